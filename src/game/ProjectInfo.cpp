@@ -1,0 +1,11 @@
+#include "game/ProjectInfo.h"
+
+#include "rt/Config.h"
+
+namespace game {
+
+uint32_t ProjectInfo::PROJECT_HASH() {
+    return rt::Config::instance().getUint("projectId");
+}
+
+} // namespace game

@@ -1,0 +1,56 @@
+#include "gpu2d/textures/AtfData.h"
+
+#include "rt/ByteArray.h"
+#include "rt/Error.h"
+#include "rt/Num.h"
+
+#include <cmath>
+
+namespace gpu2d::textures {
+
+AtfData::AtfData(std::shared_ptr<rt::ByteArray> data) {
+    if (!data)
+        throw rt::TypeError("AtfData: data must not be null");
+    if (!isAtfData(*data))
+        throw rt::ArgumentError("Invalid ATF data");
+
+    // Byte 6 is 0xFF in the newer layout, whose fields start at 12.
+    const bool isNewLayout = data->length() > 6 && data->at(6) == 255;
+    data->setPosition(isNewLayout ? 12 : 6);
+
+    switch (data->readUnsignedByte()) {
+    case 0:
+    case 1:
+        mFormat = "bgra";
+        break;
+    case 2:
+    case 3:
+        mFormat = "compressed";
+        break;
+    case 4:
+    case 5:
+        mFormat = "compressedAlpha";
+        break;
+    default:
+        throw rt::Error("Invalid ATF format");
+    }
+
+    mWidth = rt::num::toInt32(std::pow(2.0, data->readUnsignedByte()));
+    mHeight = rt::num::toInt32(std::pow(2.0, data->readUnsignedByte()));
+    mNumTextures = static_cast<int32_t>(data->readUnsignedByte());
+    mData = data;
+
+    // The newer layout may say that the mip levels are empty (bit 0) or give
+    // the texture count in the upper bits of byte 5.
+    const uint8_t flags = data->at(5);
+    if (flags != 0 && isNewLayout) {
+        const bool emptyMipmaps = (flags & 0x01) == 1;
+        mNumTextures = emptyMipmaps ? 1 : (flags >> 1) & 0x7f;
+    }
+}
+
+bool AtfData::isAtfData(const rt::ByteArray& data) {
+    return data.length() >= 3 && data.at(0) == 'A' && data.at(1) == 'T' && data.at(2) == 'F';
+}
+
+} // namespace gpu2d::textures
