@@ -2,6 +2,42 @@
 
 namespace rt {
 
+PropertyMap::PropertyMap(const PropertyMap& other) : m_Entries(other.m_Entries) {
+    if (!other.m_Index.empty())
+        rebuildIndex();
+}
+
+PropertyMap& PropertyMap::operator=(const PropertyMap& other) {
+    if (this != &other) {
+        m_Entries = other.m_Entries;
+        m_Index.clear();
+        if (!other.m_Index.empty())
+            rebuildIndex();
+    }
+    return *this;
+}
+
+// Moving a vector keeps its heap buffer, and with it the strings the views point into.
+PropertyMap::PropertyMap(PropertyMap&& other) noexcept
+    : m_Entries(std::move(other.m_Entries)), m_Index(std::move(other.m_Index)) {
+    other.m_Index.clear();
+}
+
+PropertyMap& PropertyMap::operator=(PropertyMap&& other) noexcept {
+    m_Entries = std::move(other.m_Entries);
+    m_Index = std::move(other.m_Index);
+    other.m_Index.clear();
+    return *this;
+}
+
+void PropertyMap::reserve(size_t count) {
+    if (count <= m_Entries.capacity())
+        return;
+    m_Entries.reserve(count);
+    if (!m_Index.empty())
+        rebuildIndex();
+}
+
 ptrdiff_t PropertyMap::indexOf(std::string_view name) const {
     if (!m_Index.empty()) {
         auto found = m_Index.find(name);

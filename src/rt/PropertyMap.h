@@ -17,6 +17,13 @@ class PropertyMap {
 public:
     using Entry = std::pair<std::string, Value>;
 
+    PropertyMap() = default;
+    // The index holds views into the entries' strings, so copies rebuild their own.
+    PropertyMap(const PropertyMap& other);
+    PropertyMap& operator=(const PropertyMap& other);
+    PropertyMap(PropertyMap&& other) noexcept;
+    PropertyMap& operator=(PropertyMap&& other) noexcept;
+
     bool empty() const { return m_Entries.empty(); }
     size_t size() const { return m_Entries.size(); }
 
@@ -27,6 +34,8 @@ public:
     void set(std::string_view name, Value value);
     bool erase(std::string_view name);
     void clear();
+    // Room for this many members without moving the entries again.
+    void reserve(size_t count);
 
     std::vector<Entry>::const_iterator begin() const { return m_Entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return m_Entries.end(); }

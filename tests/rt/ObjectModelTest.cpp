@@ -27,6 +27,21 @@ TEST(Object, DynamicMembersKeepInsertionOrderThroughGrowthAndDeletion) {
     EXPECT_EQ(object->toString(), "[object Object]");
 }
 
+TEST(Object, CopiedMembersStayFindableAfterTheSourceIsGone) {
+    auto copy = std::make_unique<rt::Object>();
+    {
+        rt::Object source;
+        for (int i = 0; i < 30; ++i)
+            source.set("m" + std::to_string(i), rt::Value(i));
+        *copy = source;
+    }
+    rt::Object moved(std::move(*copy));
+    EXPECT_EQ(moved.get("m17").toInt32(), 17);
+    moved.set("m30", rt::Value(30));
+    EXPECT_EQ(moved.get("m29").toInt32(), 29);
+    EXPECT_EQ(moved.dynamicMembers().size(), 31u);
+}
+
 TEST(Array, DenseAndAssociativeParts) {
     auto array = rt::Array::of({1, "two"});
     array->set("name", rt::Value("assoc"));
