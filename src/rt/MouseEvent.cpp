@@ -1,6 +1,7 @@
 #include "rt/MouseEvent.h"
 
 #include "rt/Value.h"
+#include "rt/display/InteractiveObject.h"
 
 namespace rt {
 
@@ -8,6 +9,14 @@ MouseEvent::MouseEvent(std::string type, bool bubbles, bool cancelable, double l
                        bool buttonDown, int delta)
     : Event(std::move(type), bubbles, cancelable), m_LocalX(localX), m_LocalY(localY), m_StageX(localX),
       m_StageY(localY), m_IsButtonDown(buttonDown), m_Delta(delta) {}
+
+InteractiveObject* MouseEvent::relatedObject() const {
+    return dynamic_cast<InteractiveObject*>(EventDispatcher::fromHandle(m_RelatedObject));
+}
+
+void MouseEvent::setRelatedObject(InteractiveObject* relatedObject) {
+    m_RelatedObject = relatedObject ? relatedObject->weakHandle() : std::weak_ptr<EventDispatcher* const>();
+}
 
 std::shared_ptr<Event> MouseEvent::clone() const {
     return std::make_shared<MouseEvent>(*this);

@@ -7,11 +7,15 @@
 
 namespace rt {
 
+class InteractiveObject;
+
 // The runtime's mouse event. Positions are in pixels of the native stage
 // (stageX/stageY) and of the target (localX/localY; the same on the stage).
 class MouseEvent : public Event {
 public:
     static constexpr const char* kClick = "click";
+    static constexpr const char* kDoubleClick = "doubleClick";
+    static constexpr const char* kReleaseOutside = "releaseOutside";
     static constexpr const char* kMouseDown = "mouseDown";
     static constexpr const char* kMouseMove = "mouseMove";
     static constexpr const char* kMouseUp = "mouseUp";
@@ -35,7 +39,9 @@ public:
         m_StageY = y;
     }
     bool buttonDown() const { return m_IsButtonDown; }
+    void setButtonDown(bool isButtonDown) { m_IsButtonDown = isButtonDown; }
     int delta() const { return m_Delta; }
+    void setDelta(int delta) { m_Delta = delta; }
     bool ctrlKey() const { return m_IsCtrlKey; }
     bool altKey() const { return m_IsAltKey; }
     bool shiftKey() const { return m_IsShiftKey; }
@@ -45,10 +51,16 @@ public:
         m_IsShiftKey = shiftKey;
     }
 
+    // The object the pointer came from ("mouseOver", "rollOver") or went to
+    // ("mouseOut", "rollOut"); null when there is none or it was destroyed.
+    InteractiveObject* relatedObject() const;
+    void setRelatedObject(InteractiveObject* relatedObject);
+
     std::shared_ptr<Event> clone() const override;
     std::string toString() const override;
 
 private:
+    std::weak_ptr<EventDispatcher* const> m_RelatedObject;
     double m_LocalX = 0;
     double m_LocalY = 0;
     double m_StageX = 0;

@@ -1,6 +1,7 @@
 #include "rt/TouchEvent.h"
 
 #include "rt/Value.h"
+#include "rt/display/InteractiveObject.h"
 
 namespace rt {
 
@@ -10,6 +11,14 @@ TouchEvent::TouchEvent(std::string type, bool bubbles, bool cancelable, int touc
     : Event(std::move(type), bubbles, cancelable), m_TouchPointID(touchPointID),
       m_IsPrimaryTouchPoint(isPrimaryTouchPoint), m_LocalX(localX), m_LocalY(localY), m_StageX(localX),
       m_StageY(localY), m_SizeX(sizeX), m_SizeY(sizeY), m_Pressure(pressure) {}
+
+InteractiveObject* TouchEvent::relatedObject() const {
+    return dynamic_cast<InteractiveObject*>(EventDispatcher::fromHandle(m_RelatedObject));
+}
+
+void TouchEvent::setRelatedObject(InteractiveObject* relatedObject) {
+    m_RelatedObject = relatedObject ? relatedObject->weakHandle() : std::weak_ptr<EventDispatcher* const>();
+}
 
 std::shared_ptr<Event> TouchEvent::clone() const {
     return std::make_shared<TouchEvent>(*this);

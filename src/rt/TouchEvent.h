@@ -7,6 +7,8 @@
 
 namespace rt {
 
+class InteractiveObject;
+
 // The runtime's touch event (multitouch input mode "touchPoint"). Positions
 // are in pixels of the native stage; sizes are the contact area in pixels.
 class TouchEvent : public Event {
@@ -24,6 +26,8 @@ public:
     bool isPrimaryTouchPoint() const { return m_IsPrimaryTouchPoint; }
     double localX() const { return m_LocalX; }
     double localY() const { return m_LocalY; }
+    void setLocalX(double x) { m_LocalX = x; }
+    void setLocalY(double y) { m_LocalY = y; }
     double stageX() const { return m_StageX; }
     double stageY() const { return m_StageY; }
     void setStagePosition(double x, double y) {
@@ -33,6 +37,17 @@ public:
     double sizeX() const { return m_SizeX; }
     double sizeY() const { return m_SizeY; }
     double pressure() const { return m_Pressure; }
+    bool ctrlKey() const { return m_IsCtrlKey; }
+    bool altKey() const { return m_IsAltKey; }
+    bool shiftKey() const { return m_IsShiftKey; }
+    void setModifiers(bool ctrlKey, bool altKey, bool shiftKey) {
+        m_IsCtrlKey = ctrlKey;
+        m_IsAltKey = altKey;
+        m_IsShiftKey = shiftKey;
+    }
+    // The object the touch came from or went to; null when none.
+    InteractiveObject* relatedObject() const;
+    void setRelatedObject(InteractiveObject* relatedObject);
 
     std::shared_ptr<Event> clone() const override;
     std::string toString() const override;
@@ -47,6 +62,10 @@ private:
     double m_SizeX = 0;
     double m_SizeY = 0;
     double m_Pressure = 0;
+    bool m_IsCtrlKey = false;
+    bool m_IsAltKey = false;
+    bool m_IsShiftKey = false;
+    std::weak_ptr<EventDispatcher* const> m_RelatedObject;
 };
 
 } // namespace rt

@@ -10,6 +10,7 @@
 #include "rt/MouseEvent.h"
 #include "rt/Multitouch.h"
 #include "rt/NativeStage.h"
+#include "rt/SdlDrivers.h"
 #include "rt/TouchEvent.h"
 
 #include <GLES3/gl3.h>
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -146,6 +150,25 @@ uint32_t characterCode(SDL_Keycode key, bool isShifted) {
     return 0;
 }
 
+// Marks every shared library loaded so far (the GL and EGL drivers among
+// them) as never to be unloaded. Closing the last window quits SDL's video,
+// which unloads the driver; its one-time allocations would then look leaked
+// to the leak checker at exit, because the globals that held them are gone.
+void keepLoadedLibraries() {
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    for (const std::string& path : paths)
+        // RTLD_NOLOAD only finds the library already loaded; the handle is
+        // kept on purpose (closing it would undo nothing with RTLD_NODELETE).
+        dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 WindowOptions Window::optionsFromConfig(const Config& config) {
@@ -157,8 +180,8 @@ WindowOptions Window::optionsFromConfig(const Config& config) {
 }
 
 Window::CreateResult Window::create(const WindowOptions& options) {
-    if (options.isHeadless)
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Headless also means silent: the sound started later plays into SDL's dummy driver.
+    chooseSdlDrivers(options.isHeadless);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return {nullptr, std::string("Window: SDL video does not start: ") + SDL_GetError()};
 
@@ -181,6 +204,7 @@ Window::CreateResult Window::create(const WindowOptions& options) {
     if (!window->m_Window)
         return {nullptr, std::string("Window: SDL cannot make a window: ") + SDL_GetError()};
     window->m_GLContext = SDL_GL_CreateContext(window->m_Window);
+    keepLoadedLibraries();
     if (!window->m_GLContext)
         return {nullptr, std::string("Window: no OpenGL ES 3 context: ") + SDL_GetError()};
     SDL_GL_MakeCurrent(window->m_Window, window->m_GLContext);

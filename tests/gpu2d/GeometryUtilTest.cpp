@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -100,6 +101,10 @@ TEST(MathUtil, PowersOfTwoAndRadians) {
     const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {3, 4}, {64, 64}, {65, 128}, {-5, 1}};
     for (auto [input, expected] : cases)
         EXPECT_EQ(getNextPowerOfTwo(input), expected) << input;
+    EXPECT_EQ(getNextPowerOfTwo((1 << 30) - 1), 1 << 30);
+    // No 32-bit power of two lies above 2^30.
+    EXPECT_THROW(getNextPowerOfTwo((1 << 30) + 1), rt::RangeError);
+    EXPECT_THROW(getNextPowerOfTwo(INT32_MAX), rt::RangeError);
     EXPECT_DOUBLE_EQ(deg2rad(180), std::numbers::pi);
     EXPECT_DOUBLE_EQ(deg2rad(90), std::numbers::pi / 2);
 }

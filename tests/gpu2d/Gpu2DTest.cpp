@@ -3,13 +3,16 @@
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/core/RenderSupport.h"
 #include "gpu2d/display/Quad.h"
+#include "gpu2d/display/QuadBatch.h"
 #include "gpu2d/errors/IllegalOperationError.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/ITouchProcessor.h"
 #include "gpu2d/events/KeyboardEvent.h"
 #include "gpu2d/events/ResizeEvent.h"
+#include "gpu2d/textures/Texture.h"
 #include "rt/Context3D.h"
 #include "rt/Error.h"
+#include "rt/Event.h"
 #include "rt/Num.h"
 #include "rt/Program3D.h"
 
@@ -217,6 +220,38 @@ TEST_F(Gpu2DTest, DisposeForgetsTheInstance) {
     EXPECT_EQ(core::Gpu2D::current(), nullptr);
     EXPECT_TRUE(core::Gpu2D::all().empty());
     EXPECT_EQ(context().driverInfo(), "Disposed");
+}
+
+TEST_F(Gpu2DTest, DisposeLeavesNoListenerBehind) {
+    int callbackCalls = 0;
+    core::Gpu2D* instance = nullptr;
+    gpu = core::Gpu2D::create(core::Gpu2D::RootClass::of<display::Sprite>("[class Sprite]"), nativeStage,
+                              std::nullopt, nullptr, "auto", std::string("baseline"), [&](rt::Event& event) {
+                                  ++callbackCalls;
+                                  instance->onContextCreated(event);
+                              });
+    instance = gpu.get();
+    for (int i = 0; i < 10 && !gpu->contextValid(); ++i)
+        runFrame();
+    ASSERT_TRUE(gpu->contextValid());
+    EXPECT_EQ(callbackCalls, 1);
+    {
+        // Objects that listen for the framework's context unregister when they go.
+        auto texture = textures::Texture::fromColor(4, 4, 0xFFFF0000);
+        display::QuadBatch batch;
+        root().addChild(std::make_shared<display::QuadBatch>());
+        texture->dispose();
+    }
+
+    const std::shared_ptr<rt::Stage3D> stage3D = nativeStage->stage3Ds()[0];
+    gpu->dispose();
+    EXPECT_FALSE(stage3D->hasEventListener(rt::Event::kContext3DCreate));
+    EXPECT_FALSE(stage3D->hasEventListener(rt::Event::kError));
+    EXPECT_EQ(nativeStage->listenerCount(), 0u);
+    EXPECT_FALSE(gpu->hasEventListener(events::Event::CONTEXT3D_CREATE));
+    rt::Event created(rt::Event::kContext3DCreate);
+    stage3D->dispatchEvent(created);
+    EXPECT_EQ(callbackCalls, 1);
 }
 
 class Gpu2DWithoutLostContextTest : public Gpu2DFixture {

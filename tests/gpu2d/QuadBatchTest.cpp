@@ -58,6 +58,25 @@ TEST_F(QuadBatchTest, CapacityGrowsGeometricallyAndIsClamped) {
     EXPECT_THAT(small.indexData(), ElementsAre(0u, 1u, 2u, 1u, 3u, 2u, 4u, 5u, 6u, 5u, 7u, 6u));
 }
 
+TEST_F(QuadBatchTest, AddingPastTheMostQuadsThrowsAndKeepsTheBatch) {
+    QuadBatch full;
+    Quad quad(1, 1);
+    for (int i = 0; i < QuadBatch::MAX_NUM_QUADS; ++i)
+        full.addQuad(quad);
+    EXPECT_THROW(full.addQuad(quad), rt::RangeError);
+    EXPECT_EQ(full.numQuads(), QuadBatch::MAX_NUM_QUADS);
+    EXPECT_EQ(full.vertexData().numVertices(), QuadBatch::MAX_NUM_QUADS * 4);
+
+    QuadBatch pair;
+    pair.addQuad(quad);
+    pair.addQuad(quad);
+    QuadBatch nearlyFull;
+    nearlyFull.addQuadBatch(*full.clone());
+    nearlyFull.setCapacity(QuadBatch::MAX_NUM_QUADS - 1);
+    EXPECT_THROW(nearlyFull.addQuadBatch(pair), rt::RangeError);
+    EXPECT_EQ(nearlyFull.numQuads(), QuadBatch::MAX_NUM_QUADS - 1);
+}
+
 TEST_F(QuadBatchTest, StateChangeRules) {
     auto red = textures::Texture::fromColor(4, 4, 0xFFFF0000);
     auto blue = textures::Texture::fromColor(4, 4, 0xFF0000FF);

@@ -4,7 +4,9 @@
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/QuadBatch.h"
+#include "gpu2d/display/Sprite.h"
 #include "gpu2d/textures/Texture.h"
+#include "rt/Error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -141,6 +143,56 @@ TEST_F(RenderSupportTest, ClearsWithStraightChannelValues) {
     EXPECT_EQ(clear.alpha, 0.5);
     EXPECT_EQ(clear.depth, 1.0);
     EXPECT_EQ(clear.stencil, 0u);
+}
+
+// A display object whose drawing fails, as a broken asset's would.
+class FailingQuad : public display::Quad {
+public:
+    FailingQuad() : Quad(10, 10) {}
+    void render(core::RenderSupport&, double) override { throw rt::Error("FailingQuad: drawing failed"); }
+};
+
+TEST_F(RenderSupportTest, AFailedRenderLeavesNoMatrixOrClipPushed) {
+    RenderSupport support;
+    support.setOrthographicProjection(0, 0, 320, 240);
+    auto clipped = std::make_shared<display::Sprite>();
+    clipped->setClipRect(rt::Rectangle(0, 0, 100, 100));
+    auto inner = std::make_shared<display::Sprite>();
+    clipped->addChild(inner);
+    inner->addChild(std::make_shared<display::Quad>(5, 5));
+    inner->addChild(std::make_shared<FailingQuad>());
+
+    support.pushMatrix();
+    EXPECT_THROW(clipped->render(support, 1.0), rt::Error);
+    EXPECT_EQ(support.matrixStackSize(), 1);
+    EXPECT_EQ(support.clipRectStackSize(), 0);
+
+    // What a failed frame left is dropped, not drawn, when the next one starts.
+    EXPECT_EQ(support.quadBatches()[0]->numQuads(), 1);
+    support.nextFrame();
+    EXPECT_EQ(support.matrixStackSize(), 0);
+    EXPECT_EQ(support.quadBatches()[0]->numQuads(), 0);
+    EXPECT_TRUE(context().draws().empty());
+
+    support.pushClipRect(rt::Rectangle(0, 0, 10, 10));
+    support.nextFrame();
+    EXPECT_EQ(support.clipRectStackSize(), 0);
+    EXPECT_EQ(context().state().scissor, std::nullopt);
+}
+
+TEST_F(RenderSupportTest, ShadersThatDoNotAssembleAreRefusedWithTheirLine) {
+    const size_t resourcesBefore = context().liveHandles().size();
+    try {
+        RenderSupport::assembleAgal("m44 op, va0, vc1\nmov v0", "mov oc, v0");
+        FAIL();
+    } catch (const rt::Error& error) {
+        EXPECT_STREQ(error.what(),
+                     "RenderSupport: the vertex shader does not assemble: error: wrong number of "
+                     "operands. found 1 but expected 2.\n  at line 1 mov v0");
+    }
+    EXPECT_THROW(gpu->registerProgramFromSource("broken", "mov op, va0", "tex oc, v0, fs9"), rt::Error);
+    EXPECT_FALSE(gpu->hasProgram("broken"));
+    EXPECT_EQ(context().liveHandles().size(), resourcesBefore);
 }
 
 TEST(RenderSupport, TextureLookupFlagsNameTheSamplerOptions) {

@@ -3,6 +3,7 @@
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/textures/ConcreteTexture.h"
 #include "gpu2d/textures/RenderTexture.h"
+#include "rt/Error.h"
 #include "rt/TextureBase.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,30 @@ TEST_F(ConstrainedRenderTextureTest, PadsToPowersOfTwoWithoutRectangleTargets) {
     EXPECT_EQ(texture.root()->nativeHeight(), 64);
     EXPECT_EQ(texture.width(), 100);
     EXPECT_EQ(texture.height(), 60);
+}
+
+TEST_F(RenderTextureTest, AFailingDrawStillEndsThePass) {
+    // Batched first, then the sprite's second child fails while drawing.
+    class FailingQuad : public display::Quad {
+    public:
+        FailingQuad() : Quad(10, 10) {}
+        void render(core::RenderSupport&, double) override { throw rt::Error("FailingQuad: drawing failed"); }
+    };
+    RenderTexture texture(64, 32, true, 1);
+    auto sprite = std::make_shared<display::Sprite>();
+    sprite->addChild(std::make_shared<display::Quad>(10, 10, 0xFF0000));
+    sprite->addChild(std::make_shared<FailingQuad>());
+
+    EXPECT_THROW(texture.draw(sprite.get()), rt::Error);
+    EXPECT_EQ(context().state().renderTarget, nullptr);
+    EXPECT_EQ(context().state().scissor, std::nullopt);
+
+    // The next pass starts clean: one copy of the last contents and the new quad.
+    display::Quad quad(10, 10, 0x00FF00);
+    context().clearRecords();
+    texture.draw(&quad);
+    EXPECT_EQ(context().draws().size(), 2u);
+    EXPECT_EQ(context().state().renderTarget, nullptr);
 }
 
 TEST_F(RenderTextureTest, PersistentPassesCopyThePreviousContents) {

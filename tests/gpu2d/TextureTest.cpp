@@ -119,6 +119,30 @@ TEST(AtfData, ReadsBothHeaderLayouts) {
     }
 }
 
+TEST(AtfData, RefusesCutHeadersAndSidesAbove4096) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{'A', 'T', 'F', 0, 0, 0, 0x02, 0x0A, 0x09}, "Invalid ATF data: the header ends after 9 bytes"},
+        {{'A', 'T', 'F', 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0x05, 3},
+         "Invalid ATF data: the header ends after 14 bytes"},
+        {{'A', 'T', 'F', 0, 0, 0, 0x02, 13, 9, 1}, "Invalid ATF data: width 2^13 is above 2^12"},
+        {{'A', 'T', 'F', 0, 0, 0, 0x02, 12, 0xFF, 1}, "Invalid ATF data: height 2^255 is above 2^12"},
+    };
+    for (const Case& each : cases) {
+        try {
+            textures::AtfData{rt::ByteArray::create(each.bytes)};
+            ADD_FAILURE() << each.message;
+        } catch (const rt::ArgumentError& error) {
+            EXPECT_STREQ(error.what(), each.message);
+        }
+    }
+    EXPECT_EQ(textures::AtfData(rt::ByteArray::create({'A', 'T', 'F', 0, 0, 0, 0x02, 12, 0, 1})).width(),
+              4096);
+}
+
 TEST(TextureOptions, ScaleSetterFallsBackToTheContentScale) {
     textures::TextureOptions options(-1);
     EXPECT_EQ(options.scale(), -1);

@@ -2,6 +2,7 @@
 
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/core/RenderSupport.h"
+#include "gpu2d/core/StatsDisplay.h"
 #include "gpu2d/display/DisplayObject.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/errors/IllegalOperationError.h"
@@ -9,6 +10,7 @@
 #include "gpu2d/events/ITouchProcessor.h"
 #include "gpu2d/events/KeyboardEvent.h"
 #include "gpu2d/events/ResizeEvent.h"
+#include "gpu2d/events/TouchProcessor.h"
 #include "gpu2d/utils/SystemUtil.h"
 #include "rt/Application.h"
 #include "rt/ByteArray.h"
@@ -161,6 +163,7 @@ Gpu2D::Gpu2D(Token, RootClass rootClass, std::shared_ptr<rt::NativeStage> stage,
     mJuggler = std::make_unique<animation::Juggler>();
     mLastFrameTimestamp = clockSeconds();
     mSupport = std::make_unique<RenderSupport>();
+    mTouchProcessor = std::make_shared<events::TouchProcessor>(mStage);
 
     // A fresh registry for this Stage3D, shared by the instances created on it from now on.
     std::erase_if(sContextData(), [this](const auto& entry) { return entry.first.lock() == mStage3D; });
@@ -421,6 +424,8 @@ void Gpu2D::render() {
 
     mStage->render(*mSupport, 1.0);
     mSupport->finishQuadBatch();
+    if (mStatsDisplay)
+        mStatsDisplay->setDrawCount(mSupport->drawCount());
 
     if (!mShareContext)
         mContext->present();
@@ -672,6 +677,62 @@ void Gpu2D::setSimulateMultitouch(bool value) {
     mSimulateMultitouch = value;
     if (mContext && mTouchProcessor)
         mTouchProcessor->setSimulateMultitouch(value);
+}
+
+// ---- statistics display -------------------------------------------------------------------
+
+bool Gpu2D::showStats() const {
+    return mStatsDisplay && mStatsDisplay->parent();
+}
+
+void Gpu2D::setShowStats(bool value) {
+    if (value == showStats())
+        return;
+    if (!value)
+        mStatsDisplay->removeFromParent();
+    else if (mStatsDisplay)
+        mStage->addChild(mStatsDisplay);
+    else
+        showStatsAt("left", "top", 1);
+}
+
+void Gpu2D::showStatsAt(std::string_view hAlign, std::string_view vAlign, double scale) {
+    if (!mContext) {
+        // Once the root exists (and with it a context), the request runs.
+        mPendingStatsRequest = StatsRequest{std::string(hAlign), std::string(vAlign), scale};
+        addEventListener(events::Event::ROOT_CREATED, rt::bind(this, &Gpu2D::onRootCreatedShowStats));
+        return;
+    }
+    if (!mStatsDisplay) {
+        mStatsDisplay = std::make_shared<StatsDisplay>();
+        mStatsDisplay->setTouchable(false);
+        mStage->addChild(mStatsDisplay);
+    }
+    const double stageWidth = mStage->stageWidth();
+    const double stageHeight = mStage->stageHeight();
+    mStatsDisplay->setScaleY(scale);
+    mStatsDisplay->setScaleX(scale);
+    if (hAlign == "left")
+        mStatsDisplay->setX(0);
+    else if (hAlign == "right")
+        mStatsDisplay->setX(stageWidth - mStatsDisplay->width());
+    else
+        mStatsDisplay->setX(rt::num::toInt32((stageWidth - mStatsDisplay->width()) / 2));
+    if (vAlign == "top")
+        mStatsDisplay->setY(0);
+    else if (vAlign == "bottom")
+        mStatsDisplay->setY(stageHeight - mStatsDisplay->height());
+    else
+        mStatsDisplay->setY(rt::num::toInt32((stageHeight - mStatsDisplay->height()) / 2));
+}
+
+void Gpu2D::onRootCreatedShowStats(events::Event&) {
+    removeEventListener(events::Event::ROOT_CREATED, rt::bind(this, &Gpu2D::onRootCreatedShowStats));
+    if (!mPendingStatsRequest)
+        return;
+    const StatsRequest request = *mPendingStatsRequest;
+    mPendingStatsRequest.reset();
+    showStatsAt(request.hAlign, request.vAlign, request.scale);
 }
 
 void Gpu2D::setTouchProcessor(std::shared_ptr<events::ITouchProcessor> value) {

@@ -30,6 +30,10 @@ class ITouchProcessor;
 }
 
 namespace gpu2d::core {
+class StatsDisplay;
+}
+
+namespace gpu2d::core {
 
 // What lives per Stage3D across context losses: the shader programs by name
 // (renewed with every context) and other values keyed by name.
@@ -142,6 +146,15 @@ public:
     void setShareContext(bool value) { mShareContext = value; }
     // The render state of the frames.
     RenderSupport& support() const { return *mSupport; }
+    // ---- statistics display ----
+    // Whether the statistics display is shown (exists and has a parent).
+    bool showStats() const;
+    // True shows it (top left when new); false removes it without disposing it.
+    void setShowStats(bool value);
+    // Shows it at "left"/"center"/"right" and "top"/"center"/"bottom" of the
+    // stage; before the context exists, once the root has been created.
+    void showStatsAt(std::string_view hAlign = "left", std::string_view vAlign = "top", double scale = 1);
+    const std::shared_ptr<StatsDisplay>& statsDisplay() const { return mStatsDisplay; }
     // The message of the last fatal error shown (context loss, Stage3D error).
     const std::string& fatalErrorMessage() const { return mFatalErrorMessage; }
     // The native event types forwarded as touches.
@@ -186,6 +199,7 @@ private:
     void onTouch(rt::Event& event);
     void dispatchPendingResizes(events::Event& event);
     void dispatchResize(int32_t width, int32_t height);
+    void onRootCreatedShowStats(events::Event& event);
 
     std::shared_ptr<rt::Stage3D> mStage3D;
     std::shared_ptr<display::Stage> mStage;
@@ -194,6 +208,14 @@ private:
     std::unique_ptr<animation::Juggler> mJuggler;
     std::unique_ptr<RenderSupport> mSupport;
     std::shared_ptr<events::ITouchProcessor> mTouchProcessor;
+    std::shared_ptr<StatsDisplay> mStatsDisplay;
+    // A showStatsAt request waiting for the root (hAlign, vAlign, scale).
+    struct StatsRequest {
+        std::string hAlign;
+        std::string vAlign;
+        double scale = 1;
+    };
+    std::optional<StatsRequest> mPendingStatsRequest;
     int32_t mAntiAliasing = 0;
     bool mSimulateMultitouch = false;
     bool mEnableErrorChecking = false;

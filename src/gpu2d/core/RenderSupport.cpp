@@ -17,7 +17,41 @@
 #include "rt/Num.h"
 #include "rt/Program3D.h"
 
+#include <exception>
+
 namespace gpu2d::core {
+
+// ---- scopes ---------------------------------------------------------------------------
+
+RenderSupport::MatrixScope::MatrixScope(RenderSupport& support)
+    : m_Support(support), m_Depth(support.mMatrixStackSize) {
+    support.pushMatrix();
+}
+
+RenderSupport::MatrixScope::~MatrixScope() {
+    // A resetMatrix in between already dropped the entry.
+    if (m_Support.mMatrixStackSize > m_Depth)
+        m_Support.popMatrix();
+}
+
+RenderSupport::ClipRectScope::ClipRectScope(RenderSupport& support, const rt::Rectangle& rectangle)
+    : m_Support(support), m_Depth(support.mClipRectStackSize),
+      m_UncaughtExceptions(std::uncaught_exceptions()) {
+    m_ClipRect = support.pushClipRect(rectangle);
+}
+
+RenderSupport::ClipRectScope::~ClipRectScope() noexcept(false) {
+    if (m_Support.mClipRectStackSize <= m_Depth)
+        return;
+    if (std::uncaught_exceptions() > m_UncaughtExceptions) {
+        // Drawing now could throw again and end the program.
+        m_Support.mClipRectStackSize = m_Depth;
+        return;
+    }
+    m_Support.popClipRect();
+}
+
+// ---- construction -----------------------------------------------------------------------
 
 RenderSupport::RenderSupport() {
     mQuadBatches.push_back(std::make_shared<display::QuadBatch>());
@@ -212,6 +246,13 @@ void RenderSupport::finishQuadBatch() {
 
 void RenderSupport::nextFrame() {
     resetMatrix();
+    // A frame that failed half-way leaves its clipping and a filled batch.
+    if (mClipRectStackSize > 0) {
+        mClipRectStackSize = 0;
+        if (std::shared_ptr<rt::Context3D> context = Gpu2D::currentContext())
+            context->setScissorRectangle(std::nullopt);
+    }
+    mQuadBatches[static_cast<size_t>(mCurrentQuadBatchID)]->reset();
     trimQuadBatches();
     mCurrentQuadBatchID = 0;
     mBlendMode = utils::BlendMode::NORMAL;
@@ -264,17 +305,24 @@ agal::AGALMiniAssembler& RenderSupport::assembler() {
 std::shared_ptr<rt::Program3D> RenderSupport::assembleAgal(std::string_view vertexShader,
                                                            std::string_view fragmentShader,
                                                            std::shared_ptr<rt::Program3D> resultProgram) {
-    if (!resultProgram) {
-        std::shared_ptr<rt::Context3D> context = Gpu2D::currentContext();
-        if (!context)
-            throw errors::MissingContextError();
-        resultProgram = context->createProgram();
-    }
+    std::shared_ptr<rt::Context3D> context = Gpu2D::currentContext();
+    if (!resultProgram && !context)
+        throw errors::MissingContextError();
+
+    // An empty program must never reach the GPU as if it were fine; both
+    // sources are assembled before a program is made, so a failure leaves none.
     agal::AGALMiniAssembler& sAssembler = assembler();
     std::shared_ptr<rt::ByteArray> vertexBytes =
         sAssembler.assemble(agal::AGALMiniAssembler::VERTEX, vertexShader, 1);
+    if (!sAssembler.error().empty())
+        throw rt::Error("RenderSupport: the vertex shader does not assemble: " + sAssembler.error());
     std::shared_ptr<rt::ByteArray> fragmentBytes =
         sAssembler.assemble(agal::AGALMiniAssembler::FRAGMENT, fragmentShader, 1);
+    if (!sAssembler.error().empty())
+        throw rt::Error("RenderSupport: the fragment shader does not assemble: " + sAssembler.error());
+
+    if (!resultProgram)
+        resultProgram = context->createProgram();
     resultProgram->upload(*vertexBytes, *fragmentBytes);
     return resultProgram;
 }

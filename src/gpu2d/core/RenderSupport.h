@@ -27,6 +27,41 @@ namespace gpu2d::core {
 // buffers on that instance's "context3DCreate").
 class RenderSupport {
 public:
+    // Pushes the model-view matrix for its lifetime; the pop also happens
+    // when the render in between throws.
+    class MatrixScope {
+    public:
+        explicit MatrixScope(RenderSupport& support);
+        ~MatrixScope();
+        MatrixScope(const MatrixScope&) = delete;
+        MatrixScope& operator=(const MatrixScope&) = delete;
+
+    private:
+        RenderSupport& m_Support;
+        int32_t m_Depth = 0;
+    };
+
+    // Pushes a clip rectangle for its lifetime. The pop draws the pending
+    // batch under the clipping it was batched with, as popClipRect does, and
+    // may throw; while an exception unwinds, the entry is dropped without
+    // drawing (the scissor is set again by the next clip or frame).
+    class ClipRectScope {
+    public:
+        ClipRectScope(RenderSupport& support, const rt::Rectangle& rectangle);
+        ~ClipRectScope() noexcept(false);
+        ClipRectScope(const ClipRectScope&) = delete;
+        ClipRectScope& operator=(const ClipRectScope&) = delete;
+
+        // The effective clip rectangle (possibly empty: nothing to draw).
+        const rt::Rectangle& clipRect() const { return m_ClipRect; }
+
+    private:
+        RenderSupport& m_Support;
+        int32_t m_Depth = 0;
+        int m_UncaughtExceptions = 0;
+        rt::Rectangle m_ClipRect;
+    };
+
     RenderSupport();
     RenderSupport(const RenderSupport&) = delete;
     RenderSupport& operator=(const RenderSupport&) = delete;
@@ -78,7 +113,8 @@ public:
     void batchQuadBatch(display::QuadBatch& quadBatch, double parentAlpha);
     // Draws the current batch (with the projection alone) and moves to the next.
     void finishQuadBatch();
-    // At the start of every frame.
+    // At the start of every frame. Also drops what a failed frame left
+    // behind: pushed matrices and clip rectangles, and an unfinished batch.
     void nextFrame();
 
     // Clears the current render target (0xRRGGBB, alpha), depth 1, stencil 0.
@@ -92,7 +128,8 @@ public:
     static void setDefaultBlendFactors(bool premultipliedAlpha);
     static void setBlendFactors(bool premultipliedAlpha, std::string_view blendMode = "normal");
     // Assembles both sources (AGAL version 1, limits enforced) into the given
-    // program or a new one of the current context.
+    // program or a new one of the current context. A source that does not
+    // assemble throws rt::Error with the assembler's message and line.
     static std::shared_ptr<rt::Program3D>
     assembleAgal(std::string_view vertexShader, std::string_view fragmentShader,
                  std::shared_ptr<rt::Program3D> resultProgram = nullptr);
@@ -105,6 +142,8 @@ public:
     // Framework-internal (tests): the frame's batches and the one being filled.
     const std::vector<display::QuadBatchPtr>& quadBatches() const { return mQuadBatches; }
     int32_t currentQuadBatchID() const { return mCurrentQuadBatchID; }
+    int32_t matrixStackSize() const { return mMatrixStackSize; }
+    int32_t clipRectStackSize() const { return mClipRectStackSize; }
 
 private:
     void trimQuadBatches();

@@ -5,6 +5,7 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/errors/AbstractMethodError.h"
 #include "gpu2d/events/Event.h"
+#include "gpu2d/filters/FragmentFilter.h"
 #include "gpu2d/utils/MatrixUtil.h"
 #include "rt/Error.h"
 
@@ -31,12 +32,39 @@ Stage* enterFrameStage(const DisplayObject& object) {
 
 } // namespace
 
+// Reachable by name (tweens animate these).
+RT_DEFINE_CLASS(DisplayObject, "gpu2d.display", rt::Object, [](rt::ClassBuilder<DisplayObject>& c) {
+    c.accessor("x", &DisplayObject::x, &DisplayObject::setX);
+    c.accessor("y", &DisplayObject::y, &DisplayObject::setY);
+    c.accessor("pivotX", &DisplayObject::pivotX, &DisplayObject::setPivotX);
+    c.accessor("pivotY", &DisplayObject::pivotY, &DisplayObject::setPivotY);
+    c.accessor("scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX);
+    c.accessor("scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY);
+    c.accessor("skewX", &DisplayObject::skewX, &DisplayObject::setSkewX);
+    c.accessor("skewY", &DisplayObject::skewY, &DisplayObject::setSkewY);
+    c.accessor("rotation", &DisplayObject::rotation, &DisplayObject::setRotation);
+    c.accessor("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha);
+    c.accessor("width", &DisplayObject::width, &DisplayObject::setWidth);
+    c.accessor("height", &DisplayObject::height, &DisplayObject::setHeight);
+    c.accessor("visible", &DisplayObject::visible, &DisplayObject::setVisible);
+    c.accessor("touchable", &DisplayObject::touchable, &DisplayObject::setTouchable);
+    c.accessor("useHandCursor", &DisplayObject::useHandCursor, &DisplayObject::setUseHandCursor);
+    c.accessor(
+        "name", [](const DisplayObject& o) { return o.name(); },
+        [](DisplayObject& o, const std::string& value) { o.setName(value); });
+    c.accessor(
+        "blendMode", [](const DisplayObject& o) { return o.blendMode(); },
+        [](DisplayObject& o, const std::string& value) { o.setBlendMode(value); });
+})
+
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
 // ---- life cycle -----------------------------------------------------------------
 
 void DisplayObject::dispose() {
+    if (mFilter)
+        mFilter->dispose();
     removeEventListeners();
 }
 

@@ -2,6 +2,7 @@
 
 #include "gpu2d/Forward.h"
 #include "gpu2d/events/EventDispatcher.h"
+#include "rt/ClassRegistry.h"
 #include "rt/geom/Matrix.h"
 #include "rt/geom/Point.h"
 #include "rt/geom/Rectangle.h"
@@ -20,7 +21,12 @@ namespace gpu2d::display {
 //
 // Nodes are owned by std::shared_ptr (their parent holds them); the parent
 // link is a plain pointer that the container sets and clears.
+//
+// The placement and appearance properties are registered with the class
+// registry, so tweens (and anything else) reach them by name.
 class DisplayObject : public events::EventDispatcher {
+    RT_DECLARE_CLASS(DisplayObject)
+
 public:
     static constexpr double TWO_PI = 6.283185307179586;
 

@@ -2,6 +2,7 @@
 
 #include "gpu2d/core/RenderSupport.h"
 #include "gpu2d/events/Event.h"
+#include "gpu2d/filters/FragmentFilter.h"
 #include "gpu2d/utils/MatrixUtil.h"
 #include "rt/Error.h"
 
@@ -287,12 +288,15 @@ void DisplayObjectContainer::render(core::RenderSupport& support, double parentA
         DisplayObjectPtr child = mChildren[i];
         if (!child->hasVisibleArea())
             continue;
-        support.pushMatrix();
+        const std::shared_ptr<filters::FragmentFilter>& filter = child->filter();
+        const core::RenderSupport::MatrixScope matrixScope(support);
         support.transformMatrix(*child);
         support.setBlendMode(child->blendMode());
-        child->render(support, alpha);
+        if (filter)
+            filter->render(*child, support, alpha);
+        else
+            child->render(support, alpha);
         support.setBlendMode(blendMode);
-        support.popMatrix();
     }
 }
 

@@ -7,6 +7,8 @@
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/events/Event.h"
+#include "gpu2d/filters/FragmentFilter.h"
+#include "gpu2d/filters/FragmentFilterMode.h"
 #include "gpu2d/textures/Texture.h"
 #include "gpu2d/utils/BlendMode.h"
 #include "gpu2d/utils/MatrixUtil.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <string>
 #include <typeinfo>
 
 namespace gpu2d::display {
@@ -144,6 +147,7 @@ void QuadBatch::addImage(Image& image, double parentAlpha, const rt::Matrix* mod
 void QuadBatch::addQuad(Quad& quad, double parentAlpha, const textures::TexturePtr& texture,
                         std::string_view smoothing, const rt::Matrix* modelViewMatrix,
                         std::string_view blendMode) {
+    checkRoomFor(1);
     const rt::Matrix& matrix = modelViewMatrix ? *modelViewMatrix : quad.transformationMatrix();
     const double alpha = parentAlpha * quad.alpha();
     const int32_t vertexID = mNumQuads * 4;
@@ -169,6 +173,7 @@ void QuadBatch::addQuad(Quad& quad, double parentAlpha, const textures::TextureP
 
 void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha, const rt::Matrix* modelViewMatrix,
                              std::string_view blendMode) {
+    checkRoomFor(quadBatch.numQuads());
     const rt::Matrix& matrix = modelViewMatrix ? *modelViewMatrix : quadBatch.transformationMatrix();
     const bool tinted = quadBatch.mTinted || parentAlpha != 1.0;
     const double alpha = parentAlpha * quadBatch.alpha();
@@ -191,6 +196,14 @@ void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha, const rt:
 
     mSyncRequired = true;
     mNumQuads += numQuads;
+}
+
+void QuadBatch::checkRoomFor(int32_t numQuads) const {
+    // Callers ask isStateChange first; one that does not must not make the
+    // batch write past its store or its 16-bit indices.
+    if (mNumQuads + numQuads > MAX_NUM_QUADS)
+        throw rt::RangeError("QuadBatch: " + std::to_string(mNumQuads) + " + " + std::to_string(numQuads) +
+                             " quads exceed MAX_NUM_QUADS (" + std::to_string(MAX_NUM_QUADS) + ")");
 }
 
 bool QuadBatch::isStateChange(bool tinted, double parentAlpha, const textures::Texture* texture,
@@ -471,11 +484,19 @@ int32_t QuadBatch::compileObject(DisplayObject& object, std::vector<std::shared_
             quadBatches[0]->reset();
     }
 
-    // Fragment filters join the compilation once they exist; until then a
-    // filtered object compiles as itself.
-    (void)ignoreCurrentFilter;
-
-    if (container) {
+    const std::shared_ptr<filters::FragmentFilter>& filter = object.filter();
+    if (filter && !ignoreCurrentFilter) {
+        // The filter's output replaces the object, or joins it below or above.
+        if (filter->mode() == filters::FragmentFilterMode::ABOVE)
+            quadBatchID =
+                compileObject(object, quadBatches, quadBatchID, transformationMatrix, alpha, blendMode, true);
+        std::shared_ptr<QuadBatch> output = filter->compile(object);
+        quadBatchID =
+            compileObject(*output, quadBatches, quadBatchID, transformationMatrix, alpha, blendMode, false);
+        if (filter->mode() == filters::FragmentFilterMode::BELOW)
+            quadBatchID =
+                compileObject(object, quadBatches, quadBatchID, transformationMatrix, alpha, blendMode, true);
+    } else if (container) {
         rt::Matrix childMatrix;
         for (int32_t i = 0; i < container->numChildren(); ++i) {
             DisplayObjectPtr child = container->getChildAt(i);

@@ -44,7 +44,8 @@ public:
     void reset();
     void addImage(Image& image, double parentAlpha = 1.0, const rt::Matrix* modelViewMatrix = nullptr,
                   std::string_view blendMode = {});
-    // The first quad of an empty batch sets its state.
+    // The first quad of an empty batch sets its state. Adding past
+    // MAX_NUM_QUADS throws rt::RangeError (ask isStateChange first).
     void addQuad(Quad& quad, double parentAlpha = 1.0, const textures::TexturePtr& texture = nullptr,
                  std::string_view smoothing = {}, const rt::Matrix* modelViewMatrix = nullptr,
                  std::string_view blendMode = {});
@@ -96,6 +97,8 @@ protected:
 private:
     void onContextCreated(events::Event& event);
     void expand();
+    // Throws rt::RangeError when numQuads more would pass MAX_NUM_QUADS.
+    void checkRoomFor(int32_t numQuads) const;
     void createBuffers();
     void destroyBuffers();
     void syncBuffers();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace gpu2d::display {
 
@@ -75,13 +76,13 @@ DisplayObject* Sprite::hitTest(const rt::Point& localPoint, bool forTouch) {
 }
 
 void Sprite::render(core::RenderSupport& support, double parentAlpha) {
+    // Popped on every way out, also when a child's render throws.
+    std::optional<core::RenderSupport::ClipRectScope> clipScope;
     if (mClipRect) {
-        const rt::Rectangle clipRect = support.pushClipRect(*getClipRect(stage()));
-        if (clipRect.isEmpty()) {
-            // Everything lies outside: nothing to draw.
-            support.popClipRect();
+        clipScope.emplace(support, *getClipRect(stage()));
+        // Everything lies outside: nothing to draw.
+        if (clipScope->clipRect().isEmpty())
             return;
-        }
     }
 
     if (mFlattenedContents || mFlattenRequested) {
@@ -106,9 +107,6 @@ void Sprite::render(core::RenderSupport& support, double parentAlpha) {
     } else {
         DisplayObjectContainer::render(support, parentAlpha);
     }
-
-    if (mClipRect)
-        support.popClipRect();
 }
 
 } // namespace gpu2d::display

@@ -2,11 +2,26 @@
 
 #include "rt/ByteArray.h"
 #include "rt/Error.h"
-#include "rt/Num.h"
 
-#include <cmath>
+#include <string>
 
 namespace gpu2d::textures {
+
+namespace {
+
+// The largest texture side the GPU context takes is 4096 = 2^12; a larger
+// exponent is damaged data (2^31 and above would not even fit an int32).
+constexpr uint32_t kMaxSideExponent = 12;
+
+int32_t readSide(rt::ByteArray& data, const char* name) {
+    const uint32_t exponent = data.readUnsignedByte();
+    if (exponent > kMaxSideExponent)
+        throw rt::ArgumentError(std::string("Invalid ATF data: ") + name + " 2^" + std::to_string(exponent) +
+                                " is above 2^" + std::to_string(kMaxSideExponent));
+    return int32_t(1) << exponent;
+}
+
+} // namespace
 
 AtfData::AtfData(std::shared_ptr<rt::ByteArray> data) {
     if (!data)
@@ -16,7 +31,12 @@ AtfData::AtfData(std::shared_ptr<rt::ByteArray> data) {
 
     // Byte 6 is 0xFF in the newer layout, whose fields start at 12.
     const bool isNewLayout = data->length() > 6 && data->at(6) == 255;
-    data->setPosition(isNewLayout ? 12 : 6);
+    const uint32_t fieldsStart = isNewLayout ? 12 : 6;
+    // Format, two size exponents and the level count must all be there.
+    if (data->length() < fieldsStart + 4)
+        throw rt::ArgumentError("Invalid ATF data: the header ends after " + std::to_string(data->length()) +
+                                " bytes");
+    data->setPosition(fieldsStart);
 
     switch (data->readUnsignedByte()) {
     case 0:
@@ -35,8 +55,8 @@ AtfData::AtfData(std::shared_ptr<rt::ByteArray> data) {
         throw rt::Error("Invalid ATF format");
     }
 
-    mWidth = rt::num::toInt32(std::pow(2.0, data->readUnsignedByte()));
-    mHeight = rt::num::toInt32(std::pow(2.0, data->readUnsignedByte()));
+    mWidth = readSide(*data, "width");
+    mHeight = readSide(*data, "height");
     mNumTextures = static_cast<int32_t>(data->readUnsignedByte());
     mData = data;
 

@@ -14,7 +14,8 @@ namespace gpu2d::textures {
 // Parsing leaves the buffer's read position just behind the header.
 class AtfData {
 public:
-    // Throws rt::ArgumentError "Invalid ATF data" or rt::Error "Invalid ATF format".
+    // Throws rt::ArgumentError "Invalid ATF data" (a message starting so for a
+    // header cut short or a side above 4096) or rt::Error "Invalid ATF format".
     explicit AtfData(std::shared_ptr<rt::ByteArray> data);
 
     static bool isAtfData(const rt::ByteArray& data);

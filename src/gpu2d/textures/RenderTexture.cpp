@@ -133,20 +133,24 @@ void RenderTexture::renderBundled(const RenderBlock& renderBlock, display::Displ
 
     const rt::Rectangle clipRect(0, 0, mActiveTexture->width(), mActiveTexture->height());
     mSupport->pushClipRect(clipRect);
-    mSupport->setRenderTarget(mActiveTexture, antiAliasing);
-    core::RenderSupport::clear(0, 0.0);
-
-    if (isPersistent() && mBufferReady)
-        mHelperImage->render(*mSupport, 1.0);
-    else
-        mBufferReady = true;
-
-    mDrawing = true;
     try {
+        mSupport->setRenderTarget(mActiveTexture, antiAliasing);
+        core::RenderSupport::clear(0, 0.0);
+
+        if (isPersistent() && mBufferReady)
+            mHelperImage->render(*mSupport, 1.0);
+        else
+            mBufferReady = true;
+
+        mDrawing = true;
         renderBlock(object, matrix, alpha);
     } catch (...) {
-        // The pass is finished also when the block throws; the error then goes on.
-        finishPass();
+        // The pass is finished also when the block throws; the first error
+        // is the one that goes on, not one of the flush after it.
+        try {
+            finishPass();
+        } catch (...) {
+        }
         throw;
     }
     finishPass();
@@ -154,10 +158,19 @@ void RenderTexture::renderBundled(const RenderBlock& renderBlock, display::Displ
 
 void RenderTexture::finishPass() {
     mDrawing = false;
-    mSupport->finishQuadBatch();
+    try {
+        mSupport->finishQuadBatch();
+    } catch (...) {
+        restoreAfterPass();
+        throw;
+    }
+    restoreAfterPass();
+}
+
+void RenderTexture::restoreAfterPass() {
+    // nextFrame also drops the pass's clip rectangle and an unfinished batch.
     mSupport->nextFrame();
     mSupport->setRenderTarget(nullptr);
-    mSupport->popClipRect();
 }
 
 void RenderTexture::clear(uint32_t rgb, double alpha) {

@@ -48,6 +48,7 @@ private:
     void renderBundled(const RenderBlock& renderBlock, display::DisplayObject* object,
                        const rt::Matrix* matrix, double alpha, int32_t antiAliasing);
     void finishPass();
+    void restoreAfterPass();
 
     TexturePtr mActiveTexture;
     TexturePtr mBufferTexture;

@@ -1,6 +1,9 @@
 #include "gpu2d/utils/MathUtil.h"
 
+#include "rt/Error.h"
+
 #include <numbers>
+#include <string>
 
 namespace gpu2d::utils {
 
@@ -11,8 +14,11 @@ double deg2rad(double deg) {
 int32_t getNextPowerOfTwo(int32_t number) {
     if (number > 0 && (number & (number - 1)) == 0)
         return number;
+    constexpr int32_t kLargest = int32_t(1) << 30;
+    if (number > kLargest)
+        throw rt::RangeError("getNextPowerOfTwo: " + std::to_string(number) + " is above 2^30");
     int32_t result = 1;
-    while (result < number && result < (int32_t(1) << 30))
+    while (result < number)
         result <<= 1;
     return result;
 }

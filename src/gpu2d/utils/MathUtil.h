@@ -9,7 +9,8 @@ double deg2rad(double deg);
 
 // The number itself when it is a positive power of two, else the smallest
 // power of two above it (1 for zero and negative numbers). Inputs above 2^30
-// have no 32-bit answer; they give 2^30 (texture sizes never get near it).
+// have no 32-bit answer: they throw rt::RangeError rather than give a
+// power of two smaller than the input.
 int32_t getNextPowerOfTwo(int32_t number);
 
 } // namespace gpu2d::utils

@@ -1,0 +1,344 @@
+#include "standin/Server.h"
+
+#include "standin/Database.h"
+#include "standin/DatabaseError.h"
+#include "standin/FormFields.h"
+#include "standin/PlayerTable.h"
+#include "standin/Services.h"
+#include "standin/SessionEndpoint.h"
+#include "standin/TestHooks.h"
+#include "standin/TransactionEndpoint.h"
+
+#include "rt/Array.h"
+#include "rt/Config.h"
+#include "rt/Log.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kChannel = "Server";
+// Big enough for any batch of saves; bounds what one request can make us hold.
+constexpr size_t kMaxRequestBytes = 32 * 1024 * 1024;
+
+void sendJson(httplib::Response& response, const nlohmann::json& json) {
+    response.set_content(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                         "application/json");
+}
+
+// The headers announce a byte that never comes: the client sees the
+// connection close in the middle of the reply, as with a lost reply.
+void dropReply(httplib::Response& response) {
+    response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
+void sleepFor(int64_t milliseconds) {
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+Server::Server(ServerOptions options) : m_Options(std::move(options)) {
+    const rt::Config& config = rt::Config::instance();
+    m_ProjectId = config.getUint("projectId");
+    m_ChecksumStart = config.getUint("checksumStart");
+    if (m_Options.testHooks)
+        m_Hooks = std::make_unique<TestHooks>();
+    registerAllServices(m_Services);
+}
+
+Server::~Server() {
+    stop();
+}
+
+int64_t Server::now() const {
+    if (m_Options.clock)
+        return m_Options.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Server::baseUrl() const {
+    return std::string(isHttps() ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_Port) + "/";
+}
+
+// ---- life cycle -------------------------------------------------------------------
+
+int Server::start(int port) {
+    if (m_Http) {
+        rt::Log::error(kChannel, "start: already serving on port " + std::to_string(m_Port));
+        return -1;
+    }
+    std::string error;
+    auto database = Database::open(m_Options.dbPath, &error);
+    if (!database) {
+        rt::Log::error(kChannel, error);
+        return -1;
+    }
+    try {
+        PlayerTable::createSchema(*database);
+        for (const std::string& sql : m_Services.schemas())
+            database->execute(sql);
+    } catch (const DatabaseError& failure) {
+        rt::Log::error(kChannel, failure.what());
+        return -1;
+    }
+
+    std::unique_ptr<httplib::Server> http;
+    if (isHttps()) {
+        http =
+            std::make_unique<httplib::SSLServer>(m_Options.tlsCertPath.c_str(), m_Options.tlsKeyPath.c_str());
+    } else {
+        http = std::make_unique<httplib::Server>();
+    }
+    if (!http->is_valid()) {
+        rt::Log::error(kChannel, "cannot serve HTTPS with certificate " + m_Options.tlsCertPath +
+                                     " and key " + m_Options.tlsKeyPath);
+        return -1;
+    }
+    const int boundPort =
+        port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (boundPort <= 0) {
+        rt::Log::error(kChannel, "cannot listen on 127.0.0.1:" + std::to_string(port));
+        return -1;
+    }
+
+    m_Database = std::move(database);
+    m_Sessions = std::make_unique<SessionEndpoint>(*m_Database, m_ProjectId, m_Options.debugAccounts);
+    const TransactionEndpoint::Settings settings{m_ProjectId, m_ChecksumStart,
+                                                 m_Options.testHooks || m_Options.debugAccounts};
+    m_Transactions = std::make_unique<TransactionEndpoint>(*m_Database, m_Services, settings, m_Hooks.get());
+    m_Http = std::move(http);
+    m_Port = boundPort;
+    route();
+
+    m_Thread = std::thread([server = m_Http.get()] { server->listen_after_bind(); });
+    // stop() only works once the loop runs.
+    for (int attempt = 0; attempt < 5000 && !m_Http->is_running(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rt::Log::info(kChannel, "serving " + baseUrl() + (m_Options.testHooks ? " with test hooks" : ""));
+    return m_Port;
+}
+
+void Server::stop() {
+    if (!m_Http)
+        return;
+    m_Http->stop();
+    if (m_Thread.joinable())
+        m_Thread.join();
+    m_Http.reset();
+    const std::lock_guard lock(m_Mutex);
+    m_Transactions.reset();
+    m_Sessions.reset();
+    m_Database.reset();
+    m_Port = -1;
+}
+
+void Server::route() {
+    httplib::Server& http = *m_Http;
+    // One request per connection: an idle kept-alive connection would hold
+    // up stop() for seconds.
+    http.set_keep_alive_max_count(1);
+    http.set_payload_max_length(kMaxRequestBytes);
+    http.set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
+            std::string reason = "unknown";
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& error) {
+                reason = error.what();
+            } catch (...) {
+            }
+            rt::Log::error(kChannel, request.path + " failed: " + reason);
+            response.status = 500;
+            response.set_content("", "text/plain");
+        });
+
+    auto handler = [this](void (Server::*member)(const httplib::Request&, httplib::Response&)) {
+        return [this, member](const httplib::Request& request, httplib::Response& response) {
+            (this->*member)(request, response);
+        };
+    };
+    http.Post("/php/get_player_info.php", handler(&Server::onPlayerInfo));
+    http.Post("/php/setTraceEnabled.php", handler(&Server::onSetTraceEnabled));
+    http.Post("/php/transactions.php", handler(&Server::onTransactions));
+    if (m_Hooks) {
+        http.Post("/__standin/script", handler(&Server::onScript));
+        http.Post("/__standin/reset", handler(&Server::onReset));
+        http.Get("/__standin/log", handler(&Server::onLog));
+        http.Post("/__standin/player", handler(&Server::onPlayer));
+    }
+    // The library refuses paths that climb out of the folder.
+    if (!m_Options.cdnDir.empty() && !http.set_mount_point("/cdn", m_Options.cdnDir.string()))
+        rt::Log::error(kChannel, "no content-delivery folder at " + m_Options.cdnDir.string());
+}
+
+// ---- the game's endpoints ---------------------------------------------------------
+
+void Server::onPlayerInfo(const httplib::Request& request, httplib::Response& response) {
+    const FormFields form = FormFields::parse(request.body);
+    std::optional<FaultScript> fault;
+    if (m_Hooks) {
+        nlohmann::json fields = nlohmann::json::object();
+        for (const auto& [name, value] : form.all())
+            fields[name] = value;
+        m_Hooks->record(TestHooks::kSessionService, std::move(fields), 0);
+        fault = m_Hooks->takeForSession();
+    }
+    if (fault) {
+        switch (fault->action) {
+        case FaultAction::Delay:
+            sleepFor(fault->delayMs);
+            break;
+        case FaultAction::Error:
+            sendJson(response, {{"success", false}, {"errorCode", fault->code}, {"error", "scripted"}});
+            return;
+        case FaultAction::Http:
+            response.status = fault->httpStatus;
+            return;
+        case FaultAction::Empty:
+            response.set_content(fault->body, "text/plain");
+            return;
+        case FaultAction::Drop:
+            if (!fault->isProcessed) {
+                dropReply(response);
+                return;
+            }
+            break;
+        case FaultAction::Message:
+            break;
+        }
+    }
+    nlohmann::json reply;
+    {
+        const std::lock_guard lock(m_Mutex);
+        reply = m_Sessions->getPlayerInfo(form, now());
+    }
+    if (fault && fault->action == FaultAction::Drop) {
+        dropReply(response);
+        return;
+    }
+    sendJson(response, reply);
+}
+
+void Server::onSetTraceEnabled(const httplib::Request& request, httplib::Response& response) {
+    const FormFields form = FormFields::parse(request.body);
+    const std::lock_guard lock(m_Mutex);
+    sendJson(response, m_Sessions->setTraceEnabled(form));
+}
+
+void Server::onTransactions(const httplib::Request& request, httplib::Response& response) {
+    const FormFields form = FormFields::parse(request.body);
+    const rt::ArrayPtr batch = TransactionEndpoint::decodeBatch(form.get("batchDataEncoded2"));
+    std::optional<FaultScript> fault;
+    if (m_Hooks)
+        fault = m_Hooks->takeForTransactions(batch ? TransactionEndpoint::serviceNames(*batch)
+                                                   : std::vector<std::string>());
+    std::vector<TransactionEndpoint::ServerMessage> messages;
+    if (fault) {
+        switch (fault->action) {
+        case FaultAction::Delay:
+            sleepFor(fault->delayMs);
+            break;
+        case FaultAction::Error:
+            response.set_content(TransactionEndpoint::errorReply(fault->code), "text/plain");
+            return;
+        case FaultAction::Http:
+            response.status = fault->httpStatus;
+            return;
+        case FaultAction::Empty:
+            response.set_content(fault->body, "text/plain");
+            return;
+        case FaultAction::Drop:
+            if (!fault->isProcessed) {
+                dropReply(response);
+                return;
+            }
+            break;
+        case FaultAction::Message:
+            messages.push_back({fault->code, fault->messageText});
+            break;
+        }
+    }
+    std::string body;
+    {
+        const std::lock_guard lock(m_Mutex);
+        body = m_Transactions->handle(form, batch, now(), messages);
+    }
+    if (fault && fault->action == FaultAction::Drop) {
+        dropReply(response);
+        return;
+    }
+    response.set_content(body, "text/plain");
+}
+
+// ---- test hooks ---------------------------------------------------------------------
+
+void Server::onScript(const httplib::Request& request, httplib::Response& response) {
+    if (const std::string error = m_Hooks->addScript(request.body); !error.empty()) {
+        response.status = 400;
+        sendJson(response, {{"success", false}, {"error", error}});
+        return;
+    }
+    sendJson(response, {{"success", true}});
+}
+
+void Server::onReset(const httplib::Request&, httplib::Response& response) {
+    m_Hooks->reset();
+    sendJson(response, {{"success", true}});
+}
+
+void Server::onLog(const httplib::Request&, httplib::Response& response) {
+    sendJson(response, m_Hooks->log());
+}
+
+// {"playerId": n} or {"uuid": text}, then any of "isDebug", "traceEnabled",
+// "name", "abTestId", "abTestGroupId" to change.
+void Server::onPlayer(const httplib::Request& request, httplib::Response& response) {
+    const nlohmann::json json = nlohmann::json::parse(request.body, nullptr, false);
+    if (!json.is_object()) {
+        response.status = 400;
+        sendJson(response, {{"success", false}, {"error", "not a JSON object"}});
+        return;
+    }
+    const std::lock_guard lock(m_Mutex);
+    try {
+        std::optional<PlayerRecord> player;
+        if (json.contains("playerId"))
+            player = PlayerTable::findById(*m_Database, json["playerId"].get<int64_t>());
+        else if (json.contains("uuid"))
+            player = PlayerTable::findByUuid(*m_Database, json["uuid"].get<std::string>());
+        if (!player) {
+            response.status = 404;
+            sendJson(response, {{"success", false}, {"error", "no such player"}});
+            return;
+        }
+        auto update = [&](const char* key, const char* column, auto sample) {
+            if (json.contains(key))
+                m_Database
+                    ->query("UPDATE players SET " + std::string(column) + " = ? WHERE id = ?",
+                            json[key].get<decltype(sample)>(), player->id)
+                    .run();
+        };
+        update("isDebug", "is_debug", bool{});
+        update("traceEnabled", "trace_enabled", bool{});
+        update("name", "name", std::string{});
+        update("abTestId", "ab_test_id", int32_t{});
+        update("abTestGroupId", "ab_test_group_id", int32_t{});
+        sendJson(response, {{"success", true}, {"playerId", player->id}});
+    } catch (const nlohmann::json::exception& error) {
+        response.status = 400;
+        sendJson(response, {{"success", false}, {"error", error.what()}});
+    }
+}
+
+} // namespace standin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace standin {
+
+struct ServerOptions {
+    // The three options every caller sets, in order; the rest are set by name.
+    ServerOptions(std::filesystem::path dbPath = {}, std::filesystem::path cdnDir = {},
+                  bool testHooks = false)
+        : dbPath(std::move(dbPath)), cdnDir(std::move(cdnDir)), testHooks(testHooks) {}
+
+    // The SQLite file; created when missing.
+    std::filesystem::path dbPath;
+    // Served under "cdn/"; nothing is served when empty.
+    std::filesystem::path cdnDir;
+    // Offers the "__standin/" endpoints (scripted faults, the received log,
+    // player flags) and developer services. Never for real players.
+    bool testHooks = false;
+    // New players are developer accounts, and developer services are on.
+    bool debugAccounts = false;
+    // HTTPS with this PEM certificate and key; plain HTTP when empty.
+    std::string tlsCertPath;
+    std::string tlsKeyPath;
+    // Server time in whole seconds; the wall clock when empty.
+    std::function<int64_t()> clock;
+};
+
+} // namespace standin

@@ -1,0 +1,22 @@
+#include "standin/ServiceRegistry.h"
+
+#include <stdexcept>
+
+namespace standin {
+
+void ServiceRegistry::add(std::string name, Handler handler) {
+    if (m_Handlers.count(name) != 0)
+        throw std::logic_error("ServiceRegistry: service " + name + " added twice");
+    m_Handlers.emplace(std::move(name), std::move(handler));
+}
+
+const ServiceRegistry::Handler* ServiceRegistry::find(std::string_view name) const {
+    const auto found = m_Handlers.find(name);
+    return found == m_Handlers.end() ? nullptr : &found->second;
+}
+
+void ServiceRegistry::addSchema(std::string sql) {
+    m_Schemas.push_back(std::move(sql));
+}
+
+} // namespace standin

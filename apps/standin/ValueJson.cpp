@@ -1,0 +1,121 @@
+#include "standin/ValueJson.h"
+
+#include "rt/Array.h"
+#include "rt/ByteArray.h"
+#include "rt/ClassRegistry.h"
+#include "rt/Dictionary.h"
+#include "rt/Object.h"
+#include "rt/Value.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace standin {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+// Doubles up to 2^53 are whole numbers exactly.
+constexpr double kMaxExactInteger = 9007199254740992.0;
+
+nlohmann::json numberToJson(double number) {
+    if (!std::isfinite(number))
+        return nullptr;
+    if (std::trunc(number) == number && std::fabs(number) <= kMaxExactInteger)
+        return static_cast<int64_t>(number);
+    return number;
+}
+
+} // namespace
+
+nlohmann::json ValueJson::toJson(const rt::Value& value) {
+    return toJson(value, 0);
+}
+
+nlohmann::json ValueJson::toJson(const rt::Value& value, int depth) {
+    switch (value.type()) {
+    case rt::Value::Type::Undefined:
+    case rt::Value::Type::Null:
+        return nullptr;
+    case rt::Value::Type::Boolean:
+        return value.asBoolean();
+    case rt::Value::Type::Int:
+        return value.toInt32();
+    case rt::Value::Type::Uint:
+        return value.toUint32();
+    case rt::Value::Type::Number:
+        return numberToJson(value.toNumber());
+    case rt::Value::Type::String:
+        return value.asString();
+    case rt::Value::Type::Object:
+        break;
+    }
+    if (depth >= kMaxDepth)
+        return nullptr;
+    const rt::ObjectPtr& object = value.asObject();
+    if (!object)
+        return nullptr;
+    if (const auto* array = dynamic_cast<const rt::Array*>(object.get())) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const rt::Value& item : array->items())
+            items.push_back(toJson(item, depth + 1));
+        return items;
+    }
+    if (const auto* bytes = dynamic_cast<const rt::ByteArray*>(object.get()))
+        return nlohmann::json{{"byteArrayLength", bytes->length()}};
+    nlohmann::json members = nlohmann::json::object();
+    if (const auto* dictionary = dynamic_cast<const rt::Dictionary*>(object.get())) {
+        for (const auto& [key, item] : dictionary->entries())
+            members[key.toString()] = toJson(item, depth + 1);
+        return members;
+    }
+    if (const rt::ClassInfo* info = object->classInfo()) {
+        for (const rt::FieldInfo* field : info->fields()) {
+            if (field->get)
+                members[field->name] = toJson(field->get(*object), depth + 1);
+        }
+    }
+    for (const auto& [name, item] : object->dynamicMembers())
+        members[name] = toJson(item, depth + 1);
+    return members;
+}
+
+rt::Value ValueJson::fromJson(const nlohmann::json& json) {
+    switch (json.type()) {
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::discarded:
+        return rt::Value::null();
+    case nlohmann::json::value_t::boolean:
+        return rt::Value(json.get<bool>());
+    case nlohmann::json::value_t::number_integer:
+        return rt::Value::fromInteger(json.get<int64_t>());
+    case nlohmann::json::value_t::number_unsigned: {
+        const uint64_t number = json.get<uint64_t>();
+        if (number <= 0xFFFFFFFFull)
+            return rt::Value::fromInteger(static_cast<long long>(number));
+        return rt::Value(static_cast<double>(number));
+    }
+    case nlohmann::json::value_t::number_float:
+        return rt::Value(json.get<double>());
+    case nlohmann::json::value_t::string:
+        return rt::Value(json.get<std::string>());
+    case nlohmann::json::value_t::array: {
+        auto array = rt::Array::create();
+        for (const auto& item : json)
+            array->push(fromJson(item));
+        return rt::Value(array);
+    }
+    case nlohmann::json::value_t::object: {
+        auto object = rt::Object::create();
+        for (const auto& [name, item] : json.items())
+            object->set(name, fromJson(item));
+        return rt::Value(object);
+    }
+    case nlohmann::json::value_t::binary:
+        break;
+    }
+    return rt::Value::null();
+}
+
+} // namespace standin

@@ -1,0 +1,72 @@
+// standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--test-hooks] [--debug-accounts]
+//         [--tls-cert=<pem> --tls-key=<pem>]
+//
+// Prints "LISTENING <port>" once it serves; SIGTERM or SIGINT stop it.
+// The settings file and VEX_ variables apply as for the client (checksumStart,
+// projectId).
+
+#include "standin/Server.h"
+
+#include "rt/Config.h"
+#include "rt/Log.h"
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <pthread.h>
+
+namespace {
+
+constexpr const char* kChannel = "standin";
+
+bool flag(const rt::Config& config, const std::string& key) {
+    return config.has(key) && config.getBool(key);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    rt::Config& config = rt::Config::instance();
+    if (const auto loaded = config.load(argc, argv); !loaded) {
+        std::cerr << loaded.error << "\n";
+        return 2;
+    }
+    // Log to stderr only: the server has no storage folder of its own.
+    if (const auto level = rt::Log::parseLevel(config.getString("logLevel")))
+        rt::Log::setLevel(*level);
+    standin::ServerOptions options;
+    options.dbPath = config.getString("db");
+    options.cdnDir = config.getString("cdn");
+    options.testHooks = flag(config, "test-hooks");
+    options.debugAccounts = flag(config, "debug-accounts");
+    options.tlsCertPath = config.getString("tls-cert");
+    options.tlsKeyPath = config.getString("tls-key");
+    if (options.dbPath.empty() || options.tlsCertPath.empty() != options.tlsKeyPath.empty()) {
+        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--test-hooks] "
+                     "[--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n";
+        return 2;
+    }
+    const int requestedPort = config.has("port") ? config.getInt("port") : config.getInt("serverPort");
+
+    // The signals are taken by sigwait below: block them before any thread
+    // starts so that every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-reply must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    standin::Server server(options);
+    const int port = server.start(requestedPort);
+    if (port < 0)
+        return 1;
+    std::cout << "LISTENING " << port << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    rt::Log::info(kChannel, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,349 @@
+#include "engine/DDLObject.h"
+
+#include "engine/Crc.h"
+#include "engine/DDLArray.h"
+#include "engine/DDLArrayObject.h"
+#include "engine/DDLField.h"
+#include "engine/DDLRegistry.h"
+#include "engine/Utils.h"
+#include "rt/Error.h"
+#include "rt/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kLogChannel = "DDLObject";
+
+std::string hashText(std::string_view specification) {
+    return std::to_string(Crc::crc(specification));
+}
+
+bool isReservedKey(std::string_view key) {
+    return key == DDLObject::kFieldLabelVersion || key == DDLObject::kFieldLabelDebugVerbose ||
+           key == DDLObject::kFieldLabelDDLObjectParent;
+}
+
+} // namespace
+
+RT_DEFINE_CLASS(DDLObject, "com.vexmoor.engine", rt::Object, [](auto&) {})
+
+DDLObject::~DDLObject() = default;
+
+std::shared_ptr<DDLObject> DDLObject::self() {
+    return std::static_pointer_cast<DDLObject>(shared_from_this());
+}
+
+// ---- construction -------------------------------------------------------------------
+
+void DDLObject::constructObject(std::optional<std::string> saveObjectName, const Parent& parent) {
+    m_SaveDataVersion = kSaveDataVersion;
+    m_VerboseStack.clear();
+    const bool isNameGenerated = !saveObjectName.has_value();
+    if (!isNameGenerated && parent.array())
+        throw rt::Error("saveObjectName should be DDLObject.kSaveObjectNameAutoGenerate");
+    m_SaveObjectName = isNameGenerated ? Utils::createUid() : std::move(*saveObjectName);
+
+    // The node the field specification hangs from: the parent object, or the
+    // element list of the array this object is appended to.
+    std::shared_ptr<DDLObject> specificationParent;
+    if (parent.object()) {
+        specificationParent = parent.object();
+    } else if (parent.array()) {
+        specificationParent = parent.array()->getDDLArrayObject();
+    } else if (!parent.isNullParent() && !isRootRecord()) {
+        throw rt::Error("Incompatible parent: must be DDLObject or DDLArray");
+    }
+    m_ModifiedBits.reset();
+    m_WritePendingBits.reset();
+    m_Deleted = false;
+
+    // Check the hash before linking: a duplicate must not leave the object in
+    // its parent's children or in its array.
+    m_FieldObjectSpecification = specificationParent
+                                     ? specificationParent->getFieldSpecification() + "/" + m_SaveObjectName
+                                     : m_SaveObjectName;
+    m_FieldObjectSpecificationHash = hashText(m_FieldObjectSpecification);
+    if (DDLRegistry::getObjectByHash(m_FieldObjectSpecificationHash))
+        throw rt::Error("duplicate registerSaveObject with field: " + m_SaveObjectName);
+
+    // Appending makes the element list the parent through setParent, which
+    // sets bit 0 and queues the object, so its first save names its parent.
+    if (parent.array())
+        parent.array()->push(rt::Value(self()));
+    if (parent.object()) {
+        m_Parent = parent.object();
+        parent.object()->addChild(self());
+    }
+    calculateFieldSpecification();
+    DDLRegistry::registerSaveObject(self());
+    if (!m_Parent.expired() && isNameGenerated)
+        DDLRegistry::saveDirty(self());
+}
+
+void DDLObject::calculateFieldSpecification() {
+    if (!m_FieldObjectSpecification.empty())
+        return;
+    std::string specification = getSaveObjectName();
+    if (auto parent = m_Parent.lock()) {
+        parent->calculateFieldSpecification();
+        specification = parent->getFieldSpecification() + "/" + specification;
+    }
+    m_FieldObjectSpecification = std::move(specification);
+    m_FieldObjectSpecificationHash = hashText(m_FieldObjectSpecification);
+}
+
+std::string DDLObject::getRootName(const std::shared_ptr<const DDLObject>& object) {
+    if (!object)
+        return std::string();
+    const DDLObject* current = object.get();
+    std::shared_ptr<const DDLObject> holder;
+    while (auto parent = current->m_Parent.lock()) {
+        holder = std::move(parent);
+        current = holder.get();
+    }
+    return current->m_SaveObjectName;
+}
+
+// ---- tree ---------------------------------------------------------------------------
+
+bool DDLObject::isParent(const DDLObject* candidate) const {
+    return candidate != nullptr && m_Parent.lock().get() == candidate;
+}
+
+std::vector<std::shared_ptr<DDLObject>> DDLObject::getChildren() const {
+    std::vector<std::shared_ptr<DDLObject>> children;
+    for (const auto& weakChild : m_Children) {
+        if (auto child = weakChild.lock())
+            children.push_back(std::move(child));
+    }
+    return children;
+}
+
+void DDLObject::addChild(const std::shared_ptr<DDLObject>& child) {
+    // Drop children that are gone while looking for this one.
+    std::erase_if(m_Children, [](const std::weak_ptr<DDLObject>& entry) { return entry.expired(); });
+    const bool isKnown =
+        std::any_of(m_Children.begin(), m_Children.end(),
+                    [&](const std::weak_ptr<DDLObject>& entry) { return entry.lock() == child; });
+    if (!isKnown)
+        m_Children.push_back(child);
+    child->setReadWrite(isReadWrite());
+}
+
+void DDLObject::removeChild(const DDLObject* child) {
+    std::erase_if(m_Children, [&](const std::weak_ptr<DDLObject>& entry) {
+        auto locked = entry.lock();
+        return !locked || locked.get() == child;
+    });
+}
+
+void DDLObject::setParent(const std::shared_ptr<DDLObject>& newParent) {
+    auto currentParent = m_Parent.lock();
+    if (currentParent == newParent)
+        return;
+    if (currentParent)
+        currentParent->removeChild(this);
+    m_Parent = newParent;
+    if (newParent)
+        newParent->addChild(self());
+    m_ModifiedBits.set(kModifiedBitParent);
+    m_WritePendingBits.set(kModifiedBitParent);
+    if (newParent) {
+        m_FieldObjectSpecification.clear();
+        calculateFieldSpecification();
+    }
+    DDLRegistry::saveDirty(self());
+}
+
+void DDLObject::setParentDirty() {
+    m_ModifiedBits.set(kModifiedBitParent);
+    m_WritePendingBits.set(kModifiedBitParent);
+}
+
+void DDLObject::setReadWrite(bool isReadWrite) {
+    m_ReadWrite = isReadWrite;
+    for (const auto& child : getChildren())
+        child->setReadWrite(isReadWrite);
+}
+
+void DDLObject::setVerboseLogging(bool isVerbose) {
+    m_VerboseLogging = isVerbose;
+    if (isVerbose)
+        m_VerboseStack.clear();
+}
+
+// ---- changes ------------------------------------------------------------------------
+
+void DDLObject::markFieldModified(uint32_t bit) {
+    m_ModifiedBits.set(bit);
+    m_WritePendingBits.set(bit);
+    DDLRegistry::saveDirty(self());
+}
+
+void DDLObject::markTableFieldDirty(std::span<const DDLField> fields, std::string_view label) {
+    for (const DDLField& field : fields) {
+        if (field.label == label) {
+            if (field.isSavedByRecord())
+                markFieldModified(field.bit);
+            return;
+        }
+    }
+}
+
+void DDLObject::writeTableFields(std::span<const DDLField> fields, rt::Object& data) const {
+    for (const DDLField& field : fields) {
+        if (field.isSavedByRecord() && m_ModifiedBits.test(field.bit))
+            data.set(field.label, field.read(*this));
+    }
+}
+
+void DDLObject::applyTableFields(std::span<const DDLField> fields, const rt::Object& data) {
+    for (const auto& [key, value] : data.dynamicMembers()) {
+        auto field =
+            std::find_if(fields.begin(), fields.end(), [&](const DDLField& f) { return f.label == key; });
+        if (field != fields.end() && field->isSavedByRecord())
+            field->apply(*this, value);
+    }
+}
+
+// ---- saving -------------------------------------------------------------------------
+
+rt::ObjectPtr DDLObject::writeToObject() const {
+    auto envelope = rt::Object::create();
+    envelope->set(kEnvelopeFieldSpecification, rt::Value(m_FieldObjectSpecification));
+    envelope->set(kEnvelopeFieldSpecificationHash, rt::Value(m_FieldObjectSpecificationHash));
+    // Until the first acknowledged save the server finds 1002 data only by its old hash.
+    if (getSaveDataVersion() == kSaveDataVersionOld)
+        envelope->set(kEnvelopeFieldSpecificationHashOld,
+                      rt::Value(std::to_string(Crc::oldCrc(m_FieldObjectSpecification))));
+    if (const uint32_t classNameHash = getClassNameHash(); classNameHash != 0)
+        envelope->set(kFieldLabelClassNameHash, rt::Value(classNameHash));
+    envelope->set(kEnvelopeType, rt::Value(m_Deleted ? kTypeDelete : kTypeUpdate));
+    if (!m_Deleted)
+        envelope->set(kEnvelopeData, rt::Value(writeToObjectInternal()));
+    return envelope;
+}
+
+rt::ObjectPtr DDLObject::writeToObjectInternal() const {
+    auto data = rt::Object::create();
+    if (m_VerboseLogging && !m_VerboseStack.empty())
+        data->set(kFieldLabelDebugVerbose, rt::Value(m_VerboseStack));
+    if (m_ModifiedBits.test(kModifiedBitParent)) {
+        // An object taken out of its array is destroyed before the next save;
+        // if one reaches the writer anyway, its data goes without a parent.
+        if (auto parent = m_Parent.lock())
+            data->set(kFieldLabelDDLObjectParent, rt::Value(parent->getFieldSpecificationHash()));
+        else
+            rt::Log::warning(kLogChannel, "DDLObject: " + m_FieldObjectSpecification +
+                                              " has its parent bit set but no parent");
+    }
+    if (const std::string_view version = getClassVersion(); version != kDefaultVersion)
+        data->set(kFieldLabelVersion, rt::Value(version));
+    return data;
+}
+
+void DDLObject::saveWritePending(uint64_t batchId) {
+    m_InFlightBits.emplace_back(batchId, m_ModifiedBits);
+    m_WritePendingBits.reset();
+}
+
+void DDLObject::clearPendingBits(uint64_t batchId) {
+    Bits carried;
+    auto entry = std::find_if(m_InFlightBits.begin(), m_InFlightBits.end(),
+                              [&](const auto& inFlight) { return inFlight.first == batchId; });
+    if (entry != m_InFlightBits.end()) {
+        carried = entry->second;
+        m_InFlightBits.erase(entry);
+    } else {
+        carried = m_ModifiedBits;
+    }
+    Bits stillInFlight;
+    for (const auto& [otherBatch, bits] : m_InFlightBits)
+        stillInFlight |= bits;
+    m_ModifiedBits = (m_ModifiedBits & ~carried) | m_WritePendingBits | stillInFlight;
+}
+
+void DDLObject::restorePendingBits(uint64_t batchId) {
+    auto entry = std::find_if(m_InFlightBits.begin(), m_InFlightBits.end(),
+                              [&](const auto& inFlight) { return inFlight.first == batchId; });
+    if (entry == m_InFlightBits.end())
+        return;
+    m_WritePendingBits |= entry->second;
+    m_InFlightBits.erase(entry);
+}
+
+void DDLObject::clearModifiedBits() {
+    m_ModifiedBits.reset();
+    m_WritePendingBits.reset();
+    m_InFlightBits.clear();
+}
+
+// ---- loading ------------------------------------------------------------------------
+
+void DDLObject::applyObjectBase(int32_t saveDataVersion, const rt::ObjectPtr& data) {
+    setSaveDataVersion(saveDataVersion);
+    if (!data)
+        return;
+    const std::string_view classVersion = getClassVersion();
+    bool isUpgraded = false;
+    if (classVersion != kDefaultVersion &&
+        !data->get(kFieldLabelVersion).looseEquals(rt::Value(classVersion))) {
+        DDLRegistry::upgradeData(getClassNameHash(), classVersion, *data);
+        isUpgraded = data->get(kFieldLabelVersion).looseEquals(rt::Value(classVersion));
+    }
+
+    data->deleteProperty(kFieldLabelVersion);
+    data->deleteProperty(kFieldLabelDebugVerbose);
+    if (data->hasOwnProperty(kFieldLabelDDLObjectParent)) {
+        const std::string parentHash = data->get(kFieldLabelDDLObjectParent).toString();
+        // Look the parent up before unlinking, so a bad reference leaves the
+        // object where it was.
+        auto newParent = DDLRegistry::getObjectByHash(parentHash);
+        if (!newParent) {
+            rt::Log::error(kLogChannel, "DDLObject: " + m_FieldObjectSpecification +
+                                            " names unknown parent " + parentHash);
+            throw rt::Error("Error!");
+        }
+        if (auto currentParent = m_Parent.lock())
+            currentParent->removeChild(this);
+        m_Parent = newParent;
+        newParent->addChild(self());
+        data->deleteProperty(kFieldLabelDDLObjectParent);
+    }
+
+    applyObject(data);
+
+    if (isUpgraded) {
+        // Saved back whole, in the new layout.
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : data->dynamicMembers()) {
+            if (!isReservedKey(key))
+                keys.push_back(key);
+        }
+        for (const std::string& key : keys)
+            markFieldDirtyByName(key);
+    }
+}
+
+// ---- end of life --------------------------------------------------------------------
+
+void DDLObject::destroy() {
+    m_Deleted = true;
+    auto object = self();
+    DDLRegistry::saveDirty(object);
+    DDLRegistry::unregisterSaveObject(*this);
+    for (const auto& child : getChildren())
+        child->destroy();
+}
+
+void DDLObject::unregister() {
+    auto object = self();
+    for (const auto& child : getChildren())
+        child->unregister();
+    DDLRegistry::unregisterSaveObject(*this);
+}
+
+} // namespace engine

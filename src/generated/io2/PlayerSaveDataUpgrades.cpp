@@ -1,0 +1,35 @@
+#include "generated/io2/PlayerSaveData.h"
+
+#include "engine/DDLRegistry.h"
+#include "rt/Log.h"
+#include "rt/Object.h"
+
+namespace io2 {
+
+namespace {
+
+constexpr std::string_view kLogChannel = "PlayerSaveData";
+
+void removeKey(rt::Object& data, std::string_view key, std::string_view logLine) {
+    if (data.deleteProperty(key))
+        rt::Log::info(kLogChannel, logLine);
+}
+
+} // namespace
+
+void PlayerSaveData::registerVersionUpgrades() {
+    // Breeding and hatching counts moved to the statistics record.
+    engine::DDLRegistry::addVersionUpgrade(classNameHash(), "1", [](rt::Object& data) {
+        removeKey(data, "breedingCount", "Upgraded breedingCount progress 1->2");
+        removeKey(data, "hatchingCount", "Upgraded hatching progress 1->2");
+        data.set(kFieldLabelVersion, rt::Value("2"));
+    });
+    // Given gifts moved to their own record ("giftSaveData").
+    engine::DDLRegistry::addVersionUpgrade(classNameHash(), "2", [](rt::Object& data) {
+        removeKey(data, kFieldLabelGivenGiftPlayerId, "Upgraded gifting ids 2->3");
+        removeKey(data, kFieldLabelGivenGiftTimeStamp, "Upgraded gifting times 2->3");
+        data.set(kFieldLabelVersion, rt::Value("3"));
+    });
+}
+
+} // namespace io2

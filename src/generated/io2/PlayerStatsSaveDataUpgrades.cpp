@@ -1,0 +1,31 @@
+#include "generated/io2/PlayerStatsSaveData.h"
+
+#include "engine/DDLRegistry.h"
+#include "rt/Array.h"
+#include "rt/Log.h"
+
+#include <vector>
+
+namespace io2 {
+
+namespace {
+
+rt::ArrayPtr zeros(size_t count) {
+    return rt::Array::create(std::vector<rt::Value>(count, rt::Value(int32_t{0})));
+}
+
+} // namespace
+
+void PlayerStatsSaveData::registerVersionUpgrades() {
+    // The crystal and maximum-level counters restarted with version 2. The
+    // crystals-used list was reset with five entries; the sixth keeps its value.
+    engine::DDLRegistry::addVersionUpgrade(classNameHash(), "1", [](rt::Object& data) {
+        data.set(kFieldLabelTotalCrystalsUsed, rt::Value(zeros(5)));
+        data.set(kFieldLabelTotalCrystalsCreated, rt::Value(zeros(6)));
+        data.set(kFieldLabelTotalPetsThatReachedMax, rt::Value(zeros(6)));
+        data.set(kFieldLabelVersion, rt::Value("2"));
+        rt::Log::info("PlayerStatsSaveData", "PlayerStatsSaveData 1->2 upgraded");
+    });
+}
+
+} // namespace io2

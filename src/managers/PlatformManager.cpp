@@ -1,0 +1,424 @@
+// PlatformManager: the device identity ("userGuid", "previousPlayInfo",
+// adding and removing uuids) and the log helpers. Session start and resume
+// are in PlatformManagerSession.cpp.
+
+#include "managers/PlatformManager.h"
+
+#include "formats/json/JSON.h"
+#include "game/Globals.h"
+#include "game/ProjectInfo.h"
+#include "managers/LoadManager.h"
+#include "managers/SessionServices.h"
+#include "managers/TimeManager.h"
+#include "rt/Application.h"
+#include "rt/Array.h"
+#include "rt/AtomicFile.h"
+#include "rt/ByteArray.h"
+#include "rt/Error.h"
+#include "rt/File.h"
+#include "rt/FileStream.h"
+#include "rt/Log.h"
+#include "rt/Num.h"
+#include "rt/URLLoader.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <exception>
+#include <fstream>
+#include <random>
+
+namespace managers {
+
+namespace {
+
+constexpr std::string_view kLogChannel = "PlatformManager";
+constexpr const char* kFileVersionOne = "1";
+constexpr const char* kFileVersionTwo = "2";
+
+std::shared_ptr<rt::File> storageFile(std::string_view name) {
+    return rt::File::applicationStorageDirectory()->resolvePath(name);
+}
+
+// The whole file as text (a byte order mark is skipped).
+std::string readWholeFile(const rt::File& file) {
+    rt::FileStream stream;
+    stream.open(file, rt::FileStream::kRead);
+    const auto size = static_cast<uint32_t>(std::min<uint64_t>(stream.bytesAvailable(), UINT32_MAX));
+    std::string text = stream.readUTFBytes(size);
+    stream.close();
+    return text;
+}
+
+std::vector<uint8_t> readWholeFileBytes(const rt::File& file) {
+    std::ifstream stream(file.path(), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Session ids, keys and uuids: the values a log must never hold.
+bool isSecretKey(std::string_view name) {
+    for (std::string_view secret : {"sessionKey", "phpSessId", "phpSessionId", "uuid", "uuids"}) {
+        if (name == secret)
+            return true;
+    }
+    return false;
+}
+
+// Index of the quote closing the quoted text that starts at `start`, or npos.
+size_t closingQuote(std::string_view text, size_t start) {
+    for (size_t index = start + 1; index < text.size(); ++index) {
+        if (text[index] == '\\')
+            ++index;
+        else if (text[index] == '"')
+            return index;
+    }
+    return std::string_view::npos;
+}
+
+// One past the quoted text that starts at `start` (the end of an unclosed one).
+size_t endOfQuoted(std::string_view text, size_t start) {
+    const size_t close = closingQuote(text, start);
+    return close == std::string_view::npos ? text.size() : close + 1;
+}
+
+// One past the "]" closing the list starting at `start`.
+size_t endOfList(std::string_view text, size_t start) {
+    int depth = 0;
+    for (size_t index = start; index < text.size();) {
+        if (text[index] == '"') {
+            index = endOfQuoted(text, index);
+            continue;
+        }
+        if (text[index] == '[')
+            ++depth;
+        else if (text[index] == ']' && --depth == 0)
+            return index + 1;
+        ++index;
+    }
+    return text.size();
+}
+
+size_t skipSpaces(std::string_view text, size_t index) {
+    while (index < text.size() &&
+           (text[index] == ' ' || text[index] == '\t' || text[index] == '\n' || text[index] == '\r'))
+        ++index;
+    return index;
+}
+
+bool fillSecureRandom(uint8_t* bytes, size_t count) {
+    size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = getrandom(bytes + filled, count - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- device identity ------------------------------------------------------------------------
+
+void PlatformManager::init() {
+    s_HttpStatusError = false;
+    s_StatusErrorLoaders.clear();
+    s_ReloadRequired = false;
+    s_EstablishSessionOnComplete = nullptr;
+    s_EstablishSessionOnError = nullptr;
+    s_Uuids.clear();
+    loadGuidFile();
+    setPlatformUuid();
+}
+
+void PlatformManager::loadGuidFile() {
+    const auto file = storageFile(kUserGuidPath);
+    if (!file->exists()) {
+        appendNewUuid();
+        createGuidFile();
+        return;
+    }
+
+    bool isCurrentForm = false;
+    try {
+        isCurrentForm = readGuidFileAsJson(readWholeFile(*file));
+    } catch (const std::exception& error) {
+        isCurrentForm = false;
+    }
+    if (!isCurrentForm) {
+        rt::Log::info(kLogChannel, "Trying old userGuid file format");
+        try {
+            const std::vector<uint8_t> bytes = readWholeFileBytes(*file);
+            readGuidFileAsOldFormat(std::string(bytes.begin(), bytes.end()));
+        } catch (const std::exception& error) {
+            rt::Log::warning(kLogChannel,
+                             std::string("PlatformManager: userGuid unreadable: ") + error.what());
+        }
+    }
+
+    const auto currentCount =
+        std::count_if(s_Uuids.begin(), s_Uuids.end(), [](const vo::UuidPlayerIdPair& pair) {
+            return pair.m_Environment == game::Globals::s_Environment;
+        });
+    if (currentCount == 0) {
+        appendNewUuid();
+        createGuidFile();
+    } else if (!isCurrentForm) {
+        createGuidFile();
+    }
+}
+
+bool PlatformManager::readGuidFileAsJson(const std::string& text) {
+    const rt::Value root = formats::json::JSON::decode(text, false);
+    const rt::Value versionValue = root.get("version");
+    const std::string version =
+        versionValue.isUndefined() ? std::string(kFileVersionOne) : versionValue.toString();
+    const bool isPlaytest = game::Globals::s_ProfileId == game::Globals::kProfilePlaytest;
+    const auto elements = root.get("uuids").as<rt::Array>();
+    if (!elements)
+        return true;
+    for (const rt::Value& element : elements->items()) {
+        const rt::Value uuid = element.get("uuid");
+        // An entry without a uuid text cannot name an account.
+        if (!uuid.isString() || uuid.asString().empty())
+            continue;
+        vo::UuidPlayerIdPair pair(uuid.asString());
+        const rt::Value environmentText = element.get("environment");
+        const uint32_t environment =
+            environmentText.isUndefined() ? 0 : game::Globals::parseEnvironment(environmentText.toString());
+        if (isPlaytest && version == kFileVersionOne)
+            pair.m_Environment = game::Globals::kEnvironmentProd;
+        else if (isPlaytest && version == kFileVersionTwo)
+            pair.m_Environment =
+                environment == game::Globals::kEnvironmentDevel ? game::Globals::kEnvironmentQa : environment;
+        else
+            pair.m_Environment = environment;
+        pair.m_IsSpoofing = element.get("spoof").toBoolean();
+        s_Uuids.push_back(std::move(pair));
+    }
+    return true;
+}
+
+void PlatformManager::readGuidFileAsOldFormat(const std::string& text) {
+    // Before JSON: uuids as 16-bit big-endian byte counts followed by UTF-8.
+    rt::ByteArray bytes(std::vector<uint8_t>(text.begin(), text.end()));
+    bytes.setPosition(0);
+    try {
+        while (bytes.position() < bytes.length()) {
+            vo::UuidPlayerIdPair pair(bytes.readUTF());
+            pair.m_Environment = game::Globals::kEnvironmentDevel;
+            s_Uuids.push_back(std::move(pair));
+        }
+    } catch (const rt::Error&) {
+        // A damaged tail ends the list; what was read stays.
+    }
+}
+
+void PlatformManager::appendNewUuid() {
+    s_Uuids.emplace_back(createSecureUid());
+}
+
+void PlatformManager::createGuidFile() {
+    auto entries = rt::Array::create();
+    for (const vo::UuidPlayerIdPair& pair : s_Uuids) {
+        auto entry = rt::Object::create();
+        entry->set("uuid", pair.m_Uuid);
+        entry->set("spoof", pair.m_IsSpoofing);
+        entry->set("environment", game::Globals::environmentToString(pair.m_Environment));
+        entries->push(entry);
+    }
+    auto root = rt::Object::create();
+    root->set("version", std::string(kUserGuidVersion));
+    root->set("uuids", entries);
+    // The uuid is the player's account: a crash while writing must leave the
+    // old file or the new one, never neither.
+    const auto file = storageFile(kUserGuidPath);
+    if (const rt::FileWriteResult result =
+            rt::writeFileAtomically(file->path(), formats::json::JSON::encode(root));
+        !result)
+        rt::Log::error(kLogChannel, "PlatformManager: could not write userGuid: " + result.error);
+}
+
+void PlatformManager::deleteUuid(std::string_view uuid) {
+    auto found = std::find_if(s_Uuids.begin(), s_Uuids.end(),
+                              [uuid](const vo::UuidPlayerIdPair& pair) { return pair.m_Uuid == uuid; });
+    if (found == s_Uuids.end())
+        return;
+    s_Uuids.erase(found);
+    createGuidFile();
+}
+
+void PlatformManager::createNewPlayerUuid(UuidCallback callback) {
+    s_Uuids.emplace_back(createSecureUid());
+    const std::string uuid = s_Uuids.back().m_Uuid;
+
+    auto variables = rt::Object::create();
+    variables->set("sessionKey", game::Globals::getSessionKey());
+    variables->set("phpSessionId", game::Globals::phpSessID);
+    variables->set("uuids", formats::json::JSON::encode(rt::Array::of({uuid})));
+    variables->set("appVersion", game::Globals::s_BuildIdentifier);
+    variables->set("device", game::Globals::s_Manufacturer);
+    variables->set("projectId", game::ProjectInfo::PROJECT_HASH());
+    variables->set("language", SessionServices::get().region());
+    if (game::Globals::s_ProfileId == game::Globals::kProfilePlaytest)
+        variables->set("trackSession", true);
+
+    if (!game::Globals::areSettingsLoaded())
+        game::Globals::loadSettings();
+    LoadManager::urlReq(
+        game::Globals::TRANSACTIONS_URL + std::string(kPlayerGetInfoUrl),
+        [callback = std::move(callback)](rt::Event& event) {
+            createNewPlayerUuidTrampoline(callback, event);
+        },
+        variables, LoadManager::kPost, nullptr);
+    // Written before any reply: the new uuid survives a server that never answers.
+    createGuidFile();
+}
+
+void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback, rt::Event& event) {
+    const auto* loader = dynamic_cast<const rt::URLLoader*>(event.target());
+    const std::string text =
+        loader && !loader->data().isNullish() ? loader->data().toString() : std::string();
+    if (text.empty())
+        return;
+    try {
+        const rt::Value reply = formats::json::JSON::decode(text, false);
+        if (reply.get("success").looseEquals(rt::Value(true))) {
+            TimeManager::setServerTime(reply.get("time").toNumber());
+            const auto uuids = reply.get("uuids").as<rt::Array>();
+            const auto playerIds = reply.get("playerIds").as<rt::Array>();
+            for (vo::UuidPlayerIdPair& pair : s_Uuids) {
+                for (uint32_t index = 0; uuids && index < uuids->length(); ++index) {
+                    if (uuids->at(index).toString() != pair.m_Uuid)
+                        continue;
+                    if (!playerIds)
+                        throw rt::Error("reply has no playerIds");
+                    pair.m_PlayerId = playerIds->at(index).toNumber();
+                    rt::Log::info(kLogChannel, "Setting " + redactUuid(pair.m_Uuid) + " to " +
+                                                   rt::num::toString(pair.m_PlayerId));
+                }
+            }
+        }
+        setPlatformUuid();
+    } catch (const std::exception& error) {
+        rt::Log::error(kLogChannel,
+                       "PlatformManager: createNewPlayerUuidTrampoline failed: " + redactReply(text));
+    }
+    if (callback)
+        callback();
+}
+
+bool PlatformManager::needToCreateFiles() {
+    return storageFile(kUserGuidPath)->exists() && storageFile(kPreviousPlayInfo)->exists();
+}
+
+std::optional<std::string> PlatformManager::initAppVersion() {
+    std::optional<std::string> previous;
+    const auto file = storageFile(kPreviousPlayInfo);
+    try {
+        if (file->exists()) {
+            const rt::Value info = formats::json::JSON::decode(readWholeFile(*file), false);
+            previous = info.get("previousAppVersion").toString();
+            rt::Log::info(kLogChannel, "Previous app version: " + *previous);
+        }
+        auto info = rt::Object::create();
+        info->set("previousAppVersion", game::Globals::s_BuildIdentifier);
+        if (const rt::FileWriteResult result =
+                rt::writeFileAtomically(file->path(), formats::json::JSON::encode(info));
+            !result)
+            throw rt::Error(result.error);
+    } catch (const std::exception& error) {
+        rt::Log::info(kLogChannel, "Could not read " + file->nativePath() + " error: " + error.what());
+    }
+    return previous;
+}
+
+std::string PlatformManager::createSecureUid() {
+    std::array<uint8_t, 16> bytes{};
+    if (!fillSecureRandom(bytes.data(), bytes.size())) {
+        // No getrandom (very old kernels): the system's device source.
+        std::random_device device("/dev/urandom");
+        for (uint8_t& byte : bytes)
+            byte = static_cast<uint8_t>(device() & 0xFF);
+    }
+    // RFC 4122 version 4, variant 1.
+    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::string uid;
+    uid.reserve(36);
+    for (size_t index = 0; index < bytes.size(); ++index) {
+        if (index == 4 || index == 6 || index == 8 || index == 10)
+            uid.push_back('-');
+        uid.push_back(kDigits[bytes[index] >> 4]);
+        uid.push_back(kDigits[bytes[index] & 0x0F]);
+    }
+    return uid;
+}
+
+// ---- log helpers ------------------------------------------------------------------------------
+
+std::string PlatformManager::redactUuid(std::string_view uuid) {
+    constexpr size_t kShownCharacters = 4;
+    if (uuid.size() <= kShownCharacters)
+        return "...";
+    return std::string(uuid.substr(0, kShownCharacters)) + "...";
+}
+
+std::string PlatformManager::redactReply(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t index = 0;
+    while (index < text.size()) {
+        if (text[index] != '"') {
+            out.push_back(text[index++]);
+            continue;
+        }
+        // A quoted text is copied whole; when it names a secret and a value
+        // follows, the value is replaced.
+        const size_t close = closingQuote(text, index);
+        if (close == std::string_view::npos) {
+            out.append(text.substr(index));
+            break;
+        }
+        out.append(text.substr(index, close + 1 - index));
+        const std::string_view name = text.substr(index + 1, close - index - 1);
+        index = close + 1;
+        if (!isSecretKey(name))
+            continue;
+        size_t cursor = skipSpaces(text, index);
+        if (cursor >= text.size() || text[cursor] != ':')
+            continue;
+        cursor = skipSpaces(text, cursor + 1);
+        if (cursor >= text.size() || (text[cursor] != '"' && text[cursor] != '['))
+            continue;
+        out.append(text.substr(index, cursor - index));
+        out.append("\"<redacted>\"");
+        index = text[cursor] == '"' ? endOfQuoted(text, cursor) : endOfList(text, cursor);
+    }
+    return out;
+}
+
+// ---- tests ------------------------------------------------------------------------------------
+
+void PlatformManager::reset() {
+    cancelSetPlatformUuid();
+    if (s_DeferredResumeCall != 0 && rt::Application::exists())
+        rt::Application::instance().cancelCall(s_DeferredResumeCall);
+    s_DeferredResumeCall = 0;
+    s_Uuids.clear();
+    s_SetTraceEnabled = false;
+    s_ReloadRequired = false;
+    m_Inited = false;
+    s_HttpStatusError = false;
+    s_StatusErrorLoaders.clear();
+    s_EstablishSessionOnComplete = nullptr;
+    s_EstablishSessionOnError = nullptr;
+    s_ResumeBackoff = RetryBackoff(kResumeBackoffInitialMs, kResumeBackoffMaxMs);
+}
+
+} // namespace managers

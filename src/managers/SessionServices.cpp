@@ -1,0 +1,109 @@
+#include "managers/SessionServices.h"
+
+#include "rt/Config.h"
+#include "rt/Log.h"
+
+namespace managers {
+
+namespace {
+
+constexpr std::string_view kLogChannel = "SessionServices";
+
+std::shared_ptr<SessionServices>& installed() {
+    static std::shared_ptr<SessionServices> s_Services = std::make_shared<SessionServices>();
+    return s_Services;
+}
+
+void logCall(std::string_view what, std::string_view detail = "") {
+    std::string line(what);
+    if (!detail.empty()) {
+        line += ": ";
+        line += detail;
+    }
+    rt::Log::info(kLogChannel, line);
+}
+
+} // namespace
+
+SessionServices& SessionServices::get() {
+    return *installed();
+}
+
+std::shared_ptr<SessionServices> SessionServices::install(std::shared_ptr<SessionServices> services) {
+    std::shared_ptr<SessionServices> previous = std::move(installed());
+    installed() = services ? std::move(services) : std::make_shared<SessionServices>();
+    return previous;
+}
+
+SessionServices::~SessionServices() = default;
+
+// ---- frame driver recovery --------------------------------------------------------------
+
+void SessionServices::transactionErrorWithModal(std::string_view, std::string_view messageTag) {
+    logCall("transactionErrorWithModal", messageTag);
+}
+
+void SessionServices::reestablishSessionWithModal(std::string_view, std::string_view messageTag) {
+    logCall("reestablishSessionWithModal", messageTag);
+}
+
+void SessionServices::reestablishSessionAndReloadWithModal(std::string_view, std::string_view messageTag) {
+    logCall("reestablishSessionAndReloadWithModal", messageTag);
+}
+
+void SessionServices::forceReloadWithModal(std::string_view, std::string_view messageTag) {
+    logCall("forceReloadWithModal", messageTag);
+}
+
+void SessionServices::reestablishSession() {
+    logCall("reestablishSession");
+}
+
+void SessionServices::idleForever() {
+    logCall("idleForever");
+}
+
+// ---- platform and presentation ------------------------------------------------------------
+
+void SessionServices::showNativeAlert(std::string_view title, std::string_view message, std::string_view,
+                                      AlertButton) {
+    // Nobody can press the button of an alert that is only logged.
+    rt::Log::warning(kLogChannel,
+                     "alert: " + std::string(title) + (title.empty() ? "" : " ") + std::string(message));
+}
+
+std::string SessionServices::localizedMessage(std::string_view tag) {
+    return std::string(tag);
+}
+
+std::string SessionServices::region() {
+    return rt::Config::instance().getString("language").substr(0, 2);
+}
+
+void SessionServices::openStorePage() {
+    logCall("openStorePage");
+}
+
+// ---- values for other managers --------------------------------------------------------------
+
+void SessionServices::setChatLanguage(std::string_view language) {
+    logCall("setChatLanguage", language);
+}
+
+void SessionServices::setGlobalDataFile(std::string_view name) {
+    logCall("setGlobalDataFile", name);
+}
+
+void SessionServices::setAllianceMembership(int32_t allianceId, int32_t allianceRank) {
+    logCall("setAllianceMembership", std::to_string(allianceId) + " rank " + std::to_string(allianceRank));
+}
+
+void SessionServices::setPvpLastViewTime(int32_t time) {
+    logCall("setPvpLastViewTime", std::to_string(time));
+}
+
+void SessionServices::replaceAbTestTags(int32_t abTestId, int32_t abTestGroupId) {
+    logCall("replaceAbTestTags", std::to_string(abTestId) + " group " + std::to_string(abTestGroupId));
+}
+
+} // namespace managers

@@ -1,0 +1,72 @@
+#include "rt/display/Bitmap.h"
+
+#include "rt/BitmapData.h"
+#include "rt/display/DisplayRenderer.h"
+
+namespace rt {
+
+std::shared_ptr<Bitmap> Bitmap::create(std::shared_ptr<BitmapData> bitmapData, std::string pixelSnapping,
+                                       bool smoothing) {
+    return std::make_shared<Bitmap>(std::move(bitmapData), std::move(pixelSnapping), smoothing);
+}
+
+Bitmap::Bitmap(std::shared_ptr<BitmapData> bitmapData, std::string pixelSnapping, bool smoothing)
+    : m_BitmapData(std::move(bitmapData)), m_PixelSnapping(std::move(pixelSnapping)), m_IsSmoothing(smoothing) {}
+
+Bitmap::~Bitmap() = default;
+
+void Bitmap::setBitmapData(std::shared_ptr<BitmapData> bitmapData) {
+    m_BitmapData = std::move(bitmapData);
+    invalidate();
+}
+
+void Bitmap::setSmoothing(bool isSmoothing) {
+    if (isSmoothing == m_IsSmoothing)
+        return;
+    m_IsSmoothing = isSmoothing;
+    invalidate();
+}
+
+std::string Bitmap::qualifiedClassName() const {
+    return "flash.display::Bitmap";
+}
+
+std::optional<Rectangle> Bitmap::contentBounds(bool) const {
+    if (!m_BitmapData || m_BitmapData->width() == 0)
+        return std::nullopt;
+    return Rectangle(0, 0, m_BitmapData->width(), m_BitmapData->height());
+}
+
+bool Bitmap::hitTestContent(double localX, double localY) const {
+    const std::optional<Rectangle> bounds = contentBounds(false);
+    return bounds && bounds->contains(localX, localY);
+}
+
+void Bitmap::prepareForRender() {
+    if (m_BitmapData && m_BitmapData->version() != m_DrawnVersion) {
+        m_DrawnVersion = m_BitmapData->version();
+        invalidate();
+    }
+}
+
+void Bitmap::renderContent(RenderContext& context) const {
+    if (!m_BitmapData || m_BitmapData->width() == 0)
+        return;
+    BoundsBox deviceBounds;
+    deviceBounds.addRectangle(Rectangle(0, 0, m_BitmapData->width(), m_BitmapData->height()), context.matrix);
+    const bool isSmoothing = m_IsSmoothing || context.isSmoothing;
+    drawWithColorTransform(context, deviceBounds, [&](RenderContext& inner) {
+        CairoSaved saved(inner.cairo);
+        if (!inner.applyMatrix())
+            return;
+        CairoSurface surface(*m_BitmapData);
+        cairo_set_source_surface(inner.cairo, surface.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(inner.cairo), isSmoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        // Pixels beyond the edge are not repeated into the blend.
+        cairo_pattern_set_extend(cairo_get_source(inner.cairo), CAIRO_EXTEND_NONE);
+        cairo_rectangle(inner.cairo, 0, 0, m_BitmapData->width(), m_BitmapData->height());
+        cairo_fill(inner.cairo);
+    });
+}
+
+} // namespace rt

@@ -1,0 +1,9 @@
+#include "rt/display/InteractiveObject.h"
+
+namespace rt {
+
+std::string InteractiveObject::qualifiedClassName() const {
+    return "flash.display::InteractiveObject";
+}
+
+} // namespace rt

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace rt {
+
+class Application;
+class NativeStage;
+class Window;
+
+// Draws the native stage's picture over the GPU frame in the window.
+//
+// Each frame, after the GPU layer has presented (a render hook ordered
+// before the window shows the frame): the stage redraws what changed, that
+// area alone goes to the texture (one upload), and the texture is drawn over
+// the window's frame with premultiplied alpha. At the start of each frame
+// the window's frame is cleared to the stage colour, so the picture sits on
+// the stage colour where no GPU layer drew.
+//
+// Headless runs with the "screenshotPath" setting and a "frameLimit" write
+// the window's frame as PNG when the last frame is composited.
+class NativeLayerCompositor {
+public:
+    NativeLayerCompositor(std::shared_ptr<Window> window, std::shared_ptr<NativeStage> stage);
+    ~NativeLayerCompositor();
+    NativeLayerCompositor(const NativeLayerCompositor&) = delete;
+    NativeLayerCompositor& operator=(const NativeLayerCompositor&) = delete;
+
+    // Hooks the frame loop; undone by detach or the destructor.
+    void attach(Application& application);
+    void detach();
+
+    // Clears the window's frame to the stage colour.
+    void clearFrame();
+    // Renders, uploads and draws one frame's picture.
+    void composite();
+
+    // Waits until the GPU has drawn everything asked of it (benchmarks).
+    void waitForGpu();
+
+    // Pixels uploaded by the last composite() (0: nothing changed).
+    int64_t lastUploadPixels() const { return m_LastUploadPixels; }
+    int64_t uploadCount() const { return m_UploadCount; }
+
+private:
+    struct GL;
+
+    void writeScreenshotIfDue();
+
+    std::shared_ptr<Window> m_Window;
+    std::weak_ptr<NativeStage> m_Stage;
+    std::unique_ptr<GL> m_GL;
+    Application* m_Application = nullptr;
+    uint64_t m_PumpHook = 0;
+    uint64_t m_RenderHook = 0;
+    int64_t m_LastUploadPixels = 0;
+    int64_t m_UploadCount = 0;
+    bool m_IsScreenshotWritten = false;
+};
+
+} // namespace rt

@@ -1,0 +1,7 @@
+#include "rt/filters/BitmapFilter.h"
+
+namespace rt {
+
+BitmapFilter::~BitmapFilter() = default;
+
+} // namespace rt

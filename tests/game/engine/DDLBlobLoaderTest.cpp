@@ -1,0 +1,168 @@
+#include "engine/DDLBlobLoader.h"
+#include "engine/Crc.h"
+#include "engine/DDLArray.h"
+#include "engine/DDLRegistry.h"
+#include "engine/FastBase64.h"
+#include "engine/Utils.h"
+#include "game/generated/Io2Fixture.h"
+#include "generated/io2/MonsterStatsSaveData.h"
+#include "generated/io2/PetSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "rt/Array.h"
+#include "rt/ByteArray.h"
+#include "rt/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using engine::DDLBlobLoader;
+using engine::DDLRegistry;
+using io2::PetSaveData;
+using io2::PlayerSaveData;
+
+std::string hashOf(const std::string& specification) {
+    return std::to_string(engine::Crc::crc(specification));
+}
+
+rt::ObjectPtr objectOf(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+    auto object = rt::Object::create();
+    for (const auto& [key, value] : members)
+        object->set(key, value);
+    return object;
+}
+
+// A stored object as the server sends it: its data in Base64 AMF 3.
+rt::Value blob(const std::string& name, const rt::ObjectPtr& data, int32_t version = 1003,
+               rt::Value classNameHash = rt::Value::null()) {
+    auto bytes = rt::ByteArray::create();
+    bytes->writeObject(rt::Value(data));
+    return rt::Value(objectOf({{"fieldSpecName", rt::Value(name)},
+                               {"fieldSpecNameHash", rt::Value(hashOf(name))},
+                               {"data", rt::Value(engine::FastBase64::encode(*bytes))},
+                               {"version", rt::Value(version)},
+                               {"classNameHash", classNameHash},
+                               {"appVersion", rt::Value(5)}}));
+}
+
+class DDLBlobLoaderTest : public io2test::Io2Fixture {
+protected:
+    std::vector<DDLBlobLoader::Failure> failuresOf(const DDLBlobLoader::Result& result) {
+        std::vector<DDLBlobLoader::Failure> failures;
+        for (const auto& bad : result.badBlobs)
+            failures.push_back(bad.failure);
+        return failures;
+    }
+};
+
+TEST_F(DDLBlobLoaderTest, PlacesBlobsThatArriveChildFirst) {
+    auto player = makePlayer();
+    const std::string pet = "123/pets/P1";
+    auto blobs = rt::Array::of({
+        blob(pet + "/statIncFromCrystals", objectOf({{"attack", rt::Value(6)}})),
+        blob(pet, objectOf({{"ddlObjectParent", rt::Value(hashOf("123/pets"))}, {"level", rt::Value(9)}}),
+             1003, rt::Value(PetSaveData::classNameHash())),
+        blob("123", objectOf({{"version", rt::Value("3")}, {"level", rt::Value(12)}})),
+    });
+    const auto result = DDLBlobLoader::apply(blobs);
+    EXPECT_EQ(result.placedCount, 3);
+    EXPECT_TRUE(result.badBlobs.empty());
+    EXPECT_EQ(player->getLevel(), 12);
+    ASSERT_EQ(player->m_Pets->length(), 1);
+    auto placed = player->m_Pets->recordAt<PetSaveData>(0);
+    EXPECT_EQ(placed->getFieldSpecification(), pet);
+    EXPECT_EQ(placed->getLevel(), 9);
+    EXPECT_EQ(placed->m_StatIncFromCrystals->getAttack(), 6);
+    // Loading changes nothing that needs saving.
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+}
+
+TEST_F(DDLBlobLoaderTest, OldVersionBlobsUseNewHashesAndOldParentsAreTranslated) {
+    auto player = makePlayer();
+    const std::string pet = "123/pets/P2";
+    // Version 1002: stored under the old hash, parent named by its old hash,
+    // class name hash as base-16 text inside the data.
+    auto petData =
+        objectOf({{"ddlObjectParent", rt::Value(std::to_string(engine::Crc::oldCrc("123/pets")))},
+                  {"classNameHash", rt::Value(engine::Utils::aToHex(PetSaveData::classNameHash()))},
+                  {"index", rt::Value(4)}});
+    auto petBlob = blob(pet, petData, 1002);
+    petBlob.set("fieldSpecNameHash", rt::Value(std::to_string(engine::Crc::oldCrc(pet))));
+    auto rootBlob = blob("123", objectOf({{"level", rt::Value(3)}}), 1002);
+    rootBlob.set("fieldSpecNameHash", rt::Value("1"));
+
+    const auto result = DDLBlobLoader::apply(rt::Array::of({petBlob, rootBlob}));
+    EXPECT_TRUE(result.badBlobs.empty());
+    EXPECT_EQ(player->getLevel(), 3);
+    auto placed = player->m_Pets->recordAt<PetSaveData>(0);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->getIndex(), 4);
+    EXPECT_EQ(placed->getSaveDataVersion(), 1002);
+    // Saved again with the new parent hash and, until acknowledged, the old own hash.
+    EXPECT_TRUE(placed->isFieldModified(engine::DDLObject::kModifiedBitParent));
+    placed->setLevel(2);
+    auto envelope = collectEnvelopes().at(0);
+    EXPECT_EQ(dataOf(envelope)->get("ddlObjectParent"), rt::Value(hashOf("123/pets")));
+    EXPECT_EQ(envelope->get("saveObjectFieldSpecificationHashOld"),
+              rt::Value(std::to_string(engine::Crc::oldCrc(pet))));
+}
+
+TEST_F(DDLBlobLoaderTest, BadBlobsAreReportedAndTheRestStillLoads) {
+    auto player = makePlayer();
+    const rt::Value petClass(PetSaveData::classNameHash());
+    const auto petsParent = rt::Value(hashOf("123/pets"));
+    auto undecodable = blob("123/pets/U", objectOf({}));
+    undecodable.set("data", rt::Value("!!"));
+    auto blobs = rt::Array::of({
+        blob("123/pets/A", objectOf({{"ddlObjectParent", petsParent}}), 1003, rt::Value(77)),
+        blob("123/pets/B", objectOf({{"ddlObjectParent", rt::Value(hashOf("123"))}}), 1003, petClass),
+        blob("123/pets/C", objectOf({{"ddlObjectParent", rt::Value("999")}}), 1003, petClass),
+        blob("123/pets/D", objectOf({{"level", rt::Value(2)}})),
+        undecodable,
+        blob("123", objectOf({{"medals", rt::Value(8)}})),
+    });
+    const auto result = DDLBlobLoader::apply(blobs);
+    EXPECT_EQ(result.placedCount, 1);
+    EXPECT_EQ(player->getMedals(), 8);
+    EXPECT_EQ(player->m_Pets->length(), 0);
+    using Failure = DDLBlobLoader::Failure;
+    EXPECT_EQ(failuresOf(result),
+              (std::vector<Failure>{Failure::BadData, Failure::UnknownClass, Failure::ParentNotArray,
+                                    Failure::NotPlaced, Failure::NotPlaced}));
+    // Never placed, last first.
+    EXPECT_EQ(result.badBlobs[3].fieldSpecName, "123/pets/D");
+    EXPECT_EQ(result.badBlobs[4].fieldSpecNameHash, hashOf("123/pets/C"));
+    EXPECT_EQ(result.badBlobs[4].appVersion, rt::Value(5));
+    EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf("123/pets/A")), nullptr);
+}
+
+TEST_F(DDLBlobLoaderTest, LoadingAReadOnlyPlayerQueuesNothing) {
+    PlayerSaveData::registerVersionUpgrades();
+    auto player = makePlayer("456");
+    player->setReadWrite(false);
+    auto blobs = rt::Array::of({
+        // Version "1" data is upgraded and marked on load.
+        blob("456", objectOf({{"level", rt::Value(30)}, {"breedingCount", rt::Value(2)}})),
+        blob("456/pets/P",
+             objectOf({{"ddlObjectParent", rt::Value(hashOf("456/pets"))}, {"version", rt::Value("0")}}),
+             1003, rt::Value(PetSaveData::classNameHash())),
+    });
+    const auto result = DDLBlobLoader::apply(blobs);
+    EXPECT_EQ(result.placedCount, 2);
+    EXPECT_EQ(player->getLevel(), 30);
+    EXPECT_FALSE(player->m_Pets->recordAt<PetSaveData>(0)->isReadWrite());
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+    EXPECT_FALSE(DDLRegistry::collectDirtyEnvelopes());
+}
+
+TEST_F(DDLBlobLoaderTest, StringToObject) {
+    EXPECT_TRUE(DDLBlobLoader::stringToObject("")->dynamicMembers().empty());
+    EXPECT_THROW(DDLBlobLoader::stringToObject("AQ=="), rt::Error);
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "engine/DDLObject.h"
+#include "engine/Crc.h"
+#include "engine/DDLArray.h"
+#include "engine/DDLArrayObject.h"
+#include "engine/DDLRegistry.h"
+#include "game/generated/Io2Fixture.h"
+#include "generated/io2/ItemSaveData.h"
+#include "generated/io2/MonsterStatsSaveData.h"
+#include "generated/io2/PetSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/PlayerStatsSaveData.h"
+#include "generated/io2/Position.h"
+#include "generated/io2/RuntimeOptions.h"
+#include "rt/Array.h"
+#include "rt/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using engine::DDLObject;
+using engine::DDLRegistry;
+using io2::ItemSaveData;
+using io2::PetSaveData;
+using io2::PlayerSaveData;
+
+class DDLObjectTest : public io2test::Io2Fixture {};
+
+std::string hashOf(const std::string& specification) {
+    return std::to_string(engine::Crc::crc(specification));
+}
+
+TEST_F(DDLObjectTest, FieldSpecificationsFollowTheTree) {
+    auto player = makePlayer("123");
+    auto pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    const std::string petSpecification = "123/pets/" + pet->getSaveObjectName();
+    struct Case {
+        std::shared_ptr<DDLObject> object;
+        std::string specification;
+    };
+    const Case cases[] = {
+        {player, "123"},
+        {player->m_RuntimeOptions, "123/runtimeOptions"},
+        {player->m_Pets->getDDLArrayObject(), "123/pets"},
+        {pet, petSpecification},
+        {pet->m_StatIncFromCrystals, petSpecification + "/statIncFromCrystals"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.object->getFieldSpecification(), c.specification);
+        EXPECT_EQ(c.object->getFieldSpecificationHash(), hashOf(c.specification)) << c.specification;
+        EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf(c.specification)), c.object) << c.specification;
+    }
+    EXPECT_EQ(pet->getSaveObjectName().find('/'), std::string::npos);
+    EXPECT_EQ(DDLObject::getRootName(pet->m_StatIncFromCrystals), "123");
+    EXPECT_EQ(DDLObject::getRootName(nullptr), "");
+}
+
+TEST_F(DDLObjectTest, ConstructionFailures) {
+    auto player = makePlayer();
+    struct Case {
+        std::function<void()> construct;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[] { ItemSaveData::create("item", nullptr); }, "Incompatible parent: must be DDLObject or DDLArray"},
+        {[&] { ItemSaveData::create("item", player->m_ItemUpgrades); },
+         "saveObjectName should be DDLObject.kSaveObjectNameAutoGenerate"},
+        {[&] { io2::Position::create("planetPos", player); },
+         "duplicate registerSaveObject with field: planetPos"},
+        {[] { PlayerSaveData::create("123", nullptr); }, "duplicate registerSaveObject with field: 123"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.construct();
+            ADD_FAILURE() << "expected: " << c.message;
+        } catch (const rt::Error& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
+}
+
+TEST_F(DDLObjectTest, DuplicateLeavesNoTraceInTheTree) {
+    auto player = makePlayer();
+    const size_t childCount = player->getChildren().size();
+    EXPECT_THROW(io2::Position::create("planetPos", player), rt::Error);
+    EXPECT_EQ(player->getChildren().size(), childCount);
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+}
+
+TEST_F(DDLObjectTest, NewRecordsStartCleanAndNewElementsNameTheirParent) {
+    auto player = makePlayer();
+    EXPECT_TRUE(player->m_RuntimeOptions->modifiedBits().none());
+    auto loaded = ItemSaveData::create("a/b", DDLObject::kSaveDataNullParent);
+    EXPECT_EQ(loaded->getFieldSpecification(), "a/b");
+    EXPECT_EQ(loaded->getParent(), nullptr);
+    EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf("a/b")), loaded);
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+
+    auto item = ItemSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_ItemUpgrades);
+    item->setLootId(7);
+    item->setUpgradeLevel(2);
+    EXPECT_EQ(player->m_ItemUpgrades->length(), 1);
+    const auto envelopes = collectEnvelopes();
+    ASSERT_EQ(envelopes.size(), 1u);
+    const auto data = dataOf(envelopes[0]);
+    EXPECT_EQ(keysOf(data), (std::vector<std::string>{"ddlObjectParent", "lootId", "upgradeLevel"}));
+    EXPECT_EQ(data->get("ddlObjectParent"), rt::Value(hashOf("123/itemUpgrades")));
+}
+
+TEST_F(DDLObjectTest, SetParentWithTheCurrentParentChangesNothing) {
+    auto player = makePlayer();
+    player->m_PlanetPos->setParent(player);
+    EXPECT_TRUE(player->m_PlanetPos->modifiedBits().none());
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+}
+
+TEST_F(DDLObjectTest, EnvelopeForms) {
+    auto player = makePlayer();
+    auto stats = player->m_PlayerStatsSaveData;
+    stats->setTotalFuses(1);
+    auto envelope = stats->writeToObject();
+    EXPECT_EQ(keysOf(envelope),
+              (std::vector<std::string>{"saveObjectFieldSpecification", "saveObjectFieldSpecificationHash",
+                                        "classNameHash", "type", "data"}));
+    EXPECT_EQ(envelope->get("saveObjectFieldSpecification"), rt::Value("123/playerStatsSaveData"));
+    EXPECT_EQ(envelope->get("classNameHash"), rt::Value(io2::PlayerStatsSaveData::classNameHash()));
+    EXPECT_EQ(envelope->get("type"), rt::Value("update"));
+
+    // Data of version 1002 is still stored under the old hash.
+    stats->setSaveDataVersion(DDLObject::kSaveDataVersionOld);
+    EXPECT_EQ(stats->writeToObject()->get("saveObjectFieldSpecificationHashOld"),
+              rt::Value(std::to_string(engine::Crc::oldCrc("123/playerStatsSaveData"))));
+    auto batch = DDLRegistry::collectDirtyEnvelopes();
+    ASSERT_TRUE(batch);
+    DDLRegistry::markSaved(batch->batchId);
+    EXPECT_FALSE(stats->writeToObject()->hasOwnProperty("saveObjectFieldSpecificationHashOld"));
+
+    // Element lists carry no class name hash.
+    EXPECT_FALSE(player->m_Pets->getDDLArrayObject()->writeToObject()->hasOwnProperty("classNameHash"));
+
+    stats->destroy();
+    envelope = stats->writeToObject();
+    EXPECT_EQ(envelope->get("type"), rt::Value("delete"));
+    EXPECT_FALSE(envelope->hasOwnProperty("data"));
+}
+
+TEST_F(DDLObjectTest, DataCarriesTheClassVersionUnlessItIsOne) {
+    auto player = makePlayer();
+    EXPECT_EQ(keysOf(player->m_PlayerStatsSaveData->writeToObjectInternal()),
+              std::vector<std::string>{"version"});
+    EXPECT_EQ(player->m_PlayerStatsSaveData->writeToObjectInternal()->get("version"), rt::Value("2"));
+    EXPECT_TRUE(keysOf(player->m_RuntimeOptions->writeToObjectInternal()).empty());
+}
+
+TEST_F(DDLObjectTest, AppliedDataIsUpgradedAndMarkedOnlyWhenTheUpgradeSucceeds) {
+    auto player = makePlayer();
+    auto stats = player->m_PlayerStatsSaveData;
+    const uint32_t hash = io2::PlayerStatsSaveData::classNameHash();
+
+    // No upgrade registered: applied as it is, nothing marked.
+    auto data = rt::Object::create();
+    data->set("totalFuses", rt::Value(4));
+    stats->applyObjectBase(DDLObject::kSaveDataVersion, data);
+    EXPECT_EQ(stats->getTotalFuses(), 4);
+    EXPECT_TRUE(stats->modifiedBits().none());
+    EXPECT_TRUE(hasLogLine("Unable to upgrade data: " + std::to_string(hash)));
+
+    DDLRegistry::addVersionUpgrade(hash, "1",
+                                   [](rt::Object& upgraded) { upgraded.set("version", rt::Value("2")); });
+    data = rt::Object::create();
+    data->set("version", rt::Value("1"));
+    data->set("totalVisits", rt::Value(5));
+    stats->applyObjectBase(DDLObject::kSaveDataVersion, data);
+    EXPECT_EQ(stats->getTotalVisits(), 5);
+    EXPECT_TRUE(stats->isFieldModified(io2::PlayerStatsSaveData::kModifiedBitTotalVisits));
+    EXPECT_EQ(stats->modifiedBits().count(), 1u);
+    EXPECT_EQ(DDLRegistry::dirtyObjects().size(), 1u);
+
+    // A class of version "1" drops the key and never upgrades.
+    data = rt::Object::create();
+    data->set("version", rt::Value("7"));
+    data->set("lootId", rt::Value(3));
+    auto item = ItemSaveData::create("loaded", DDLObject::kSaveDataNullParent);
+    item->applyObjectBase(DDLObject::kSaveDataVersion, data);
+    EXPECT_EQ(item->getLootId(), 3);
+    EXPECT_FALSE(data->hasOwnProperty("version"));
+    EXPECT_TRUE(item->modifiedBits().none());
+}
+
+TEST_F(DDLObjectTest, AppliedParentReferenceLinksOrFailsWithoutMoving) {
+    auto player = makePlayer();
+    auto item = ItemSaveData::create("123/itemUpgrades/X", DDLObject::kSaveDataNullParent);
+    auto data = rt::Object::create();
+    data->set("ddlObjectParent", rt::Value(hashOf("123/itemUpgrades")));
+    item->applyObjectBase(DDLObject::kSaveDataVersion, data);
+    EXPECT_EQ(item->getParent(), player->m_ItemUpgrades->getDDLArrayObject());
+    EXPECT_TRUE(item->modifiedBits().none());
+
+    data = rt::Object::create();
+    data->set("ddlObjectParent", rt::Value("42"));
+    EXPECT_THROW(item->applyObjectBase(DDLObject::kSaveDataVersion, data), rt::Error);
+    EXPECT_EQ(item->getParent(), player->m_ItemUpgrades->getDDLArrayObject());
+}
+
+TEST_F(DDLObjectTest, AcknowledgementClearsOnlyWhatItsBatchCarried) {
+    auto player = makePlayer();
+    const uint32_t levelBit = PlayerSaveData::kModifiedBitLevel;
+
+    // A change while the save is in flight survives its acknowledgement.
+    player->setLevel(2);
+    auto first = DDLRegistry::collectDirtyEnvelopes();
+    player->setLevel(3);
+    DDLRegistry::markSaved(first->batchId);
+    EXPECT_TRUE(player->isFieldModified(levelBit));
+
+    // An earlier acknowledgement does not settle a later batch still in flight...
+    auto second = DDLRegistry::collectDirtyEnvelopes();
+    player->setMedals(1);
+    auto third = DDLRegistry::collectDirtyEnvelopes();
+    EXPECT_EQ(DDLRegistry::pendingBatchCount(), 2u);
+    DDLRegistry::markSaved(second->batchId);
+    EXPECT_TRUE(player->isFieldModified(levelBit));
+    EXPECT_TRUE(player->isFieldModified(PlayerSaveData::kModifiedBitMedals));
+
+    // ...so when that batch is lost, its changes go out again.
+    DDLRegistry::markFailed(third->batchId);
+    auto resent = DDLRegistry::collectDirtyEnvelopes();
+    ASSERT_TRUE(resent);
+    EXPECT_EQ(keysOf(dataOf(resent->envelopes->at(0).asObject())),
+              (std::vector<std::string>{"version", "level", "medals"}));
+    DDLRegistry::markSaved(resent->batchId);
+    EXPECT_TRUE(player->modifiedBits().none());
+    EXPECT_EQ(DDLRegistry::pendingBatchCount(), 0u);
+}
+
+TEST_F(DDLObjectTest, ReadOnlyTreesAreNeverSent) {
+    auto player = makePlayer();
+    player->setLevel(4);
+    player->setReadWrite(false);
+    EXPECT_FALSE(player->m_PlayerStatsSaveData->isReadWrite());
+    EXPECT_FALSE(player->m_Pets->getDDLArrayObject()->isReadWrite());
+
+    // Queued before it became read-only: dropped and cleared.
+    EXPECT_TRUE(collectEnvelopes().empty());
+    EXPECT_TRUE(player->modifiedBits().none());
+
+    auto pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    EXPECT_FALSE(pet->isReadWrite());
+    EXPECT_FALSE(pet->m_StatIncFromFusion->isReadWrite());
+    pet->setLevel(5);
+    EXPECT_TRUE(pet->isFieldModified(PetSaveData::kModifiedBitLevel));
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+}
+
+TEST_F(DDLObjectTest, DestroyQueuesDeletesAndUnregisterDropsQuietly) {
+    auto player = makePlayer();
+    auto pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    const std::string petHash = pet->getFieldSpecificationHash();
+    const std::string childHash = pet->m_StatIncFromCrystals->getFieldSpecificationHash();
+    player->m_Pets->splice(0, 1);
+    pet->destroy();
+    EXPECT_EQ(DDLRegistry::getObjectByHash(petHash), nullptr);
+    EXPECT_EQ(DDLRegistry::getObjectByHash(childHash), nullptr);
+    // The pet, its two stat records and the list of its skill options.
+    auto envelopes = collectEnvelopes();
+    ASSERT_EQ(envelopes.size(), 4u);
+    for (const auto& envelope : envelopes)
+        EXPECT_EQ(envelope->get("type"), rt::Value("delete"));
+
+    player->setLevel(9);
+    auto batch = DDLRegistry::collectDirtyEnvelopes();
+    player->setMedals(2);
+    player->unregister();
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+    EXPECT_EQ(DDLRegistry::objectCount(), 0u);
+    DDLRegistry::markSaved(batch->batchId);
+    EXPECT_TRUE(player->isFieldModified(PlayerSaveData::kModifiedBitLevel));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "ManagerTestSupport.h"
+
+#include "engine/Crc.h"
+#include "engine/FastBase64.h"
+#include "game/Globals.h"
+#include "managers/InitManager.h"
+#include "managers/LoadManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/PlayerSelectScreen.h"
+#include "managers/TimeManager.h"
+#include "managers/TransactionManager.h"
+#include "rt/Application.h"
+#include "rt/Array.h"
+#include "rt/ByteArray.h"
+#include "rt/Config.h"
+#include "rt/HttpTransport.h"
+#include "rt/Log.h"
+#include "rt/URLVariables.h"
+
+namespace vex::test {
+
+// ---- the protocol as the server sees it ---------------------------------------------------------
+
+std::vector<std::string> DecodedRequest::services() const {
+    std::vector<std::string> names;
+    if (!batch)
+        return names;
+    for (const rt::Value& entry : batch->items())
+        names.push_back(entry.as<rt::Array>()->at(0).toString());
+    return names;
+}
+
+std::map<std::string, std::string> decodeForm(std::string_view body) {
+    std::map<std::string, std::string> fields;
+    const auto variables = rt::URLVariables::create(body);
+    for (const auto& [name, value] : variables->dynamicMembers())
+        fields[name] = value.toString();
+    return fields;
+}
+
+DecodedRequest decodeTransactionRequest(std::string_view body) {
+    DecodedRequest request;
+    request.fields = decodeForm(body);
+    const rt::ByteArrayPtr bytes = engine::FastBase64::decode(request.fields["batchDataEncoded2"]);
+    bytes->setPosition(0);
+    request.batch = bytes->readObject().as<rt::Array>();
+    return request;
+}
+
+uint32_t serverChecksum(std::string_view phpSessId, std::string_view timestamp, const rt::ArrayPtr& batch) {
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Array::of({std::string(phpSessId), std::string(timestamp), batch}));
+    return engine::Crc::crcFromByteArray(&bytes);
+}
+
+std::string frameReply(const rt::Value& header, const rt::Value& body) {
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Array::of({header, body}));
+    return "#RESULT::#" + engine::FastBase64::encode(bytes) + "#::RESULT#";
+}
+
+rt::ArrayPtr replyEntry(std::string_view serviceName, std::vector<rt::Value> results) {
+    auto info = rt::Object::create();
+    info->set("serviceName", std::string(serviceName));
+    auto entry = rt::Array::of({info});
+    for (rt::Value& result : results)
+        entry->push(std::move(result));
+    return entry;
+}
+
+std::string goodReply(const std::vector<std::string>& services, double time, const rt::Value& result) {
+    auto header = rt::Object::create();
+    header->set("time", time);
+    auto body = rt::Array::create();
+    for (const std::string& service : services)
+        body->push(replyEntry(service, {result}));
+    return frameReply(header, body);
+}
+
+std::string errorReply(const rt::Value& codeText) {
+    return frameReply(false, codeText);
+}
+
+// ---- the fixture ----------------------------------------------------------------------------------
+
+void ManagerTest::SetUp() {
+    logLines.clear();
+    transactionRequests.clear();
+    rt::Config& config = rt::Config::instance();
+    config.reset();
+    config.set("storageDir", storage.path().string());
+    config.set("serverUrl", "http://game.test/");
+    config.set("serverBranch", "b");
+    rt::Log::reset();
+    rt::Log::setConsoleOutput(false);
+    rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
+        logLines.push_back(std::string(channel) + ": " + std::string(message));
+    });
+    rt::Application::reset();
+    fake = rt::FakeHttpTransport::install();
+    services = std::make_shared<RecordingSessionServices>();
+    managers::SessionServices::install(services);
+    game::Globals::reset();
+    game::Globals::loadSettings();
+    game::Globals::s_Environment = game::Globals::kEnvironmentProd;
+    game::Globals::s_BuildIdentifier = "1.2.3";
+    game::Globals::s_Manufacturer = "Test device";
+    managers::TimeManager::init();
+}
+
+void ManagerTest::TearDown() {
+    managers::InitManager::reset();
+    managers::PlatformManager::reset();
+    managers::PlayerSelectScreen::reset();
+    managers::TransactionManager::reset();
+    managers::TimeManager::reset();
+    managers::LoadManager::reset();
+    rt::setHttpTransport(nullptr);
+    rt::Application::reset();
+    managers::SessionServices::install(nullptr);
+    game::Globals::reset();
+    rt::Log::reset();
+    rt::Config::instance().reset();
+}
+
+void ManagerTest::runFrames(int count) {
+    for (int frame = 0; frame < count; ++frame)
+        rt::Application::instance().runFrame();
+}
+
+bool ManagerTest::hasLog(std::string_view part) const {
+    return countLog(part) > 0;
+}
+
+int ManagerTest::countLog(std::string_view part) const {
+    int found = 0;
+    for (const std::string& line : logLines)
+        found += line.find(part) != std::string::npos ? 1 : 0;
+    return found;
+}
+
+std::string ManagerTest::allLog() const {
+    std::string text;
+    for (const std::string& line : logLines)
+        text += line + "\n";
+    return text;
+}
+
+void ManagerTest::answerTransactionsWithGoodReplies() {
+    fake->setResponder([this](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
+        if (request.url != kTransactionsUrl)
+            return std::nullopt;
+        DecodedRequest decoded = decodeTransactionRequest(request.body);
+        const std::vector<std::string> names = decoded.services();
+        transactionRequests.push_back(std::move(decoded));
+        return rt::FakeHttpReply::ok(goodReply(names, 1000));
+    });
+}
+
+} // namespace vex::test

@@ -1,0 +1,310 @@
+// The client's session layer against the stand-in server on loopback: session
+// start, the transaction protocol with its checksum, scripted faults and
+// HTTPS. The server runs in-process; the client drives real HTTP through the
+// curl transport, with the manual clock for its own timing.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "ManagerTestSupport.h"
+
+#include "game/Globals.h"
+#include "managers/LoadManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/TimeManager.h"
+#include "managers/TransactionManager.h"
+#include "rt/Application.h"
+#include "rt/Array.h"
+#include "rt/Config.h"
+#include "rt/CurlHttpTransport.h"
+#include "rt/Log.h"
+#include "rt/Num.h"
+#include "standin/Server.h"
+#include "support/ManualClock.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using managers::PlatformManager;
+using managers::TransactionManager;
+using nlohmann::json;
+
+class SessionStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Config::instance().reset();
+        rt::Config::instance().set("storageDir", storage.path().string());
+        rt::Log::reset();
+        rt::Log::setConsoleOutput(false);
+        // The server logs from its own threads.
+        rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
+            const std::lock_guard lock(m_LogMutex);
+            m_LogLines.push_back(std::string(channel) + ": " + std::string(message));
+        });
+        rt::Application::reset();
+        services = std::make_shared<vex::test::RecordingSessionServices>();
+        managers::SessionServices::install(services);
+    }
+
+    void TearDown() override {
+        managers::PlatformManager::reset();
+        managers::TransactionManager::reset();
+        managers::TimeManager::reset();
+        managers::LoadManager::reset();
+        if (server)
+            server->stop();
+        rt::setHttpTransport(nullptr);
+        rt::Application::reset();
+        managers::SessionServices::install(nullptr);
+        game::Globals::reset();
+        rt::Log::reset();
+        rt::Config::instance().reset();
+    }
+
+    // Starts the stand-in (HTTPS when given a certificate) and points the client at it.
+    void startServer(const std::string& certificate = "", const std::string& key = "") {
+        standin::ServerOptions options;
+        options.dbPath = serverFolder.file("standin.db");
+        options.testHooks = true;
+        options.tlsCertPath = certificate;
+        options.tlsKeyPath = key;
+        server = std::make_unique<standin::Server>(options);
+        ASSERT_GT(server->start(0), 0);
+
+        rt::CurlHttpTransport::Options transportOptions;
+        transportOptions.caFile = certificate;
+        curl = std::make_shared<rt::CurlHttpTransport>(transportOptions);
+        rt::setHttpTransport(curl);
+
+        rt::Config::instance().set("serverUrl", server->baseUrl());
+        game::Globals::reset();
+        game::Globals::loadSettings();
+        game::Globals::TRANSACTIONS_URL = server->baseUrl();
+        game::Globals::s_BuildIdentifier = "1.0.0";
+        managers::TimeManager::init();
+        TransactionManager::init();
+    }
+
+    // Runs frames until `isDone` (at most 10 s of real time).
+    bool pumpUntil(const std::function<bool()>& isDone) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!isDone()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            rt::Application::instance().runFrame();
+            curl->wait(5);
+        }
+        return true;
+    }
+
+    void startSession() {
+        PlatformManager::init();
+        ASSERT_TRUE(pumpUntil([] { return PlatformManager::inited(); })) << allLog();
+        services->calls.clear();
+    }
+
+    httplib::Client hooks() const { return httplib::Client("127.0.0.1", server->port()); }
+    void script(const json& fault) {
+        auto result = hooks().Post("/__standin/script", fault.dump(), "application/json");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200) << result->body;
+    }
+    json serverLog() {
+        auto result = hooks().Get("/__standin/log");
+        return result ? json::parse(result->body) : json();
+    }
+
+    TransactionManager::Callback recorder(std::string name) {
+        return [this, name](const rt::ArrayPtr&) { delivered.push_back(name); };
+    }
+    bool hasLog(std::string_view part) {
+        const std::lock_guard lock(m_LogMutex);
+        for (const std::string& line : m_LogLines) {
+            if (line.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    std::string allLog() {
+        const std::lock_guard lock(m_LogMutex);
+        std::string text;
+        for (const std::string& line : m_LogLines)
+            text += line + "\n";
+        return text;
+    }
+
+    vex::test::ManualClock::Installed clock;
+    vex::test::TempDir storage;
+    vex::test::TempDir serverFolder;
+    std::unique_ptr<standin::Server> server;
+    std::shared_ptr<rt::CurlHttpTransport> curl;
+    std::shared_ptr<vex::test::RecordingSessionServices> services;
+    std::vector<std::string> delivered;
+
+private:
+    std::mutex m_LogMutex;
+    std::vector<std::string> m_LogLines;
+};
+
+TEST_F(SessionStandinTest, NewUuidGetsAPlayerAndTheSameUuidTheSamePlayer) {
+    startServer();
+    startSession();
+    const double playerId = game::Globals::playerID;
+    EXPECT_GT(playerId, 0);
+    EXPECT_FALSE(game::Globals::getSessionKey().empty());
+    EXPECT_FALSE(game::Globals::phpSessID.empty());
+    ASSERT_EQ(PlatformManager::s_Uuids.size(), 1u);
+    EXPECT_EQ(PlatformManager::s_Uuids[0].m_PlayerId, playerId);
+    const std::string uuid = PlatformManager::s_Uuids[0].m_Uuid;
+    const std::string sessionKey = game::Globals::getSessionKey();
+
+    // A second start from the same "userGuid" plays the same account.
+    PlatformManager::reset();
+    game::Globals::phpSessID.clear();
+    game::Globals::setSessionKey("");
+    game::Globals::playerID = -1;
+    startSession();
+    EXPECT_EQ(game::Globals::playerID, playerId);
+    EXPECT_EQ(PlatformManager::s_Uuids[0].m_Uuid, uuid);
+
+    // Neither side writes the credentials into the log.
+    EXPECT_FALSE(hasLog(uuid)) << allLog();
+    EXPECT_FALSE(hasLog(sessionKey));
+}
+
+TEST_F(SessionStandinTest, BatchOfThreeIsAnsweredInOrder) {
+    startServer();
+    startSession();
+    auto issue = rt::Object::create();
+    issue->set("issueMsg", "test issue");
+    TransactionManager::queue("reticulateSplines", recorder("first"));
+    TransactionManager::queue("logIssue", recorder("second"), issue);
+    TransactionManager::queue("reticulateSplines", recorder("third"));
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([this] { return delivered.size() == 3; })) << allLog();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_GT(managers::TimeManager::serverTime(), 0);
+    EXPECT_TRUE(services->calls.empty()) << testing::PrintToString(services->calls);
+}
+
+TEST_F(SessionStandinTest, PinnedBatchDecodesOnTheServerWithAMatchingChecksum) {
+    startServer();
+    startSession();
+    // Before the first synchronisation the timestamp is "0".
+    managers::TimeManager::reset();
+    managers::TimeManager::init();
+    TransactionManager::queue("a", recorder("a"), 1000000001.4, 1000000000, 2.00000000004, rt::num::kNaN);
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
+    EXPECT_TRUE(services->calls.empty()) << testing::PrintToString(services->calls);
+
+    json params;
+    for (const json& entry : serverLog()) {
+        if (entry["service"] == "a")
+            params = entry["params"];
+    }
+    EXPECT_EQ(params, json::parse(R"(["1000000001", 1000000000, 2, 0])")) << params.dump();
+}
+
+TEST_F(SessionStandinTest, ChecksumMismatchGivesTheHashErrorReaction) {
+    startServer();
+    startSession();
+    // The server keeps the start value it was made with.
+    rt::Config::instance().set("checksumStart", 1);
+    TransactionManager::queue("reticulateSplines", recorder("nop"));
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([this] {
+        return services->count("reestablishSessionWithModal hash_function_mismatch") == 1;
+    })) << allLog();
+    EXPECT_TRUE(hasLog("Hash function mismatch: lastHashValue: "));
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(TransactionManager::inFlightCount(), 1u);
+}
+
+TEST_F(SessionStandinTest, ScriptedMaintenanceMessageShowsMaintenance) {
+    startServer();
+    startSession();
+    script({{"service", "*"}, {"action", "message"}, {"code", "0x80000006"}, {"message", "back soon"}});
+    TransactionManager::queue("reticulateSplines", recorder("nop"));
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
+    EXPECT_EQ(services->count("reestablishSessionWithModal server_maintenance_desc"), 1);
+    EXPECT_TRUE(hasLog("back soon"));
+}
+
+TEST_F(SessionStandinTest, DroppedRepliesCoolDownAndAreSentThreeTimesMore) {
+    startServer();
+    startSession();
+    script({{"service", "reticulateSplines"}, {"action", "drop"}, {"count", 4}});
+    TransactionManager::queue("reticulateSplines", recorder("nop"));
+    TransactionManager::flush();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+        clock->advance(TransactionManager::kErrorCooldownMilliseconds - 1);
+        TransactionManager::flush();
+        EXPECT_TRUE(TransactionManager::isLastCallComplete());
+        clock->advance(1);
+        TransactionManager::flush();
+        EXPECT_FALSE(TransactionManager::isLastCallComplete());
+        EXPECT_EQ(services->count("transactionErrorWithModal lost_connection_info"), attempt == 3 ? 1 : 0);
+    }
+    // The fifth send is answered.
+    ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
+    EXPECT_EQ(TransactionManager::retryCount(), 0);
+}
+
+TEST_F(SessionStandinTest, StartAfterUnavailableRetriesFromTheAlert) {
+    startServer();
+    script({{"service", "get_player_info"}, {"action", "http"}, {"status", 503}});
+    PlatformManager::init();
+    ASSERT_TRUE(pumpUntil([this] { return !services->alerts.empty(); })) << allLog();
+    EXPECT_EQ(services->calls, std::vector<std::string>{"alert server_maintenance_desc"});
+    services->pressLastAlert();
+    ASSERT_TRUE(pumpUntil([] { return PlatformManager::inited(); })) << allLog();
+}
+
+TEST_F(SessionStandinTest, ResumeRenewsTheSession) {
+    startServer();
+    startSession();
+    std::string outcome;
+    PlatformManager::resumeSessionStart([&outcome] { outcome = "complete"; },
+                                        [&outcome] { outcome = "error"; });
+    ASSERT_TRUE(pumpUntil([&outcome] { return !outcome.empty(); })) << allLog();
+    EXPECT_EQ(outcome, "complete");
+    // Transactions go on with the renewed key.
+    TransactionManager::queue("reticulateSplines", recorder("nop"));
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
+}
+
+TEST_F(SessionStandinTest, HttpsWorksLikeHttp) {
+    const std::string certificate = serverFolder.file("cert.pem").string();
+    const std::string key = serverFolder.file("key.pem").string();
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                key + " -out " + certificate + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "openssl cannot make a test certificate here";
+    startServer(certificate, key);
+    ASSERT_EQ(game::Globals::TRANSACTIONS_URL.rfind("https://", 0), 0u);
+    startSession();
+    TransactionManager::queue("reticulateSplines", recorder("nop"));
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,102 @@
+#include "rt/ImageDecoder.h"
+#include "rt/BitmapData.h"
+#include "rt/PngWriter.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using rt::BitmapData;
+using rt::ImageDecoder;
+using rt::PngWriter;
+
+std::filesystem::path testData(const char* name) {
+    const char* root = std::getenv("VEX_TEST_DATA");
+    const std::filesystem::path folder =
+        root ? std::filesystem::path(root)
+             : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    return folder / "gpu2d" / name;
+}
+
+TEST(ImageDecoder, ReadsPngPixelsAsStoredWithTheirTransparency) {
+    const ImageDecoder::Result result = ImageDecoder::decodeFile(testData("quadrants.png"));
+    ASSERT_TRUE(result) << result.error;
+    const BitmapData& bitmap = *result.bitmap;
+    EXPECT_EQ(bitmap.width(), 8);
+    EXPECT_EQ(bitmap.height(), 8);
+    EXPECT_TRUE(bitmap.transparent());
+    EXPECT_EQ(bitmap.getPixel32(1, 2), 0xFF00FF00u);
+    EXPECT_EQ(bitmap.getPixel32(6, 0), 0xFF0000FFu);
+    EXPECT_EQ(bitmap.getPixel32(0, 7), 0xFFFFFF00u);
+    // Kept premultiplied, as the runtime stores it.
+    EXPECT_EQ(bitmap.premultipliedPixel(7, 7), 0x80808080u);
+    EXPECT_EQ(bitmap.getPixel32(7, 7), 0x80FFFFFFu);
+}
+
+TEST(ImageDecoder, ReadsJpegAsAnOpaqueBitmap) {
+    const ImageDecoder::Result result = ImageDecoder::decodeFile(testData("solid.jpg"));
+    ASSERT_TRUE(result) << result.error;
+    const BitmapData& bitmap = *result.bitmap;
+    EXPECT_EQ(bitmap.width(), 16);
+    EXPECT_EQ(bitmap.height(), 8);
+    EXPECT_FALSE(bitmap.transparent());
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{15, 7}, std::pair{8, 3}}) {
+        const uint32_t pixel = bitmap.getPixel32(x, y);
+        EXPECT_EQ(pixel >> 24, 0xFFu);
+        // Lossy, but close at quality 100.
+        EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 0x33, 2);
+        EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 0x66, 2);
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 0xCC, 2);
+    }
+}
+
+TEST(ImageDecoder, RefusesWhatItCannotRead) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* errorStart;
+    };
+    const std::vector<uint8_t> png = PngWriter::encode(*BitmapData::create(4, 4)).bytes;
+    const Case cases[] = {
+        {{}, "ImageDecoder: the data is neither PNG nor JPEG"},
+        {{'G', 'I', 'F', '8', '9', 'a'}, "ImageDecoder: the data is neither PNG nor JPEG"},
+        {std::vector<uint8_t>(png.begin(), png.begin() + 20), "ImageDecoder: bad PNG: "},
+        {{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}, "ImageDecoder: bad JPEG: "},
+    };
+    for (const Case& each : cases) {
+        const ImageDecoder::Result result = ImageDecoder::decode(each.bytes);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.bitmap, nullptr);
+        EXPECT_EQ(result.error.rfind(each.errorStart, 0), 0u) << result.error;
+    }
+    EXPECT_FALSE(ImageDecoder::decodeFile(testData("missing.png")));
+}
+
+TEST(PngWriter, WritesWhatTheDecoderReadsBack) {
+    vex::test::TempDir folder;
+    auto transparent = BitmapData::create(3, 2, true, 0);
+    transparent->setPixel32(0, 0, 0xFF102030);
+    transparent->setPixel32(1, 0, 0x80FF0000);
+    transparent->setPixel32(2, 1, 0x01FFFFFF);
+    auto opaque = BitmapData::create(2, 2, false, 0xFF336699);
+    opaque->setPixel32(1, 1, 0xFFFFFFFF);
+
+    for (const auto& bitmap : {transparent, opaque}) {
+        const std::filesystem::path path = folder.file("shots/image.png");
+        ASSERT_TRUE(PngWriter::write(*bitmap, path));
+        const ImageDecoder::Result result = ImageDecoder::decodeFile(path);
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(result.bitmap->transparent(), bitmap->transparent());
+        // Premultiplied words survive the straight colour of the file unchanged.
+        EXPECT_EQ(std::vector<uint32_t>(result.bitmap->pixels().begin(), result.bitmap->pixels().end()),
+                  std::vector<uint32_t>(bitmap->pixels().begin(), bitmap->pixels().end()));
+    }
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+// Shared by the native display list tests: the bundled fonts and small art.
+
+#include "rt/display/Shape.h"
+#include "rt/display/Sprite.h"
+#include "rt/text/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace vex::test {
+
+// tests/data of the source tree (CTest says where; run by hand, the working folder is the checkout).
+inline std::filesystem::path testDataFolder() {
+    const char* data = std::getenv("VEX_TEST_DATA");
+    return data ? std::filesystem::path(data) : std::filesystem::path("tests/data");
+}
+
+inline std::filesystem::path bundledFontFolder() {
+    return testDataFolder() / ".." / ".." / "content" / "fonts";
+}
+
+// Registers the content's fonts once per test program.
+inline void useBundledFonts() {
+    static const bool isLoaded = rt::Font::loadBundledFonts(bundledFontFolder());
+    ASSERT_TRUE(isLoaded) << "no fonts in " << bundledFontFolder();
+}
+
+// A shape with one filled rectangle.
+inline std::shared_ptr<rt::Shape> filledRect(double x, double y, double width, double height,
+                                             uint32_t color = 0xFF0000, double alpha = 1) {
+    auto shape = rt::Shape::create();
+    shape->graphics().beginFill(color, alpha);
+    shape->graphics().drawRect(x, y, width, height);
+    shape->graphics().endFill();
+    return shape;
+}
+
+// A sprite whose own drawing is one filled rectangle.
+inline std::shared_ptr<rt::Sprite> filledSprite(double x, double y, double width, double height,
+                                                uint32_t color = 0x00FF00, double alpha = 1) {
+    auto sprite = rt::Sprite::create();
+    sprite->graphics().beginFill(color, alpha);
+    sprite->graphics().drawRect(x, y, width, height);
+    sprite->graphics().endFill();
+    return sprite;
+}
+
+} // namespace vex::test

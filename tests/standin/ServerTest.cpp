@@ -1,0 +1,189 @@
+#include "StandinClient.h"
+
+#include "standin/Database.h"
+#include "standin/Server.h"
+#include "support/TempDir.h"
+
+#include "rt/Array.h"
+#include "rt/Config.h"
+#include "rt/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace standin::test {
+namespace {
+
+// The real standin binary, with its stdout read through a pipe.
+class StandinProcess {
+public:
+    explicit StandinProcess(const std::vector<std::string>& arguments) {
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        std::vector<std::string> all = {STANDIN_EXECUTABLE};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_Pid, STANDIN_EXECUTABLE, &actions, nullptr, argv.data(), environ) != 0)
+            m_Pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        m_Output = pipeEnds[0];
+    }
+    ~StandinProcess() {
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        if (m_Output >= 0)
+            close(m_Output);
+    }
+
+    // The first line on stdout, waiting at most 60 seconds (a sanitised
+    // build starts slowly).
+    std::string readLine() {
+        std::string line;
+        char c = 0;
+        while (line.size() < 200) {
+            pollfd ready{m_Output, POLLIN, 0};
+            if (poll(&ready, 1, 60000) <= 0 || read(m_Output, &c, 1) != 1 || c == '\n')
+                break;
+            line += c;
+        }
+        return line;
+    }
+    int port() {
+        const std::string line = readLine();
+        return line.rfind("LISTENING ", 0) == 0 ? std::stoi(line.substr(10)) : -1;
+    }
+    // Sends the signal and returns the wait status.
+    int signalAndWait(int signal) {
+        kill(m_Pid, signal);
+        int status = 0;
+        waitpid(m_Pid, &status, 0);
+        m_Pid = -1;
+        return status;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Output = -1;
+};
+
+rt::Value issueRecord() {
+    auto record = rt::Object::create();
+    record->set("issueMsg", rt::Value("before the crash"));
+    return rt::Value(record);
+}
+
+TEST(StandinProcess, LosesNothingAcknowledgedWhenKilled) {
+    vex::test::TempDir folder;
+    const auto databasePath = folder.file("standin.db");
+    int64_t playerId = 0;
+    {
+        StandinProcess process({"--port=0", "--db=" + databasePath.string()});
+        const int port = process.port();
+        ASSERT_GT(port, 0);
+        StandinClient client(port);
+        const Session session = client.start("crash-uuid");
+        playerId = session.playerId;
+        ASSERT_TRUE(
+            client.sendBatch(session, StandinClient::batch({{"logIssue", {issueRecord(), rt::Value("1")}}})));
+        const int status = process.signalAndWait(SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
+    std::string error;
+    const auto database = Database::open(databasePath, &error);
+    ASSERT_TRUE(database) << error;
+    Statement issue = database->query("SELECT issue_msg FROM issues WHERE player_id = ?", playerId);
+    ASSERT_TRUE(issue.step());
+    EXPECT_EQ(issue.columnText(0), "before the crash");
+
+    Server server({databasePath, {}, false});
+    ASSERT_GT(server.start(0), 0);
+    StandinClient client(server.port());
+    EXPECT_EQ(client.start("crash-uuid").playerId, playerId);
+}
+
+TEST(StandinProcess, StopsCleanlyOnSigterm) {
+    vex::test::TempDir folder;
+    StandinProcess process({"--port=0", "--db=" + folder.file("standin.db").string(), "--test-hooks"});
+    ASSERT_GT(process.port(), 0);
+    const int status = process.signalAndWait(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(StandinServer, OffersTestHooksOnlyWhenAskedTo) {
+    vex::test::TempDir folder;
+    Server server({folder.file("standin.db"), {}, false});
+    ASSERT_GT(server.start(0), 0);
+    httplib::Client client("127.0.0.1", server.port());
+    const auto result = client.Post("/__standin/script", R"({"action": "drop"})", "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+}
+
+TEST(StandinServer, ServesContentDeliveryFilesFromItsFolderOnly) {
+    vex::test::TempDir folder;
+    folder.write("cdn/news/today.json", R"({"news": 1})");
+    folder.write("secret.txt", "not for clients");
+    Server server({folder.file("standin.db"), folder.file("cdn"), false});
+    ASSERT_GT(server.start(0), 0);
+    httplib::Client client("127.0.0.1", server.port());
+    const auto served = client.Get("/cdn/news/today.json");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->body, R"({"news": 1})");
+    for (const char* path : {"/cdn/../secret.txt", "/cdn/%2e%2e/secret.txt", "/cdn/missing.json"}) {
+        const auto refused = client.Get(path);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_NE(refused->status, 200) << path;
+    }
+}
+
+TEST(StandinServer, SpeaksHttpsWithItsCertificate) {
+    vex::test::TempDir folder;
+    const std::string certificate = folder.file("cert.pem").string();
+    const std::string key = folder.file("key.pem").string();
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                key + " -out " + certificate + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "openssl cannot make a test certificate here";
+
+    ServerOptions options{folder.file("standin.db"), {}, false};
+    options.tlsCertPath = certificate;
+    options.tlsKeyPath = key;
+    Server server(std::move(options));
+    ASSERT_GT(server.start(0), 0);
+    EXPECT_EQ(server.baseUrl(), "https://127.0.0.1:" + std::to_string(server.port()) + "/");
+
+    httplib::SSLClient client("127.0.0.1", server.port());
+    client.set_ca_cert_path(certificate.c_str());
+    client.enable_server_certificate_verification(true);
+    const auto result =
+        client.Post("/php/get_player_info.php",
+                    httplib::Params{{"uuids", R"(["tls-uuid"])"},
+                                    {"projectId", rt::Config::instance().getString("projectId")}});
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(nlohmann::json::parse(result->body)["success"], true);
+}
+
+} // namespace
+} // namespace standin::test
