@@ -3,7 +3,7 @@
 // frame: ten counters get new text, five bitmaps move, five panels fade.
 //
 // BM_HudFrame: the frame's redraw of the changed areas plus the headless
-// composite of that area over the stage colour (what the window would get).
+// composite of those areas over the stage colour (what the window would get).
 // BM_HudFrameFullRedraw: the same frame with the whole picture redrawn, the
 // reference the partial redraw is measured against.
 // BM_HudFrameToWindow: the partial redraw uploaded and drawn over a headless
@@ -164,12 +164,16 @@ void changeTwenty(Hud& hud) {
         hud.faders[index]->setAlpha(hud.frame % 2 == 0 ? 1.0 : 0.8);
 }
 
-// The headless composite of the changed area: the picture over the stage colour.
-void compositeArea(const Hud& hud, rt::BitmapData& frame, const rt::Rectangle& changed) {
-    if (changed.isEmpty())
-        return;
-    frame.fillRect(changed, 0xFF000000u | hud.stage->color());
-    frame.copyPixels(*hud.stage->layer(), changed, changed.topLeft(), nullptr, rt::Point(), true);
+// The headless composite of the changed areas: the picture over the stage colour.
+// Gives the pixels composited.
+double compositeChanges(const Hud& hud, rt::BitmapData& frame) {
+    double pixels = 0;
+    for (const rt::Rectangle& changed : hud.stage->changedAreas()) {
+        frame.fillRect(changed, 0xFF000000u | hud.stage->color());
+        frame.copyPixels(*hud.stage->layer(), changed, changed.topLeft(), nullptr, rt::Point(), true);
+        pixels += changed.width * changed.height;
+    }
+    return pixels;
 }
 
 void BM_HudFrame(benchmark::State& state) {
@@ -178,9 +182,8 @@ void BM_HudFrame(benchmark::State& state) {
     double changedPixels = 0;
     for (auto _ : state) {
         changeTwenty(hud);
-        const rt::Rectangle changed = hud.stage->renderLayer();
-        compositeArea(hud, *frame, changed);
-        changedPixels += changed.width * changed.height;
+        hud.stage->renderLayer();
+        changedPixels += compositeChanges(hud, *frame);
     }
     state.counters["objects"] = hud.objectCount;
     state.counters["changedPixelsPerFrame"] = changedPixels / static_cast<double>(state.iterations());
@@ -192,7 +195,8 @@ void BM_HudFrameFullRedraw(benchmark::State& state) {
     for (auto _ : state) {
         changeTwenty(hud);
         hud.stage->invalidateLayer();
-        compositeArea(hud, *frame, hud.stage->renderLayer());
+        hud.stage->renderLayer();
+        compositeChanges(hud, *frame);
     }
     state.counters["objects"] = hud.objectCount;
 }

@@ -168,9 +168,12 @@ void Server::route() {
             (this->*member)(request, response);
         };
     };
-    http.Post("/php/get_player_info.php", handler(&Server::onPlayerInfo));
-    http.Post("/php/setTraceEnabled.php", handler(&Server::onSetTraceEnabled));
-    http.Post("/php/transactions.php", handler(&Server::onTransactions));
+    // The client's base URL ends in its server branch ("<serverUrl><branch>/"),
+    // so the game's endpoints are answered with or without one leading segment.
+    const std::string branch = R"((?:/[^/]+)?)";
+    http.Post(branch + R"(/php/get_player_info\.php)", handler(&Server::onPlayerInfo));
+    http.Post(branch + R"(/php/setTraceEnabled\.php)", handler(&Server::onSetTraceEnabled));
+    http.Post(branch + R"(/php/transactions\.php)", handler(&Server::onTransactions));
     if (m_Hooks) {
         http.Post("/__standin/script", handler(&Server::onScript));
         http.Post("/__standin/reset", handler(&Server::onReset));

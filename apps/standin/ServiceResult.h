@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -14,6 +15,8 @@ class ServiceResult {
 public:
     ServiceResult() = default;
     ServiceResult(const rt::Value& value) : m_Value(value) {}
+    // A reply entry of several results: [info, value, more...].
+    ServiceResult(const rt::Value& value, std::vector<rt::Value> more) : m_Value(value), m_More(std::move(more)) {}
 
     static ServiceResult error(uint32_t code) {
         ServiceResult result;
@@ -24,9 +27,11 @@ public:
     bool isError() const { return m_ErrorCode != 0; }
     uint32_t errorCode() const { return m_ErrorCode; }
     const rt::Value& value() const { return m_Value; }
+    const std::vector<rt::Value>& moreValues() const { return m_More; }
 
 private:
     rt::Value m_Value = rt::Value::null();
+    std::vector<rt::Value> m_More;
     uint32_t m_ErrorCode = 0;
 };
 

@@ -173,7 +173,10 @@ std::string TransactionEndpoint::handle(const FormFields& form, const rt::ArrayP
             return errorReply(result.errorCode());
         }
         scope.commit();
-        body->push(rt::Value(replyEntry(name, {result.value()})));
+        auto replied = replyEntry(name, {result.value()});
+        for (const rt::Value& more : result.moreValues())
+            replied->push(more);
+        body->push(rt::Value(replied));
     }
     PlayerTable::setLastActive(m_Database, context.playerId, now);
     transaction.commit();

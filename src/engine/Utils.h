@@ -2,11 +2,14 @@
 
 #include "rt/Forward.h"
 #include "rt/Value.h"
+#include "rt/geom/ColorTransform.h"
 #include "rt/geom/Point.h"
+#include "rt/geom/Rectangle.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,12 +20,39 @@ class xml_node;
 } // namespace pugi
 
 namespace rt {
+class Bitmap;
+class BitmapData;
+class DisplayObject;
+class DisplayObjectContainer;
 class Function;
+class MovieClip;
 } // namespace rt
+
+namespace gpu2d::display {
+class DisplayObject;
+class DisplayObjectContainer;
+} // namespace gpu2d::display
 
 namespace engine {
 
 class AuditContinuationVO;
+
+// What Utils::displayObjectToBitmap captures and how.
+struct CaptureOptions {
+    std::optional<rt::ColorTransform> colorTransform;
+    // In the parent's space; the object's bounds there by default.
+    std::optional<rt::Rectangle> region;
+    bool smoothing = false;
+    // The box the capture must fit (the region's size by default).
+    std::optional<double> destWidth;
+    std::optional<double> destHeight;
+};
+
+// Utils::textToBitmap: the game font's size and colour, then the capture's options.
+struct TextCaptureOptions : CaptureOptions {
+    double size = 18;
+    uint32_t color = 0;
+};
 
 // Static helpers used everywhere: options objects and definition values,
 // copying, text and numbers, lists and value tests, cache-busting tags and the
@@ -293,6 +323,150 @@ public:
     // FileUtils::dumpFile.
     static void dumpFile(const rt::Value& data, std::string_view prefix,
                          std::function<void(bool isSaved)> callback = nullptr);
+
+    // ---- display trees: search, visibility, removal and dumps (UtilsDisplay.cpp) ------
+    // Operations that serve both trees have one overload per tree. Objects are
+    // observed through raw pointers; null is allowed where the rules say what
+    // it gives.
+    using NativeObject = rt::DisplayObject;
+    using NativeContainer = rt::DisplayObjectContainer;
+    using GpuObject = gpu2d::display::DisplayObject;
+    using GpuContainer = gpu2d::display::DisplayObjectContainer;
+
+    // Depth first: each child, then its subtree, before the next sibling.
+    static std::shared_ptr<NativeObject> getChildByName(const NativeContainer* container,
+                                                        std::string_view childName);
+    static std::shared_ptr<GpuObject> getChildByName(const GpuContainer* container,
+                                                     std::string_view childName);
+    static int32_t childCountByName(const NativeContainer* container, std::string_view childName);
+    static int32_t childCountByName(const GpuContainer* container, std::string_view childName);
+    // The target itself when its name matches; "" finds nothing.
+    static std::shared_ptr<GpuObject> getChildClipByName(GpuObject* target, std::string_view childName,
+                                                         bool recursive = true);
+    static bool hasChildClip(const GpuObject* target, const GpuObject* childToSearchFor,
+                             bool recursive = true);
+    // The first descendant of class T, depth first.
+    template <typename T> static std::shared_ptr<T> getChildByType(const NativeContainer* container) {
+        return std::static_pointer_cast<T>(getChildByType(
+            container, [](const NativeObject& child) { return dynamic_cast<const T*>(&child); }));
+    }
+    using NativeClassTest = std::function<bool(const NativeObject&)>;
+    static std::shared_ptr<NativeObject> getChildByType(const NativeContainer* container,
+                                                        const NativeClassTest& isOfClass);
+    static bool hasParent(const NativeObject* target, const NativeObject* parent, bool recursive = true);
+    static bool hasParent(const GpuObject* target, const GpuObject* parent, bool recursive = true);
+    // The target or its nearest ancestor of class T.
+    template <typename T> static T* getParentByType(GpuObject* target) {
+        for (GpuObject* node = target; node; node = parentOf(node)) {
+            if (auto* found = dynamic_cast<T*>(node))
+                return found;
+        }
+        return nullptr;
+    }
+    // The target itself counts.
+    template <typename T, typename Object> static bool hasParentType(Object* target) {
+        if (!target)
+            return false;
+        return dynamic_cast<const T*>(target) || hasParentType<T>(parentOf(target));
+    }
+    // The target itself does not count.
+    template <typename T, typename Object> static bool parentIsClass(Object* target) {
+        return target && hasParentType<T>(parentOf(target));
+    }
+    static bool equalsOrContains(const GpuObject* object1, const GpuObject* object2);
+    // Bounds in the GPU stage's space, edges included; false without parents.
+    static bool isWithinBoundsOf(const GpuObject* contents, const GpuObject* container);
+    static rt::Point stagePos(const GpuObject& object);
+
+    static void showChildAndParents(GpuObject* container);
+    static void hideChildren(GpuContainer* container);
+    // Hides every child, then shows the exceptions that lie within the container.
+    static void hideAllChildrenExcept(GpuContainer& container, const std::vector<GpuObject*>& exceptions);
+    static void moveChildren(NativeContainer& container, double x = 0, double y = 0);
+    static void moveChildren(GpuContainer& container, double x = 0, double y = 0);
+    // Moves the children so that their top-left (or centre) sits on the origin.
+    static void resetRegPoint(NativeObject* object, bool center = false);
+    static void resetRegPoint(GpuObject* object, bool center = false);
+    // Scales the clip uniformly to fit the box (growing too); options "reset",
+    // "center" and "stop".
+    static NativeObject* uniformScale(double width, double height, const rt::Value& options,
+                                      NativeObject* clip);
+    static GpuObject* uniformScale(double width, double height, const rt::Value& options, GpuObject* clip);
+
+    static void safeRemovaleOfDisplayObject(NativeObject* child);
+    static void safeRemovaleOfDisplayObject(GpuObject* child);
+    static bool removeChild(NativeContainer* container, NativeObject* child);
+    static bool removeChild(GpuContainer* container, GpuObject* child);
+    static constexpr int32_t kDefaultMaxRemovals = 10000;
+    // Last to first, nothing disposed; throws once more than `maximumRemovals`
+    // were removed (0: no limit).
+    static void removeChildren(NativeContainer* container, int32_t maximumRemovals = kDefaultMaxRemovals);
+    static void removeChildren(GpuContainer* container, int32_t maximumRemovals = kDefaultMaxRemovals);
+    // Splices the element's first occurrence out of an Array or vector; never throws.
+    static void removeElement(const rt::Value& list, const rt::Value& element);
+
+    // Parameters: "writeLine" (a function of one line; default the log) and the
+    // Boolean switches of traceChildrenCommon.
+    static void traceChildrenGpu2D(GpuObject* object, const std::string& indent = "",
+                                   const rt::Value& parameters = rt::Value::null());
+    static void traceChildrenNative(NativeObject* object, const std::string& indent = "",
+                                    const rt::Value& parameters = rt::Value::null());
+    static std::string traceChildrenCommon(NativeObject& object, const std::string& indent,
+                                           const rt::Value& parameters = rt::Value::null());
+    static std::string traceChildrenCommon(GpuObject& object, const std::string& indent,
+                                           const rt::Value& parameters = rt::Value::null());
+
+    static NativeObject* parentOf(const NativeObject* object);
+    static GpuObject* parentOf(const GpuObject* object);
+
+    // ---- bounds and bitmap capture of native objects (UtilsCapture.cpp) ------------------
+    static constexpr int32_t kBoundsScratchSize = 2048;
+    // Its visible pixels, in its parent's space (art beyond 2048 pixels is not counted).
+    static rt::Rectangle getVisibleBounds(NativeObject& displayObject);
+    // Its bounds in its parent's space, widened by its filters.
+    static rt::Rectangle getFilteredBounds(NativeObject& displayObject);
+    static bool hasPotentiallySizeAlteringFilters(const NativeObject& displayObject);
+    // Null when the region is empty or the capture fails (logged).
+    using CaptureOptions = engine::CaptureOptions;
+    using TextCaptureOptions = engine::TextCaptureOptions;
+    static std::shared_ptr<rt::Bitmap> displayObjectToBitmap(NativeObject& displayObject,
+                                                             const CaptureOptions& options = {});
+    static std::shared_ptr<rt::Bitmap> textToBitmap(std::string_view text,
+                                                    const TextCaptureOptions& options = {});
+    // Base64 text of the bitmap's PNG, and of its JPEG at quality 70.
+    static std::string bitmapToPng(const rt::BitmapData& bitmapData);
+    static std::string bitmapToJpeg(const rt::BitmapData& bitmapData);
+    // Channel value 128 is neutral; option "colorMultiplier" (1) scales all three.
+    static rt::ColorTransform getColorTransform(double color, const rt::Value& options = rt::Value::null());
+    static int32_t rgbToColor(double r, double g, double b);
+    // Reloads the bytes the clip was loaded from, as data only, and calls
+    // onComplete with the new content and the further arguments later; a
+    // clip without bytes calls it at once with null.
+    using DuplicateComplete = std::function<void(const std::shared_ptr<NativeObject>& content,
+                                                 const std::vector<rt::Value>& onCompleteParams)>;
+    static void duplicateMovieClip(const NativeObject& clip, DuplicateComplete onComplete,
+                                   std::vector<rt::Value> onCompleteParams = {});
+
+    // ---- timelines (UtilsTimeline.cpp) -------------------------------------------------
+    // Native clips count frames from 1; frames are passed on unchanged.
+    static void play(NativeObject* o);
+    static void play(GpuObject* o);
+    static void stop(NativeObject* o);
+    static void stop(GpuObject* o);
+    static void hideComplete(NativeObject& displayObject);
+    static void hideComplete(GpuObject& displayObject);
+    static void stopNative(NativeObject* displayObject);
+    static void playAll(NativeObject* content, int32_t frame = -1);
+    static void stopAll(NativeObject* content, int32_t frame = -1);
+    // A number within the clip's frames, on clips of 2 frames or more; errors are swallowed.
+    static void gotoAndPlay(NativeObject* inClip, const rt::Value& frame, bool recursive = true);
+    // Frames wrap into range: frame 5 of 3 frames is frame 2.
+    static void gotoAndStop(NativeObject* inClip, const rt::Value& frame, bool recursive = true);
+    // The largest among the clip and its descendant clips; at least 1.
+    static int32_t currentFrame(const NativeObject* clip, bool recursive = true);
+    static int32_t totalFrames(const NativeObject* inClip, bool recursive = true);
+    static bool clipHasLabel(const rt::MovieClip& clip, std::string_view label);
+    static double clipLengthInSeconds(const rt::MovieClip& clip);
 
 private:
     // Enumerable keys with their values: dynamic members, array and vector

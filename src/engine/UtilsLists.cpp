@@ -193,6 +193,21 @@ void Utils::addUnique(const rt::Value& list, const rt::Value& elem) {
     });
 }
 
+void Utils::removeElement(const rt::Value& list, const rt::Value& element) {
+    // Callers use this on lists that may already have lost the element; nothing here may throw.
+    try {
+        withItems(list, [&](auto& items) {
+            for (auto it = items.begin(); it != items.end(); ++it) {
+                if (rt::Value(*it).strictEquals(element)) {
+                    items.erase(it);
+                    return;
+                }
+            }
+        });
+    } catch (...) {
+    }
+}
+
 void Utils::makeListUnique(const rt::Value& list) {
     withItems(list, [](auto& items) {
         for (size_t i = 0; i < items.size(); ++i) {

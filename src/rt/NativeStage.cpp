@@ -154,6 +154,7 @@ Rectangle NativeStage::renderLayer() {
         m_Layer = BitmapData::create(width, height, true, 0);
         m_IsLayerFullyDirty = true;
     }
+    m_ChangedAreas.clear();
     std::vector<BoundsBox> dirtyAreas = std::move(m_PendingDirty);
     m_PendingDirty.clear();
     BoundsBox content;
@@ -187,6 +188,7 @@ Rectangle NativeStage::renderLayer() {
         clip.addPoint(box.right, box.bottom);
         clipBoxes.push_back(clip);
         changed = unionOf(changed, box);
+        m_ChangedAreas.emplace_back(box.left, box.top, box.width(), box.height());
     }
     cairo_clip(context.cairo);
     cairo_set_operator(context.cairo, CAIRO_OPERATOR_CLEAR);

@@ -98,6 +98,9 @@ public:
     // Brings the picture up to date; the changed area in whole pixels (empty
     // when nothing changed).
     Rectangle renderLayer();
+    // The separate areas the last renderLayer redrew, in stage pixels (apart
+    // from each other, at most a few); their union is what renderLayer gives.
+    const std::vector<Rectangle>& changedAreas() const { return m_ChangedAreas; }
     // The picture as renderLayer left it: stageWidth by stageHeight.
     const std::shared_ptr<BitmapData>& layer() const { return m_Layer; }
     // Whether anything is drawn in the picture.
@@ -181,6 +184,7 @@ private:
 
     std::shared_ptr<BitmapData> m_Layer;
     std::vector<BoundsBox> m_PendingDirty;
+    std::vector<Rectangle> m_ChangedAreas;
     bool m_IsLayerFullyDirty = true;
     bool m_HasLayerContent = false;
     // Steps with the frames still to wait before each.

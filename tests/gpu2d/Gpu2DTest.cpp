@@ -15,6 +15,7 @@
 #include "rt/Event.h"
 #include "rt/Num.h"
 #include "rt/Program3D.h"
+#include "rt/Value.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -236,12 +237,15 @@ TEST_F(Gpu2DTest, DisposeLeavesNoListenerBehind) {
     ASSERT_TRUE(gpu->contextValid());
     EXPECT_EQ(callbackCalls, 1);
     {
-        // Objects that listen for the framework's context unregister when they go.
-        auto texture = textures::Texture::fromColor(4, 4, 0xFFFF0000);
+        // Objects that listen for the framework's context unregister when they
+        // go, disposed or not: a listener left behind would run on freed memory.
+        auto disposed = textures::Texture::fromColor(4, 4, 0xFFFF0000);
+        auto dropped = textures::Texture::fromColor(4, 4, 0xFF00FF00);
         display::QuadBatch batch;
         root().addChild(std::make_shared<display::QuadBatch>());
-        texture->dispose();
+        disposed->dispose();
     }
+    gpu->dispatchEventWith(events::Event::CONTEXT3D_CREATE, false, rt::Value(gpu->context()));
 
     const std::shared_ptr<rt::Stage3D> stage3D = nativeStage->stage3Ds()[0];
     gpu->dispose();

@@ -33,11 +33,13 @@ using namespace gpu2d;
 constexpr int kStageSize = 128;
 constexpr uint32_t kStageColor = 0x202020;
 
+// tests/data of the source tree: CTest says where; run by hand, the working
+// folder is the checkout (__FILE__ may be relative to the build folder).
 std::filesystem::path testData(const char* name) {
     const char* root = std::getenv("VEX_TEST_DATA");
-    const std::filesystem::path folder =
-        root ? std::filesystem::path(root)
-             : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    std::filesystem::path folder = root ? std::filesystem::path(root) : std::filesystem::path("tests/data");
+    if (!root && !std::filesystem::exists(folder))
+        folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
     return folder / "gpu2d" / name;
 }
 

@@ -258,6 +258,14 @@ TEST_F(TextFieldTest, RenderedTextRestoresItselfAfterAContextLoss) {
     const auto& levels = context().textureLevels(texture->base()->handle());
     ASSERT_EQ(levels.count(0), 1u);
     EXPECT_EQ(levels.at(0).width, 64);
+
+    // The restored pixels are those of the current text, as a fresh field draws it.
+    auto fresh = std::make_shared<TextField>(64, 16, "After", "Verdana");
+    root().addChild(fresh);
+    fresh->redraw();
+    const auto& freshLevels = context().textureLevels(fresh->image()->texture()->base()->handle());
+    ASSERT_EQ(freshLevels.count(0), 1u);
+    EXPECT_EQ(levels.at(0).data, freshLevels.at(0).data);
 }
 
 } // namespace

@@ -17,11 +17,13 @@ using rt::BitmapData;
 using rt::ImageDecoder;
 using rt::PngWriter;
 
+// tests/data of the source tree: CTest says where; run by hand, the working
+// folder is the checkout (__FILE__ may be relative to the build folder).
 std::filesystem::path testData(const char* name) {
     const char* root = std::getenv("VEX_TEST_DATA");
-    const std::filesystem::path folder =
-        root ? std::filesystem::path(root)
-             : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    std::filesystem::path folder = root ? std::filesystem::path(root) : std::filesystem::path("tests/data");
+    if (!root && !std::filesystem::exists(folder))
+        folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
     return folder / "gpu2d" / name;
 }
 

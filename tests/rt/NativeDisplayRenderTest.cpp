@@ -186,6 +186,25 @@ TEST(NativeDisplayRender, OnlyTheChangedAreaIsRedrawn) {
     EXPECT_FALSE(stage->hasLayerContent());
 }
 
+TEST(NativeDisplayRender, FarApartChangesStaySeparateAreas) {
+    auto stage = rt::NativeStage::create(400, 300, rt::RecordingContext3D::factory());
+    auto left = vex::test::filledRect(0, 0, 20, 20);
+    auto right = vex::test::filledRect(0, 0, 20, 20);
+    right->setX(300);
+    right->setY(200);
+    stage->addChild(left);
+    stage->addChild(right);
+    stage->renderLayer();
+    left->setAlpha(0.5);
+    right->setAlpha(0.5);
+    EXPECT_EQ(stage->renderLayer(), Rectangle(0, 0, 320, 220));
+    ASSERT_EQ(stage->changedAreas().size(), 2u);
+    EXPECT_EQ(stage->changedAreas()[0].width * stage->changedAreas()[0].height, 400);
+    EXPECT_EQ(stage->changedAreas()[1].width * stage->changedAreas()[1].height, 400);
+    stage->renderLayer();
+    EXPECT_TRUE(stage->changedAreas().empty());
+}
+
 TEST(NativeDisplayRender, MasksAndColourTransformsShowInThePicture) {
     auto stage = rt::NativeStage::create(100, 100, rt::RecordingContext3D::factory());
     auto content = vex::test::filledSprite(0, 0, 100, 100, 0xFF0000);

@@ -157,6 +157,27 @@ TEST(StandinServer, ServesContentDeliveryFilesFromItsFolderOnly) {
     }
 }
 
+TEST(StandinServer, AnswersTheGameUnderTheClientsBranchSegment) {
+    vex::test::TempDir folder;
+    Server server({folder.file("standin.db"), folder.file("cdn"), true});
+    ASSERT_GT(server.start(0), 0);
+    StandinClient client(server.port());
+    client.setBranch("1442612695180");
+    const Session session = client.start("branch-uuid");
+    ASSERT_GT(session.playerId, 0);
+    const auto body = client.sendBatch(session, StandinClient::batch({{"reticulateSplines", {}}}));
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(StandinClient::decodeReply(*body)) << *body;
+    EXPECT_EQ(client.resume(session.uuid, session.phpSessId, session.sessionKey)["success"], true);
+
+    // One segment only, and never in front of the test hooks.
+    for (const char* path : {"/a/b/php/get_player_info.php", "/b/__standin/reset"}) {
+        const auto refused = client.http().Post(path, "", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(refused) << path;
+        EXPECT_EQ(refused->status, 404) << path;
+    }
+}
+
 TEST(StandinServer, SpeaksHttpsWithItsCertificate) {
     vex::test::TempDir folder;
     const std::string certificate = folder.file("cert.pem").string();

@@ -23,7 +23,7 @@ nlohmann::json StandinClient::postForJson(const std::string& path, const httplib
 }
 
 nlohmann::json StandinClient::startSession(const std::vector<std::string>& uuids) {
-    return postForJson("/php/get_player_info.php",
+    return postForJson(m_Prefix + "/php/get_player_info.php",
                        {{"phpSessionId", ""},
                         {"uuids", nlohmann::json(uuids).dump()},
                         {"appVersion", "1.0.0"},
@@ -42,7 +42,7 @@ Session StandinClient::start(const std::string& uuid) {
 
 nlohmann::json StandinClient::resume(const std::string& uuid, const std::string& phpSessId,
                                      const std::string& sessionKey) {
-    return postForJson("/php/get_player_info.php",
+    return postForJson(m_Prefix + "/php/get_player_info.php",
                        {{"uuid", uuid},
                         {"sessionKey", sessionKey},
                         {"phpSessionId", phpSessId},
@@ -63,7 +63,7 @@ httplib::Result StandinClient::postBatch(const Session& session, const rt::Array
     encoded.writeObject(rt::Value(batch));
 
     return m_Http.Post(
-        "/php/transactions.php",
+        m_Prefix + "/php/transactions.php",
         httplib::Params{
             {"phpSessId", session.phpSessId},
             {"projectId", options.projectId.value_or(rt::Config::instance().getString("projectId"))},

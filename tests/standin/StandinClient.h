@@ -67,9 +67,12 @@ public:
     void setPlayer(const nlohmann::json& changes);
 
     httplib::Client& http() { return m_Http; }
+    // Puts "/<branch>" in front of the game's endpoints, as the client's base URL does.
+    void setBranch(const std::string& branch) { m_Prefix = "/" + branch; }
 
 private:
     httplib::Client m_Http;
+    std::string m_Prefix;
 };
 
 } // namespace standin::test

@@ -101,7 +101,16 @@ std::shared_ptr<BitmapChar> BitmapFont::getChar(int32_t charID) const {
 }
 
 void BitmapFont::addChar(int32_t charID, std::shared_ptr<BitmapChar> bitmapChar) {
+    if (charID >= 0 && charID < static_cast<int32_t>(mLowChars.size()))
+        mLowChars[static_cast<size_t>(charID)] = bitmapChar.get();
     mChars[charID] = std::move(bitmapChar);
+}
+
+const BitmapChar* BitmapFont::findChar(int32_t charID) const {
+    if (charID >= 0 && charID < static_cast<int32_t>(mLowChars.size()))
+        return mLowChars[static_cast<size_t>(charID)];
+    auto found = mChars.find(charID);
+    return found == mChars.end() ? nullptr : found->second.get();
 }
 
 const std::string& BitmapFont::smoothing() const {
@@ -190,7 +199,7 @@ BitmapFont::arrangeChars(double width, double height, std::string_view text, dou
             for (int32_t i = 0; i < numChars; ++i) {
                 bool lineFull = false;
                 const int32_t charID = mCodes[static_cast<size_t>(i)];
-                std::shared_ptr<BitmapChar> bitmapChar = getChar(charID);
+                const BitmapChar* bitmapChar = findChar(charID);
 
                 if (charID == CHAR_NEWLINE || charID == CHAR_CARRIAGE_RETURN) {
                     lineFull = true;

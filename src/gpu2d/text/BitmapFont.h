@@ -3,6 +3,7 @@
 #include "gpu2d/Forward.h"
 #include "rt/Object.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,9 +76,11 @@ public:
     void setOffsetY(double value) { mOffsetY = value; }
     const textures::TexturePtr& texture() const { return mTexture; }
 
-    // A placed glyph: valid until the next layout on the same font.
+    // A placed glyph: valid until the next layout on the same font or the
+    // next addChar.
     struct CharLocation {
-        std::shared_ptr<BitmapChar> bitmapChar;
+        // Owned by the font.
+        const BitmapChar* bitmapChar = nullptr;
         double scale = 0;
         double x = 0;
         double y = 0;
@@ -92,9 +95,13 @@ public:
 
 private:
     void parseFontXml(const rt::XML& fontXml);
+    // The layout's lookup: no reference counting, and a table for the codes
+    // below 256 that nearly every text consists of.
+    const BitmapChar* findChar(int32_t charID) const;
 
     textures::TexturePtr mTexture;
     std::unordered_map<int32_t, std::shared_ptr<BitmapChar>> mChars;
+    std::array<const BitmapChar*, 256> mLowChars{};
     std::string mName = "unknown";
     double mSize = 14;
     double mLineHeight = 14;

@@ -18,6 +18,7 @@ namespace rt {
 
 class BitmapFilter;
 class DisplayObjectContainer;
+class LoaderInfo;
 class NativeStage;
 class RenderContext;
 struct GroupCache;
@@ -73,6 +74,10 @@ public:
     // This object as the shared_ptr that owns it.
     std::shared_ptr<DisplayObject> sharedDisplayObject();
     EventDispatcher* eventParent() const override;
+
+    // What loaded this object (its bytes and content) when a Loader made it; null otherwise.
+    const std::shared_ptr<LoaderInfo>& loaderInfo() const { return m_LoaderInfo; }
+    void setLoaderInfo(std::shared_ptr<LoaderInfo> loaderInfo) { m_LoaderInfo = std::move(loaderInfo); }
 
     // ---- placement -----------------------------------------------------------------
     double x() const { return m_Matrix.tx; }
@@ -190,6 +195,7 @@ private:
 
     std::string m_Name;
     DisplayObjectContainer* m_Parent = nullptr;
+    std::shared_ptr<LoaderInfo> m_LoaderInfo;
     bool m_IsStage = false;
 
     Matrix m_Matrix;

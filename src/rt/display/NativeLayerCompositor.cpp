@@ -173,20 +173,25 @@ void NativeLayerCompositor::composite() {
         m_LastUploadPixels = static_cast<int64_t>(layer.width()) * layer.height();
         ++m_UploadCount;
     } else if (!changed.isEmpty()) {
+        // Only the redrawn areas travel to the GPU, not everything between them.
         glBindTexture(GL_TEXTURE_2D, gl.texture);
-        const int left = num::toIntClamped(changed.x);
-        const int top = num::toIntClamped(changed.y);
-        const int width = num::toIntClamped(changed.width);
-        const int height = num::toIntClamped(changed.height);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, layer.width());
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, left);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, top);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_RGBA, GL_UNSIGNED_BYTE, layer.pixels().data());
+        m_LastUploadPixels = 0;
+        for (const Rectangle& area : stage->changedAreas()) {
+            const int left = num::toIntClamped(area.x);
+            const int top = num::toIntClamped(area.y);
+            const int width = num::toIntClamped(area.width);
+            const int height = num::toIntClamped(area.height);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, left);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, top);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            layer.pixels().data());
+            m_LastUploadPixels += static_cast<int64_t>(width) * height;
+        }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        m_LastUploadPixels = static_cast<int64_t>(width) * height;
         ++m_UploadCount;
     } else {
         m_LastUploadPixels = 0;

@@ -210,9 +210,16 @@ TEST_F(PlatformManagerTest, DeleteUuidRemovesTheFirstMatchOnly) {
     PlatformManager::init();
     PlatformManager::deleteUuid(kUuidC);
     EXPECT_EQ(PlatformManager::s_Uuids.size(), 3u);
+    // A second name for the old file keeps the old bytes: the new file
+    // replaced it whole (written aside, flushed, renamed), so a crash in the
+    // middle never leaves a half-written account file.
+    const json before = readGuidFile();
+    std::filesystem::create_hard_link(guidPath(), storage.file("userGuid.before"));
     PlatformManager::deleteUuid(kUuidA);
     EXPECT_EQ(readGuidFile(),
               (json{{"version", "3"}, {"uuids", {entry(kUuidB, "prod"), entry(kUuidA, "prod")}}}));
+    std::ifstream old(storage.file("userGuid.before"));
+    EXPECT_EQ(json::parse(old), before);
 }
 
 TEST_F(PlatformManagerTest, PreviousAppVersionFile) {

@@ -16,6 +16,7 @@
 #include "rt/Array.h"
 #include "rt/Config.h"
 #include "rt/CurlHttpTransport.h"
+#include "rt/HttpRequest.h"
 #include "rt/Log.h"
 #include "rt/Num.h"
 #include "standin/Server.h"
@@ -40,6 +41,27 @@ using managers::PlatformManager;
 using managers::TransactionManager;
 using nlohmann::json;
 
+// Hands every request to curl and keeps a copy, so a test can read the bytes
+// that went over the wire.
+class RecordingTransport : public rt::HttpTransport {
+public:
+    explicit RecordingTransport(std::shared_ptr<rt::CurlHttpTransport> curl) : m_Curl(std::move(curl)) {}
+
+    rt::HttpTransferId start(const rt::HttpRequest& request,
+                             std::shared_ptr<rt::HttpReceiver> receiver) override {
+        requests.push_back(request);
+        return m_Curl->start(request, std::move(receiver));
+    }
+    void cancel(rt::HttpTransferId id) override { m_Curl->cancel(id); }
+    void poll() override { m_Curl->poll(); }
+    std::size_t activeTransfers() const override { return m_Curl->activeTransfers(); }
+
+    std::vector<rt::HttpRequest> requests;
+
+private:
+    std::shared_ptr<rt::CurlHttpTransport> m_Curl;
+};
+
 class SessionStandinTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,6 +69,10 @@ protected:
         rt::Config::instance().set("storageDir", storage.path().string());
         rt::Log::reset();
         rt::Log::setConsoleOutput(false);
+        {
+            const std::lock_guard lock(m_LogMutex);
+            m_LogLines.clear();
+        }
         // The server logs from its own threads.
         rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
             const std::lock_guard lock(m_LogMutex);
@@ -72,7 +98,10 @@ protected:
         rt::Config::instance().reset();
     }
 
-    // Starts the stand-in (HTTPS when given a certificate) and points the client at it.
+    // Starts the stand-in (HTTPS when given a certificate) and points the
+    // client at it through its settings alone, as a player's machine would:
+    // "serverUrl" (scheme included), the default "serverBranch" and, for a
+    // certificate of our own, "httpCaFile".
     void startServer(const std::string& certificate = "", const std::string& key = "") {
         standin::ServerOptions options;
         options.dbPath = serverFolder.file("standin.db");
@@ -82,18 +111,30 @@ protected:
         server = std::make_unique<standin::Server>(options);
         ASSERT_GT(server->start(0), 0);
 
-        rt::CurlHttpTransport::Options transportOptions;
-        transportOptions.caFile = certificate;
-        curl = std::make_shared<rt::CurlHttpTransport>(transportOptions);
-        rt::setHttpTransport(curl);
+        rt::Config& settings = rt::Config::instance();
+        settings.set("serverUrl", server->baseUrl());
+        settings.set("httpCaFile", certificate);
+        curl = std::make_shared<rt::CurlHttpTransport>();
+        transport = std::make_shared<RecordingTransport>(curl);
+        rt::setHttpTransport(transport);
 
-        rt::Config::instance().set("serverUrl", server->baseUrl());
         game::Globals::reset();
         game::Globals::loadSettings();
-        game::Globals::TRANSACTIONS_URL = server->baseUrl();
+        // The branch segment is part of every request path.
+        ASSERT_FALSE(game::Globals::s_Branch.empty());
+        ASSERT_EQ(game::Globals::TRANSACTIONS_URL, server->baseUrl() + game::Globals::s_Branch + "/");
         game::Globals::s_BuildIdentifier = "1.0.0";
         managers::TimeManager::init();
         TransactionManager::init();
+    }
+    // The transaction requests sent so far, as the server received them.
+    std::vector<vex::test::DecodedRequest> transactionRequests() const {
+        std::vector<vex::test::DecodedRequest> decoded;
+        for (const rt::HttpRequest& request : transport->requests) {
+            if (request.url == game::Globals::TRANSACTIONS_URL + "php/transactions.php")
+                decoded.push_back(vex::test::decodeTransactionRequest(request.body));
+        }
+        return decoded;
     }
 
     // Runs frames until `isDone` (at most 10 s of real time).
@@ -149,6 +190,7 @@ protected:
     vex::test::TempDir serverFolder;
     std::unique_ptr<standin::Server> server;
     std::shared_ptr<rt::CurlHttpTransport> curl;
+    std::shared_ptr<RecordingTransport> transport;
     std::shared_ptr<vex::test::RecordingSessionServices> services;
     std::vector<std::string> delivered;
 
@@ -206,8 +248,16 @@ TEST_F(SessionStandinTest, PinnedBatchDecodesOnTheServerWithAMatchingChecksum) {
     managers::TimeManager::init();
     TransactionManager::queue("a", recorder("a"), 1000000001.4, 1000000000, 2.00000000004, rt::num::kNaN);
     TransactionManager::flush();
+    // Answered, not refused: the server's checksum matched the client's.
     ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
     EXPECT_TRUE(services->calls.empty()) << testing::PrintToString(services->calls);
+
+    const std::vector<vex::test::DecodedRequest> sent = transactionRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields.at("timestamp"), "0");
+    EXPECT_EQ(sent[0].fields.at("batchDataEncoded2"), "CQMBCQUBBgNhCQkBBhUxMDAwMDAwMDAxBUHNzWUAAAAABAIEAA==");
+    EXPECT_EQ(sent[0].fields.at("crc"),
+              std::to_string(vex::test::serverChecksum(game::Globals::phpSessID, "0", sent[0].batch)));
 
     json params;
     for (const json& entry : serverLog()) {
@@ -243,26 +293,67 @@ TEST_F(SessionStandinTest, ScriptedMaintenanceMessageShowsMaintenance) {
     EXPECT_TRUE(hasLog("back soon"));
 }
 
-TEST_F(SessionStandinTest, DroppedRepliesCoolDownAndAreSentThreeTimesMore) {
+// A lost reply, and an empty one (which says nothing about the batch either),
+// both cool down and count towards the limit of three re-sends.
+TEST_F(SessionStandinTest, LostAndEmptyRepliesCoolDownAndAreSentThreeTimesMore) {
+    for (const char* action : {"drop", "empty"}) {
+        SCOPED_TRACE(action);
+        TearDown();
+        SetUp();
+        delivered.clear();
+        startServer();
+        startSession();
+        script({{"service", "reticulateSplines"}, {"action", action}, {"count", 4}});
+        TransactionManager::queue("reticulateSplines", recorder("nop"));
+        TransactionManager::flush();
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+            clock->advance(TransactionManager::kErrorCooldownMilliseconds - 1);
+            TransactionManager::flush();
+            EXPECT_TRUE(TransactionManager::isLastCallComplete());
+            clock->advance(1);
+            TransactionManager::flush();
+            EXPECT_FALSE(TransactionManager::isLastCallComplete());
+            EXPECT_EQ(services->count("transactionErrorWithModal lost_connection_info"),
+                      attempt == 3 ? 1 : 0);
+        }
+        // The fifth send is answered.
+        ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
+        EXPECT_EQ(TransactionManager::retryCount(), 0);
+        EXPECT_EQ(transactionRequests().size(), 5u);
+        EXPECT_EQ(TransactionManager::retryTimes(), (std::vector<int32_t>{3000, 3000, 3000, 3000}));
+        EXPECT_TRUE(hasLog("TransactionManager error... waiting 3 seconds before retry"));
+        EXPECT_TRUE(hasLog("Hit max limit of 3 in TransactionManager (3000, 3000, 3000)."));
+    }
+}
+
+TEST_F(SessionStandinTest, WatchdogFiresOncePastFiftySecondsOnTheManualClock) {
     startServer();
     startSession();
-    script({{"service", "reticulateSplines"}, {"action", "drop"}, {"count", 4}});
+    // The reply takes a moment of real time; the client's clock runs ahead meanwhile.
+    script({{"service", "reticulateSplines"}, {"action", "delay"}, {"ms", 300}});
     TransactionManager::queue("reticulateSplines", recorder("nop"));
     TransactionManager::flush();
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        SCOPED_TRACE(attempt);
-        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
-        clock->advance(TransactionManager::kErrorCooldownMilliseconds - 1);
-        TransactionManager::flush();
-        EXPECT_TRUE(TransactionManager::isLastCallComplete());
-        clock->advance(1);
-        TransactionManager::flush();
-        EXPECT_FALSE(TransactionManager::isLastCallComplete());
-        EXPECT_EQ(services->count("transactionErrorWithModal lost_connection_info"), attempt == 3 ? 1 : 0);
-    }
-    // The fifth send is answered.
+    ASSERT_FALSE(TransactionManager::isLastCallComplete());
+    clock->advance(50000);
+    TransactionManager::flush();
+    EXPECT_FALSE(TransactionManager::isTimeoutTriggered());
+    clock->advance(1);
+    TransactionManager::flush();
+    EXPECT_TRUE(TransactionManager::isTimeoutTriggered());
+    EXPECT_TRUE(hasLog("TransactionManager timeout: (0, 0, 0) seconds: 50.001")) << allLog();
+    clock->advance(60000);
+    TransactionManager::flush();
+    EXPECT_EQ(services->count("transactionErrorWithModal lost_connection_info"), 1);
+
+    // The late reply is still delivered; the watchdog stays quiet for good.
     ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
-    EXPECT_EQ(TransactionManager::retryCount(), 0);
+    TransactionManager::queue("reticulateSplines", recorder("again"));
+    TransactionManager::flush();
+    clock->advance(120000);
+    TransactionManager::flush();
+    EXPECT_EQ(services->count("transactionErrorWithModal lost_connection_info"), 1);
 }
 
 TEST_F(SessionStandinTest, StartAfterUnavailableRetriesFromTheAlert) {
@@ -287,6 +378,21 @@ TEST_F(SessionStandinTest, ResumeRenewsTheSession) {
     TransactionManager::queue("reticulateSplines", recorder("nop"));
     TransactionManager::flush();
     ASSERT_TRUE(pumpUntil([this] { return !delivered.empty(); })) << allLog();
+
+    // An empty reply and an unavailable server end in the failure callback too.
+    for (const json& fault : {json{{"action", "empty"}}, json{{"action", "http"}, {"status", 503}}}) {
+        SCOPED_TRACE(fault.dump());
+        json scripted = fault;
+        scripted["service"] = "get_player_info";
+        script(scripted);
+        outcome.clear();
+        clock->advance(PlatformManager::kResumeBackoffMaxMs);
+        PlatformManager::resumeSessionStart([&outcome] { outcome = "complete"; },
+                                            [&outcome] { outcome = "error"; });
+        ASSERT_TRUE(pumpUntil([&outcome] { return !outcome.empty(); })) << allLog();
+        EXPECT_EQ(outcome, "error");
+    }
+    EXPECT_EQ(services->count("reestablishSessionWithModal server_maintenance_desc"), 1);
 }
 
 TEST_F(SessionStandinTest, HttpsWorksLikeHttp) {
@@ -298,7 +404,7 @@ TEST_F(SessionStandinTest, HttpsWorksLikeHttp) {
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "openssl cannot make a test certificate here";
     startServer(certificate, key);
-    ASSERT_EQ(game::Globals::TRANSACTIONS_URL.rfind("https://", 0), 0u);
+    ASSERT_EQ(game::Globals::TRANSACTIONS_URL.rfind("https://", 0), 0u) << game::Globals::TRANSACTIONS_URL;
     startSession();
     TransactionManager::queue("reticulateSplines", recorder("nop"));
     TransactionManager::flush();

@@ -96,6 +96,11 @@ TEST_F(TransactionManagerTest, RequestBytesArePinned) {
     EXPECT_EQ(sent->at(3), rt::Value(0));
     EXPECT_EQ(decoded.fields.at("crc"),
               std::to_string(vex::test::serverChecksum("sess-1", "0", decoded.batch)));
+    // The exact bytes, worked out by hand: AMF 3 of
+    // [["a", ["1000000001", 1000000000.0 (past the 29-bit integers: a double), 2, 0]]] ...
+    EXPECT_EQ(decoded.fields.at("batchDataEncoded2"), "CQMBCQUBBgNhCQkBBhUxMDAwMDAwMDAxBUHNzWUAAAAABAIEAA==");
+    // ... and the checksum over AMF 3 of ["sess-1", "0", batch] from the default start value.
+    EXPECT_EQ(decoded.fields.at("crc"), "2841711828");
 }
 
 TEST_F(TransactionManagerTest, TimestampIsTheServerTimeOnceSynchronised) {

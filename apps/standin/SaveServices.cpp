@@ -1,0 +1,260 @@
+#include "standin/SaveServices.h"
+
+#include "standin/Database.h"
+#include "standin/ServiceContext.h"
+#include "standin/ServiceRegistry.h"
+
+#include "engine/FastBase64.h"
+#include "rt/Array.h"
+#include "rt/ByteArray.h"
+#include "rt/Error.h"
+#include "rt/Log.h"
+#include "rt/Num.h"
+#include "rt/Object.h"
+#include "rt/Value.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kChannel = "SaveServices";
+// The save-data version an envelope is stored under when the client names none.
+constexpr int64_t kDefaultSaveDataVersion = 1003;
+
+// Blob keys of a load reply.
+constexpr std::string_view kBlobFieldSpecName = "fieldSpecName";
+constexpr std::string_view kBlobFieldSpecNameHash = "fieldSpecNameHash";
+constexpr std::string_view kBlobData = "data";
+constexpr std::string_view kBlobVersion = "version";
+constexpr std::string_view kBlobClassNameHash = "classNameHash";
+constexpr std::string_view kBlobAppVersion = "appVersion";
+
+// Envelope keys of an "io2Save".
+constexpr std::string_view kEnvelopeSpecification = "saveObjectFieldSpecification";
+constexpr std::string_view kEnvelopeHash = "saveObjectFieldSpecificationHash";
+constexpr std::string_view kEnvelopeOldHash = "saveObjectFieldSpecificationHashOld";
+constexpr std::string_view kEnvelopeClassNameHash = "classNameHash";
+constexpr std::string_view kEnvelopeType = "type";
+constexpr std::string_view kEnvelopeData = "data";
+
+// The client sends numbers above 1000000000 as their decimal text.
+std::optional<int64_t> wholeNumber(const rt::Value& value) {
+    if (!value.isNumber() && !value.isString())
+        return std::nullopt;
+    if (value.isString() && value.asString().empty())
+        return std::nullopt;
+    const double number = value.toNumber();
+    if (!std::isfinite(number) || number != std::trunc(number))
+        return std::nullopt;
+    return rt::num::toInt64Clamped(number);
+}
+
+std::string encodeData(const rt::ObjectPtr& data) {
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value(data));
+    return engine::FastBase64::encode(bytes);
+}
+
+// The stored data as an object; a row that does not decode counts as empty,
+// so that the next update starts it afresh rather than failing for good.
+rt::ObjectPtr decodeData(const std::string& text, const std::string& hash) {
+    if (text.empty())
+        return rt::Object::create();
+    try {
+        rt::ByteArrayPtr bytes = engine::FastBase64::decode(text);
+        bytes->setPosition(0);
+        if (rt::ObjectPtr object = bytes->readObject().asObject())
+            return object;
+    } catch (const rt::Error& error) {
+        rt::Log::warning(kChannel, "stored record " + hash + " does not decode: " + error.what());
+    }
+    return rt::Object::create();
+}
+
+struct StoredRecord {
+    std::string hash;
+    std::string data;
+    std::optional<int64_t> classNameHash;
+};
+
+std::optional<StoredRecord> findRecord(Database& database, int64_t playerId, const std::string& hash) {
+    Statement row = database.query(
+        "SELECT data, class_hash FROM save_records WHERE player_id = ? AND spec_hash = ?", playerId, hash);
+    if (!row.step())
+        return std::nullopt;
+    return StoredRecord{hash, row.columnText(0),
+                        row.isNull(1) ? std::nullopt : std::optional<int64_t>(row.columnInt(1))};
+}
+
+void deleteRecord(Database& database, int64_t playerId, const std::string& hash) {
+    database.query("DELETE FROM save_records WHERE player_id = ? AND spec_hash = ?", playerId, hash).run();
+}
+
+// A player writes only below the own root record (named by the player id).
+bool isOwnSpecification(std::string_view specification, int64_t playerId) {
+    const std::string root = std::to_string(playerId);
+    return specification.substr(0, specification.find('/')) == root;
+}
+
+// One envelope of an "io2Save". Malformed envelopes are logged and skipped:
+// the rest of the batch is still stored.
+void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t saveDataVersion,
+                   int64_t appVersion) {
+    const rt::Value specificationValue = envelope.get(kEnvelopeSpecification);
+    const rt::Value hashValue = envelope.get(kEnvelopeHash);
+    if (!specificationValue.isString() || !hashValue.isString() || hashValue.asString().empty()) {
+        rt::Log::warning(kChannel, "envelope without a field specification from player " +
+                                       std::to_string(context.playerId));
+        return;
+    }
+    const std::string& specification = specificationValue.asString();
+    const std::string& hash = hashValue.asString();
+    if (!isOwnSpecification(specification, context.playerId)) {
+        rt::Log::warning(kChannel, "player " + std::to_string(context.playerId) + " may not write record " +
+                                       hash + " of another player");
+        return;
+    }
+    const rt::Value oldHashValue = envelope.get(kEnvelopeOldHash);
+    const std::string oldHash = oldHashValue.isString() ? oldHashValue.asString() : std::string();
+    const std::string type = envelope.get(kEnvelopeType).toString();
+
+    if (type == "delete") {
+        deleteRecord(context.database, context.playerId, hash);
+        if (!oldHash.empty())
+            deleteRecord(context.database, context.playerId, oldHash);
+        return;
+    }
+    if (type != "update") {
+        rt::Log::warning(kChannel, "envelope " + hash + " of unknown type " + type);
+        return;
+    }
+
+    // Until its first save under the new hash, 1002 data sits under the old one.
+    std::optional<StoredRecord> stored = findRecord(context.database, context.playerId, hash);
+    if (!stored && !oldHash.empty() && oldHash != hash)
+        stored = findRecord(context.database, context.playerId, oldHash);
+    rt::ObjectPtr merged = stored ? decodeData(stored->data, hash) : rt::Object::create();
+    // An update carries only what changed: merge it into what is stored.
+    if (const rt::ObjectPtr changes = envelope.get(kEnvelopeData).asObject()) {
+        for (const auto& [key, value] : changes->dynamicMembers())
+            merged->set(key, value);
+    }
+    std::optional<int64_t> classNameHash = wholeNumber(envelope.get(kEnvelopeClassNameHash));
+    if (!classNameHash && stored)
+        classNameHash = stored->classNameHash;
+    if (stored && stored->hash != hash)
+        deleteRecord(context.database, context.playerId, stored->hash);
+
+    context.database
+        .query(
+            "INSERT INTO save_records (player_id, spec_hash, spec, class_hash, version, app_version, data, "
+            "updated) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (player_id, spec_hash) DO UPDATE SET spec = excluded.spec, "
+            "class_hash = excluded.class_hash, version = excluded.version, "
+            "app_version = excluded.app_version, data = excluded.data, updated = excluded.updated",
+            context.playerId, hash, specification, classNameHash, saveDataVersion, appVersion,
+            encodeData(merged), context.serverTime)
+        .run();
+}
+
+// Parameters: the client's application version, its save-data version, and
+// the list of envelopes.
+ServiceResult io2Save(ServiceContext& context, const rt::Array& params) {
+    const int64_t appVersion = params.length() > 0 ? wholeNumber(params.at(0)).value_or(0) : 0;
+    const int64_t saveDataVersion = params.length() > 1
+                                        ? wholeNumber(params.at(1)).value_or(kDefaultSaveDataVersion)
+                                        : kDefaultSaveDataVersion;
+    const auto envelopes = params.length() > 2 ? params.at(2).as<rt::Array>() : nullptr;
+    if (!envelopes) {
+        rt::Log::warning(kChannel,
+                         "io2Save without envelopes from player " + std::to_string(context.playerId));
+        return rt::Value(false);
+    }
+    for (const rt::Value& envelope : envelopes->items())
+        storeEnvelope(context, envelope, saveDataVersion, appVersion);
+    return rt::Value(true);
+}
+
+// [blobs, playerId]: the player's rows of the save-data versions asked for
+// (all when the list is missing), in the order they were first stored.
+ServiceResult loadBlobs(ServiceContext& context, int64_t playerId, const rt::Value& versionsValue) {
+    const auto versions = versionsValue.as<rt::Array>();
+    auto blobs = rt::Array::create();
+    Statement row = context.database.query(
+        "SELECT spec, spec_hash, data, version, class_hash, app_version FROM save_records "
+        "WHERE player_id = ? ORDER BY rowid",
+        playerId);
+    while (row.step()) {
+        const int64_t version = row.columnInt(3);
+        if (versions) {
+            bool isAsked = false;
+            for (const rt::Value& asked : versions->items())
+                isAsked = isAsked || wholeNumber(asked) == version;
+            if (!isAsked)
+                continue;
+        }
+        auto blob = rt::Object::create();
+        blob->set(kBlobFieldSpecName, rt::Value(row.columnText(0)));
+        blob->set(kBlobFieldSpecNameHash, rt::Value(row.columnText(1)));
+        blob->set(kBlobData, rt::Value(row.columnText(2)));
+        blob->set(kBlobVersion, rt::Value::fromInteger(version));
+        if (!row.isNull(4))
+            blob->set(kBlobClassNameHash, rt::Value::fromInteger(row.columnInt(4)));
+        blob->set(kBlobAppVersion, rt::Value::fromInteger(row.columnInt(5)));
+        blobs->push(rt::Value(blob));
+    }
+    return ServiceResult(rt::Value(blobs), {rt::Value::fromInteger(playerId)});
+}
+
+// Parameter: the list of save-data versions the client reads.
+ServiceResult io2LoadMain(ServiceContext& context, const rt::Array& params) {
+    return loadBlobs(context, context.playerId, params.length() > 0 ? params.at(0) : rt::Value::null());
+}
+
+// Parameters: the player id, then the save-data versions. Any player's
+// records may be read; nothing here writes.
+ServiceResult io2LoadOther(ServiceContext& context, const rt::Array& params) {
+    const std::optional<int64_t> playerId = params.length() > 0 ? wholeNumber(params.at(0)) : std::nullopt;
+    if (!playerId || *playerId <= 0) {
+        rt::Log::warning(kChannel, "load of another player without a player id");
+        return ServiceResult(rt::Value(rt::Array::create()), {rt::Value::fromInteger(-1)});
+    }
+    return loadBlobs(context, *playerId, params.length() > 1 ? params.at(1) : rt::Value::null());
+}
+
+// Parameter: the field-specification hashes the client could not place.
+ServiceResult io2BadBlobs(ServiceContext& context, const rt::Array& params) {
+    const auto hashes = params.length() > 0 ? params.at(0).as<rt::Array>() : nullptr;
+    rt::Log::warning(kChannel, "player " + std::to_string(context.playerId) +
+                                   " reports bad blobs: " + (hashes ? hashes->join(", ") : std::string()));
+    return rt::Value::null();
+}
+
+} // namespace
+
+void registerSaveServices(ServiceRegistry& services) {
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS save_records (
+            player_id INTEGER NOT NULL,
+            spec_hash TEXT NOT NULL,
+            spec TEXT NOT NULL,
+            class_hash INTEGER,
+            version INTEGER NOT NULL,
+            app_version INTEGER NOT NULL,
+            data TEXT NOT NULL,
+            updated INTEGER NOT NULL,
+            PRIMARY KEY (player_id, spec_hash)
+        ))sql");
+    services.add("io2Save", io2Save);
+    services.add("io2LoadMain", io2LoadMain);
+    services.add("io2LoadPvp", io2LoadOther);
+    services.add("io2LoadLeaderboard", io2LoadOther);
+    services.add("io2BadBlobs", io2BadBlobs);
+}
+
+} // namespace standin

@@ -1,0 +1,271 @@
+// The player's saved records against the stand-in server on loopback: made,
+// changed, saved on the timer, and loaded back by a client that starts
+// afresh. The server runs in-process; the client's clock is the manual one.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "ManagerTestSupport.h"
+
+#include "engine/DDLArray.h"
+#include "engine/DDLObject.h"
+#include "engine/DDLRegistry.h"
+#include "game/Globals.h"
+#include "generated/io2/PetSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/RuntimeOptions.h"
+#include "managers/LoadManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/SaveDataManager.h"
+#include "managers/TimeManager.h"
+#include "managers/TransactionManager.h"
+#include "rt/Application.h"
+#include "rt/Config.h"
+#include "rt/CurlHttpTransport.h"
+#include "rt/Log.h"
+#include "standin/Server.h"
+#include "support/ManualClock.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+using engine::DDLRegistry;
+using managers::PlatformManager;
+using managers::SaveDataManager;
+using managers::TransactionManager;
+using nlohmann::json;
+
+class SaveStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Config::instance().reset();
+        rt::Config::instance().set("storageDir", storage.path().string());
+        rt::Log::reset();
+        rt::Log::setConsoleOutput(false);
+        rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
+            const std::lock_guard lock(m_LogMutex);
+            m_Log += std::string(channel) + ": " + std::string(message) + "\n";
+        });
+        rt::Application::reset();
+        managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
+
+        standin::ServerOptions options;
+        options.dbPath = serverFolder.file("standin.db");
+        options.testHooks = true;
+        server = std::make_unique<standin::Server>(options);
+        ASSERT_GT(server->start(0), 0);
+        rt::Config::instance().set("serverUrl", server->baseUrl());
+        curl = std::make_shared<rt::CurlHttpTransport>();
+        rt::setHttpTransport(curl);
+    }
+
+    void TearDown() override {
+        resetClient();
+        server->stop();
+        rt::setHttpTransport(nullptr);
+        rt::Application::reset();
+        managers::SessionServices::install(nullptr);
+        rt::Log::reset();
+        rt::Config::instance().reset();
+    }
+
+    // What a restarted client has: no managers, no records, no session; only
+    // the stored "userGuid" is left.
+    void resetClient() {
+        root.reset();
+        SaveDataManager::reset();
+        DDLRegistry::reset();
+        PlatformManager::reset();
+        TransactionManager::reset();
+        managers::TimeManager::reset();
+        managers::LoadManager::reset();
+        game::Globals::reset();
+    }
+
+    // Session start, then the own player's records made and loaded.
+    void startClient() {
+        game::Globals::loadSettings();
+        game::Globals::s_BuildIdentifier = "1.0.0";
+        managers::TimeManager::init();
+        TransactionManager::init();
+        SaveDataManager::init();
+        PlatformManager::init();
+        ASSERT_TRUE(pumpUntil([] { return PlatformManager::inited(); })) << log();
+        const int32_t playerId = static_cast<int32_t>(game::Globals::playerID);
+        ASSERT_GT(playerId, 0);
+        root = io2::PlayerSaveData::create(std::to_string(playerId), nullptr);
+        bool isLoaded = false;
+        SaveDataManager::loadMainPlayerData(playerId, [&isLoaded] { isLoaded = true; });
+        TransactionManager::flush();
+        ASSERT_TRUE(pumpUntil([&isLoaded] { return isLoaded; })) << log();
+    }
+
+    // One save timer period, then the transactions sent until answered.
+    void saveOnTimer() {
+        clock->advance(SaveDataManager::kSaveInterval);
+        SaveDataManager::update();
+        TransactionManager::flush();
+        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << log();
+    }
+
+    bool pumpUntil(const std::function<bool()>& isDone) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!isDone()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            rt::Application::instance().runFrame();
+            curl->wait(5);
+        }
+        return true;
+    }
+
+    httplib::Client hooks() const { return httplib::Client("127.0.0.1", server->port()); }
+    void script(const json& fault) {
+        auto result = hooks().Post("/__standin/script", fault.dump(), "application/json");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200) << result->body;
+    }
+    // The envelopes of every "io2Save" the server was handed, one list per request.
+    std::vector<json> savedEnvelopes() {
+        std::vector<json> saves;
+        auto result = hooks().Get("/__standin/log");
+        if (!result)
+            return saves;
+        for (const json& entry : json::parse(result->body)) {
+            if (entry["service"] == "io2Save")
+                saves.push_back(entry["params"][2]);
+        }
+        return saves;
+    }
+    void clearServerLog() { hooks().Post("/__standin/reset", "", "application/json"); }
+
+    std::shared_ptr<io2::PetSaveData> onlyPet() const {
+        if (root->m_Pets->length() != 1)
+            return nullptr;
+        return root->m_Pets->getAt(0).as<io2::PetSaveData>();
+    }
+
+    std::string log() {
+        const std::lock_guard lock(m_LogMutex);
+        return m_Log;
+    }
+
+    vex::test::ManualClock::Installed clock;
+    vex::test::TempDir storage;
+    vex::test::TempDir serverFolder;
+    std::unique_ptr<standin::Server> server;
+    std::shared_ptr<rt::CurlHttpTransport> curl;
+    std::shared_ptr<io2::PlayerSaveData> root;
+
+private:
+    std::mutex m_LogMutex;
+    std::string m_Log;
+};
+
+TEST_F(SaveStandinTest, SavedRecordsComeBackToARestartedClient) {
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    const double playerId = game::Globals::playerID;
+    // A new player has nothing stored yet.
+    EXPECT_EQ(root->m_Pets->length(), 0);
+
+    root->setLevel(3);
+    root->m_RuntimeOptions->setMutedSound(true);
+    auto pet = io2::PetSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
+                                        engine::DDLObject::Parent(root->m_Pets));
+    pet->setName("Ember");
+    saveOnTimer();
+    ASSERT_EQ(savedEnvelopes().size(), 1u);
+    EXPECT_EQ(savedEnvelopes()[0].size(), 3u);
+
+    // Two changes in one interval: one envelope carrying the last value.
+    clearServerLog();
+    root->setLevel(7);
+    root->setLevel(8);
+    clock->advance(SaveDataManager::kSaveInterval - 1);
+    SaveDataManager::update();
+    EXPECT_EQ(DDLRegistry::dirtyObjects().size(), 1u);
+    saveOnTimer();
+    const std::vector<json> saves = savedEnvelopes();
+    ASSERT_EQ(saves.size(), 1u) << log();
+    ASSERT_EQ(saves[0].size(), 1u);
+    EXPECT_EQ(saves[0][0]["data"], json({{"version", "3"}, {"level", 8}})) << saves[0].dump();
+    EXPECT_EQ(DDLRegistry::pendingBatchCount(), 0u);
+    EXPECT_FALSE(root->modifiedBits().any());
+
+    resetClient();
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    EXPECT_EQ(game::Globals::playerID, playerId);
+    EXPECT_EQ(root->getLevel(), 8);
+    EXPECT_TRUE(root->m_RuntimeOptions->getMutedSound());
+    ASSERT_TRUE(onlyPet());
+    EXPECT_EQ(onlyPet()->getName(), "Ember");
+    // Loading is no change: nothing goes back.
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+    EXPECT_TRUE(SaveDataManager::pendingBadBlobs().empty()) << log();
+}
+
+TEST_F(SaveStandinTest, ChangeDuringASaveSurvivesItsAcknowledgementAndALostNextSave) {
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    root->setLevel(10);
+    // The first save is answered late; the second one is lost once.
+    script({{"service", "io2Save"}, {"action", "delay"}, {"ms", 300}});
+    script({{"service", "io2Save"}, {"action", "drop"}, {"process", false}});
+    clock->advance(SaveDataManager::kSaveInterval);
+    SaveDataManager::update();
+    TransactionManager::flush();
+    ASSERT_FALSE(TransactionManager::isLastCallComplete());
+    root->setLevel(11);
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << log();
+    // The acknowledgement settled only what the first save carried.
+    EXPECT_TRUE(root->isFieldModified(io2::PlayerSaveData::kModifiedBitLevel));
+
+    saveOnTimer();
+    EXPECT_TRUE(root->isFieldModified(io2::PlayerSaveData::kModifiedBitLevel));
+    clock->advance(TransactionManager::kErrorCooldownMilliseconds);
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << log();
+    EXPECT_FALSE(root->modifiedBits().any());
+    EXPECT_EQ(DDLRegistry::pendingBatchCount(), 0u);
+
+    resetClient();
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    EXPECT_EQ(root->getLevel(), 11);
+}
+
+TEST_F(SaveStandinTest, AnotherPlayersRecordsLoadReadOnly) {
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    const int32_t ownerId = static_cast<int32_t>(game::Globals::playerID);
+    root->setLevel(21);
+    saveOnTimer();
+
+    // A second account reads the first one's records as an opponent.
+    resetClient();
+    rt::Config::instance().set("storageDir", serverFolder.path().string());
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    ASSERT_NE(game::Globals::playerID, ownerId);
+    auto opponent = io2::PlayerSaveData::create(std::to_string(ownerId), nullptr);
+    bool isLoaded = false;
+    SaveDataManager::loadPvpPlayerData(ownerId, [&isLoaded] { isLoaded = true; });
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([&isLoaded] { return isLoaded; })) << log();
+    EXPECT_EQ(opponent->getLevel(), 21);
+    EXPECT_FALSE(opponent->isReadWrite());
+
+    clearServerLog();
+    opponent->setLevel(1);
+    saveOnTimer();
+    EXPECT_TRUE(savedEnvelopes().empty());
+}
+
+} // namespace
+
+#endif
