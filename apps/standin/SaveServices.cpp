@@ -35,7 +35,7 @@ constexpr std::string_view kBlobClassNameHash = "classNameHash";
 constexpr std::string_view kBlobAppVersion = "appVersion";
 
 // Envelope keys of an "io2Save".
-constexpr std::string_view kEnvelopeSpecification = "saveObjectFieldSpecification";
+constexpr std::string_view kEnvelopeFieldPath = "saveObjectFieldSpecification";
 constexpr std::string_view kEnvelopeHash = "saveObjectFieldSpecificationHash";
 constexpr std::string_view kEnvelopeOldHash = "saveObjectFieldSpecificationHashOld";
 constexpr std::string_view kEnvelopeClassNameHash = "classNameHash";
@@ -84,7 +84,7 @@ struct StoredRecord {
 
 std::optional<StoredRecord> findRecord(Database& database, int64_t playerId, const std::string& hash) {
     Statement row = database.query(
-        "SELECT data, class_hash FROM save_records WHERE player_id = ? AND spec_hash = ?", playerId, hash);
+        "SELECT data, class_hash FROM save_records WHERE player_id = ? AND path_hash = ?", playerId, hash);
     if (!row.step())
         return std::nullopt;
     return StoredRecord{hash, row.columnText(0),
@@ -92,29 +92,29 @@ std::optional<StoredRecord> findRecord(Database& database, int64_t playerId, con
 }
 
 void deleteRecord(Database& database, int64_t playerId, const std::string& hash) {
-    database.query("DELETE FROM save_records WHERE player_id = ? AND spec_hash = ?", playerId, hash).run();
+    database.query("DELETE FROM save_records WHERE player_id = ? AND path_hash = ?", playerId, hash).run();
 }
 
 // A player writes only below the own root record (named by the player id).
-bool isOwnSpecification(std::string_view specification, int64_t playerId) {
+bool isOwnFieldPath(std::string_view fieldPath, int64_t playerId) {
     const std::string root = std::to_string(playerId);
-    return specification.substr(0, specification.find('/')) == root;
+    return fieldPath.substr(0, fieldPath.find('/')) == root;
 }
 
 // One envelope of an "io2Save". Malformed envelopes are logged and skipped:
 // the rest of the batch is still stored.
 void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t saveDataVersion,
                    int64_t appVersion) {
-    const rt::Value specificationValue = envelope.get(kEnvelopeSpecification);
+    const rt::Value fieldPathValue = envelope.get(kEnvelopeFieldPath);
     const rt::Value hashValue = envelope.get(kEnvelopeHash);
-    if (!specificationValue.isString() || !hashValue.isString() || hashValue.asString().empty()) {
-        rt::Log::warning(kChannel, "envelope without a field specification from player " +
+    if (!fieldPathValue.isString() || !hashValue.isString() || hashValue.asString().empty()) {
+        rt::Log::warning(kChannel, "envelope without a field path from player " +
                                        std::to_string(context.playerId));
         return;
     }
-    const std::string& specification = specificationValue.asString();
+    const std::string& fieldPath = fieldPathValue.asString();
     const std::string& hash = hashValue.asString();
-    if (!isOwnSpecification(specification, context.playerId)) {
+    if (!isOwnFieldPath(fieldPath, context.playerId)) {
         rt::Log::warning(kChannel, "player " + std::to_string(context.playerId) + " may not write record " +
                                        hash + " of another player");
         return;
@@ -152,12 +152,12 @@ void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
 
     context.database
         .query(
-            "INSERT INTO save_records (player_id, spec_hash, spec, class_hash, version, app_version, data, "
+            "INSERT INTO save_records (player_id, path_hash, path, class_hash, version, app_version, data, "
             "updated) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
-            "ON CONFLICT (player_id, spec_hash) DO UPDATE SET spec = excluded.spec, "
+            "ON CONFLICT (player_id, path_hash) DO UPDATE SET path = excluded.path, "
             "class_hash = excluded.class_hash, version = excluded.version, "
             "app_version = excluded.app_version, data = excluded.data, updated = excluded.updated",
-            context.playerId, hash, specification, classNameHash, saveDataVersion, appVersion,
+            context.playerId, hash, fieldPath, classNameHash, saveDataVersion, appVersion,
             encodeData(merged), context.serverTime)
         .run();
 }
@@ -186,7 +186,7 @@ ServiceResult loadBlobs(ServiceContext& context, int64_t playerId, const rt::Val
     const auto versions = versionsValue.as<rt::Array>();
     auto blobs = rt::Array::create();
     Statement row = context.database.query(
-        "SELECT spec, spec_hash, data, version, class_hash, app_version FROM save_records "
+        "SELECT path, path_hash, data, version, class_hash, app_version FROM save_records "
         "WHERE player_id = ? ORDER BY rowid",
         playerId);
     while (row.step()) {
@@ -227,7 +227,7 @@ ServiceResult io2LoadOther(ServiceContext& context, const rt::Array& params) {
     return loadBlobs(context, *playerId, params.length() > 1 ? params.at(1) : rt::Value::null());
 }
 
-// Parameter: the field-specification hashes the client could not place.
+// Parameter: the field-path hashes the client could not place.
 ServiceResult io2BadBlobs(ServiceContext& context, const rt::Array& params) {
     const auto hashes = params.length() > 0 ? params.at(0).as<rt::Array>() : nullptr;
     rt::Log::warning(kChannel, "player " + std::to_string(context.playerId) +
@@ -241,14 +241,14 @@ void registerSaveServices(ServiceRegistry& services) {
     services.addSchema(R"sql(
         CREATE TABLE IF NOT EXISTS save_records (
             player_id INTEGER NOT NULL,
-            spec_hash TEXT NOT NULL,
-            spec TEXT NOT NULL,
+            path_hash TEXT NOT NULL,
+            path TEXT NOT NULL,
             class_hash INTEGER,
             version INTEGER NOT NULL,
             app_version INTEGER NOT NULL,
             data TEXT NOT NULL,
             updated INTEGER NOT NULL,
-            PRIMARY KEY (player_id, spec_hash)
+            PRIMARY KEY (player_id, path_hash)
         ))sql");
     services.add("io2Save", io2Save);
     services.add("io2LoadMain", io2LoadMain);

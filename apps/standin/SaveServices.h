@@ -5,7 +5,7 @@ namespace standin {
 class ServiceRegistry;
 
 // The player's saved records. Each record is one row per player and field-
-// specification hash, holding the field specification, the class name hash,
+// path hash, holding the field path, the class name hash,
 // the save-data version, the writing client's version and the record's data
 // (Base64 of one AMF 3 object). "io2Save" merges every "update" envelope into
 // its row (an update carries only the fields that changed) and removes the

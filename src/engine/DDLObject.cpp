@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::string_view kLogChannel = "DDLObject";
 
-std::string hashText(std::string_view specification) {
-    return std::to_string(Crc::crc(specification));
+std::string hashText(std::string_view fieldPath) {
+    return std::to_string(Crc::crc(fieldPath));
 }
 
 bool isReservedKey(std::string_view key) {
@@ -46,13 +46,13 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
         throw rt::Error("saveObjectName should be DDLObject.kSaveObjectNameAutoGenerate");
     m_SaveObjectName = isNameGenerated ? Utils::createUid() : std::move(*saveObjectName);
 
-    // The node the field specification hangs from: the parent object, or the
+    // The node the field path hangs from: the parent object, or the
     // element list of the array this object is appended to.
-    std::shared_ptr<DDLObject> specificationParent;
+    std::shared_ptr<DDLObject> pathParent;
     if (parent.object()) {
-        specificationParent = parent.object();
+        pathParent = parent.object();
     } else if (parent.array()) {
-        specificationParent = parent.array()->getDDLArrayObject();
+        pathParent = parent.array()->getDDLArrayObject();
     } else if (!parent.isNullParent() && !isRootRecord()) {
         throw rt::Error("Incompatible parent: must be DDLObject or DDLArray");
     }
@@ -62,8 +62,8 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
 
     // Check the hash before linking: a duplicate must not leave the object in
     // its parent's children or in its array.
-    m_FieldObjectSpecification = specificationParent
-                                     ? specificationParent->getFieldSpecification() + "/" + m_SaveObjectName
+    m_FieldObjectSpecification = pathParent
+                                     ? pathParent->getFieldSpecification() + "/" + m_SaveObjectName
                                      : m_SaveObjectName;
     m_FieldObjectSpecificationHash = hashText(m_FieldObjectSpecification);
     if (DDLRegistry::getObjectByHash(m_FieldObjectSpecificationHash))
@@ -86,12 +86,12 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
 void DDLObject::calculateFieldSpecification() {
     if (!m_FieldObjectSpecification.empty())
         return;
-    std::string specification = getSaveObjectName();
+    std::string fieldPath = getSaveObjectName();
     if (auto parent = m_Parent.lock()) {
         parent->calculateFieldSpecification();
-        specification = parent->getFieldSpecification() + "/" + specification;
+        fieldPath = parent->getFieldSpecification() + "/" + fieldPath;
     }
-    m_FieldObjectSpecification = std::move(specification);
+    m_FieldObjectSpecification = std::move(fieldPath);
     m_FieldObjectSpecificationHash = hashText(m_FieldObjectSpecification);
 }
 
@@ -213,11 +213,11 @@ void DDLObject::applyTableFields(std::span<const DDLField> fields, const rt::Obj
 
 rt::ObjectPtr DDLObject::writeToObject() const {
     auto envelope = rt::Object::create();
-    envelope->set(kEnvelopeFieldSpecification, rt::Value(m_FieldObjectSpecification));
-    envelope->set(kEnvelopeFieldSpecificationHash, rt::Value(m_FieldObjectSpecificationHash));
+    envelope->set(kEnvelopeFieldPath, rt::Value(m_FieldObjectSpecification));
+    envelope->set(kEnvelopeFieldPathHash, rt::Value(m_FieldObjectSpecificationHash));
     // Until the first acknowledged save the server finds 1002 data only by its old hash.
     if (getSaveDataVersion() == kSaveDataVersionOld)
-        envelope->set(kEnvelopeFieldSpecificationHashOld,
+        envelope->set(kEnvelopeFieldPathHashOld,
                       rt::Value(std::to_string(Crc::oldCrc(m_FieldObjectSpecification))));
     if (const uint32_t classNameHash = getClassNameHash(); classNameHash != 0)
         envelope->set(kFieldLabelClassNameHash, rt::Value(classNameHash));

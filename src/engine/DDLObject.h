@@ -21,7 +21,7 @@ struct DDLField;
 
 // One node of a player's saved state: a generated record or the element list
 // behind one of a record's arrays. The root is the player's main record,
-// named by the player id; every node has a field specification (its path
+// named by the player id; every node has a field path (its path
 // from the root, "123/pets/<uid>") and is registered with DDLRegistry under
 // the decimal text of Crc::crc of that path, which is also how the server
 // stores it.
@@ -42,7 +42,7 @@ public:
     using Bits = std::bitset<128>;
 
     // Passed as the parent of an object made from loaded data: it starts
-    // without a parent, its name being its whole field specification.
+    // without a parent, its name being its whole field path.
     struct NullParentTag {};
 
     // Where a new object goes: under a save object, appended to an array,
@@ -83,9 +83,9 @@ public:
     static constexpr int32_t kSaveDataVersion = 1003;
 
     // Envelope keys, as the server reads them.
-    static constexpr std::string_view kEnvelopeFieldSpecification = "saveObjectFieldSpecification";
-    static constexpr std::string_view kEnvelopeFieldSpecificationHash = "saveObjectFieldSpecificationHash";
-    static constexpr std::string_view kEnvelopeFieldSpecificationHashOld =
+    static constexpr std::string_view kEnvelopeFieldPath = "saveObjectFieldSpecification";
+    static constexpr std::string_view kEnvelopeFieldPathHash = "saveObjectFieldSpecificationHash";
+    static constexpr std::string_view kEnvelopeFieldPathHashOld =
         "saveObjectFieldSpecificationHashOld";
     static constexpr std::string_view kEnvelopeType = "type";
     static constexpr std::string_view kEnvelopeData = "data";
@@ -134,7 +134,7 @@ public:
     virtual void markFieldDirtyByName(std::string_view label) {}
 
     // ---- saving ---------------------------------------------------------------------
-    // The envelope of an "io2Save" batch: field specification and hash, the
+    // The envelope of an "io2Save" batch: field path and hash, the
     // old hash while the data is of version 1002, the class name hash, the
     // type, and the data for an update.
     rt::ObjectPtr writeToObject() const;

@@ -31,7 +31,7 @@ struct DDLClassDefinition {
 };
 
 // The one place that knows every live save object: objects by the hash of
-// their field specification (and by the 1002-style old hash), record classes
+// their field path (and by the 1002-style old hash), record classes
 // by their class name hash, the dirty list of objects queued for the next
 // save, the save batches in flight, and the version upgrades of old record
 // layouts. Static state only; the transport (SaveDataManager) sends what
@@ -123,7 +123,7 @@ private:
     static inline std::vector<PendingBatch> s_PendingBatches;
     static inline std::unordered_map<std::string, std::shared_ptr<DDLObject>> s_DDLObjectsByHash;
     static inline std::unordered_map<std::string, std::shared_ptr<DDLObject>> s_DDLObjectsByOldHash;
-    // The keys each object was registered under: its field specification may
+    // The keys each object was registered under: its field path may
     // change later (setParent), and unregistering must free the right entries.
     static inline std::unordered_map<const DDLObject*, Registration> s_Registrations;
     static inline std::unordered_map<uint32_t, DDLClassDefinition> s_ClassDefinitions;

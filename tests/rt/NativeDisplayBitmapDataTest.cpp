@@ -37,7 +37,7 @@ TEST(NativeDisplayBitmapData, CopyPixelsReplacesOrBlendsOver) {
     BitmapData blended(8, 8, true, 0xFFFF0000);
     blended.copyPixels(source, Rectangle(0, 0, 2, 2), Point(3, 3), nullptr, Point(), true);
     EXPECT_TRUE(near(blended.getPixel32(3, 3), 0xFF7F0080));
-    // Parts outside either bitmap are left out; the rectangle's corner goes to the point.
+    // Areas outside either bitmap are left out; the rectangle's corner goes to the point.
     blended.copyPixels(source, Rectangle(-2, -2, 8, 8), Point(4, 4));
     EXPECT_TRUE(near(blended.getPixel32(6, 6), 0x800000FF));
     EXPECT_EQ(blended.getPixel32(5, 5), 0xFFFF0000u);

@@ -33,10 +33,10 @@ rt::ObjectPtr objectOf(std::initializer_list<std::pair<const char*, rt::Value>> 
 }
 
 // An envelope as the client writes it; the hash is whatever the client says.
-rt::Value envelope(const std::string& specification, const std::string& hash, const std::string& type,
+rt::Value envelope(const std::string& fieldPath, const std::string& hash, const std::string& type,
                    const rt::ObjectPtr& data, const rt::Value& classNameHash = rt::Value(),
                    const std::string& oldHash = "") {
-    auto result = objectOf({{"saveObjectFieldSpecification", rt::Value(specification)},
+    auto result = objectOf({{"saveObjectFieldSpecification", rt::Value(fieldPath)},
                             {"saveObjectFieldSpecificationHash", rt::Value(hash)},
                             {"type", rt::Value(type)}});
     if (!oldHash.empty())
@@ -158,7 +158,7 @@ TEST_F(SaveServices, OldHashRowMovesToTheNewHashOnItsFirstSave) {
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(objectOf({{"level", rt::Value(6)}, {"medals", rt::Value(2)}})));
         database
-            ->query("INSERT INTO save_records (player_id, spec_hash, spec, class_hash, version, app_version, "
+            ->query("INSERT INTO save_records (player_id, path_hash, path, class_hash, version, app_version, "
                     "data, updated) VALUES (?, '99', ?, 7, 1002, 1, ?, 0)",
                     session.playerId, root, engine::FastBase64::encode(bytes))
             .run();

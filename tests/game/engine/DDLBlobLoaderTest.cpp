@@ -26,8 +26,8 @@ using engine::DDLRegistry;
 using io2::PetSaveData;
 using io2::PlayerSaveData;
 
-std::string hashOf(const std::string& specification) {
-    return std::to_string(engine::Crc::crc(specification));
+std::string hashOf(const std::string& fieldPath) {
+    return std::to_string(engine::Crc::crc(fieldPath));
 }
 
 rt::ObjectPtr objectOf(std::initializer_list<std::pair<const char*, rt::Value>> members) {

@@ -29,29 +29,29 @@ using io2::PlayerSaveData;
 
 class DDLObjectTest : public io2test::Io2Fixture {};
 
-std::string hashOf(const std::string& specification) {
-    return std::to_string(engine::Crc::crc(specification));
+std::string hashOf(const std::string& fieldPath) {
+    return std::to_string(engine::Crc::crc(fieldPath));
 }
 
-TEST_F(DDLObjectTest, FieldSpecificationsFollowTheTree) {
+TEST_F(DDLObjectTest, FieldPathsFollowTheTree) {
     auto player = makePlayer("123");
     auto pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
-    const std::string petSpecification = "123/pets/" + pet->getSaveObjectName();
+    const std::string petPath = "123/pets/" + pet->getSaveObjectName();
     struct Case {
         std::shared_ptr<DDLObject> object;
-        std::string specification;
+        std::string fieldPath;
     };
     const Case cases[] = {
         {player, "123"},
         {player->m_RuntimeOptions, "123/runtimeOptions"},
         {player->m_Pets->getDDLArrayObject(), "123/pets"},
-        {pet, petSpecification},
-        {pet->m_StatIncFromCrystals, petSpecification + "/statIncFromCrystals"},
+        {pet, petPath},
+        {pet->m_StatIncFromCrystals, petPath + "/statIncFromCrystals"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.object->getFieldSpecification(), c.specification);
-        EXPECT_EQ(c.object->getFieldSpecificationHash(), hashOf(c.specification)) << c.specification;
-        EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf(c.specification)), c.object) << c.specification;
+        EXPECT_EQ(c.object->getFieldSpecification(), c.fieldPath);
+        EXPECT_EQ(c.object->getFieldSpecificationHash(), hashOf(c.fieldPath)) << c.fieldPath;
+        EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf(c.fieldPath)), c.object) << c.fieldPath;
     }
     EXPECT_EQ(pet->getSaveObjectName().find('/'), std::string::npos);
     EXPECT_EQ(DDLObject::getRootName(pet->m_StatIncFromCrystals), "123");

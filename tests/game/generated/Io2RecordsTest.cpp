@@ -250,19 +250,19 @@ TEST_F(Io2RecordsTest, ChildRecordsAndElementsTravelInTheirOwnEnvelopes) {
     const auto envelopes = collectEnvelopes();
     ASSERT_EQ(envelopes.size(), 4u);
     struct Expected {
-        std::string specification;
+        std::string fieldPath;
         std::vector<std::string> keys;
     };
-    const std::string petSpecification = "123/pets/" + pet->getSaveObjectName();
+    const std::string petPath = "123/pets/" + pet->getSaveObjectName();
     const Expected expected[] = {
         {"123", {"version", "level"}},
         {"123/runtimeOptions", {"mutedSound"}},
-        {petSpecification, {"ddlObjectParent"}},
-        {petSpecification + "/statIncFromFusion", {"attack"}},
+        {petPath, {"ddlObjectParent"}},
+        {petPath + "/statIncFromFusion", {"attack"}},
     };
     for (size_t i = 0; i < envelopes.size(); ++i) {
-        EXPECT_EQ(envelopes[i]->get("saveObjectFieldSpecification"), rt::Value(expected[i].specification));
-        EXPECT_EQ(keysOf(dataOf(envelopes[i])), expected[i].keys) << expected[i].specification;
+        EXPECT_EQ(envelopes[i]->get("saveObjectFieldSpecification"), rt::Value(expected[i].fieldPath));
+        EXPECT_EQ(keysOf(dataOf(envelopes[i])), expected[i].keys) << expected[i].fieldPath;
     }
 }
 

@@ -30,18 +30,18 @@ using managers::SaveDataManager;
 using managers::TransactionManager;
 using vex::test::kTransactionsUrl;
 
-std::string hashOf(const std::string& specification) {
-    return std::to_string(engine::Crc::crc(specification));
+std::string hashOf(const std::string& fieldPath) {
+    return std::to_string(engine::Crc::crc(fieldPath));
 }
 
 // A stored record as a load reply carries it.
-rt::Value blob(const std::string& specification, const rt::ObjectPtr& data, const rt::Value& classNameHash,
+rt::Value blob(const std::string& fieldPath, const rt::ObjectPtr& data, const rt::Value& classNameHash,
                const rt::Value& appVersion = rt::Value(0)) {
     rt::ByteArray bytes;
     bytes.writeObject(rt::Value(data));
     auto result = rt::Object::create();
-    result->set("fieldSpecName", specification);
-    result->set("fieldSpecNameHash", hashOf(specification));
+    result->set("fieldSpecName", fieldPath);
+    result->set("fieldSpecNameHash", hashOf(fieldPath));
     result->set("data", engine::FastBase64::encode(bytes));
     result->set("version", 1003);
     result->set("classNameHash", classNameHash);
@@ -49,9 +49,9 @@ rt::Value blob(const std::string& specification, const rt::ObjectPtr& data, cons
     return rt::Value(result);
 }
 
-rt::ObjectPtr childData(const std::string& parentSpecification) {
+rt::ObjectPtr childData(const std::string& parentPath) {
     auto data = rt::Object::create();
-    data->set("ddlObjectParent", hashOf(parentSpecification));
+    data->set("ddlObjectParent", hashOf(parentPath));
     data->set("lootId", 7);
     return data;
 }
@@ -209,10 +209,10 @@ TEST_F(SaveDataManagerTest, LoadRequestsNameTheReadableVersions) {
 // However bad the reply, the load's callback runs once and the rest loads;
 // an own blob that cannot be placed is reported once with "io2BadBlobs".
 TEST_F(SaveDataManagerTest, UnusableRepliesStillEndTheLoad) {
-    const std::string itemsSpecification = "123/itemUpgrades";
+    const std::string itemsPath = "123/itemUpgrades";
     const rt::Value itemClass(io2::ItemSaveData::classNameHash());
-    const rt::Value goodItem = blob("123/itemUpgrades/a", childData(itemsSpecification), itemClass);
-    const rt::Value unknownClass = blob("123/itemUpgrades/b", childData(itemsSpecification), rt::Value(77));
+    const rt::Value goodItem = blob("123/itemUpgrades/a", childData(itemsPath), itemClass);
+    const rt::Value unknownClass = blob("123/itemUpgrades/b", childData(itemsPath), rt::Value(77));
     const rt::Value parentNotArray = blob("123/runtimeOptions/c", childData("123/runtimeOptions"), itemClass);
     struct Case {
         const char* name;
