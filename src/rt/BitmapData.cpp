@@ -325,18 +325,7 @@ void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& mat
     render.cairo = context.cairo;
     render.matrix = placement;
     render.colorTransform = colorTransform.value_or(ColorTransform());
-    BoundsBox deviceBounds;
-    deviceBounds.addRectangle(from->rect(), placement);
-    drawWithColorTransform(render, deviceBounds, [&](RenderContext& inner) {
-        CairoSaved saved(inner.cairo);
-        if (!inner.applyMatrix())
-            return;
-        CairoSurface sourceSurface(*from);
-        cairo_set_source_surface(inner.cairo, sourceSurface.surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(inner.cairo), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_rectangle(inner.cairo, 0, 0, from->m_Width, from->m_Height);
-        cairo_fill(inner.cairo);
-    });
+    drawBitmapPixels(render, *from, smoothing);
     cairo_surface_flush(surface.surface);
     if (!m_IsTransparent) {
         for (uint32_t& pixel : m_Pixels)

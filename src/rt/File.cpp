@@ -79,6 +79,19 @@ fs::path uniqueTempPath(bool isDirectory) {
     return pattern;
 }
 
+// Makes way for a move or copy: an existing destination is an error unless it
+// may be replaced; missing folders above it are made. Failures here show in
+// the move or copy that follows.
+void prepareDestination(const fs::path& destination, bool overwrite) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(destination, error))) {
+        if (!overwrite)
+            throwIoError(kErrorExists, destination);
+        fs::remove_all(destination, error);
+    }
+    fs::create_directories(destination.parent_path(), error);
+}
+
 } // namespace
 
 // ---- creators ------------------------------------------------------------------------
@@ -243,13 +256,8 @@ void File::deleteDirectory(bool deleteDirectoryContents) const {
 void File::moveTo(const File& destination, bool overwrite) const {
     if (!exists())
         throwIoError(kErrorDoesNotExist, m_Path);
+    prepareDestination(destination.path(), overwrite);
     std::error_code error;
-    if (fs::exists(fs::symlink_status(destination.path(), error))) {
-        if (!overwrite)
-            throwIoError(kErrorExists, destination.path());
-        fs::remove_all(destination.path(), error);
-    }
-    fs::create_directories(destination.path().parent_path(), error);
     fs::rename(m_Path, destination.path(), error);
     if (error == std::errc::cross_device_link) {
         // Another file system: copy, then delete the original.
@@ -266,13 +274,8 @@ void File::moveTo(const File& destination, bool overwrite) const {
 void File::copyTo(const File& destination, bool overwrite) const {
     if (!exists())
         throwIoError(kErrorDoesNotExist, m_Path);
+    prepareDestination(destination.path(), overwrite);
     std::error_code error;
-    if (fs::exists(fs::symlink_status(destination.path(), error))) {
-        if (!overwrite)
-            throwIoError(kErrorExists, destination.path());
-        fs::remove_all(destination.path(), error);
-    }
-    fs::create_directories(destination.path().parent_path(), error);
     fs::copy(m_Path, destination.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks,
              error);
     if (error)

@@ -126,15 +126,13 @@ void NativeStage::attachToApplication(Application& application) {
     m_Application = &application;
     m_EnterFrameListener =
         ScopedListener(application.frameEvents(), Event::kEnterFrame, [this](Event&) { runFrameEvents(); });
-    m_PumpHook = application.addPumpHook([this] { deliverScriptedInput(); });
+    m_PumpHook = ScopedHook(application, application.addPumpHook([this] { deliverScriptedInput(); }));
 }
 
 void NativeStage::detachFromApplication() {
     m_EnterFrameListener.reset();
-    if (m_Application && Application::exists() && &Application::instance() == m_Application)
-        m_Application->removeHook(m_PumpHook);
+    m_PumpHook.reset();
     m_Application = nullptr;
-    m_PumpHook = 0;
 }
 
 void NativeStage::runFrameEvents() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rt/ScopedHook.h"
 #include "rt/ScopedListener.h"
 #include "rt/Stage3D.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -192,7 +193,7 @@ private:
 
     Application* m_Application = nullptr;
     ScopedListener m_EnterFrameListener;
-    uint64_t m_PumpHook = 0;
+    ScopedHook m_PumpHook;
 };
 
 } // namespace rt

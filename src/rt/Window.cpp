@@ -340,23 +340,19 @@ void Window::attach(Application& application, std::shared_ptr<NativeStage> stage
     detach();
     m_Application = &application;
     m_Stage = stage;
-    m_PumpHook = application.addPumpHook([this] {
+    m_PumpHook = ScopedHook(application, application.addPumpHook([this] {
         const auto stage = m_Stage.lock();
         if (!pumpEvents(stage.get()) && m_Application)
             m_Application->quit();
-    });
+    }));
     // Late, so that layers drawn over the GPU layer are in the frame shown.
-    m_RenderHook = application.addRenderHook([this] { showFrame(); }, 1000);
+    m_RenderHook = ScopedHook(application, application.addRenderHook([this] { showFrame(); }, 1000));
 }
 
 void Window::detach() {
-    if (m_Application && Application::exists() && &Application::instance() == m_Application) {
-        m_Application->removeHook(m_PumpHook);
-        m_Application->removeHook(m_RenderHook);
-    }
+    m_PumpHook.reset();
+    m_RenderHook.reset();
     m_Application = nullptr;
-    m_PumpHook = 0;
-    m_RenderHook = 0;
 }
 
 // ---- frames ----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rt/ScopedHook.h"
 #include "rt/Stage3D.h"
 
 #include <cstdint>
@@ -86,8 +87,8 @@ private:
     std::string m_RendererName;
     Application* m_Application = nullptr;
     std::weak_ptr<NativeStage> m_Stage;
-    uint64_t m_PumpHook = 0;
-    uint64_t m_RenderHook = 0;
+    ScopedHook m_PumpHook;
+    ScopedHook m_RenderHook;
     // SDL's id of the primary touch point's finger; -1 while none is down.
     int64_t m_PrimaryFinger = -1;
 };

@@ -12,6 +12,7 @@
 #include "rt/URLRequest.h"
 #include "rt/URLVariables.h"
 
+#include "FakeHttpFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
@@ -53,20 +54,8 @@ std::vector<std::string>& journalEvents(rt::EventDispatcher& loader, std::vector
     return journal;
 }
 
-class URLLoaderFake : public ::testing::Test {
+class URLLoaderFake : public vex::test::FakeHttpFixture {
 protected:
-    void SetUp() override {
-        Application::reset();
-        fake = rt::FakeHttpTransport::install();
-    }
-    void TearDown() override {
-        rt::setHttpTransport(nullptr);
-        Application::reset();
-    }
-    void runFrames(int count) {
-        for (int frame = 0; frame < count; ++frame)
-            Application::instance().runFrame();
-    }
     std::shared_ptr<URLLoader> startLoad(const URLRequest& request, const char* format = URLLoader::kText) {
         auto loader = URLLoader::create();
         loader->setDataFormat(format);
@@ -74,9 +63,6 @@ protected:
         loader->load(request);
         return loader;
     }
-
-    std::shared_ptr<rt::FakeHttpTransport> fake;
-    std::vector<std::string> journal;
 };
 
 TEST_F(URLLoaderFake, CompletesWithTextAfterOpenStatusAndProgress) {

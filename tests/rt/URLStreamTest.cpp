@@ -6,6 +6,7 @@
 #include "rt/FakeHttpTransport.h"
 #include "rt/URLRequest.h"
 
+#include "FakeHttpFixture.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -27,27 +28,12 @@ using rt::URLStream;
 
 constexpr const char* kUrl = "http://cdn.test/assets/library.zip";
 
-class URLStreamTest : public ::testing::Test {
+class URLStreamTest : public vex::test::FakeHttpFixture {
 protected:
-    void SetUp() override {
-        Application::reset();
-        fake = rt::FakeHttpTransport::install();
-    }
-    void TearDown() override {
-        rt::setHttpTransport(nullptr);
-        Application::reset();
-    }
-    void runFrames(int count) {
-        for (int frame = 0; frame < count; ++frame)
-            Application::instance().runFrame();
-    }
     void journalEnds(URLStream& stream) {
         for (const char* type : {Event::kComplete, Event::kIoError})
             stream.addEventListener(type, [this](Event& event) { journal.push_back(event.type()); });
     }
-
-    std::shared_ptr<rt::FakeHttpTransport> fake;
-    std::vector<std::string> journal;
 };
 
 TEST_F(URLStreamTest, BytesBecomeReadableBatchByBatch) {

@@ -52,21 +52,7 @@ void Bitmap::prepareForRender() {
 void Bitmap::renderContent(RenderContext& context) const {
     if (!m_BitmapData || m_BitmapData->width() == 0)
         return;
-    BoundsBox deviceBounds;
-    deviceBounds.addRectangle(Rectangle(0, 0, m_BitmapData->width(), m_BitmapData->height()), context.matrix);
-    const bool isSmoothing = m_IsSmoothing || context.isSmoothing;
-    drawWithColorTransform(context, deviceBounds, [&](RenderContext& inner) {
-        CairoSaved saved(inner.cairo);
-        if (!inner.applyMatrix())
-            return;
-        CairoSurface surface(*m_BitmapData);
-        cairo_set_source_surface(inner.cairo, surface.surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(inner.cairo), isSmoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        // Pixels beyond the edge are not repeated into the blend.
-        cairo_pattern_set_extend(cairo_get_source(inner.cairo), CAIRO_EXTEND_NONE);
-        cairo_rectangle(inner.cairo, 0, 0, m_BitmapData->width(), m_BitmapData->height());
-        cairo_fill(inner.cairo);
-    });
+    drawBitmapPixels(context, *m_BitmapData, m_IsSmoothing || context.isSmoothing);
 }
 
 } // namespace rt

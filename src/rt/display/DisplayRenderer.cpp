@@ -179,6 +179,24 @@ void drawWithColorTransform(RenderContext& context, const BoundsBox& deviceBound
     cairo_paint(cairo);
 }
 
+void drawBitmapPixels(RenderContext& context, const BitmapData& bitmap, bool isSmoothing) {
+    BoundsBox deviceBounds;
+    deviceBounds.addRectangle(Rectangle(0, 0, bitmap.width(), bitmap.height()), context.matrix);
+    drawWithColorTransform(context, deviceBounds, [&](RenderContext& inner) {
+        CairoSaved saved(inner.cairo);
+        if (!inner.applyMatrix())
+            return;
+        CairoSurface surface(bitmap);
+        cairo_set_source_surface(inner.cairo, surface.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(inner.cairo),
+                                 isSmoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        // Pixels beyond the edge are not repeated into the blend.
+        cairo_pattern_set_extend(cairo_get_source(inner.cairo), CAIRO_EXTEND_NONE);
+        cairo_rectangle(inner.cairo, 0, 0, bitmap.width(), bitmap.height());
+        cairo_fill(inner.cairo);
+    });
+}
+
 Matrix maskToGlobal(const DisplayObject& masked) {
     const DisplayObject& mask = *masked.mask();
     if (mask.parent())

@@ -141,6 +141,9 @@ private:
 // limits the area of the pixel path.
 void drawWithColorTransform(RenderContext& context, const BoundsBox& deviceBounds,
                             const std::function<void(RenderContext&)>& draw);
+// Draws a bitmap's pixels from (0, 0) to its size in the context's space,
+// through the context's colour transform (Bitmap and BitmapData.draw).
+void drawBitmapPixels(RenderContext& context, const BitmapData& bitmap, bool isSmoothing);
 // A straight colour and alpha through a colour transform, as Cairo's source.
 void setSourceColor(cairo_t* cairo, uint32_t rgb, double alpha, const ColorTransform& colorTransform);
 

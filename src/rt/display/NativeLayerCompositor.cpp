@@ -81,6 +81,10 @@ struct NativeLayerCompositor::GL {
         glAttachShader(program, fragmentShader);
         glBindAttribLocation(program, 0, "position");
         glLinkProgram(program);
+        // The layer always sits in texture unit 0; uniforms stay with the program.
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "layer"), 0);
+        glUseProgram(0);
         glGenVertexArrays(1, &vertexArray);
         glGenBuffers(1, &vertexBuffer);
         glBindVertexArray(vertexArray);
@@ -118,18 +122,14 @@ NativeLayerCompositor::~NativeLayerCompositor() {
 void NativeLayerCompositor::attach(Application& application) {
     detach();
     m_Application = &application;
-    m_PumpHook = application.addPumpHook([this] { clearFrame(); }, kPumpOrder);
-    m_RenderHook = application.addRenderHook([this] { composite(); }, kRenderOrder);
+    m_PumpHook = ScopedHook(application, application.addPumpHook([this] { clearFrame(); }, kPumpOrder));
+    m_RenderHook = ScopedHook(application, application.addRenderHook([this] { composite(); }, kRenderOrder));
 }
 
 void NativeLayerCompositor::detach() {
-    if (m_Application && Application::exists() && &Application::instance() == m_Application) {
-        m_Application->removeHook(m_PumpHook);
-        m_Application->removeHook(m_RenderHook);
-    }
+    m_PumpHook.reset();
+    m_RenderHook.reset();
     m_Application = nullptr;
-    m_PumpHook = 0;
-    m_RenderHook = 0;
 }
 
 void NativeLayerCompositor::clearFrame() {
@@ -208,7 +208,6 @@ void NativeLayerCompositor::composite() {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(gl.program);
-        glUniform1i(glGetUniformLocation(gl.program, "layer"), 0);
         glBindTexture(GL_TEXTURE_2D, gl.texture);
         glBindSampler(0, 0);
         glBindVertexArray(gl.vertexArray);

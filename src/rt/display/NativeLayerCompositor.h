@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rt/ScopedHook.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -52,8 +54,8 @@ private:
     std::weak_ptr<NativeStage> m_Stage;
     std::unique_ptr<GL> m_GL;
     Application* m_Application = nullptr;
-    uint64_t m_PumpHook = 0;
-    uint64_t m_RenderHook = 0;
+    ScopedHook m_PumpHook;
+    ScopedHook m_RenderHook;
     int64_t m_LastUploadPixels = 0;
     int64_t m_UploadCount = 0;
     bool m_IsScreenshotWritten = false;

@@ -28,12 +28,15 @@ std::shared_ptr<BitmapFilter> DropShadowFilter::clone() const {
     return std::make_shared<DropShadowFilter>(*this);
 }
 
+// Far shadows are held within kMaxOffset so the margins they add stay allocatable.
 int DropShadowFilter::offsetX() const {
-    return num::toIntClamped(std::round(std::cos(m_Angle * std::numbers::pi / 180) * m_Distance));
+    return std::clamp(num::toIntClamped(std::round(std::cos(m_Angle * std::numbers::pi / 180) * m_Distance)),
+                      -kMaxOffset, kMaxOffset);
 }
 
 int DropShadowFilter::offsetY() const {
-    return num::toIntClamped(std::round(std::sin(m_Angle * std::numbers::pi / 180) * m_Distance));
+    return std::clamp(num::toIntClamped(std::round(std::sin(m_Angle * std::numbers::pi / 180) * m_Distance)),
+                      -kMaxOffset, kMaxOffset);
 }
 
 FilterMargins DropShadowFilter::margins() const {
@@ -41,8 +44,8 @@ FilterMargins DropShadowFilter::margins() const {
         return {};
     const int reachX = filterkernels::blurReach(m_BlurX, m_Quality);
     const int reachY = filterkernels::blurReach(m_BlurY, m_Quality);
-    const int dx = std::clamp(offsetX(), -4096, 4096);
-    const int dy = std::clamp(offsetY(), -4096, 4096);
+    const int dx = offsetX();
+    const int dy = offsetY();
     return {reachX + std::max(0, -dx), reachY + std::max(0, -dy), reachX + std::max(0, dx),
             reachY + std::max(0, dy)};
 }
@@ -58,8 +61,8 @@ void DropShadowFilter::apply(std::span<uint32_t> pixels, int width, int height) 
     options.isInner = m_IsInner;
     options.isKnockout = m_IsKnockout;
     options.isObjectHidden = m_IsObjectHidden;
-    options.offsetX = std::clamp(offsetX(), -4096, 4096);
-    options.offsetY = std::clamp(offsetY(), -4096, 4096);
+    options.offsetX = offsetX();
+    options.offsetY = offsetY();
     filterkernels::glow(pixels, width, height, options);
 }
 

@@ -44,7 +44,9 @@ public:
     void apply(std::span<uint32_t> pixels, int width, int height) const override;
 
 private:
-    // The shadow's offset in whole pixels.
+    static constexpr int kMaxOffset = 4096;
+
+    // The shadow's offset in whole pixels, within kMaxOffset either way.
     int offsetX() const;
     int offsetY() const;
 
