@@ -29,7 +29,6 @@
 #include "rt/Application.h"
 #include "rt/BitmapData.h"
 #include "rt/Context3D.h"
-#include "rt/GLContext3D.h"
 #include "rt/NativeStage.h"
 #include "rt/Window.h"
 
@@ -66,13 +65,7 @@ struct Scene {
             return false;
         }
         window = created.window;
-        auto glWindow = window;
-        nativeStage = rt::NativeStage::create(
-            kStageWidth, kStageHeight, [glWindow](std::string_view, std::string_view profile) {
-                rt::GLContext3D::Options glOptions;
-                glOptions.profile = std::string(profile);
-                return std::static_pointer_cast<rt::Context3D>(rt::GLContext3D::create(glWindow, glOptions));
-            });
+        nativeStage = rt::NativeStage::create(kStageWidth, kStageHeight, window->contextFactory());
         gpu = gpu2d::core::Gpu2D::create(
             gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), nativeStage,
             std::nullopt, nullptr, "auto", std::string("baseline"));

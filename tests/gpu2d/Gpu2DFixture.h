@@ -24,11 +24,21 @@
 
 namespace gpu2d::test {
 
+// Clears what the runtime and the framework keep per process, so that each
+// test starts from a fresh application.
+inline void resetGpu2DGlobals() {
+    rt::Application::reset();
+    rt::Multitouch::reset();
+    utils::SystemUtil::reset();
+    utils::BlendMode::resetFactors();
+    core::Gpu2D::resetForTests();
+}
+
 class Gpu2DFixture : public ::testing::Test {
 protected:
     explicit Gpu2DFixture(bool handleLostContext = true, std::string profile = "baseline")
         : mProfile(std::move(profile)) {
-        resetGlobals();
+        resetGpu2DGlobals();
         core::Gpu2D::setHandleLostContext(handleLostContext);
         nativeStage = rt::NativeStage::create(320, 240, rt::RecordingContext3D::factory(latestContext));
     }
@@ -38,7 +48,7 @@ protected:
             gpu->dispose();
         gpu.reset();
         nativeStage.reset();
-        resetGlobals();
+        resetGpu2DGlobals();
     }
 
     // Creates the instance and runs frames until its context is ready.
@@ -58,14 +68,6 @@ protected:
 
     rt::RecordingContext3D& context() { return **latestContext; }
     display::Sprite& root() { return static_cast<display::Sprite&>(*gpu->root()); }
-
-    static void resetGlobals() {
-        rt::Application::reset();
-        rt::Multitouch::reset();
-        utils::SystemUtil::reset();
-        utils::BlendMode::resetFactors();
-        core::Gpu2D::resetForTests();
-    }
 
     vex::test::ManualClock::Installed clock;
     std::shared_ptr<std::shared_ptr<rt::RecordingContext3D>> latestContext =

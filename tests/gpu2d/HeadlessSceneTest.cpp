@@ -1,3 +1,5 @@
+#include "Gpu2DGLFixture.h"
+
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/core/RenderSupport.h"
 #include "gpu2d/display/Image.h"
@@ -6,16 +8,11 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/textures/RenderTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "gpu2d/utils/SystemUtil.h"
-#include "rt/Application.h"
 #include "rt/BitmapData.h"
-#include "rt/GLContext3D.h"
 #include "rt/ImageDecoder.h"
-#include "rt/NativeStage.h"
 #include "rt/Screenshot.h"
 
 #include "rt/GLTestSupport.h"
-#include "support/ManualClock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,43 +47,10 @@ std::shared_ptr<display::Quad> quadAt(double x, double y, double size, uint32_t 
     return quad;
 }
 
-// A framework instance on an OpenGL ES context of the shared headless window.
-class HeadlessSceneTest : public ::testing::Test {
+// A 128 x 128 stage on the shared headless window.
+class HeadlessSceneTest : public gpu2d::test::Gpu2DGLFixture {
 protected:
-    void SetUp() override {
-        VEX_REQUIRE_GL();
-        resetGlobals();
-        const auto window = vex::test::glTestWindow().window;
-        nativeStage = rt::NativeStage::create(kStageSize, kStageSize, window->contextFactory());
-        nativeStage->setColor(kStageColor);
-        gpu = core::Gpu2D::create(core::Gpu2D::RootClass::of<display::Sprite>("[class Sprite]"), nativeStage,
-                                  std::nullopt, nullptr, "auto", std::string("baseline"));
-        for (int i = 0; i < 10 && !gpu->contextValid(); ++i) {
-            clock->advance(1);
-            rt::Application::instance().runFrame();
-        }
-        ASSERT_TRUE(gpu->contextValid());
-    }
-
-    void TearDown() override {
-        if (gpu)
-            gpu->dispose();
-        gpu.reset();
-        nativeStage.reset();
-        resetGlobals();
-    }
-
-    static void resetGlobals() {
-        rt::Application::reset();
-        utils::SystemUtil::reset();
-        core::Gpu2D::resetForTests();
-    }
-
-    display::Sprite& root() { return static_cast<display::Sprite&>(*gpu->root()); }
-
-    vex::test::ManualClock::Installed clock;
-    std::shared_ptr<rt::NativeStage> nativeStage;
-    std::shared_ptr<core::Gpu2D> gpu;
+    HeadlessSceneTest() : Gpu2DGLFixture(kStageSize, kStageSize, kStageColor) {}
 };
 
 // Every feature of the tree at once, drawn by one real frame and read back

@@ -1,3 +1,5 @@
+#include "Gpu2DGLFixture.h"
+
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/core/StatsDisplay.h"
 #include "gpu2d/display/Quad.h"
@@ -9,16 +11,10 @@
 #include "gpu2d/text/BitmapFont.h"
 #include "gpu2d/text/TextField.h"
 #include "gpu2d/textures/Texture.h"
-#include "gpu2d/utils/BlendMode.h"
-#include "gpu2d/utils/SystemUtil.h"
-#include "rt/Application.h"
 #include "rt/BitmapData.h"
-#include "rt/GLContext3D.h"
-#include "rt/NativeStage.h"
 #include "rt/XML.h"
 
 #include "rt/GLTestSupport.h"
-#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -28,49 +24,10 @@
 namespace gpu2d::test {
 namespace {
 
-// The whole path on a real GPU context (Mesa's software renderer headless).
-class TextFiltersGLTest : public ::testing::Test {
+// The whole path on a real GPU context.
+class TextFiltersGLTest : public Gpu2DGLFixture {
 protected:
-    void SetUp() override {
-        VEX_REQUIRE_GL();
-        resetGlobals();
-        const auto window = vex::test::glTestWindow().window;
-        nativeStage = rt::NativeStage::create(256, 160, [window](std::string_view, std::string_view profile) {
-            rt::GLContext3D::Options options;
-            options.profile = std::string(profile);
-            return std::static_pointer_cast<rt::Context3D>(rt::GLContext3D::create(window, options));
-        });
-        nativeStage->setColor(0x000000);
-        gpu = core::Gpu2D::create(core::Gpu2D::RootClass::of<display::Sprite>("[class Sprite]"), nativeStage,
-                                  std::nullopt, nullptr, "auto", std::string("baseline"));
-        for (int i = 0; i < 10 && !gpu->contextValid(); ++i) {
-            clock->advance(1);
-            rt::Application::instance().runFrame();
-        }
-        ASSERT_TRUE(gpu->contextValid());
-    }
-
-    void TearDown() override {
-        if (gpu)
-            gpu->dispose();
-        gpu.reset();
-        nativeStage.reset();
-        resetGlobals();
-    }
-
-    static void resetGlobals() {
-        rt::Application::reset();
-        utils::SystemUtil::reset();
-        utils::BlendMode::resetFactors();
-        core::Gpu2D::resetForTests();
-    }
-
-    display::Sprite& root() { return static_cast<display::Sprite&>(*gpu->root()); }
-    std::shared_ptr<rt::BitmapData> frame() { return gpu->stage()->drawToBitmapData(nullptr, false); }
-
-    vex::test::ManualClock::Installed clock;
-    std::shared_ptr<rt::NativeStage> nativeStage;
-    std::shared_ptr<core::Gpu2D> gpu;
+    TextFiltersGLTest() : Gpu2DGLFixture(256, 160, 0x000000) {}
 };
 
 // Glyphs "a" and "b" are solid 4 x 8 blocks advancing 5; "b" after "a" is

@@ -5,40 +5,10 @@
 #include "gpu2d/textures/Texture.h"
 #include "rt/BitmapData.h"
 #include "rt/Num.h"
-
-#include <algorithm>
-#include <cmath>
+#include "rt/display/Graphics.h"
+#include "rt/display/Shape.h"
 
 namespace gpu2d::events {
-
-namespace {
-
-// Straight colour of one paint step, drawn "over" what is below.
-struct Paint {
-    double red;
-    double green;
-    double blue;
-    double alpha;
-};
-
-void blendOver(double (&pixel)[4], const Paint& paint, double coverage) {
-    const double alpha = paint.alpha * std::clamp(coverage, 0.0, 1.0);
-    pixel[0] = paint.red * alpha + pixel[0] * (1.0 - alpha);
-    pixel[1] = paint.green * alpha + pixel[1] * (1.0 - alpha);
-    pixel[2] = paint.blue * alpha + pixel[2] * (1.0 - alpha);
-    pixel[3] = alpha + pixel[3] * (1.0 - alpha);
-}
-
-// How much of a pixel a line of the thickness along the circle covers.
-double strokeCoverage(double distance, double radius, double thickness) {
-    return thickness / 2.0 - std::abs(distance - radius) + 0.5;
-}
-
-uint8_t toByte(double value) {
-    return static_cast<uint8_t>(rt::num::toInt32(std::clamp(value, 0.0, 1.0) * 255.0 + 0.5));
-}
-
-} // namespace
 
 TouchMarker::TouchMarker() {
     mTexture = createTexture();
@@ -59,8 +29,7 @@ void TouchMarker::dispose() {
     Sprite::dispose();
 }
 
-// A dark outline around a white ring with a translucent white fill, drawn
-// pixel by pixel with coverage-based smoothing.
+// A dark outline around a white ring with a translucent white fill.
 textures::TexturePtr TouchMarker::createTexture() {
     const double scale = core::Gpu2D::currentContentScaleFactor();
     const int32_t side = rt::num::toInt32(32.0 * scale);
@@ -68,26 +37,17 @@ textures::TexturePtr TouchMarker::createTexture() {
     const double radius = 12.0 * scale;
     const double centre = side / 2.0;
 
+    auto shape = rt::Shape::create();
+    rt::Graphics& graphics = shape->graphics();
+    graphics.lineStyle(thickness, 0x000000, 0.3);
+    graphics.drawCircle(centre, centre, radius + thickness);
+    graphics.beginFill(0xFFFFFF, 0.4);
+    graphics.lineStyle(thickness, 0xFFFFFF);
+    graphics.drawCircle(centre, centre, radius);
+    graphics.endFill();
+
     auto bitmap = rt::BitmapData::create(side, side, true, 0x0);
-    const Paint outline{0, 0, 0, 0.3};
-    const Paint fill{1, 1, 1, 0.4};
-    const Paint ring{1, 1, 1, 1.0};
-    for (int32_t y = 0; y < side; ++y) {
-        for (int32_t x = 0; x < side; ++x) {
-            const double distance = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
-            double pixel[4] = {0, 0, 0, 0};
-            blendOver(pixel, outline, strokeCoverage(distance, radius + thickness, thickness));
-            blendOver(pixel, fill, radius - distance + 0.5);
-            blendOver(pixel, ring, strokeCoverage(distance, radius, thickness));
-            if (pixel[3] <= 0)
-                continue;
-            const uint32_t argb = (static_cast<uint32_t>(toByte(pixel[3])) << 24) |
-                                  (static_cast<uint32_t>(toByte(pixel[0] / pixel[3])) << 16) |
-                                  (static_cast<uint32_t>(toByte(pixel[1] / pixel[3])) << 8) |
-                                  toByte(pixel[2] / pixel[3]);
-            bitmap->setPixel32(x, y, argb);
-        }
-    }
+    bitmap->draw(*shape);
     return textures::Texture::fromBitmapData(bitmap, false, false, scale, "bgra", false);
 }
 

@@ -18,6 +18,14 @@ int32_t channelToByte(double channel, double divisor) {
     return rt::num::toInt32(channel / divisor * 255.0);
 }
 
+// Writes the colour's red, green and blue, each times the multiplier (the
+// alpha when the data is premultiplied).
+void writeChannels(double* target, uint32_t color, double multiplier) {
+    target[0] = ((color >> 16) & 0xff) / 255.0 * multiplier;
+    target[1] = ((color >> 8) & 0xff) / 255.0 * multiplier;
+    target[2] = (color & 0xff) / 255.0 * multiplier;
+}
+
 std::string hexColor(uint32_t color) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%x", color);
@@ -123,19 +131,13 @@ void VertexData::setColorAndAlpha(int32_t vertexID, uint32_t color, double alpha
     else if (alpha > 1.0)
         alpha = 1.0;
     size_t offset = offsetOf(vertexID, COLOR_OFFSET);
-    const double multiplier = mPremultipliedAlpha ? alpha : 1.0;
-    mRawData[offset] = ((color >> 16) & 0xff) / 255.0 * multiplier;
-    mRawData[offset + 1] = ((color >> 8) & 0xff) / 255.0 * multiplier;
-    mRawData[offset + 2] = (color & 0xff) / 255.0 * multiplier;
+    writeChannels(&mRawData[offset], color, mPremultipliedAlpha ? alpha : 1.0);
     mRawData[offset + 3] = alpha;
 }
 
 void VertexData::setColor(int32_t vertexID, uint32_t color) {
     size_t offset = offsetOf(vertexID, COLOR_OFFSET);
-    const double multiplier = mPremultipliedAlpha ? mRawData[offset + 3] : 1.0;
-    mRawData[offset] = ((color >> 16) & 0xff) / 255.0 * multiplier;
-    mRawData[offset + 1] = ((color >> 8) & 0xff) / 255.0 * multiplier;
-    mRawData[offset + 2] = (color & 0xff) / 255.0 * multiplier;
+    writeChannels(&mRawData[offset], color, mPremultipliedAlpha ? mRawData[offset + 3] : 1.0);
 }
 
 uint32_t VertexData::getColor(int32_t vertexID) const {
