@@ -1,5 +1,6 @@
 #include "engine/Crc.h"
 
+#include "formats/utils/ChecksumUtil.h"
 #include "rt/ByteArray.h"
 #include "rt/Config.h"
 #include "rt/Utf16.h"
@@ -12,20 +13,13 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t kPolynomial = 0xEDB88320u;
-
 // Eight tables for slicing-by-8: table 0 is the standard reflected CRC-32
 // table, table k folds a byte that is followed by k more bytes.
 struct CrcTables {
     std::array<std::array<uint32_t, 256>, 8> slices{};
 
     CrcTables() {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1) ? (c >> 1) ^ kPolynomial : c >> 1;
-            slices[0][n] = c;
-        }
+        slices[0] = formats::utils::ChecksumUtil::crcTable();
         for (size_t k = 1; k < slices.size(); ++k) {
             for (uint32_t n = 0; n < 256; ++n) {
                 uint32_t previous = slices[k - 1][n];

@@ -1,9 +1,11 @@
 #include "engine/FastBase64.h"
 
+#include "formats/encoding/Base64.h"
 #include "rt/ByteArray.h"
 #include "rt/Utf16.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -34,32 +36,8 @@ std::string FastBase64::encode(const rt::ByteArray& data) {
 }
 
 std::string FastBase64::encode(const uint8_t* bytes, size_t count) {
-    std::string out((count + 2) / 3 * 4, '\0');
-    char* target = out.data();
-    const size_t whole = count - count % 3;
-    for (size_t i = 0; i < whole; i += 3) {
-        const uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-        target[0] = kAlphabet[(v >> 18) & 0x3F];
-        target[1] = kAlphabet[(v >> 12) & 0x3F];
-        target[2] = kAlphabet[(v >> 6) & 0x3F];
-        target[3] = kAlphabet[v & 0x3F];
-        target += 4;
-    }
-    if (count % 3 == 1) {
-        const uint32_t b = bytes[whole];
-        target[0] = kAlphabet[b >> 2];
-        target[1] = kAlphabet[(b << 4) & 0x30];
-        target[2] = '=';
-        target[3] = '=';
-    } else if (count % 3 == 2) {
-        const uint32_t d = bytes[whole];
-        const uint32_t f = bytes[whole + 1];
-        target[0] = kAlphabet[((d << 8) | f) >> 10];
-        target[1] = kAlphabet[((d << 4) | (f >> 4)) & 0x3F];
-        target[2] = kAlphabet[(f << 2) & 0x3C];
-        target[3] = '=';
-    }
-    return out;
+    // The same standard Base64 as the formats layer; only decoding differs.
+    return formats::encoding::Base64::encodeBytes(std::span<const uint8_t>(bytes, count));
 }
 
 std::string FastBase64::encodeString(std::string_view str) {

@@ -14,6 +14,15 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+// Moves an angle one full turn toward [-180, 180] when it lies outside.
+double wrapOnce(double angle) {
+    if (angle > 180)
+        angle -= 360;
+    if (angle < -180)
+        angle += 360;
+    return angle;
+}
+
 MathUtils::RandomSource& randomSource() {
     static MathUtils::RandomSource s_Source;
     return s_Source;
@@ -143,21 +152,11 @@ double MathUtils::angleJustify(double angle) {
 }
 
 double MathUtils::angleDelta(double a1, double a2) {
-    double e = angleJustify(a1) - angleJustify(a2);
-    if (e > 180)
-        e -= 360;
-    if (e < -180)
-        e += 360;
-    return e;
+    return wrapOnce(angleJustify(a1) - angleJustify(a2));
 }
 
 double MathUtils::angleSum(double a1, double a2) {
-    double e = angleJustify(a1) + angleJustify(a2);
-    if (e > 180)
-        e -= 360;
-    if (e < -180)
-        e += 360;
-    return e;
+    return wrapOnce(angleJustify(a1) + angleJustify(a2));
 }
 
 double MathUtils::angleDiff(double a1, double a2) {

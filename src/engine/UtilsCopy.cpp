@@ -1,5 +1,6 @@
 #include "engine/Utils.h"
 
+#include "formats/encoding/ArrayUtil.h"
 #include "rt/Array.h"
 #include "rt/ByteArray.h"
 #include "rt/ClassRegistry.h"
@@ -194,13 +195,9 @@ const rt::ClassInfo* Utils::getClassByName(std::string_view className) {
 bool Utils::arraysAreEqual(const rt::ArrayPtr& arr1, const rt::ArrayPtr& arr2) {
     if (arr1 == arr2)
         return true;
-    if (!arr1 || !arr2 || arr1->length() != arr2->length())
+    if (!arr1 || !arr2)
         return false;
-    for (uint32_t index = 0; index < arr1->length(); ++index) {
-        if (!arr1->at(index).strictEquals(arr2->at(index)))
-            return false;
-    }
-    return true;
+    return formats::encoding::ArrayUtil::arraysAreEqual(*arr1, *arr2);
 }
 
 } // namespace engine

@@ -100,31 +100,6 @@ std::string lowerText(const rt::Value& value) {
     return Utils::toLowerCase(value.toString());
 }
 
-bool containsText(const rt::Value& list, std::string_view name) {
-    const rt::ObjectPtr& object = list.asObject();
-    if (auto* array = dynamic_cast<const rt::Array*>(object.get())) {
-        for (const rt::Value& entry : array->items()) {
-            if (entry.toString() == name)
-                return true;
-        }
-    } else if (auto* vector = dynamic_cast<const rt::VectorObject*>(object.get())) {
-        for (const rt::Value& entry : vector->items()) {
-            if (entry.toString() == name)
-                return true;
-        }
-    }
-    return false;
-}
-
-int64_t countOf(const rt::Value& list) {
-    const rt::ObjectPtr& object = list.asObject();
-    if (auto* array = dynamic_cast<const rt::Array*>(object.get()))
-        return array->length();
-    if (auto* vector = dynamic_cast<const rt::VectorObject*>(object.get()))
-        return vector->length();
-    return 0;
-}
-
 bool hasProperty(const rt::Value& obj, std::string_view field) {
     if (const rt::ObjectPtr& object = obj.asObject())
         return object->hasOwnProperty(field);
@@ -166,11 +141,18 @@ rt::Value Utils::getObjectVal(const rt::Value& obj, std::string_view field, cons
         return defaultVal;
     }
 
-    const bool hasIgnoreFields = countOf(ignoreFields) > 0;
+    const int64_t ignoreCount = listLength(ignoreFields);
+    const auto isIgnored = [&](const std::string& name) {
+        for (int64_t index = 0; index < ignoreCount; ++index) {
+            if (listElement(ignoreFields, static_cast<uint32_t>(index)).toString() == name)
+                return true;
+        }
+        return false;
+    };
     const rt::ArrayPtr pairs = describeObject(obj);
     for (const rt::Value& pair : pairs->items()) {
         const std::string name = pair.get("0").toString();
-        if (hasIgnoreFields && containsText(ignoreFields, name))
+        if (isIgnored(name))
             continue;
         const rt::Value child = obj.get(name);
         if (child.typeOf() != "object")

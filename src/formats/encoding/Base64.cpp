@@ -38,24 +38,27 @@ std::string Base64::encodeByteArray(rt::ByteArray& data) {
 }
 
 std::string Base64::encodeBytes(std::span<const uint8_t> bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    // Written into a buffer of the final size: the server protocol's Base64
+    // (engine::FastBase64) encodes whole records through here.
+    std::string text((bytes.size() + 2) / 3 * 4, '\0');
+    char* out = text.data();
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        uint32_t b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
-        text += BASE64_CHARS[(b0 & 0xFC) >> 2];
-        text += BASE64_CHARS[((b0 & 0x03) << 4) | (b1 >> 4)];
-        text += BASE64_CHARS[((b1 & 0x0F) << 2) | (b2 >> 6)];
-        text += BASE64_CHARS[b2 & 0x3F];
+        const uint32_t b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
+        out[0] = BASE64_CHARS[(b0 & 0xFC) >> 2];
+        out[1] = BASE64_CHARS[((b0 & 0x03) << 4) | (b1 >> 4)];
+        out[2] = BASE64_CHARS[((b1 & 0x0F) << 2) | (b2 >> 6)];
+        out[3] = BASE64_CHARS[b2 & 0x3F];
+        out += 4;
     }
-    size_t rest = bytes.size() - i;
+    const size_t rest = bytes.size() - i;
     if (rest > 0) {
-        uint32_t b0 = bytes[i];
-        uint32_t b1 = rest > 1 ? bytes[i + 1] : 0;
-        text += BASE64_CHARS[(b0 & 0xFC) >> 2];
-        text += BASE64_CHARS[((b0 & 0x03) << 4) | (b1 >> 4)];
-        text += BASE64_CHARS[rest > 1 ? (b1 & 0x0F) << 2 : kPadding];
-        text += BASE64_CHARS[kPadding];
+        const uint32_t b0 = bytes[i];
+        const uint32_t b1 = rest > 1 ? bytes[i + 1] : 0;
+        out[0] = BASE64_CHARS[(b0 & 0xFC) >> 2];
+        out[1] = BASE64_CHARS[((b0 & 0x03) << 4) | (b1 >> 4)];
+        out[2] = BASE64_CHARS[rest > 1 ? (b1 & 0x0F) << 2 : kPadding];
+        out[3] = BASE64_CHARS[kPadding];
     }
     return text;
 }

@@ -10,7 +10,8 @@
 namespace formats::encoding {
 
 // Base64 with the standard alphabet of RFC 4648, "=" padding and no line
-// breaks. Not the server protocol's Base64 (engine::FastBase64).
+// breaks. The server protocol's Base64 (engine::FastBase64) encodes through
+// here; its decoding has rules of its own.
 class Base64 {
 public:
     Base64() = delete;

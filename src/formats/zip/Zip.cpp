@@ -6,22 +6,16 @@
 #include "formats/zip/ZipInput.h"
 #include "rt/ByteArray.h"
 #include "rt/Error.h"
+#include "rt/Num.h"
 #include "rt/URLRequest.h"
 #include "rt/URLStream.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace formats::zip {
 
 namespace {
-
-std::string hex(uint32_t value) {
-    char buffer[12];
-    std::snprintf(buffer, sizeof buffer, "%x", value);
-    return buffer;
-}
 
 // The first data-descriptor signature ("PK\x07\x08") in the range, or null.
 const uint8_t* findDescriptorSignature(const uint8_t* begin, const uint8_t* end) {
@@ -287,7 +281,7 @@ bool Zip::parseSignature(ZipInput& input) {
         m_ParseFunc = ParseState::Idle;
         return true;
     default:
-        throw rt::Error("Unknown record signature: 0x" + hex(signature));
+        throw rt::Error("Unknown record signature: 0x" + rt::num::toString(signature, 16));
     }
 }
 

@@ -9,8 +9,6 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-
 namespace formats::zip {
 
 namespace {
@@ -26,12 +24,6 @@ constexpr uint16_t kFlagCompressedPatched = 0x0020;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 // Version 2.0 (deflate) is what the written entries need.
 constexpr int kVersionWritten = 20;
-
-std::string hex(uint32_t value) {
-    char buffer[12];
-    std::snprintf(buffer, sizeof buffer, "%x", value);
-    return buffer;
-}
 
 [[noreturn]] void throwDecompressionError() {
     throw rt::Error("Error #2058: There was an error decompressing the data.", 2058, "IOError");
@@ -92,16 +84,8 @@ void ZipFile::setContent(rt::ByteArray* data, bool doCompress) {
         data->setPosition(0);
         m_Content->writeBytes(*data);
         data->setPosition(data->length());
-        m_Content->setPosition(0);
-        m_Crc32 = utils::ChecksumUtil::CRC32(*m_Content);
-        m_HasAdler32 = false;
     }
-    if (doCompress) {
-        compress();
-    } else {
-        m_SizeCompressed = m_Content->length();
-        m_SizeUncompressed = m_Content->length();
-    }
+    finishNewContent(doCompress);
 }
 
 void ZipFile::setContentAsString(std::string_view value, std::string_view charset, bool doCompress) {
@@ -111,6 +95,12 @@ void ZipFile::setContentAsString(std::string_view value, std::string_view charse
             m_Content->writeUTFBytes(value);
         else
             m_Content->writeMultiByte(value, charset);
+    }
+    finishNewContent(doCompress);
+}
+
+void ZipFile::finishNewContent(bool doCompress) {
+    if (m_Content->length() > 0) {
         m_Content->setPosition(0);
         m_Crc32 = utils::ChecksumUtil::CRC32(*m_Content);
         m_HasAdler32 = false;
@@ -148,8 +138,8 @@ std::string ZipFile::toString() const {
     text += "\n  hasDataDescriptor:" + flag(m_HasDataDescriptor);
     text += "\n  hasCompressedPatchedData:" + flag(m_HasCompressedPatchedData);
     text += "\n  filenameEncoding:" + m_FilenameEncoding;
-    text += "\n  crc32:" + hex(m_Crc32);
-    text += "\n  adler32:" + hex(m_Adler32);
+    text += "\n  crc32:" + rt::num::toString(m_Crc32, 16);
+    text += "\n  adler32:" + rt::num::toString(m_Adler32, 16);
     return text;
 }
 
@@ -356,8 +346,8 @@ void ZipFile::verify(std::span<const uint8_t> bytes) {
              std::to_string(m_SizeUncompressed) + " bytes.");
     uint32_t actual = utils::ChecksumUtil::CRC32(bytes);
     if (actual != m_Crc32)
-        fail("CRC-32 mismatch: the data give 0x" + hex(actual) + ", the entry declares 0x" + hex(m_Crc32) +
-             ".");
+        fail("CRC-32 mismatch: the data give 0x" + rt::num::toString(actual, 16) + ", the entry declares 0x" +
+             rt::num::toString(m_Crc32, 16) + ".");
     m_IsVerifyPending = false;
 }
 

@@ -128,6 +128,8 @@ private:
     [[noreturn]] void fail(const std::string& problem) const;
     std::vector<uint8_t> encodeText(std::string_view text) const;
     void resetContent();
+    // After new plain content was written: its CRC-32, then compressed or sized as is.
+    void finishNewContent(bool doCompress);
 
     int m_VersionHost = 0;
     std::string m_VersionNumber = "2.0";
