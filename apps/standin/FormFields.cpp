@@ -1,20 +1,10 @@
 #include "standin/FormFields.h"
 
+#include "rt/URLVariables.h"
+
+#include <algorithm>
+
 namespace standin {
-
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 FormFields FormFields::parse(std::string_view body) {
     FormFields fields;
@@ -41,21 +31,10 @@ std::string FormFields::get(const std::string& name) const {
 }
 
 std::string FormFields::decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
-                   hexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    // A form's "+" is a space; "%2B" stays a plus once the escapes are decoded.
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), '+', ' ');
+    return rt::URLVariables::unescape(spaced);
 }
 
 } // namespace standin

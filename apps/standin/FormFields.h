@@ -7,7 +7,8 @@
 namespace standin {
 
 // The variables of a URL-encoded form body ("a=1&b=x%2By"): "+" is a space,
-// "%XX" a byte. A name given twice keeps its last value.
+// "%XX" a byte (escapes decoded as rt::URLVariables::unescape does). A name
+// given twice keeps its last value.
 class FormFields {
 public:
     static FormFields parse(std::string_view body);

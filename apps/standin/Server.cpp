@@ -44,6 +44,43 @@ void sleepFor(int64_t milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// Plays the part of a scripted fault that comes before the request is served
+// and says whether that already answered it; `sendError(code)` writes the
+// endpoint's own error reply. A Message fault is the endpoint's to add.
+template <class SendError>
+bool answerBeforeServing(const std::optional<FaultScript>& fault, httplib::Response& response,
+                         SendError&& sendError) {
+    if (!fault)
+        return false;
+    switch (fault->action) {
+    case FaultAction::Delay:
+        sleepFor(fault->delayMs);
+        return false;
+    case FaultAction::Error:
+        sendError(fault->code);
+        return true;
+    case FaultAction::Http:
+        response.status = fault->httpStatus;
+        return true;
+    case FaultAction::Empty:
+        response.set_content(fault->body, "text/plain");
+        return true;
+    case FaultAction::Drop:
+        if (fault->isProcessed)
+            return false;
+        dropReply(response);
+        return true;
+    case FaultAction::Message:
+        return false;
+    }
+    return false;
+}
+
+// A lost reply: the request was served, its answer never arrives.
+bool dropsServedReply(const std::optional<FaultScript>& fault) {
+    return fault && fault->action == FaultAction::Drop;
+}
+
 } // namespace
 
 Server::Server(ServerOptions options) : m_Options(std::move(options)) {
@@ -197,36 +234,16 @@ void Server::onPlayerInfo(const httplib::Request& request, httplib::Response& re
         m_Hooks->record(TestHooks::kSessionService, std::move(fields), 0);
         fault = m_Hooks->takeForSession();
     }
-    if (fault) {
-        switch (fault->action) {
-        case FaultAction::Delay:
-            sleepFor(fault->delayMs);
-            break;
-        case FaultAction::Error:
-            sendJson(response, {{"success", false}, {"errorCode", fault->code}, {"error", "scripted"}});
-            return;
-        case FaultAction::Http:
-            response.status = fault->httpStatus;
-            return;
-        case FaultAction::Empty:
-            response.set_content(fault->body, "text/plain");
-            return;
-        case FaultAction::Drop:
-            if (!fault->isProcessed) {
-                dropReply(response);
-                return;
-            }
-            break;
-        case FaultAction::Message:
-            break;
-        }
-    }
+    if (answerBeforeServing(fault, response, [&](uint32_t code) {
+            sendJson(response, {{"success", false}, {"errorCode", code}, {"error", "scripted"}});
+        }))
+        return;
     nlohmann::json reply;
     {
         const std::lock_guard lock(m_Mutex);
         reply = m_Sessions->getPlayerInfo(form, now());
     }
-    if (fault && fault->action == FaultAction::Drop) {
+    if (dropsServedReply(fault)) {
         dropReply(response);
         return;
     }
@@ -246,38 +263,19 @@ void Server::onTransactions(const httplib::Request& request, httplib::Response& 
     if (m_Hooks)
         fault = m_Hooks->takeForTransactions(batch ? TransactionEndpoint::serviceNames(*batch)
                                                    : std::vector<std::string>());
+    if (answerBeforeServing(fault, response, [&](uint32_t code) {
+            response.set_content(TransactionEndpoint::errorReply(code), "text/plain");
+        }))
+        return;
     std::vector<TransactionEndpoint::ServerMessage> messages;
-    if (fault) {
-        switch (fault->action) {
-        case FaultAction::Delay:
-            sleepFor(fault->delayMs);
-            break;
-        case FaultAction::Error:
-            response.set_content(TransactionEndpoint::errorReply(fault->code), "text/plain");
-            return;
-        case FaultAction::Http:
-            response.status = fault->httpStatus;
-            return;
-        case FaultAction::Empty:
-            response.set_content(fault->body, "text/plain");
-            return;
-        case FaultAction::Drop:
-            if (!fault->isProcessed) {
-                dropReply(response);
-                return;
-            }
-            break;
-        case FaultAction::Message:
-            messages.push_back({fault->code, fault->messageText});
-            break;
-        }
-    }
+    if (fault && fault->action == FaultAction::Message)
+        messages.push_back({fault->code, fault->messageText});
     std::string body;
     {
         const std::lock_guard lock(m_Mutex);
         body = m_Transactions->handle(form, batch, now(), messages);
     }
-    if (fault && fault->action == FaultAction::Drop) {
+    if (dropsServedReply(fault)) {
         dropReply(response);
         return;
     }

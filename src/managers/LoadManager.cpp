@@ -92,6 +92,13 @@ void LoadManager::reset() {
 
 // ---- completion -----------------------------------------------------------------------------
 
+std::string LoadManager::replyText(const rt::Event& event) {
+    const auto* loader = dynamic_cast<const rt::URLLoader*>(event.target());
+    if (!loader || loader->data().isNullish())
+        return "";
+    return loader->data().toString();
+}
+
 void LoadManager::urlReqSuccessHandlerEvent(rt::Event& event) {
     finish(event, true);
 }

@@ -56,6 +56,8 @@ public:
     // closed. False when the loader is not pending here.
     static bool cancel(const rt::URLLoader* loader);
     static std::size_t pendingCount() { return s_Callbacks.size(); }
+    // The reply text of the loader that sent `event`; "" when there is none.
+    static std::string replyText(const rt::Event& event);
     // Abandons every pending request (tests).
     static void reset();
 

@@ -6,7 +6,6 @@
 
 #include "formats/json/JSON.h"
 #include "game/Globals.h"
-#include "game/ProjectInfo.h"
 #include "managers/LoadManager.h"
 #include "managers/SessionServices.h"
 #include "managers/TimeManager.h"
@@ -256,17 +255,7 @@ void PlatformManager::createNewPlayerUuid(UuidCallback callback) {
     s_Uuids.emplace_back(createSecureUid());
     const std::string uuid = s_Uuids.back().m_Uuid;
 
-    auto variables = rt::Object::create();
-    variables->set("sessionKey", game::Globals::getSessionKey());
-    variables->set("phpSessionId", game::Globals::phpSessID);
-    variables->set("uuids", formats::json::JSON::encode(rt::Array::of({uuid})));
-    variables->set("appVersion", game::Globals::s_BuildIdentifier);
-    variables->set("device", game::Globals::s_Manufacturer);
-    variables->set("projectId", game::ProjectInfo::PROJECT_HASH());
-    variables->set("language", SessionServices::get().region());
-    if (game::Globals::s_ProfileId == game::Globals::kProfilePlaytest)
-        variables->set("trackSession", true);
-
+    auto variables = playerInfoVariables(rt::Array::of({uuid}), true);
     if (!game::Globals::areSettingsLoaded())
         game::Globals::loadSettings();
     LoadManager::urlReq(
@@ -280,9 +269,7 @@ void PlatformManager::createNewPlayerUuid(UuidCallback callback) {
 }
 
 void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback, rt::Event& event) {
-    const auto* loader = dynamic_cast<const rt::URLLoader*>(event.target());
-    const std::string text =
-        loader && !loader->data().isNullish() ? loader->data().toString() : std::string();
+    const std::string text = LoadManager::replyText(event);
     if (text.empty())
         return;
     try {

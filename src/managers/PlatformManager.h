@@ -2,6 +2,7 @@
 
 #include "managers/RetryBackoff.h"
 #include "managers/vo/UuidPlayerIdPair.h"
+#include "rt/Forward.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,6 @@
 #include <vector>
 
 namespace rt {
-class Event;
 class URLLoader;
 } // namespace rt
 
@@ -109,6 +109,9 @@ private:
     static void createNewPlayerUuidTrampoline(const UuidCallback& callback, rt::Event& event);
 
     // ---- session start and resume ----
+    // The form of a "php/get_player_info.php" request for `uuids`; a new
+    // player's registration sends the session key as well.
+    static rt::ObjectPtr playerInfoVariables(const rt::ArrayPtr& uuids, bool withSessionKey);
     static void getPlayerInfoResultSuccess(rt::Event& event);
     static void applySessionStart(const std::string& text);
     static void showFailureAlert(std::string_view messageTag);

@@ -29,13 +29,6 @@ constexpr int kStatusNotFound = 404;
 constexpr int kStatusUnavailable = 503;
 constexpr uint32_t kErrorMaintenance = 0x80000006;
 
-std::string loaderText(const rt::Event& event) {
-    const auto* loader = dynamic_cast<const rt::URLLoader*>(event.target());
-    if (!loader || loader->data().isNullish())
-        return "";
-    return loader->data().toString();
-}
-
 bool isTrue(const rt::Value& value) {
     return value.looseEquals(rt::Value(true));
 }
@@ -76,6 +69,21 @@ std::string formatSettingUuid(const vo::UuidPlayerIdPair& pair) {
 
 // ---- session start --------------------------------------------------------------------------
 
+rt::ObjectPtr PlatformManager::playerInfoVariables(const rt::ArrayPtr& uuids, bool withSessionKey) {
+    auto variables = rt::Object::create();
+    if (withSessionKey)
+        variables->set("sessionKey", game::Globals::getSessionKey());
+    variables->set("phpSessionId", game::Globals::phpSessID);
+    variables->set("uuids", formats::json::JSON::encode(uuids));
+    variables->set("appVersion", game::Globals::s_BuildIdentifier);
+    variables->set("device", game::Globals::s_Manufacturer);
+    variables->set("projectId", game::ProjectInfo::PROJECT_HASH());
+    variables->set("language", SessionServices::get().region());
+    if (game::Globals::s_ProfileId == game::Globals::kProfilePlaytest)
+        variables->set("trackSession", true);
+    return variables;
+}
+
 void PlatformManager::setPlatformUuid() {
     auto uuids = rt::Array::create();
     for (const vo::UuidPlayerIdPair& pair : s_Uuids) {
@@ -85,16 +93,7 @@ void PlatformManager::setPlatformUuid() {
     if (uuids->length() == 0)
         return;
 
-    auto variables = rt::Object::create();
-    variables->set("phpSessionId", game::Globals::phpSessID);
-    variables->set("uuids", formats::json::JSON::encode(uuids));
-    variables->set("appVersion", game::Globals::s_BuildIdentifier);
-    variables->set("device", game::Globals::s_Manufacturer);
-    variables->set("projectId", game::ProjectInfo::PROJECT_HASH());
-    variables->set("language", SessionServices::get().region());
-    if (game::Globals::s_ProfileId == game::Globals::kProfilePlaytest)
-        variables->set("trackSession", true);
-
+    auto variables = playerInfoVariables(uuids, false);
     ensureSettings();
     auto loader = LoadManager::urlReq(game::Globals::TRANSACTIONS_URL + std::string(kPlayerGetInfoUrl),
                                       LoadManager::Handler(&getPlayerInfoResultSuccess), variables,
@@ -119,7 +118,7 @@ void PlatformManager::cancelSetPlatformUuid() {
 void PlatformManager::getPlayerInfoResultSuccess(rt::Event& event) {
     if (auto* target = event.target())
         target->removeEventListener(rt::Event::kHttpStatus, rt::EventListener(&getPlayerInfoCatch404));
-    const std::string text = loaderText(event);
+    const std::string text = LoadManager::replyText(event);
     if (text.empty()) {
         showFailureAlert(kLostConnectionInfoTag);
         return;
@@ -312,7 +311,7 @@ void PlatformManager::sendResume() {
 void PlatformManager::onResumeSessionSuccess(rt::Event& event) {
     if (auto* target = event.target())
         target->removeEventListener(rt::Event::kHttpStatus, rt::EventListener(&getPlayerInfoCatch404));
-    const std::string text = loaderText(event);
+    const std::string text = LoadManager::replyText(event);
     if (text.empty()) {
         // An empty reply is a failure too: the frame driver waits for a callback.
         rt::Log::info(kLogChannel, "onResumeSessionSuccess failed!");
@@ -372,7 +371,7 @@ void PlatformManager::getPlayerInfoResultReloadError(rt::Event& event) {
         // frame driver still hears that this resume failed.
         rt::Log::info(kLogChannel, "getPlayerInfoResultReloadError: 404 or 503 encountered.");
     } else {
-        const std::string text = loaderText(event);
+        const std::string text = LoadManager::replyText(event);
         rt::Log::error(kLogChannel, "PlatformManager: get_player_info failed: " +
                                         (text.empty() ? event.toString() : redactReply(text)));
     }

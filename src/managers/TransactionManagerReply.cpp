@@ -6,6 +6,7 @@
 #include "engine/FastBase64.h"
 #include "formats/json/JSONEncoder.h"
 #include "game/Globals.h"
+#include "managers/LoadManager.h"
 #include "managers/SessionServices.h"
 #include "managers/TimeManager.h"
 #include "rt/Array.h"
@@ -52,13 +53,6 @@ uint32_t parseHexCode(std::string_view text, size_t maxDigits) {
     return rt::num::toUint32(rt::num::parseInt(text.substr(0, std::min(text.size(), maxDigits)), 16));
 }
 
-std::string loaderText(const rt::Event& event) {
-    const auto* loader = dynamic_cast<const rt::URLLoader*>(event.target());
-    if (!loader || loader->data().isNullish())
-        return "";
-    return loader->data().toString();
-}
-
 } // namespace
 
 // ---- framing ------------------------------------------------------------------------------------
@@ -74,7 +68,7 @@ bool TransactionManager::isCurrentRequest(const rt::Event& event) {
 void TransactionManager::transactionResult(rt::Event& event) {
     if (!isCurrentRequest(event))
         return;
-    const std::string text = loaderText(event);
+    const std::string text = LoadManager::replyText(event);
     if (text.empty()) {
         onSendFailed("Empty reply. ");
         return;

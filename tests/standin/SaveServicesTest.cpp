@@ -1,4 +1,5 @@
 #include "StandinFixture.h"
+#include "StandinProcess.h"
 
 #include "standin/Database.h"
 #include "standin/Server.h"
@@ -10,15 +11,6 @@
 #include "rt/Object.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace standin::test {
 namespace {
@@ -189,63 +181,12 @@ TEST_F(SaveServices, BadBlobReportIsAnswered) {
 
 // ---- surviving a kill -------------------------------------------------------------------
 
-// The real binary, killed without warning.
-class StandinChild {
-public:
-    explicit StandinChild(const std::string& databasePath) {
-        int pipeEnds[2];
-        if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        std::vector<std::string> arguments = {STANDIN_EXECUTABLE, "--port=0", "--db=" + databasePath};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_Pid, STANDIN_EXECUTABLE, &actions, nullptr, argv.data(), environ) != 0)
-            m_Pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        m_Output = pipeEnds[0];
-    }
-    ~StandinChild() {
-        kill();
-        if (m_Output >= 0)
-            close(m_Output);
-    }
-    // The port from "LISTENING <port>", waiting at most 60 seconds; -1 otherwise.
-    int port() {
-        std::string line;
-        char c = 0;
-        while (line.size() < 200) {
-            pollfd ready{m_Output, POLLIN, 0};
-            if (poll(&ready, 1, 60000) <= 0 || read(m_Output, &c, 1) != 1 || c == '\n')
-                break;
-            line += c;
-        }
-        return line.rfind("LISTENING ", 0) == 0 ? std::stoi(line.substr(10)) : -1;
-    }
-    void kill() {
-        if (m_Pid <= 0)
-            return;
-        ::kill(m_Pid, SIGKILL);
-        waitpid(m_Pid, nullptr, 0);
-        m_Pid = -1;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    int m_Output = -1;
-};
-
 TEST(SaveServicesProcess, AcknowledgedSaveSurvivesAKillBeforeTheNextSave) {
     vex::test::TempDir folder;
     const std::string databasePath = folder.file("standin.db").string();
     Session session;
     {
-        StandinChild child(databasePath);
+        StandinProcess child({"--port=0", "--db=" + databasePath});
         const int port = child.port();
         ASSERT_GT(port, 0);
         StandinClient client(port);

@@ -1,4 +1,5 @@
 #include "StandinClient.h"
+#include "StandinProcess.h"
 
 #include "standin/Database.h"
 #include "standin/Server.h"
@@ -11,78 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace standin::test {
 namespace {
-
-// The real standin binary, with its stdout read through a pipe.
-class StandinProcess {
-public:
-    explicit StandinProcess(const std::vector<std::string>& arguments) {
-        int pipeEnds[2];
-        if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        std::vector<std::string> all = {STANDIN_EXECUTABLE};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_Pid, STANDIN_EXECUTABLE, &actions, nullptr, argv.data(), environ) != 0)
-            m_Pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        m_Output = pipeEnds[0];
-    }
-    ~StandinProcess() {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        if (m_Output >= 0)
-            close(m_Output);
-    }
-
-    // The first line on stdout, waiting at most 60 seconds (a sanitised
-    // build starts slowly).
-    std::string readLine() {
-        std::string line;
-        char c = 0;
-        while (line.size() < 200) {
-            pollfd ready{m_Output, POLLIN, 0};
-            if (poll(&ready, 1, 60000) <= 0 || read(m_Output, &c, 1) != 1 || c == '\n')
-                break;
-            line += c;
-        }
-        return line;
-    }
-    int port() {
-        const std::string line = readLine();
-        return line.rfind("LISTENING ", 0) == 0 ? std::stoi(line.substr(10)) : -1;
-    }
-    // Sends the signal and returns the wait status.
-    int signalAndWait(int signal) {
-        kill(m_Pid, signal);
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-        return status;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    int m_Output = -1;
-};
 
 rt::Value issueRecord() {
     auto record = rt::Object::create();

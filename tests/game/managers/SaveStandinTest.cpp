@@ -5,6 +5,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "ManagerTestSupport.h"
+#include "StandinClientTest.h"
 
 #include "engine/DDLArray.h"
 #include "engine/DDLObject.h"
@@ -18,22 +19,12 @@
 #include "managers/SaveDataManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/Application.h"
-#include "rt/Config.h"
-#include "rt/CurlHttpTransport.h"
-#include "rt/Log.h"
-#include "standin/Server.h"
-#include "support/ManualClock.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -44,38 +35,18 @@ using managers::SaveDataManager;
 using managers::TransactionManager;
 using nlohmann::json;
 
-class SaveStandinTest : public ::testing::Test {
+class SaveStandinTest : public vex::test::StandinClientTest {
 protected:
     void SetUp() override {
-        rt::Config::instance().reset();
-        rt::Config::instance().set("storageDir", storage.path().string());
-        rt::Log::reset();
-        rt::Log::setConsoleOutput(false);
-        rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
-            const std::lock_guard lock(m_LogMutex);
-            m_Log += std::string(channel) + ": " + std::string(message) + "\n";
-        });
-        rt::Application::reset();
+        StandinClientTest::SetUp();
         managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
-
-        standin::ServerOptions options;
-        options.dbPath = serverFolder.file("standin.db");
-        options.testHooks = true;
-        server = std::make_unique<standin::Server>(options);
-        ASSERT_GT(server->start(0), 0);
-        rt::Config::instance().set("serverUrl", server->baseUrl());
-        curl = std::make_shared<rt::CurlHttpTransport>();
+        ASSERT_NO_FATAL_FAILURE(startStandin());
         rt::setHttpTransport(curl);
     }
 
     void TearDown() override {
         resetClient();
-        server->stop();
-        rt::setHttpTransport(nullptr);
-        rt::Application::reset();
-        managers::SessionServices::install(nullptr);
-        rt::Log::reset();
-        rt::Config::instance().reset();
+        StandinClientTest::TearDown();
     }
 
     // What a restarted client has: no managers, no records, no session; only
@@ -99,14 +70,14 @@ protected:
         TransactionManager::init();
         SaveDataManager::init();
         PlatformManager::init();
-        ASSERT_TRUE(pumpUntil([] { return PlatformManager::inited(); })) << log();
+        ASSERT_TRUE(pumpUntil([] { return PlatformManager::inited(); })) << allLog();
         const int32_t playerId = static_cast<int32_t>(game::Globals::playerID);
         ASSERT_GT(playerId, 0);
         root = io2::PlayerSaveData::create(std::to_string(playerId), nullptr);
         bool isLoaded = false;
         SaveDataManager::loadMainPlayerData(playerId, [&isLoaded] { isLoaded = true; });
         TransactionManager::flush();
-        ASSERT_TRUE(pumpUntil([&isLoaded] { return isLoaded; })) << log();
+        ASSERT_TRUE(pumpUntil([&isLoaded] { return isLoaded; })) << allLog();
     }
 
     // One save timer period, then the transactions sent until answered.
@@ -114,39 +85,18 @@ protected:
         clock->advance(SaveDataManager::kSaveInterval);
         SaveDataManager::update();
         TransactionManager::flush();
-        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << log();
+        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
     }
 
-    bool pumpUntil(const std::function<bool()>& isDone) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!isDone()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            rt::Application::instance().runFrame();
-            curl->wait(5);
-        }
-        return true;
-    }
-
-    httplib::Client hooks() const { return httplib::Client("127.0.0.1", server->port()); }
-    void script(const json& fault) {
-        auto result = hooks().Post("/__standin/script", fault.dump(), "application/json");
-        ASSERT_TRUE(result);
-        ASSERT_EQ(result->status, 200) << result->body;
-    }
     // The envelopes of every "io2Save" the server was handed, one list per request.
     std::vector<json> savedEnvelopes() {
         std::vector<json> saves;
-        auto result = hooks().Get("/__standin/log");
-        if (!result)
-            return saves;
-        for (const json& entry : json::parse(result->body)) {
+        for (const json& entry : serverLog()) {
             if (entry["service"] == "io2Save")
                 saves.push_back(entry["params"][2]);
         }
         return saves;
     }
-    void clearServerLog() { hooks().Post("/__standin/reset", "", "application/json"); }
 
     std::shared_ptr<io2::PetSaveData> onlyPet() const {
         if (root->m_Pets->length() != 1)
@@ -154,21 +104,7 @@ protected:
         return root->m_Pets->getAt(0).as<io2::PetSaveData>();
     }
 
-    std::string log() {
-        const std::lock_guard lock(m_LogMutex);
-        return m_Log;
-    }
-
-    vex::test::ManualClock::Installed clock;
-    vex::test::TempDir storage;
-    vex::test::TempDir serverFolder;
-    std::unique_ptr<standin::Server> server;
-    std::shared_ptr<rt::CurlHttpTransport> curl;
     std::shared_ptr<io2::PlayerSaveData> root;
-
-private:
-    std::mutex m_LogMutex;
-    std::string m_Log;
 };
 
 TEST_F(SaveStandinTest, SavedRecordsComeBackToARestartedClient) {
@@ -195,7 +131,7 @@ TEST_F(SaveStandinTest, SavedRecordsComeBackToARestartedClient) {
     EXPECT_EQ(DDLRegistry::dirtyObjects().size(), 1u);
     saveOnTimer();
     const std::vector<json> saves = savedEnvelopes();
-    ASSERT_EQ(saves.size(), 1u) << log();
+    ASSERT_EQ(saves.size(), 1u) << allLog();
     ASSERT_EQ(saves[0].size(), 1u);
     EXPECT_EQ(saves[0][0]["data"], json({{"version", "3"}, {"level", 8}})) << saves[0].dump();
     EXPECT_EQ(DDLRegistry::pendingBatchCount(), 0u);
@@ -210,7 +146,7 @@ TEST_F(SaveStandinTest, SavedRecordsComeBackToARestartedClient) {
     EXPECT_EQ(onlyPet()->getName(), "Ember");
     // Loading is no change: nothing goes back.
     EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
-    EXPECT_TRUE(SaveDataManager::pendingBadBlobs().empty()) << log();
+    EXPECT_TRUE(SaveDataManager::pendingBadBlobs().empty()) << allLog();
 }
 
 TEST_F(SaveStandinTest, ChangeDuringASaveSurvivesItsAcknowledgementAndALostNextSave) {
@@ -224,7 +160,7 @@ TEST_F(SaveStandinTest, ChangeDuringASaveSurvivesItsAcknowledgementAndALostNextS
     TransactionManager::flush();
     ASSERT_FALSE(TransactionManager::isLastCallComplete());
     root->setLevel(11);
-    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << log();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
     // The acknowledgement settled only what the first save carried.
     EXPECT_TRUE(root->isFieldModified(io2::PlayerSaveData::kModifiedBitLevel));
 
@@ -232,7 +168,7 @@ TEST_F(SaveStandinTest, ChangeDuringASaveSurvivesItsAcknowledgementAndALostNextS
     EXPECT_TRUE(root->isFieldModified(io2::PlayerSaveData::kModifiedBitLevel));
     clock->advance(TransactionManager::kErrorCooldownMilliseconds);
     TransactionManager::flush();
-    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << log();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
     EXPECT_FALSE(root->modifiedBits().any());
     EXPECT_EQ(DDLRegistry::pendingBatchCount(), 0u);
 
@@ -256,7 +192,7 @@ TEST_F(SaveStandinTest, AnotherPlayersRecordsLoadReadOnly) {
     bool isLoaded = false;
     SaveDataManager::loadPvpPlayerData(ownerId, [&isLoaded] { isLoaded = true; });
     TransactionManager::flush();
-    ASSERT_TRUE(pumpUntil([&isLoaded] { return isLoaded; })) << log();
+    ASSERT_TRUE(pumpUntil([&isLoaded] { return isLoaded; })) << allLog();
     EXPECT_EQ(opponent->getLevel(), 21);
     EXPECT_FALSE(opponent->isReadWrite());
 

@@ -6,6 +6,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "ManagerTestSupport.h"
+#include "StandinClientTest.h"
 
 #include "game/Globals.h"
 #include "managers/LoadManager.h"
@@ -62,23 +63,10 @@ private:
     std::shared_ptr<rt::CurlHttpTransport> m_Curl;
 };
 
-class SessionStandinTest : public ::testing::Test {
+class SessionStandinTest : public vex::test::StandinClientTest {
 protected:
     void SetUp() override {
-        rt::Config::instance().reset();
-        rt::Config::instance().set("storageDir", storage.path().string());
-        rt::Log::reset();
-        rt::Log::setConsoleOutput(false);
-        {
-            const std::lock_guard lock(m_LogMutex);
-            m_LogLines.clear();
-        }
-        // The server logs from its own threads.
-        rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
-            const std::lock_guard lock(m_LogMutex);
-            m_LogLines.push_back(std::string(channel) + ": " + std::string(message));
-        });
-        rt::Application::reset();
+        StandinClientTest::SetUp();
         services = std::make_shared<vex::test::RecordingSessionServices>();
         managers::SessionServices::install(services);
     }
@@ -88,14 +76,8 @@ protected:
         managers::TransactionManager::reset();
         managers::TimeManager::reset();
         managers::LoadManager::reset();
-        if (server)
-            server->stop();
-        rt::setHttpTransport(nullptr);
-        rt::Application::reset();
-        managers::SessionServices::install(nullptr);
         game::Globals::reset();
-        rt::Log::reset();
-        rt::Config::instance().reset();
+        StandinClientTest::TearDown();
     }
 
     // Starts the stand-in (HTTPS when given a certificate) and points the
@@ -103,18 +85,12 @@ protected:
     // "serverUrl" (scheme included), the default "serverBranch" and, for a
     // certificate of our own, "httpCaFile".
     void startServer(const std::string& certificate = "", const std::string& key = "") {
+        // The curl transport reads its CA file when it is made.
+        rt::Config::instance().set("httpCaFile", certificate);
         standin::ServerOptions options;
-        options.dbPath = serverFolder.file("standin.db");
-        options.testHooks = true;
         options.tlsCertPath = certificate;
         options.tlsKeyPath = key;
-        server = std::make_unique<standin::Server>(options);
-        ASSERT_GT(server->start(0), 0);
-
-        rt::Config& settings = rt::Config::instance();
-        settings.set("serverUrl", server->baseUrl());
-        settings.set("httpCaFile", certificate);
-        curl = std::make_shared<rt::CurlHttpTransport>();
+        ASSERT_NO_FATAL_FAILURE(startStandin(std::move(options)));
         transport = std::make_shared<RecordingTransport>(curl);
         rt::setHttpTransport(transport);
 
@@ -137,66 +113,19 @@ protected:
         return decoded;
     }
 
-    // Runs frames until `isDone` (at most 10 s of real time).
-    bool pumpUntil(const std::function<bool()>& isDone) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!isDone()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            rt::Application::instance().runFrame();
-            curl->wait(5);
-        }
-        return true;
-    }
-
     void startSession() {
         PlatformManager::init();
         ASSERT_TRUE(pumpUntil([] { return PlatformManager::inited(); })) << allLog();
         services->calls.clear();
     }
 
-    httplib::Client hooks() const { return httplib::Client("127.0.0.1", server->port()); }
-    void script(const json& fault) {
-        auto result = hooks().Post("/__standin/script", fault.dump(), "application/json");
-        ASSERT_TRUE(result);
-        ASSERT_EQ(result->status, 200) << result->body;
-    }
-    json serverLog() {
-        auto result = hooks().Get("/__standin/log");
-        return result ? json::parse(result->body) : json();
-    }
-
     TransactionManager::Callback recorder(std::string name) {
         return [this, name](const rt::ArrayPtr&) { delivered.push_back(name); };
     }
-    bool hasLog(std::string_view part) {
-        const std::lock_guard lock(m_LogMutex);
-        for (const std::string& line : m_LogLines) {
-            if (line.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::string allLog() {
-        const std::lock_guard lock(m_LogMutex);
-        std::string text;
-        for (const std::string& line : m_LogLines)
-            text += line + "\n";
-        return text;
-    }
 
-    vex::test::ManualClock::Installed clock;
-    vex::test::TempDir storage;
-    vex::test::TempDir serverFolder;
-    std::unique_ptr<standin::Server> server;
-    std::shared_ptr<rt::CurlHttpTransport> curl;
     std::shared_ptr<RecordingTransport> transport;
     std::shared_ptr<vex::test::RecordingSessionServices> services;
     std::vector<std::string> delivered;
-
-private:
-    std::mutex m_LogMutex;
-    std::vector<std::string> m_LogLines;
 };
 
 TEST_F(SessionStandinTest, NewUuidGetsAPlayerAndTheSameUuidTheSamePlayer) {
