@@ -14,11 +14,11 @@
 
 #include "rt/GLTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -30,14 +30,8 @@ using namespace gpu2d;
 constexpr int kStageSize = 128;
 constexpr uint32_t kStageColor = 0x202020;
 
-// tests/data of the source tree: CTest says where; run by hand, the working
-// folder is the checkout (__FILE__ may be relative to the build folder).
 std::filesystem::path testData(const char* name) {
-    const char* root = std::getenv("VEX_TEST_DATA");
-    std::filesystem::path folder = root ? std::filesystem::path(root) : std::filesystem::path("tests/data");
-    if (!root && !std::filesystem::exists(folder))
-        folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    return folder / "gpu2d" / name;
+    return vex::test::testDataFolder() / "gpu2d" / name;
 }
 
 std::shared_ptr<display::Quad> quadAt(double x, double y, double size, uint32_t color) {

@@ -3,11 +3,11 @@
 #include "rt/PngWriter.h"
 
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -17,14 +17,8 @@ using rt::BitmapData;
 using rt::ImageDecoder;
 using rt::PngWriter;
 
-// tests/data of the source tree: CTest says where; run by hand, the working
-// folder is the checkout (__FILE__ may be relative to the build folder).
 std::filesystem::path testData(const char* name) {
-    const char* root = std::getenv("VEX_TEST_DATA");
-    std::filesystem::path folder = root ? std::filesystem::path(root) : std::filesystem::path("tests/data");
-    if (!root && !std::filesystem::exists(folder))
-        folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    return folder / "gpu2d" / name;
+    return vex::test::testDataFolder() / "gpu2d" / name;
 }
 
 TEST(ImageDecoder, ReadsPngPixelsAsStoredWithTheirTransparency) {

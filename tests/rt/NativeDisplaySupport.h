@@ -5,24 +5,14 @@
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
 #include "rt/text/Font.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace vex::test {
-
-// tests/data of the source tree (CTest says where; run by hand, the working folder is the checkout).
-inline std::filesystem::path testDataFolder() {
-    const char* data = std::getenv("VEX_TEST_DATA");
-    return data ? std::filesystem::path(data) : std::filesystem::path("tests/data");
-}
-
-inline std::filesystem::path bundledFontFolder() {
-    return testDataFolder() / ".." / ".." / "content" / "fonts";
-}
 
 // Registers the content's fonts once per test program.
 inline void useBundledFonts() {

@@ -1,0 +1,25 @@
+#include "TestData.h"
+
+#include <cstdlib>
+
+namespace vex::test {
+
+std::filesystem::path testDataFolder() {
+    if (const char* data = std::getenv("VEX_TEST_DATA"))
+        return data;
+    std::error_code error;
+    for (std::filesystem::path folder = std::filesystem::current_path(error); !folder.empty();
+         folder = folder.parent_path()) {
+        if (std::filesystem::is_directory(folder / "tests" / "data", error))
+            return folder / "tests" / "data";
+        if (folder == folder.parent_path())
+            break;
+    }
+    return "tests/data";
+}
+
+std::filesystem::path bundledFontFolder() {
+    return (testDataFolder() / ".." / ".." / "content" / "fonts").lexically_normal();
+}
+
+} // namespace vex::test
