@@ -17,11 +17,10 @@
 #include "rt/Error.h"
 #include "rt/IndexBuffer3D.h"
 #include "rt/Program3D.h"
+#include "rt/TypeName.h"
 #include "rt/VertexBuffer3D.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <string>
 #include <typeinfo>
 
@@ -44,12 +43,7 @@ constexpr const char* kUntintedVertexShader = "m44 op, va0, vc1 \n"
 constexpr const char* kUntintedFragmentShader = "tex  oc,  v1, fs0 <\?\?\?> \n";
 
 std::string qualifiedClassName(const DisplayObject& object) {
-    const char* mangled = typeid(object).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    return name;
+    return rt::demangledTypeName(typeid(object));
 }
 
 void replaceFirst(std::string& text, std::string_view placeholder, const std::string& replacement) {

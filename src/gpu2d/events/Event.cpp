@@ -1,9 +1,8 @@
 #include "gpu2d/events/Event.h"
 
 #include "gpu2d/utils/FormatString.h"
+#include "rt/TypeName.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 namespace gpu2d::events {
@@ -16,11 +15,7 @@ Event::Event(std::string type, bool bubbles, rt::Value data)
 Event::~Event() = default;
 
 std::string Event::className() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
+    const std::string name = rt::demangledTypeName(typeid(*this));
     size_t separator = name.rfind("::");
     return separator == std::string::npos ? name : name.substr(separator + 2);
 }

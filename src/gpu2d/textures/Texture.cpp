@@ -16,9 +16,8 @@
 #include "rt/Num.h"
 #include "rt/RectangleTexture.h"
 #include "rt/Texture.h"
+#include "rt/TypeName.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 namespace gpu2d::textures {
@@ -26,12 +25,7 @@ namespace gpu2d::textures {
 namespace {
 
 std::string qualifiedClassName(const rt::Object& object) {
-    const char* mangled = typeid(object).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    return name;
+    return rt::demangledTypeName(typeid(object));
 }
 
 } // namespace
