@@ -18,12 +18,10 @@
 #include "rt/FileStream.h"
 #include "rt/Log.h"
 #include "rt/Num.h"
+#include "rt/SecureRandom.h"
 #include "rt/URLLoader.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <exception>
 #include <fstream>
 #include <random>
@@ -103,20 +101,6 @@ size_t skipSpaces(std::string_view text, size_t index) {
            (text[index] == ' ' || text[index] == '\t' || text[index] == '\n' || text[index] == '\r'))
         ++index;
     return index;
-}
-
-bool fillSecureRandom(uint8_t* bytes, size_t count) {
-    size_t filled = 0;
-    while (filled < count) {
-        const ssize_t got = getrandom(bytes + filled, count - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        filled += static_cast<size_t>(got);
-    }
-    return true;
 }
 
 } // namespace
@@ -326,7 +310,7 @@ std::optional<std::string> PlatformManager::initAppVersion() {
 
 std::string PlatformManager::createSecureUid() {
     std::array<uint8_t, 16> bytes{};
-    if (!fillSecureRandom(bytes.data(), bytes.size())) {
+    if (!rt::fillSecureRandom(bytes.data(), bytes.size())) {
         // No getrandom (very old kernels): the system's device source.
         std::random_device device("/dev/urandom");
         for (uint8_t& byte : bytes)
