@@ -4,6 +4,8 @@
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 
+#include "engine/DDLBlobLoader.h"
+#include "engine/DDLObject.h"
 #include "engine/FastBase64.h"
 #include "rt/Array.h"
 #include "rt/ByteArray.h"
@@ -23,24 +25,12 @@ namespace standin {
 namespace {
 
 constexpr const char* kChannel = "SaveServices";
+// The client's own names for the keys of envelopes and blobs.
+using Blob = engine::DDLBlobLoader;
+using Record = engine::DDLObject;
+
 // The save-data version an envelope is stored under when the client names none.
-constexpr int64_t kDefaultSaveDataVersion = 1003;
-
-// Blob keys of a load reply.
-constexpr std::string_view kBlobFieldSpecName = "fieldSpecName";
-constexpr std::string_view kBlobFieldSpecNameHash = "fieldSpecNameHash";
-constexpr std::string_view kBlobData = "data";
-constexpr std::string_view kBlobVersion = "version";
-constexpr std::string_view kBlobClassNameHash = "classNameHash";
-constexpr std::string_view kBlobAppVersion = "appVersion";
-
-// Envelope keys of an "io2Save".
-constexpr std::string_view kEnvelopeFieldPath = "saveObjectFieldSpecification";
-constexpr std::string_view kEnvelopeHash = "saveObjectFieldSpecificationHash";
-constexpr std::string_view kEnvelopeOldHash = "saveObjectFieldSpecificationHashOld";
-constexpr std::string_view kEnvelopeClassNameHash = "classNameHash";
-constexpr std::string_view kEnvelopeType = "type";
-constexpr std::string_view kEnvelopeData = "data";
+constexpr int64_t kDefaultSaveDataVersion = Record::kSaveDataVersion;
 
 // The client sends numbers above 1000000000 as their decimal text.
 std::optional<int64_t> wholeNumber(const rt::Value& value) {
@@ -105,8 +95,8 @@ bool isOwnFieldPath(std::string_view fieldPath, int64_t playerId) {
 // the rest of the batch is still stored.
 void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t saveDataVersion,
                    int64_t appVersion) {
-    const rt::Value fieldPathValue = envelope.get(kEnvelopeFieldPath);
-    const rt::Value hashValue = envelope.get(kEnvelopeHash);
+    const rt::Value fieldPathValue = envelope.get(Record::kEnvelopeFieldPath);
+    const rt::Value hashValue = envelope.get(Record::kEnvelopeFieldPathHash);
     if (!fieldPathValue.isString() || !hashValue.isString() || hashValue.asString().empty()) {
         rt::Log::warning(kChannel, "envelope without a field path from player " +
                                        std::to_string(context.playerId));
@@ -119,17 +109,17 @@ void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
                                        hash + " of another player");
         return;
     }
-    const rt::Value oldHashValue = envelope.get(kEnvelopeOldHash);
+    const rt::Value oldHashValue = envelope.get(Record::kEnvelopeFieldPathHashOld);
     const std::string oldHash = oldHashValue.isString() ? oldHashValue.asString() : std::string();
-    const std::string type = envelope.get(kEnvelopeType).toString();
+    const std::string type = envelope.get(Record::kEnvelopeType).toString();
 
-    if (type == "delete") {
+    if (type == Record::kTypeDelete) {
         deleteRecord(context.database, context.playerId, hash);
         if (!oldHash.empty())
             deleteRecord(context.database, context.playerId, oldHash);
         return;
     }
-    if (type != "update") {
+    if (type != Record::kTypeUpdate) {
         rt::Log::warning(kChannel, "envelope " + hash + " of unknown type " + type);
         return;
     }
@@ -140,11 +130,11 @@ void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
         stored = findRecord(context.database, context.playerId, oldHash);
     rt::ObjectPtr merged = stored ? decodeData(stored->data, hash) : rt::Object::create();
     // An update carries only what changed: merge it into what is stored.
-    if (const rt::ObjectPtr changes = envelope.get(kEnvelopeData).asObject()) {
+    if (const rt::ObjectPtr changes = envelope.get(Record::kEnvelopeData).asObject()) {
         for (const auto& [key, value] : changes->dynamicMembers())
             merged->set(key, value);
     }
-    std::optional<int64_t> classNameHash = wholeNumber(envelope.get(kEnvelopeClassNameHash));
+    std::optional<int64_t> classNameHash = wholeNumber(envelope.get(Record::kFieldLabelClassNameHash));
     if (!classNameHash && stored)
         classNameHash = stored->classNameHash;
     if (stored && stored->hash != hash)
@@ -199,13 +189,13 @@ ServiceResult loadBlobs(ServiceContext& context, int64_t playerId, const rt::Val
                 continue;
         }
         auto blob = rt::Object::create();
-        blob->set(kBlobFieldSpecName, rt::Value(row.columnText(0)));
-        blob->set(kBlobFieldSpecNameHash, rt::Value(row.columnText(1)));
-        blob->set(kBlobData, rt::Value(row.columnText(2)));
-        blob->set(kBlobVersion, rt::Value::fromInteger(version));
+        blob->set(Blob::kBlobFieldSpecName, rt::Value(row.columnText(0)));
+        blob->set(Blob::kBlobFieldSpecNameHash, rt::Value(row.columnText(1)));
+        blob->set(Blob::kBlobData, rt::Value(row.columnText(2)));
+        blob->set(Blob::kBlobVersion, rt::Value::fromInteger(version));
         if (!row.isNull(4))
-            blob->set(kBlobClassNameHash, rt::Value::fromInteger(row.columnInt(4)));
-        blob->set(kBlobAppVersion, rt::Value::fromInteger(row.columnInt(5)));
+            blob->set(Blob::kBlobClassNameHash, rt::Value::fromInteger(row.columnInt(4)));
+        blob->set(Blob::kBlobAppVersion, rt::Value::fromInteger(row.columnInt(5)));
         blobs->push(rt::Value(blob));
     }
     return ServiceResult(rt::Value(blobs), {rt::Value::fromInteger(playerId)});

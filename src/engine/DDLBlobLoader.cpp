@@ -21,13 +21,6 @@ namespace {
 
 constexpr std::string_view kLogChannel = "DDLBlobLoader";
 
-constexpr std::string_view kBlobFieldSpecName = "fieldSpecName";
-constexpr std::string_view kBlobFieldSpecNameHash = "fieldSpecNameHash";
-constexpr std::string_view kBlobData = "data";
-constexpr std::string_view kBlobVersion = "version";
-constexpr std::string_view kBlobClassNameHash = "classNameHash";
-constexpr std::string_view kBlobAppVersion = "appVersion";
-
 // One blob of the reply, decoded once.
 struct PendingBlob {
     std::string name;

@@ -53,6 +53,14 @@ public:
         std::vector<BadBlob> badBlobs;
     };
 
+    // Keys of a blob, as the server writes them.
+    static constexpr std::string_view kBlobFieldSpecName = "fieldSpecName";
+    static constexpr std::string_view kBlobFieldSpecNameHash = "fieldSpecNameHash";
+    static constexpr std::string_view kBlobData = "data";
+    static constexpr std::string_view kBlobVersion = "version";
+    static constexpr std::string_view kBlobClassNameHash = "classNameHash";
+    static constexpr std::string_view kBlobAppVersion = "appVersion";
+
     // Passes over the waiting blobs before the rest is given up.
     static constexpr int32_t kMaxPasses = 40;
 
