@@ -338,8 +338,7 @@ bool Utils::isAbsoluteUrl(std::string_view urlStr) {
 }
 
 bool Utils::isExternalURL(std::string_view url) {
-    if (!game::Globals::areSettingsLoaded())
-        game::Globals::loadSettings();
+    game::Globals::ensureSettingsLoaded();
     const std::string& root = game::Globals::SERVER_ROOT_PATH;
     std::string u(url);
     if (startsWith(root, "http:") && startsWith(u, "https:"))

@@ -75,6 +75,8 @@ public:
     // Reads the settings and computes the paths; again after reset().
     static void loadSettings();
     static bool areSettingsLoaded() { return s_AreSettingsLoaded; }
+    // Loads them unless they are loaded already (callers that may run before start-up).
+    static void ensureSettingsLoaded();
     // Back to the state at process start (tests).
     static void reset();
 
@@ -185,8 +187,6 @@ public:
     static std::vector<double> playerVersionFromText(std::string_view versionText);
 
 private:
-    static void ensureSettingsLoaded();
-
     static inline bool s_AreSettingsLoaded = false;
     static inline std::string m_SessionKey;
     static inline std::optional<std::string> s_Uuid;

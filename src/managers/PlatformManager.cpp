@@ -240,8 +240,7 @@ void PlatformManager::createNewPlayerUuid(UuidCallback callback) {
     const std::string uuid = s_Uuids.back().m_Uuid;
 
     auto variables = playerInfoVariables(rt::Array::of({uuid}), true);
-    if (!game::Globals::areSettingsLoaded())
-        game::Globals::loadSettings();
+    game::Globals::ensureSettingsLoaded();
     LoadManager::urlReq(
         game::Globals::TRANSACTIONS_URL + std::string(kPlayerGetInfoUrl),
         [callback = std::move(callback)](rt::Event& event) {

@@ -53,11 +53,6 @@ rt::ArrayPtr requiredList(const rt::Value& object, std::string_view key) {
     return list;
 }
 
-void ensureSettings() {
-    if (!game::Globals::areSettingsLoaded())
-        game::Globals::loadSettings();
-}
-
 std::string formatSettingUuid(const vo::UuidPlayerIdPair& pair) {
     return "Setting uuid: " + PlatformManager::redactUuid(pair.m_Uuid) +
            " playerId: " + rt::num::toString(pair.m_PlayerId) + " playerName: " + pair.m_PlayerName +
@@ -94,7 +89,7 @@ void PlatformManager::setPlatformUuid() {
         return;
 
     auto variables = playerInfoVariables(uuids, false);
-    ensureSettings();
+    game::Globals::ensureSettingsLoaded();
     auto loader = LoadManager::urlReq(game::Globals::TRANSACTIONS_URL + std::string(kPlayerGetInfoUrl),
                                       LoadManager::Handler(&getPlayerInfoResultSuccess), variables,
                                       LoadManager::kPost, LoadManager::Handler(&getPlayerInfoResultError));
@@ -177,7 +172,7 @@ void PlatformManager::applySessionStart(const std::string& text) {
         s_SetTraceEnabled = false;
         auto variables = rt::Object::create();
         variables->set("phpSessionId", game::Globals::phpSessID);
-        ensureSettings();
+        game::Globals::ensureSettingsLoaded();
         LoadManager::urlReq(game::Globals::TRANSACTIONS_URL + std::string(kSetTraceEnabledUrl),
                             LoadManager::Handler(&onSetTraceEnable), variables, LoadManager::kPost, nullptr);
         services.setTraceEnable(true);
@@ -297,7 +292,7 @@ void PlatformManager::sendResume() {
     s_ReloadRequired = true;
     services.setPvpLastViewTime(0);
 
-    ensureSettings();
+    game::Globals::ensureSettingsLoaded();
     LoadManager::Options options;
     options.vars = variables;
     options.method = LoadManager::kPost;

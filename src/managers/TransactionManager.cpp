@@ -336,8 +336,7 @@ void TransactionManager::send() {
     variables->set("batchDataEncoded2", engine::FastBase64::encode(encoded));
     s_LastCallArgs = rt::Array::of({batch});
 
-    if (!game::Globals::areSettingsLoaded())
-        game::Globals::loadSettings();
+    game::Globals::ensureSettingsLoaded();
     LoadManager::Options options;
     options.vars = variables;
     options.method = LoadManager::kPost;
