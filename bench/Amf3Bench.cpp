@@ -8,11 +8,11 @@
 // decode (or encode) divided by the time zlib takes to uncompress a
 // compressed copy of the same bytes.
 
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Dictionary.h"
-#include "rt/Vector.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Vector.h"
 
 #include <benchmark/benchmark.h>
 

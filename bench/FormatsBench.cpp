@@ -26,7 +26,7 @@
 #include "formats/zip/Zip.h"
 #include "formats/zip/ZipEvent.h"
 #include "formats/zip/ZipFile.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -31,11 +31,11 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/textures/SubTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/Application.h"
-#include "rt/BitmapData.h"
-#include "rt/Context3D.h"
-#include "rt/NativeStage.h"
-#include "rt/Window.h"
+#include "rt/app/Application.h"
+#include "rt/image/BitmapData.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/platform/Window.h"
 
 #include <benchmark/benchmark.h>
 

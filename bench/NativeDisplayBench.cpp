@@ -9,10 +9,10 @@
 // BM_HudFrameToWindow: the partial redraw uploaded and drawn over a headless
 // window's frame by the GPU compositor (skipped without OpenGL ES).
 
-#include "rt/BitmapData.h"
-#include "rt/NativeStage.h"
-#include "rt/RecordingContext3D.h"
-#include "rt/Window.h"
+#include "rt/image/BitmapData.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/gpu/RecordingContext3D.h"
+#include "rt/platform/Window.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/NativeLayerCompositor.h"
 #include "rt/display/Shape.h"

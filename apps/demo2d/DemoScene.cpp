@@ -5,10 +5,10 @@
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/textures/RenderTexture.h"
-#include "rt/BitmapData.h"
-#include "rt/Config.h"
-#include "rt/ImageDecoder.h"
-#include "rt/Log.h"
+#include "rt/image/BitmapData.h"
+#include "rt/app/Config.h"
+#include "rt/image/ImageDecoder.h"
+#include "rt/app/Log.h"
 
 #include <algorithm>
 #include <numbers>

@@ -11,12 +11,12 @@
 #include "demo2d/DemoScene.h"
 
 #include "gpu2d/core/Gpu2D.h"
-#include "rt/Application.h"
-#include "rt/Config.h"
-#include "rt/Log.h"
-#include "rt/NativeStage.h"
-#include "rt/Screenshot.h"
-#include "rt/Window.h"
+#include "rt/app/Application.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/platform/Screenshot.h"
+#include "rt/platform/Window.h"
 
 #include <iostream>
 #include <optional>

@@ -6,10 +6,10 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/ValueJson.h"
 
-#include "rt/Array.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Value.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 
-#include "rt/Log.h"
+#include "rt/app/Log.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "standin/FormFields.h"
 
-#include "rt/URLVariables.h"
+#include "rt/net/URLVariables.h"
 
 #include <algorithm>
 

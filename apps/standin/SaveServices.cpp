@@ -7,13 +7,13 @@
 #include "engine/DDLBlobLoader.h"
 #include "engine/DDLObject.h"
 #include "engine/FastBase64.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "standin/SecureRandom.h"
 
-#include "rt/SecureRandom.h"
+#include "rt/io/SecureRandom.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -9,9 +9,9 @@
 #include "standin/TestHooks.h"
 #include "standin/TransactionEndpoint.h"
 
-#include "rt/Array.h"
-#include "rt/Config.h"
-#include "rt/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>

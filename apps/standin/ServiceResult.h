@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 
 #include <cstdint>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "standin/SecureRandom.h"
 #include "standin/ServerCodes.h"
 
-#include "rt/Log.h"
+#include "rt/app/Log.h"
 
 #include <nlohmann/json.hpp>
 

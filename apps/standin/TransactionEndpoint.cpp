@@ -12,11 +12,11 @@
 
 #include "engine/Crc.h"
 #include "engine/FastBase64.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "standin/ValueJson.h"
 
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Dictionary.h"
-#include "rt/Object.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,8 +7,8 @@
 
 #include "standin/Server.h"
 
-#include "rt/Config.h"
-#include "rt/Log.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
 
 #include <csignal>
 #include <cstdio>

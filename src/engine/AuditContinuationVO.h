@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rt/ClassRegistry.h"
-#include "rt/Object.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Object.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/BitSet.h"
 
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 #include "engine/Crc.h"
 
 #include "formats/utils/ChecksumUtil.h"
-#include "rt/ByteArray.h"
-#include "rt/Config.h"
-#include "rt/Utf16.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Utf16.h"
 
 #include <array>
 #include <bit>

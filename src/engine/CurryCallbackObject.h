@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rt/Event.h"
-#include "rt/Object.h"
+#include "rt/events/Event.h"
+#include "rt/lang/Object.h"
 
 #include <functional>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "engine/DDLArrayObject.h"
 #include "engine/DDLObject.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "engine/DDLArray.h"
 #include "engine/DDLRegistry.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
 
 #include <algorithm>
 

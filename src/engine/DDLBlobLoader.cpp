@@ -6,11 +6,11 @@
 #include "engine/DDLObject.h"
 #include "engine/DDLRegistry.h"
 #include "engine/FastBase64.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
 
 #include <list>
 #include <optional>

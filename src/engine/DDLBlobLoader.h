@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rt/Forward.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 
 #include <cstdint>
 #include <string>

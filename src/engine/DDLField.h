@@ -2,8 +2,8 @@
 
 #include "engine/DDLArray.h"
 #include "engine/DDLObject.h"
-#include "rt/Array.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Value.h"
 
 #include <cstdint>
 #include <limits>

@@ -6,8 +6,8 @@
 #include "engine/DDLField.h"
 #include "engine/DDLRegistry.h"
 #include "engine/Utils.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "engine/DDLRegistry.h"
 
 #include "engine/Crc.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "engine/FastBase64.h"
 
 #include "formats/encoding/Base64.h"
-#include "rt/ByteArray.h"
-#include "rt/Utf16.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Utf16.h"
 
 #include <array>
 #include <span>

@@ -1,16 +1,16 @@
 #include "engine/FileUtils.h"
 
 #include "engine/CurryCallbackObject.h"
-#include "rt/Application.h"
-#include "rt/AtomicFile.h"
-#include "rt/ByteArray.h"
-#include "rt/Clock.h"
-#include "rt/Config.h"
-#include "rt/Error.h"
-#include "rt/File.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Value.h"
+#include "rt/app/Application.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Clock.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Error.h"
+#include "rt/io/File.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Value.h"
 
 #include <cmath>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "engine/Utils.h"
 #include "gpu2d/display/Quad.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 #include "rt/display/Graphics.h"
 #include "rt/display/Sprite.h"
 

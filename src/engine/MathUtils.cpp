@@ -2,7 +2,7 @@
 
 #include "engine/IsoVec.h"
 #include "engine/Utils.h"
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <bit>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/Profiler.h"
 
-#include "rt/Clock.h"
-#include "rt/Object.h"
+#include "rt/app/Clock.h"
+#include "rt/lang/Object.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 #include "engine/Rand.h"
 
 #include "engine/RandUtils.h"
-#include "rt/Array.h"
-#include "rt/Clock.h"
-#include "rt/Num.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Clock.h"
+#include "rt/lang/Num.h"
 
 #include <cmath>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/RandUtils.h"
 
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "engine/SyncCurryCallbackObject.h"
 
-#include "rt/Application.h"
-#include "rt/Clock.h"
-#include "rt/Error.h"
-#include "rt/EventDispatcher.h"
-#include "rt/Timer.h"
+#include "rt/app/Application.h"
+#include "rt/app/Clock.h"
+#include "rt/lang/Error.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/app/Timer.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "engine/TextUtils.h"
 
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Utf16.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Utf16.h"
 #include "rt/text/Font.h"
 #include "rt/text/TextField.h"
 #include "rt/text/TextFormat.h"

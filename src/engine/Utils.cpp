@@ -1,11 +1,11 @@
 #include "engine/Utils.h"
 
 #include "engine/FileUtils.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Dictionary.h"
-#include "rt/Object.h"
-#include "rt/Vector.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rt/Forward.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 #include "rt/geom/ColorTransform.h"
 #include "rt/geom/Point.h"
 #include "rt/geom/Rectangle.h"

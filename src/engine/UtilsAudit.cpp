@@ -2,17 +2,17 @@
 
 #include "engine/AuditContinuationVO.h"
 #include "gpu2d/display/DisplayObjectContainer.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Dictionary.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
-#include "rt/Utf16.h"
-#include "rt/Vector.h"
-#include "rt/XML.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Utf16.h"
+#include "rt/lang/Vector.h"
+#include "rt/lang/XML.h"
 
 #include <algorithm>
 #include <set>

@@ -1,13 +1,13 @@
 #include "engine/Utils.h"
 
 #include "formats/encoding/ArrayUtil.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Dictionary.h"
-#include "rt/Log.h"
-#include "rt/Object.h"
-#include "rt/Vector.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
 
 #include <array>
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #include "engine/Utils.h"
 
 #include "engine/MathUtils.h"
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <cmath>
 

@@ -2,15 +2,15 @@
 
 #include "engine/MathUtils.h"
 #include "gpu2d/events/Event.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Dictionary.h"
-#include "rt/Error.h"
-#include "rt/Event.h"
-#include "rt/Log.h"
-#include "rt/Object.h"
-#include "rt/Vector.h"
-#include "rt/XML.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Error.h"
+#include "rt/events/Event.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
+#include "rt/lang/XML.h"
 
 #include <cmath>
 #include <pugixml.hpp>

@@ -2,13 +2,13 @@
 
 #include "engine/MathUtils.h"
 #include "game/Globals.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
-#include "rt/Utf16.h"
-#include "rt/Vector.h"
-#include "rt/XML.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Utf16.h"
+#include "rt/lang/Vector.h"
+#include "rt/lang/XML.h"
 
 #include <cmath>
 #include <pugixml.hpp>

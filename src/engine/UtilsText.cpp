@@ -2,11 +2,11 @@
 
 #include "engine/MathUtils.h"
 #include "game/Globals.h"
-#include "rt/Clock.h"
-#include "rt/Config.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Utf16.h"
+#include "rt/app/Clock.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Utf16.h"
 
 #include <cmath>
 

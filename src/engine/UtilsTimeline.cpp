@@ -3,9 +3,9 @@
 
 #include "game/Globals.h"
 #include "gpu2d/display/DisplayObjectContainer.h"
-#include "rt/Error.h"
-#include "rt/NativeStage.h"
-#include "rt/Num.h"
+#include "rt/lang/Error.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/lang/Num.h"
 #include "rt/display/MovieClip.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/BuildInfo.h"
 
-#include "rt/Config.h"
+#include "rt/app/Config.h"
 
 namespace game {
 

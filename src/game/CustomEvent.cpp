@@ -1,10 +1,10 @@
 #include "game/CustomEvent.h"
 
 #include "engine/Utils.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Error.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Value.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 #include "engine/Utils.h"
 #include "game/BranchInfo.h"
 #include "game/BuildInfo.h"
-#include "rt/Config.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/NativeStage.h"
-#include "rt/Num.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/lang/Num.h"
 
 #include <sys/utsname.h>
 

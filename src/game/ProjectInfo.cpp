@@ -1,6 +1,6 @@
 #include "game/ProjectInfo.h"
 
-#include "rt/Config.h"
+#include "rt/app/Config.h"
 
 namespace game {
 

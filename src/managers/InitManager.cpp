@@ -4,12 +4,12 @@
 #include "managers/SessionServices.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/Clock.h"
-#include "rt/Error.h"
-#include "rt/Event.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Timer.h"
+#include "rt/app/Clock.h"
+#include "rt/lang/Error.h"
+#include "rt/events/Event.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/app/Timer.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "managers/LoadManager.h"
 
 #include "engine/MathUtils.h"
-#include "rt/Array.h"
-#include "rt/Event.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/URLLoader.h"
-#include "rt/URLRequest.h"
-#include "rt/URLVariables.h"
+#include "rt/lang/Array.h"
+#include "rt/events/Event.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/net/URLLoader.h"
+#include "rt/net/URLRequest.h"
+#include "rt/net/URLVariables.h"
 
 #include <cmath>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/Delegate.h"
+#include "rt/events/Delegate.h"
 #include "rt/Forward.h"
 
 #include <cstddef>

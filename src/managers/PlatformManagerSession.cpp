@@ -10,13 +10,13 @@
 #include "managers/SessionServices.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/Application.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/HTTPStatusEvent.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/URLLoader.h"
+#include "rt/app/Application.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/events/HTTPStatusEvent.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/net/URLLoader.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 #include "managers/PlatformManager.h"
 #include "managers/SessionServices.h"
 #include "managers/TransactionManager.h"
-#include "rt/Log.h"
+#include "rt/app/Log.h"
 
 namespace managers {
 

@@ -9,12 +9,12 @@
 #include "generated/io2/Io2Global.h"
 #include "managers/SessionServices.h"
 #include "managers/TransactionManager.h"
-#include "rt/Array.h"
-#include "rt/Clock.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Clock.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Value.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "managers/SessionServices.h"
 
-#include "rt/Config.h"
-#include "rt/Log.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
 
 namespace managers {
 

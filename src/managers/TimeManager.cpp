@@ -2,10 +2,10 @@
 
 #include "engine/MathUtils.h"
 #include "managers/SessionServices.h"
-#include "rt/Clock.h"
-#include "rt/EventDispatcher.h"
-#include "rt/Num.h"
-#include "rt/TimerEvent.h"
+#include "rt/app/Clock.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/lang/Num.h"
+#include "rt/events/TimerEvent.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rt/Delegate.h"
+#include "rt/events/Delegate.h"
 #include "rt/Forward.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,13 +9,13 @@
 #include "managers/LoadManager.h"
 #include "managers/SessionServices.h"
 #include "managers/TimeManager.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
-#include "rt/Event.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/URLLoader.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
+#include "rt/events/Event.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/net/URLLoader.h"
 
 #include <algorithm>
 #include <exception>

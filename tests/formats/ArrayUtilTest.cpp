@@ -1,6 +1,6 @@
 #include "formats/encoding/ArrayUtil.h"
-#include "rt/Array.h"
-#include "rt/Num.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 

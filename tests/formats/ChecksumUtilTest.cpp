@@ -1,7 +1,7 @@
 #include "ExternalTool.h"
 
 #include "formats/utils/ChecksumUtil.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include "support/TempDir.h"
 

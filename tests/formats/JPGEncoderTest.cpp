@@ -3,8 +3,8 @@
 
 #include "formats/images/BitmapView.h"
 #include "formats/images/JPGEncoder.h"
-#include "rt/BitmapData.h"
-#include "rt/ByteArray.h"
+#include "rt/image/BitmapData.h"
+#include "rt/amf/ByteArray.h"
 
 #include <gtest/gtest.h>
 

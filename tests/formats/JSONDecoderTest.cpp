@@ -5,8 +5,8 @@
 #include "formats/json/JSONEncoder.h"
 #include "formats/json/JSONParseError.h"
 #include "formats/json/JSONTokenizer.h"
-#include "rt/Array.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
 
 #include "support/TempDir.h"
 

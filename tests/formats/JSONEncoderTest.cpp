@@ -2,11 +2,11 @@
 
 #include "formats/json/JSON.h"
 #include "formats/json/JSONEncoder.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
 
 #include "support/TempDir.h"
 

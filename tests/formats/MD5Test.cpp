@@ -2,7 +2,7 @@
 
 #include "formats/digest/IntUtil.h"
 #include "formats/digest/MD5.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include "support/TempDir.h"
 

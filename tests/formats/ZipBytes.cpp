@@ -1,7 +1,7 @@
 #include "ZipBytes.h"
 
 #include "formats/utils/ChecksumUtil.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 namespace formats_test {
 

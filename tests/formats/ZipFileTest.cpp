@@ -3,9 +3,9 @@
 
 #include "formats/zip/ZipFile.h"
 #include "formats/zip/ZipInput.h"
-#include "rt/ByteArray.h"
-#include "rt/Date.h"
-#include "rt/Error.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Date.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "formats/zip/ZipErrorEvent.h"
 #include "formats/zip/ZipEvent.h"
 #include "formats/zip/ZipFile.h"
-#include "rt/Application.h"
-#include "rt/ByteArray.h"
-#include "rt/Date.h"
-#include "rt/Error.h"
-#include "rt/FakeHttpTransport.h"
-#include "rt/URLRequest.h"
+#include "rt/app/Application.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Date.h"
+#include "rt/lang/Error.h"
+#include "rt/net/FakeHttpTransport.h"
+#include "rt/net/URLRequest.h"
 
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
 #include "gpu2d/agal/AGALMiniAssembler.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "gpu2d/text/TextFieldAutoSize.h"
 #include "gpu2d/text/VAlign.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/XML.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/XML.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

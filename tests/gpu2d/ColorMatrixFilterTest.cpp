@@ -1,7 +1,7 @@
 #include "Gpu2DFixture.h"
 
 #include "gpu2d/filters/ColorMatrixFilter.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

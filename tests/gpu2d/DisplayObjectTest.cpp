@@ -2,7 +2,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/Event.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

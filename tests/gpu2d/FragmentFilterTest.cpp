@@ -10,9 +10,9 @@
 #include "gpu2d/filters/FragmentFilterMode.h"
 #include "gpu2d/textures/RenderTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Program3D.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/gpu/Program3D.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/BitmapData.h"
+#include "rt/image/BitmapData.h"
 
 #include "rt/GLTestSupport.h"
 

@@ -9,11 +9,11 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/utils/BlendMode.h"
 #include "gpu2d/utils/SystemUtil.h"
-#include "rt/Application.h"
-#include "rt/Multitouch.h"
-#include "rt/NativeStage.h"
-#include "rt/RecordingContext3D.h"
-#include "rt/Stage3D.h"
+#include "rt/app/Application.h"
+#include "rt/platform/Multitouch.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/gpu/RecordingContext3D.h"
+#include "rt/gpu/Stage3D.h"
 
 #include "support/ManualClock.h"
 

@@ -10,12 +10,12 @@
 #include "gpu2d/events/KeyboardEvent.h"
 #include "gpu2d/events/ResizeEvent.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
-#include "rt/Event.h"
-#include "rt/Num.h"
-#include "rt/Program3D.h"
-#include "rt/Value.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
+#include "rt/events/Event.h"
+#include "rt/lang/Num.h"
+#include "rt/gpu/Program3D.h"
+#include "rt/lang/Value.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/textures/RenderTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/BitmapData.h"
-#include "rt/ImageDecoder.h"
-#include "rt/Screenshot.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+#include "rt/platform/Screenshot.h"
 
 #include "rt/GLTestSupport.h"
 #include "support/TempDir.h"

@@ -6,8 +6,8 @@
 #include "gpu2d/display/QuadBatch.h"
 #include "gpu2d/textures/Texture.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Error.h"
-#include "rt/VertexBuffer3D.h"
+#include "rt/lang/Error.h"
+#include "rt/gpu/VertexBuffer3D.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "gpu2d/textures/ConcreteTexture.h"
 #include "gpu2d/textures/SubTexture.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

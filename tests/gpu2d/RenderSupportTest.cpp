@@ -6,7 +6,7 @@
 #include "gpu2d/display/QuadBatch.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

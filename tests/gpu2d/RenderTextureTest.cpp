@@ -3,8 +3,8 @@
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/textures/ConcreteTexture.h"
 #include "gpu2d/textures/RenderTexture.h"
-#include "rt/Error.h"
-#include "rt/TextureBase.h"
+#include "rt/lang/Error.h"
+#include "rt/gpu/TextureBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "gpu2d/utils/SystemUtil.h"
 #include "gpu2d/utils/Execute.h"
-#include "rt/Application.h"
-#include "rt/Object.h"
+#include "rt/app/Application.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "gpu2d/text/BitmapFont.h"
 #include "gpu2d/text/TextField.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/Error.h"
-#include "rt/TextureBase.h"
+#include "rt/lang/Error.h"
+#include "rt/gpu/TextureBase.h"
 #include "rt/filters/BlurFilter.h"
 
 #include <gmock/gmock.h>

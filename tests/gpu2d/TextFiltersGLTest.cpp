@@ -11,8 +11,8 @@
 #include "gpu2d/text/BitmapFont.h"
 #include "gpu2d/text/TextField.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/BitmapData.h"
-#include "rt/XML.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/XML.h"
 
 #include "rt/GLTestSupport.h"
 

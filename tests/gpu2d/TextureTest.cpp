@@ -8,11 +8,11 @@
 #include "gpu2d/textures/TextureOptions.h"
 #include "gpu2d/textures/TextureSmoothing.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/BitmapData.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
-#include "rt/RectangleTexture.h"
-#include "rt/Texture.h"
+#include "rt/image/BitmapData.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
+#include "rt/gpu/RectangleTexture.h"
+#include "rt/gpu/Texture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "gpu2d/events/TouchMarker.h"
 #include "gpu2d/events/TouchPhase.h"
 #include "gpu2d/events/TouchProcessor.h"
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "gpu2d/animation/Transitions.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/errors/AbstractClassError.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

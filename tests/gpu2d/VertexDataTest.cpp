@@ -1,5 +1,5 @@
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

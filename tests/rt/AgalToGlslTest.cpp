@@ -1,5 +1,5 @@
-#include "rt/AgalToGlsl.h"
-#include "rt/Error.h"
+#include "rt/gpu/AgalToGlsl.h"
+#include "rt/lang/Error.h"
 
 #include "AgalBytes.h"
 #include "GLTestSupport.h"

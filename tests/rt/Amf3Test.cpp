@@ -1,14 +1,14 @@
 #include <cmath>
-#include "rt/Amf3Reader.h"
-#include "rt/Amf3Writer.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Date.h"
-#include "rt/Dictionary.h"
-#include "rt/Error.h"
-#include "rt/Vector.h"
-#include "rt/XML.h"
+#include "rt/amf/Amf3Reader.h"
+#include "rt/amf/Amf3Writer.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Date.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Vector.h"
+#include "rt/lang/XML.h"
 
 #include <gtest/gtest.h>
 

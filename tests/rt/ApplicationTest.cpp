@@ -1,6 +1,6 @@
-#include "rt/Application.h"
-#include "rt/Config.h"
-#include "rt/Event.h"
+#include "rt/app/Application.h"
+#include "rt/app/Config.h"
+#include "rt/events/Event.h"
 
 #include "support/ManualClock.h"
 

@@ -1,5 +1,5 @@
-#include "rt/BitmapData.h"
-#include "rt/Error.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "rt/ClassRegistry.h"
-#include "rt/Array.h"
-#include "rt/Dictionary.h"
-#include "rt/Error.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

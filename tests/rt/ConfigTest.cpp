@@ -1,5 +1,5 @@
-#include "rt/Config.h"
-#include "rt/Log.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
 
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "rt/Delegate.h"
-#include "rt/Log.h"
-#include "rt/Object.h"
+#include "rt/events/Delegate.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "rt/EventDispatcher.h"
-#include "rt/Log.h"
-#include "rt/ScopedListener.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/app/Log.h"
+#include "rt/events/ScopedListener.h"
 
 #include <gtest/gtest.h>
 

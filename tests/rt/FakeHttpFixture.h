@@ -3,8 +3,8 @@
 // Shared by the HTTP tests of this layer: a fresh application and the fake
 // transport for every test, and a journal of what happened.
 
-#include "rt/Application.h"
-#include "rt/FakeHttpTransport.h"
+#include "rt/app/Application.h"
+#include "rt/net/FakeHttpTransport.h"
 
 #include <gtest/gtest.h>
 

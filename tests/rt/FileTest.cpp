@@ -1,12 +1,12 @@
-#include "rt/File.h"
+#include "rt/io/File.h"
 
-#include "rt/Application.h"
-#include "rt/AtomicFile.h"
-#include "rt/ByteArray.h"
-#include "rt/Config.h"
-#include "rt/Error.h"
-#include "rt/FileStream.h"
-#include "rt/IOErrorEvent.h"
+#include "rt/app/Application.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Error.h"
+#include "rt/io/FileStream.h"
+#include "rt/events/IOErrorEvent.h"
 
 #include "support/TempDir.h"
 

@@ -3,12 +3,12 @@
 // A headless window shared by the tests that render through OpenGL ES, and
 // a small scene (a full-screen quad) to draw with.
 
-#include "rt/BitmapData.h"
-#include "rt/GLContext3D.h"
-#include "rt/IndexBuffer3D.h"
-#include "rt/Program3D.h"
-#include "rt/VertexBuffer3D.h"
-#include "rt/Window.h"
+#include "rt/image/BitmapData.h"
+#include "rt/gpu/GLContext3D.h"
+#include "rt/gpu/IndexBuffer3D.h"
+#include "rt/gpu/Program3D.h"
+#include "rt/gpu/VertexBuffer3D.h"
+#include "rt/platform/Window.h"
 
 #include "AgalBytes.h"
 

@@ -1,6 +1,6 @@
-#include "rt/ImageDecoder.h"
-#include "rt/BitmapData.h"
-#include "rt/PngWriter.h"
+#include "rt/image/ImageDecoder.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/PngWriter.h"
 
 #include "support/TempDir.h"
 #include "support/TestData.h"

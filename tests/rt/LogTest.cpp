@@ -1,6 +1,6 @@
-#include "rt/Log.h"
-#include "rt/Config.h"
-#include "rt/Object.h"
+#include "rt/app/Log.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Object.h"
 
 #include "support/TempDir.h"
 

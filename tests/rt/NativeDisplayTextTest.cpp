@@ -1,4 +1,4 @@
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 #include "rt/text/Font.h"
 #include "rt/text/TextField.h"
 #include "rt/text/TextFieldAutoSize.h"

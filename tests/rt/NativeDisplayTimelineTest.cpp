@@ -1,7 +1,7 @@
-#include "rt/Error.h"
-#include "rt/NativeStage.h"
-#include "rt/RecordingContext3D.h"
-#include "rt/Value.h"
+#include "rt/lang/Error.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/gpu/RecordingContext3D.h"
+#include "rt/lang/Value.h"
 #include "rt/display/MovieClip.h"
 
 #include "NativeDisplaySupport.h"

@@ -1,8 +1,8 @@
-#include "rt/NativeStage.h"
-#include "rt/Application.h"
-#include "rt/KeyboardEvent.h"
-#include "rt/MouseEvent.h"
-#include "rt/RecordingContext3D.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/app/Application.h"
+#include "rt/events/KeyboardEvent.h"
+#include "rt/events/MouseEvent.h"
+#include "rt/gpu/RecordingContext3D.h"
 
 #include "support/ManualClock.h"
 

@@ -1,5 +1,5 @@
-#include "rt/Num.h"
-#include "rt/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

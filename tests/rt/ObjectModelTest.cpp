@@ -1,9 +1,9 @@
-#include "rt/Array.h"
-#include "rt/Date.h"
-#include "rt/Dictionary.h"
-#include "rt/Error.h"
-#include "rt/Vector.h"
-#include "rt/XML.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Date.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Vector.h"
+#include "rt/lang/XML.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "rt/SdlDrivers.h"
+#include "rt/platform/SdlDrivers.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,7 +1,7 @@
-#include "rt/Timer.h"
-#include "rt/Application.h"
-#include "rt/Error.h"
-#include "rt/TimerEvent.h"
+#include "rt/app/Timer.h"
+#include "rt/app/Application.h"
+#include "rt/lang/Error.h"
+#include "rt/events/TimerEvent.h"
 
 #include "support/ManualClock.h"
 

@@ -1,10 +1,10 @@
-#include "rt/URLStream.h"
+#include "rt/net/URLStream.h"
 
-#include "rt/Application.h"
-#include "rt/CurlHttpTransport.h"
-#include "rt/Error.h"
-#include "rt/FakeHttpTransport.h"
-#include "rt/URLRequest.h"
+#include "rt/app/Application.h"
+#include "rt/net/CurlHttpTransport.h"
+#include "rt/lang/Error.h"
+#include "rt/net/FakeHttpTransport.h"
+#include "rt/net/URLRequest.h"
 
 #include "FakeHttpFixture.h"
 #include "support/LoopbackHttpServer.h"

@@ -1,7 +1,7 @@
-#include "rt/URLVariables.h"
+#include "rt/net/URLVariables.h"
 
-#include "rt/Array.h"
-#include "rt/Error.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rt/Utf16.h"
+#include "rt/lang/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "rt/Value.h"
-#include "rt/Array.h"
-#include "rt/Date.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
-#include "rt/XML.h"
+#include "rt/lang/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Date.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/XML.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "support/TempDir.h"
 
 #include "engine/FastBase64.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

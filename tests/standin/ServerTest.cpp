@@ -5,9 +5,9 @@
 #include "standin/Server.h"
 #include "support/TempDir.h"
 
-#include "rt/Array.h"
-#include "rt/Config.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "StandinFixture.h"
 
-#include "rt/Config.h"
+#include "rt/app/Config.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "engine/Crc.h"
 #include "engine/FastBase64.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Config.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "StandinFixture.h"
 
-#include "rt/Array.h"
+#include "rt/lang/Array.h"
 
 namespace standin::test {
 namespace {

@@ -4,9 +4,9 @@
 #include "standin/ServiceContext.h"
 
 #include "engine/FastBase64.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Object.h"
 
 namespace standin::test {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/Clock.h"
+#include "rt/app/Clock.h"
 
 #include <atomic>
 #include <memory>

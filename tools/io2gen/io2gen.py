@@ -231,7 +231,7 @@ def write_source(record):
     includes = [f"generated/io2/{n}.h", "", "engine/Crc.h", "engine/DDLArray.h", "engine/DDLField.h",
                 "engine/DDLRegistry.h"]
     includes += [f"generated/io2/{c}.h" for c in children]
-    includes += ["rt/Array.h", "rt/ClassRegistry.h"]
+    includes += ["rt/lang/Array.h", "rt/lang/ClassRegistry.h"]
     out = [BANNER]
     out += ["\n" if not i else f'#include "{i}"\n' for i in includes]
     out.append("\n#include <utility>\n\nnamespace io2 {\n\n")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/MouseEvent.h"
+#include "rt/events/MouseEvent.h"
 
 #include <memory>
 #include <string>

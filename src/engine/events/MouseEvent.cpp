@@ -1,8 +1,8 @@
 #include "engine/events/MouseEvent.h"
 
-#include "rt/Error.h"
-#include "rt/MouseEvent.h"
-#include "rt/Value.h"
+#include "rt/lang/Error.h"
+#include "rt/events/MouseEvent.h"
+#include "rt/lang/Value.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "formats/digest/MD5.h"
 
 #include "formats/digest/IntUtil.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include <array>
 #include <cstring>

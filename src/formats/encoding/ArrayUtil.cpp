@@ -1,6 +1,6 @@
 #include "formats/encoding/ArrayUtil.h"
 
-#include "rt/Array.h"
+#include "rt/lang/Array.h"
 
 namespace formats::encoding {
 

@@ -1,6 +1,6 @@
 #include "formats/encoding/Base64.h"
 
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "formats/images/BitmapView.h"
 #include "formats/images/StraightPixels.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include <cmath>
 

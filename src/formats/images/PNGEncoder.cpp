@@ -3,8 +3,8 @@
 #include "formats/images/BitmapView.h"
 #include "formats/images/StraightPixels.h"
 #include "formats/utils/ChecksumUtil.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
 
 #include <zlib.h>
 

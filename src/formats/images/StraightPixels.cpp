@@ -1,6 +1,6 @@
 #include "formats/images/StraightPixels.h"
 
-#include "rt/BitmapData.h"
+#include "rt/image/BitmapData.h"
 
 namespace formats::images {
 

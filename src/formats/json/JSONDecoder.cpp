@@ -1,8 +1,8 @@
 #include "formats/json/JSONDecoder.h"
 
-#include "rt/Array.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
 
 namespace formats::json {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/json/JSONTokenizer.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 
 #include <deque>
 #include <string_view>

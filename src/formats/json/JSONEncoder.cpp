@@ -1,11 +1,11 @@
 #include "formats/json/JSONEncoder.h"
 
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
-#include "rt/Value.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 
 #include <algorithm>
 #include <charconv>

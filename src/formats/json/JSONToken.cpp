@@ -1,6 +1,6 @@
 #include "formats/json/JSONToken.h"
 
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/json/JSONTokenType.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "formats/json/JSONTokenizer.h"
 
 #include "formats/json/JSONParseError.h"
-#include "rt/Num.h"
-#include "rt/Utf16.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Utf16.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "formats/utils/ChecksumUtil.h"
 
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include <zlib.h>
 

@@ -4,11 +4,11 @@
 #include "formats/zip/ZipEvent.h"
 #include "formats/zip/ZipFile.h"
 #include "formats/zip/ZipInput.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/URLRequest.h"
-#include "rt/URLStream.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/net/URLRequest.h"
+#include "rt/net/URLStream.h"
 
 #include <algorithm>
 #include <cstring>

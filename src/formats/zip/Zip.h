@@ -1,8 +1,8 @@
 #pragma once
 
 #include "formats/Forward.h"
-#include "rt/EventDispatcher.h"
-#include "rt/ScopedListener.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/events/ScopedListener.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/Forward.h"
-#include "rt/Event.h"
+#include "rt/events/Event.h"
 
 #include <memory>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "formats/utils/ChecksumUtil.h"
 #include "formats/zip/ZipInput.h"
-#include "rt/ByteArray.h"
-#include "rt/Date.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Date.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "formats/zip/ZipInput.h"
 
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 namespace formats::zip {
 

@@ -8,8 +8,8 @@
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/EggSaveData.h"
 #include "generated/io2/ItemAppointmentSaveData.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
 
 #include <utility>
 

@@ -5,8 +5,8 @@
 #include "engine/DDLArray.h"
 #include "engine/DDLField.h"
 #include "engine/DDLRegistry.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
 
 #include <utility>
 

@@ -12,8 +12,8 @@
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/Position.h"
 #include "generated/io2/RuntimeOptions.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "generated/io2/PlayerSaveData.h"
 
 #include "engine/DDLRegistry.h"
-#include "rt/Log.h"
-#include "rt/Object.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
 
 namespace io2 {
 

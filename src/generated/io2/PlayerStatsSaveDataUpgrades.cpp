@@ -1,8 +1,8 @@
 #include "generated/io2/PlayerStatsSaveData.h"
 
 #include "engine/DDLRegistry.h"
-#include "rt/Array.h"
-#include "rt/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Log.h"
 
 #include <vector>
 

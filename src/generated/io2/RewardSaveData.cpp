@@ -7,8 +7,8 @@
 #include "engine/DDLRegistry.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 #include "engine/DDLField.h"
 #include "engine/DDLRegistry.h"
 #include "generated/io2/CrystalSaveData.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
 
 #include <utility>
 

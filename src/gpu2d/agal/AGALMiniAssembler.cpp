@@ -1,11 +1,11 @@
 #include "gpu2d/agal/AGALMiniAssembler.h"
 
-#include "rt/ByteArray.h"
-#include "rt/Clock.h"
-#include "rt/Context3D.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Program3D.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Clock.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/gpu/Program3D.h"
 
 #include <cstdio>
 #include <map>

@@ -1,7 +1,7 @@
 #include "gpu2d/animation/DelayedCall.h"
 
 #include "gpu2d/events/Event.h"
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "gpu2d/animation/IAnimatable.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 
 #include <cstdint>
 #include <memory>

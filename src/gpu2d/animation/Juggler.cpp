@@ -4,9 +4,9 @@
 #include "gpu2d/animation/Tween.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Error.h"
-#include "rt/Object.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
 
 #include <algorithm>
 

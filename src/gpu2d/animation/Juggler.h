@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpu2d/animation/IAnimatable.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 
 #include <cstdint>
 #include <functional>

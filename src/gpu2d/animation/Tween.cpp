@@ -1,10 +1,10 @@
 #include "gpu2d/animation/Tween.h"
 
 #include "gpu2d/events/Event.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "gpu2d/animation/IAnimatable.h"
 #include "gpu2d/animation/Transitions.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Value.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Value.h"
 
 #include <cstdint>
 #include <memory>

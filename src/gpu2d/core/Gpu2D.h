@@ -2,9 +2,9 @@
 
 #include "gpu2d/Forward.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "rt/Event.h"
-#include "rt/ScopedListener.h"
-#include "rt/Value.h"
+#include "rt/events/Event.h"
+#include "rt/events/ScopedListener.h"
+#include "rt/lang/Value.h"
 #include "rt/geom/Rectangle.h"
 
 #include <cstdint>

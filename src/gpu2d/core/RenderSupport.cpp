@@ -12,10 +12,10 @@
 #include "gpu2d/utils/Color.h"
 #include "gpu2d/utils/MatrixUtil.h"
 #include "gpu2d/utils/RectangleUtil.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Program3D.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/gpu/Program3D.h"
 
 #include <exception>
 

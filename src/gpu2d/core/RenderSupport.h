@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpu2d/Forward.h"
-#include "rt/Matrix3D.h"
+#include "rt/geom/Matrix3D.h"
 #include "rt/geom/Matrix.h"
 #include "rt/geom/Rectangle.h"
 

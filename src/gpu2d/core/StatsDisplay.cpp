@@ -9,7 +9,7 @@
 #include "gpu2d/text/TextField.h"
 #include "gpu2d/text/VAlign.h"
 #include "gpu2d/utils/BlendMode.h"
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <fstream>
 #include <unistd.h>

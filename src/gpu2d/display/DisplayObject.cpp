@@ -7,7 +7,7 @@
 #include "gpu2d/events/Event.h"
 #include "gpu2d/filters/FragmentFilter.h"
 #include "gpu2d/utils/MatrixUtil.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 
 #include "gpu2d/Forward.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "rt/ClassRegistry.h"
+#include "rt/lang/ClassRegistry.h"
 #include "rt/geom/Matrix.h"
 #include "rt/geom/Point.h"
 #include "rt/geom/Rectangle.h"

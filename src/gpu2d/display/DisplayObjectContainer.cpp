@@ -4,7 +4,7 @@
 #include "gpu2d/events/Event.h"
 #include "gpu2d/filters/FragmentFilter.h"
 #include "gpu2d/utils/MatrixUtil.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "gpu2d/textures/Texture.h"
 #include "gpu2d/textures/TextureSmoothing.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 namespace gpu2d::display {
 

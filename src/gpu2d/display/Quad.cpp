@@ -3,7 +3,7 @@
 #include "gpu2d/core/RenderSupport.h"
 #include "gpu2d/display/DisplayObjectContainer.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 namespace gpu2d::display {
 

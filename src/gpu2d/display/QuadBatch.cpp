@@ -13,12 +13,12 @@
 #include "gpu2d/utils/BlendMode.h"
 #include "gpu2d/utils/MatrixUtil.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
-#include "rt/IndexBuffer3D.h"
-#include "rt/Program3D.h"
-#include "rt/TypeName.h"
-#include "rt/VertexBuffer3D.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
+#include "rt/gpu/IndexBuffer3D.h"
+#include "rt/gpu/Program3D.h"
+#include "rt/lang/TypeName.h"
+#include "rt/gpu/VertexBuffer3D.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpu2d/display/DisplayObject.h"
-#include "rt/Matrix3D.h"
+#include "rt/geom/Matrix3D.h"
 
 #include <array>
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "gpu2d/core/RenderSupport.h"
 #include "gpu2d/errors/IllegalOperationError.h"
 #include "gpu2d/events/EnterFrameEvent.h"
-#include "rt/BitmapData.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
+#include "rt/image/BitmapData.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
 
 #include <algorithm>
 

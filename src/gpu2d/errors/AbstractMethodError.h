@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <string>
 

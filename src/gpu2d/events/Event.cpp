@@ -1,7 +1,7 @@
 #include "gpu2d/events/Event.h"
 
 #include "gpu2d/utils/FormatString.h"
-#include "rt/TypeName.h"
+#include "rt/lang/TypeName.h"
 
 #include <typeinfo>
 

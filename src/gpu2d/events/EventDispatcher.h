@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gpu2d/events/EventListener.h"
-#include "rt/Object.h"
-#include "rt/Value.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "gpu2d/events/ResizeEvent.h"
 
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 
 namespace gpu2d::events {
 

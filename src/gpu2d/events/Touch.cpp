@@ -5,7 +5,7 @@
 #include "gpu2d/events/TouchEvent.h"
 #include "gpu2d/utils/FormatString.h"
 #include "gpu2d/utils/MatrixUtil.h"
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "gpu2d/events/TouchEvent.h"
 
 #include "gpu2d/events/EventDispatcher.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <algorithm>
 

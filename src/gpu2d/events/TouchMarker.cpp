@@ -3,8 +3,8 @@
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/BitmapData.h"
-#include "rt/Num.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Num.h"
 #include "rt/display/Graphics.h"
 #include "rt/display/Shape.h"
 

@@ -6,8 +6,8 @@
 #include "gpu2d/events/TouchEvent.h"
 #include "gpu2d/events/TouchMarker.h"
 #include "gpu2d/events/TouchPhase.h"
-#include "rt/Application.h"
-#include "rt/Event.h"
+#include "rt/app/Application.h"
+#include "rt/events/Event.h"
 
 #include <algorithm>
 #include <exception>

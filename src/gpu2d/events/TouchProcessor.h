@@ -2,7 +2,7 @@
 
 #include "gpu2d/events/ITouchProcessor.h"
 #include "gpu2d/events/Touch.h"
-#include "rt/ScopedListener.h"
+#include "rt/events/ScopedListener.h"
 #include "rt/geom/Point.h"
 
 #include <cstdint>

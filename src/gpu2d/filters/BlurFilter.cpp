@@ -4,8 +4,8 @@
 #include "gpu2d/filters/FragmentFilterMode.h"
 #include "gpu2d/textures/Texture.h"
 #include "gpu2d/utils/Color.h"
-#include "rt/Context3D.h"
-#include "rt/Num.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <cmath>

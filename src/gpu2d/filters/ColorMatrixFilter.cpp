@@ -2,8 +2,8 @@
 
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/utils/Color.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
 
 #include <cmath>
 #include <numbers>

@@ -15,12 +15,12 @@
 #include "gpu2d/utils/MatrixUtil.h"
 #include "gpu2d/utils/RectangleUtil.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
-#include "rt/IndexBuffer3D.h"
-#include "rt/Num.h"
-#include "rt/Program3D.h"
-#include "rt/VertexBuffer3D.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
+#include "rt/gpu/IndexBuffer3D.h"
+#include "rt/lang/Num.h"
+#include "rt/gpu/Program3D.h"
+#include "rt/gpu/VertexBuffer3D.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpu2d/Forward.h"
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 #include "rt/geom/Matrix.h"
 #include "rt/geom/Rectangle.h"
 

@@ -7,11 +7,11 @@
 #include "gpu2d/text/MiniBitmapFont.h"
 #include "gpu2d/textures/SubTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/Num.h"
-#include "rt/Utf16.h"
-#include "rt/XML.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Utf16.h"
+#include "rt/lang/XML.h"
 
 #include <pugixml.hpp>
 

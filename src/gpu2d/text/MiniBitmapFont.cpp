@@ -1,8 +1,8 @@
 #include "gpu2d/text/MiniBitmapFont.h"
 
 #include "gpu2d/textures/Texture.h"
-#include "rt/BitmapData.h"
-#include "rt/XML.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/XML.h"
 
 #include <string>
 

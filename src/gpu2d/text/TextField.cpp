@@ -12,7 +12,7 @@
 #include "gpu2d/text/VAlign.h"
 #include "gpu2d/textures/Texture.h"
 #include "gpu2d/utils/RectangleUtil.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <unordered_map>
 

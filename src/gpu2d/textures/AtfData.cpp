@@ -1,7 +1,7 @@
 #include "gpu2d/textures/AtfData.h"
 
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
 
 #include <string>
 

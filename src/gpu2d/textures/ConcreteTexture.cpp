@@ -5,13 +5,13 @@
 #include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/utils/Color.h"
-#include "rt/BitmapData.h"
-#include "rt/ByteArray.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/RectangleTexture.h"
-#include "rt/Texture.h"
+#include "rt/image/BitmapData.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/gpu/RectangleTexture.h"
+#include "rt/gpu/Texture.h"
 
 #include <algorithm>
 

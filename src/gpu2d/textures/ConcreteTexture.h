@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpu2d/textures/Texture.h"
-#include "rt/EventDispatcher.h"
+#include "rt/events/EventDispatcher.h"
 
 #include <functional>
 #include <memory>

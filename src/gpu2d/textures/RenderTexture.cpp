@@ -7,11 +7,11 @@
 #include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/textures/ConcreteTexture.h"
 #include "gpu2d/utils/MathUtil.h"
-#include "rt/Context3D.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/RectangleTexture.h"
-#include "rt/VertexBuffer3D.h"
+#include "rt/gpu/Context3D.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/gpu/RectangleTexture.h"
+#include "rt/gpu/VertexBuffer3D.h"
 
 namespace gpu2d::textures {
 

@@ -4,8 +4,8 @@
 #include "gpu2d/utils/MatrixUtil.h"
 #include "gpu2d/utils/RectangleUtil.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 
 namespace gpu2d::textures {
 

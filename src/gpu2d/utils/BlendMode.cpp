@@ -1,6 +1,6 @@
 #include "gpu2d/utils/BlendMode.h"
 
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <array>
 #include <map>

@@ -1,6 +1,6 @@
 #include "gpu2d/utils/Execute.h"
 
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 
 namespace gpu2d::utils {
 

@@ -1,6 +1,6 @@
 #include "gpu2d/utils/MathUtil.h"
 
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <numbers>
 #include <string>

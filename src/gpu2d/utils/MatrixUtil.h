@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/Matrix3D.h"
+#include "rt/geom/Matrix3D.h"
 #include "rt/geom/Matrix.h"
 #include "rt/geom/Point.h"
 

@@ -2,7 +2,7 @@
 
 #include "gpu2d/utils/MatrixUtil.h"
 #include "gpu2d/utils/ScaleMode.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "gpu2d/utils/SystemUtil.h"
 
-#include "rt/Application.h"
-#include "rt/Event.h"
+#include "rt/app/Application.h"
+#include "rt/events/Event.h"
 
 namespace gpu2d::utils {
 

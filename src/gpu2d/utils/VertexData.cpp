@@ -1,7 +1,7 @@
 #include "gpu2d/utils/VertexData.h"
 
-#include "rt/Error.h"
-#include "rt/Num.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "managers/vo/UuidPlayerIdPair.h"
 
 #include "game/Globals.h"
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 namespace managers::vo {
 

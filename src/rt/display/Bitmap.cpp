@@ -1,6 +1,6 @@
 #include "rt/display/Bitmap.h"
 
-#include "rt/BitmapData.h"
+#include "rt/image/BitmapData.h"
 #include "rt/display/DisplayRenderer.h"
 
 namespace rt {

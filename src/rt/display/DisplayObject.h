@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/EventDispatcher.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/geom/ColorTransform.h"
 #include "rt/geom/Matrix.h"
 #include "rt/geom/Point.h"

@@ -1,7 +1,7 @@
 #include "rt/display/DisplayObjectContainer.h"
 
-#include "rt/Error.h"
-#include "rt/NativeStage.h"
+#include "rt/lang/Error.h"
+#include "rt/platform/NativeStage.h"
 #include "rt/display/DisplayRenderer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "rt/display/DisplayRenderer.h"
 
-#include "rt/BitmapData.h"
-#include "rt/Num.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Num.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/filters/BitmapFilter.h"
 

@@ -1,6 +1,6 @@
 #include "rt/display/Graphics.h"
 
-#include "rt/BitmapData.h"
+#include "rt/image/BitmapData.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayRenderer.h"
 

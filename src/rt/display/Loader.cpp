@@ -1,11 +1,11 @@
 #include "rt/display/Loader.h"
 
-#include "rt/Application.h"
-#include "rt/BitmapData.h"
-#include "rt/ByteArray.h"
-#include "rt/IOErrorEvent.h"
-#include "rt/ImageDecoder.h"
-#include "rt/Log.h"
+#include "rt/app/Application.h"
+#include "rt/image/BitmapData.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/events/IOErrorEvent.h"
+#include "rt/image/ImageDecoder.h"
+#include "rt/app/Log.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/LoaderInfo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/EventDispatcher.h"
+#include "rt/events/EventDispatcher.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "rt/display/MovieClip.h"
 
-#include "rt/Error.h"
-#include "rt/Num.h"
-#include "rt/Value.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Value.h"
 #include "rt/filters/BitmapFilter.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "rt/display/NativeLayerCompositor.h"
 
-#include "rt/Application.h"
-#include "rt/BitmapData.h"
-#include "rt/Config.h"
-#include "rt/Log.h"
-#include "rt/NativeStage.h"
-#include "rt/Num.h"
-#include "rt/PngWriter.h"
-#include "rt/Window.h"
+#include "rt/app/Application.h"
+#include "rt/image/BitmapData.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/lang/Num.h"
+#include "rt/image/PngWriter.h"
+#include "rt/platform/Window.h"
 
 #include <GLES3/gl3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/ScopedHook.h"
+#include "rt/app/ScopedHook.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "rt/filters/ColorMatrixFilter.h"
 
-#include "rt/BitmapData.h"
+#include "rt/image/BitmapData.h"
 
 #include <algorithm>
 

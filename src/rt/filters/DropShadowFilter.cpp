@@ -1,6 +1,6 @@
 #include "rt/filters/DropShadowFilter.h"
 
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 #include "rt/filters/FilterKernels.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "rt/geom/ColorTransform.h"
 
-#include "rt/BitmapData.h"
-#include "rt/Num.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <cmath>

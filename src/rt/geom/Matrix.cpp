@@ -1,6 +1,6 @@
 #include "rt/geom/Matrix.h"
 
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <cmath>
 

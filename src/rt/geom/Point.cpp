@@ -1,6 +1,6 @@
 #include "rt/geom/Point.h"
 
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "rt/geom/Rectangle.h"
 
-#include "rt/Num.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "rt/text/Font.h"
 
-#include "rt/Config.h"
-#include "rt/Log.h"
-#include "rt/Utf16.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Utf16.h"
 #include "rt/text/FontRegistry.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,7 +1,7 @@
 #include "rt/text/TextField.h"
 
-#include "rt/Num.h"
-#include "rt/Utf16.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Utf16.h"
 
 #include <algorithm>
 #include <cctype>

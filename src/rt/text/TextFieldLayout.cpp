@@ -1,6 +1,6 @@
 #include "rt/text/TextFieldLayout.h"
 
-#include "rt/Utf16.h"
+#include "rt/lang/Utf16.h"
 #include "rt/display/DisplayRenderer.h"
 #include "rt/text/FontRegistry.h"
 #include "rt/text/TextFieldAutoSize.h"

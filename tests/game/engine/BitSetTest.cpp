@@ -1,5 +1,5 @@
 #include "engine/BitSet.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/Crc.h"
-#include "rt/ByteArray.h"
-#include "rt/Config.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
 
 #include <gtest/gtest.h>
 

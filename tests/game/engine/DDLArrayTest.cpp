@@ -5,8 +5,8 @@
 #include "generated/io2/ChatSaveData.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "generated/io2/MonsterStatsSaveData.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/Position.h"
 #include "generated/io2/RuntimeOptions.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "game/generated/Io2Fixture.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/Position.h"
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

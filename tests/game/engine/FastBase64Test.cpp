@@ -1,5 +1,5 @@
 #include "engine/FastBase64.h"
-#include "rt/ByteArray.h"
+#include "rt/amf/ByteArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/Geom.h"
 
 #include "gpu2d/display/Quad.h"
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 #include "rt/display/Sprite.h"
 
 #include <gtest/gtest.h>

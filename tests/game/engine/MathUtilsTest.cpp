@@ -1,6 +1,6 @@
 #include "engine/MathUtils.h"
 #include "engine/IsoVec.h"
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

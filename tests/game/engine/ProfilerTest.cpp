@@ -1,5 +1,5 @@
 #include "engine/Profiler.h"
-#include "rt/Object.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

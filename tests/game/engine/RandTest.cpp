@@ -1,6 +1,6 @@
 #include "engine/Rand.h"
 #include "engine/RandUtils.h"
-#include "rt/Array.h"
+#include "rt/lang/Array.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/SyncCurryCallbackObject.h"
-#include "rt/Application.h"
-#include "rt/Config.h"
-#include "rt/Event.h"
-#include "rt/EventDispatcher.h"
+#include "rt/app/Application.h"
+#include "rt/app/Config.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 
 #include "support/ManualClock.h"
 

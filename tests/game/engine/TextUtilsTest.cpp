@@ -1,6 +1,6 @@
 #include "engine/TextUtils.h"
 
-#include "rt/Log.h"
+#include "rt/app/Log.h"
 #include "rt/text/Font.h"
 #include "rt/text/TextField.h"
 #include "rt/text/TextFormat.h"

@@ -1,9 +1,9 @@
 #include "engine/AuditContinuationVO.h"
 #include "engine/Utils.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Dictionary.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

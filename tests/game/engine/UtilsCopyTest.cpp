@@ -1,11 +1,11 @@
 #include "engine/Utils.h"
-#include "rt/Array.h"
-#include "rt/ClassRegistry.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/Object.h"
-#include "rt/Vector.h"
-#include "rt/XML.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
+#include "rt/lang/XML.h"
 
 #include <gtest/gtest.h>
 

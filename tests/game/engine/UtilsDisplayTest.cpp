@@ -2,9 +2,9 @@
 
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
 

@@ -1,9 +1,9 @@
 #include "engine/Utils.h"
 #include "game/Globals.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Object.h"
-#include "rt/XML.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/XML.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/Utils.h"
 #include "game/Globals.h"
-#include "rt/Config.h"
-#include "rt/Error.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

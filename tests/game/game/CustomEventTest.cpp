@@ -1,7 +1,7 @@
 #include "game/CustomEvent.h"
-#include "rt/Array.h"
-#include "rt/Error.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "game/BranchInfo.h"
 #include "game/BuildInfo.h"
 #include "game/ProjectInfo.h"
-#include "rt/Config.h"
-#include "rt/Error.h"
-#include "rt/Log.h"
-#include "rt/NativeStage.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
+#include "rt/platform/NativeStage.h"
 
 #include <gtest/gtest.h>
 

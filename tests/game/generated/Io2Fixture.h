@@ -4,10 +4,10 @@
 #include "engine/DDLRegistry.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "rt/Array.h"
-#include "rt/Config.h"
-#include "rt/Log.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

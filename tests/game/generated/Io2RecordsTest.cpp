@@ -16,8 +16,8 @@
 #include "generated/io2/RewardGiftSaveData.h"
 #include "generated/io2/RuntimeOptions.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
-#include "rt/Array.h"
-#include "rt/Num.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 

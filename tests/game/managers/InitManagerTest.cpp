@@ -2,7 +2,7 @@
 
 #include "ManagerTestSupport.h"
 
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

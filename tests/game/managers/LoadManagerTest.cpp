@@ -2,9 +2,9 @@
 
 #include "ManagerTestSupport.h"
 
-#include "rt/Error.h"
-#include "rt/Event.h"
-#include "rt/URLLoader.h"
+#include "rt/lang/Error.h"
+#include "rt/events/Event.h"
+#include "rt/net/URLLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,13 @@
 #include "managers/PlayerSelectScreen.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/Application.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Config.h"
-#include "rt/HttpTransport.h"
-#include "rt/Log.h"
-#include "rt/URLVariables.h"
+#include "rt/app/Application.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
+#include "rt/net/HttpTransport.h"
+#include "rt/app/Log.h"
+#include "rt/net/URLVariables.h"
 
 namespace vex::test {
 

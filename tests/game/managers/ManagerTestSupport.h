@@ -7,9 +7,9 @@
 
 #include "managers/SessionServices.h"
 
-#include "rt/FakeHttpTransport.h"
+#include "rt/net/FakeHttpTransport.h"
 #include "rt/Forward.h"
-#include "rt/Value.h"
+#include "rt/lang/Value.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include "managers/LoadManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #include "game/Globals.h"
 #include "managers/PlatformManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/Array.h"
+#include "rt/lang/Array.h"
 
 #include <gtest/gtest.h>
 

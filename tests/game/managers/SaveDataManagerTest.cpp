@@ -11,10 +11,10 @@
 #include "generated/io2/RuntimeOptions.h"
 #include "managers/SaveDataManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/Array.h"
-#include "rt/ByteArray.h"
-#include "rt/Error.h"
-#include "rt/Object.h"
+#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

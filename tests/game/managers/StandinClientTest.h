@@ -9,10 +9,10 @@
 
 #include "managers/SessionServices.h"
 
-#include "rt/Application.h"
-#include "rt/Config.h"
-#include "rt/CurlHttpTransport.h"
-#include "rt/Log.h"
+#include "rt/app/Application.h"
+#include "rt/app/Config.h"
+#include "rt/net/CurlHttpTransport.h"
+#include "rt/app/Log.h"
 #include "standin/Server.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"

@@ -2,8 +2,8 @@
 
 #include "ManagerTestSupport.h"
 
-#include "rt/EventDispatcher.h"
-#include "rt/Num.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "game/Globals.h"
 #include "managers/TimeManager.h"
-#include "rt/Array.h"
-#include "rt/Config.h"
-#include "rt/Error.h"
-#include "rt/Num.h"
+#include "rt/lang/Array.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 

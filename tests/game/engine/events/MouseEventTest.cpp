@@ -1,7 +1,7 @@
-#include "rt/MouseEvent.h"
+#include "rt/events/MouseEvent.h"
 #include "engine/events/ButtonMouseEvent.h"
 #include "engine/events/IgMouseEvent.h"
-#include "rt/Error.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "rt/events/EventDispatcher.h"
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+// The frame loop and the application's life cycle (the runtime's native
+// application object: "activate" and "deactivate" are dispatched on it).
+//
+// One frame (runFrame):
+//   1. pump hooks (window and input events, network and file completions),
+//   2. work posted from other threads (postToMainThread),
+//   3. due delayed calls and timers, in order of due time,
+//   4. "enterFrame" then "exitFrame" on frameEvents(),
+//   5. render hooks (the 2D framework draws, the native display list is
+//      composited on top, the frame is presented).
+// Everything runs on the main thread; only postToMainThread and quit may be
+// called from other threads. An exception escaping a hook, call or listener
+// is logged and handed to the uncaught-error handler; the frame goes on.
+class Application : public EventDispatcher {
+public:
+    using CallId = std::uint64_t;
+    using HookId = std::uint64_t;
+    using Work = std::function<void()>;
+    using ErrorHandler = std::function<void(std::exception_ptr error)>;
+
+    static constexpr double kForegroundFrameRate = 30;
+    static constexpr double kBackgroundFrameRate = 4;
+
+    // Created on first use.
+    static Application& instance();
+    static bool exists();
+    // Destroys the instance with its queues, calls and hooks (tests). Never
+    // call it during a frame or while other threads may post.
+    static void reset();
+
+    Application();
+    ~Application() override;
+
+    // ---- life cycle ----
+    bool isActive() const { return m_IsActive; }
+    // A change dispatches "activate" or "deactivate" on this object and sets
+    // the frame rate to 30 or 4 frames per second.
+    void setActive(bool isActive);
+    double frameRate() const { return m_FrameRate; }
+    // Frames per second, kept within 0.01 to 1000 as the runtime does.
+    void setFrameRate(double framesPerSecond);
+
+    // ---- the loop ----
+    void runFrame();
+    // Runs frames at the frame rate until quit(), or until the "frameLimit"
+    // setting's number of frames has run (0: no limit). Frames that come late
+    // are not made up for.
+    void run();
+    void quit() { m_IsQuitRequested.store(true); }
+    // Frames run since this instance was created.
+    std::uint64_t frameCount() const { return m_FrameCount; }
+    // The clock's time (ms) at the start of the current or last frame.
+    double frameTime() const { return m_FrameTime; }
+    // "enterFrame" and "exitFrame" are dispatched here every frame.
+    EventDispatcher& frameEvents() { return *m_FrameEvents; }
+
+    // ---- hooks of the layers above ----
+    // Lower order runs first; equal orders in the order they were added.
+    HookId addPumpHook(Work hook, int order = 0);
+    HookId addRenderHook(Work hook, int order = 0);
+    bool removeHook(HookId id);
+
+    // ---- deferred work ----
+    // Thread-safe. Runs in step 2 of the next frame; work posted while the
+    // queue is delivered waits for the frame after.
+    void postToMainThread(Work work);
+    // Runs the call in the first frame at least delayMs after now. Calls due
+    // in the same frame run in order of due time, then of scheduling; a call
+    // scheduled while due calls run waits for the next frame, so a delay of 0
+    // means "next frame".
+    CallId callLater(double delayMs, Work call);
+    // The same with an absolute due time on the clock (ms).
+    CallId callAt(double timeMs, Work call);
+    // False when the call already ran, was cancelled or is unknown.
+    bool cancelCall(CallId id);
+    bool isCallPending(CallId id) const { return m_DueTimes.contains(id); }
+
+    // Returns the handler it replaces.
+    ErrorHandler setUncaughtErrorHandler(ErrorHandler handler);
+
+private:
+    struct Hook {
+        HookId id;
+        int order;
+        Work work;
+        bool isRemoved = false;
+    };
+    using HookList = std::vector<std::shared_ptr<Hook>>;
+
+    HookId addHook(HookList& hooks, Work work, int order);
+    void runHooks(const HookList& hooks);
+    void deliverPostedWork();
+    void runDueCalls();
+    void dispatchFrameEvent(const char* type);
+    void guarded(const Work& work, const char* what);
+
+    bool m_IsActive = true;
+    double m_FrameRate = kForegroundFrameRate;
+    std::atomic<bool> m_IsQuitRequested{false};
+    std::uint64_t m_FrameCount = 0;
+    double m_FrameTime = 0;
+    std::shared_ptr<EventDispatcher> m_FrameEvents;
+
+    HookList m_PumpHooks;
+    HookList m_RenderHooks;
+
+    std::mutex m_PostedMutex;
+    std::vector<Work> m_Posted;
+
+    // Keyed by (due time, id): ids grow, so equal due times keep scheduling order.
+    std::map<std::pair<double, CallId>, Work> m_Calls;
+    std::unordered_map<CallId, double> m_DueTimes;
+
+    ErrorHandler m_UncaughtErrorHandler;
+};
+
+} // namespace rt

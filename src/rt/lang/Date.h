@@ -1,0 +1,39 @@
+#pragma once
+
+#include "rt/lang/Object.h"
+
+namespace rt {
+
+// The language's Date: milliseconds since 1970-01-01 UTC as a double (NaN for
+// an invalid date).
+class Date : public Object {
+public:
+    static std::shared_ptr<Date> create(double time) { return std::make_shared<Date>(time); }
+    // The clock's current wall time.
+    static std::shared_ptr<Date> now();
+    explicit Date(double time = 0) : m_Time(time) {}
+
+    double getTime() const { return m_Time; }
+    void setTime(double time) { m_Time = time; }
+
+    // UTC fields; NaN dates give NaN.
+    double fullYearUTC() const;
+    double monthUTC() const; // 0..11
+    double dateUTC() const;  // 1..31
+    double dayUTC() const;   // 0 = Sunday
+    double hoursUTC() const;
+    double minutesUTC() const;
+    double secondsUTC() const;
+    double millisecondsUTC() const;
+    // Milliseconds for a UTC date (month 0..11), as Date.UTC.
+    static double utc(double year, double month, double day = 1, double hours = 0, double minutes = 0,
+                      double seconds = 0, double milliseconds = 0);
+
+    std::string toString() const override;
+    Value valueOf() const override { return Value(m_Time); }
+
+private:
+    double m_Time = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "rt/lang/Value.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+// Dynamic members of an object, kept in insertion order (the encoders walk them
+// in this order, which keeps encoded bytes deterministic). Small maps are
+// searched linearly; an index is built once a map grows.
+class PropertyMap {
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    PropertyMap() = default;
+    // The index holds views into the entries' strings, so copies rebuild their own.
+    PropertyMap(const PropertyMap& other);
+    PropertyMap& operator=(const PropertyMap& other);
+    PropertyMap(PropertyMap&& other) noexcept;
+    PropertyMap& operator=(PropertyMap&& other) noexcept;
+
+    bool empty() const { return m_Entries.empty(); }
+    size_t size() const { return m_Entries.size(); }
+
+    const Value* find(std::string_view name) const;
+    Value* find(std::string_view name);
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
+    // Replaces the value in place when the name exists (keeping its position).
+    void set(std::string_view name, Value value);
+    bool erase(std::string_view name);
+    void clear();
+    // Room for this many members without moving the entries again.
+    void reserve(size_t count);
+
+    std::vector<Entry>::const_iterator begin() const { return m_Entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_Entries.end(); }
+    const std::vector<Entry>& entries() const { return m_Entries; }
+
+private:
+    static constexpr size_t kIndexThreshold = 12;
+    void rebuildIndex();
+    ptrdiff_t indexOf(std::string_view name) const;
+
+    std::vector<Entry> m_Entries;
+    std::unordered_map<std::string_view, size_t> m_Index;
+};
+
+} // namespace rt
