@@ -99,6 +99,26 @@ void DDLArrayObject::applyArrayValues(const rt::Value& data) {
         m_Data->setAt(i, values->at(i));
 }
 
+void DDLArrayObject::checkLoadedData(const rt::Object& data) const {
+    auto owner = getProxyInterface();
+    if (!owner || owner->getArrayType() != DDLArray::kArrayTypeAggregate)
+        return;
+    // Other values would push the records out of the list while they stay
+    // registered under it: saved again, found by their hash, but no longer
+    // in the array. The same records in another order are harmless.
+    const auto* values = dynamic_cast<const rt::Array*>(&data);
+    bool isOwnRecords = values && values->length() == m_Data->length();
+    for (uint32_t i = 0; isOwnRecords && i < values->length(); ++i) {
+        const rt::Value& value = values->at(i);
+        const auto record = value.as<DDLObject>();
+        isOwnRecords = record && record->isParent(this) && m_Data->indexOf(value) >= 0 &&
+                       values->indexOf(value) == static_cast<int32_t>(i);
+    }
+    if (!isOwnRecords)
+        throw rt::Error("DDLArrayObject: " + getFieldSpecification() +
+                        " holds records and takes no loaded values");
+}
+
 void DDLArrayObject::applyObject(const rt::ObjectPtr& data) {
     auto values = std::dynamic_pointer_cast<rt::Array>(data);
     if (!values) {

@@ -47,6 +47,9 @@ public:
     void unregister() override;
 
 protected:
+    // The list of a record array is never saved, so loaded data for it is
+    // refused unless it holds exactly the list's own records.
+    void checkLoadedData(const rt::Object& data) const override;
     // A dynamic list's own blob: the loaded list replaces the elements.
     void applyObject(const rt::ObjectPtr& data) override;
 

@@ -34,7 +34,9 @@ public:
         ParentNotArray,
         // Its data could not be decoded.
         BadData,
-        // Making or applying its object failed (for example a taken hash).
+        // Making or applying its object failed: for example a taken hash, a
+        // parent that is the object itself or lies below it, or values for
+        // the list of a record array.
         ApplyFailed,
     };
 

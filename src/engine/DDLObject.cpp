@@ -113,6 +113,22 @@ bool DDLObject::isParent(const DDLObject* candidate) const {
     return candidate != nullptr && m_Parent.lock().get() == candidate;
 }
 
+bool DDLObject::isInSubtreeOf(const DDLObject* ancestor) const {
+    if (!ancestor)
+        return false;
+    // The tree never holds a cycle (parents that would close one are
+    // refused), so the walk ends at the root.
+    const DDLObject* current = this;
+    std::shared_ptr<const DDLObject> holder;
+    while (current != ancestor) {
+        holder = current->m_Parent.lock();
+        if (!holder)
+            return false;
+        current = holder.get();
+    }
+    return true;
+}
+
 std::vector<std::shared_ptr<DDLObject>> DDLObject::getChildren() const {
     std::vector<std::shared_ptr<DDLObject>> children;
     for (const auto& weakChild : m_Children) {
@@ -144,6 +160,8 @@ void DDLObject::setParent(const std::shared_ptr<DDLObject>& newParent) {
     auto currentParent = m_Parent.lock();
     if (currentParent == newParent)
         return;
+    if (newParent && newParent->isInSubtreeOf(this))
+        throw rt::Error("DDLObject: " + m_FieldObjectSpecification + " cannot be placed below itself");
     if (currentParent)
         currentParent->removeChild(this);
     m_Parent = newParent;
@@ -284,9 +302,10 @@ void DDLObject::clearModifiedBits() {
 // ---- loading ------------------------------------------------------------------------
 
 void DDLObject::applyObjectBase(int32_t saveDataVersion, const rt::ObjectPtr& data) {
-    setSaveDataVersion(saveDataVersion);
-    if (!data)
+    if (!data) {
+        setSaveDataVersion(saveDataVersion);
         return;
+    }
     const std::string_view classVersion = getClassVersion();
     bool isUpgraded = false;
     if (classVersion != kDefaultVersion &&
@@ -295,18 +314,30 @@ void DDLObject::applyObjectBase(int32_t saveDataVersion, const rt::ObjectPtr& da
         isUpgraded = data->get(kFieldLabelVersion).looseEquals(rt::Value(classVersion));
     }
 
-    data->deleteProperty(kFieldLabelVersion);
-    data->deleteProperty(kFieldLabelDebugVerbose);
+    // Everything that can refuse the data runs before the object changes, so
+    // refused data leaves it as it was.
+    std::shared_ptr<DDLObject> newParent;
     if (data->hasOwnProperty(kFieldLabelDDLObjectParent)) {
         const std::string parentHash = data->get(kFieldLabelDDLObjectParent).toString();
-        // Look the parent up before unlinking, so a bad reference leaves the
-        // object where it was.
-        auto newParent = DDLRegistry::getObjectByHash(parentHash);
+        newParent = DDLRegistry::getObjectByHash(parentHash);
         if (!newParent) {
             rt::Log::error(kLogChannel, "DDLObject: " + m_FieldObjectSpecification +
                                             " names unknown parent " + parentHash);
             throw rt::Error("Error!");
         }
+        // Below itself the object would hang in its own subtree: every walk
+        // of the tree (read-write flags, the root name) would never end.
+        if (newParent->isInSubtreeOf(this))
+            throw rt::Error("DDLObject: " + m_FieldObjectSpecification + " names " +
+                            newParent->getFieldSpecification() +
+                            " as its parent, which is itself or lies below it");
+    }
+    checkLoadedData(*data);
+
+    setSaveDataVersion(saveDataVersion);
+    data->deleteProperty(kFieldLabelVersion);
+    data->deleteProperty(kFieldLabelDebugVerbose);
+    if (newParent) {
         if (auto currentParent = m_Parent.lock())
             currentParent->removeChild(this);
         m_Parent = newParent;

@@ -106,10 +106,14 @@ public:
     // ---- tree -----------------------------------------------------------------------
     std::shared_ptr<DDLObject> getParent() const { return m_Parent.lock(); }
     bool isParent(const DDLObject* candidate) const;
+    // True when this object is `ancestor` or lies anywhere below it.
+    bool isInSubtreeOf(const DDLObject* ancestor) const;
     // The live children, in the order they joined.
     std::vector<std::shared_ptr<DDLObject>> getChildren() const;
     // Moves the object under another parent (or none): sets bit 0 and queues
     // the object. The registry keeps the object under its first hash.
+    // Throws rt::Error, changing nothing, when the new parent is the object
+    // itself or lies below it.
     void setParent(const std::shared_ptr<DDLObject>& newParent);
     // Bit 0 in both sets, so the next save carries the parent; does not queue.
     void setParentDirty();
@@ -159,8 +163,10 @@ public:
     // "version", "debugVerbose" and "ddlObjectParent" (which links the object
     // to the registered parent of that hash), then hands the rest to the
     // record. Sets no bits, except that upgraded data marks every field it
-    // holds, so that it is saved back in the new layout. Throws rt::Error
-    // ("Error!") when "ddlObjectParent" names no registered object.
+    // holds, so that it is saved back in the new layout. Throws rt::Error,
+    // leaving the object as it was, when "ddlObjectParent" names no
+    // registered object ("Error!") or the object itself or something below
+    // it, and when the object refuses the data (checkLoadedData).
     void applyObjectBase(int32_t saveDataVersion, const rt::ObjectPtr& data);
 
     // ---- end of life ----------------------------------------------------------------
@@ -192,6 +198,9 @@ protected:
     void constructObject(std::optional<std::string> saveObjectName, const Parent& parent);
 
     virtual std::string_view getClassVersion() const { return kDefaultVersion; }
+    // Throws rt::Error when loaded data must not be applied at all; runs
+    // before anything of the object changes. The base takes any data.
+    virtual void checkLoadedData(const rt::Object& data) const {}
     // The record takes its fields from loaded data; the base does nothing.
     virtual void applyObject(const rt::ObjectPtr& data) {}
     // Root records (the main record) may be made with a null parent.

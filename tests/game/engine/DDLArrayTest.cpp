@@ -171,6 +171,26 @@ TEST_F(DDLArrayTest, LoadedValuesFillFixedArraysWithoutResizing) {
     EXPECT_TRUE(hasLogLine("input object was not an array."));
 }
 
+TEST_F(DDLArrayTest, RecordListTakesOnlyItsOwnRecords) {
+    auto first = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, m_Player->m_Pets);
+    auto second = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, m_Player->m_Pets);
+    const auto list = m_Player->m_Pets->getDDLArrayObject();
+    const auto stranger = PetSaveData::create("stranger", DDLObject::kSaveDataNullParent);
+    const std::vector<rt::Value> refused[] = {
+        {rt::Value(first)},
+        {rt::Value(first), rt::Value(first)},
+        {rt::Value(first), rt::Value(stranger)},
+    };
+    for (const auto& values : refused) {
+        EXPECT_THROW(list->applyObjectBase(DDLObject::kSaveDataVersion, rt::Array::create(values)),
+                     rt::Error);
+        EXPECT_EQ(m_Player->m_Pets->recordAt<PetSaveData>(1), second);
+    }
+    list->applyObjectBase(DDLObject::kSaveDataVersion, rt::Array::of({rt::Value(second), rt::Value(first)}));
+    EXPECT_EQ(m_Player->m_Pets->recordAt<PetSaveData>(0), second);
+    EXPECT_EQ(m_Player->m_Pets->recordAt<PetSaveData>(1), first);
+}
+
 TEST_F(DDLArrayTest, DynamicNativeListIsSavedByItself) {
     auto chat = m_Player->m_ChatSaveData;
     chat->m_MutedPlayers->push(rt::Value(77));

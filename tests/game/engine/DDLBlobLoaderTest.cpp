@@ -1,13 +1,16 @@
 #include "engine/DDLBlobLoader.h"
 #include "engine/Crc.h"
 #include "engine/DDLArray.h"
+#include "engine/DDLArrayObject.h"
 #include "engine/DDLRegistry.h"
 #include "engine/FastBase64.h"
 #include "engine/Utils.h"
 #include "game/generated/Io2Fixture.h"
+#include "generated/io2/ChatSaveData.h"
 #include "generated/io2/MonsterStatsSaveData.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/RuntimeOptions.h"
 #include "rt/lang/Array.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Error.h"
@@ -139,6 +142,84 @@ TEST_F(DDLBlobLoaderTest, BadBlobsAreReportedAndTheRestStillLoads) {
     EXPECT_EQ(result.badBlobs[4].fieldSpecNameHash, hashOf("123/pets/C"));
     EXPECT_EQ(result.badBlobs[4].appVersion, rt::Value(5));
     EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf("123/pets/A")), nullptr);
+}
+
+// A record cannot hang below itself: such a parent would link the record
+// into its own subtree, and every walk of the tree would then loop for ever.
+TEST_F(DDLBlobLoaderTest, ParentInsideTheRecordsOwnSubtreeIsABadBlob) {
+    const std::string pet = "123/pets/P";
+    const std::string petStats = pet + "/statIncFromCrystals";
+    const rt::Value petClass(PetSaveData::classNameHash());
+    struct Case {
+        const char* name;
+        std::string fieldPath;
+        std::string parentPath;
+    };
+    const Case cases[] = {
+        {"the main record under itself", "123", "123"},
+        {"the main record under its own pet list", "123", "123/pets"},
+        {"the main record under a pet's record", "123", petStats},
+        {"a pet under itself", pet, pet},
+        {"a pet under its own record", pet, petStats},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TearDown();
+        SetUp();
+        auto player = makePlayer();
+        auto blobs = rt::Array::of({
+            blob(pet, objectOf({{"ddlObjectParent", rt::Value(hashOf("123/pets"))}}), 1003, petClass),
+            blob(test.fieldPath, objectOf({{"ddlObjectParent", rt::Value(hashOf(test.parentPath))},
+                                           {"level", rt::Value(40)}})),
+            blob("123/runtimeOptions", objectOf({{"mutedMusic", rt::Value(true)}})),
+        });
+        const auto result = DDLBlobLoader::apply(blobs);
+        EXPECT_EQ(result.placedCount, 2);
+        ASSERT_EQ(result.badBlobs.size(), 1u);
+        EXPECT_EQ(result.badBlobs[0].failure, DDLBlobLoader::Failure::ApplyFailed);
+        EXPECT_EQ(result.badBlobs[0].fieldSpecNameHash, hashOf(test.fieldPath));
+        EXPECT_TRUE(player->m_RuntimeOptions->getMutedMusic());
+
+        // The tree is as it was, and the refused data was not taken.
+        auto placed = player->m_Pets->recordAt<PetSaveData>(0);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(player->getParent(), nullptr);
+        EXPECT_EQ(placed->getParent(),
+                  std::shared_ptr<engine::DDLObject>(player->m_Pets->getDDLArrayObject()));
+        EXPECT_NE(player->getLevel(), 40);
+        EXPECT_NE(placed->getLevel(), 40);
+        EXPECT_EQ(engine::DDLObject::getRootName(placed->m_StatIncFromCrystals), "123");
+        player->setReadWrite(false);
+        EXPECT_FALSE(placed->m_StatIncFromCrystals->isReadWrite());
+    }
+}
+
+// The element list of a record array is never saved: values addressed to it
+// would replace the records, which would stay registered outside the array.
+TEST_F(DDLBlobLoaderTest, ValuesForARecordArraysListAreABadBlob) {
+    auto player = makePlayer();
+    auto pet = PetSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    saveAndAcknowledge();
+    const rt::ArrayPtr cases[] = {
+        rt::Array::of({rt::Value(1), rt::Value(2)}),
+        rt::Array::of({rt::Value(objectOf({{"level", rt::Value(3)}}))}),
+        rt::Array::create(),
+    };
+    for (const rt::ArrayPtr& values : cases) {
+        SCOPED_TRACE(values->length());
+        const auto result = DDLBlobLoader::apply(rt::Array::of({blob("123/pets", values)}));
+        ASSERT_EQ(result.badBlobs.size(), 1u);
+        EXPECT_EQ(result.badBlobs[0].failure, DDLBlobLoader::Failure::ApplyFailed);
+        ASSERT_EQ(player->m_Pets->length(), 1);
+        EXPECT_EQ(player->m_Pets->recordAt<PetSaveData>(0), pet);
+    }
+
+    // A list of plain values still takes its loaded values.
+    const auto result = DDLBlobLoader::apply(
+        rt::Array::of({blob("123/chatSaveData/mutedPlayers", rt::Array::of({rt::Value(5), rt::Value(6)}))}));
+    EXPECT_TRUE(result.badBlobs.empty());
+    EXPECT_EQ(player->m_ChatSaveData->m_MutedPlayers->getArrayValues()->items(),
+              (std::vector<rt::Value>{rt::Value(5), rt::Value(6)}));
 }
 
 TEST_F(DDLBlobLoaderTest, LoadingAReadOnlyPlayerQueuesNothing) {

@@ -117,6 +117,21 @@ TEST_F(DDLObjectTest, SetParentWithTheCurrentParentChangesNothing) {
     EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
 }
 
+TEST_F(DDLObjectTest, SetParentBelowItselfFailsAndChangesNothing) {
+    auto player = makePlayer();
+    auto pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    saveAndAcknowledge();
+    const std::shared_ptr<DDLObject> pets = player->m_Pets->getDDLArrayObject();
+    for (const std::shared_ptr<DDLObject>& below :
+         {std::shared_ptr<DDLObject>(pet), std::shared_ptr<DDLObject>(pet->m_StatIncFromCrystals)}) {
+        EXPECT_THROW(pet->setParent(below), rt::Error);
+        EXPECT_EQ(pet->getParent(), pets);
+    }
+    EXPECT_THROW(player->setParent(pets), rt::Error);
+    EXPECT_EQ(player->getParent(), nullptr);
+    EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+}
+
 TEST_F(DDLObjectTest, EnvelopeForms) {
     auto player = makePlayer();
     auto stats = player->m_PlayerStatsSaveData;

@@ -2,6 +2,7 @@
 
 #include "engine/Crc.h"
 #include "engine/DDLArray.h"
+#include "engine/DDLArrayObject.h"
 #include "engine/DDLObject.h"
 #include "engine/DDLRegistry.h"
 #include "engine/FastBase64.h"
@@ -11,8 +12,8 @@
 #include "generated/io2/RuntimeOptions.h"
 #include "managers/SaveDataManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/lang/Array.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
 
@@ -258,6 +259,53 @@ TEST_F(SaveDataManagerTest, UnusableRepliesStillEndTheLoad) {
     }
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(SaveDataManager::pendingBadBlobs().empty());
+}
+
+// One modified client can store a main record that names a list below it as
+// its parent. Whoever loads it, as the own player, an opponent or a
+// leaderboard entry, refuses that blob and loads the rest; only the owner
+// reports it, once.
+TEST_F(SaveDataManagerTest, ParentBelowTheRecordItselfIsRefused) {
+    auto opponent = io2::PlayerSaveData::create("456", nullptr);
+    const auto replyFor = [](const std::string& player) {
+        auto rootData = rt::Object::create();
+        rootData->set("ddlObjectParent", hashOf(player + "/pets"));
+        rootData->set("level", 40);
+        const rt::Value item = blob(player + "/itemUpgrades/a", childData(player + "/itemUpgrades"),
+                                    rt::Value(io2::ItemSaveData::classNameHash()));
+        return std::vector<rt::Value>{
+            rt::Value(rt::Array::of({blob(player, rootData, rt::Value::null()), item})),
+            rt::Value(std::stoi(player))};
+    };
+    int calls = 0;
+    const auto countCall = [&calls] { ++calls; };
+    SaveDataManager::loadPvpPlayerData(456, countCall);
+    sendAndAnswer(replyFor("456"));
+    // Loaded again, the opponent's tree is first made read-only as a whole.
+    SaveDataManager::loadLeaderboardPlayerData(456, countCall);
+    sendAndAnswer(replyFor("456"));
+    for (int load = 0; load < 2; ++load) {
+        SaveDataManager::loadMainPlayerData(123, countCall);
+        sendAndAnswer(replyFor("123"));
+        saveOnTimer();
+        sendAndAnswer();
+    }
+    EXPECT_EQ(calls, 4);
+
+    for (const auto& player : {opponent, root}) {
+        EXPECT_EQ(player->getParent(), nullptr);
+        EXPECT_NE(player->getLevel(), 40);
+        EXPECT_EQ(player->m_ItemUpgrades->length(), 1);
+        EXPECT_EQ(engine::DDLObject::getRootName(player->m_ItemUpgrades->getDDLArrayObject()),
+                  player->getSaveObjectName());
+    }
+    EXPECT_FALSE(opponent->m_ItemUpgrades->getDDLArrayObject()->isReadWrite());
+    std::vector<std::string> reports;
+    for (const auto& [name, params] : sentTransactions()) {
+        if (name == "io2BadBlobs")
+            reports.push_back(params->at(0).as<rt::Array>()->join());
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{hashOf("123")});
 }
 
 TEST_F(SaveDataManagerTest, OpponentsAndNewerClientsBlobsAreDroppedSilently) {
