@@ -4,6 +4,7 @@
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 
+#include "engine/Crc.h"
 #include "engine/DDLBlobLoader.h"
 #include "engine/DDLObject.h"
 #include "engine/FastBase64.h"
@@ -91,23 +92,44 @@ bool isOwnFieldPath(std::string_view fieldPath, int64_t playerId) {
     return fieldPath.substr(0, fieldPath.find('/')) == root;
 }
 
-// One envelope of an "io2Save". Malformed envelopes are logged and skipped:
-// the rest of the batch is still stored.
-void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t saveDataVersion,
+// Whether the parent a record names lies above it in its field path, where
+// every client saves it. A parent that is the record itself or lies below it
+// would hang the record in its own subtree, and every client that loads it
+// would walk that loop for ever. The record's hash must be its path's: under
+// another hash the row would stand for another record of the tree.
+bool isParentAbove(const std::string& fieldPath, const std::string& hash, const rt::Value& parent) {
+    if (hash != std::to_string(engine::Crc::crc(fieldPath)))
+        return false;
+    const std::string parentHash = parent.toString();
+    for (size_t slash = fieldPath.find('/'); slash != std::string::npos;
+         slash = fieldPath.find('/', slash + 1)) {
+        const std::string_view above(fieldPath.data(), slash);
+        // Rows of save-data version 1002 name their parent by its old hash.
+        if (parentHash == std::to_string(engine::Crc::crc(above)) ||
+            parentHash == std::to_string(engine::Crc::oldCrc(above)))
+            return true;
+    }
+    return false;
+}
+
+// One envelope of an "io2Save"; false when it was refused. Malformed
+// envelopes, records of other players and parents that are not above the
+// record are logged and skipped: the rest of the batch is still stored.
+bool storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t saveDataVersion,
                    int64_t appVersion) {
     const rt::Value fieldPathValue = envelope.get(Record::kEnvelopeFieldPath);
     const rt::Value hashValue = envelope.get(Record::kEnvelopeFieldPathHash);
     if (!fieldPathValue.isString() || !hashValue.isString() || hashValue.asString().empty()) {
         rt::Log::warning(kChannel, "envelope without a field path from player " +
                                        std::to_string(context.playerId));
-        return;
+        return false;
     }
     const std::string& fieldPath = fieldPathValue.asString();
     const std::string& hash = hashValue.asString();
     if (!isOwnFieldPath(fieldPath, context.playerId)) {
         rt::Log::warning(kChannel, "player " + std::to_string(context.playerId) + " may not write record " +
                                        hash + " of another player");
-        return;
+        return false;
     }
     const rt::Value oldHashValue = envelope.get(Record::kEnvelopeFieldPathHashOld);
     const std::string oldHash = oldHashValue.isString() ? oldHashValue.asString() : std::string();
@@ -117,11 +139,11 @@ void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
         deleteRecord(context.database, context.playerId, hash);
         if (!oldHash.empty())
             deleteRecord(context.database, context.playerId, oldHash);
-        return;
+        return true;
     }
     if (type != Record::kTypeUpdate) {
         rt::Log::warning(kChannel, "envelope " + hash + " of unknown type " + type);
-        return;
+        return false;
     }
 
     // Until its first save under the new hash, 1002 data sits under the old one.
@@ -133,6 +155,14 @@ void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
     if (const rt::ObjectPtr changes = envelope.get(Record::kEnvelopeData).asObject()) {
         for (const auto& [key, value] : changes->dynamicMembers())
             merged->set(key, value);
+    }
+    // The parent the stored row will name, whether this update brings it or not.
+    if (const rt::Value parent = merged->get(Record::kFieldLabelDDLObjectParent);
+        !parent.isUndefined() && !isParentAbove(fieldPath, hash, parent)) {
+        rt::Log::warning(kChannel, "record " + fieldPath + " (" + hash + ") of player " +
+                                       std::to_string(context.playerId) + " names parent " +
+                                       parent.toString() + ", which is not above it");
+        return false;
     }
     std::optional<int64_t> classNameHash = wholeNumber(envelope.get(Record::kFieldLabelClassNameHash));
     if (!classNameHash && stored)
@@ -150,10 +180,12 @@ void storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
             context.playerId, hash, fieldPath, classNameHash, saveDataVersion, appVersion,
             encodeData(merged), context.serverTime)
         .run();
+    return true;
 }
 
 // Parameters: the client's application version, its save-data version, and
-// the list of envelopes.
+// the list of envelopes. Answers true, or false when the list is missing or
+// any envelope was refused (the others are stored all the same).
 ServiceResult io2Save(ServiceContext& context, const rt::Array& params) {
     const int64_t appVersion = params.length() > 0 ? wholeNumber(params.at(0)).value_or(0) : 0;
     const int64_t saveDataVersion = params.length() > 1
@@ -165,9 +197,10 @@ ServiceResult io2Save(ServiceContext& context, const rt::Array& params) {
                          "io2Save without envelopes from player " + std::to_string(context.playerId));
         return rt::Value(false);
     }
+    bool isAllStored = true;
     for (const rt::Value& envelope : envelopes->items())
-        storeEnvelope(context, envelope, saveDataVersion, appVersion);
-    return rt::Value(true);
+        isAllStored = storeEnvelope(context, envelope, saveDataVersion, appVersion) && isAllStored;
+    return rt::Value(isAllStored);
 }
 
 // [blobs, playerId]: the player's rows of the save-data versions asked for

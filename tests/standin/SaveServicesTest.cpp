@@ -5,6 +5,7 @@
 #include "standin/Server.h"
 #include "support/TempDir.h"
 
+#include "engine/Crc.h"
 #include "engine/FastBase64.h"
 #include "rt/lang/Array.h"
 #include "rt/amf/ByteArray.h"
@@ -44,6 +45,10 @@ rt::ArrayPtr saveBatch(std::vector<rt::Value> envelopes) {
     return StandinClient::batch(
         {{"io2Save",
           {rt::Value(kAppVersion), rt::Value(1003), rt::Value(rt::Array::create(std::move(envelopes)))}}});
+}
+
+std::string hashOf(const std::string& fieldPath) {
+    return std::to_string(engine::Crc::crc(fieldPath));
 }
 
 rt::Value versions(std::vector<rt::Value> asked = {rt::Value(1002), rt::Value(1003)}) {
@@ -167,6 +172,51 @@ TEST_F(SaveServices, OldHashRowMovesToTheNewHashOnItsFirstSave) {
     const rt::ObjectPtr data = decodeData(blobs->at(0).get("data"));
     EXPECT_EQ(data->get("level").toNumber(), 8);
     EXPECT_EQ(data->get("medals").toNumber(), 2);
+}
+
+// A record whose parent is itself or lies below it would hang in its own
+// subtree, and every client that loads it would walk that loop for ever: such
+// an envelope is refused like other bad save data, and the rest is stored.
+TEST_F(SaveServices, ParentThatWouldCloseACycleIsRefused) {
+    const Session session = client().start("cycle-uuid");
+    const std::string root = std::to_string(session.playerId);
+    const std::string pet = root + "/pets/P";
+    const auto withParent = [](const std::string& parentPath) {
+        return objectOf({{"ddlObjectParent", rt::Value(hashOf(parentPath))}, {"level", rt::Value(3)}});
+    };
+    struct Case {
+        const char* name;
+        std::string fieldPath;
+        std::string hash;
+        std::string parentPath;
+    };
+    const Case refused[] = {
+        {"the main record under itself", root, hashOf(root), root},
+        {"the main record under its own pet list", root, hashOf(root), root + "/pets"},
+        {"a pet under itself", pet, hashOf(pet), pet},
+        {"a pet under its own record", pet, hashOf(pet), pet + "/statIncFromCrystals"},
+        {"the main record's hash with a pet's path", pet, hashOf(root), root + "/pets"},
+    };
+    for (const Case& test : refused) {
+        SCOPED_TRACE(test.name);
+        const rt::ArrayPtr entry =
+            onlyEntry(client(), session,
+                      saveBatch({envelope(test.fieldPath, test.hash, "update", withParent(test.parentPath)),
+                                 envelope(root + "/runtimeOptions", hashOf(root + "/runtimeOptions"),
+                                          "update", objectOf({{"mutedMusic", rt::Value(true)}}))}));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->at(1).toString(), "false");
+        const auto blobs = loadMain(client(), session)->at(1).as<rt::Array>();
+        ASSERT_EQ(blobs->length(), 1u);
+        EXPECT_EQ(blobs->at(0).get("fieldSpecName").toString(), root + "/runtimeOptions");
+    }
+
+    // A parent above the record is stored.
+    const rt::ArrayPtr entry = onlyEntry(
+        client(), session, saveBatch({envelope(pet, hashOf(pet), "update", withParent(root + "/pets"))}));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->at(1).toString(), "true");
+    EXPECT_EQ(loadMain(client(), session)->at(1).as<rt::Array>()->length(), 2u);
 }
 
 TEST_F(SaveServices, BadBlobReportIsAnswered) {
