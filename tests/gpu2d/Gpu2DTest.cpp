@@ -5,11 +5,13 @@
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/QuadBatch.h"
 #include "gpu2d/errors/IllegalOperationError.h"
+#include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/ITouchProcessor.h"
 #include "gpu2d/events/KeyboardEvent.h"
 #include "gpu2d/events/ResizeEvent.h"
 #include "gpu2d/textures/Texture.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/gpu/Context3D.h"
 #include "rt/lang/Error.h"
 #include "rt/events/Event.h"
@@ -20,7 +22,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gpu2d::test {
@@ -256,6 +260,95 @@ TEST_F(Gpu2DTest, DisposeLeavesNoListenerBehind) {
     rt::Event created(rt::Event::kContext3DCreate);
     stage3D->dispatchEvent(created);
     EXPECT_EQ(callbackCalls, 1);
+}
+
+TEST_F(Gpu2DTest, EnterFrameGoesToTheObjectsOwnStageAndEndsWithIt) {
+    startGpu2D();
+    auto otherNativeStage = rt::NativeStage::create(100, 100, rt::RecordingContext3D::factory());
+    auto other =
+        core::Gpu2D::create(core::Gpu2D::RootClass::of<display::Sprite>("[class Sprite]"), otherNativeStage,
+                            std::nullopt, nullptr, "auto", std::string("baseline"));
+    for (int i = 0; i < 10 && !other->contextValid(); ++i)
+        runFrame();
+    ASSERT_TRUE(other->contextValid());
+    ASSERT_EQ(core::Gpu2D::current(), other.get());
+
+    // Registered while the other instance is current, on this instance's tree.
+    int calls = 0;
+    auto sprite = root().addChild(std::make_shared<display::Sprite>());
+    sprite->addEventListener(events::Event::ENTER_FRAME,
+                             events::EventListener([&calls](events::Event&) { ++calls; }));
+    other->advanceTime(0.01);
+    EXPECT_EQ(calls, 0);
+    gpu->advanceTime(0.01);
+    EXPECT_EQ(calls, 1);
+
+    // Removed while this instance is current, then released: no stage may
+    // still hold it (a frame would run its listener on freed memory).
+    sprite->removeFromParent();
+    sprite.reset();
+    gpu->advanceTime(0.01);
+    other->advanceTime(0.01);
+    EXPECT_EQ(calls, 1);
+    other->dispose();
+}
+
+TEST_F(Gpu2DTest, CallsThatNeedTheContextRefuseToRunBeforeItExists) {
+    gpu = core::Gpu2D::create(core::Gpu2D::RootClass::of<display::Sprite>("[class Sprite]"), nativeStage,
+                              std::nullopt, nullptr, "auto", std::string("baseline"));
+    ASSERT_EQ(gpu->context(), nullptr);
+    const rt::ByteArray vertexShader;
+    const rt::ByteArray fragmentShader;
+    rt::Event created(rt::Event::kContext3DCreate);
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"registerProgram", [&] { gpu->registerProgram("test", vertexShader, fragmentShader); }},
+        {"updateViewPort", [&] { gpu->updateViewPort(true); }},
+        {"onContextCreated", [&] { gpu->onContextCreated(created); }},
+    };
+    for (const auto& [name, call] : calls) {
+        try {
+            call();
+            ADD_FAILURE() << name << " ran without a context";
+        } catch (const errors::MissingContextError& error) {
+            EXPECT_STREQ(error.what(), "Gpu2D context is missing") << name;
+        }
+    }
+    EXPECT_FALSE(gpu->hasProgram("test"));
+
+    // The context that arrives afterwards initialises the instance as usual.
+    for (int i = 0; i < 10 && !gpu->contextValid(); ++i)
+        runFrame();
+    ASSERT_TRUE(gpu->contextValid());
+    EXPECT_EQ(context().backBufferWidth(), 320);
+    ASSERT_NE(gpu->root(), nullptr);
+}
+
+TEST_F(Gpu2DTest, BackBufferStaysWithinWhatTheContextAccepts) {
+    struct Case {
+        rt::Rectangle viewPort;
+        int nativeWidth;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {rt::Rectangle(0, 0, 20, 10), 320, 32, 32},
+        {rt::Rectangle(0, 0, 320, 31.5), 320, 320, 32},
+        {rt::Rectangle(400, 300, 100, 100), 320, 32, 32},
+        {rt::Rectangle(-50, 0, 60, 240), 320, 32, 240},
+        {rt::Rectangle(0, 0, 9000, 240), 9000, rt::Context3D::kMaxBackBufferSide, 240},
+        {rt::Rectangle(10, 20, 200, 100), 320, 200, 100},
+    };
+    startGpu2D();
+    root().addChild(std::make_shared<display::Quad>(10, 10, 0xFF0000));
+    for (const Case& each : cases) {
+        nativeStage->resize(each.nativeWidth, 240);
+        gpu->viewPort() = each.viewPort;
+        context().clearRecords();
+        EXPECT_NO_THROW(gpu->render()) << each.viewPort.toString();
+        EXPECT_EQ(context().backBufferWidth(), each.width) << each.viewPort.toString();
+        EXPECT_EQ(context().backBufferHeight(), each.height) << each.viewPort.toString();
+        EXPECT_EQ(context().presentCount(), 1) << each.viewPort.toString();
+    }
 }
 
 class Gpu2DWithoutLostContextTest : public Gpu2DFixture {

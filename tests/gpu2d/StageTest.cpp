@@ -77,4 +77,15 @@ TEST(Stage, EnterFrameGoesToEachRegistrationWithThePassedTime) {
     stage->removeEnterFrameListener(quad.get());
 }
 
+TEST(Stage, EnterFrameSkipsARegistrationWhoseObjectWasReleased) {
+    auto stage = std::make_shared<Stage>(10, 10);
+    int calls = 0;
+    auto quad = std::make_shared<Quad>(1, 1);
+    quad->addEventListener(Event::ENTER_FRAME, EventListener([&calls](Event&) { ++calls; }));
+    stage->addEnterFrameListener(quad.get());
+    quad.reset();
+    stage->advanceTime(0.016);
+    EXPECT_EQ(calls, 0);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "gpu2d/display/DisplayObject.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/errors/IllegalOperationError.h"
+#include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/ITouchProcessor.h"
 #include "gpu2d/events/KeyboardEvent.h"
@@ -28,6 +29,9 @@
 #include "rt/gpu/Program3D.h"
 #include "rt/gpu/Stage3D.h"
 #include "rt/events/TouchEvent.h"
+#include "rt/display/Sprite.h"
+#include "rt/text/TextField.h"
+#include "rt/text/TextFormat.h"
 
 #include <algorithm>
 #include <deque>
@@ -37,6 +41,22 @@ namespace gpu2d::core {
 namespace {
 
 constexpr const char* kLogChannel = "Gpu2D";
+// The smallest back buffer a context accepts, per side.
+constexpr int32_t kMinBackBufferSide = 32;
+
+// A side of the back buffer for a side of the clipped viewport: a viewport
+// smaller than the context accepts (or off the native stage) still gets a
+// buffer rather than a refusal at every frame.
+int32_t backBufferSide(double clippedSide) {
+    return std::clamp(rt::num::toInt32(clippedSide), kMinBackBufferSide, rt::Context3D::kMaxBackBufferSide);
+}
+
+// The stage extent, in native pixels, that the projection spreads over a
+// side of the back buffer: the clipped viewport, or the whole buffer where
+// the buffer could not take the viewport's size (drawing stays 1:1).
+double projectedSide(double clippedSide, int32_t bufferSide) {
+    return rt::num::toInt32(clippedSide) == bufferSide ? clippedSide : bufferSide;
+}
 
 // Seconds on the runtime's millisecond timer.
 double clockSeconds() {
@@ -159,6 +179,8 @@ Gpu2D::Gpu2D(Token, RootClass rootClass, std::shared_ptr<rt::NativeStage> stage,
 
     mStage = std::make_shared<display::Stage>(rt::num::toInt32(mViewPort.width),
                                               rt::num::toInt32(mViewPort.height), mNativeStage->color());
+    mNativeOverlay = rt::Sprite::create();
+    mNativeStage->addChild(mNativeOverlay);
     mNativeStageContentScaleFactor = 1.0;
     mJuggler = std::make_unique<animation::Juggler>();
     mLastFrameTimestamp = clockSeconds();
@@ -216,6 +238,7 @@ Gpu2D::~Gpu2D() {
     std::erase(sAll, this);
     if (mProfileRequest)
         mProfileRequest->onFinished();
+    removeNativeOverlay();
 }
 
 void Gpu2D::requestContext3D(std::string renderMode, Profile profile) {
@@ -280,7 +303,10 @@ void Gpu2D::initialize() {
 }
 
 void Gpu2D::initializeGraphicsAPI() {
-    mContext = mStage3D->context3D();
+    std::shared_ptr<rt::Context3D> context = mStage3D->context3D();
+    if (!context)
+        throw errors::MissingContextError();
+    mContext = std::move(context);
     mContext->setEnableErrorChecking(mEnableErrorChecking);
     // The programs of a lost context died with it; they are dropped, not disposed.
     contextData().programs.clear();
@@ -311,6 +337,9 @@ void Gpu2D::initializeRoot() {
 void Gpu2D::updateViewPort(bool forceUpdate) {
     if (!forceUpdate && mClippedViewPort && mPreviousViewPort == mViewPort)
         return;
+    // Checked before anything changes, so the first real update still happens.
+    if (!mShareContext && !mContext)
+        throw errors::MissingContextError();
     mPreviousViewPort = mViewPort;
 
     const rt::Rectangle nativeArea(0, 0, mNativeStage->stageWidth(), mNativeStage->stageHeight());
@@ -323,8 +352,7 @@ void Gpu2D::updateViewPort(bool forceUpdate) {
 
     mStage3D->setX(mClippedViewPort->x);
     mStage3D->setY(mClippedViewPort->y);
-    configureBackBuffer(rt::num::toInt32(mClippedViewPort->width), rt::num::toInt32(mClippedViewPort->height),
-                        mAntiAliasing, false, mSupportHighResolutions);
+    configureBackBuffer(backBufferWidth(), backBufferHeight(), mAntiAliasing, false, mSupportHighResolutions);
 
     mNativeStageContentScaleFactor = mSupportHighResolutions ? mNativeStage->contentsScaleFactor() : 1.0;
 }
@@ -336,13 +364,38 @@ void Gpu2D::configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias
 }
 
 void Gpu2D::updateNativeOverlay() {
-    // The native overlay is the native display list's layer above the
-    // viewport; it is placed by the native renderer's compositing.
+    mNativeOverlay->setX(mViewPort.x);
+    mNativeOverlay->setY(mViewPort.y);
+    mNativeOverlay->setScaleX(mViewPort.width / mStage->stageWidth());
+    mNativeOverlay->setScaleY(mViewPort.height / mStage->stageHeight());
 }
 
+void Gpu2D::removeNativeOverlay() {
+    if (mNativeOverlay && mNativeOverlay->parent() == mNativeStage.get())
+        mNativeStage->removeChild(mNativeOverlay);
+}
+
+// A native panel in the middle of the stage: it shows where the GPU layer
+// cannot draw any more (or never could).
 void Gpu2D::showFatalError(const std::string& message) {
     mFatalErrorMessage = message;
     rt::Log::error(kLogChannel, "[Gpu2D] " + message);
+
+    const double stageWidth = mStage->stageWidth();
+    const double stageHeight = mStage->stageHeight();
+    rt::TextFormat format("Verdana", 12, 0xFFFFFF);
+    format.align = "center";
+    auto textField = rt::TextField::create();
+    textField->setDefaultTextFormat(format);
+    textField->setWordWrap(true);
+    textField->setWidth(stageWidth * 0.75);
+    textField->setAutoSize("center");
+    textField->setText(message);
+    textField->setX((stageWidth - textField->width()) * 0.5);
+    textField->setY((stageHeight - textField->height()) * 0.5);
+    textField->setBackground(true);
+    textField->setBackgroundColor(0x440000);
+    mNativeOverlay->addChild(textField);
 }
 
 void Gpu2D::onStage3DError(rt::Event& event) {
@@ -417,12 +470,15 @@ void Gpu2D::render() {
     mSupport->setRenderTarget(nullptr);
     mSupport->setOrthographicProjection(mViewPort.x < 0 ? -mViewPort.x / scaleX : 0.0,
                                         mViewPort.y < 0 ? -mViewPort.y / scaleY : 0.0,
-                                        mClippedViewPort->width / scaleX, mClippedViewPort->height / scaleY);
+                                        projectedSide(mClippedViewPort->width, backBufferWidth()) / scaleX,
+                                        projectedSide(mClippedViewPort->height, backBufferHeight()) / scaleY);
 
     if (!mShareContext)
         RenderSupport::clear(mStage->color(), 1.0);
 
-    mStage->render(*mSupport, 1.0);
+    // A viewport wholly off the native stage shows nothing of the tree.
+    if (!mClippedViewPort->isEmpty())
+        mStage->render(*mSupport, 1.0);
     mSupport->finishQuadBatch();
     if (mStatsDisplay)
         mStatsDisplay->setDrawCount(mSupport->drawCount());
@@ -556,6 +612,8 @@ void Gpu2D::dispatchResize(int32_t width, int32_t height) {
 std::shared_ptr<rt::Program3D> Gpu2D::registerProgram(std::string_view name,
                                                       const rt::ByteArray& vertexShader,
                                                       const rt::ByteArray& fragmentShader) {
+    if (!mContext)
+        throw errors::MissingContextError();
     deleteProgram(name);
     std::shared_ptr<rt::Program3D> program = mContext->createProgram();
     program->upload(vertexShader, fragmentShader);
@@ -601,6 +659,7 @@ void Gpu2D::dispose() {
     stop(true);
 
     mNativeListeners.clear();
+    removeNativeOverlay();
     mStage3DListeners.clear();
     mTouchListeners.clear();
     if (mProfileRequest)
@@ -638,13 +697,13 @@ ContextData& Gpu2D::contextData() const {
 int32_t Gpu2D::backBufferWidth() const {
     if (!mClippedViewPort)
         throw rt::Error("Gpu2D: the back buffer is not configured yet");
-    return rt::num::toInt32(mClippedViewPort->width);
+    return backBufferSide(mClippedViewPort->width);
 }
 
 int32_t Gpu2D::backBufferHeight() const {
     if (!mClippedViewPort)
         throw rt::Error("Gpu2D: the back buffer is not configured yet");
-    return rt::num::toInt32(mClippedViewPort->height);
+    return backBufferSide(mClippedViewPort->height);
 }
 
 double Gpu2D::contentScaleFactor() const {

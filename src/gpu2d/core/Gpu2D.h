@@ -22,6 +22,7 @@ class ByteArray;
 class Context3D;
 class NativeStage;
 class Program3D;
+class Sprite;
 class Stage3D;
 } // namespace rt
 
@@ -119,6 +120,8 @@ public:
     bool contextValid() const;
     ContextData& contextData() const;
     const std::string& profile() const { return mProfile; }
+    // The back buffer's size: the clipped viewport's, truncated, kept within
+    // the 32 to Context3D::kMaxBackBufferSide pixels a context accepts.
     // Throw rt::Error before the first viewport update.
     int32_t backBufferWidth() const;
     int32_t backBufferHeight() const;
@@ -140,6 +143,10 @@ public:
     const std::shared_ptr<display::Stage>& stage() const { return mStage; }
     const std::shared_ptr<rt::Stage3D>& stage3D() const { return mStage3D; }
     const std::shared_ptr<rt::NativeStage>& nativeStage() const { return mNativeStage; }
+    // A native display-list layer over the viewport, placed and scaled so that
+    // its coordinates are stage coordinates (at each render); the fatal error
+    // panel goes there.
+    const std::shared_ptr<rt::Sprite>& nativeOverlay() const { return mNativeOverlay; }
     const display::DisplayObjectPtr& root() const { return mRoot; }
     bool shareContext() const { return mShareContext; }
     // Only stores the flag; frames read it when they run.
@@ -190,6 +197,7 @@ private:
     void configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias, bool enableDepthAndStencil,
                              bool wantsBestResolution = false);
     void updateNativeOverlay();
+    void removeNativeOverlay();
     void showFatalError(const std::string& message);
     void onStage3DError(rt::Event& event);
     void onEnterFrame(rt::Event& event);
@@ -230,6 +238,7 @@ private:
     rt::Rectangle mViewPort;
     rt::Rectangle mPreviousViewPort;
     std::optional<rt::Rectangle> mClippedViewPort;
+    std::shared_ptr<rt::Sprite> mNativeOverlay;
     std::shared_ptr<rt::NativeStage> mNativeStage;
     double mNativeStageContentScaleFactor = 1.0;
 

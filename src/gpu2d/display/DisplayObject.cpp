@@ -1,6 +1,5 @@
 #include "gpu2d/display/DisplayObject.h"
 
-#include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/DisplayObjectContainer.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/errors/AbstractMethodError.h"
@@ -21,14 +20,6 @@ namespace {
 std::vector<const DisplayObject*> sAncestors;
 
 constexpr double kQuarterPi = 0.7853981633974483;
-
-// The stage whose enter-frame list this object joins: the current framework
-// instance's; without one (tools, tests of the tree alone) the object's own.
-Stage* enterFrameStage(const DisplayObject& object) {
-    if (core::Gpu2D* current = core::Gpu2D::current())
-        return current->stage().get();
-    return object.stage();
-}
 
 } // namespace
 
@@ -241,13 +232,16 @@ void DisplayObject::dispatchEvent(events::Event& event) {
     EventDispatcher::dispatchEvent(event);
 }
 
+// The object's own stage, not the current framework instance's: with two
+// instances the current one may own another tree, and its stage would keep
+// the object after it left this one.
 void DisplayObject::addEnterFrameListenerToStage() {
-    if (Stage* target = enterFrameStage(*this))
+    if (Stage* target = stage())
         target->addEnterFrameListener(this);
 }
 
 void DisplayObject::removeEnterFrameListenerFromStage() {
-    if (Stage* target = enterFrameStage(*this))
+    if (Stage* target = stage())
         target->removeEnterFrameListener(this);
 }
 

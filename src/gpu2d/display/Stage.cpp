@@ -70,8 +70,9 @@ void Stage::setFilter(std::shared_ptr<filters::FragmentFilter>) {
 void Stage::getChildEventListeners(DisplayObject* object, std::string_view eventType,
                                    std::vector<BroadcastReceiver>& listeners) {
     if (eventType == events::Event::ENTER_FRAME && object == this) {
-        for (DisplayObject* listener : mEnterFrameListeners)
-            listeners.push_back(BroadcastReceiver{listener, listener->weak_from_this().lock()});
+        forgetReleasedListeners();
+        for (const EnterFrameListener& listener : mEnterFrameListeners)
+            listeners.push_back(BroadcastReceiver{listener.object, listener.owner.lock()});
         return;
     }
     DisplayObjectContainer::getChildEventListeners(object, eventType, listeners);
@@ -109,13 +110,25 @@ std::shared_ptr<rt::BitmapData> Stage::drawToBitmapData(std::shared_ptr<rt::Bitm
 }
 
 void Stage::addEnterFrameListener(DisplayObject* listener) {
-    mEnterFrameListeners.push_back(listener);
+    forgetReleasedListeners();
+    std::weak_ptr<const rt::Object> owner = listener->weak_from_this();
+    const bool isShared = !owner.expired();
+    mEnterFrameListeners.push_back(EnterFrameListener{listener, std::move(owner), isShared});
 }
 
 void Stage::removeEnterFrameListener(DisplayObject* listener) {
-    auto found = std::find(mEnterFrameListeners.begin(), mEnterFrameListeners.end(), listener);
+    // A released object's address may come back as another object's.
+    forgetReleasedListeners();
+    auto found = std::find_if(mEnterFrameListeners.begin(), mEnterFrameListeners.end(),
+                              [listener](const EnterFrameListener& each) { return each.object == listener; });
     if (found != mEnterFrameListeners.end())
         mEnterFrameListeners.erase(found);
+}
+
+void Stage::forgetReleasedListeners() {
+    std::erase_if(mEnterFrameListeners, [](const EnterFrameListener& listener) {
+        return listener.isShared && listener.owner.expired();
+    });
 }
 
 } // namespace gpu2d::display

@@ -58,12 +58,23 @@ public:
     void setStageHeight(int32_t value) { mHeight = value; }
 
 private:
+    // Drops the entries of objects released while registered.
+    void forgetReleasedListeners();
+
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     uint32_t mColor = 0;
+    // An object leaves the list when it leaves the stage; should one be
+    // released without leaving, its expired owner keeps the broadcast off it.
+    struct EnterFrameListener {
+        DisplayObject* object = nullptr;
+        std::weak_ptr<const rt::Object> owner;
+        // Objects not held by a shared_ptr (a stage on the stack) have no owner to watch.
+        bool isShared = false;
+    };
+
     std::shared_ptr<events::EnterFrameEvent> mEnterFrameEvent;
-    // Non-owning: an object leaves the list when it leaves the stage.
-    std::vector<DisplayObject*> mEnterFrameListeners;
+    std::vector<EnterFrameListener> mEnterFrameListeners;
 };
 
 } // namespace gpu2d::display

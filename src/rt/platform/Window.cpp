@@ -203,6 +203,7 @@ Window::CreateResult Window::create(const WindowOptions& options) {
                                         options.width, options.height, flags);
     if (!window->m_Window)
         return {nullptr, std::string("Window: SDL cannot make a window: ") + SDL_GetError()};
+    SDL_SetWindowMinimumSize(window->m_Window, kMinimumSide, kMinimumSide);
     window->m_GLContext = SDL_GL_CreateContext(window->m_Window);
     keepLoadedLibraries();
     if (!window->m_GLContext)
@@ -231,6 +232,13 @@ Window::~Window() {
     // Every successful SDL_InitSubSystem is paired here, also for a window
     // that failed half-way (create returns it to this destructor).
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::pair<int, int> Window::minimumSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMinimumSize(m_Window, &width, &height);
+    return {width, height};
 }
 
 void Window::makeCurrent() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 
@@ -33,6 +34,10 @@ struct WindowOptions {
 // frame (buffer swap), after any layer drawn on top.
 class Window : public std::enable_shared_from_this<Window> {
 public:
+    // The user cannot shrink the window below this many points a side: a GPU
+    // back buffer is at least 32 pixels a side.
+    static constexpr int kMinimumSide = 32;
+
     struct CreateResult {
         std::shared_ptr<Window> window;
         std::string error; // empty on success
@@ -50,6 +55,8 @@ public:
     // Size of the window's frame in pixels.
     int frameWidth() const { return m_FrameWidth; }
     int frameHeight() const { return m_FrameHeight; }
+    // The smallest size the window can be given, in window points (width, height).
+    std::pair<int, int> minimumSize() const;
     // GL_RENDERER and GL_VERSION of the context.
     const std::string& rendererName() const { return m_RendererName; }
 
