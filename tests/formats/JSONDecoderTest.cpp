@@ -279,6 +279,42 @@ TEST(JSONTokenizer, UnescapesOnRequest) {
               "a\nb\"c\\d/e\\qA\xf0\x9f\x98\x80");
 }
 
+TEST(JSONDecoder, InvalidUtf8InStringsBecomesReplacementCharacters) {
+    const std::string fffd = "\xef\xbf\xbd";
+    struct Case {
+        std::string raw;
+        std::string decoded;
+    };
+    // One U+FFFD per maximal invalid subsequence.
+    const Case cases[] = {
+        {"\xff", fffd},
+        {"a\xc0\xaf!", "a" + fffd + fffd + "!"},
+        {"\xe0\x80\xaf", fffd + fffd + fffd},
+        {"\xed\xa0\x80", fffd + fffd + fffd},
+        {"\xf4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        {"\xe2\x82", fffd},
+        {"\xe2\x82z", fffd + "z"},
+        {"\xf0\x9f\x98", fffd},
+        {"\xc3\xa9\xf0\x9f\x98\x80", "\xc3\xa9\xf0\x9f\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        for (bool strict : {true, false}) {
+            for (const std::string escape : {"", "\\n"}) {
+                SCOPED_TRACE(std::string(strict ? "strict " : "lenient ") + escape + c.raw);
+                const std::string expected = (escape.empty() ? "" : "\n") + c.decoded;
+                rt::Value value = JSON::decode("[\"" + escape + c.raw + "\"]", strict);
+                auto array = value.as<rt::Array>();
+                ASSERT_TRUE(array);
+                EXPECT_EQ(array->at(0).asString(), expected);
+                const std::string key = roundTrip("{\"" + escape + c.raw + "\":1}", strict);
+                EXPECT_EQ(key, "{\"" + escape + c.decoded + "\":1}");
+            }
+        }
+    }
+    formats::json::JSONTokenizer tokenizer("", true);
+    EXPECT_EQ(tokenizer.unescapeString("\\t\xed\xbf\xbf"), "\t" + fffd + fffd + fffd);
+}
+
 TEST(JSONDecoder, RandomInputEndsInAValueOrAParseError) {
     const std::string alphabet = "{}[],:\"\\/*-+.0123456789eExtrufalsnNaI \t\n\xc2\xa0u";
     std::mt19937 random(20240601);

@@ -202,6 +202,34 @@ TEST(ZipFile, DamagedContentFailsOnFirstRead) {
     EXPECT_EQ(good.file->getContentAsString(), text);
 }
 
+TEST(ZipFile, InflatedContentGrowsUpToItsDeclaredSize) {
+    // Larger than the first room the inflater gives, so the output grows several times.
+    std::string text;
+    for (uint32_t i = 0; i < 300000; ++i)
+        text += static_cast<char>('a' + (i * 7 + i / 13) % 26);
+    struct Case {
+        uint32_t declared;
+        std::string message;
+    };
+    const Case cases[] = {
+        {300000, "no error"},
+        {299999, "Parse error in file f: Inflated data exceed the declared size of 299999 bytes."},
+        {131072, "Parse error in file f: Inflated data exceed the declared size of 131072 bytes."},
+        {300001, "Parse error in file f: Inflated data of 300000 bytes do not match the declared size of "
+                 "300001 bytes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared);
+        LocalEntry entry = formats_test::entryFor("f", text, true);
+        entry.sizeUncompressed = c.declared;
+        Parsed parsed = parse(entry);
+        EXPECT_EQ(errorOf([&] { parsed.file->content(); }), c.message);
+        if (c.message == "no error") {
+            EXPECT_EQ(parsed.file->getContentAsString(), text);
+        }
+    }
+}
+
 TEST(ZipFile, ContentIsInflatedLazilyAndRecompressedAfterReadingText) {
     Parsed parsed = parse(formats_test::entryFor("s", "stored text", false));
     ZipFile& file = *parsed.file;

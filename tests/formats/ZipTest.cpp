@@ -13,6 +13,7 @@
 #include "rt/net/FakeHttpTransport.h"
 #include "rt/net/URLRequest.h"
 
+#include "support/HeapPeak.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +459,47 @@ TEST_F(ZipDownloadTest, ADownloadEndingEarlyOrFailingLeavesTheReaderIdle) {
 }
 
 // ---- hostile input -----------------------------------------------------------------
+
+TEST(Zip, DeclaredSizesReserveNoMemoryBeforeTheDataInflate) {
+    // Two deflated bytes (an empty final block) that declare a huge content.
+    auto tinyEntry = [](std::string name, uint32_t declared) {
+        LocalEntry entry;
+        entry.method = 8;
+        entry.name = std::move(name);
+        entry.data = {0x03, 0x00};
+        entry.sizeCompressed = 2;
+        entry.sizeUncompressed = declared;
+        return entry;
+    };
+    struct Case {
+        size_t entries;
+        uint32_t declared;
+    };
+    for (const Case& c : {Case{1, 500u << 20}, Case{20, ZipFile::kMaxUncompressedSize}}) {
+        SCOPED_TRACE(std::to_string(c.entries) + " entries");
+        Bytes archive;
+        for (size_t i = 0; i < c.entries; ++i)
+            archive =
+                concat({archive, formats_test::localEntry(tinyEntry("e" + std::to_string(i), c.declared))});
+        archive = concat({archive, formats_test::endOfCentralDirectory()});
+        std::vector<std::string> errors;
+        const std::optional<size_t> peak = vex::test::peakHeapGrowth([&] {
+            auto zip = Zip::create();
+            zip->addEventListener(ZipEvent::FILE_LOADED, [&errors](rt::Event& event) {
+                errors.push_back(errorOf([&] { static_cast<ZipEvent&>(event).file()->content(); }));
+            });
+            rt::ByteArray input(archive);
+            zip->loadBytes(input);
+        });
+        ASSERT_EQ(errors.size(), c.entries);
+        EXPECT_EQ(errors.back(), "Parse error in file e" + std::to_string(c.entries - 1) +
+                                     ": Inflated data of 0 bytes do not match the declared size of " +
+                                     std::to_string(c.declared) + " bytes.");
+        if (peak) {
+            EXPECT_LT(*peak, 64u << 20);
+        }
+    }
+}
 
 TEST(Zip, DamagedArchivesEndInAnErrorNeverACrash) {
     LocalEntry withDescriptor = formats_test::entryFor("dd", std::string(3000, 'q') + "z", true);

@@ -16,9 +16,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace gpu2d::test {
 namespace {
@@ -125,6 +128,25 @@ TEST_F(BitmapFontTest, AutoScaleShrinksUntilTheTextFits) {
     EXPECT_THAT(layout(5, 10, "cdecd", 3, "left", "top", true), IsEmpty());
 }
 
+TEST_F(BitmapFontTest, AutoScaleFromAHugeSizeReachesTheSameFitInFewPasses) {
+    // Shrinking one point per pass from these would take a billion passes or
+    // never end; a hang ends the test process instead of the run.
+    struct Alarm {
+        Alarm() { alarm(60); }
+        ~Alarm() { alarm(0); }
+    } alarm;
+    // 29 points of text in a box of 20 fit from size 6 down.
+    const std::vector<std::string> atSix = layout(20, 10, "cdecd", 6);
+    ASSERT_EQ(atSix.size(), 5u);
+    for (double fontSize : {1e9, 1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(fontSize);
+        EXPECT_EQ(layout(20, 10, "cdecd", fontSize, "left", "top", true), atSix);
+    }
+    // From 100 down to 10, where the second word wraps onto a second line.
+    EXPECT_THAT(layout(20, 20, "ab cd", 100, "left", "top", true),
+                ElementsAre("a@0,0", "b@4,0", "c@0,10", "d@6,10"));
+}
+
 TEST_F(BitmapFontTest, AlignmentOffsetsAreWholeFontPoints) {
     EXPECT_THAT(layout(11, 10, "c", -1, "center"), ElementsAre("c@2,0"));
     EXPECT_THAT(layout(100, 35, "c\nd\ne", -1, "left", "bottom"), ElementsAre("c@0,5", "d@0,15", "e@0,25"));
@@ -162,6 +184,30 @@ TEST_F(BitmapFontTest, InvalidSizesAreRepaired) {
         BitmapFont odd(textures::Texture::empty(16, 16, true, false, false, 1), rt::XML::parse(xml));
         EXPECT_EQ(odd.size(), c.expected) << c.size;
         odd.dispose();
+    }
+}
+
+TEST_F(BitmapFontTest, DescriptionsThatCannotLayTextOutAreRefused) {
+    struct Case {
+        const char* size;
+        const char* lineHeight;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1e300", "1000", "BitmapFont: size 1e+300 of font 'odd' is not a usable size"},
+        {"Infinity", "10", "BitmapFont: size Infinity of font 'odd' is not a usable size"},
+        {"-1e9", "10", "BitmapFont: size 1000000000 of font 'odd' is not a usable size"},
+        {"", "10", "BitmapFont: size NaN of font 'odd' is not a usable size"},
+        {"12", "x", "BitmapFont: line height NaN of font 'odd' is not a usable line height"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " / " + c.lineHeight);
+        const std::string xml = std::string("<font><info face=\"odd\" size=\"") + c.size +
+                                "\"/><common lineHeight=\"" + c.lineHeight + "\"/></font>";
+        textures::TexturePtr texture = textures::Texture::empty(16, 16, true, false, false, 1);
+        EXPECT_THAT([&] { BitmapFont odd(texture, rt::XML::parse(xml)); },
+                    ::testing::ThrowsMessage<rt::ArgumentError>(::testing::StrEq(c.message)));
+        texture->dispose();
     }
 }
 

@@ -2,13 +2,17 @@
 #include "rt/image/BitmapData.h"
 #include "rt/image/PngWriter.h"
 
+#include "support/HeapPeak.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -72,6 +76,55 @@ TEST(ImageDecoder, RefusesWhatItCannotRead) {
         EXPECT_EQ(result.error.rfind(each.errorStart, 0), 0u) << result.error;
     }
     EXPECT_FALSE(ImageDecoder::decodeFile(testData("missing.png")));
+}
+
+// Headers that declare 60000 x 60000 pixels, followed by no image data.
+std::vector<uint8_t> hugeJpegHeader() {
+    std::vector<uint8_t> bytes = {0xFF, 0xD8};
+    // One quantisation table of ones.
+    const uint8_t quantisation[] = {0xFF, 0xDB, 0x00, 0x43, 0x00};
+    bytes.insert(bytes.end(), std::begin(quantisation), std::end(quantisation));
+    bytes.insert(bytes.end(), 64, 0x01);
+    const uint8_t rest[] = {
+        // Progressive frame: 8 bits, height and width 0xEA60, one component 1/1 on table 0.
+        0xFF, 0xC2, 0x00, 0x0B, 0x08, 0xEA, 0x60, 0xEA, 0x60, 0x01, 0x01, 0x11, 0x00,
+        // First scan: the DC coefficients of that component.
+        0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,
+        // End of image.
+        0xFF, 0xD9};
+    bytes.insert(bytes.end(), std::begin(rest), std::end(rest));
+    return bytes;
+}
+
+std::vector<uint8_t> hugePngHeader() {
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&bytes](const char* type, std::vector<uint8_t> data) {
+        const uint32_t length = static_cast<uint32_t>(data.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<uint8_t>(length >> shift));
+        data.insert(data.begin(), type, type + 4);
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    // Width and height 60000, 8-bit RGBA.
+    chunk("IHDR", {0, 0, 0xEA, 0x60, 0, 0, 0xEA, 0x60, 8, 6, 0, 0, 0});
+    chunk("IDAT", {});
+    chunk("IEND", {});
+    return bytes;
+}
+
+TEST(ImageDecoder, RefusesOversizedImagesBeforeAllocatingForThem) {
+    for (const std::vector<uint8_t>& bytes : {hugeJpegHeader(), hugePngHeader()}) {
+        ImageDecoder::Result result;
+        const std::optional<size_t> peak =
+            vex::test::peakHeapGrowth([&] { result = ImageDecoder::decode(bytes); });
+        EXPECT_EQ(result.error, "ImageDecoder: an image of 60000 x 60000 pixels is beyond the bitmap limits");
+        if (peak) {
+            EXPECT_LT(*peak, 16u << 20);
+        }
+    }
 }
 
 TEST(PngWriter, WritesWhatTheDecoderReadsBack) {

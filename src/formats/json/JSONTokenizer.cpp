@@ -1,6 +1,7 @@
 #include "formats/json/JSONTokenizer.h"
 
 #include "formats/json/JSONParseError.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Utf16.h"
 
@@ -33,6 +34,21 @@ void appendCodeUnit(std::string& out, char32_t unit) {
     if (unit >= 0xD800 && unit <= 0xDFFF)
         unit = rt::kReplacementCharacter;
     rt::appendUtf8(out, unit);
+}
+
+// Decoded strings are UTF-8: each invalid sequence of the input (a stray
+// byte, an overlong form, an encoded surrogate, a cut sequence) becomes
+// U+FFFD, by the rule the runtime applies to all text it reads from bytes.
+std::string validUtf8(std::string_view text) {
+    return rt::ByteArray::textFromUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+bool containsNonAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -146,6 +162,7 @@ JSONToken* JSONTokenizer::readString() {
     // character with it. One pass also notes escapes and control characters.
     bool hasEscape = false;
     bool hasControl = false;
+    bool hasNonAscii = false;
     const char* p = start;
     while (true) {
         if (p >= end)
@@ -161,15 +178,21 @@ JSONToken* JSONTokenizer::readString() {
             continue;
         }
         hasControl |= c < 0x20;
+        hasNonAscii |= c >= 0x80;
         ++p;
     }
     std::string_view raw(start, static_cast<size_t>(p - start));
     std::string& out = m_Token.stringBuffer();
     if (!hasEscape && !(m_Strict && hasControl)) {
-        out.assign(raw);
+        if (hasNonAscii)
+            out = validUtf8(raw);
+        else
+            out.assign(raw);
     } else {
         out.clear();
         unescapeInto(raw, out);
+        if (hasNonAscii)
+            out = validUtf8(out);
     }
     m_Token.set(JSONTokenType::STRING);
     m_Loc = static_cast<size_t>(p - text) + 1;
@@ -180,7 +203,7 @@ JSONToken* JSONTokenizer::readString() {
 std::string JSONTokenizer::unescapeString(std::string_view input) {
     std::string out;
     unescapeInto(input, out);
-    return out;
+    return containsNonAscii(input) ? validUtf8(out) : out;
 }
 
 void JSONTokenizer::unescapeInto(std::string_view input, std::string& out) {

@@ -12,7 +12,9 @@ namespace formats::json {
 // comments and keeps unknown escapes; lenient mode also takes hexadecimal
 // numbers, raw control characters in strings and the no-break space as white
 // space. Positions in errors count UTF-16 code units, as the language's
-// strings do; the text itself is scanned as UTF-8.
+// strings do; the text itself is scanned as UTF-8. Decoded strings are
+// always valid UTF-8: invalid input sequences and escapes of lone surrogates
+// become U+FFFD.
 class JSONTokenizer {
 public:
     // `s` must outlive the tokenizer.

@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace formats::zip {
 
 namespace {
@@ -24,6 +26,8 @@ constexpr uint16_t kFlagCompressedPatched = 0x0020;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 // Version 2.0 (deflate) is what the written entries need.
 constexpr int kVersionWritten = 20;
+// The first room given to inflated data, before it grows by doubling.
+constexpr size_t kFirstInflateChunk = 64u << 10;
 
 [[noreturn]] void throwDecompressionError() {
     throw rt::Error("Error #2058: There was an error decompressing the data.", 2058, "IOError");
@@ -305,31 +309,48 @@ void ZipFile::uncompress() {
         fail("Uncompressed size of " + std::to_string(declared) + " bytes is beyond the limit of " +
              std::to_string(kMaxUncompressedSize) + " bytes.");
 
-    std::vector<uint8_t> out(declared);
+    // The output grows with what the data really inflate to: a few bytes
+    // declaring hundreds of megabytes cost no more than they hold, and the
+    // declared size only bounds the growth.
+    std::vector<uint8_t> out;
+    size_t produced = 0;
     InflateStream inflater;
     if (!inflater.isOpen)
         throwDecompressionError();
     z_stream& z = inflater.stream;
-    uint8_t spare = 0;
     z.next_in = m_Content->data();
     z.avail_in = m_Content->length();
-    z.next_out = declared > 0 ? out.data() : &spare;
-    z.avail_out = declared;
-    int result = inflate(&z, Z_FINISH);
-    if (result != Z_STREAM_END && result != Z_DATA_ERROR && z.avail_out == 0) {
-        // The declared size is filled: the data must end here. One more byte
-        // of room tells an exact fit from a stream that would go on.
-        z.next_out = &spare;
-        z.avail_out = 1;
-        result = inflate(&z, Z_FINISH);
-        if (result != Z_DATA_ERROR && z.avail_out == 0)
-            fail("Inflated data exceed the declared size of " + std::to_string(declared) + " bytes.");
+    int result = Z_OK;
+    while (true) {
+        if (produced == out.size()) {
+            if (out.size() == declared) {
+                // The declared size is filled: the data must end here. One
+                // more byte of room tells an exact fit from a stream that would go on.
+                uint8_t spare = 0;
+                z.next_out = &spare;
+                z.avail_out = 1;
+                result = inflate(&z, Z_FINISH);
+                if (result != Z_DATA_ERROR && z.avail_out == 0)
+                    fail("Inflated data exceed the declared size of " + std::to_string(declared) + " bytes.");
+                break;
+            }
+            const size_t next = std::min<size_t>(declared, std::max(out.size() * 2, kFirstInflateChunk));
+            // Exactly this much: resize alone would double the capacity past the bound.
+            out.reserve(next);
+            out.resize(next);
+        }
+        z.next_out = out.data() + produced;
+        z.avail_out = static_cast<uInt>(out.size() - produced);
+        result = inflate(&z, Z_NO_FLUSH);
+        produced = out.size() - z.avail_out;
+        if (result != Z_OK)
+            break;
     }
     // Anything but the end of the stream is damaged or truncated data.
     if (result != Z_STREAM_END)
         throwDecompressionError();
-    if (z.total_out != declared)
-        fail("Inflated data of " + std::to_string(z.total_out) + " bytes do not match the declared size of " +
+    if (produced != declared)
+        fail("Inflated data of " + std::to_string(produced) + " bytes do not match the declared size of " +
              std::to_string(declared) + " bytes.");
     verify(out);
 

@@ -7,13 +7,16 @@
 #include "gpu2d/text/MiniBitmapFont.h"
 #include "gpu2d/textures/SubTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "rt/lang/Error.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Utf16.h"
 #include "rt/lang/XML.h"
 
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace gpu2d::text {
 
@@ -73,6 +76,15 @@ void BitmapFont::parseFontXml(const rt::XML& fontXml) {
         rt::Log::warning(kLogChannel, "[Gpu2D] Warning: invalid font size in '" + mName + "' font.");
         mSize = mSize == 0.0 ? 16.0 : mSize * -1.0;
     }
+    // Layout divides by the size and steps by the line height: a size that is
+    // not a number or absurdly large, or a line height that is not a number,
+    // cannot lay any text out.
+    if (!std::isfinite(mSize) || mSize > kMaxSize)
+        throw rt::ArgumentError("BitmapFont: size " + rt::num::toString(mSize) + " of font '" + mName +
+                                "' is not a usable size");
+    if (!std::isfinite(mLineHeight))
+        throw rt::ArgumentError("BitmapFont: line height " + rt::num::toString(mLineHeight) + " of font '" +
+                                mName + "' is not a usable line height");
 
     for (const pugi::xml_node& charElement : root.child("chars").children("char")) {
         const int32_t id = readInteger(charElement, "id");
@@ -176,98 +188,13 @@ BitmapFont::arrangeChars(double width, double height, std::string_view text, dou
         fontSize *= -mSize;
 
     mCodes = rt::toUtf16(text);
-    const int32_t numChars = static_cast<int32_t>(mCodes.size());
-    double scale = 1;
-    double containerWidth = 0;
-    double containerHeight = 0;
-    double currentY = 0;
-    bool finished = false;
-
-    while (!finished) {
-        mLines.clear();
-        scale = fontSize / mSize;
-        containerWidth = width / scale;
-        containerHeight = height / scale;
-        currentY = 0;
-
-        if (mLineHeight <= containerHeight) {
-            int32_t lastWhiteSpace = -1;
-            int32_t lastCharID = -1;
-            double currentX = 0;
-            std::vector<CharLocationPtr> currentLine;
-
-            for (int32_t i = 0; i < numChars; ++i) {
-                bool lineFull = false;
-                const int32_t charID = mCodes[static_cast<size_t>(i)];
-                const BitmapChar* bitmapChar = findChar(charID);
-
-                if (charID == CHAR_NEWLINE || charID == CHAR_CARRIAGE_RETURN) {
-                    lineFull = true;
-                } else if (!bitmapChar) {
-                    rt::Log::debug(kLogChannel, "[Gpu2D] Missing character: " + std::to_string(charID));
-                } else {
-                    if (charID == CHAR_SPACE || charID == CHAR_TAB)
-                        lastWhiteSpace = i;
-                    if (kerning)
-                        currentX += bitmapChar->getKerning(lastCharID);
-
-                    CharLocationPtr charLocation;
-                    if (mCharLocationPool.empty()) {
-                        charLocation = std::make_shared<CharLocation>();
-                    } else {
-                        charLocation = std::move(mCharLocationPool.back());
-                        mCharLocationPool.pop_back();
-                    }
-                    charLocation->bitmapChar = bitmapChar;
-                    charLocation->x = currentX + bitmapChar->xOffset();
-                    charLocation->y = currentY + bitmapChar->yOffset();
-                    currentLine.push_back(charLocation);
-                    currentX += bitmapChar->xAdvance();
-
-                    if (charLocation->x + bitmapChar->width() > containerWidth) {
-                        // Too wide: shrink the font, or move the word (or the
-                        // character) that overflows to the next line.
-                        if (autoScale && lastWhiteSpace == -1)
-                            break;
-                        const int32_t numCharsToRemove = lastWhiteSpace == -1 ? 1 : i - lastWhiteSpace;
-                        currentLine.resize(
-                            currentLine.size() -
-                            std::min<size_t>(currentLine.size(), static_cast<size_t>(numCharsToRemove)));
-                        if (currentLine.empty())
-                            break;
-                        i -= numCharsToRemove;
-                        lineFull = true;
-                    } else {
-                        lastCharID = charID;
-                    }
-                }
-
-                if (i == numChars - 1) {
-                    mLines.push_back(std::move(currentLine));
-                    finished = true;
-                } else if (lineFull) {
-                    mLines.push_back(std::move(currentLine));
-                    currentLine.clear();
-                    // A white space at a break is not drawn.
-                    if (lastWhiteSpace == i && !mLines.back().empty())
-                        mLines.back().pop_back();
-                    if (currentY + 2 * mLineHeight <= containerHeight) {
-                        currentX = 0;
-                        currentY += mLineHeight;
-                        lastWhiteSpace = -1;
-                        lastCharID = -1;
-                    } else {
-                        break; // the text is cut after this line
-                    }
-                }
-            }
-        }
-
-        if (autoScale && !finished && fontSize > 3)
-            fontSize -= 1;
-        else
-            finished = true;
-    }
+    LayoutPass pass = layOut(width, height, fontSize, autoScale, kerning);
+    if (autoScale && !pass.isComplete && fontSize > kSmallestShrinkingSize)
+        pass = shrinkToFit(width, height, fontSize, kerning);
+    const double scale = pass.scale;
+    const double containerWidth = pass.boxWidth;
+    const double containerHeight = pass.boxHeight;
+    const double currentY = pass.lineTop;
 
     const double bottom = currentY + mLineHeight;
     int32_t yOffset = 0;
@@ -298,6 +225,131 @@ BitmapFont::arrangeChars(double width, double height, std::string_view text, dou
     }
     mLines.clear();
     return mResult;
+}
+
+BitmapFont::LayoutPass BitmapFont::layOut(double width, double height, double fontSize, bool autoScale,
+                                          bool kerning) {
+    LayoutPass pass;
+    mLines.clear();
+    pass.scale = fontSize / mSize;
+    pass.boxWidth = width / pass.scale;
+    pass.boxHeight = height / pass.scale;
+    if (!(mLineHeight <= pass.boxHeight))
+        return pass; // not even one line fits
+
+    const double containerWidth = pass.boxWidth;
+    const double containerHeight = pass.boxHeight;
+    const int32_t numChars = static_cast<int32_t>(mCodes.size());
+    double currentY = 0;
+    int32_t lastWhiteSpace = -1;
+    int32_t lastCharID = -1;
+    double currentX = 0;
+    std::vector<CharLocationPtr> currentLine;
+
+    for (int32_t i = 0; i < numChars; ++i) {
+        bool lineFull = false;
+        const int32_t charID = mCodes[static_cast<size_t>(i)];
+        const BitmapChar* bitmapChar = findChar(charID);
+
+        if (charID == CHAR_NEWLINE || charID == CHAR_CARRIAGE_RETURN) {
+            lineFull = true;
+        } else if (!bitmapChar) {
+            rt::Log::debug(kLogChannel, "[Gpu2D] Missing character: " + std::to_string(charID));
+        } else {
+            if (charID == CHAR_SPACE || charID == CHAR_TAB)
+                lastWhiteSpace = i;
+            if (kerning)
+                currentX += bitmapChar->getKerning(lastCharID);
+
+            CharLocationPtr charLocation;
+            if (mCharLocationPool.empty()) {
+                charLocation = std::make_shared<CharLocation>();
+            } else {
+                charLocation = std::move(mCharLocationPool.back());
+                mCharLocationPool.pop_back();
+            }
+            charLocation->bitmapChar = bitmapChar;
+            charLocation->x = currentX + bitmapChar->xOffset();
+            charLocation->y = currentY + bitmapChar->yOffset();
+            currentLine.push_back(charLocation);
+            currentX += bitmapChar->xAdvance();
+
+            if (charLocation->x + bitmapChar->width() > containerWidth) {
+                // Too wide: shrink the font, or move the word (or the
+                // character) that overflows to the next line.
+                if (autoScale && lastWhiteSpace == -1)
+                    break;
+                const int32_t numCharsToRemove = lastWhiteSpace == -1 ? 1 : i - lastWhiteSpace;
+                currentLine.resize(
+                    currentLine.size() -
+                    std::min<size_t>(currentLine.size(), static_cast<size_t>(numCharsToRemove)));
+                if (currentLine.empty())
+                    break;
+                i -= numCharsToRemove;
+                lineFull = true;
+            } else {
+                lastCharID = charID;
+            }
+        }
+
+        if (i == numChars - 1) {
+            mLines.push_back(std::move(currentLine));
+            pass.isComplete = true;
+        } else if (lineFull) {
+            mLines.push_back(std::move(currentLine));
+            currentLine.clear();
+            // A white space at a break is not drawn.
+            if (lastWhiteSpace == i && !mLines.back().empty())
+                mLines.back().pop_back();
+            if (currentY + 2 * mLineHeight <= containerHeight) {
+                currentX = 0;
+                currentY += mLineHeight;
+                lastWhiteSpace = -1;
+                lastCharID = -1;
+            } else {
+                break; // the text is cut after this line
+            }
+        }
+    }
+    pass.lineTop = currentY;
+    return pass;
+}
+
+BitmapFont::LayoutPass BitmapFont::shrinkToFit(double width, double height, double fontSize, bool kerning) {
+    // The sizes tried are the requested one less 1, 2, 3, ... points, up to
+    // the first that fits or the first of 3 points or less, which is taken
+    // whether it fits or not. A smaller size only leaves more room, so the
+    // first fit is found by doubling the step until a size fits and then
+    // halving the interval: a number of passes logarithmic in the size.
+    // Beyond 2^53 steps of one point are no longer exact, so they start there.
+    const bool isClamped = fontSize > kLargestStepSize;
+    const double base = isClamped ? kLargestStepSize : fontSize;
+    const double lastStep = std::ceil(base - kSmallestShrinkingSize);
+    double failingStep = isClamped ? -1 : 0; // every step up to this one overflows
+    double step = 1;
+    double fittingStep = 0;
+    LayoutPass pass;
+    while (true) {
+        fittingStep = std::min(failingStep + step, lastStep);
+        pass = layOut(width, height, base - fittingStep, true, kerning);
+        if (pass.isComplete || fittingStep == lastStep)
+            break;
+        failingStep = fittingStep;
+        step *= 2;
+    }
+    double laidOutStep = fittingStep;
+    while (fittingStep - failingStep > 1) {
+        const double middle = failingStep + std::floor((fittingStep - failingStep) / 2);
+        pass = layOut(width, height, base - middle, true, kerning);
+        laidOutStep = middle;
+        if (pass.isComplete)
+            fittingStep = middle;
+        else
+            failingStep = middle;
+    }
+    if (laidOutStep != fittingStep)
+        pass = layOut(width, height, base - fittingStep, true, kerning);
+    return pass;
 }
 
 } // namespace gpu2d::text

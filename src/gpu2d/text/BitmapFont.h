@@ -37,8 +37,14 @@ public:
     static constexpr int32_t CHAR_CARRIAGE_RETURN = 13;
     // More visible glyphs than this in one batch fill throw rt::ArgumentError.
     static constexpr size_t MAX_GLYPHS = 8192;
+    // Descriptions with a larger size (in points), or one that is not a
+    // number, throw rt::ArgumentError.
+    static constexpr double kMaxSize = 10000;
 
     // Both null: the built-in "mini" font. The font owns its page texture.
+    // Throws rt::ArgumentError for a description whose size or line height
+    // cannot lay text out (not a finite number, or a size beyond kMaxSize);
+    // the texture is then left to the caller.
     explicit BitmapFont(textures::TexturePtr texture = nullptr,
                         std::shared_ptr<const rt::XML> fontXml = nullptr);
     ~BitmapFont() override;
@@ -94,7 +100,28 @@ public:
                                                      bool autoScale = true, bool kerning = true);
 
 private:
+    // Automatic scaling stops shrinking at this size or below.
+    static constexpr double kSmallestShrinkingSize = 3;
+    // Past 2^53, subtracting one point no longer changes a double.
+    static constexpr double kLargestStepSize = 9007199254740992.0;
+
+    // One layout pass at one font size; its lines are left in mLines.
+    struct LayoutPass {
+        double scale = 1;
+        // The box in font points.
+        double boxWidth = 0;
+        double boxHeight = 0;
+        // The top of the last line laid out.
+        double lineTop = 0;
+        // False when the pass was abandoned, cut the text or laid out nothing.
+        bool isComplete = false;
+    };
+
     void parseFontXml(const rt::XML& fontXml);
+    LayoutPass layOut(double width, double height, double fontSize, bool autoScale, bool kerning);
+    // The pass at the largest size, one point at a time below `fontSize`
+    // (which did not fit), that fits, or else at the first size of 3 or less.
+    LayoutPass shrinkToFit(double width, double height, double fontSize, bool kerning);
     // The layout's lookup: no reference counting, and a table for the codes
     // below 256 that nearly every text consists of.
     const BitmapChar* findChar(int32_t charID) const;

@@ -100,12 +100,23 @@ struct JpegState {
 // Silences libjpeg's warnings (printed to stderr by default).
 void onJpegMessage(j_common_ptr, int) {}
 
+// Reads the markers up to the first scan and settles the output size, which
+// allocates nothing in proportion to the image.
 bool readJpegHeader(JpegState& state, std::span<const uint8_t> bytes) {
     if (setjmp(state.jump))
         return false;
     jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&state.info, TRUE);
     state.info.out_color_space = JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&state.info);
+    return true;
+}
+
+// Allocates the decoder's buffers for the whole image (for a progressive
+// JPEG, every coefficient of it), so only after the size was checked.
+bool startJpeg(JpegState& state) {
+    if (setjmp(state.jump))
+        return false;
     jpeg_start_decompress(&state.info);
     return true;
 }
@@ -140,6 +151,8 @@ ImageDecoder::Result decodeJpeg(std::span<const uint8_t> bytes) {
         return {nullptr, std::string("ImageDecoder: bad JPEG: ") + state.message};
     if (std::string error = checkSize(state.info.output_width, state.info.output_height); !error.empty())
         return {nullptr, error};
+    if (!startJpeg(state))
+        return {nullptr, std::string("ImageDecoder: bad JPEG: ") + state.message};
     auto bitmap = BitmapData::create(static_cast<int>(state.info.output_width),
                                      static_cast<int>(state.info.output_height), false, 0xFF000000);
     std::span<uint32_t> pixels = bitmap->pixels();
