@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,23 @@ TEST_F(DelayedCallTest, RepeatedCallFiresOncePerIntervalPassed) {
         for (double step : c.steps)
             local.advanceTime(step);
         EXPECT_EQ(calls, c.expectedCalls) << c.interval << " x " << c.repeatCount;
+    }
+}
+
+TEST_F(DelayedCallTest, LongStepOverTheShortestIntervalMakesEveryCallWithoutDeepening) {
+    // A zero interval counts as 0.0001 s, so 10 s hold about 100,000 calls,
+    // made one after the other rather than nested.
+    juggler.repeatCall([this] { ++calls; }, 0.0);
+    juggler.advanceTime(10.0);
+    EXPECT_NEAR(calls, 100000, 1);
+
+    // A step whose rest never shrinks makes the call it reaches and stops.
+    for (double step : {std::numeric_limits<double>::infinity(), std::nan(""), 1e300}) {
+        calls = 0;
+        Juggler local;
+        local.repeatCall([this] { ++calls; }, 1.0);
+        local.advanceTime(step);
+        EXPECT_EQ(calls, 1) << step;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,36 @@ TEST_F(FragmentFilterTest, ContentScaleShrinksTheMinimumInPoints) {
     ASSERT_EQ(filter->passTextures().size(), 1u);
     EXPECT_EQ(sizeOf(filter->passTextures()[0]), "32x32@2");
     EXPECT_EQ(filter->passTextures()[0]->nativeWidth(), 64);
+}
+
+TEST_F(FragmentFilterTest, PassTexturesLastAcrossFramesAtAFractionalContentScale) {
+    // A scale of about 1.3 (320 pixels over 246 points): pass textures of 98
+    // points come out as 127 pixels, which is not a whole number of points.
+    gpu->stage()->setStageWidth(246);
+    gpu->stage()->setStageHeight(185);
+    ASSERT_NEAR(gpu->contentScaleFactor(), 1.3, 0.001);
+    auto quad = addQuad(10, 10);
+    auto filter = std::make_shared<BlurFilter>();
+    quad->setFilter(filter);
+
+    auto textureCreations = [this] {
+        return std::count_if(context().calls().begin(), context().calls().end(), [](const std::string& call) {
+            return call.starts_with("createTexture(") || call.starts_with("createRectangleTexture(");
+        });
+    };
+    gpu->render();
+    const auto afterFirstFrame = textureCreations();
+    EXPECT_EQ(afterFirstFrame, 2);
+    const textures::Texture* first = filter->passTextures().at(0).get();
+    for (int frame = 0; frame < 3; ++frame)
+        gpu->render();
+    EXPECT_EQ(textureCreations(), afterFirstFrame);
+    EXPECT_EQ(filter->passTextures().at(0).get(), first);
+
+    // A new resolution still makes new ones.
+    filter->setResolution(0.5);
+    gpu->render();
+    EXPECT_EQ(textureCreations(), afterFirstFrame + 2);
 }
 
 TEST_F(FragmentFilterTest, PassesPingPongAndTheLastOneGoesToTheScreen) {
@@ -185,7 +216,8 @@ TEST_F(FragmentFilterTest, RefusesBadResolutionsStackingAndObjectsOffTheTree) {
                 ::testing::ThrowsMessage<rt::ArgumentError>(::testing::StrEq("Resolution must be > 0")));
     auto filter = std::make_shared<ColorMatrixFilter>();
     EXPECT_THROW(filter->setResolution(-1), rt::ArgumentError);
-    filter->setResolution(rt::num::kNaN);
+    EXPECT_THROW(filter->setResolution(rt::num::kNaN), rt::ArgumentError);
+    EXPECT_THROW(BlurFilter(1, 1, rt::num::kNaN), rt::ArgumentError);
     filter->setResolution(0.5);
     EXPECT_EQ(filter->resolution(), 0.5);
 

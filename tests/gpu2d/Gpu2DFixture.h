@@ -10,6 +10,7 @@
 #include "gpu2d/utils/BlendMode.h"
 #include "gpu2d/utils/SystemUtil.h"
 #include "rt/app/Application.h"
+#include "rt/platform/Mouse.h"
 #include "rt/platform/Multitouch.h"
 #include "rt/platform/NativeStage.h"
 #include "rt/gpu/RecordingContext3D.h"
@@ -29,6 +30,7 @@ namespace gpu2d::test {
 inline void resetGpu2DGlobals() {
     rt::Application::reset();
     rt::Multitouch::reset();
+    rt::Mouse::reset();
     utils::SystemUtil::reset();
     utils::BlendMode::resetFactors();
     core::Gpu2D::resetForTests();

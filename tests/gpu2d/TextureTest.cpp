@@ -8,11 +8,12 @@
 #include "gpu2d/textures/TextureOptions.h"
 #include "gpu2d/textures/TextureSmoothing.h"
 #include "gpu2d/utils/VertexData.h"
-#include "rt/image/BitmapData.h"
 #include "rt/amf/ByteArray.h"
-#include "rt/lang/Error.h"
+#include "rt/display/Bitmap.h"
 #include "rt/gpu/RectangleTexture.h"
 #include "rt/gpu/Texture.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,49 @@ TEST_F(ConstrainedTextureTest, BitmapsArePaddedAndMipMapped) {
 
     auto thin = Texture::fromBitmapData(rt::BitmapData::create(1, 4), true, false, 1);
     EXPECT_EQ(levelsOf(*thin).size(), 1u);
+}
+
+TEST_F(TextureTest, BitmapDisplayObjectsGiveTheirBitmapData) {
+    auto bitmap = rt::Bitmap::create(rt::BitmapData::create(4, 2, true, 0xFF0000FF));
+    auto texture = Texture::fromBitmap(bitmap, false, false, 2);
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 1);
+    EXPECT_TRUE(texture->premultipliedAlpha());
+    EXPECT_EQ(levelsOf(*texture).at(0).data[0], 0xFF);
+
+    // fromData takes the options' settings.
+    textures::TextureOptions options(4.0, false, "bgra", false);
+    auto fromData = Texture::fromData(bitmap, &options);
+    EXPECT_EQ(fromData->scale(), 4);
+    EXPECT_EQ(fromData->width(), 1);
+
+    // Another picture uploaded into the same texture.
+    auto red = rt::Bitmap::create(rt::BitmapData::create(4, 2, true, 0xFFFF0000));
+    texture->root()->uploadBitmap(*red);
+    EXPECT_EQ(levelsOf(*texture).at(0).data[0], 0x00);
+    EXPECT_EQ(levelsOf(*texture).at(0).data[2], 0xFF);
+
+    EXPECT_THROW(texture->root()->uploadBitmap(*rt::Bitmap::create()), rt::TypeError);
+    EXPECT_THROW(Texture::fromBitmap(nullptr), rt::TypeError);
+}
+
+TEST_F(TextureTest, EmbeddedBitmapsAreMadeAgainForARestore) {
+    int instances = 0;
+    auto texture = Texture::fromEmbeddedAsset(
+        [&instances]() -> rt::ObjectPtr {
+            ++instances;
+            return rt::Bitmap::create(rt::BitmapData::create(2, 2, true, 0xFF00FF00));
+        },
+        false);
+    EXPECT_EQ(instances, 1);
+    EXPECT_EQ(texture->width(), 2);
+
+    context().simulateContextLoss();
+    for (int i = 0; i < 10 && !gpu->contextValid(); ++i)
+        runFrame();
+    ASSERT_TRUE(gpu->contextValid());
+    EXPECT_EQ(instances, 2);
+    EXPECT_EQ(levelsOf(*texture).at(0).data[1], 0xFF);
 }
 
 TEST_F(TextureTest, AtfDataNeedsAPowerOfTwoTexture) {

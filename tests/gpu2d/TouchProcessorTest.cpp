@@ -7,6 +7,7 @@
 #include "gpu2d/events/TouchPhase.h"
 #include "gpu2d/events/TouchProcessor.h"
 #include "rt/lang/Num.h"
+#include "rt/platform/Mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,36 @@ TEST_F(TouchProcessorTest, HoverLeavingAnObjectTellsItWithoutTheTouch) {
     EXPECT_TRUE(deliveries[0].touches.empty());
     EXPECT_EQ(deliveries[1].receiver, "right");
     EXPECT_EQ(deliveries[1].touches, (std::vector<std::string>{"0 hover 160,10 0"}));
+}
+
+TEST_F(TouchProcessorTest, HandCursorShowsWhileHoveringObjectsThatAskForIt) {
+    left->setUseHandCursor(true);
+    struct Step {
+        const char* phase;
+        double x;
+        const char* expectedCursor;
+    };
+    const Step steps[] = {
+        {TouchPhase::HOVER, 10, "button"},  // onto the object
+        {TouchPhase::HOVER, 120, "auto"},   // off it, onto the bare stage
+        {TouchPhase::HOVER, 20, "button"},  // back on
+        {TouchPhase::HOVER, 160, "auto"},   // onto the other quad
+        {TouchPhase::BEGAN, 30, "button"},  // pressed on it
+        {TouchPhase::MOVED, 170, "button"}, // a pressed touch keeps its target
+        {TouchPhase::ENDED, 170, "auto"},
+    };
+    for (const Step& step : steps) {
+        processor->enqueue(0, step.phase, step.x, 10);
+        processor->advanceTime(0.016);
+        EXPECT_EQ(rt::Mouse::cursor(), step.expectedCursor) << step.phase << " at " << step.x;
+    }
+
+    // Switched off, the object leaves the cursor alone.
+    left->setUseHandCursor(false);
+    rt::Mouse::setCursor("ibeam");
+    processor->enqueue(0, TouchPhase::HOVER, 10, 10);
+    processor->advanceTime(0.016);
+    EXPECT_EQ(rt::Mouse::cursor(), "ibeam");
 }
 
 TEST_F(TouchProcessorTest, TapsCountWithinTimeAndDistanceOfTheEarlierDown) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,41 @@ TEST_F(TweenTest, TimeBeyondARunFlowsIntoTheNextRunButIsDroppedAfterCompletion) 
     }
 }
 
+TEST_F(TweenTest, LongStepRunsEveryRepeatOneAfterTheOther) {
+    // The shortest tween repeating without delay: 10 s hold about 100,000 runs.
+    auto tween = std::make_shared<Tween>(target, 0.0);
+    tween->animate("x", 100);
+    tween->setRepeatCount(0);
+    Calls calls;
+    calls.watch(*tween);
+    tween->advanceTime(10.0);
+    EXPECT_NEAR(calls.repeat, 100000, 1);
+    EXPECT_EQ(calls.update, calls.repeat + 1);
+    EXPECT_EQ(calls.start, 1);
+
+    // A carry-over that never shrinks (an endless step, or a negative repeat
+    // delay that puts the next run past its end) is dropped.
+    struct Case {
+        double step;
+        double repeatDelay;
+        int expectedRepeats;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::infinity(), 0.0, 1},
+        {1e300, 0.0, 1},
+        {3.0, -2.0, 1},
+    };
+    for (const Case& c : cases) {
+        auto endless = std::make_shared<Tween>(target, 1.0);
+        endless->setRepeatCount(0);
+        endless->setRepeatDelay(c.repeatDelay);
+        Calls counted;
+        counted.watch(*endless);
+        endless->advanceTime(c.step);
+        EXPECT_EQ(counted.repeat, c.expectedRepeats) << c.step << " / " << c.repeatDelay;
+    }
+}
+
 TEST_F(TweenTest, ZeroTimeDoesNothing) {
     auto tween = std::make_shared<Tween>(target, 1.0);
     tween->animate("x", 100);
@@ -165,6 +201,14 @@ TEST_F(TweenTest, ResetKeepsAMinimumTimeAndRefusesUnknownTransitions) {
     EXPECT_EQ(tween->transition(), "custom");
     EXPECT_THAT([&] { tween->getEndValue("y"); }, ::testing::ThrowsMessage<rt::ArgumentError>(
                                                       ::testing::StrEq("The property 'y' is not animated")));
+}
+
+TEST_F(TweenTest, RefusedTransitionNameKeepsTheFunctionInForce) {
+    auto tween = std::make_shared<Tween>(target, 1.0, Transitions::EASE_IN);
+    tween->animate("x", 100);
+    EXPECT_THROW(tween->setTransition("bounce"), rt::ArgumentError);
+    tween->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(target->x(), 12.5);
 }
 
 TEST_F(TweenTest, AnimatesDynamicMembersAndPassesCallbackArguments) {

@@ -8,6 +8,7 @@
 #include "rt/text/TextField.h"
 
 #include "NativeDisplaySupport.h"
+#include "support/ManualClock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -188,6 +189,45 @@ TEST_F(NativeDisplayInput, ClickFollowsAPressAndReleaseOnTheSameObject) {
     stage->injectMouse("mouseDown", 10, 10);
     stage->injectMouse("mouseUp", 110, 10);
     EXPECT_THAT(clicks, ElementsAre("left"));
+}
+
+TEST_F(NativeDisplayInput, MouseEventsCarryTheMovementAndTheClickCount) {
+    vex::test::ManualClock::Installed clock;
+    auto button = filledSprite(0, 0, 200, 200);
+    stage->addChild(button);
+    std::vector<std::string> log;
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp", "click"}) {
+        button->addEventListener(type, [&log](rt::Event& event) {
+            auto& mouse = static_cast<rt::MouseEvent&>(event);
+            log.push_back(event.type() + " " + std::to_string(static_cast<int>(mouse.movementX())) + "," +
+                          std::to_string(static_cast<int>(mouse.movementY())) + " " +
+                          std::to_string(mouse.clickCount()));
+        });
+    }
+    struct Step {
+        double waitMs;
+        const char* type;
+        double x;
+        double y;
+    };
+    const Step steps[] = {
+        {0, "mouseMove", 10, 10},   // the first position: no movement yet
+        {0, "mouseMove", 25, 5},    // moved by 15, -5
+        {0, "mouseDown", 25, 5},    // a single click
+        {50, "mouseUp", 25, 5},     // ...which the release and the click follow
+        {100, "mouseDown", 40, 30}, // within 500 ms and 32 pixels: a double click
+        {0, "mouseUp", 40, 30},     //
+        {100, "mouseDown", 40, 30}, // a triple click
+        {600, "mouseDown", 40, 30}, // too late: a new run
+        {10, "mouseDown", 80, 30},  // too far: a new run
+    };
+    for (const Step& step : steps) {
+        clock->advance(step.waitMs);
+        stage->injectMouse(step.type, step.x, step.y);
+    }
+    EXPECT_THAT(log, ElementsAre("mouseMove 0,0 0", "mouseMove 15,-5 0", "mouseDown 0,0 1", "mouseUp 0,0 1",
+                                 "click 0,0 0", "mouseDown 15,25 2", "mouseUp 0,0 2", "click 0,0 0",
+                                 "mouseDown 0,0 3", "mouseDown 0,0 1", "mouseDown 40,0 1"));
 }
 
 TEST_F(NativeDisplayInput, OverAndOutFollowThePointerBetweenObjects) {

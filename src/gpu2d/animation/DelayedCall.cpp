@@ -25,26 +25,36 @@ DelayedCall& DelayedCall::reset(Call call, double delay, Arguments args) {
 }
 
 void DelayedCall::advanceTime(double time) {
-    const double previousTime = mCurrentTime;
-    mCurrentTime = std::min(mTotalTime, mCurrentTime + time);
-    if (!(previousTime < mTotalTime && mCurrentTime >= mTotalTime))
-        return;
+    // One pass per interval that falls into the step. A loop rather than a
+    // call per interval: a 0.0001 s interval makes 100,000 calls in a 10 s step.
+    for (;;) {
+        const double previousTime = mCurrentTime;
+        mCurrentTime = std::min(mTotalTime, mCurrentTime + time);
+        if (!(previousTime < mTotalTime && mCurrentTime >= mTotalTime))
+            return;
 
-    if (mRepeatCount == 0 || mRepeatCount > 1) {
-        if (mCall)
-            mCall->call(mArgs);
-        if (mRepeatCount > 0)
-            --mRepeatCount;
-        mCurrentTime = 0;
-        advanceTime((previousTime + time) - mTotalTime);
-    } else {
-        // Kept aside: a listener of the event may reset this object.
-        const Call call = mCall;
-        const Arguments args = mArgs;
-        std::shared_ptr<const rt::Object> keepAlive = weak_from_this().lock();
-        dispatchEventWith(events::Event::REMOVE_FROM_JUGGLER);
-        if (call)
-            call->call(args);
+        if (mRepeatCount == 0 || mRepeatCount > 1) {
+            if (mCall)
+                mCall->call(mArgs);
+            if (mRepeatCount > 0)
+                --mRepeatCount;
+            mCurrentTime = 0;
+            const double restTime = (previousTime + time) - mTotalTime;
+            // An infinite, NaN or huge step leaves a rest that no longer
+            // shrinks; it is dropped rather than looped on forever.
+            if (!(restTime < time))
+                return;
+            time = restTime;
+        } else {
+            // Kept aside: a listener of the event may reset this object.
+            const Call call = mCall;
+            const Arguments args = mArgs;
+            std::shared_ptr<const rt::Object> keepAlive = weak_from_this().lock();
+            dispatchEventWith(events::Event::REMOVE_FROM_JUGGLER);
+            if (call)
+                call->call(args);
+            return;
+        }
     }
 }
 

@@ -173,60 +173,69 @@ void Tween::writeValue(size_t index, double value) {
 }
 
 void Tween::advanceTime(double time) {
-    if (time == 0 || (mRepeatCount == 1 && mCurrentTime == mTotalTime))
-        return;
+    // One pass per run that the step reaches, the time beyond a run carried
+    // into the next. A loop rather than a call per run: a 0.0001 s tween that
+    // repeats without delay makes 100,000 runs in a 10 s step.
+    for (;;) {
+        if (time == 0 || (mRepeatCount == 1 && mCurrentTime == mTotalTime))
+            return;
 
-    const double previousTime = mCurrentTime;
-    const double restTime = mTotalTime - mCurrentTime;
-    const double carryOverTime = time > restTime ? time - restTime : 0.0;
+        const double previousTime = mCurrentTime;
+        const double restTime = mTotalTime - mCurrentTime;
+        const double carryOverTime = time > restTime ? time - restTime : 0.0;
 
-    mCurrentTime += time;
-    if (mCurrentTime <= 0)
-        return; // a delay or repeat delay is still running
-    if (mCurrentTime > mTotalTime)
-        mCurrentTime = mTotalTime;
+        mCurrentTime += time;
+        if (mCurrentTime <= 0)
+            return; // a delay or repeat delay is still running
+        if (mCurrentTime > mTotalTime)
+            mCurrentTime = mTotalTime;
 
-    if (mCurrentCycle < 0 && previousTime <= 0 && mCurrentTime > 0) {
-        ++mCurrentCycle;
-        invoke(mOnStart, mOnStartArgs);
-    }
-
-    const double ratio = mCurrentTime / mTotalTime;
-    const bool reversed = mReverse && mCurrentCycle % 2 == 1;
-    mProgress = reversed ? mTransitionFunc(1.0 - ratio) : mTransitionFunc(ratio);
-
-    for (size_t i = 0; i < mProperties.size() && mTarget; ++i) {
-        if (std::isnan(mStartValues[i]))
-            mStartValues[i] = readStartValue(i);
-        const double startValue = mStartValues[i];
-        double currentValue = startValue + mProgress * (mEndValues[i] - startValue);
-        if (mRoundToInt)
-            currentValue = std::floor(currentValue + 0.5); // halves toward positive infinity
-        writeValue(i, currentValue);
-    }
-
-    invoke(mOnUpdate, mOnUpdateArgs);
-
-    if (previousTime < mTotalTime && mCurrentTime >= mTotalTime) {
-        if (mRepeatCount == 0 || mRepeatCount > 1) {
-            mCurrentTime = -mRepeatDelay;
+        if (mCurrentCycle < 0 && previousTime <= 0 && mCurrentTime > 0) {
             ++mCurrentCycle;
-            if (mRepeatCount > 1)
-                --mRepeatCount;
-            invoke(mOnRepeat, mOnRepeatArgs);
-        } else {
-            // Listeners (the juggler's pool among them) may reset the tween
-            // before the completion callback runs.
-            const Callback onComplete = mOnComplete;
-            const Arguments onCompleteArgs = mOnCompleteArgs;
-            std::shared_ptr<const rt::Object> keepAlive = weak_from_this().lock();
-            dispatchEventWith(events::Event::REMOVE_FROM_JUGGLER);
-            invoke(onComplete, onCompleteArgs);
+            invoke(mOnStart, mOnStartArgs);
         }
-    }
 
-    if (carryOverTime != 0)
-        advanceTime(carryOverTime);
+        const double ratio = mCurrentTime / mTotalTime;
+        const bool reversed = mReverse && mCurrentCycle % 2 == 1;
+        mProgress = reversed ? mTransitionFunc(1.0 - ratio) : mTransitionFunc(ratio);
+
+        for (size_t i = 0; i < mProperties.size() && mTarget; ++i) {
+            if (std::isnan(mStartValues[i]))
+                mStartValues[i] = readStartValue(i);
+            const double startValue = mStartValues[i];
+            double currentValue = startValue + mProgress * (mEndValues[i] - startValue);
+            if (mRoundToInt)
+                currentValue = std::floor(currentValue + 0.5); // halves toward positive infinity
+            writeValue(i, currentValue);
+        }
+
+        invoke(mOnUpdate, mOnUpdateArgs);
+
+        if (previousTime < mTotalTime && mCurrentTime >= mTotalTime) {
+            if (mRepeatCount == 0 || mRepeatCount > 1) {
+                mCurrentTime = -mRepeatDelay;
+                ++mCurrentCycle;
+                if (mRepeatCount > 1)
+                    --mRepeatCount;
+                invoke(mOnRepeat, mOnRepeatArgs);
+            } else {
+                // Listeners (the juggler's pool among them) may reset the tween
+                // before the completion callback runs.
+                const Callback onComplete = mOnComplete;
+                const Arguments onCompleteArgs = mOnCompleteArgs;
+                std::shared_ptr<const rt::Object> keepAlive = weak_from_this().lock();
+                dispatchEventWith(events::Event::REMOVE_FROM_JUGGLER);
+                invoke(onComplete, onCompleteArgs);
+            }
+        }
+
+        // An infinite, NaN or huge step, or a negative repeat delay, leaves a
+        // carry-over that no longer shrinks; it is dropped rather than looped
+        // on forever.
+        if (carryOverTime == 0 || !(carryOverTime < time))
+            return;
+        time = carryOverTime;
+    }
 }
 
 void Tween::invoke(const Callback& callback, const Arguments& arguments) {
@@ -260,9 +269,11 @@ bool Tween::isComplete() const {
 
 void Tween::setTransition(std::string_view value) {
     mTransitionName = value;
-    mTransitionFunc = Transitions::getTransition(value);
-    if (!mTransitionFunc)
+    Transitions::Function function = Transitions::getTransition(value);
+    // An unknown name keeps the function in force, so the tween still runs.
+    if (!function)
         throw rt::ArgumentError("Invalid transiton: " + std::string(value));
+    mTransitionFunc = std::move(function);
 }
 
 void Tween::setTransitionFunc(Transitions::Function value) {

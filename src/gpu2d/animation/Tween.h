@@ -66,7 +66,8 @@ public:
     double progress() const { return mProgress; }
 
     const std::string& transition() const { return mTransitionName; }
-    // Stores the name first; an unknown name then throws rt::ArgumentError "Invalid transiton: <name>".
+    // Stores the name first; an unknown name then throws rt::ArgumentError
+    // "Invalid transiton: <name>" and keeps the function in force.
     void setTransition(std::string_view value);
     const Transitions::Function& transitionFunc() const { return mTransitionFunc; }
     // The name becomes "custom".

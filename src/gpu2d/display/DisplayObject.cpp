@@ -4,9 +4,11 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/errors/AbstractMethodError.h"
 #include "gpu2d/events/Event.h"
+#include "gpu2d/events/TouchEvent.h"
 #include "gpu2d/filters/FragmentFilter.h"
 #include "gpu2d/utils/MatrixUtil.h"
 #include "rt/lang/Error.h"
+#include "rt/platform/Mouse.h"
 
 #include <cmath>
 #include <numbers>
@@ -316,9 +318,20 @@ void DisplayObject::setTransformationMatrix(const rt::Matrix& matrix) {
 }
 
 void DisplayObject::setUseHandCursor(bool value) {
-    // The cursor switch itself follows touches over the object; it needs
-    // touch events and a cursor call of the runtime.
+    if (value == mUseHandCursor)
+        return;
     mUseHandCursor = value;
+    if (mUseHandCursor)
+        addEventListener(events::TouchEvent::TOUCH, rt::bind(this, &DisplayObject::onTouch));
+    else
+        removeEventListener(events::TouchEvent::TOUCH, rt::bind(this, &DisplayObject::onTouch));
+}
+
+void DisplayObject::onTouch(events::Event& event) {
+    auto* touchEvent = dynamic_cast<events::TouchEvent*>(&event);
+    if (!touchEvent)
+        return;
+    rt::Mouse::setCursor(touchEvent->interactsWith(this) ? "button" : "auto");
 }
 
 rt::Rectangle DisplayObject::bounds() const {

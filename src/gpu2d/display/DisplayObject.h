@@ -72,6 +72,8 @@ public:
     virtual void setTransformationMatrix(const rt::Matrix& matrix);
 
     bool useHandCursor() const { return mUseHandCursor; }
+    // True: the system cursor becomes the pointing hand while a touch or the
+    // hovering mouse is on the object, and the default one when it leaves.
     void setUseHandCursor(bool value);
 
     // Bounds in the parent's space.
@@ -130,6 +132,7 @@ private:
     void removeEnterFrameListenerFromStage();
     void onAddedToStage(events::Event& event);
     void onRemovedFromStage(events::Event& event);
+    void onTouch(events::Event& event);
 
     double mX = 0;
     double mY = 0;

@@ -34,8 +34,9 @@ rt::Matrix FragmentFilter::sTransformationMatrix;
 FragmentFilter::FragmentFilter(int32_t numPasses, double resolution) {
     if (numPasses < 1)
         throw rt::ArgumentError("At least one pass is required.");
-    // A resolution of 0 would divide margins and texture sizes by zero.
-    if (resolution <= 0)
+    // A resolution of 0 would divide margins and texture sizes by zero; NaN
+    // would make them NaN.
+    if (!(resolution > 0))
         throw rt::ArgumentError("Resolution must be > 0");
     mNumPasses = numPasses;
     mResolution = resolution;
@@ -261,8 +262,15 @@ void FragmentFilter::updateBuffers(rt::Context3D& context, const rt::Rectangle& 
 
 void FragmentFilter::updatePassTextures(int32_t width, int32_t height, double scale) {
     const size_t numPassTextures = mNumPasses > 1 ? 2 : 1;
+    // Compared in pixels and by scale: at a fractional scale a texture of
+    // `width` points holds a whole number of pixels that is not a whole
+    // number of points, so its width in points never equals `width`.
+    const int32_t pixelWidth = rt::num::toInt32(width * scale);
+    const int32_t pixelHeight = rt::num::toInt32(height * scale);
     const bool needsUpdate = mPassTextures.size() != numPassTextures || mPassTextures.empty() ||
-                             mPassTextures[0]->width() != width || mPassTextures[0]->height() != height;
+                             mPassTextures[0]->scale() != scale ||
+                             rt::num::toInt32(mPassTextures[0]->nativeWidth()) != pixelWidth ||
+                             rt::num::toInt32(mPassTextures[0]->nativeHeight()) != pixelHeight;
     if (!needsUpdate)
         return;
     for (const textures::TexturePtr& texture : mPassTextures)
@@ -338,7 +346,7 @@ std::shared_ptr<rt::Program3D> FragmentFilter::assembleAgal(std::string_view fra
 }
 
 void FragmentFilter::setResolution(double value) {
-    if (value <= 0)
+    if (!(value > 0)) // NaN too
         throw rt::ArgumentError("Resolution must be > 0");
     mResolution = value;
 }

@@ -55,7 +55,7 @@ public:
 
     bool isCached() const { return mCache != nullptr || mCacheRequested; }
     double resolution() const { return mResolution; }
-    // A value not above 0 throws rt::ArgumentError "Resolution must be > 0".
+    // A value not above 0 (or NaN) throws rt::ArgumentError "Resolution must be > 0".
     void setResolution(double value);
     const std::string& mode() const { return mMode; }
     void setMode(std::string_view value) { mMode = value; }
@@ -68,7 +68,7 @@ public:
     const std::vector<textures::TexturePtr>& passTextures() const { return mPassTextures; }
 
 protected:
-    // Fewer than 1 pass, or a resolution not above 0, throws rt::ArgumentError.
+    // Fewer than 1 pass, or a resolution not above 0 (or NaN), throws rt::ArgumentError.
     explicit FragmentFilter(int32_t numPasses = 1, double resolution = 1.0);
 
     // Creates or fetches the filter's programs; run by the subclass's

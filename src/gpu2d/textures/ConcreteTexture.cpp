@@ -5,13 +5,14 @@
 #include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/utils/Color.h"
-#include "rt/image/BitmapData.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/display/Bitmap.h"
 #include "rt/gpu/Context3D.h"
-#include "rt/lang/Error.h"
-#include "rt/lang/Num.h"
 #include "rt/gpu/RectangleTexture.h"
 #include "rt/gpu/Texture.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 
@@ -76,6 +77,12 @@ void ConcreteTexture::dispose() {
 }
 
 // ---- uploads ----------------------------------------------------------------------
+
+void ConcreteTexture::uploadBitmap(const rt::Bitmap& bitmap) {
+    if (!bitmap.bitmapData())
+        throw rt::TypeError("ConcreteTexture: the bitmap has no bitmap data");
+    uploadBitmapData(*bitmap.bitmapData());
+}
 
 void ConcreteTexture::uploadBitmapData(const rt::BitmapData& data) {
     // A power-of-two texture larger than its image gets a transparent border.

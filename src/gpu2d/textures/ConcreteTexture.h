@@ -8,8 +8,9 @@
 #include <string>
 
 namespace rt {
+class Bitmap;
 class Event;
-}
+} // namespace rt
 
 namespace gpu2d::events {
 class Event;
@@ -44,6 +45,9 @@ public:
     bool premultipliedAlpha() const override { return mPremultipliedAlpha; }
     bool repeat() const override { return mRepeat; }
 
+    // The bitmap's bitmap data, as uploadBitmapData; a bitmap without data
+    // throws rt::TypeError.
+    void uploadBitmap(const rt::Bitmap& bitmap);
     // Pads data of another size with transparent pixels; generates the mip
     // levels of a mip-mapped power-of-two texture.
     void uploadBitmapData(const rt::BitmapData& data);

@@ -8,14 +8,15 @@
 #include "gpu2d/textures/TextureOptions.h"
 #include "gpu2d/utils/Color.h"
 #include "gpu2d/utils/MathUtil.h"
-#include "rt/image/BitmapData.h"
 #include "rt/amf/ByteArray.h"
-#include "rt/gpu/Context3D.h"
-#include "rt/lang/Error.h"
 #include "rt/app/Log.h"
-#include "rt/lang/Num.h"
+#include "rt/display/Bitmap.h"
+#include "rt/gpu/Context3D.h"
 #include "rt/gpu/RectangleTexture.h"
 #include "rt/gpu/Texture.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 #include "rt/lang/TypeName.h"
 
 #include <typeinfo>
@@ -49,6 +50,9 @@ const std::optional<rt::Rectangle>& Texture::frame() const {
 TexturePtr Texture::fromData(const rt::ObjectPtr& data, const TextureOptions* options) {
     TextureOptions defaults(1.0, false, "bgra", false);
     const TextureOptions& settings = options ? *options : defaults;
+    if (auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(data))
+        return fromBitmap(bitmap, settings.mipMapping(), settings.optimizeForRenderToTexture(),
+                          settings.scale(), settings.format(), settings.repeat());
     if (auto bitmapData = std::dynamic_pointer_cast<rt::BitmapData>(data))
         return fromBitmapData(bitmapData, settings.mipMapping(), settings.optimizeForRenderToTexture(),
                               settings.scale(), settings.format(), settings.repeat());
@@ -63,6 +67,15 @@ TexturePtr Texture::fromEmbeddedAsset(const AssetClass& assetClass, bool mipMapp
                                       bool optimizeForRenderToTexture, double scale,
                                       const std::string& format, bool repeat) {
     rt::ObjectPtr asset = assetClass();
+    if (auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(asset)) {
+        TexturePtr texture = fromBitmap(bitmap, mipMapping, false, scale, format, repeat);
+        ConcreteTexture* root = texture->root();
+        root->setOnRestore([root, assetClass] {
+            if (auto fresh = std::dynamic_pointer_cast<rt::Bitmap>(assetClass()))
+                root->uploadBitmap(*fresh);
+        });
+        return texture;
+    }
     if (auto bitmapData = std::dynamic_pointer_cast<rt::BitmapData>(asset)) {
         // Render-target optimisation is not passed on for embedded bitmaps.
         TexturePtr texture = fromBitmapData(bitmapData, mipMapping, false, scale, format, repeat);
@@ -84,6 +97,15 @@ TexturePtr Texture::fromEmbeddedAsset(const AssetClass& assetClass, bool mipMapp
     }
     throw rt::ArgumentError("Invalid asset type: " +
                             (asset ? qualifiedClassName(*asset) : std::string("null")));
+}
+
+TexturePtr Texture::fromBitmap(const std::shared_ptr<rt::Bitmap>& bitmap, bool generateMipMaps,
+                               bool optimizeForRenderToTexture, double scale, const std::string& format,
+                               bool repeat) {
+    if (!bitmap)
+        throw rt::TypeError("Texture: bitmap must not be null");
+    return fromBitmapData(bitmap->bitmapData(), generateMipMaps, optimizeForRenderToTexture, scale, format,
+                          repeat);
 }
 
 TexturePtr Texture::fromBitmapData(const std::shared_ptr<rt::BitmapData>& data, bool generateMipMaps,

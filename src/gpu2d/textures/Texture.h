@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace rt {
+class Bitmap;
 class BitmapData;
 class ByteArray;
 class TextureBase;
@@ -28,7 +29,8 @@ class Texture : public rt::Object {
 public:
     // Called when an asynchronous ATF upload has finished.
     using OnReady = std::function<void(const std::shared_ptr<ConcreteTexture>& texture)>;
-    // Makes a new instance of an embedded asset: a bitmap data or an ATF byte array.
+    // Makes a new instance of an embedded asset: a bitmap display object, a
+    // bitmap data or an ATF byte array.
     using AssetClass = std::function<rt::ObjectPtr()>;
 
     ~Texture() override;
@@ -59,14 +61,18 @@ public:
     virtual bool premultipliedAlpha() const { return false; }
 
     // ---- factory ----
-    // A bitmap data or an ATF byte array, with the options (null: scale 1,
-    // no mipmaps, "bgra", no repeat). Other kinds throw rt::ArgumentError
-    // "Unsupported 'data' type: <class>".
+    // A bitmap display object (its bitmap data), a bitmap data or an ATF byte
+    // array, with the options (null: scale 1, no mipmaps, "bgra", no repeat).
+    // Other kinds throw rt::ArgumentError "Unsupported 'data' type: <class>".
     static TexturePtr fromData(const rt::ObjectPtr& data, const TextureOptions* options = nullptr);
     // A fresh asset instance is made for restores, so only the class is kept.
     static TexturePtr fromEmbeddedAsset(const AssetClass& assetClass, bool mipMapping = true,
                                         bool optimizeForRenderToTexture = false, double scale = 1,
                                         const std::string& format = "bgra", bool repeat = false);
+    // fromBitmapData of the bitmap's bitmap data (rt::TypeError without one).
+    static TexturePtr fromBitmap(const std::shared_ptr<rt::Bitmap>& bitmap, bool generateMipMaps = true,
+                                 bool optimizeForRenderToTexture = false, double scale = 1,
+                                 const std::string& format = "bgra", bool repeat = false);
     // Premultiplied; restored after a context loss by uploading the same data again.
     static TexturePtr fromBitmapData(const std::shared_ptr<rt::BitmapData>& data, bool generateMipMaps = true,
                                      bool optimizeForRenderToTexture = false, double scale = 1,

@@ -126,6 +126,9 @@ public:
     void setFocus(InteractiveObject* object);
     bool isMouseButtonDown() const { return m_IsButtonDown; }
     // type "mouseDown", "mouseMove" or "mouseUp"; the button state follows.
+    // The events carry the movement since the previous pointer event and, on
+    // down and up, the click count: a press within 500 ms and 32 pixels of
+    // the one before continues its run (as SDL counts clicks).
     void injectMouse(std::string_view type, double stageX, double stageY, bool ctrlKey = false,
                      bool altKey = false, bool shiftKey = false);
     // With Ctrl held (passed, or a Ctrl key down through injectKey) the
@@ -179,6 +182,16 @@ private:
     bool m_PointerCtrl = false;
     bool m_PointerAlt = false;
     bool m_PointerShift = false;
+    // How far the pointer moved with the event being delivered.
+    double m_PointerMovementX = 0;
+    double m_PointerMovementY = 0;
+    bool m_HasPointerPosition = false;
+    // The run of quick presses on one spot: its length, and time (ms) and
+    // place of its last press.
+    int m_ClickCount = 0;
+    double m_LastPressTime = 0;
+    double m_LastPressX = 0;
+    double m_LastPressY = 0;
     std::weak_ptr<EventDispatcher* const> m_Focus;
     std::weak_ptr<EventDispatcher* const> m_PressTarget;
     std::weak_ptr<EventDispatcher* const> m_OverTarget;

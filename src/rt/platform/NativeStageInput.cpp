@@ -1,5 +1,6 @@
 #include "rt/platform/NativeStage.h"
 
+#include "rt/app/Clock.h"
 #include "rt/lang/Error.h"
 #include "rt/events/FocusEvent.h"
 #include "rt/events/KeyboardEvent.h"
@@ -20,6 +21,9 @@ constexpr uint32_t kControlKeyCode = 17;
 constexpr uint32_t kAltKeyCode = 18;
 // Zoom of one wheel step as a pinch.
 constexpr double kWheelZoomStep = 1.1;
+// SDL's default double-click time and distance.
+constexpr double kMultiClickTimeMs = 500;
+constexpr double kMultiClickRadius = 32;
 
 InteractiveObject* interactiveFrom(const std::weak_ptr<EventDispatcher* const>& handle) {
     return dynamic_cast<InteractiveObject*>(EventDispatcher::fromHandle(handle));
@@ -76,6 +80,10 @@ void NativeStage::dispatchMouse(InteractiveObject& target, std::string_view type
     MouseEvent event(std::string(type), bubbles, false, local.x, local.y, m_IsButtonDown, delta);
     event.setStagePosition(stageX, stageY);
     event.setModifiers(m_PointerCtrl, m_PointerAlt, m_PointerShift);
+    event.setMovementX(m_PointerMovementX);
+    event.setMovementY(m_PointerMovementY);
+    if (type == MouseEvent::kMouseDown || type == MouseEvent::kMouseUp)
+        event.setClickCount(m_ClickCount);
     event.setRelatedObject(relatedObject);
     target.dispatchEvent(event);
 }
@@ -147,8 +155,21 @@ void NativeStage::injectMouse(std::string_view type, double stageX, double stage
         m_IsButtonDown = false;
     else if (type != MouseEvent::kMouseMove)
         throw ArgumentError("NativeStage.injectMouse: unknown type \"" + std::string(type) + "\"", 2008);
+    m_PointerMovementX = m_HasPointerPosition ? stageX - m_MouseX : 0;
+    m_PointerMovementY = m_HasPointerPosition ? stageY - m_MouseY : 0;
+    m_HasPointerPosition = true;
     m_MouseX = stageX;
     m_MouseY = stageY;
+    if (type == MouseEvent::kMouseDown) {
+        const double now = clock().milliseconds();
+        const bool continuesRun = m_ClickCount > 0 && now - m_LastPressTime < kMultiClickTimeMs &&
+                                  std::abs(stageX - m_LastPressX) <= kMultiClickRadius &&
+                                  std::abs(stageY - m_LastPressY) <= kMultiClickRadius;
+        m_ClickCount = continuesRun ? std::min(m_ClickCount + 1, 255) : 1;
+        m_LastPressTime = now;
+        m_LastPressX = stageX;
+        m_LastPressY = stageY;
+    }
     m_PointerCtrl = ctrlKey || m_IsCtrlDown;
     m_PointerAlt = altKey || m_IsAltDown;
     m_PointerShift = shiftKey || m_IsShiftDown;
@@ -197,6 +218,8 @@ void NativeStage::injectMouseWheel(double stageX, double stageY, int delta, bool
 }
 
 void NativeStage::injectMouseLeave() {
+    m_PointerMovementX = 0;
+    m_PointerMovementY = 0;
     m_PointerCtrl = m_IsCtrlDown;
     m_PointerAlt = m_IsAltDown;
     m_PointerShift = m_IsShiftDown;
