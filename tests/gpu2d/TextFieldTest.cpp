@@ -200,6 +200,25 @@ TEST_F(TextFieldTest, NativeBitmapSizesFollowTheBoxTheScaleAndTheText) {
     EXPECT_EQ(sized->height(), 10);
 }
 
+TEST_F(TextFieldTest, NativeAutoScaleFromAHugeSizeEndsAtTheSameFit) {
+    // Shrinking a point at a time took a layout per point: a huge size never
+    // finished.
+    const auto fittedBounds = [&](double size) {
+        auto field = std::make_shared<TextField>(120, 30, "Fits somewhere", "Verdana", size);
+        root().addChild(field);
+        field->setAutoScale(true);
+        field->redraw();
+        return field->textBounds();
+    };
+    const rt::Rectangle expected = fittedBounds(60);
+    EXPECT_LE(expected.height, 26);
+    for (const double size : {1e9, 1e300}) {
+        const rt::Rectangle bounds = fittedBounds(size);
+        EXPECT_EQ(bounds.width, expected.width) << size;
+        EXPECT_EQ(bounds.height, expected.height) << size;
+    }
+}
+
 TEST_F(TextFieldTest, NativeTextAtScaleTwoHasTwiceThePixels) {
     gpu->stage()->setStageWidth(160);
     gpu->stage()->setStageHeight(120);

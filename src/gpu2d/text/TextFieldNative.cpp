@@ -206,17 +206,48 @@ std::shared_ptr<rt::BitmapData> TextField::renderText(double scale, rt::Rectangl
 }
 
 void TextField::autoScaleNativeTextField(rt::TextField& textField) {
-    double size = textField.defaultTextFormat().size.value_or(12.0);
+    const double size = textField.defaultTextFormat().size.value_or(12.0);
     const int32_t maxHeight = rt::num::toInt32(textField.height() - 4);
     const int32_t maxWidth = rt::num::toInt32(textField.width() - 4);
-
-    while (textField.textWidth() > maxWidth || textField.textHeight() > maxHeight) {
-        if (size <= 4)
-            break;
+    const auto fits = [&] { return textField.textWidth() <= maxWidth && textField.textHeight() <= maxHeight; };
+    const auto applySize = [&](double candidate) {
         rt::TextFormat format = textField.defaultTextFormat();
-        format.size = size--;
+        format.size = candidate;
         textField.setTextFormat(format);
+    };
+
+    // The sizes tried are the requested one less 0, 1, 2, ... points, down to
+    // the last one above 4 points, which stays whether it fits or not. A
+    // smaller size only leaves more room, so the first fit is found by
+    // doubling the step until a size fits and then halving the interval: a
+    // number of layouts logarithmic in the size, also for a huge or infinite
+    // one. A size that is not a number is left alone.
+    if (fits() || !(size > 4))
+        return;
+    constexpr double kLargestStepSize = 9007199254740992.0; // 2^53: one point less is still exact
+    const double base = std::min(size, kLargestStepSize);
+    const double lastStep = std::ceil(base - 4) - 1;
+    double failingStep = -1;
+    double fittingStep = 0;
+    for (double step = 1;; step *= 2) {
+        fittingStep = std::min(failingStep + step, lastStep);
+        applySize(base - fittingStep);
+        if (fits() || fittingStep == lastStep)
+            break;
+        failingStep = fittingStep;
     }
+    double appliedStep = fittingStep;
+    while (fittingStep - failingStep > 1) {
+        const double middle = failingStep + std::floor((fittingStep - failingStep) / 2);
+        applySize(base - middle);
+        appliedStep = middle;
+        if (fits())
+            fittingStep = middle;
+        else
+            failingStep = middle;
+    }
+    if (appliedStep != fittingStep)
+        applySize(base - fittingStep);
 }
 
 rt::Point TextField::calculateFilterOffset(rt::TextField& textField, std::string_view hAlign,
