@@ -1,7 +1,6 @@
 #include "managers/AssetManager.h"
 
 #include "engine/Utils.h"
-#include "game/FileIoAne.h"
 #include "game/Globals.h"
 #include "managers/SessionServices.h"
 #include "managers/TransactionManager.h"
