@@ -4,6 +4,7 @@
 #include "engine/Utils.h"
 #include "game/BranchInfo.h"
 #include "game/BuildInfo.h"
+#include "game/FileIoAne.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Error.h"
 #include "rt/app/Log.h"
@@ -165,6 +166,8 @@ void Globals::reset() {
     s_FirstTimePlayer = false;
     s_NewAppVersion = false;
     s_Environment = kEnvironmentProd;
+    s_FileIoAne.reset();
+    FileIoAne::reset();
     gpu2d = nullptr;
     m_SessionKey.clear();
     s_Uuid.reset();
@@ -215,9 +218,11 @@ bool Globals::setDebugEnvironment(std::string baseUrl, std::string cdnAssetLocat
 
 void Globals::init() {
     ensureSettingsLoaded();
-    // Linux has no permission prompt for local notifications that this
-    // runtime could ask for.
-    rt::Log::debug(kLogChannel, "askPermissionForLocalNotification false");
+    if (!s_FileIoAne)
+        s_FileIoAne = std::make_shared<FileIoAne>(kRuntimeManufacturer);
+    const bool isPermitted = s_FileIoAne->askPermissionForLocalNotification();
+    rt::Log::debug(kLogChannel,
+                   std::string("askPermissionForLocalNotification ") + (isPermitted ? "true" : "false"));
     // The environment is production in every profile.
     s_Environment = kEnvironmentProd;
     s_BuildIdentifier = engine::Utils::getApplicationVersionString();

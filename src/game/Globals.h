@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ class Sprite;
 } // namespace rt
 
 namespace game {
+
+class FileIoAne;
 
 // The process-wide environment of the client: which server and
 // content-delivery hosts it talks to, which build and profile it is, the
@@ -129,6 +132,9 @@ public:
     static inline bool s_FirstTimePlayer = false;
     static inline bool s_NewAppVersion = false;
     static inline uint32_t s_Environment = kEnvironmentProd;
+    // The platform extension (stash reads, identifiers); made by init and
+    // never null afterwards.
+    static inline std::shared_ptr<FileIoAne> s_FileIoAne;
     // Declared last: the member's name hides the namespace inside the class.
     static inline ::gpu2d::core::Gpu2D* gpu2d = nullptr;
 

@@ -1,7 +1,9 @@
 #include "managers/SessionServices.h"
 
+#include "managers/AssetManager.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Num.h"
 
 namespace managers {
 
@@ -104,6 +106,12 @@ void SessionServices::setPvpLastViewTime(int32_t time) {
 
 void SessionServices::replaceAbTestTags(int32_t abTestId, int32_t abTestGroupId) {
     logCall("replaceAbTestTags", std::to_string(abTestId) + " group " + std::to_string(abTestGroupId));
+}
+
+// ---- start-up ticks --------------------------------------------------------------------------
+
+void SessionServices::updateAssets(double elapsedMs, uint32_t flags) {
+    AssetManager::update(rt::num::toInt32(elapsedMs), flags);
 }
 
 } // namespace managers

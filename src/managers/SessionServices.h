@@ -67,7 +67,8 @@ public:
 
     // ---- start-up ticks ----
     virtual void updateHud() {}
-    virtual void updateAssets(double elapsedMs, uint32_t flags) {}
+    // Calls AssetManager::update.
+    virtual void updateAssets(double elapsedMs, uint32_t flags);
 
 private:
     bool m_IsTraceEnabled = false;
