@@ -1,7 +1,7 @@
 #include "managers/SessionServices.h"
 
 #include "managers/AssetManager.h"
-#include "rt/app/Config.h"
+#include "managers/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 
@@ -75,11 +75,11 @@ void SessionServices::showNativeAlert(std::string_view title, std::string_view m
 }
 
 std::string SessionServices::localizedMessage(std::string_view tag) {
-    return std::string(tag);
+    return LocalizationManager::msg(tag);
 }
 
 std::string SessionServices::region() {
-    return rt::Config::instance().getString("language").substr(0, 2);
+    return LocalizationManager::getRegion();
 }
 
 void SessionServices::openStorePage() {

@@ -42,7 +42,7 @@ public:
     // A modal alert with one button; pressing it calls onButton.
     virtual void showNativeAlert(std::string_view title, std::string_view message,
                                  std::string_view buttonLabel, AlertButton onButton);
-    // The localised text of a tag; the tag itself while no texts are loaded.
+    // The localised text of a tag (LocalizationManager::msg).
     virtual std::string localizedMessage(std::string_view tag);
     // The first two letters of the player's language.
     virtual std::string region();

@@ -31,6 +31,11 @@ const BuiltInKey kBuiltInKeys[] = {
     // The local stand-in server listens here unless told otherwise.
     {"serverPort", "47615"},
     {"language", "en"},
+    // The operating-system text the device reports; empty: the machine's own
+    // ("Linux <release> <machine>").
+    {"deviceOs", ""},
+    // The address that texts name for player support.
+    {"supportEmail", "support@example.invalid"},
     {"windowWidth", "1024"},
     {"windowHeight", "768"},
     {"headless", "false"},
