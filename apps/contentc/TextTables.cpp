@@ -105,15 +105,17 @@ TextTables TextTables::read(const std::filesystem::path& folder, const std::stri
                 throw ContentError(fileName + ": \"" + name + "\" must be an object");
         }
 
+        const Json messageSources = document.value("messages", Json::object());
         std::map<std::string, std::string> messageTags;
-        for (const auto& [tag, text] : document.value("messages", Json::object()).items()) {
+        for (const auto& [tag, text] : messageSources.items()) {
             const std::string where = fileName + ": message \"" + tag + "\"";
             const std::string key = keyOfNewTag(tag, messageTags, where);
             messages[key][*language] = textOf(text, where);
         }
 
+        const Json dialogSources = document.value("dialogs", Json::object());
         std::map<std::string, std::string> dialogTags;
-        for (const auto& [tag, dialog] : document.value("dialogs", Json::object()).items()) {
+        for (const auto& [tag, dialog] : dialogSources.items()) {
             const std::string where = fileName + ": dialog \"" + tag + "\"";
             const std::string key = keyOfNewTag(tag, dialogTags, where);
             if (!dialog.is_object())
