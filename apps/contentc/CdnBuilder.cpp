@@ -43,12 +43,14 @@ void CdnBuilder::build(const std::filesystem::path& contentFolder, const std::fi
                 continue;
             const std::string path = key.toString();
             if (!FileIo::isInsideFolder(path))
-                throw ContentError(std::string(kVersionLookupKey) + ": \"" + path + "\" leaves the assets folder");
+                throw ContentError(std::string(kVersionLookupKey) + ": \"" + path +
+                                   "\" leaves the assets folder");
             const std::filesystem::path source = assets / path;
             std::error_code error;
             if (!std::filesystem::is_regular_file(source, error))
                 throw ContentError(std::string(kVersionLookupKey) + ": \"" + path + "\" is not in assets/");
-            FileIo::writeBytes(outFolder / "assets" / versionedFilename(path, version), FileIo::readBytes(source));
+            FileIo::writeBytes(outFolder / "assets" / versionedFilename(path, version),
+                               FileIo::readBytes(source));
         }
     }
 
@@ -57,8 +59,8 @@ void CdnBuilder::build(const std::filesystem::path& contentFolder, const std::fi
     if (std::filesystem::is_regular_file(news, error)) {
         const std::vector<uint8_t> bytes = FileIo::readBytes(news);
         const std::string name(kNewsSource);
-        const nlohmann::ordered_json document =
-            SourceNotation::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+        const nlohmann::ordered_json document = SourceNotation::parse(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
         if (!document.is_object() || !document.contains("panels") || !document["panels"].is_array())
             throw ContentError(name + ": must hold an object with \"panels\", an array");
         FileIo::writeBytes(outFolder / kNewsPath, bytes);

@@ -90,8 +90,10 @@ nlohmann::ordered_json dump(const std::string& fileName, const std::optional<std
 void execute(const Command& command, std::ostream& output) {
     const std::filesystem::path operand(command.operands.front());
     if (command.name == "data") {
-        const std::filesystem::path target = std::filesystem::path(*command.outFolder) / DataCompiler::kDataFilePath;
-        FileIo::writeBytes(target, DataCompiler::encode(DataCompiler::buildTable(operand), DataCompiler::scrambling()));
+        const std::filesystem::path target =
+            std::filesystem::path(*command.outFolder) / DataCompiler::kDataFilePath;
+        FileIo::writeBytes(
+            target, DataCompiler::encode(DataCompiler::buildTable(operand), DataCompiler::scrambling()));
     } else if (command.name == "stash") {
         Stash::write(operand, *command.outFolder);
     } else if (command.name == "cdn") {

@@ -40,17 +40,20 @@ bool isIdentifierPart(char c) {
 }
 
 bool isIdentifier(std::string_view text) {
-    return !text.empty() && isIdentifierStart(text.front()) && std::all_of(text.begin(), text.end(), isIdentifierPart);
+    return !text.empty() && isIdentifierStart(text.front()) &&
+           std::all_of(text.begin(), text.end(), isIdentifierPart);
 }
 
 void addEntry(std::map<std::string, TableEntry>& table, const std::string& key, rt::Value value,
               const std::string& fileName) {
     const auto [found, isNew] = table.emplace(key, TableEntry{std::move(value), fileName});
     if (!isNew)
-        throw ContentError(fileName + ": key \"" + key + "\" is given again (first in " + found->second.fileName + ")");
+        throw ContentError(fileName + ": key \"" + key + "\" is given again (first in " +
+                           found->second.fileName + ")");
 }
 
-std::vector<std::filesystem::path> jsonFilesOf(const std::filesystem::path& folder, const std::string& folderName) {
+std::vector<std::filesystem::path> jsonFilesOf(const std::filesystem::path& folder,
+                                               const std::string& folderName) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
@@ -69,7 +72,8 @@ std::vector<std::filesystem::path> jsonFilesOf(const std::filesystem::path& fold
 
 bool DataCompiler::isTableKey(std::string_view key) {
     const size_t dot = key.find('.');
-    return dot != std::string_view::npos && isIdentifier(key.substr(0, dot)) && isIdentifier(key.substr(dot + 1));
+    return dot != std::string_view::npos && isIdentifier(key.substr(0, dot)) &&
+           isIdentifier(key.substr(dot + 1));
 }
 
 rt::ObjectPtr DataCompiler::buildTable(const std::filesystem::path& contentFolder) {

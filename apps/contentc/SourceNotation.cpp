@@ -78,8 +78,9 @@ const char* fieldMismatch(const rt::FieldInfo& field, const Json& source) {
                    ? nullptr
                    : "a whole number of 32 bits";
     case rt::FieldType::Uint:
-        return isWholeIn(source, 0, std::numeric_limits<uint32_t>::max()) ? nullptr
-                                                                          : "a whole number from 0 to 4294967295";
+        return isWholeIn(source, 0, std::numeric_limits<uint32_t>::max())
+                   ? nullptr
+                   : "a whole number from 0 to 4294967295";
     case rt::FieldType::Number:
         return source.is_number() ? nullptr : "a number";
     case rt::FieldType::String:
@@ -225,8 +226,9 @@ private:
         for (size_t index = 0; index < items.size(); ++index) {
             const std::string itemWhere = where + ".items[" + std::to_string(index) + "]";
             const Json& item = items[index];
-            const bool isPlainItem = item.is_object() && !item.contains("$class") && !item.contains("$vector") &&
-                                     !item.contains("$dictionary") && !item.contains("$array");
+            const bool isPlainItem = item.is_object() && !item.contains("$class") &&
+                                     !item.contains("$vector") && !item.contains("$dictionary") &&
+                                     !item.contains("$array");
             rt::Value value;
             if (itemClass && isPlainItem) {
                 if (++m_Depth > kMaxDepth)
@@ -240,7 +242,8 @@ private:
                 const rt::Object* object = value.asObject().get();
                 const rt::ClassInfo* info = object ? object->classInfo() : nullptr;
                 if (!info || !info->isSubclassOf(*itemClass))
-                    fail(itemWhere, "a vector of " + type + " cannot hold " + rt::getQualifiedClassName(value));
+                    fail(itemWhere,
+                         "a vector of " + type + " cannot hold " + rt::getQualifiedClassName(value));
             }
             vector->push(std::move(value));
         }
@@ -254,7 +257,8 @@ private:
         auto vector = rt::Vector<T>::create();
         for (size_t index = 0; index < items.size(); ++index) {
             const Json& item = items[index];
-            const bool isWhole = std::is_same_v<T, double> ? item.is_number() : isWholeIn(item, minimum, maximum);
+            const bool isWhole =
+                std::is_same_v<T, double> ? item.is_number() : isWholeIn(item, minimum, maximum);
             if (!isWhole)
                 fail(where + ".items[" + std::to_string(index) + "]",
                      std::string("does not fit the vector's type, ") + describe(item));

@@ -62,8 +62,8 @@ std::string keyOfNewTag(const std::string& tag, std::map<std::string, std::strin
         throw ContentError(where + ": the tag \"" + tag + "\" is empty");
     const auto [found, isNew] = tagsByKey.emplace(key, tag);
     if (!isNew)
-        throw ContentError(where + ": \"" + tag + "\" has the same key \"" + key + "\" as \"" + found->second +
-                           "\"");
+        throw ContentError(where + ": \"" + tag + "\" has the same key \"" + key + "\" as \"" +
+                           found->second + "\"");
     return key;
 }
 

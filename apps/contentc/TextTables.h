@@ -23,7 +23,8 @@ class TextTables {
 public:
     // The file names of the languages, by language number; the entries use
     // the record codes e, f, i, g, s, r, p in this order.
-    static constexpr std::array<std::string_view, 7> kLanguageFiles = {"en", "fr", "it", "de", "es", "ru", "pt"};
+    static constexpr std::array<std::string_view, 7> kLanguageFiles = {"en", "fr", "it", "de",
+                                                                       "es", "ru", "pt"};
     static constexpr std::string_view kMessagesKey = "LocalizationManager.messages";
     static constexpr std::string_view kDialogsKey = "LocalizationManager.dialogs";
 

@@ -19,7 +19,9 @@ RT_DEFINE_CLASS(ContentTestSpecialRecord, "test.contentc", ContentTestRecord,
                 })
 
 RT_DEFINE_CLASS(ContentTestOtherRecord, "test.contentc", rt::Object,
-                [](rt::ClassBuilder<ContentTestOtherRecord>& c) { c.field("m_Size", &ContentTestOtherRecord::m_Size); })
+                [](rt::ClassBuilder<ContentTestOtherRecord>& c) {
+                    c.field("m_Size", &ContentTestOtherRecord::m_Size);
+                })
 
 void registerContentTestClasses() {
     rt::registerClassAlias(ContentTestRecord::kAlias, ContentTestRecord::staticClassInfo());

@@ -7,10 +7,10 @@
 #include "contentc/FileIo.h"
 #include "contentc/Stash.h"
 
-#include "support/TempDir.h"
-#include "support/TestData.h"
 #include "formats/utils/ChecksumUtil.h"
 #include "managers/loader/SnoVO.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ protected:
     static std::filesystem::path fixture() { return vex::test::testDataFolder() / "contentc" / "basic"; }
 
     // Builds the fixture's data file into `out` and returns its path.
-    static std::filesystem::path buildData(const std::filesystem::path& content, const std::filesystem::path& out) {
+    static std::filesystem::path buildData(const std::filesystem::path& content,
+                                           const std::filesystem::path& out) {
         const RunResult result = run({"data", content.string(), "-o", out.string()});
         EXPECT_EQ(result.status, 0) << result.errors;
         return out / contentc::DataCompiler::kDataFilePath;
@@ -122,7 +123,8 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
         std::map<std::string, std::string> files;
         std::vector<std::string> expected;
     };
-    const std::string record = std::string(R"({"$class": ")") + contentc::test::ContentTestRecord::kAlias + "\"";
+    const std::string record =
+        std::string(R"({"$class": ")") + contentc::test::ContentTestRecord::kAlias + "\"";
     const std::vector<Case> cases = {
         {{{"data/a.json", R"({"A.b": )"}}, {"data/a.json", "malformed JSON"}},
         {{{"data/a.json", R"({"A.b": 1, "A.b": 2})"}}, {"data/a.json", "\"A.b\" is given twice"}},
@@ -140,24 +142,30 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
          {"data/a.json: A.b.m_Nope", "has no field \"m_Nope\""}},
         {{{"data/a.json", R"({"A.b": )" + record + R"(, "m_Id": "seven"}})"}},
          {"data/a.json: A.b.m_Id", "takes a whole number of 32 bits, not a text"}},
-        {{{"data/a.json", R"({"A.b": )" + record + R"(, "m_Count": -1}})"}}, {"A.b.m_Count", "from 0 to 4294967295"}},
+        {{{"data/a.json", R"({"A.b": )" + record + R"(, "m_Count": -1}})"}},
+         {"A.b.m_Count", "from 0 to 4294967295"}},
         {{{"data/a.json", R"({"A.b": )" + record + R"(, "label": "x"}})"}}, {"A.b.label", "is read-only"}},
-        {{{"data/a.json", R"({"A.b": )" + record +
-                              R"(, "m_Child": {"$class": "test.contentc.ContentTestOtherRecord"}}})"}},
+        {{{"data/a.json",
+           R"({"A.b": )" + record + R"(, "m_Child": {"$class": "test.contentc.ContentTestOtherRecord"}}})"}},
          {"A.b.m_Child", "cannot hold test.contentc::ContentTestOtherRecord"}},
         {{{"data/a.json",
            R"({"A.b": {"$vector": "test.contentc.ContentTestRecord", "items": [{"$class": "test.contentc.ContentTestOtherRecord"}]}})"}},
          {"A.b.items[0]", "cannot hold"}},
-        {{{"data/a.json", R"({"A.b": {"$vector": "int", "items": [1.5]}})"}}, {"A.b.items[0]", "does not fit"}},
-        {{{"data/a.json", R"({"A.b": {"$klass": "x"}})"}}, {"data/a.json: A.b", "unknown directive \"$klass\""}},
+        {{{"data/a.json", R"({"A.b": {"$vector": "int", "items": [1.5]}})"}},
+         {"A.b.items[0]", "does not fit"}},
+        {{{"data/a.json", R"({"A.b": {"$klass": "x"}})"}},
+         {"data/a.json: A.b", "unknown directive \"$klass\""}},
         {{{"data/a.json", R"({"A.b": {"$dictionary": [[1, 2], [1.0, 3]]}})"}}, {"A.b[1]", "given twice"}},
         {{{"texts/xx.json", R"({"messages": {}})"}}, {"texts/xx.json", "not a language"}},
         {{{"texts/en.json", R"({"messages": {"Lost Connection": "a", "lost_connection ": "b"}})"}},
          {"texts/en.json", "has the same key \"lost_connection\""}},
-        {{{"texts/en.json", R"({"messages": {"a": 1}})"}}, {"texts/en.json: message \"a\"", "must be a text"}},
-        {{{"texts/en.json", R"({"dialogs": {"d": {"title": "x"}}})"}}, {"texts/en.json: dialog \"d\"", "\"title\""}},
+        {{{"texts/en.json", R"({"messages": {"a": 1}})"}},
+         {"texts/en.json: message \"a\"", "must be a text"}},
+        {{{"texts/en.json", R"({"dialogs": {"d": {"title": "x"}}})"}},
+         {"texts/en.json: dialog \"d\"", "\"title\""}},
         {{{"texts/en.json", R"({"labels": {}})"}}, {"texts/en.json", "unknown key \"labels\""}},
-        {{{"texts/en.json", R"({"messages": {}})"}, {"data/a.json", R"({"LocalizationManager.messages": 1})"}},
+        {{{"texts/en.json", R"({"messages": {}})"},
+          {"data/a.json", R"({"LocalizationManager.messages": 1})"}},
          {"texts", "\"LocalizationManager.messages\" is given again (first in data/a.json)"}},
     };
     for (const Case& test : cases) {
@@ -174,9 +182,13 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
 }
 
 TEST_F(ContentToolTest, MalformedCommandLinesPrintTheUsage) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"data", "content"}, {"data", "-o", "out"}, {"compile", "a", "-o", "b"},
-          {"dump", "a", "-o", "b"}, {"stash", "a", "b", "-o", "c"}, {"dump", "a", "--key"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                      {"data", "content"},
+                                                      {"data", "-o", "out"},
+                                                      {"compile", "a", "-o", "b"},
+                                                      {"dump", "a", "-o", "b"},
+                                                      {"stash", "a", "b", "-o", "c"},
+                                                      {"dump", "a", "--key"}}) {
         const RunResult result = run(arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_THAT(result.errors, HasSubstr("usage: contentc"));
@@ -203,7 +215,8 @@ TEST_F(ContentToolTest, StashHoldsEveryFileAndDeflatesOnlyWhenItSavesATenth) {
     const vex::test::TempDir out;
     ASSERT_EQ(run({"stash", assets.path().string(), "-o", out.path().string()}).status, 0);
     const std::vector<uint8_t> stash = FileIo::readBytes(out.path() / Stash::kStashFile);
-    const std::map<std::string, Stash::Entry> toc = Stash::readToc(FileIo::readBytes(out.path() / Stash::kTocFile));
+    const std::map<std::string, Stash::Entry> toc =
+        Stash::readToc(FileIo::readBytes(out.path() / Stash::kTocFile));
 
     ASSERT_EQ(toc.size(), 3u);
     uint32_t expectedOffset = 0;
@@ -232,9 +245,10 @@ TEST_F(ContentToolTest, CdnFolderHoldsAssetsUnderPlainAndVersionedNamesTheDataFi
     const std::vector<uint8_t> icon = FileIo::readBytes(fixture() / "assets/ui/icon.png");
     EXPECT_EQ(FileIo::readBytes(out.path() / "assets/ui/icon.png"), icon);
     EXPECT_EQ(FileIo::readBytes(out.path() / "assets/ui/icon_1500000.png"), icon);
-    EXPECT_EQ(FileIo::listFiles(out.path()),
-              (std::vector<std::string>{"assets/ui/icon.png", "assets/ui/icon_1500000.png",
-                                        "assets/xml/globaldataios.sno", "fancyDailyNews/fancyDailyNews.json"}));
+    EXPECT_EQ(
+        FileIo::listFiles(out.path()),
+        (std::vector<std::string>{"assets/ui/icon.png", "assets/ui/icon_1500000.png",
+                                  "assets/xml/globaldataios.sno", "fancyDailyNews/fancyDailyNews.json"}));
     const vex::test::TempDir data;
     EXPECT_EQ(FileIo::readBytes(out.path() / "assets/xml/globaldataios.sno"),
               FileIo::readBytes(buildData(fixture(), data.path())));
@@ -249,9 +263,11 @@ TEST_F(ContentToolTest, CdnRefusesAVersionedFileItLacksAndNewsWithoutPanels) {
         std::string expected;
     };
     for (const Case& test :
-         {Case{"data/a.json", R"({"FilenameTagVO.filenameVersionLookup": {"$dictionary": {"ui/gone.png": 2000000}}})",
+         {Case{"data/a.json",
+               R"({"FilenameTagVO.filenameVersionLookup": {"$dictionary": {"ui/gone.png": 2000000}}})",
                "\"ui/gone.png\" is not in assets/"},
-          Case{"data/a.json", R"({"FilenameTagVO.filenameVersionLookup": {"$dictionary": {"../x.png": 2000000}}})",
+          Case{"data/a.json",
+               R"({"FilenameTagVO.filenameVersionLookup": {"$dictionary": {"../x.png": 2000000}}})",
                "leaves the assets folder"},
           Case{"data/a.json", R"({"FilenameTagVO.filenameVersionLookup": [1]})", "must be a $dictionary"},
           Case{"news/fancyDailyNews.json", R"({"panel": []})", "\"panels\""}}) {
@@ -284,8 +300,8 @@ TEST_F(ContentToolTest, BundledContentCompiles) {
     const vex::test::TempDir out;
     const RunResult result = run({"cdn", content.string(), "-o", out.path().string()});
     ASSERT_EQ(result.status, 0) << result.errors;
-    const nlohmann::json news = nlohmann::json::parse(
-        FileIo::readBytes(out.path() / contentc::CdnBuilder::kNewsPath));
+    const nlohmann::json news =
+        nlohmann::json::parse(FileIo::readBytes(out.path() / contentc::CdnBuilder::kNewsPath));
     EXPECT_EQ(news["panels"].size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(out.path() / "assets/ui/news_banner_1500000.png"));
 }

@@ -40,7 +40,8 @@ TEST(SnoVO, ScramblesRunsOfLittleEndianKeyWordsBetweenPlainGaps) {
     std::vector<uint8_t> bytes = countingBytes(12);
     scramble(bytes, sno);
     // A run of six: a whole group and a group of two using the key's low bytes; then a gap of two.
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xde, 0xc1, 0x15, 0x59, 0xda, 0xc5, 0x06, 0x07, 0xd6, 0xc9, 0x1d, 0x51}));
+    EXPECT_EQ(bytes,
+              (std::vector<uint8_t>{0xde, 0xc1, 0x15, 0x59, 0xda, 0xc5, 0x06, 0x07, 0xd6, 0xc9, 0x1d, 0x51}));
 
     std::vector<uint8_t> thirteen = countingBytes(13);
     scramble(thirteen, sno);
@@ -59,8 +60,9 @@ TEST(SnoVO, ScramblingTwiceGivesTheBytesBack) {
         std::vector<uint8_t> bytes = original;
         const SnoVO sno(test.seed, test.run, test.gap);
         scramble(bytes, sno);
-        if (test.length > 0)
+        if (test.length > 0) {
             EXPECT_NE(bytes, original) << test.run;
+        }
         scramble(bytes, sno);
         EXPECT_EQ(bytes, original) << test.run << " " << test.gap << " " << test.length;
     }
