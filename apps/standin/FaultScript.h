@@ -13,6 +13,11 @@ struct FaultScript {
     // "*" for every transaction batch, or "get_player_info" for the session
     // start, registration and resume requests.
     std::string service;
+    // Instead of a service: a file path relative to the content-delivery
+    // folder ("assets/xml/globaldataios.sno"); a final "*" matches every path
+    // that begins with the text before it. Such a script applies to file
+    // requests only, and only with Delay, Drop, Http and Empty.
+    std::string path;
     FaultAction action = FaultAction::Delay;
     // Delay: milliseconds to wait before answering normally.
     int64_t delayMs = 0;

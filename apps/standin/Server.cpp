@@ -1,5 +1,6 @@
 #include "standin/Server.h"
 
+#include "standin/CdnEndpoint.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 #include "standin/FormFields.h"
@@ -89,6 +90,7 @@ Server::Server(ServerOptions options) : m_Options(std::move(options)) {
     m_ChecksumStart = config.getUint("checksumStart");
     if (m_Options.testHooks)
         m_Hooks = std::make_unique<TestHooks>();
+    m_Cdn = std::make_unique<CdnEndpoint>(m_Options.cdnDir, m_Options.patchUrl, m_Hooks.get());
     registerAllServices(m_Services);
 }
 
@@ -217,9 +219,7 @@ void Server::route() {
         http.Get("/__standin/log", handler(&Server::onLog));
         http.Post("/__standin/player", handler(&Server::onPlayer));
     }
-    // The library refuses paths that climb out of the folder.
-    if (!m_Options.cdnDir.empty() && !http.set_mount_point("/cdn", m_Options.cdnDir.string()))
-        rt::Log::error(kChannel, "no content-delivery folder at " + m_Options.cdnDir.string());
+    m_Cdn->route(http);
 }
 
 // ---- the game's endpoints ---------------------------------------------------------
@@ -243,6 +243,7 @@ void Server::onPlayerInfo(const httplib::Request& request, httplib::Response& re
         const std::lock_guard lock(m_Mutex);
         reply = m_Sessions->getPlayerInfo(form, now());
     }
+    m_Cdn->addPatchUrl(form, reply);
     if (dropsServedReply(fault)) {
         dropReply(response);
         return;

@@ -16,6 +16,7 @@ class Server;
 
 namespace standin {
 
+class CdnEndpoint;
 class Database;
 class SessionEndpoint;
 class TestHooks;
@@ -65,6 +66,7 @@ private:
     uint32_t m_ChecksumStart = 0;
     ServiceRegistry m_Services;
     std::unique_ptr<TestHooks> m_Hooks;
+    std::unique_ptr<CdnEndpoint> m_Cdn;
 
     // Held while a request touches the storage.
     std::mutex m_Mutex;

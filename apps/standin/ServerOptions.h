@@ -16,8 +16,11 @@ struct ServerOptions {
 
     // The SQLite file; created when missing.
     std::filesystem::path dbPath;
-    // Served under "cdn/"; nothing is served when empty.
+    // Served under "cdn/" (and its data files under the server root); nothing
+    // is served when empty.
     std::filesystem::path cdnDir;
+    // The replacement data file named by session starts ("patchUrl"); none when empty.
+    std::string patchUrl;
     // Offers the "__standin/" endpoints (scripted faults, the received log,
     // player flags) and developer services. Never for real players.
     bool testHooks = false;

@@ -63,6 +63,7 @@ std::string TestHooks::addScript(std::string_view text) {
 
 std::string TestHooks::parseScript(const nlohmann::json& json, FaultScript& script) {
     script.service = json.value("service", std::string("*"));
+    script.path = json.value("path", std::string());
     const auto action = parseAction(json.value("action", std::string()));
     if (!action)
         return "unknown action";
@@ -97,6 +98,9 @@ std::string TestHooks::parseScript(const nlohmann::json& json, FaultScript& scri
     }
     if ((script.action == FaultAction::Error || script.action == FaultAction::Message) && script.code == 0)
         return "error and message need a code";
+    if (!script.path.empty() &&
+        (script.action == FaultAction::Error || script.action == FaultAction::Message))
+        return "file requests take delay, drop, http or empty";
     if (script.action == FaultAction::Http && (script.httpStatus < 100 || script.httpStatus > 599))
         return "status must be an HTTP status";
     return {};
@@ -121,6 +125,8 @@ template <typename Matches> std::optional<FaultScript> TestHooks::take(Matches m
 
 std::optional<FaultScript> TestHooks::takeForTransactions(const std::vector<std::string>& serviceNames) {
     return take([&](const FaultScript& script) {
+        if (!script.path.empty())
+            return false;
         if (script.service == "*")
             return true;
         return std::find(serviceNames.begin(), serviceNames.end(), script.service) != serviceNames.end();
@@ -128,7 +134,19 @@ std::optional<FaultScript> TestHooks::takeForTransactions(const std::vector<std:
 }
 
 std::optional<FaultScript> TestHooks::takeForSession() {
-    return take([](const FaultScript& script) { return script.service == kSessionService; });
+    return take(
+        [](const FaultScript& script) { return script.path.empty() && script.service == kSessionService; });
+}
+
+std::optional<FaultScript> TestHooks::takeForFile(std::string_view path) {
+    return take([path](const FaultScript& script) {
+        const std::string_view pattern = script.path;
+        if (pattern.empty())
+            return false;
+        if (pattern.back() == '*')
+            return path.substr(0, pattern.size() - 1) == pattern.substr(0, pattern.size() - 1);
+        return path == pattern;
+    });
 }
 
 void TestHooks::record(std::string_view service, nlohmann::json params, int64_t playerId) {

@@ -30,6 +30,8 @@ public:
     std::optional<FaultScript> takeForTransactions(const std::vector<std::string>& serviceNames);
     // The first queued script for session requests, used up once.
     std::optional<FaultScript> takeForSession();
+    // The first queued script whose "path" matches a file request, used up once.
+    std::optional<FaultScript> takeForFile(std::string_view path);
 
     // Appends {"service", "params", "playerId"} to the log.
     void record(std::string_view service, nlohmann::json params, int64_t playerId);

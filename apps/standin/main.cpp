@@ -1,5 +1,5 @@
-// standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--test-hooks] [--debug-accounts]
-//         [--tls-cert=<pem> --tls-key=<pem>]
+// standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] [--test-hooks]
+//         [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
 //
 // Prints "LISTENING <port>" once it serves; SIGTERM or SIGINT stop it.
 // The settings file and VEX_ variables apply as for the client (checksumStart,
@@ -37,13 +37,14 @@ int main(int argc, char** argv) {
     standin::ServerOptions options;
     options.dbPath = config.getString("db");
     options.cdnDir = config.getString("cdn");
+    options.patchUrl = config.getString("patch-url");
     options.testHooks = flag(config, "test-hooks");
     options.debugAccounts = flag(config, "debug-accounts");
     options.tlsCertPath = config.getString("tls-cert");
     options.tlsKeyPath = config.getString("tls-key");
     if (options.dbPath.empty() || options.tlsCertPath.empty() != options.tlsKeyPath.empty()) {
-        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--test-hooks] "
-                     "[--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n";
+        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] "
+                     "[--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n";
         return 2;
     }
     const int requestedPort = config.has("port") ? config.getInt("port") : config.getInt("serverPort");
