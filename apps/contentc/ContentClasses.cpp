@@ -1,11 +1,19 @@
 #include "contentc/ContentTool.h"
 
+#include "managers/DeviceCapabilitiesManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/UIManager.h"
+
 namespace contentc {
 
 // The catalogues' record classes register their aliases here, as the client
 // does before it reads the data file, so that the sources may name them in
 // "$class" and "$vector". A class the sources name must also be made without
 // arguments and declare every field the sources set.
-void registerContentClasses() {}
+void registerContentClasses() {
+    managers::DeviceCapabilitiesManager::registerClassAliases();
+    managers::LocalizationManager::registerClassAliases();
+    managers::UIManager::registerClassAliases();
+}
 
 } // namespace contentc
