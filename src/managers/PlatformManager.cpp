@@ -258,7 +258,7 @@ void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback
     try {
         const rt::Value reply = formats::json::JSON::decode(text, false);
         if (reply.get("success").looseEquals(rt::Value(true))) {
-            TimeManager::setServerTime(reply.get("time").toNumber());
+            applyServerTime(reply, text);
             const auto uuids = reply.get("uuids").as<rt::Array>();
             const auto playerIds = reply.get("playerIds").as<rt::Array>();
             for (vo::UuidPlayerIdPair& pair : s_Uuids) {
@@ -280,6 +280,15 @@ void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback
     }
     if (callback)
         callback();
+}
+
+void PlatformManager::applyServerTime(const rt::Value& reply, std::string_view text) {
+    const rt::Value time = reply.get("time");
+    const double seconds = time.isNumber() || time.isString() ? time.toNumber() : rt::num::kNaN;
+    if (!TimeManager::setServerTime(seconds))
+        rt::Log::warning(kLogChannel, "PlatformManager: reply without a numeric server time; the last one "
+                                      "stays: " +
+                                          redactReply(text));
 }
 
 bool PlatformManager::needToCreateFiles() {

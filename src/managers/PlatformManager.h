@@ -107,6 +107,9 @@ private:
     static void createGuidFile();
     static void appendNewUuid();
     static void createNewPlayerUuidTrampoline(const UuidCallback& callback, rt::Event& event);
+    // The server clock from a reply's "time"; a reply without a numeric one
+    // keeps the last good time and is logged (redacted).
+    static void applyServerTime(const rt::Value& reply, std::string_view text);
 
     // ---- session start and resume ----
     // The form of a "php/get_player_info.php" request for `uuids`; a new

@@ -285,6 +285,27 @@ TEST_F(PlatformManagerTest, StartReplyFillsGlobalsAndTheMatchingEntries) {
     EXPECT_TRUE(hasLog("trace: Globals.playerID = 41"));
 }
 
+TEST_F(PlatformManagerTest, ReplyWithoutANumericTimeKeepsTheServerClock) {
+    startSession();
+    for (const json& time : {json(), json("soon"), json::array({6000})}) {
+        SCOPED_TRACE(time.dump());
+        json reply = resumeReply();
+        if (time.is_null())
+            reply.erase("time");
+        else
+            reply["time"] = time;
+        replyToPlayerInfo(reply.dump());
+        resume();
+        runFrames();
+        EXPECT_EQ(managers::TimeManager::serverTime(), 5000);
+    }
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"complete", "complete", "complete"}));
+    EXPECT_EQ(countLog("PlatformManager: reply without a numeric server time; the last one stays: {"), 3)
+        << allLog();
+    EXPECT_FALSE(hasLog("key-secret-2"));
+    EXPECT_FALSE(hasLog(kUuidA));
+}
+
 TEST_F(PlatformManagerTest, PatchAndTraceSwitch) {
     PlatformManager::s_SetTraceEnabled = true;
     writeGuidFile({{"version", "3"}, {"uuids", {entry(kUuidA, "prod")}}});
@@ -351,6 +372,19 @@ TEST_F(PlatformManagerTest, NotFoundAsksForANewClientOnce) {
     PlatformManager::setPlatformUuid();
     runFrames();
     EXPECT_EQ(services->count("alert lost_connection_info"), 1);
+}
+
+TEST_F(PlatformManagerTest, RefusedStartShowsTheRetryAlert) {
+    // What a mistyped scheme in "serverUrl" gives: the runtime refuses the transfer.
+    fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::refused(), rt::FakeHttpTransport::Repeat::Once);
+    PlatformManager::init();
+    runFrames();
+    EXPECT_EQ(services->calls, std::vector<std::string>{"alert lost_connection_info"});
+    EXPECT_EQ(managers::LoadManager::pendingCount(), 0u);
+    replyToPlayerInfo(startReply({PlatformManager::s_Uuids[0].m_Uuid}).dump());
+    services->pressLastAlert();
+    runFrames();
+    EXPECT_TRUE(PlatformManager::inited());
 }
 
 TEST_F(PlatformManagerTest, UnavailableBeforeTheFirstStartOffersARetry) {
@@ -472,6 +506,7 @@ TEST_F(PlatformManagerTest, ResumeFailuresEndInTheFailureCallback) {
         {"empty", rt::FakeHttpReply::ok(""), nullptr},
         {"not success", rt::FakeHttpReply::ok(R"({"success":false,"errorCode":1,"error":"gone"})"), nullptr},
         {"dropped", rt::FakeHttpReply::dropped(), nullptr},
+        {"refused", rt::FakeHttpReply::refused(), nullptr},
         {"unavailable", rt::FakeHttpReply::withStatus(503),
          "reestablishSessionWithModal server_maintenance_desc"},
         {"not found", rt::FakeHttpReply::withStatus(404), "alert new_client_required_desc"},
