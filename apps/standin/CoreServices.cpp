@@ -25,6 +25,20 @@ constexpr const char* kChannel = "CoreServices";
 // runaway client cannot fill the disk with one report.
 constexpr size_t kMaxIssueBytes = 64 * 1024;
 
+// A parameter as a column's text. Lists and objects go as (capped) JSON:
+// their own text form can be astronomically long for shared nested data.
+std::string columnText(const rt::Value& value) {
+    if (value.isNullish())
+        return std::string();
+    if (!value.isObject())
+        return value.toString();
+    std::string text =
+        ValueJson::toJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kMaxIssueBytes)
+        text.resize(kMaxIssueBytes);
+    return text;
+}
+
 ServiceResult reticulateSplines(ServiceContext&, const rt::Array&) {
     return rt::Value::null();
 }
@@ -43,10 +57,10 @@ ServiceResult logIssue(ServiceContext& context, const rt::Array& params) {
     context.database
         .query("INSERT INTO issues (player_id, received, issue_msg, issue_id, record, change_number) "
                "VALUES (?, ?, ?, ?, ?, ?)",
-               context.playerId, context.serverTime, message.isNullish() ? std::string() : message.toString(),
+               context.playerId, context.serverTime, columnText(message),
                issueId.isNumber() ? std::optional<int64_t>(rt::num::toInt64Clamped(issueId.toNumber()))
                                   : std::nullopt,
-               recordText, changeNumber.isNullish() ? std::string() : changeNumber.toString())
+               recordText, columnText(changeNumber))
         .run();
     return rt::Value::null();
 }

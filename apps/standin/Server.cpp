@@ -21,6 +21,8 @@
 #include <exception>
 #include <optional>
 
+#include <sys/socket.h>
+
 namespace standin {
 
 namespace {
@@ -144,12 +146,23 @@ int Server::start(int port) {
                                      " and key " + m_Options.tlsKeyPath);
         return -1;
     }
+    http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // The library listens with a backlog of 5; 32 clients connecting at once
+    // overflow it, and each dropped connection attempt waits a second for the
+    // kernel's retry. The socket is listened to again with room for a burst.
+    auto listening = std::make_shared<int>(-1);
+    http->set_socket_options([listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        *listening = socket;
+    });
     const int boundPort =
         port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
     if (boundPort <= 0) {
         rt::Log::error(kChannel, "cannot listen on 127.0.0.1:" + std::to_string(port));
         return -1;
     }
+    if (*listening < 0 || ::listen(*listening, kListenBacklog) != 0)
+        rt::Log::warning(kChannel, "listen backlog stays at the library's default");
 
     m_Database = std::move(database);
     m_Sessions = std::make_unique<SessionEndpoint>(*m_Database, m_ProjectId, m_Options.debugAccounts);
@@ -184,9 +197,10 @@ void Server::stop() {
 
 void Server::route() {
     httplib::Server& http = *m_Http;
-    // One request per connection: an idle kept-alive connection would hold
-    // up stop() for seconds.
-    http.set_keep_alive_max_count(1);
+    // A kept connection saves each client a connect per request; an idle one
+    // holds up stop() for at most its time-out.
+    http.set_keep_alive_max_count(kKeepAliveRequests);
+    http.set_keep_alive_timeout(kKeepAliveSeconds);
     http.set_payload_max_length(kMaxRequestBytes);
     http.set_exception_handler(
         [](const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {

@@ -26,10 +26,21 @@ class TransactionEndpoint;
 // HTTPS, with its state in one SQLite file. Requests are served from a
 // thread pool and handled one at a time, in arrival order.
 //
+// Connections are kept alive between requests, and a kept connection holds
+// its worker while it waits for the next request (at most
+// kKeepAliveSeconds): the pool has a worker for each of kWorkerThreads
+// clients, and the listen backlog holds a burst of connections from all of
+// them, so no connection attempt is dropped and retried a second later.
+//
 // The checksum start value and the project id are read from rt::Config
 // ("checksumStart", "projectId") when the server is made.
 class Server {
 public:
+    static constexpr int kWorkerThreads = 64;
+    static constexpr int kListenBacklog = 2 * kWorkerThreads;
+    static constexpr int kKeepAliveSeconds = 1;
+    static constexpr int kKeepAliveRequests = 1000;
+
     explicit Server(ServerOptions options);
     ~Server();
     Server(const Server&) = delete;

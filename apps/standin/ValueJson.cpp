@@ -10,12 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace standin {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr size_t kMaxDepth = 64;
+// What one value counts towards the output's size besides its text.
+constexpr size_t kValueBytes = 8;
 // Doubles up to 2^53 are whole numbers exactly.
 constexpr double kMaxExactInteger = 9007199254740992.0;
 
@@ -29,11 +32,30 @@ nlohmann::json numberToJson(double number) {
 
 } // namespace
 
+// The objects from the root to the value being written, and what is left
+// of the output's size.
+struct ValueJson::Walk {
+    std::unordered_set<const rt::Object*> path;
+    size_t budget = kMaxJsonBytes;
+
+    bool spend(size_t bytes) {
+        if (bytes > budget) {
+            budget = 0;
+            return false;
+        }
+        budget -= bytes;
+        return true;
+    }
+};
+
 nlohmann::json ValueJson::toJson(const rt::Value& value) {
-    return toJson(value, 0);
+    Walk walk;
+    return toJson(value, walk);
 }
 
-nlohmann::json ValueJson::toJson(const rt::Value& value, int depth) {
+nlohmann::json ValueJson::toJson(const rt::Value& value, Walk& walk) {
+    if (!walk.spend(kValueBytes + (value.isString() ? value.asString().size() : 0)))
+        return nullptr;
     switch (value.type()) {
     case rt::Value::Type::Undefined:
     case rt::Value::Type::Null:
@@ -51,33 +73,44 @@ nlohmann::json ValueJson::toJson(const rt::Value& value, int depth) {
     case rt::Value::Type::Object:
         break;
     }
-    if (depth >= kMaxDepth)
-        return nullptr;
     const rt::ObjectPtr& object = value.asObject();
-    if (!object)
+    if (!object || walk.path.size() >= kMaxDepth || walk.path.contains(object.get()))
         return nullptr;
-    if (const auto* array = dynamic_cast<const rt::Array*>(object.get())) {
+    walk.path.insert(object.get());
+    nlohmann::json json = objectToJson(*object, walk);
+    walk.path.erase(object.get());
+    return json;
+}
+
+nlohmann::json ValueJson::objectToJson(const rt::Object& object, Walk& walk) {
+    if (const auto* array = dynamic_cast<const rt::Array*>(&object)) {
         nlohmann::json items = nlohmann::json::array();
         for (const rt::Value& item : array->items())
-            items.push_back(toJson(item, depth + 1));
+            items.push_back(toJson(item, walk));
         return items;
     }
-    if (const auto* bytes = dynamic_cast<const rt::ByteArray*>(object.get()))
+    if (const auto* bytes = dynamic_cast<const rt::ByteArray*>(&object))
         return nlohmann::json{{"byteArrayLength", bytes->length()}};
     nlohmann::json members = nlohmann::json::object();
-    if (const auto* dictionary = dynamic_cast<const rt::Dictionary*>(object.get())) {
-        for (const auto& [key, item] : dictionary->entries())
-            members[key.toString()] = toJson(item, depth + 1);
+    if (const auto* dictionary = dynamic_cast<const rt::Dictionary*>(&object)) {
+        // An object key is named by its place: its own text can be huge.
+        size_t index = 0;
+        for (const auto& [key, item] : dictionary->entries()) {
+            const std::string name =
+                key.isObject() ? "[object " + std::to_string(index) + "]" : key.toString();
+            members[name] = toJson(item, walk);
+            ++index;
+        }
         return members;
     }
-    if (const rt::ClassInfo* info = object->classInfo()) {
+    if (const rt::ClassInfo* info = object.classInfo()) {
         for (const rt::FieldInfo* field : info->fields()) {
             if (field->get)
-                members[field->name] = toJson(field->get(*object), depth + 1);
+                members[field->name] = toJson(field->get(object), walk);
         }
     }
-    for (const auto& [name, item] : object->dynamicMembers())
-        members[name] = toJson(item, depth + 1);
+    for (const auto& [name, item] : object.dynamicMembers())
+        members[name] = toJson(item, walk);
     return members;
 }
 

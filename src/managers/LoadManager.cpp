@@ -57,6 +57,9 @@ std::shared_ptr<rt::URLLoader> LoadManager::urlReqEx(std::string_view url, Handl
     loader->setDataFormat(rt::URLLoader::kText);
     loader->addEventListener(rt::Event::kComplete, Handler(&urlReqSuccessHandlerEvent));
     loader->addEventListener(rt::Event::kIoError, Handler(&urlReqErrorHandlerEvent));
+    // A transfer the runtime refuses (a mistyped scheme in the server URL)
+    // fails like a lost connection: unheard, its request would stay pending.
+    loader->addEventListener(rt::Event::kSecurityError, Handler(&urlReqErrorHandlerEvent));
     loader->load(request);
     return loader;
 }
@@ -144,6 +147,7 @@ void LoadManager::finish(rt::Event& event, bool isSuccess) {
 void LoadManager::removeListeners(rt::URLLoader& loader) {
     loader.removeEventListener(rt::Event::kComplete, Handler(&urlReqSuccessHandlerEvent));
     loader.removeEventListener(rt::Event::kIoError, Handler(&urlReqErrorHandlerEvent));
+    loader.removeEventListener(rt::Event::kSecurityError, Handler(&urlReqErrorHandlerEvent));
 }
 
 } // namespace managers

@@ -18,8 +18,8 @@ namespace managers {
 
 // The one place where the client sends a plain HTTP request and gets the
 // reply as text. Each pending loader's callbacks are kept until the loader
-// reports "complete" or "ioError"; then the right callback runs and the
-// loader is closed and forgotten. Retries belong to the callers.
+// reports "complete", "ioError" or "securityError"; then the right callback
+// runs and the loader is closed and forgotten. Retries belong to the callers.
 class LoadManager {
 public:
     // Receives the loader's event; the reply text is the event target's data.
@@ -33,7 +33,7 @@ public:
         // Every member is copied into the request variables.
         rt::ObjectPtr vars;
         std::string method = kGet;
-        // Called with the I/O error event instead of the default log line.
+        // Called with the I/O or security error event instead of the default log line.
         Handler onFault;
         // Idle time-out in milliseconds; 0 keeps the transport's default.
         int32_t timeout = 0;

@@ -114,16 +114,32 @@ void PlatformManager::init() {
     s_EstablishSessionOnComplete = nullptr;
     s_EstablishSessionOnError = nullptr;
     s_Uuids.clear();
-    loadGuidFile();
+    if (!loadGuidFile()) {
+        stopForUnsavedIdentity();
+        return;
+    }
     setPlatformUuid();
 }
 
-void PlatformManager::loadGuidFile() {
+void PlatformManager::stopForUnsavedIdentity() {
+    // A new account played from a uuid that is not on the disk would be lost
+    // at the next start: no session starts until the file is written.
+    rt::Log::error(kLogChannel, "PlatformManager: the player identity could not be stored in userGuid; "
+                                "session start stopped");
+    SessionServices& services = SessionServices::get();
+    services.showNativeAlert("", services.localizedMessage(kIdentityNotStoredTag), "OK", [] {
+        if (createGuidFile())
+            setPlatformUuid();
+        else
+            stopForUnsavedIdentity();
+    });
+}
+
+bool PlatformManager::loadGuidFile() {
     const auto file = storageFile(kUserGuidPath);
     if (!file->exists()) {
         appendNewUuid();
-        createGuidFile();
-        return;
+        return createGuidFile();
     }
 
     bool isCurrentForm = false;
@@ -149,10 +165,12 @@ void PlatformManager::loadGuidFile() {
         });
     if (currentCount == 0) {
         appendNewUuid();
-        createGuidFile();
-    } else if (!isCurrentForm) {
-        createGuidFile();
+        return createGuidFile();
     }
+    // A failed conversion leaves the old file, which still holds every uuid.
+    if (!isCurrentForm)
+        createGuidFile();
+    return true;
 }
 
 bool PlatformManager::readGuidFileAsJson(const std::string& text) {
@@ -205,7 +223,7 @@ void PlatformManager::appendNewUuid() {
     s_Uuids.emplace_back(createSecureUid());
 }
 
-void PlatformManager::createGuidFile() {
+bool PlatformManager::createGuidFile() {
     auto entries = rt::Array::create();
     for (const vo::UuidPlayerIdPair& pair : s_Uuids) {
         auto entry = rt::Object::create();
@@ -220,10 +238,17 @@ void PlatformManager::createGuidFile() {
     // The uuid is the player's account: a crash while writing must leave the
     // old file or the new one, never neither.
     const auto file = storageFile(kUserGuidPath);
-    if (const rt::FileWriteResult result =
-            rt::writeFileAtomically(file->path(), formats::json::JSON::encode(root));
-        !result)
-        rt::Log::error(kLogChannel, "PlatformManager: could not write userGuid: " + result.error);
+    const std::string text = formats::json::JSON::encode(root);
+    constexpr int kAttempts = 2;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        const rt::FileWriteResult result = rt::writeFileAtomically(file->path(), text);
+        if (result)
+            return true;
+        rt::Log::error(kLogChannel, "PlatformManager: could not write userGuid (attempt " +
+                                        std::to_string(attempt) + " of " + std::to_string(kAttempts) +
+                                        "): " + result.error);
+    }
+    return false;
 }
 
 void PlatformManager::deleteUuid(std::string_view uuid) {
@@ -238,6 +263,16 @@ void PlatformManager::deleteUuid(std::string_view uuid) {
 void PlatformManager::createNewPlayerUuid(UuidCallback callback) {
     s_Uuids.emplace_back(createSecureUid());
     const std::string uuid = s_Uuids.back().m_Uuid;
+    // Stored before the server hears of it: the new uuid survives a server
+    // that never answers, and an account is never made for a uuid that
+    // could not be kept.
+    if (!createGuidFile()) {
+        s_Uuids.pop_back();
+        rt::Log::error(kLogChannel, "PlatformManager: new player not created: userGuid could not be written");
+        SessionServices& services = SessionServices::get();
+        services.showNativeAlert("", services.localizedMessage(kIdentityNotStoredTag), "OK", [] {});
+        return;
+    }
 
     auto variables = playerInfoVariables(rt::Array::of({uuid}), true);
     game::Globals::ensureSettingsLoaded();
@@ -247,8 +282,6 @@ void PlatformManager::createNewPlayerUuid(UuidCallback callback) {
             createNewPlayerUuidTrampoline(callback, event);
         },
         variables, LoadManager::kPost, nullptr);
-    // Written before any reply: the new uuid survives a server that never answers.
-    createGuidFile();
 }
 
 void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback, rt::Event& event) {
@@ -258,7 +291,7 @@ void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback
     try {
         const rt::Value reply = formats::json::JSON::decode(text, false);
         if (reply.get("success").looseEquals(rt::Value(true))) {
-            TimeManager::setServerTime(reply.get("time").toNumber());
+            applyServerTime(reply, text);
             const auto uuids = reply.get("uuids").as<rt::Array>();
             const auto playerIds = reply.get("playerIds").as<rt::Array>();
             for (vo::UuidPlayerIdPair& pair : s_Uuids) {
@@ -280,6 +313,15 @@ void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback
     }
     if (callback)
         callback();
+}
+
+void PlatformManager::applyServerTime(const rt::Value& reply, std::string_view text) {
+    const rt::Value time = reply.get("time");
+    const double seconds = time.isNumber() || time.isString() ? time.toNumber() : rt::num::kNaN;
+    if (!TimeManager::setServerTime(seconds))
+        rt::Log::warning(kLogChannel, "PlatformManager: reply without a numeric server time; the last one "
+                                      "stays: " +
+                                          redactReply(text));
 }
 
 bool PlatformManager::needToCreateFiles() {

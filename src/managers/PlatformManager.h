@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view kSetTraceEnabledUrl = "php/setTraceEnabled.php";
     static constexpr std::string_view kLostConnectionTitleTag = "lost_connection_title";
     static constexpr std::string_view kLostConnectionInfoTag = "lost_connection_info";
+    // Shown when "userGuid" cannot be written (most often a full disk).
+    static constexpr std::string_view kIdentityNotStoredTag = "need_additional_free_space_tag";
     // Idle time-out of the resume request.
     static constexpr int32_t kTimeoutMilliseconds = 12000;
     // Automatic resumes after failures are spaced from 1 s, doubling, up to 30 s.
@@ -101,12 +103,19 @@ public:
 
 private:
     // ---- device identity ----
-    static void loadGuidFile();
+    // False when a uuid made here could not be stored: it must not be played.
+    static bool loadGuidFile();
     static bool readGuidFileAsJson(const std::string& text);
     static void readGuidFileAsOldFormat(const std::string& text);
-    static void createGuidFile();
+    // Writes "userGuid", trying once more after a failure; false when both failed.
+    static bool createGuidFile();
+    // Session start stays stopped behind an alert until "userGuid" is written.
+    static void stopForUnsavedIdentity();
     static void appendNewUuid();
     static void createNewPlayerUuidTrampoline(const UuidCallback& callback, rt::Event& event);
+    // The server clock from a reply's "time"; a reply without a numeric one
+    // keeps the last good time and is logged (redacted).
+    static void applyServerTime(const rt::Value& reply, std::string_view text);
 
     // ---- session start and resume ----
     // The form of a "php/get_player_info.php" request for `uuids`; a new

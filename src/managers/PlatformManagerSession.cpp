@@ -138,7 +138,7 @@ void PlatformManager::applySessionStart(const std::string& text) {
     for (std::string_view key : {"phpSessId", "playerId", "uuid", "sessionKey"})
         required(reply, key);
 
-    TimeManager::setServerTime(reply.get("time").toNumber());
+    applyServerTime(reply, text);
     const bool isTraceEnabled = reply.get("traceEnabled").toBoolean();
 
     const rt::ArrayPtr uuids = requiredList(reply, "uuids");
@@ -331,7 +331,7 @@ bool PlatformManager::applyResume(const std::string& text) {
             rt::Log::info(kLogChannel, "onResumeSessionSuccess failed: " + reply.get("error").toString());
         return false;
     }
-    TimeManager::setServerTime(reply.get("time").toNumber());
+    applyServerTime(reply, text);
     const auto& currentUuid = game::Globals::getUuid();
     if (!currentUuid || reply.get("uuid").toString() != *currentUuid)
         return false;

@@ -73,10 +73,13 @@ void TimeManager::reset() {
 
 // ---- server time ------------------------------------------------------------------------------
 
-void TimeManager::setServerTime(double seconds) {
+bool TimeManager::setServerTime(double seconds) {
+    if (!std::isfinite(seconds))
+        return false;
     // The developer shift applies in debug builds only, and this program has none.
     s_ServerTime = seconds;
     s_LocalTimeAtLastServerSync = getTime();
+    return true;
 }
 
 double TimeManager::getServerTime() {

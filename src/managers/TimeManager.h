@@ -44,7 +44,9 @@ public:
     static void reset();
 
     // ---- server time (seconds) ----
-    static void setServerTime(double seconds);
+    // A time that is not a finite number is refused (false): the last good
+    // one stays, so requests never carry a timestamp of "NaN".
+    static bool setServerTime(double seconds);
     // The server time now, to the nearest whole second (halves up).
     static double getServerTime();
     // Server time at the last synchronisation; 0 until the first.

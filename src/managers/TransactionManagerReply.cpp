@@ -53,6 +53,64 @@ uint32_t parseHexCode(std::string_view text, size_t maxDigits) {
     return rt::num::toUint32(rt::num::parseInt(text.substr(0, std::min(text.size(), maxDigits)), 16));
 }
 
+// A reply value as text for codes and the log. Lists and objects are named,
+// never turned into text: a reply of a few hundred bytes can nest shared
+// lists whose text would be astronomically long.
+std::string plainText(const rt::Value& value) {
+    if (value.isString())
+        return clipped(value.asString());
+    if (!value.isObject())
+        return value.toString();
+    if (const auto list = value.as<rt::Array>())
+        return "[list of " + std::to_string(list->length()) + "]";
+    return "[object]";
+}
+
+// Values that identify the session or the account: never logged.
+bool isSecretName(std::string_view name) {
+    for (std::string_view secret : {"sessionKey", "phpSessId", "phpSessionId", "uuid", "uuids"}) {
+        if (name == secret)
+            return true;
+    }
+    return false;
+}
+
+// The header's members and the services the body answers, for the log.
+std::string describeReply(const rt::Value& header, const rt::Value& body) {
+    constexpr size_t kMaxListed = 20;
+    std::string text = "header ";
+    if (const auto* object = header.isObject() ? header.asObject().get() : nullptr;
+        object && !dynamic_cast<const rt::Array*>(object)) {
+        text += "{";
+        size_t count = 0;
+        for (const auto& [name, value] : object->dynamicMembers()) {
+            if (count++ == kMaxListed) {
+                text += ", ...";
+                break;
+            }
+            text += (count > 1 ? ", " : "") + name + ": " +
+                    (isSecretName(name) ? std::string("<redacted>") : plainText(value));
+        }
+        text += "}";
+    } else {
+        text += plainText(header);
+    }
+    text += "; answers:";
+    if (const auto entries = body.as<rt::Array>()) {
+        for (uint32_t index = 0; index < entries->length() && index < kMaxListed; ++index) {
+            const auto entry = entries->at(index).as<rt::Array>();
+            text += " " + (entry ? plainText(entry->at(0).get("serviceName")) : std::string("-"));
+        }
+    }
+    return text;
+}
+
+// The header's "time" when it is a number or numeric text; NaN otherwise.
+double headerTime(const rt::Value& header) {
+    const rt::Value time = header.isObject() ? header.get("time") : rt::Value();
+    return time.isNumber() || time.isString() ? time.toNumber() : rt::num::kNaN;
+}
+
 } // namespace
 
 // ---- framing ------------------------------------------------------------------------------------
@@ -123,7 +181,10 @@ void TransactionManager::onResult(const rt::ArrayPtr& reply) {
         onSendFailed("Reply without a body. ");
         return;
     }
-    TimeManager::setServerTime(header.get("time").toNumber());
+    if (!TimeManager::setServerTime(headerTime(header)))
+        rt::Log::warning(kLogChannel,
+                         "TransactionManager: reply without a numeric server time; the last one stays: " +
+                             describeReply(header, body));
     deliverReplies(*entries);
     s_RetryCount = 0;
     s_LastCallArgs.reset();
@@ -132,12 +193,17 @@ void TransactionManager::onResult(const rt::ArrayPtr& reply) {
 }
 
 void TransactionManager::onErrorReply(const rt::Value& codeText) {
-    if (!codeText.toBoolean() && s_DebugForceConnectionError == 0) {
+    // Only a text carries a code; anything else is an error without one.
+    const bool hasCode = codeText.isString() && !codeText.asString().empty();
+    if (!hasCode && s_DebugForceConnectionError == 0) {
+        if (codeText.toBoolean())
+            rt::Log::warning(kLogChannel,
+                             "TransactionManager: error reply without a code text: " + plainText(codeText));
         // An error without a code says nothing about the batch: send it again.
         onSendFailed("", SendFailure::ErrorWithoutCode);
         return;
     }
-    uint32_t code = parseHexCode(codeText.toString(), 8);
+    uint32_t code = hasCode ? parseHexCode(codeText.asString(), 8) : 0;
     if (s_DebugForceConnectionError != 0) {
         code = s_DebugForceConnectionError;
         s_DebugForceConnectionError = 0;
@@ -183,7 +249,7 @@ void TransactionManager::deliverReplies(const rt::Array& body) {
         const auto entry = entryValue.as<rt::Array>();
         if (!entry) {
             rt::Log::error(kLogChannel,
-                           "TransactionManager: reply entry is not a list: " + entryValue.toString());
+                           "TransactionManager: reply entry is not a list: " + plainText(entryValue));
             continue;
         }
         const std::string name = entry->at(0).get("serviceName").toString();
@@ -258,8 +324,8 @@ void TransactionManager::endCall() {
 // ---- server messages ----------------------------------------------------------------------------
 
 void TransactionManager::handleServerMessage(const rt::ArrayPtr& entry) {
-    const std::string codeText = entry->at(1).toString();
-    const std::string message = entry->at(2).toString();
+    const std::string codeText = plainText(entry->at(1));
+    const std::string message = plainText(entry->at(2));
     switch (rt::num::toUint32(rt::num::parseInt(codeText, 16))) {
     case kMessageClientReset:
         rt::Log::info(kLogChannel, message);

@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 
 namespace standin::test {
@@ -60,6 +66,46 @@ TEST(StandinProcess, StopsCleanlyOnSigterm) {
     const int status = process.signalAndWait(SIGTERM);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// This process's socket listening on the port; -1 when there is none.
+int listeningSocket(int port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int descriptor = std::stoi(entry.path().filename().string());
+        int isListening = 0;
+        socklen_t length = sizeof(isListening);
+        if (getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &isListening, &length) != 0 || !isListening)
+            continue;
+        sockaddr_in address{};
+        socklen_t size = sizeof(address);
+        if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+            address.sin_family == AF_INET && ntohs(address.sin_port) == port)
+            return descriptor;
+    }
+    return -1;
+}
+
+TEST(StandinServer, HasRoomForABurstOfClientsAndKeepsTheirConnections) {
+    vex::test::TempDir folder;
+    Server server({folder.file("standin.db"), {}, false});
+    ASSERT_GT(server.start(0), 0);
+    const int socket = listeningSocket(server.port());
+    ASSERT_GE(socket, 0);
+    tcp_info info{};
+    socklen_t length = sizeof(info);
+    ASSERT_EQ(getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length), 0);
+    // For a listening socket the kernel reports its backlog here: room for a
+    // connection attempt from every worker's client at once.
+    EXPECT_GE(info.tcpi_sacked, static_cast<uint32_t>(Server::kWorkerThreads));
+
+    StandinClient client(server.port());
+    client.http().set_keep_alive(true);
+    for (int request = 0; request < 2; ++request) {
+        const auto result =
+            client.http().Post("/php/get_player_info.php", "", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->get_header_value("Connection"), "close");
+    }
 }
 
 TEST(StandinServer, OffersTestHooksOnlyWhenAskedTo) {

@@ -121,6 +121,33 @@ TEST_F(TransactionEndpoint, StoresIssueReports) {
     EXPECT_FALSE(row.step());
 }
 
+TEST_F(TransactionEndpoint, IssueOfSharedNestedRecordsIsAnsweredAndStoredCapped) {
+    // {a: child, b: child} 64 levels deep: a few hundred bytes on the wire.
+    rt::Value record(rt::Value("leaf"));
+    for (int level = 0; level < 64; ++level) {
+        auto parent = rt::Object::create();
+        parent->set("a", record);
+        parent->set("b", record);
+        record = rt::Value(parent);
+    }
+    record.asObject()->set("issueMsg", record.get("a"));
+    const Session session = client().start("nested-issue-uuid");
+    const auto body =
+        client().sendBatch(session, StandinClient::batch({{"logIssue", {record, rt::Value::null()}}}));
+    ASSERT_TRUE(body);
+    const rt::ArrayPtr reply = StandinClient::decodeReply(*body);
+    ASSERT_TRUE(reply) << *body;
+    EXPECT_EQ(answeredServices(reply), std::vector<std::string>{"logIssue"});
+
+    std::string error;
+    const auto database = Database::open(databasePath(), &error);
+    ASSERT_TRUE(database) << error;
+    Statement row = database->query("SELECT issue_msg, record FROM issues");
+    ASSERT_TRUE(row.step());
+    EXPECT_LE(row.columnText(0).size(), 64u * 1024);
+    EXPECT_EQ(row.columnText(1).size(), 64u * 1024);
+}
+
 TEST_F(TransactionEndpoint, SetPlayerIdSwitchesOnlyDeveloperAccounts) {
     const Session other = client().start("target-uuid");
     const Session session = client().start("developer-uuid");

@@ -164,6 +164,7 @@ struct CurlHttpTransport::Impl {
     MultiHandle multi;
     // Ordered by id, so receivers hear about transfers in the order they started.
     std::map<HttpTransferId, std::unique_ptr<Transfer>> transfers;
+    std::size_t connectionsOpened = 0;
 
     void remove(std::map<HttpTransferId, std::unique_ptr<Transfer>>::iterator it) {
         curl_multi_remove_handle(multi.get(), it->second->easy.get());
@@ -269,6 +270,10 @@ std::size_t CurlHttpTransport::activeTransfers() const {
     return m_Impl->transfers.size();
 }
 
+std::size_t CurlHttpTransport::connectionsOpened() const {
+    return m_Impl->connectionsOpened;
+}
+
 void CurlHttpTransport::wait(int timeoutMs) {
     if (m_Impl->transfers.empty())
         return;
@@ -291,6 +296,10 @@ void CurlHttpTransport::poll() {
             continue;
         transfer->isDone = true;
         transfer->result = message->data.result;
+        long connects = 0;
+        if (curl_easy_getinfo(message->easy_handle, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK &&
+            connects > 0)
+            m_Impl->connectionsOpened += static_cast<std::size_t>(connects);
     }
 
     // Receivers may cancel or start transfers while they hear: walk a snapshot

@@ -10,7 +10,9 @@ namespace rt {
 // HTTP and HTTPS through libcurl's multi interface. poll() runs curl without
 // blocking; curl's callbacks only collect bytes and headers, and what they
 // collected is reported to the receivers after curl returns, so listeners
-// never run inside curl.
+// never run inside curl. Connections live in the multi handle's cache, not in
+// the per-transfer handles: a later request to the same server reuses a
+// connection the server kept alive.
 class CurlHttpTransport final : public HttpTransport {
 public:
     struct Options {
@@ -32,6 +34,8 @@ public:
     void cancel(HttpTransferId id) override;
     void poll() override;
     std::size_t activeTransfers() const override;
+    // Connections made by the transfers that have ended (reused ones are not counted).
+    std::size_t connectionsOpened() const;
 
     // Sleeps until a transfer has something to do or timeoutMs pass; for
     // loops that have nothing else to do (tools, tests).

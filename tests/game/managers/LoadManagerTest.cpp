@@ -68,15 +68,27 @@ TEST_F(LoadManagerTest, CompletionGetsTheTextAndTheLoaderIsForgotten) {
 }
 
 TEST_F(LoadManagerTest, FailureGoesToTheFaultHandlerOrTheLog) {
-    fake->reply(kUrl, rt::FakeHttpReply::dropped());
-    int faults = 0;
-    LoadManager::urlReq(kUrl, nullptr, nullptr, LoadManager::kGet, [&faults](rt::Event&) { ++faults; });
-    runFrames();
-    EXPECT_EQ(faults, 1);
-    EXPECT_FALSE(hasLog("Load error: "));
-    LoadManager::urlReq(kUrl, nullptr, nullptr, LoadManager::kGet, nullptr);
-    runFrames();
-    EXPECT_TRUE(hasLog("LoadManager: Load error: [IOErrorEvent")) << allLog();
+    // A refused transfer ("securityError") fails like a lost connection.
+    const std::vector<std::pair<rt::FakeHttpReply, std::string>> cases = {
+        {rt::FakeHttpReply::dropped(), "LoadManager: Load error: [IOErrorEvent"},
+        {rt::FakeHttpReply::refused(), "LoadManager: Load error: [SecurityErrorEvent"},
+    };
+    for (const auto& [reply, logged] : cases) {
+        SCOPED_TRACE(logged);
+        TearDown();
+        SetUp();
+        fake->reply(kUrl, reply);
+        std::vector<std::string> faults;
+        LoadManager::urlReq(kUrl, nullptr, nullptr, LoadManager::kGet,
+                            [&faults](rt::Event& event) { faults.push_back(event.type()); });
+        runFrames();
+        EXPECT_EQ(faults.size(), 1u);
+        EXPECT_FALSE(hasLog("Load error: "));
+        LoadManager::urlReq(kUrl, nullptr, nullptr, LoadManager::kGet, nullptr);
+        runFrames();
+        EXPECT_TRUE(hasLog(logged)) << allLog();
+        EXPECT_EQ(LoadManager::pendingCount(), 0u);
+    }
 }
 
 TEST_F(LoadManagerTest, ThrowingCallbackIsLoggedAndTheLoaderStillClosed) {

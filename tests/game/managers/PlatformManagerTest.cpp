@@ -6,6 +6,7 @@
 #include "managers/LoadManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
+#include "rt/app/Config.h"
 #include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,37 @@ TEST_F(PlatformManagerTest, FirstRunMakesOneSecureUuidAndStartsTheSession) {
                                                           {"language", "en"}}));
     EXPECT_FALSE(PlatformManager::inited());
     EXPECT_NE(PlatformManager::createSecureUid(), PlatformManager::createSecureUid());
+}
+
+TEST_F(PlatformManagerTest, UnwritableUuidFileStopsTheSessionStartUntilWritten) {
+    // The storage folder cannot be made: a file stands where it would be.
+    storage.write("blocker", "x");
+    rt::Config::instance().set("storageDir", storage.file("blocker").string() + "/storage");
+    PlatformManager::init();
+    // Tried twice, then no session: a new account must not be played from a
+    // uuid the next start cannot find.
+    EXPECT_EQ(countLog("PlatformManager: could not write userGuid (attempt "), 2) << allLog();
+    EXPECT_TRUE(hasLog("session start stopped"));
+    EXPECT_EQ(playerInfoRequestCount(), 0);
+    EXPECT_EQ(services->calls, std::vector<std::string>{"alert need_additional_free_space_tag"});
+    runFrames();
+    EXPECT_FALSE(PlatformManager::inited());
+
+    // Still no room: the alert comes again.
+    services->pressLastAlert();
+    EXPECT_EQ(playerInfoRequestCount(), 0);
+    EXPECT_EQ(services->count("alert need_additional_free_space_tag"), 2);
+
+    // Room again: the same uuid is stored, then the session starts with it.
+    std::filesystem::remove(storage.file("blocker"));
+    const std::string uuid = PlatformManager::s_Uuids.at(0).m_Uuid;
+    replyToPlayerInfo(startReply({uuid}).dump());
+    services->pressLastAlert();
+    std::ifstream stream(storage.file("blocker") / "storage" / "userGuid");
+    EXPECT_EQ(json::parse(stream), (json{{"version", "3"}, {"uuids", {entry(uuid, "prod")}}}));
+    EXPECT_EQ(lastPlayerInfoFields().at("uuids"), json::array({uuid}).dump());
+    runFrames();
+    EXPECT_TRUE(PlatformManager::inited());
 }
 
 TEST_F(PlatformManagerTest, OlderFilesAreRead) {
@@ -285,6 +317,27 @@ TEST_F(PlatformManagerTest, StartReplyFillsGlobalsAndTheMatchingEntries) {
     EXPECT_TRUE(hasLog("trace: Globals.playerID = 41"));
 }
 
+TEST_F(PlatformManagerTest, ReplyWithoutANumericTimeKeepsTheServerClock) {
+    startSession();
+    for (const json& time : {json(), json("soon"), json::array({6000})}) {
+        SCOPED_TRACE(time.dump());
+        json reply = resumeReply();
+        if (time.is_null())
+            reply.erase("time");
+        else
+            reply["time"] = time;
+        replyToPlayerInfo(reply.dump());
+        resume();
+        runFrames();
+        EXPECT_EQ(managers::TimeManager::serverTime(), 5000);
+    }
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"complete", "complete", "complete"}));
+    EXPECT_EQ(countLog("PlatformManager: reply without a numeric server time; the last one stays: {"), 3)
+        << allLog();
+    EXPECT_FALSE(hasLog("key-secret-2"));
+    EXPECT_FALSE(hasLog(kUuidA));
+}
+
 TEST_F(PlatformManagerTest, PatchAndTraceSwitch) {
     PlatformManager::s_SetTraceEnabled = true;
     writeGuidFile({{"version", "3"}, {"uuids", {entry(kUuidA, "prod")}}});
@@ -351,6 +404,19 @@ TEST_F(PlatformManagerTest, NotFoundAsksForANewClientOnce) {
     PlatformManager::setPlatformUuid();
     runFrames();
     EXPECT_EQ(services->count("alert lost_connection_info"), 1);
+}
+
+TEST_F(PlatformManagerTest, RefusedStartShowsTheRetryAlert) {
+    // What a mistyped scheme in "serverUrl" gives: the runtime refuses the transfer.
+    fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::refused(), rt::FakeHttpTransport::Repeat::Once);
+    PlatformManager::init();
+    runFrames();
+    EXPECT_EQ(services->calls, std::vector<std::string>{"alert lost_connection_info"});
+    EXPECT_EQ(managers::LoadManager::pendingCount(), 0u);
+    replyToPlayerInfo(startReply({PlatformManager::s_Uuids[0].m_Uuid}).dump());
+    services->pressLastAlert();
+    runFrames();
+    EXPECT_TRUE(PlatformManager::inited());
 }
 
 TEST_F(PlatformManagerTest, UnavailableBeforeTheFirstStartOffersARetry) {
@@ -423,6 +489,23 @@ TEST_F(PlatformManagerTest, NewPlayerUuidIsSavedAtOnceAndRegistered) {
     EXPECT_EQ(playerInfoRequestCount(), requestsBefore + 1);
 }
 
+TEST_F(PlatformManagerTest, NewPlayerUuidThatCannotBeStoredIsNeverRegistered) {
+    startSession();
+    services->calls.clear();
+    storage.write("blocker", "x");
+    rt::Config::instance().set("storageDir", storage.file("blocker").string() + "/storage");
+    const int requestsBefore = playerInfoRequestCount();
+    int callbacks = 0;
+    PlatformManager::createNewPlayerUuid([&callbacks] { ++callbacks; });
+    runFrames();
+    EXPECT_EQ(playerInfoRequestCount(), requestsBefore);
+    ASSERT_EQ(PlatformManager::s_Uuids.size(), 1u);
+    EXPECT_EQ(PlatformManager::s_Uuids[0].m_Uuid, kUuidA);
+    EXPECT_EQ(countLog("PlatformManager: could not write userGuid (attempt "), 2) << allLog();
+    EXPECT_EQ(services->calls, std::vector<std::string>{"alert need_additional_free_space_tag"});
+    EXPECT_EQ(callbacks, 0);
+}
+
 // ---- session resume -----------------------------------------------------------------------------
 
 TEST_F(PlatformManagerTest, ResumeNeedsAStartedSession) {
@@ -472,6 +555,7 @@ TEST_F(PlatformManagerTest, ResumeFailuresEndInTheFailureCallback) {
         {"empty", rt::FakeHttpReply::ok(""), nullptr},
         {"not success", rt::FakeHttpReply::ok(R"({"success":false,"errorCode":1,"error":"gone"})"), nullptr},
         {"dropped", rt::FakeHttpReply::dropped(), nullptr},
+        {"refused", rt::FakeHttpReply::refused(), nullptr},
         {"unavailable", rt::FakeHttpReply::withStatus(503),
          "reestablishSessionWithModal server_maintenance_desc"},
         {"not found", rt::FakeHttpReply::withStatus(404), "alert new_client_required_desc"},

@@ -77,6 +77,7 @@ protected:
         managers::TimeManager::reset();
         managers::LoadManager::reset();
         game::Globals::reset();
+        transport.reset();
         StandinClientTest::TearDown();
     }
 
@@ -167,6 +168,20 @@ TEST_F(SessionStandinTest, BatchOfThreeIsAnsweredInOrder) {
     EXPECT_EQ(delivered, (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_GT(managers::TimeManager::serverTime(), 0);
     EXPECT_TRUE(services->calls.empty()) << testing::PrintToString(services->calls);
+}
+
+TEST_F(SessionStandinTest, SessionStartAndBatchesShareOneKeptConnection) {
+    startServer();
+    startSession();
+    for (const char* name : {"first", "second", "third"}) {
+        TransactionManager::queue("reticulateSplines", recorder(name));
+        TransactionManager::flush();
+        ASSERT_TRUE(pumpUntil([this, name] { return !delivered.empty() && delivered.back() == name; }))
+            << allLog();
+    }
+    // No connect per request: neither a connect's cost nor a burst of them
+    // at the server's listen queue.
+    EXPECT_EQ(curl->connectionsOpened(), 1u);
 }
 
 TEST_F(SessionStandinTest, PinnedBatchDecodesOnTheServerWithAMatchingChecksum) {

@@ -47,9 +47,12 @@ protected:
 
     // Subclasses reset their managers first.
     void TearDown() override {
+        // The client's kept connections close first: the server's stop waits
+        // for an idle kept connection.
+        rt::setHttpTransport(nullptr);
+        curl.reset();
         if (server)
             server->stop();
-        rt::setHttpTransport(nullptr);
         rt::Application::reset();
         managers::SessionServices::install(nullptr);
         rt::Log::reset();

@@ -24,6 +24,16 @@ using vex::test::DecodedRequest;
 using vex::test::decodeTransactionRequest;
 using vex::test::kTransactionsUrl;
 
+// [child, child] nested `depth` times around "80000003": one list per level
+// in memory and on the wire (AMF 3 sends the second child as a reference),
+// 2^depth paths for anything that walks it as a tree.
+rt::Value sharedNestedLists(int depth) {
+    rt::Value child("80000003");
+    for (int level = 0; level < depth; ++level)
+        child = rt::Array::of({child, child});
+    return child;
+}
+
 class TransactionManagerTest : public vex::test::ManagerTest {
 protected:
     void SetUp() override {
@@ -177,6 +187,46 @@ TEST_F(TransactionManagerTest, RepliesReachTheirCallbacksInQueueOrder) {
     EXPECT_EQ(TransactionManager::callbackCount(), 1u);
 }
 
+TEST_F(TransactionManagerTest, ReplyWithoutANumericTimeKeepsTheLastServerTime) {
+    const auto header = [](std::optional<rt::Value> time) {
+        auto object = rt::Object::create();
+        if (time)
+            object->set("time", *time);
+        object->set("sessionKey", "key-secret");
+        return rt::Value(object);
+    };
+    const std::vector<std::pair<const char*, rt::Value>> headers = {
+        {"no time", header(std::nullopt)},         {"text", header(rt::Value("soon"))},
+        {"NaN", header(rt::Value(rt::num::kNaN))}, {"list", header(rt::Value(rt::Array::of({1700000100})))},
+        {"not an object", rt::Value(true)},
+    };
+    for (const auto& [what, badHeader] : headers) {
+        SCOPED_TRACE(what);
+        TearDown();
+        SetUp();
+        replyNext(vex::test::goodReply({"a"}, 1700000000));
+        TransactionManager::queue("a", recorder("a"));
+        TransactionManager::flush();
+        runFrames();
+        clock->advance(2000);
+        replyNext(vex::test::frameReply(badHeader, rt::Array::of({vex::test::replyEntry("b", {1})})));
+        TransactionManager::queue("b", recorder("b"));
+        TransactionManager::flush();
+        runFrames();
+        // Still a good reply: delivered, and the clock runs on from the last good time.
+        EXPECT_EQ(delivered, (std::vector<std::string>{"a:1", "b:1"}));
+        EXPECT_EQ(TimeManager::serverTime(), 1700000000);
+        EXPECT_TRUE(hasLog("reply without a numeric server time; the last one stays: header ")) << allLog();
+        EXPECT_TRUE(hasLog("; answers: b")) << allLog();
+        EXPECT_FALSE(hasLog("key-secret")) << allLog();
+
+        clock->advance(1000);
+        TransactionManager::queue("c", nullptr);
+        TransactionManager::flush();
+        EXPECT_EQ(lastTransactionRequest().fields.at("timestamp"), "1700000003");
+    }
+}
+
 TEST_F(TransactionManagerTest, TransactionQueuedWhileInFlightLeavesInTheNextBatch) {
     answerTransactionsWithGoodReplies();
     TransactionManager::queue("a", recorder("a"));
@@ -245,6 +295,15 @@ TEST_F(TransactionManagerTest, EveryUnusableReplyCoolsDownAndCountsTowardsTheLim
          "TransactionManager: empty result returned"},
         {"no code", rt::FakeHttpReply::ok(vex::test::errorReply(false)),
          "TransactionManager error... waiting"},
+        // A transfer the runtime refuses ("securityError") is a failed send too.
+        {"refused", rt::FakeHttpReply::refused(), "Connection lost."},
+        // Only a text carries a code: a list is an error without one, even
+        // when its text would start with a known code ...
+        {"code in a list", rt::FakeHttpReply::ok(vex::test::errorReply(rt::Array::of({"80000003"}))),
+         "TransactionManager: error reply without a code text: [list of 1]"},
+        // ... and a few hundred bytes of shared nested lists are never turned into text.
+        {"shared nested lists", rt::FakeHttpReply::ok(vex::test::errorReply(sharedNestedLists(39))),
+         "TransactionManager: error reply without a code text: [list of 2]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
