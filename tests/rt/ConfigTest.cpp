@@ -170,16 +170,16 @@ TEST(Config, EnvironmentNamesAreUpperSnakeCase) {
 TEST(Config, SecretValuesNeverAppearInTheDump) {
     Config config;
     config.define("analyticsToken", "built-in-token-123", Config::Secrecy::Secret);
-    config.set("scrambleKey", "scramble-secret-456");
+    config.set("signingKey", "signing-secret-456");
     ASSERT_TRUE(loadWith(config, {"--facebookAppSecret=flag-secret-789"}));
-    for (const char* key : {"analyticsToken", "scrambleKey", "facebookAppSecret"}) {
+    for (const char* key : {"analyticsToken", "signingKey", "facebookAppSecret"}) {
         EXPECT_TRUE(config.isSecret(key)) << key;
         EXPECT_EQ(config.displayValue(key), "<hidden>");
     }
     EXPECT_FALSE(config.isSecret("serverUrl"));
 
     const std::string dump = config.dump();
-    for (const char* value : {"built-in-token-123", "scramble-secret-456", "flag-secret-789"})
+    for (const char* value : {"built-in-token-123", "signing-secret-456", "flag-secret-789"})
         EXPECT_EQ(dump.find(value), std::string::npos) << value;
     EXPECT_NE(dump.find("analyticsToken = <hidden> (default)"), std::string::npos) << dump;
     EXPECT_NE(dump.find("language = "), std::string::npos);

@@ -44,9 +44,11 @@ const BuiltInKey kBuiltInKeys[] = {
     // The 32-bit project id sent with every transaction.
     {"projectId", "1234567890"},
     // Scrambling of the data and level files, shared by the client, contentc
-    // and the stand-in server; the data-file format gives them their meaning.
-    {"scrambleKey", "", Config::Secrecy::Secret},
-    {"scrambleSeed", "0"},
+    // and the stand-in server: the key word XORed into each scrambled run, the
+    // run length and the plain gap after each run, in bytes.
+    {"scrambleSeed", "1511506142"},
+    {"scrambleRun", "64"},
+    {"scrambleGap", "192"},
     {"logLevel", "info"},
     // Empty: "log.txt" in storageDir.
     {"logFile", ""},

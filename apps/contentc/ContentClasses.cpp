@@ -1,0 +1,11 @@
+#include "contentc/ContentTool.h"
+
+namespace contentc {
+
+// The catalogues' record classes register their aliases here, as the client
+// does before it reads the data file, so that the sources may name them in
+// "$class" and "$vector". A class the sources name must also be made without
+// arguments and declare every field the sources set.
+void registerContentClasses() {}
+
+} // namespace contentc

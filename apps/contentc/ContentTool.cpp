@@ -1,0 +1,124 @@
+#include "contentc/ContentTool.h"
+
+#include "contentc/CdnBuilder.h"
+#include "contentc/ContentError.h"
+#include "contentc/DataCompiler.h"
+#include "contentc/FileIo.h"
+#include "contentc/SourceNotation.h"
+#include "contentc/Stash.h"
+
+#include "managers/loader/SnoVO.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <ostream>
+
+namespace contentc {
+
+namespace {
+
+constexpr const char* kUsage = "usage: contentc data <content> -o <out>\n"
+                               "       contentc stash <folder> -o <out>\n"
+                               "       contentc cdn <content> -o <out>\n"
+                               "       contentc dump <file> [--key K]\n";
+
+struct Command {
+    std::string name;
+    std::vector<std::string> operands;
+    std::optional<std::string> outFolder;
+    std::optional<std::string> key;
+};
+
+bool isSetting(const std::string& argument) {
+    return argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos &&
+           argument.rfind("--key=", 0) != 0;
+}
+
+// nullopt for a malformed command line.
+std::optional<Command> parse(const std::vector<std::string>& arguments) {
+    Command command;
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "-o" || argument == "--key") {
+            if (index + 1 >= arguments.size())
+                return std::nullopt;
+            (argument == "-o" ? command.outFolder : command.key) = arguments[++index];
+        } else if (argument.rfind("--key=", 0) == 0) {
+            command.key = argument.substr(6);
+        } else if (isSetting(argument)) {
+            continue;
+        } else if (command.name.empty()) {
+            command.name = argument;
+        } else {
+            command.operands.push_back(argument);
+        }
+    }
+    if (command.operands.size() != 1)
+        return std::nullopt;
+    const bool isBuild = command.name == "data" || command.name == "stash" || command.name == "cdn";
+    if (isBuild && (!command.outFolder || command.key))
+        return std::nullopt;
+    if (command.name == "dump" && command.outFolder)
+        return std::nullopt;
+    if (!isBuild && command.name != "dump")
+        return std::nullopt;
+    return command;
+}
+
+nlohmann::ordered_json dump(const std::string& fileName, const std::optional<std::string>& key) {
+    const std::filesystem::path path(fileName);
+    const std::vector<uint8_t> bytes = FileIo::readBytes(path);
+    rt::Value value;
+    if (path.extension() == ".sno")
+        value = DataCompiler::decode(bytes, DataCompiler::scrambling());
+    else if (path.extension() == ".amf")
+        value = Stash::decodeToc(bytes);
+    else
+        throw ContentError(fileName + ": neither a data file (.sno) nor a table of contents (.amf)");
+    if (key) {
+        const rt::Object* object = value.asObject().get();
+        if (!object || !object->hasOwnProperty(*key))
+            throw ContentError(fileName + ": no key \"" + *key + "\"");
+        value = object->get(*key);
+    }
+    return SourceNotation::fromValue(value);
+}
+
+void execute(const Command& command, std::ostream& output) {
+    const std::filesystem::path operand(command.operands.front());
+    if (command.name == "data") {
+        const std::filesystem::path target = std::filesystem::path(*command.outFolder) / DataCompiler::kDataFilePath;
+        FileIo::writeBytes(target, DataCompiler::encode(DataCompiler::buildTable(operand), DataCompiler::scrambling()));
+    } else if (command.name == "stash") {
+        Stash::write(operand, *command.outFolder);
+    } else if (command.name == "cdn") {
+        CdnBuilder::build(operand, *command.outFolder);
+    } else {
+        output << dump(command.operands.front(), command.key).dump(2) << "\n";
+    }
+}
+
+} // namespace
+
+int ContentTool::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
+    const std::optional<Command> command = parse(arguments);
+    if (!command) {
+        errors << kUsage;
+        return 2;
+    }
+    try {
+        execute(*command, output);
+    } catch (const ContentError& failure) {
+        errors << "contentc: " << failure.what() << "\n";
+        return 1;
+    } catch (const rt::Error& failure) {
+        errors << "contentc: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace contentc

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace contentc {
+
+// The command line of contentc:
+//
+//   contentc data <content> -o <out>     the data file, <out>/assets/xml/globaldataios.sno
+//   contentc stash <folder> -o <out>     <out>/assetsStashiOS.amf and <out>/assetsTociOS.amf
+//   contentc cdn <content> -o <out>      the stand-in server's content-delivery folder
+//   contentc dump <file> [--key K]       a data file (.sno) or table of contents (.amf)
+//                                        as JSON in the source notation
+//
+// Arguments of the form --name=value (other than --key) are settings, read by
+// rt::Config before the tool runs: the scrambling comes from "scrambleSeed",
+// "scrambleRun" and "scrambleGap". The record classes the sources name must be
+// registered with their aliases first (registerContentClasses).
+class ContentTool {
+public:
+    ContentTool() = delete;
+
+    // Runs one command; returns the exit status (0 done, 1 a content fault,
+    // 2 a usage error) after printing the fault or the usage to `errors`.
+    static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+};
+
+// Registers the aliases of every record class that the content names.
+void registerContentClasses();
+
+} // namespace contentc

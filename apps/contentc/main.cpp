@@ -1,0 +1,21 @@
+// contentc: builds the bundled content (see ContentTool.h for the commands).
+
+#include "contentc/ContentTool.h"
+
+#include "rt/app/Config.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    // Settings (--name=value, VEX_ variables, --config) as for the client,
+    // above all the scrambling parameters.
+    if (const auto loaded = rt::Config::instance().load(argc, argv); !loaded) {
+        std::cerr << loaded.error << "\n";
+        return 2;
+    }
+    contentc::registerContentClasses();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return contentc::ContentTool::run(arguments, std::cout, std::cerr);
+}
