@@ -1,6 +1,7 @@
 #include "managers/SessionServices.h"
 
 #include "managers/AssetManager.h"
+#include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
@@ -93,7 +94,7 @@ void SessionServices::setChatLanguage(std::string_view language) {
 }
 
 void SessionServices::setGlobalDataFile(std::string_view name) {
-    logCall("setGlobalDataFile", name);
+    GlobalDataManager::setGlobalDataFile(name);
 }
 
 void SessionServices::setAllianceMembership(int32_t allianceId, int32_t allianceRank) {

@@ -1,6 +1,19 @@
 #include "engine/vo/FilenameTagVO.h"
 
+#include "managers/GlobalDataManager.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Num.h"
+
+#include <cmath>
+
 namespace engine::vo {
+
+namespace {
+
+constexpr std::string_view kLogChannel = "FilenameTagVO";
+
+} // namespace
 
 RT_DEFINE_CLASS(FilenameTagVO, "com.vexmoor.engine.vo", rt::Object, [](auto& c) {
     c.field("_filename", &FilenameTagVO::_filename);
@@ -26,6 +39,54 @@ RT_DEFINE_CLASS(FilenameTagVO, "com.vexmoor.engine.vo", rt::Object, [](auto& c) 
 void FilenameTagVO::registerClassAliases() {
     rt::registerClassAlias(kAlias, staticClassInfo());
 }
+
+// ---- the version table ----------------------------------------------------------------------
+
+void FilenameTagVO::init() {
+    filenameVersionLookup = managers::GlobalDataManager::getData(kDataKeyVersionLookup).as<rt::Dictionary>();
+    if (!filenameVersionLookup) {
+        // Every name then stays unversioned, which the package and the cache still serve.
+        rt::Log::warning(kLogChannel, std::string("FilenameTagVO: the data table has no ") +
+                                          kDataKeyVersionLookup +
+                                          "; files are fetched under their plain names");
+        filenameVersionLookup = rt::Dictionary::create();
+    }
+    m_Inited = true;
+}
+
+std::string FilenameTagVO::getVersionedFilename(std::string_view filename, uint32_t flags) {
+    const double fileVersion = getFilenameVersion(filename);
+    if (fileVersion < kMinVersionedVersion || (flags & GET_FILENAME_FLAG_OMIT_VERSION) != 0)
+        return std::string(filename);
+    // At the first ".": "tiles/tree.big.png" becomes "tiles/tree_1778457.big.png".
+    const size_t dot = filename.find('.');
+    const std::string_view base = filename.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view() : filename.substr(dot);
+    return std::string(base) + "_" + rt::num::toString(fileVersion) + std::string(extension);
+}
+
+void FilenameTagVO::setFilenameVersion(std::string_view url, double fileVersion) {
+    const double current = getFilenameVersion(url);
+    if (!filenameVersionLookup)
+        filenameVersionLookup = rt::Dictionary::create();
+    // As the language's max of two numbers: a version that is not a number keeps the current one.
+    filenameVersionLookup->insert(rt::Value(url), rt::Value(fileVersion > current ? fileVersion : current));
+}
+
+double FilenameTagVO::getFilenameVersion(std::string_view url) {
+    if (!filenameVersionLookup)
+        return 0;
+    const double fileVersion = filenameVersionLookup->lookup(rt::Value(url)).toNumber();
+    return std::isnan(fileVersion) ? 0 : fileVersion;
+}
+
+void FilenameTagVO::reset() {
+    filenameVersionLookup.reset();
+    m_Inited = false;
+}
+
+// ---- the reference ----------------------------------------------------------------------------
 
 std::string FilenameTagVO::getMovieName() const {
     if (!m_MovieName.empty())

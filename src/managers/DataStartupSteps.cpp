@@ -1,0 +1,40 @@
+#include "managers/DataStartupSteps.h"
+
+#include "engine/vo/FilenameTagVO.h"
+#include "game/Globals.h"
+#include "managers/AssetManager.h"
+#include "managers/DeviceCapabilitiesManager.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/InitManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/RegisterClassAliases.h"
+#include "managers/SnoAssetManager.h"
+#include "managers/UIManager.h"
+
+namespace managers {
+
+void DataStartupSteps::registerSteps() {
+    using engine::vo::FilenameTagVO;
+    RegisterClassAliases::registerClassAliases();
+    AssetManager::init();
+    SnoAssetManager::setVersionedSwfLocation(game::Globals::SERVER_ROOT_DEV_PATH);
+    // Until the step "FilenameTagVO" has read the table, every name is its plain self.
+    AssetManager::setVersionedFilenameFunction(
+        [](std::string_view path) { return FilenameTagVO::getVersionedFilename(path); });
+
+    InitManager::registerFunction("AssetManager", &AssetManager::init, &AssetManager::inited);
+    InitManager::registerFunction("SnoAssetManager", &SnoAssetManager::init, &SnoAssetManager::inited);
+    InitManager::registerFunction("GlobalDataManager", &GlobalDataManager::init, &GlobalDataManager::inited,
+                                  "Platform");
+    InitManager::registerFunction("FilenameTagVO", &FilenameTagVO::init, &FilenameTagVO::inited,
+                                  "GlobalDataManager");
+    InitManager::registerFunction("LocalizationManager", &LocalizationManager::init, &LocalizationManager::inited,
+                                  "GlobalDataManager");
+    InitManager::registerFunction("DeviceCapabilitiesManager", &DeviceCapabilitiesManager::init,
+                                  &DeviceCapabilitiesManager::inited, "GlobalDataManager");
+    InitManager::registerFunction("UIManager", &UIManager::init, &UIManager::inited, "GlobalDataManager");
+    InitManager::registerFunction("DailyNewsManager", &GlobalDataManager::dailyNewsInit,
+                                  &GlobalDataManager::dailyNewsInited, kDailyNewsDependency);
+}
+
+} // namespace managers
