@@ -130,7 +130,7 @@ void DDLArrayObject::applyObject(const rt::ObjectPtr& data) {
 
 rt::ObjectPtr DDLArrayObject::writeToObjectInternal() const {
     // The bare list: a dynamic list's data carries no parent and no version.
-    return rt::Array::create(m_Data->items());
+    return m_Data->slice();
 }
 
 void DDLArrayObject::unregister() {

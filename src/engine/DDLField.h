@@ -119,7 +119,7 @@ private:
     template <auto Member> static rt::Value readArray(const DDLObject& record) {
         using Class = typename detail::MemberPointer<decltype(Member)>::Class;
         const auto& array = static_cast<const Class&>(record).*Member;
-        return rt::Value(rt::Array::create(array->getArrayValues()->items()));
+        return rt::Value(array->getArrayValues()->slice());
     }
     template <auto Member> static void applyArray(DDLObject& record, const rt::Value& value) {
         using Class = typename detail::MemberPointer<decltype(Member)>::Class;

@@ -52,10 +52,17 @@ std::vector<std::pair<rt::Value, rt::Value>> Utils::enumerableEntries(const rt::
         entries = dictionary->entries();
         return entries;
     }
-    const int64_t length = listLength(object);
-    for (int64_t index = 0; index < length; ++index)
-        entries.emplace_back(rt::Value(static_cast<int32_t>(index)),
-                             listElement(object, static_cast<uint32_t>(index)));
+    if (auto* array = dynamic_cast<const rt::Array*>(pointer.get())) {
+        // Holes are not entries.
+        array->forEachElement([&](uint32_t index, const rt::Value& element) {
+            entries.emplace_back(rt::Value::fromInteger(index), element);
+        });
+    } else {
+        const int64_t length = listLength(object);
+        for (int64_t index = 0; index < length; ++index)
+            entries.emplace_back(rt::Value(static_cast<int32_t>(index)),
+                                 listElement(object, static_cast<uint32_t>(index)));
+    }
     for (const auto& [name, value] : pointer->dynamicMembers())
         entries.emplace_back(rt::Value(name), value);
     return entries;

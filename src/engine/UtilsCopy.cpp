@@ -152,9 +152,11 @@ rt::Value Utils::copyListElements(const rt::Value& list, bool isDeep) {
     CopySession::remember(source.get(), rt::Value(copy));
     const auto copyElement = [&](const rt::Value& element) { return isDeep ? clone(element) : element; };
     if (auto* array = dynamic_cast<const rt::Array*>(source.get())) {
-        auto& items = std::static_pointer_cast<rt::Array>(copy)->items();
-        for (const rt::Value& element : array->items())
-            items.push_back(copyElement(element));
+        // Holes stay holes.
+        auto target = std::static_pointer_cast<rt::Array>(copy);
+        array->forEachElement(
+            [&](uint32_t index, const rt::Value& element) { target->setAt(index, copyElement(element)); });
+        target->setLength(array->length());
     } else if (auto* vector = dynamic_cast<const rt::VectorObject*>(source.get())) {
         auto target = std::static_pointer_cast<rt::VectorObject>(copy);
         for (const rt::Value& element : vector->items())

@@ -170,6 +170,10 @@ rt::ArrayPtr Utils::copyList(const rt::Value& list) {
 }
 
 void Utils::clearList(const rt::Value& list) {
+    if (auto* array = dynamic_cast<rt::Array*>(list.asObject().get())) {
+        array->clearElements();
+        return;
+    }
     withItems(list, [](auto& items) { items.clear(); });
 }
 

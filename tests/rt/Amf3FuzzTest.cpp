@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <unordered_set>
 #include <vector>
 
 // Decoding hostile bytes must end in a value or an rt::Error: never a crash,
@@ -61,8 +60,8 @@ void registerAliases() {
     rt::registerClassAlias("fuzz.Packed", FuzzPacked::staticClassInfo());
 }
 
-// A value that uses every marker, every reference table, a cycle, typed and
-// unknown classes and an externalizable one.
+// A value that uses every marker, every reference table, shared objects, typed
+// and unknown classes and an externalizable one.
 rt::Value richValue() {
     auto shared = rt::Object::create();
     shared->set("text", "shared text");
@@ -75,9 +74,8 @@ rt::Value richValue() {
     auto second = std::make_shared<FuzzRecord>();
     second->m_Id = -5;
     second->m_Name = "shared text";
-    second->m_Link = first;
+    second->m_Link = first; // read before second: a shared object
     second->set("extra", rt::Array::of({1, "shared text", shared}));
-    first->m_Link = second; // a cycle
 
     auto records = rt::VectorObject::create("fuzz.Record");
     records->push(first);
@@ -110,64 +108,13 @@ rt::Value richValue() {
     return root;
 }
 
-// Breaks every cycle of a decoded graph so that it is freed.
-void releaseGraph(const rt::Value& root) {
-    std::vector<rt::ObjectPtr> pending;
-    std::unordered_set<const rt::Object*> seen;
-    auto visit = [&](const rt::Value& value) {
-        const rt::ObjectPtr& object = value.asObject();
-        if (object && seen.insert(object.get()).second)
-            pending.push_back(object);
-    };
-    visit(root);
-    std::vector<rt::ObjectPtr> all;
-    while (!pending.empty()) {
-        rt::ObjectPtr object = std::move(pending.back());
-        pending.pop_back();
-        for (const auto& [name, value] : object->dynamicMembers())
-            visit(value);
-        if (auto array = std::dynamic_pointer_cast<rt::Array>(object)) {
-            for (const rt::Value& item : array->items())
-                visit(item);
-        } else if (auto vector = std::dynamic_pointer_cast<rt::Vector<rt::Value>>(object)) {
-            for (const rt::Value& item : vector->items())
-                visit(item);
-        } else if (auto dictionary = std::dynamic_pointer_cast<rt::Dictionary>(object)) {
-            for (const auto& [key, value] : dictionary->entries()) {
-                visit(key);
-                visit(value);
-            }
-        } else if (auto record = std::dynamic_pointer_cast<FuzzRecord>(object)) {
-            visit(record->m_Link);
-            visit(record->m_Any);
-        } else if (auto packed = std::dynamic_pointer_cast<FuzzPacked>(object)) {
-            visit(packed->m_Body);
-        }
-        all.push_back(std::move(object));
-    }
-    for (const rt::ObjectPtr& object : all) {
-        object->dynamicMembers().clear();
-        if (auto array = std::dynamic_pointer_cast<rt::Array>(object)) {
-            array->items().clear();
-        } else if (auto vector = std::dynamic_pointer_cast<rt::Vector<rt::Value>>(object)) {
-            vector->items().clear();
-        } else if (auto dictionary = std::dynamic_pointer_cast<rt::Dictionary>(object)) {
-            dictionary->clear();
-        } else if (auto record = std::dynamic_pointer_cast<FuzzRecord>(object)) {
-            record->m_Link.reset();
-            record->m_Any = rt::Value();
-        } else if (auto packed = std::dynamic_pointer_cast<FuzzPacked>(object)) {
-            packed->m_Body = rt::Value();
-        }
-    }
-}
-
-// Decodes and reports whether it worked; anything but rt::Error escapes and fails the test.
+// Decodes and reports whether it worked; anything but rt::Error escapes and
+// fails the test. The decoder never builds a cycle, so dropping the value
+// frees it: the leak checker reports any graph it would keep.
 bool decodes(const std::vector<uint8_t>& data) {
     rt::ByteArray bytes(data);
     try {
         rt::Value value = bytes.readObject();
-        releaseGraph(value);
         return true;
     } catch (const rt::Error&) {
         return false;
@@ -178,7 +125,6 @@ std::vector<uint8_t> richEncoding() {
     rt::Value value = richValue();
     rt::ByteArray bytes;
     bytes.writeObject(value);
-    releaseGraph(value);
     return bytes.bytes();
 }
 
@@ -191,7 +137,6 @@ TEST(Amf3Fuzz, TheRichValueDecodesAndReencodesToTheSameBytes) {
     rt::Value value = input.readObject();
     rt::ByteArray output;
     output.writeObject(value);
-    releaseGraph(value);
     EXPECT_EQ(output.bytes(), data);
 }
 

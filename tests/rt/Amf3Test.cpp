@@ -249,11 +249,9 @@ TEST_F(Amf3, EachWriteObjectStartsFreshTablesUnlessCalledFromWriteExternal) {
     EXPECT_EQ(bytes.readObject(), rt::Value("abc"));
 }
 
-TEST_F(Amf3, SharedObjectsAndCyclesDecodeWithTheSameSharing) {
+TEST_F(Amf3, SharedObjectsDecodeWithTheSameSharing) {
     auto node = object({{"label", "n"}});
-    node->set("self", node);
-    auto root = rt::Array::of({node, node});
-    root->push(root);
+    auto root = rt::Array::of({node, node, object({{"inner", node}})});
 
     rt::Value decoded = decode(encode(root));
     auto array = decoded.as<rt::Array>();
@@ -261,15 +259,87 @@ TEST_F(Amf3, SharedObjectsAndCyclesDecodeWithTheSameSharing) {
     ASSERT_EQ(array->length(), 3u);
     const rt::ObjectPtr& first = array->at(0).asObject();
     EXPECT_EQ(array->at(1).asObject(), first);
-    EXPECT_EQ(first->get("self").asObject(), first);
+    EXPECT_EQ(array->at(2).get("inner").asObject(), first);
     EXPECT_EQ(first->get("label"), rt::Value("n"));
-    EXPECT_EQ(array->at(2).asObject(), array);
+}
 
-    // Break the cycles so that both graphs are freed.
-    node->dynamicMembers().clear();
-    root->items().clear();
-    first->dynamicMembers().clear();
-    array->items().clear();
+TEST_F(Amf3, SparseArraysKeepTheirHolesAndRoundTripToTheSameBytes) {
+    struct Case {
+        const char* bytes;
+        uint32_t length;
+        const char* present;
+        const char* hole;
+    };
+    const Case cases[] = {
+        // [] with a["100"] = 1
+        {"09 01 07 31 30 30 04 01 01", 101, "100", "0"},
+        // [1] with a["2"] = "x"
+        {"09 03 03 32 06 03 78 01 04 01", 3, "2", "1"},
+        // [2] with a["4000000000"] = 1 and a.k = "v": the holes take no memory
+        {"09 03 15 34 30 30 30 30 30 30 30 30 30 04 01 03 6B 06 03 76 01 04 02", 4000000001u, "4000000000",
+         "3999999999"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.bytes);
+        auto array = decode(fromHex(test.bytes)).as<rt::Array>();
+        ASSERT_TRUE(array);
+        EXPECT_EQ(array->length(), test.length);
+        EXPECT_TRUE(array->hasOwnProperty(test.present));
+        EXPECT_FALSE(array->hasOwnProperty(test.hole));
+        EXPECT_TRUE(array->get(test.hole).isUndefined());
+        EXPECT_LE(array->items().capacity(), 4u);
+        EXPECT_EQ(hex(encode(rt::Value(array))), test.bytes);
+    }
+}
+
+TEST_F(Amf3, ContainersThatReachThemselvesAndRepeatedNamesAreRefused) {
+    // Cycles that only a writer of the same graph can spell.
+    auto item = std::make_shared<AmfItem>();
+    item->m_Next = item;
+    std::string selfItem = hex(encode(rt::Value(item)));
+    item->m_Next.reset();
+    auto blob = std::make_shared<AmfBlob>();
+    blob->m_Payload = blob;
+    std::string selfBlob = hex(encode(rt::Value(blob)));
+    blob->m_Payload = rt::Value();
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"array holding itself", "09 03 01 09 00"},
+        {"object holding itself", "0A 0B 01 03 61 0A 00 01"},
+        // {list: [<the list>], list: undefined}
+        {"list holding itself, then its name again", "0A 0B 01 09 6C 69 73 74 09 03 01 09 02 00 00 01"},
+        {"typed object holding itself", selfItem},
+        {"externalizable object holding itself", selfBlob},
+        {"vector holding itself", "10 03 00 01 10 00"},
+        {"dictionary holding itself", "11 03 00 06 03 6B 11 00"},
+        {"array inside an object holding the object", "0A 0B 01 03 61 09 03 01 0A 00 01"},
+        // {a: 1, a: 2}
+        {"member named twice", "0A 0B 01 03 61 04 01 00 04 02 01"},
+        {"sealed member named twice", "0A 23 01 03 61 00 04 01 04 02"},
+        {"dynamic member named like a sealed one", "0A 1B 01 03 61 04 01 00 04 02 01"},
+        {"array key given twice", "09 01 03 6B 04 01 00 04 02 01"},
+        {"array index given twice", "09 01 03 35 04 01 00 04 02 01"},
+        {"array index of the dense part", "09 03 03 30 04 01 01 04 02"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        rt::ByteArray bytes(fromHex(test.bytes));
+        EXPECT_THROW(bytes.readObject(), rt::DecodeError);
+        EXPECT_EQ(bytes.position(), 0u);
+    }
+}
+
+TEST_F(Amf3, DatesOutsideTheLanguageRangeDecodeAsInvalid) {
+    // 6.7e299 ms: far past any year the calendar can count.
+    rt::Value value = decode(fromHex("08 01 7E 30 01 E0 E0 3D BF 70"));
+    auto date = value.as<rt::Date>();
+    ASSERT_TRUE(date);
+    ASSERT_TRUE(std::isnan(date->getTime()));
+    EXPECT_EQ(value.toString(), "Invalid Date");
 }
 
 // ---- classes ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <unistd.h>
 
 TEST(Object, DynamicMembersKeepInsertionOrderThroughGrowthAndDeletion) {
     auto object = rt::Object::create();
@@ -56,7 +57,102 @@ TEST(Array, DenseAndAssociativeParts) {
     EXPECT_EQ(array->join(), "1,two,,true");
     EXPECT_EQ(array->indexOf(rt::Value("two")), 1);
     EXPECT_EQ(array->get("length").toInt32(), 4);
-    EXPECT_THROW(array->setAt(rt::Array::kMaxDenseLength + 1, rt::Value(1)), rt::RangeError);
+}
+
+TEST(Array, HolesAreAbsentAndTakeNoMemory) {
+    auto array = rt::Array::of({1, "two"});
+    array->set("4000000000", rt::Value(3));
+    EXPECT_EQ(array->length(), 4000000001u);
+    EXPECT_TRUE(array->hasOwnProperty("4000000000"));
+    EXPECT_FALSE(array->hasOwnProperty("2"));
+    EXPECT_TRUE(array->get("2").isUndefined());
+    array->set("length", rt::Value(4294967295u));
+    EXPECT_EQ(array->length(), 4294967295u);
+    EXPECT_LE(array->items().capacity(), 2u);
+
+    // An undefined element is present; deleting it leaves a hole and the length.
+    array->set("2", rt::Value());
+    EXPECT_TRUE(array->hasOwnProperty("2"));
+    EXPECT_TRUE(array->deleteProperty("2"));
+    EXPECT_FALSE(array->hasOwnProperty("2"));
+    EXPECT_EQ(array->indexOf(rt::Value()), -1);
+    EXPECT_TRUE(array->deleteProperty("0"));
+    EXPECT_EQ(array->get("1"), rt::Value("two"));
+    EXPECT_EQ(array->indexOf(rt::Value(3)), -1); // beyond what an int index can say
+    array->set("length", rt::Value(4));
+    EXPECT_FALSE(array->hasOwnProperty("4000000000"));
+    EXPECT_EQ(array->join(), ",two,,");
+}
+
+TEST(Array, ElementsKeepTheirIndexAcrossHoles) {
+    auto array = rt::Array::create();
+    array->set("2", rt::Value("c"));
+    array->unshift(rt::Value("a"));
+    EXPECT_EQ(array->join(), "a,,,c");
+    EXPECT_FALSE(array->hasOwnProperty("1"));
+    array->push(rt::Value("d"));
+    EXPECT_EQ(array->get("4"), rt::Value("d"));
+    EXPECT_EQ(array->shift(), rt::Value("a"));
+    EXPECT_FALSE(array->hasOwnProperty("0"));
+    EXPECT_EQ(array->get("2"), rt::Value("c"));
+    EXPECT_EQ(array->indexOf(rt::Value("d")), 3);
+
+    // Trailing holes: push goes after them, pop takes them one at a time.
+    array->setLength(5);
+    array->push(rt::Value("e"));
+    EXPECT_EQ(array->join("/"), "//c/d//e");
+    EXPECT_EQ(array->pop(), rt::Value("e"));
+    EXPECT_TRUE(array->pop().isUndefined());
+    EXPECT_EQ(array->length(), 4u);
+    EXPECT_EQ(array->pop(), rt::Value("d"));
+    EXPECT_EQ(array->length(), 3u);
+
+    // Filling the holes from the front makes the array dense again.
+    array->setAt(0, rt::Value("x"));
+    array->setAt(1, rt::Value("y"));
+    EXPECT_EQ(array->items(), (std::vector<rt::Value>{"x", "y", "c"}));
+    EXPECT_TRUE(array->isDense());
+    array->setAt(3, rt::Value("z"));
+    EXPECT_EQ(array->items().size(), 4u);
+}
+
+TEST(Array, EnumerationAndCopiesSkipHoles) {
+    auto array = rt::Array::of({1});
+    array->setAt(3, rt::Value("x"));
+    array->setLength(6);
+    std::vector<uint32_t> indices;
+    array->forEachElement([&](uint32_t index, const rt::Value&) { indices.push_back(index); });
+    EXPECT_EQ(indices, (std::vector<uint32_t>{0, 3}));
+    // A small gap stays in the vector, its holes read as undefined there.
+    EXPECT_EQ(array->items(),
+              (std::vector<rt::Value>{1, rt::Value(), rt::Value(), "x", rt::Value(), rt::Value()}));
+    EXPECT_EQ(array->denseLength(), 1u);
+    auto copy = array->slice();
+    EXPECT_EQ(copy->length(), 6u);
+    EXPECT_FALSE(copy->hasOwnProperty("1"));
+    EXPECT_EQ(copy->get("3"), rt::Value("x"));
+    array->clearElements();
+    EXPECT_EQ(array->length(), 0u);
+    EXPECT_FALSE(array->hasOwnProperty("3"));
+}
+
+TEST(Array, JoinOfSharedSubArraysEndsWithinItsBudget) {
+    // Fails by SIGALRM instead of running for hours.
+    alarm(120);
+    // 39 levels of [child, child]: 2^39 paths to the innermost array.
+    auto array = rt::Array::of({1});
+    for (int level = 0; level < 39; ++level)
+        array = rt::Array::of({array, array});
+    std::string text = array->join();
+    EXPECT_EQ(text.substr(0, 6), "1,1,1,");
+    EXPECT_LE(text.size(), rt::Array::kMaxJoinWork);
+    // Holes cost no work of their own: with no separator nothing is written for them.
+    auto holes = rt::Array::of({"a"});
+    holes->setLength(4000000000u);
+    holes->push(rt::Value("b"));
+    EXPECT_EQ(holes->join(""), "ab");
+    EXPECT_LE(holes->join().size(), rt::Array::kMaxJoinWork);
+    alarm(0);
 }
 
 TEST(Array, ArrayContainingItselfPrintsWithoutRecursing) {
@@ -127,6 +223,22 @@ TEST(Date, UtcFieldsAndConstruction) {
     EXPECT_TRUE(std::isnan(rt::Date(NAN).monthUTC()));
     EXPECT_EQ(rt::Date(NAN).toString(), "Invalid Date");
     EXPECT_EQ(rt::Date(0).toString(), "Thu Jan 1 00:00:00 GMT+0000 1970");
+}
+
+TEST(Date, TimesBeyondTheLanguageRangeMakeAnInvalidDate) {
+    const double invalid[] = {6.7e299, -6.7e299, INFINITY, -INFINITY, 8.64e15 + 1, -8.64e15 - 1};
+    for (double time : invalid) {
+        SCOPED_TRACE(time);
+        rt::Date constructed(time);
+        ASSERT_TRUE(std::isnan(constructed.getTime()));
+        auto set = rt::Date::create(0);
+        set->setTime(time);
+        ASSERT_TRUE(std::isnan(set->getTime()));
+        EXPECT_EQ(constructed.toString(), "Invalid Date");
+        EXPECT_TRUE(std::isnan(set->fullYearUTC()));
+    }
+    EXPECT_EQ(rt::Date(8.64e15).toString(), "Sat Sep 13 00:00:00 GMT+0000 275760");
+    EXPECT_EQ(rt::Date(-8.64e15).toString(), "Tue Apr 20 00:00:00 GMT+0000 -271821");
 }
 
 TEST(XML, ParsesAndWritesBackAndRejectsMalformedText) {

@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstring>
+#include <unordered_set>
 
 namespace rt {
 
@@ -36,7 +37,7 @@ uint64_t readBigEndian64(const uint8_t* bytes) {
 void releaseContents(Object& object) {
     object.dynamicMembers().clear();
     if (auto* array = dynamic_cast<Array*>(&object)) {
-        array->items().clear();
+        array->clearElements();
     } else if (auto* vector = dynamic_cast<Vector<Value>*>(&object)) {
         vector->items().clear();
     } else if (auto* dictionary = dynamic_cast<Dictionary*>(&object)) {
@@ -70,6 +71,23 @@ public:
 
 private:
     Amf3Reader& m_Reader;
+};
+
+// Marks an entry of the reference table as being read until the scope ends.
+class Amf3Reader::OpenScope {
+public:
+    OpenScope(Amf3Reader& reader, size_t index) : m_Reader(reader), m_Index(index) {}
+    ~OpenScope() {
+        // A failed read may have emptied the table already.
+        if (m_Index < m_Reader.m_IsOpen.size())
+            m_Reader.m_IsOpen[m_Index] = false;
+    }
+    OpenScope(const OpenScope&) = delete;
+    OpenScope& operator=(const OpenScope&) = delete;
+
+private:
+    Amf3Reader& m_Reader;
+    size_t m_Index;
 };
 
 Amf3Reader::Amf3Reader(ByteArray& input) : m_Input(input) {}
@@ -148,7 +166,16 @@ Value Amf3Reader::objectReference(uint32_t header) {
     if (index >= m_Objects.size())
         fail("object reference " + std::to_string(index) + " is beyond the " +
              std::to_string(m_Objects.size()) + " objects read");
+    // Such a reference would make a cycle of owning pointers.
+    if (m_IsOpen[index])
+        fail("object reference " + std::to_string(index) + " points to a container that is still being read");
     return Value(m_Objects[index]);
+}
+
+size_t Amf3Reader::enterObject(ObjectPtr object, bool isOpen) {
+    m_Objects.push_back(std::move(object));
+    m_IsOpen.push_back(isOpen);
+    return m_Objects.size() - 1;
 }
 
 // ---- objects ------------------------------------------------------------------------
@@ -172,8 +199,11 @@ const Amf3Reader::Traits& Amf3Reader::readTraits(uint32_t header) {
     need(sealedCount);
     traits.sealedNames.reserve(sealedCount);
     traits.sealedFields.reserve(sealedCount);
+    std::unordered_set<std::string_view> names;
     for (uint32_t i = 0; i < sealedCount; ++i) {
         const std::string& name = readString();
+        if (!names.insert(name).second)
+            fail("traits of \"" + traits.className + "\" name the member \"" + name + "\" twice");
         traits.sealedNames.push_back(&name);
         traits.sealedFields.push_back(traits.classInfo ? traits.classInfo->findField(name) : nullptr);
     }
@@ -198,7 +228,7 @@ Value Amf3Reader::readObjectBody() {
         ObjectPtr object = info->createInstance();
         if (!object)
             fail("class \"" + traits.className + "\" cannot be instantiated");
-        m_Objects.push_back(object);
+        OpenScope open(*this, enterObject(object, true));
         syncToInput();
         ByteArray& input = m_Input;
         Amf3Reader* previous = std::exchange(input.m_ActiveReader, this);
@@ -220,7 +250,7 @@ Value Amf3Reader::readObjectBody() {
         if (!traits.className.empty())
             instance->setUnknownAlias(traits.className);
     }
-    m_Objects.push_back(instance);
+    OpenScope open(*this, enterObject(instance, true));
     Object& object = *instance;
 
     size_t sealedCount = traits.sealedNames.size();
@@ -237,13 +267,27 @@ Value Amf3Reader::readObjectBody() {
         }
     }
     if (traits.isDynamic) {
+        // The names given so far, for a typed object (made at its first
+        // dynamic member; an untyped object holds every name it was given).
+        std::unordered_set<std::string_view> typedNames;
         for (;;) {
             const std::string& name = readString();
             if (name.empty())
                 break;
+            if (isTyped) {
+                if (typedNames.empty()) {
+                    for (const std::string* sealedName : traits.sealedNames)
+                        typedNames.insert(*sealedName);
+                }
+                if (!typedNames.insert(name).second)
+                    fail("member \"" + name + "\" appears twice in one object");
+            }
             Value value = readAny();
             if (!isTyped) {
+                size_t count = object.dynamicMembers().size();
                 object.dynamicMembers().set(name, std::move(value));
+                if (object.dynamicMembers().size() == count)
+                    fail("member \"" + name + "\" appears twice in one object");
             } else if (const FieldInfo* field = info->findField(name)) {
                 if (field->set)
                     field->set(object, value);
@@ -263,37 +307,31 @@ Value Amf3Reader::readArray() {
         return objectReference(header);
     uint32_t denseCount = header >> 1;
     need(denseCount);
-    if (denseCount > Array::kMaxDenseLength)
-        fail("array of " + std::to_string(denseCount) + " items is too long");
     auto array = Array::create();
-    m_Objects.push_back(array);
-    array->items().resize(denseCount);
+    OpenScope open(*this, enterObject(array, true));
 
-    // The associative part comes first; names that are indices address the
-    // dense part, which the items that follow then fill.
+    // The associative part comes first. Names that are indices give the
+    // elements after the first hole (the dense part holds those before it),
+    // so they never address the dense part.
     for (;;) {
         const std::string& name = readString();
         if (name.empty())
             break;
         Value value = readAny();
         if (std::optional<uint32_t> index = Array::parseIndex(name)) {
-            // A sparse index opens a gap of undefined items: keep it in
-            // proportion to the input that remains.
-            if (*index >= array->length() && *index - array->length() > remaining())
-                fail("array index " + name + " is out of range");
+            if (*index < denseCount || array->hasElement(*index))
+                fail("array key \"" + name + "\" appears twice");
             array->setAt(*index, std::move(value));
         } else {
+            size_t count = array->dynamicMembers().size();
             array->dynamicMembers().set(name, std::move(value));
+            if (array->dynamicMembers().size() == count)
+                fail("array key \"" + name + "\" appears twice");
         }
     }
-    for (uint32_t i = 0; i < denseCount; ++i) {
-        Value value = readAny();
-        std::vector<Value>& items = array->items();
-        if (i < items.size())
-            items[i] = std::move(value);
-        else
-            array->setAt(i, std::move(value));
-    }
+    array->items().reserve(denseCount);
+    for (uint32_t i = 0; i < denseCount; ++i)
+        array->setAt(i, readAny());
     return Value(std::move(array));
 }
 
@@ -301,8 +339,9 @@ Value Amf3Reader::readDate() {
     uint32_t header = readU29();
     if ((header & 1) == 0)
         return objectReference(header);
+    // An out-of-range time gives an invalid date (see Date).
     auto date = Date::create(readDouble());
-    m_Objects.push_back(date);
+    enterObject(date, false);
     return Value(std::move(date));
 }
 
@@ -320,7 +359,7 @@ Value Amf3Reader::readXml(bool isLegacyDocument) {
     } catch (const TypeError& error) {
         fail(std::string("malformed XML: ") + error.what());
     }
-    m_Objects.push_back(xml);
+    enterObject(xml, false);
     return Value(std::move(xml));
 }
 
@@ -332,7 +371,7 @@ Value Amf3Reader::readByteArray() {
     need(length);
     auto bytes = ByteArray::create(std::vector<uint8_t>(m_Cursor, m_Cursor + length));
     m_Cursor += length;
-    m_Objects.push_back(bytes);
+    enterObject(bytes, false);
     return Value(std::move(bytes));
 }
 
@@ -349,7 +388,7 @@ Value Amf3Reader::readVectorInt() {
     for (uint32_t i = 0; i < count; ++i, m_Cursor += 4)
         items[i] = static_cast<int32_t>(readBigEndian32(m_Cursor));
     auto vector = VectorInt::create(std::move(items), isFixed);
-    m_Objects.push_back(vector);
+    enterObject(vector, false);
     return Value(std::move(vector));
 }
 
@@ -364,7 +403,7 @@ Value Amf3Reader::readVectorUint() {
     for (uint32_t i = 0; i < count; ++i, m_Cursor += 4)
         items[i] = readBigEndian32(m_Cursor);
     auto vector = VectorUint::create(std::move(items), isFixed);
-    m_Objects.push_back(vector);
+    enterObject(vector, false);
     return Value(std::move(vector));
 }
 
@@ -379,7 +418,7 @@ Value Amf3Reader::readVectorDouble() {
     for (uint32_t i = 0; i < count; ++i, m_Cursor += 8)
         items[i] = std::bit_cast<double>(readBigEndian64(m_Cursor));
     auto vector = VectorNumber::create(std::move(items), isFixed);
-    m_Objects.push_back(vector);
+    enterObject(vector, false);
     return Value(std::move(vector));
 }
 
@@ -394,7 +433,7 @@ Value Amf3Reader::readVectorObject() {
     bool isFixed = readU8() != 0;
     auto vector = VectorObject::create(readString());
     vector->setFixed(isFixed);
-    m_Objects.push_back(vector);
+    OpenScope open(*this, enterObject(vector, true));
     vector->items().reserve(count);
     for (uint32_t i = 0; i < count; ++i)
         vector->items().push_back(readAny());
@@ -410,7 +449,7 @@ Value Amf3Reader::readDictionary() {
     need(1 + uint64_t(count) * 2);
     bool hasWeakKeys = readU8() != 0;
     auto dictionary = Dictionary::create(hasWeakKeys);
-    m_Objects.push_back(dictionary);
+    OpenScope open(*this, enterObject(dictionary, true));
     for (uint32_t i = 0; i < count; ++i) {
         Value key = readAny();
         Value value = readAny();
@@ -488,6 +527,7 @@ void Amf3Reader::releaseObjectsFrom(size_t first) {
     for (size_t i = first; i < m_Objects.size(); ++i)
         releaseContents(*m_Objects[i]);
     m_Objects.resize(first);
+    m_IsOpen.resize(first);
 }
 
 } // namespace rt

@@ -39,9 +39,16 @@ enum class Amf3Marker : uint8_t {
 //
 // Objects whose class alias is registered come back as instances of their
 // class with their declared fields set by name; other aliases give a dynamic
-// rt::Object that keeps the alias (unknownAlias) and every member. Shared and
-// cyclic graphs keep their sharing: an object enters the reference table
-// before its members are read.
+// rt::Object that keeps the alias (unknownAlias) and every member. Shared
+// objects keep their sharing. An array keeps its holes: an index in the
+// associative part sets that element only.
+//
+// The graph a reader builds is always acyclic, so that dropping the value
+// frees it (values are reference-counted): a reference to a container that is
+// still being read (an object, array, vector or dictionary, or an
+// externalizable object inside its readExternal) is refused, and so is a
+// member or array key named twice in one object, which could leave such a
+// value unreachable but alive. No data of the game needs either.
 //
 // Malformed input never crashes or allocates beyond a small multiple of the
 // input's size: data that ends too early throws rt::EOFError (as the runtime
@@ -76,6 +83,7 @@ private:
         bool isExternalizable = false;
     };
     class DepthGuard;
+    class OpenScope;
 
     Value readAny();
     Value readObjectBody();
@@ -89,8 +97,11 @@ private:
     Value readVectorDouble();
     Value readVectorObject();
     Value readDictionary();
-    // The object a reference header points to.
+    // The object a reference header points to; never one still being read.
     Value objectReference(uint32_t header);
+    // Enters a new object in the reference table, open while a container's
+    // contents are read (see OpenScope); returns its index.
+    size_t enterObject(ObjectPtr object, bool isOpen);
     // A string of the string table or a new one (the empty string is never in
     // the table). The reference stays valid for the reader's life.
     const std::string& readString();
@@ -116,6 +127,8 @@ private:
     int m_Depth = 0;
     std::deque<std::string> m_Strings;
     std::vector<ObjectPtr> m_Objects;
+    // Per entry of m_Objects: whether its contents are still being read.
+    std::vector<bool> m_IsOpen;
     std::deque<Traits> m_Traits;
 };
 

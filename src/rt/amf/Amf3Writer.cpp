@@ -13,6 +13,7 @@
 #include "rt/lang/XML.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -343,21 +344,38 @@ void Amf3Writer::writeObjectBody(const Object& object) {
 }
 
 void Amf3Writer::writeDynamicMembers(const Object& object) {
+    writeMembers(object);
+    writeString({});
+}
+
+void Amf3Writer::writeMembers(const Object& object) {
     for (const auto& [name, value] : object.dynamicMembers()) {
         if (name.empty())
             continue;
         writeString(name);
         writeAny(value);
     }
-    writeString({});
 }
 
 void Amf3Writer::writeArray(const Array& array) {
-    writeCount(array.items().size(), "array");
-    // The associative part first, closed by the empty name, then the dense part.
-    writeDynamicMembers(array);
-    for (const Value& item : array.items())
-        writeAny(item);
+    // The dense part is the elements before the first hole. The associative
+    // part, first on the wire and closed by the empty name, holds the
+    // elements after it by index (ascending), then the named members.
+    uint32_t denseLength = array.denseLength();
+    writeCount(denseLength, "array");
+    array.forEachElement([&](uint32_t index, const Value& value) {
+        if (index < denseLength)
+            return;
+        char digits[10];
+        auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
+        writeString(std::string_view(digits, static_cast<size_t>(end - digits)));
+        writeAny(value);
+    });
+    writeMembers(array);
+    writeString({});
+    const std::vector<Value>& items = array.items();
+    for (uint32_t i = 0; i < denseLength; ++i)
+        writeAny(items[i]);
 }
 
 void Amf3Writer::writeDictionary(const Dictionary& dictionary) {

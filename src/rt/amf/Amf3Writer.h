@@ -24,9 +24,13 @@ struct FieldInfo;
 // are used in full.
 //
 // Numbers: int values from -2^28 to 2^28-1 and uint values up to 2^28-1 are
-// written as AMF integers, other ints and uints as doubles, and Number values
-// always as doubles (even whole ones), so a value keeps its type across a
-// round trip.
+// written as AMF integers, other ints and uints as doubles. A Number that
+// holds a whole value in that range (but not -0) is written as an integer
+// too, as the runtime writes it and as the server's checksum of our bytes
+// expects; it reads back as an int. Other Numbers are written as doubles.
+//
+// Arrays: the elements before the first hole form the dense part; those after
+// it go in the associative part under their index, before the named members.
 //
 // Objects: a registered class writes its alias (or "" without one), its
 // declared fields except read-only accessors, and its dynamic members when
@@ -104,7 +108,9 @@ private:
     // otherwise enters it in the table.
     bool writeReference(const ObjectPtr& object);
     void writeObjectBody(const Object& object);
+    // The members and the empty name that closes them.
     void writeDynamicMembers(const Object& object);
+    void writeMembers(const Object& object);
     void writeArray(const Array& array);
     void writeDictionary(const Dictionary& dictionary);
     void writeVectorObject(const Vector<Value>& vector, const std::string& typeName);

@@ -86,12 +86,24 @@ double makeDay(double year, double month, double date) {
     double dayNumber = dayFromYear(wholeYear) + kMonthStart[static_cast<int>(monthInYear)] + leap;
     return dayNumber + date - 1;
 }
+// The largest distance from the epoch that a date may have, in milliseconds.
+constexpr double kMaxTime = 8.64e15;
+
+bool isInRange(double time) {
+    return std::isfinite(time) && std::fabs(time) <= kMaxTime;
+}
 double timeClip(double time) {
-    if (!std::isfinite(time) || std::fabs(time) > 8.64e15)
+    if (!isInRange(time))
         return NAN;
     return num::toInteger(time) + 0.0;
 }
 } // namespace
+
+Date::Date(double time) : m_Time(isInRange(time) ? time : NAN) {}
+
+void Date::setTime(double time) {
+    m_Time = isInRange(time) ? time : NAN;
+}
 
 std::shared_ptr<Date> Date::now() {
     return create(clock().wallTime());

@@ -5,16 +5,18 @@
 namespace rt {
 
 // The language's Date: milliseconds since 1970-01-01 UTC as a double (NaN for
-// an invalid date).
+// an invalid date). A time that is not finite or lies beyond ±8.64e15 ms (the
+// language's range, about ±275,000 years) makes an invalid date, so that the
+// calendar arithmetic always works on years it can count.
 class Date : public Object {
 public:
     static std::shared_ptr<Date> create(double time) { return std::make_shared<Date>(time); }
     // The clock's current wall time.
     static std::shared_ptr<Date> now();
-    explicit Date(double time = 0) : m_Time(time) {}
+    explicit Date(double time = 0);
 
     double getTime() const { return m_Time; }
-    void setTime(double time) { m_Time = time; }
+    void setTime(double time);
 
     // UTC fields; NaN dates give NaN.
     double fullYearUTC() const;
