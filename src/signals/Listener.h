@@ -28,11 +28,11 @@ public:
     Listener(Call1 call) : m_Call(std::move(call)) {}
     Listener(Call2 call) : m_Call(std::move(call)) {}
     Listener(FunctionPtr function) : m_Call(std::move(function)) {}
-    // A lambda or functor becomes the delegate its signature fits; it must fit
-    // exactly one.
+    // A lambda, functor or free function becomes the delegate its signature
+    // fits; it must fit exactly one. A free function equals itself.
     template <typename F>
     Listener(F&& callable) requires(
-        !rt::detail::IsDelegate<std::remove_cvref_t<F>>::value && !std::is_pointer_v<std::decay_t<F>> &&
+        !rt::detail::IsDelegate<std::remove_cvref_t<F>>::value &&
         (int(std::is_invocable_v<std::decay_t<F>&>) +
              int(std::is_invocable_v<std::decay_t<F>&, const rt::Value&>) +
              int(std::is_invocable_v<std::decay_t<F>&, const rt::Value&, const rt::Value&>) ==

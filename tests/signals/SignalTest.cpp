@@ -37,6 +37,11 @@ template <typename F> std::string errorOf(F&& call) {
     return {};
 }
 
+int s_FreeCalls = 0;
+void countFreeCall(const rt::Value&) {
+    ++s_FreeCalls;
+}
+
 struct Owner : rt::Object {
     void onValue(const rt::Value& value) { m_Seen.push_back(value); }
     std::vector<rt::Value> m_Seen;
@@ -103,13 +108,18 @@ TEST(Signal, DisconnectRemovesEveryConnectionOfAnEqualListener) {
     signal->connect(rt::bind(owner, &Owner::onValue))->atPriority(3);
     signal->connect(function);
     signal->connect(function);
+    signal->connect(countFreeCall);
+    signal->connect(&countFreeCall);
+    s_FreeCalls = 0;
 
     signal->disconnect(rt::bind(owner, &Owner::onValue));
     signal->disconnect(function);
+    signal->disconnect(countFreeCall);
     signal->emit(1);
 
     EXPECT_TRUE(owner->m_Seen.empty());
     EXPECT_EQ(functionCalls, 0);
+    EXPECT_EQ(s_FreeCalls, 0);
     EXPECT_FALSE(signal->hasConnections());
 }
 
