@@ -1,0 +1,82 @@
+#include "reel/mold/LibraryMold.h"
+
+#include "reel/mold/MoldValues.h"
+#include "reel/mold/MovieMold.h"
+#include "reel/mold/Require.h"
+#include "reel/mold/TextureGroupMold.h"
+#include "rt/lang/Array.h"
+
+#include <algorithm>
+
+namespace reel::mold {
+
+RT_DEFINE_CLASS(LibraryMold, "reel.mold", rt::Object, [](rt::ClassBuilder<LibraryMold>& c) {
+    c.field("frameRate", &LibraryMold::m_FrameRate)
+        .field("md5", &LibraryMold::m_Md5)
+        .field("textureFormat", &LibraryMold::m_TextureFormat)
+        .accessor(
+            "movies", [](const LibraryMold& library) { return detail::moldsToValue(library.m_Movies); },
+            [](LibraryMold& library, const rt::Value& value) {
+                library.m_Movies = detail::moldsFromValue<MovieMold>(value, "LibraryMold", "movies");
+            })
+        .accessor(
+            "textureGroups",
+            [](const LibraryMold& library) { return detail::moldsToValue(library.m_TextureGroups); },
+            [](LibraryMold& library, const rt::Value& value) {
+                library.m_TextureGroups =
+                    detail::moldsFromValue<TextureGroupMold>(value, "LibraryMold", "textureGroups");
+            });
+})
+
+// ---- reading ------------------------------------------------------------------------------
+
+std::shared_ptr<LibraryMold> LibraryMold::fromJSON(const rt::Value& object) {
+    auto mold = std::make_shared<LibraryMold>();
+    mold->m_FrameRate = require(object, "frameRate").toNumber();
+    mold->m_Md5 = detail::textOf(require(object, "md5"));
+    // Exports that leave the format out, or write it empty, mean PNG atlases.
+    rt::Value textureFormat = object.get("textureFormat");
+    mold->m_TextureFormat = textureFormat.toBoolean() ? textureFormat.toString() : "png";
+    for (const rt::Value& movie : detail::elementsOf(require(object, "movies")))
+        mold->m_Movies.push_back(MovieMold::fromJSON(movie));
+    for (const rt::Value& group : detail::elementsOf(require(object, "textureGroups")))
+        mold->m_TextureGroups.push_back(TextureGroupMold::fromJSON(group));
+    return mold;
+}
+
+int32_t LibraryMold::compareInts(int32_t a, int32_t b) {
+    return a > b ? 1 : (a == b ? 0 : -1);
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+std::shared_ptr<TextureGroupMold> LibraryMold::bestTextureGroupForScaleFactor(int32_t scaleFactor) {
+    if (m_TextureGroups.empty())
+        return nullptr;
+    std::sort(m_TextureGroups.begin(), m_TextureGroups.end(), [](const auto& first, const auto& second) {
+        return compareInts(first->m_ScaleFactor, second->m_ScaleFactor) < 0;
+    });
+    for (auto group = m_TextureGroups.rbegin(); group != m_TextureGroups.rend(); ++group)
+        if ((*group)->m_ScaleFactor <= scaleFactor)
+            return *group;
+    return m_TextureGroups.front();
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+rt::ObjectPtr LibraryMold::toJSON() const {
+    auto json = rt::Object::create();
+    json->set("frameRate", m_FrameRate);
+    json->set("md5", m_Md5);
+    auto movies = rt::Array::create();
+    for (const auto& movie : m_Movies)
+        movies->push(movie->toJSON());
+    json->set("movies", movies);
+    auto groups = rt::Array::create();
+    for (const auto& group : m_TextureGroups)
+        groups->push(group->toJSON());
+    json->set("textureGroups", groups);
+    return json;
+}
+
+} // namespace reel::mold

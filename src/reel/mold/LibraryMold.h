@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reel/Forward.h"
+#include "rt/lang/ClassRegistry.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reel::mold {
+
+// The description of an animation library (AMF 3 members "frameRate", "md5",
+// "textureFormat", "movies", "textureGroups"). Read from "library.json"
+// through fromJSON or from "library.amf" through AMF::readLibrary.
+class LibraryMold : public rt::Object {
+    RT_DECLARE_CLASS(LibraryMold)
+
+public:
+    static constexpr std::string_view kAlias = "reel.mold.LibraryMold";
+
+    // Reads the decoded JSON description. A missing required key throws
+    // rt::Error with require's message; a null description or null element
+    // throws rt::TypeError (1009).
+    static std::shared_ptr<LibraryMold> fromJSON(const rt::Value& object);
+    // 1 when a is greater, 0 when equal, -1 when less.
+    static int32_t compareInts(int32_t a, int32_t b);
+
+    // The group to load for a scale factor: the one with the largest factor
+    // not above it, else the one with the smallest factor; null without
+    // groups. Sorts m_TextureGroups by factor in place (and leaves it sorted);
+    // of equal factors, the one the sort leaves later is taken.
+    std::shared_ptr<TextureGroupMold> bestTextureGroupForScaleFactor(int32_t scaleFactor);
+
+    // The JSON form: "frameRate", "md5", "movies", "textureGroups" (the
+    // texture format is not written). A tool writes the text with
+    // formats::json::JSON::encode.
+    rt::ObjectPtr toJSON() const;
+
+    // Frames per second of every movie.
+    double m_FrameRate = std::numeric_limits<double>::quiet_NaN();
+    // The export's digest; never checked.
+    std::string m_Md5;
+    // "png" or "atf": the kind of the atlas images.
+    std::string m_TextureFormat = "png";
+    // Never null entries.
+    std::vector<std::shared_ptr<MovieMold>> m_Movies;
+    std::vector<std::shared_ptr<TextureGroupMold>> m_TextureGroups;
+};
+
+} // namespace reel::mold
