@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@ namespace {
 constexpr int kFrames = 3;
 
 std::string s_ReplyBody;
+std::string s_StorageFolder;
+
+void removeStorageFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(s_StorageFolder, ignored);
+}
 
 void readResults(const rt::ArrayPtr& entry) {
     for (uint32_t index = 1; index < entry->length(); ++index) {
@@ -43,6 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/vexfuzz-transactions-XXXXXX";
     if (!mkdtemp(folder))
         std::abort();
+    s_StorageFolder = folder;
+    std::atexit(removeStorageFolder);
     rt::Config& config = rt::Config::instance();
     config.reset();
     config.set("storageDir", std::string(folder));
