@@ -185,6 +185,8 @@ TEST(ByteArray, TextReadsSkipAByteOrderMarkStopAtZeroAndReplaceMalformedBytes) {
                                     "b"},
         {bytesOf({0xC0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {bytesOf({0xF0, 0x9F, 0x98, 0x80}), "\xF0\x9F\x98\x80"},
+        // No storage at all (an empty file of an archive).
+        {{}, ""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(hex(test.bytes));

@@ -151,6 +151,27 @@ TEST_F(NativeDisplayText, HtmlTextSetsTextAndFormatsFromItsSubset) {
     EXPECT_THAT(text->htmlText(), HasSubstr("x&amp;yA"));
 }
 
+TEST_F(NativeDisplayText, EmptyLinesSurviveHtmlText) {
+    const struct {
+        const char* text;
+        const char* html;
+    } cases[] = {
+        {"a\r\rb", "<p>a</p><p></p><p>b</p>"},
+        {"a\r", "<p>a</p><p></p>"},
+        {"\ra", "<p></p><p>a</p>"},
+        {"\r\r", "<p></p><p></p><p></p>"},
+        {"", "<p></p>"},
+    };
+    for (const auto& item : cases) {
+        auto text = field(item.text);
+        const std::string html = text->htmlText();
+        text->setHtmlText(html);
+        EXPECT_EQ(text->text(), item.text) << html;
+        text->setHtmlText(item.html);
+        EXPECT_EQ(text->text(), item.text) << item.html;
+    }
+}
+
 TEST_F(NativeDisplayText, RestrictFollowsTheRuntimeSyntax) {
     struct Case {
         std::optional<std::string> restrict;

@@ -123,6 +123,9 @@ bool isValidUtf8(const uint8_t* bytes, size_t count) {
 // Text of `count` bytes that end at the first zero byte, as the runtime's
 // text reads do.
 size_t lengthBeforeZero(const uint8_t* bytes, size_t count) {
+    // An empty array has no storage: memchr must not see its null pointer.
+    if (count == 0)
+        return 0;
     const void* zero = std::memchr(bytes, 0, count);
     return zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes) : count;
 }

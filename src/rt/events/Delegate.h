@@ -19,13 +19,15 @@ template <typename T> struct IsDelegate : std::false_type {};
 template <typename Signature> struct IsDelegate<Delegate<Signature>> : std::true_type {};
 
 // Delegate<R(Derived&)> may stand where Delegate<R(Base&)> is wanted, e.g. a
-// handler of TimerEvent registered as an event listener.
+// handler of TimerEvent registered as an event listener. The same type is
+// ruled out first and the rest is not looked at then: copying a delegate
+// checks this constraint, and its argument type may be only declared there.
 template <typename From, typename To> struct IsNarrowing : std::false_type {};
 template <typename R, typename Derived, typename Base>
 struct IsNarrowing<R(Derived&), R(Base&)>
-    : std::bool_constant<std::is_polymorphic_v<Base> && std::is_base_of_v<Base, Derived> &&
-                         !std::is_same_v<std::remove_cv_t<Base>, std::remove_cv_t<Derived>> &&
-                         (std::is_const_v<Base> <= std::is_const_v<Derived>)> {};
+    : std::conjunction<std::negation<std::is_same<std::remove_cv_t<Base>, std::remove_cv_t<Derived>>>,
+                       std::is_polymorphic<Base>, std::is_base_of<Base, Derived>,
+                       std::bool_constant<(std::is_const_v<Base> <= std::is_const_v<Derived>)>> {};
 
 template <typename R> R skippedResult() {
     if constexpr (!std::is_void_v<R>)

@@ -15,7 +15,16 @@
 #include <fstream>
 #include <set>
 
+// GCC says AddressSanitizer with __SANITIZE_ADDRESS__, clang 16 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VEX_FONT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEX_FONT_ASAN 1
+#endif
+#endif
+
+#if defined(VEX_FONT_ASAN)
 // Fontconfig links its character sets and font lists by offsets instead of
 // pointers, so the leak checker cannot see that they are still reachable
 // from the font registry, which lives as long as the process.

@@ -219,6 +219,12 @@ void TextField::parseHtml(std::string_view html) {
             if (stack.size() > 1)
                 stack.pop_back();
             if (name == "p" || name == "li") {
+                // An empty paragraph is a line of its own (htmlText writes an
+                // empty line so): the break before it is due now.
+                if (isParagraphOpen && isBreakPending) {
+                    text.push_back(u'\r');
+                    formats.push_back(stack.back());
+                }
                 isParagraphOpen = false;
                 isBreakPending = true;
             }
