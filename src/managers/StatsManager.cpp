@@ -18,6 +18,7 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace managers {
@@ -40,17 +41,6 @@ template <typename Visit> void forEachKey(const rt::Object& params, Visit visit)
         visit(std::string_view(entry.first));
 }
 
-bool isDeclaredStat(const vo::StatEventVO& event, std::string_view key) {
-    if (!event.stats)
-        return false;
-    for (const rt::Value& item : event.stats->items()) {
-        const auto* stat = item.isObject() ? dynamic_cast<const vo::StatVO*>(item.asObject().get()) : nullptr;
-        if (stat && stat->name == key)
-            return true;
-    }
-    return false;
-}
-
 template <typename Record>
 void indexRecords(const std::vector<std::shared_ptr<Record>>& records,
                   std::unordered_map<std::string, std::size_t>& byName,
@@ -69,8 +59,11 @@ template <typename Record>
 std::shared_ptr<Record> lookUp(std::string_view key, const std::vector<std::shared_ptr<Record>>& records,
                                const std::unordered_map<std::string, std::size_t>& byName,
                                const std::unordered_map<int32_t, std::size_t>& byId) {
-    const rt::Value keyValue{std::string(key)};
-    if (engine::Utils::isNumeric(keyValue)) {
+    // Event names start with a letter; only then is the numeric test needed.
+    const bool mayBeNumeric = !key.empty() && !(key.front() >= 'a' && key.front() <= 'z') &&
+                              !(key.front() >= 'A' && key.front() <= 'Z');
+    const rt::Value keyValue = mayBeNumeric ? rt::Value(std::string(key)) : rt::Value();
+    if (mayBeNumeric && engine::Utils::isNumeric(keyValue)) {
         const double number = keyValue.toNumber();
         const auto found = byId.find(static_cast<int32_t>(number));
         if (found == byId.end() || static_cast<double>(found->first) != number)
@@ -302,39 +295,45 @@ void StatsManager::eventEx(std::string_view name, uint32_t flags, const rt::Obje
             "store purchase" &&
         engine::Utils::getObjectVal(paramsValue, "item_id", rt::Value("")).toInt32() == 0)
         logError("Stats error: store purchase stat event fired with no item ID.");
+    std::vector<const vo::StatVO*> declared;
+    declared.reserve(definition->stats ? definition->stats->length() : 0);
+    if (definition->stats) {
+        for (const rt::Value& item : definition->stats->items()) {
+            if (const auto* stat =
+                    item.isObject() ? dynamic_cast<const vo::StatVO*>(item.asObject().get()) : nullptr)
+                declared.push_back(stat);
+        }
+    }
     if (params) {
         forEachKey(*params, [&](std::string_view key) {
-            if (!isDeclaredStat(*definition, key))
+            const bool isDeclared = std::any_of(declared.begin(), declared.end(),
+                                                [key](const vo::StatVO* stat) { return stat->name == key; });
+            if (!isDeclared)
                 logError("StatsManager: event '" + std::string(name) + "' called with unrecognized stat '" +
                          std::string(key) + "'.");
         });
     }
 
     std::vector<vo::DbStatVO> values;
-    values.reserve(definition->stats ? definition->stats->length() : 0);
-    if (definition->stats) {
-        for (const rt::Value& item : definition->stats->items()) {
-            const auto stat = item.as<vo::StatVO>();
-            if (!stat)
-                continue;
-            rt::Value value = params ? params->get(stat->name) : rt::Value::undefined();
-            if (value.isNullish()) {
-                logError("StatsManager: event '" + std::string(name) + "' call was missing stat '" +
-                         stat->name + "'.");
-                value = rt::Value(0);
-            }
-            if (stat->type == STAT_TYPE_OPTIONS) {
-                // An option the definitions do not know would be counted as
-                // another choice on the server: the event is dropped instead.
-                const std::optional<int32_t> optionId = getOptionId(stat->optionGroupID, value.toString());
-                if (!optionId)
-                    return;
-                value = rt::Value(*optionId);
-            }
-            vo::DbStatVO dbStat(stat->type, std::move(value));
-            formatDbStat(dbStat);
-            values.push_back(std::move(dbStat));
+    values.reserve(declared.size());
+    for (const vo::StatVO* stat : declared) {
+        rt::Value value = params ? params->get(stat->name) : rt::Value::undefined();
+        if (value.isNullish()) {
+            logError("StatsManager: event '" + std::string(name) + "' call was missing stat '" + stat->name +
+                     "'.");
+            value = rt::Value(0);
         }
+        if (stat->type == STAT_TYPE_OPTIONS) {
+            // An option the definitions do not know would be counted as
+            // another choice on the server: the event is dropped instead.
+            const std::optional<int32_t> optionId = getOptionId(stat->optionGroupID, value.toString());
+            if (!optionId)
+                return;
+            value = rt::Value(*optionId);
+        }
+        vo::DbStatVO dbStat(stat->type, std::move(value));
+        formatDbStat(dbStat);
+        values.push_back(std::move(dbStat));
     }
 
     sortBySize(values);
