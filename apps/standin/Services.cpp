@@ -2,12 +2,14 @@
 
 #include "standin/CoreServices.h"
 #include "standin/SaveServices.h"
+#include "standin/StatServices.h"
 
 namespace standin {
 
 void registerAllServices(ServiceRegistry& services) {
     registerCoreServices(services);
     registerSaveServices(services);
+    registerStatServices(services);
 }
 
 } // namespace standin

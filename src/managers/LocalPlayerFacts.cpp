@@ -1,0 +1,36 @@
+#include "managers/LocalPlayerFacts.h"
+
+#include "game/Globals.h"
+
+namespace managers {
+
+namespace {
+
+std::shared_ptr<LocalPlayerFacts>& installed() {
+    static std::shared_ptr<LocalPlayerFacts> facts = std::make_shared<LocalPlayerFacts>();
+    return facts;
+}
+
+} // namespace
+
+LocalPlayerFacts& LocalPlayerFacts::get() {
+    return *installed();
+}
+
+std::shared_ptr<LocalPlayerFacts> LocalPlayerFacts::install(std::shared_ptr<LocalPlayerFacts> facts) {
+    std::shared_ptr<LocalPlayerFacts> previous = installed();
+    installed() = facts ? std::move(facts) : std::make_shared<LocalPlayerFacts>();
+    return previous;
+}
+
+LocalPlayerFacts::~LocalPlayerFacts() = default;
+
+int32_t LocalPlayerFacts::level() const {
+    return 0;
+}
+
+bool LocalPlayerFacts::isFirstTimePlayer() const {
+    return game::Globals::s_FirstTimePlayer;
+}
+
+} // namespace managers
