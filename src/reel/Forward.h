@@ -2,6 +2,19 @@
 
 #include <memory>
 
+namespace reel::executor {
+class Executor;
+class Future;
+class FutureTask;
+class TaskError;
+} // namespace reel::executor
+
+namespace reel::executor::load {
+class BaseLoader;
+class ImageLoader;
+class LoadedImage;
+} // namespace reel::executor::load
+
 namespace reel::mold {
 class AMF;
 class AtlasMold;
