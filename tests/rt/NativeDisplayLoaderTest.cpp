@@ -33,8 +33,9 @@ protected:
 TEST_F(NativeDisplayLoader, ImageBytesBecomeABitmapOnALaterFrame) {
     auto loader = rt::Loader::create();
     std::vector<std::string> events;
-    loader->contentLoaderInfo()->addEventListener(
-        rt::Event::kComplete, rt::EventListener([&](rt::Event& e) { events.push_back(e.type()); }));
+    const auto record = rt::EventListener([&](rt::Event& e) { events.push_back(e.type()); });
+    loader->contentLoaderInfo()->addEventListener(rt::Event::kInit, record);
+    loader->contentLoaderInfo()->addEventListener(rt::Event::kComplete, record);
     const rt::PngWriter::EncodeResult png =
         rt::PngWriter::encode(*rt::BitmapData::create(2, 2, false, 0xFF00FF00));
     ASSERT_TRUE(png.ok());
@@ -44,7 +45,7 @@ TEST_F(NativeDisplayLoader, ImageBytesBecomeABitmapOnALaterFrame) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(loader->content(), nullptr);
     runFrame();
-    ASSERT_EQ(events, std::vector<std::string>{"complete"});
+    ASSERT_EQ(events, (std::vector<std::string>{"init", "complete"}));
     auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(loader->content());
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->parent(), loader.get());

@@ -56,8 +56,20 @@ void Loader::finishLoad() {
     bitmap->setLoaderInfo(m_ContentLoaderInfo);
     m_ContentLoaderInfo->setContent(bitmap);
     addChild(bitmap);
+    // The content is usable from "init" on; "complete" follows as in the runtime.
+    Event init(Event::kInit);
+    m_ContentLoaderInfo->dispatchEvent(init);
     Event complete(Event::kComplete);
     m_ContentLoaderInfo->dispatchEvent(complete);
+}
+
+void Loader::close() {
+    m_IsLoadPending = false;
+}
+
+void Loader::unload() {
+    removeChildren();
+    m_ContentLoaderInfo->setContent(nullptr);
 }
 
 std::string Loader::qualifiedClassName() const {

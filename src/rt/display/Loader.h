@@ -16,7 +16,8 @@ struct LoaderContext {
 };
 
 // The runtime's loader: turns bytes into display content on a later frame.
-// Image bytes (PNG, JPEG) become a Bitmap child; anything else (executable
+// Image bytes (PNG, JPEG) become a Bitmap child, announced by "init" and then
+// "complete"; anything else (executable
 // movies included) is refused with "ioError", since content here is data.
 class Loader : public DisplayObjectContainer {
 public:
@@ -29,8 +30,13 @@ public:
     std::shared_ptr<DisplayObject> content() const;
     // Copies the bytes; "complete" or "ioError" arrives on the next frame.
     void loadBytes(const ByteArray& bytes, const LoaderContext& context = {});
-    // Decodes the pending bytes now (what the next frame would do).
+    // Decodes the pending bytes now (what the next frame would do): "init",
+    // then "complete", or "ioError".
     void finishLoad();
+    // Stops a pending load; nothing is dispatched for it.
+    void close();
+    // Removes the loaded content.
+    void unload();
 
     std::string qualifiedClassName() const override;
 
