@@ -10,6 +10,7 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
+#include "rt/io/File.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
@@ -36,6 +37,23 @@ bool hasParentSegment(std::string_view path) {
         start = end + 1;
     }
     return false;
+}
+
+// A cached copy that does not decode (a sign-in page answered with 200, say)
+// would be read again at every start and the file never asked for anew:
+// it goes, so that the next load downloads the file.
+void dropCachedCopy(const std::string& path) {
+    if (!AssetManager::isPathCachable(path))
+        return;
+    const std::shared_ptr<rt::File> cached = AssetManager::getHttpCachedVersion(path);
+    if (!cached || !cached->exists() || cached->isDirectory())
+        return;
+    try {
+        cached->deleteFile();
+    } catch (const rt::Error& error) {
+        rt::Log::warning(kLogChannel,
+                         "GlobalDataManager: cannot drop the cached " + path + ": " + error.what());
+    }
 }
 
 } // namespace
@@ -110,6 +128,7 @@ bool GlobalDataManager::loadLocally() {
 void GlobalDataManager::onDataFileFailed(uint32_t loadId, rt::Event& event) {
     if (loadId != s_LoadId || m_Inited)
         return;
+    dropCachedCopy(s_LoadingPath);
     if (s_LoadingPath != kBaseAssetFile) {
         rt::Log::warning(kLogChannel, "GlobalDataManager: data file " + s_LoadingPath + " failed (" +
                                           event.toString() + "); reading the packaged file");

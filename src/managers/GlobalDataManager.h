@@ -28,7 +28,8 @@ class NewsPanelInfoVO;
 //
 // The data file is the packaged "xml/globaldataios.sno", or the replacement
 // the session start names ("patchUrl"); exactly one file is read. A patch
-// that cannot be fetched or decoded gives way to the packaged file; when the
+// that cannot be fetched or decoded gives way to the packaged file (and a
+// cached copy of it that does not decode is dropped); when the
 // packaged file fails too, the player is told ("downloadServerFail") and
 // pressing the button starts the load over.
 //

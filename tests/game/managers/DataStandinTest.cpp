@@ -1,0 +1,298 @@
+// The data start-up steps against the stand-in server on loopback: the data
+// file and the daily news come over HTTP from the content-delivery folder
+// that the content compiler builds from the bundled content, the session
+// start may name a replacement data file, and a data file the server lacks
+// ends in the retry alert.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "ManagerTestSupport.h"
+#include "StandinClientTest.h"
+
+#include "contentc/CdnBuilder.h"
+#include "contentc/ContentTool.h"
+#include "engine/vo/FilenameTagVO.h"
+#include "game/Globals.h"
+#include "managers/AssetManager.h"
+#include "managers/DailyNewsServices.h"
+#include "managers/DataStartupSteps.h"
+#include "managers/DeviceCapabilitiesManager.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/InitManager.h"
+#include "managers/LoadManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/SnoAssetManager.h"
+#include "managers/TimeManager.h"
+#include "managers/TransactionManager.h"
+#include "managers/UIManager.h"
+#include "rt/app/Application.h"
+#include "rt/app/Config.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using managers::GlobalDataManager;
+using managers::InitManager;
+using managers::LocalizationManager;
+using nlohmann::json;
+
+constexpr const char* kDataFile = "assets/xml/globaldataios.sno";
+constexpr const char* kPatchFile = "assets/xml/globalDataPatch.sno";
+
+// Records like its base, and hands the data file location and the asset
+// ticks on to the real managers, as the game's own services do.
+class ForwardingServices : public vex::test::RecordingSessionServices {
+public:
+    void setGlobalDataFile(std::string_view name) override {
+        RecordingSessionServices::setGlobalDataFile(name);
+        SessionServices::setGlobalDataFile(name);
+    }
+    void updateAssets(double elapsedMs, uint32_t flags) override {
+        RecordingSessionServices::updateAssets(elapsedMs, flags);
+        SessionServices::updateAssets(elapsedMs, flags);
+    }
+};
+
+class DataStandinTest : public vex::test::StandinClientTest {
+protected:
+    void SetUp() override {
+        StandinClientTest::SetUp();
+        resetManagers();
+        services = std::make_shared<ForwardingServices>();
+        managers::SessionServices::install(services);
+        // An application folder without the data file: it can only come from the server.
+        rt::Config::instance().set("contentDir", package.path().string());
+    }
+
+    void TearDown() override {
+        resetManagers();
+        StandinClientTest::TearDown();
+    }
+
+    static void resetManagers() {
+        InitManager::reset();
+        managers::PlatformManager::reset();
+        managers::TransactionManager::reset();
+        managers::TimeManager::reset();
+        managers::LoadManager::reset();
+        managers::AssetManager::reset();
+        managers::SnoAssetManager::reset();
+        GlobalDataManager::reset();
+        engine::vo::FilenameTagVO::reset();
+        LocalizationManager::reset();
+        managers::DeviceCapabilitiesManager::reset();
+        managers::UIManager::reset();
+        managers::DailyNewsServices::install(nullptr);
+        game::Globals::reset();
+    }
+
+    // Compiles the bundled content into the server's content-delivery folder
+    // and starts the server on it.
+    void startServer() {
+        contentc::registerContentClasses();
+        const std::filesystem::path content =
+            vex::test::testDataFolder().parent_path().parent_path() / "content";
+        ASSERT_NO_THROW(contentc::CdnBuilder::build(content, cdn.path()));
+        ASSERT_TRUE(std::filesystem::exists(cdn.path() / kDataFile));
+        standin::ServerOptions options;
+        options.cdnDir = cdn.path();
+        ASSERT_NO_FATAL_FAILURE(startStandin(std::move(options)));
+        rt::setHttpTransport(curl);
+        rt::Config::instance().set("cdnUrl", server->baseUrl() + "cdn/");
+    }
+
+    // A client process starting: fresh managers and settings, the storage
+    // folder of the one before.
+    void startClient() {
+        resetManagers();
+        game::Globals::loadSettings();
+        game::Globals::s_BuildIdentifier = "1.0.0";
+        managers::TimeManager::init();
+        managers::TransactionManager::init();
+        isComplete = false;
+        InitManager::registerFunction("Platform", &managers::PlatformManager::init,
+                                      &managers::PlatformManager::inited);
+        managers::DataStartupSteps::registerSteps();
+        InitManager::start([this] { isComplete = true; });
+    }
+
+    // Runs start-up ticks until `isDone` (at most 10 s of real time).
+    bool tickUntil(const std::function<bool()>& isDone) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!isDone()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            clock->advance(InitManager::kTimerDelayMs);
+            rt::Application::instance().runFrame();
+            curl->wait(5);
+        }
+        return true;
+    }
+
+    void setPatchUrl(const std::string& patchUrl) {
+        auto result =
+            hooks().Post("/__standin/patch", json{{"patchUrl", patchUrl}}.dump(), "application/json");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200) << result->body;
+    }
+
+    // How often the server was asked for a file of the delivery folder.
+    int fileRequests(const std::string& path) {
+        int count = 0;
+        for (const json& entry : serverLog()) {
+            if (entry["service"] == "cdn" && entry["params"]["path"] == path)
+                ++count;
+        }
+        return count;
+    }
+
+    // The session start names the replacement; it alone is downloaded, once,
+    // and the next process reads it from the disk cache.
+    void checkPatchIsFetchedOnceThenReadFromTheCache(bool isUnderCdn) {
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        std::filesystem::copy_file(cdn.path() / kDataFile, cdn.path() / kPatchFile);
+        const std::string patchUrl =
+            isUnderCdn ? server->baseUrl() + "cdn/" + kPatchFile : std::string("xml/globalDataPatch.sno");
+        ASSERT_NO_FATAL_FAILURE(setPatchUrl(patchUrl));
+
+        startClient();
+        ASSERT_TRUE(tickUntil([this] { return isComplete; })) << allLog();
+        EXPECT_EQ(services->count("setGlobalDataFile " + patchUrl), 1);
+        EXPECT_EQ(GlobalDataManager::globalDataAssetPath(), patchUrl);
+        EXPECT_EQ(LocalizationManager::msg("lost_connection_title"), "Lost Connection!");
+        EXPECT_EQ(fileRequests(kPatchFile), 1);
+        EXPECT_EQ(fileRequests(kDataFile), 0);
+        EXPECT_TRUE(std::filesystem::exists(storage.path() / "cache/xml/globalDataPatch.sno"));
+
+        clearServerLog();
+        startClient();
+        ASSERT_TRUE(tickUntil([this] { return isComplete; })) << allLog();
+        EXPECT_TRUE(GlobalDataManager::inited());
+        EXPECT_EQ(GlobalDataManager::globalDataAssetPath(), patchUrl);
+        EXPECT_EQ(LocalizationManager::msg("lost_connection_title"), "Lost Connection!");
+        EXPECT_EQ(fileRequests(kPatchFile), 0);
+        EXPECT_EQ(fileRequests(kDataFile), 0);
+    }
+
+    // The server lacks the data file (404 for a file it does not have, or
+    // scripted): the player is told, and the button, pressed once the file
+    // is there, completes start-up.
+    void checkMissingDataFileIsRetriedFromTheAlert(bool isScripted) {
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        const std::filesystem::path dataFile = cdn.path() / kDataFile;
+        const std::filesystem::path aside = cdn.path() / "aside.sno";
+        if (isScripted)
+            script({{"path", kDataFile}, {"action", "http"}, {"status", 404}});
+        else
+            std::filesystem::rename(dataFile, aside);
+
+        startClient();
+        ASSERT_TRUE(tickUntil([this] { return !services->alerts.empty(); })) << allLog();
+        EXPECT_EQ(services->alerts.back().message, GlobalDataManager::kDataFileFailedTag);
+        EXPECT_FALSE(GlobalDataManager::inited());
+        EXPECT_EQ(fileRequests(kDataFile), 1);
+        // Nothing more happens until the button is pressed.
+        for (int tick = 0; tick < 20; ++tick) {
+            clock->advance(InitManager::kTimerDelayMs);
+            rt::Application::instance().runFrame();
+        }
+        EXPECT_FALSE(isComplete);
+        EXPECT_EQ(services->alerts.size(), 1u);
+
+        if (!isScripted)
+            std::filesystem::rename(aside, dataFile);
+        services->pressLastAlert();
+        ASSERT_TRUE(tickUntil([this] { return isComplete; })) << allLog();
+        EXPECT_TRUE(GlobalDataManager::inited());
+        EXPECT_EQ(fileRequests(kDataFile), 2);
+        EXPECT_EQ(services->alerts.size(), 1u);
+        EXPECT_EQ(LocalizationManager::msg("lost_connection_title"), "Lost Connection!");
+    }
+
+    std::shared_ptr<ForwardingServices> services;
+    vex::test::TempDir package;
+    vex::test::TempDir cdn;
+    bool isComplete = false;
+};
+
+TEST_F(DataStandinTest, StartUpReadsTheDataFileAndTheNewsFromTheServer) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    startClient();
+    ASSERT_TRUE(tickUntil([this] { return isComplete; })) << allLog();
+
+    EXPECT_TRUE(managers::PlatformManager::inited());
+    EXPECT_TRUE(GlobalDataManager::inited());
+    EXPECT_EQ(GlobalDataManager::globalDataAssetPath(), GlobalDataManager::kBaseAssetFile);
+    EXPECT_EQ(fileRequests(kDataFile), 1);
+    EXPECT_EQ(fileRequests("fancyDailyNews/fancyDailyNews.json"), 1);
+    EXPECT_TRUE(services->alerts.empty()) << testing::PrintToString(services->calls);
+
+    // The compiled texts, the version table and the news.
+    EXPECT_EQ(LocalizationManager::msg("lost_connection_title"), "Lost Connection!");
+    EXPECT_EQ(managers::AssetManager::getFileUrl("ui/news_banner.png"),
+              server->baseUrl() + "cdn/assets/ui/news_banner_1500000.png");
+    ASSERT_TRUE(GlobalDataManager::dailyNewsInited());
+    EXPECT_FALSE(GlobalDataManager::dailyNewsFailed());
+    EXPECT_EQ(LocalizationManager::msg("daily_news_tag_1"),
+              "Server maintenance is planned for the weekend. Your creatures will wait for you.");
+    std::vector<std::string> pages;
+    GlobalDataManager::requestDailyNewsPanels(
+        GlobalDataManager::kWordsPerPanel, GlobalDataManager::kWithoutBanners,
+        [&pages](const GlobalDataManager::NewsPanels& panels) { pages.resize(panels.size()); });
+    EXPECT_EQ(pages.size(), 2u);
+}
+
+TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {
+    checkPatchIsFetchedOnceThenReadFromTheCache(false);
+}
+
+TEST_F(DataStandinTest, PatchUnderTheContentBaseIsFetchedOnceThenReadFromTheCache) {
+    checkPatchIsFetchedOnceThenReadFromTheCache(true);
+}
+
+TEST_F(DataStandinTest, DataFileTheServerLacksShowsTheAlertAndRetryCompletesStartUp) {
+    checkMissingDataFileIsRetriedFromTheAlert(false);
+}
+
+TEST_F(DataStandinTest, DataFileRefusedByScriptShowsTheAlertAndRetryCompletesStartUp) {
+    checkMissingDataFileIsRetriedFromTheAlert(true);
+}
+
+// A patch answered with something else than the file (a network's sign-in
+// page) gives way to the packaged file, and is asked for again next time
+// rather than read back from the disk cache.
+TEST_F(DataStandinTest, PatchThatDoesNotDecodeIsFetchedAgainByTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    std::filesystem::copy_file(cdn.path() / kDataFile, cdn.path() / kPatchFile);
+    ASSERT_NO_FATAL_FAILURE(setPatchUrl("xml/globalDataPatch.sno"));
+    script({{"path", kPatchFile}, {"action", "empty"}, {"body", "<html>Sign in to continue</html>"}});
+    startClient();
+    ASSERT_TRUE(tickUntil([this] { return isComplete; })) << allLog();
+    EXPECT_TRUE(GlobalDataManager::inited());
+    EXPECT_EQ(fileRequests(kPatchFile), 1);
+    EXPECT_EQ(fileRequests(kDataFile), 1);
+    EXPECT_FALSE(std::filesystem::exists(storage.path() / "cache/xml/globalDataPatch.sno"));
+
+    clearServerLog();
+    startClient();
+    ASSERT_TRUE(tickUntil([this] { return isComplete; })) << allLog();
+    EXPECT_EQ(fileRequests(kPatchFile), 1);
+    EXPECT_EQ(fileRequests(kDataFile), 0);
+    EXPECT_TRUE(std::filesystem::exists(storage.path() / "cache/xml/globalDataPatch.sno"));
+}
+
+} // namespace
+
+#endif
