@@ -43,6 +43,18 @@ rt::Value Utils::listElement(const rt::Value& list, uint32_t index) {
     return rt::Value();
 }
 
+std::vector<uint32_t> Utils::listIndices(const rt::Value& list) {
+    std::vector<uint32_t> indices;
+    if (auto* array = dynamic_cast<const rt::Array*>(list.asObject().get())) {
+        array->forEachElement([&](uint32_t index, const rt::Value&) { indices.push_back(index); });
+        return indices;
+    }
+    const int64_t length = listLength(list);
+    for (int64_t index = 0; index < length; ++index)
+        indices.push_back(static_cast<uint32_t>(index));
+    return indices;
+}
+
 std::vector<std::pair<rt::Value, rt::Value>> Utils::enumerableEntries(const rt::Value& object) {
     std::vector<std::pair<rt::Value, rt::Value>> entries;
     const rt::ObjectPtr& pointer = object.asObject();

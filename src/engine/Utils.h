@@ -477,6 +477,9 @@ private:
     // Length of an array or vector, or -1.
     static int64_t listLength(const rt::Value& list);
     static rt::Value listElement(const rt::Value& list, uint32_t index);
+    // The indices that hold an element, ascending: an array's holes are left
+    // out, so a reply's huge sparse array costs only its elements.
+    static std::vector<uint32_t> listIndices(const rt::Value& list);
 
     static rt::Value copyObjectProperty(const rt::Value& property);
     static rt::Value copyListElements(const rt::Value& list, bool isDeep);

@@ -274,8 +274,14 @@ int32_t Utils::sizeOfValue(const rt::Value& value) {
     int64_t size = kObjectOverhead + kMemberSize * static_cast<int64_t>(object->dynamicMembers().size());
     if (const rt::ClassInfo* info = object->classInfo())
         size += kScalarSize * static_cast<int64_t>(info->fields().size());
-    if (const int64_t length = listLength(value); length > 0)
+    // An array's holes hold nothing: a huge sparse length is not its size.
+    if (auto* array = dynamic_cast<const rt::Array*>(object.get())) {
+        int64_t count = 0;
+        array->forEachElement([&count](uint32_t, const rt::Value&) { ++count; });
+        size += kElementSize * count;
+    } else if (const int64_t length = listLength(value); length > 0) {
         size += kElementSize * length;
+    }
     if (auto* bytes = dynamic_cast<const rt::ByteArray*>(object.get()))
         size += bytes->length();
     if (auto* dictionary = dynamic_cast<const rt::Dictionary*>(object.get()))

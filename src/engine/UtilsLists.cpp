@@ -162,6 +162,9 @@ int32_t Utils::getNumElements(const pugi::xml_node& object) {
 rt::ArrayPtr Utils::copyList(const rt::Value& list) {
     if (!isArrayOrVector(list))
         return nullptr;
+    // An array's holes stay holes.
+    if (auto* array = dynamic_cast<const rt::Array*>(list.asObject().get()))
+        return array->slice();
     auto copy = rt::Array::create();
     const int64_t length = listLength(list);
     for (int64_t index = 0; index < length; ++index)
@@ -187,6 +190,15 @@ void Utils::randomizeList(const rt::Value& list) {
 }
 
 void Utils::addUnique(const rt::Value& list, const rt::Value& elem) {
+    if (auto* array = dynamic_cast<rt::Array*>(list.asObject().get())) {
+        // Its elements may lie beyond items(), and push() appends at the length.
+        bool isPresent = false;
+        array->forEachElement(
+            [&](uint32_t, const rt::Value& item) { isPresent = isPresent || item.strictEquals(elem); });
+        if (!isPresent)
+            array->push(elem);
+        return;
+    }
     withItems(list, [&](auto& items) {
         using Item = typename std::decay_t<decltype(items)>::value_type;
         for (const Item& item : items) {
@@ -200,6 +212,10 @@ void Utils::addUnique(const rt::Value& list, const rt::Value& elem) {
 void Utils::removeElement(const rt::Value& list, const rt::Value& element) {
     // Callers use this on lists that may already have lost the element; nothing here may throw.
     try {
+        if (auto* array = dynamic_cast<rt::Array*>(list.asObject().get())) {
+            array->removeElementsIf([&](const rt::Value& item) { return item.strictEquals(element); }, 1);
+            return;
+        }
         withItems(list, [&](auto& items) {
             for (auto it = items.begin(); it != items.end(); ++it) {
                 if (rt::Value(*it).strictEquals(element)) {
@@ -213,6 +229,19 @@ void Utils::removeElement(const rt::Value& list, const rt::Value& element) {
 }
 
 void Utils::makeListUnique(const rt::Value& list) {
+    if (auto* array = dynamic_cast<rt::Array*>(list.asObject().get())) {
+        // Its elements may lie beyond items(); holes are no elements to compare.
+        std::vector<rt::Value> seen;
+        array->removeElementsIf([&](const rt::Value& item) {
+            for (const rt::Value& earlier : seen) {
+                if (earlier.looseEquals(item))
+                    return true;
+            }
+            seen.push_back(item);
+            return false;
+        });
+        return;
+    }
     withItems(list, [](auto& items) {
         for (size_t i = 0; i < items.size(); ++i) {
             size_t j = i + 1;
@@ -227,10 +256,9 @@ void Utils::makeListUnique(const rt::Value& list) {
 }
 
 int32_t Utils::countFilter(const rt::Value& v, const std::function<rt::Value(const rt::Value&)>& filterTest) {
-    const int64_t length = listLength(v);
     int32_t count = 0;
-    for (int64_t index = 0; index < length; ++index) {
-        if (filterTest(listElement(v, static_cast<uint32_t>(index))).toBoolean())
+    for (uint32_t index : listIndices(v)) {
+        if (filterTest(listElement(v, index)).toBoolean())
             ++count;
     }
     return count;

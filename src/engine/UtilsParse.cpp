@@ -128,9 +128,8 @@ rt::Value Utils::getObjectVal(const rt::Value& obj, std::string_view field, cons
     };
 
     if (isArrayOrVector(obj)) {
-        const int64_t length = listLength(obj);
-        for (int64_t index = 0; index < length; ++index) {
-            const rt::Value element = listElement(obj, static_cast<uint32_t>(index));
+        for (uint32_t index : listIndices(obj)) {
+            const rt::Value element = listElement(obj, index);
             if (element.typeOf() != "object")
                 continue;
             const rt::Value result = getObjectVal(element, field, defaultVal, options, recurseLevel + 1);
@@ -141,10 +140,10 @@ rt::Value Utils::getObjectVal(const rt::Value& obj, std::string_view field, cons
         return defaultVal;
     }
 
-    const int64_t ignoreCount = listLength(ignoreFields);
+    const std::vector<uint32_t> ignoreIndices = listIndices(ignoreFields);
     const auto isIgnored = [&](const std::string& name) {
-        for (int64_t index = 0; index < ignoreCount; ++index) {
-            if (listElement(ignoreFields, static_cast<uint32_t>(index)).toString() == name)
+        for (uint32_t index : ignoreIndices) {
+            if (listElement(ignoreFields, index).toString() == name)
                 return true;
         }
         return false;
@@ -439,7 +438,7 @@ bool Utils::parseABTestData(const rt::Value& tags, const rt::ObjectPtr& tag,
         // The variant replaces every earlier record of its id.
         const auto sameId = [&](const rt::Value& element) { return element.get("id").looseEquals(id); };
         if (auto array = tags.as<rt::Array>())
-            std::erase_if(array->items(), sameId);
+            array->removeElementsIf(sameId);
         else if (auto vector = tags.as<rt::VectorObject>())
             std::erase_if(vector->items(), sameId);
         return true;

@@ -3,6 +3,7 @@
 #include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using formats::encoding::ArrayUtil;
 
@@ -42,4 +43,40 @@ TEST(ArrayUtil, RemovesEveryEqualValue) {
         ArrayUtil::removeValueFromArray(*array, c.value);
         EXPECT_TRUE(ArrayUtil::arraysAreEqual(*array, *rt::Array::create(c.expected))) << array->join();
     }
+}
+
+TEST(ArrayUtil, HugeSparseArraysCostOnlyTheirElements) {
+    // Fails by SIGALRM instead of walking four billion holes.
+    alarm(60);
+    const auto sparse = [](std::vector<std::pair<uint32_t, rt::Value>> elements, uint32_t length) {
+        auto array = rt::Array::create();
+        for (auto& [index, value] : elements)
+            array->setAt(index, value);
+        array->setLength(length);
+        return array;
+    };
+    const uint32_t far = 4000000000u;
+    auto source = sparse({{0, 1}, {1, 2}, {far, 1}}, far + 1);
+    EXPECT_TRUE(ArrayUtil::arraysAreEqual(*source, *sparse({{0, 1}, {1, 2}, {far, 1}}, far + 1)));
+    // A hole reads as undefined, and an element can differ anywhere.
+    EXPECT_TRUE(ArrayUtil::arraysAreEqual(*sparse({{3, rt::Value()}}, far), *sparse({}, far)));
+    EXPECT_FALSE(ArrayUtil::arraysAreEqual(*source, *sparse({{0, 1}, {1, 2}, {far, 2}}, far + 1)));
+    EXPECT_FALSE(ArrayUtil::arraysAreEqual(*sparse({{0, 1}, {1, 2}}, far + 1), *source));
+    EXPECT_FALSE(
+        ArrayUtil::arraysAreEqual(*source, *sparse({{0, 1}, {1, 2}, {far - 1, 7}, {far, 1}}, far + 1)));
+
+    auto copy = ArrayUtil::copyArray(*source);
+    EXPECT_EQ(copy->length(), far + 1);
+    EXPECT_TRUE(ArrayUtil::arraysAreEqual(*copy, *source));
+    EXPECT_FALSE(copy->hasElement(2));
+    EXPECT_TRUE(ArrayUtil::arraysAreEqual(*ArrayUtil::createUniqueCopy(*source), *rt::Array::of({1, 2})));
+    EXPECT_TRUE(ArrayUtil::arrayContainsValue(*sparse({{far, "x"}}, far + 1), rt::Value("x")));
+    // Holes are no elements: undefined is only found where it was set.
+    EXPECT_FALSE(ArrayUtil::arrayContainsValue(*sparse({{far, "x"}}, far + 1), rt::Value()));
+
+    ArrayUtil::removeValueFromArray(*source, rt::Value(1));
+    EXPECT_EQ(source->length(), far - 1);
+    EXPECT_EQ(source->at(0), rt::Value(2));
+    EXPECT_EQ(source->sparseItems().size() + source->items().size(), 1u);
+    alarm(0);
 }

@@ -247,3 +247,78 @@ TEST(XML, ParsesAndWritesBackAndRejectsMalformedText) {
     EXPECT_EQ(xml->toXMLString(), "<a x=\"1\"><b>text</b></a>");
     EXPECT_THROW(rt::XML::parse("<a><b></a>"), rt::TypeError);
 }
+
+TEST(Vector, TextOfSharedNestedVectorsEndsWithinTheJoinBudget) {
+    // Fails by SIGALRM instead of running for hours.
+    alarm(120);
+    // 39 levels of [child, child], alternating vectors and arrays: one budget covers both.
+    auto inner = rt::VectorInt::create({1});
+    rt::Value level(inner);
+    for (int depth = 0; depth < 39; ++depth) {
+        if (depth % 2 == 0) {
+            auto vector = rt::VectorObject::create();
+            vector->push(level);
+            vector->push(level);
+            level = rt::Value(vector);
+        } else {
+            level = rt::Value(rt::Array::of({level, level}));
+        }
+    }
+    std::string text = level.toString();
+    EXPECT_EQ(text.substr(0, 6), "1,1,1,");
+    EXPECT_LE(text.size(), rt::Array::kMaxJoinWork);
+    alarm(0);
+    // Small vectors print in full, as before.
+    auto vector = rt::VectorObject::create();
+    vector->push(rt::Value(rt::VectorNumber::create({1.5, 2})));
+    vector->push(rt::Value::null());
+    vector->push(rt::Value(rt::Array::of({"a", "b"})));
+    EXPECT_EQ(vector->toString(), "1.5,2,,a,b");
+}
+
+TEST(Array, RemoveElementsIfMovesLaterElementsAndHolesDown) {
+    alarm(60);
+    const auto isOne = [](const rt::Value& value) { return value.strictEquals(rt::Value(1)); };
+    struct Case {
+        uint32_t limit;
+        std::vector<std::pair<uint32_t, rt::Value>> elements;
+        uint32_t length;
+        uint32_t removed;
+        std::vector<std::pair<uint32_t, rt::Value>> expected;
+        uint32_t expectedLength;
+    };
+    const std::vector<Case> cases = {
+        // Dense: the same as erasing from the vector.
+        {UINT32_MAX, {{0, 1}, {1, "a"}, {2, 1}, {3, "b"}}, 4, 2, {{0, "a"}, {1, "b"}}, 2},
+        {1, {{0, 1}, {1, "a"}, {2, 1}}, 3, 1, {{0, "a"}, {1, 1}}, 2},
+        {UINT32_MAX, {{0, "a"}}, 1, 0, {{0, "a"}}, 1},
+        // Sparse: holes and far elements move down by the count removed before them.
+        {UINT32_MAX,
+         {{0, 1}, {2, "a"}, {4000000000u, 1}, {4000000001u, "b"}},
+         4000000005u,
+         2,
+         {{1, "a"}, {3999999999u, "b"}},
+         4000000003u},
+        {1,
+         {{0, "a"}, {3000000000u, 1}, {4000000000u, 1}},
+         4000000001u,
+         1,
+         {{0, "a"}, {3999999999u, 1}},
+         4000000000u},
+    };
+    for (const Case& c : cases) {
+        auto array = rt::Array::create();
+        for (const auto& [index, value] : c.elements)
+            array->setAt(index, value);
+        array->setLength(c.length);
+        array->set("name", rt::Value("kept"));
+        EXPECT_EQ(array->removeElementsIf(isOne, c.limit), c.removed);
+        std::vector<std::pair<uint32_t, rt::Value>> elements;
+        array->forEachElement(
+            [&](uint32_t index, const rt::Value& value) { elements.emplace_back(index, value); });
+        EXPECT_EQ(elements, c.expected);
+        EXPECT_EQ(array->length(), c.expectedLength);
+        EXPECT_EQ(array->get("name"), rt::Value("kept"));
+    }
+    alarm(0);
+}

@@ -7,41 +7,43 @@ namespace formats::encoding {
 bool ArrayUtil::arraysAreEqual(const rt::Array& arr1, const rt::Array& arr2) {
     if (arr1.length() != arr2.length())
         return false;
-    for (uint32_t i = 0; i < arr1.length(); ++i) {
-        if (!arr1.at(i).strictEquals(arr2.at(i)))
-            return false;
-    }
-    return true;
+    // A hole reads as undefined: only the indices where either array holds an
+    // element can differ, so a long run of holes costs nothing.
+    bool isEqual = true;
+    const auto compareWith = [&isEqual](const rt::Array& other) {
+        return [&isEqual, &other](uint32_t index, const rt::Value& value) {
+            if (isEqual && !value.strictEquals(other.at(index)))
+                isEqual = false;
+        };
+    };
+    arr1.forEachElement(compareWith(arr2));
+    if (isEqual)
+        arr2.forEachElement(compareWith(arr1));
+    return isEqual;
 }
 
 rt::ArrayPtr ArrayUtil::copyArray(const rt::Array& arr) {
-    return rt::Array::create(arr.items());
+    return arr.slice();
 }
 
 rt::ArrayPtr ArrayUtil::createUniqueCopy(const rt::Array& a) {
     auto unique = rt::Array::create();
-    for (const rt::Value& item : a.items()) {
+    a.forEachElement([&](uint32_t, const rt::Value& item) {
         if (!arrayContainsValue(*unique, item))
             unique->push(item);
-    }
+    });
     return unique;
 }
 
 void ArrayUtil::removeValueFromArray(rt::Array& arr, const rt::Value& value) {
-    auto& items = arr.items();
-    // From the last element down, so removals do not shift what is still to be visited.
-    for (size_t i = items.size(); i-- > 0;) {
-        if (items[i].strictEquals(value))
-            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    arr.removeElementsIf([&value](const rt::Value& item) { return item.strictEquals(value); });
 }
 
 bool ArrayUtil::arrayContainsValue(const rt::Array& arr, const rt::Value& value) {
-    for (const rt::Value& item : arr.items()) {
-        if (item.strictEquals(value))
-            return true;
-    }
-    return false;
+    bool isFound = false;
+    arr.forEachElement(
+        [&](uint32_t, const rt::Value& item) { isFound = isFound || item.strictEquals(value); });
+    return isFound;
 }
 
 } // namespace formats::encoding

@@ -1,6 +1,7 @@
 #include "rt/lang/Array.h"
 
 #include "rt/lang/Error.h"
+#include "rt/lang/JoinState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,15 +15,13 @@ const Value kUndefined;
 // The largest length; its value as an index names an ordinary member.
 constexpr uint32_t kMaxLength = std::numeric_limits<uint32_t>::max();
 
-// The joins in progress on this thread, outermost first, and the work the
-// outermost one has left.
-struct JoinState {
-    std::vector<const Array*> path;
-    size_t work = 0;
-};
-thread_local JoinState t_Join;
+thread_local detail::JoinState t_Join;
 
 } // namespace
+
+detail::JoinState& detail::joinState() {
+    return t_Join;
+}
 
 std::optional<uint32_t> Array::parseIndex(std::string_view name) {
     if (name.empty() || name.size() > 10)
@@ -264,7 +263,7 @@ void Array::settle() {
 // ---- text ------------------------------------------------------------------------
 
 std::string Array::join(std::string_view separator) const {
-    JoinState& state = t_Join;
+    detail::JoinState& state = t_Join;
     // An array reachable from its own elements joins as "" at the inner level
     // (code can build such cycles).
     if (std::find(state.path.begin(), state.path.end(), this) != state.path.end())

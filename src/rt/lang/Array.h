@@ -2,8 +2,10 @@
 
 #include "rt/lang/Object.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -87,6 +89,41 @@ public:
         for (auto it = m_Sparse.lower_bound(static_cast<uint32_t>(m_Items.size())); it != m_Sparse.end();
              ++it)
             visit(it->first, it->second);
+    }
+    // Removes the first `limit` elements for which remove(value) is true and
+    // moves the later elements and holes down over them, as splice does: the
+    // length drops by the count removed, which is returned.
+    template <typename Remove> uint32_t removeElementsIf(Remove&& remove, uint32_t limit = UINT32_MAX) {
+        uint32_t removed = 0;
+        if (isDense()) {
+            size_t kept = 0;
+            for (size_t index = 0; index < m_Items.size(); ++index) {
+                if (removed < limit && remove(static_cast<const Value&>(m_Items[index]))) {
+                    ++removed;
+                    continue;
+                }
+                if (kept != index)
+                    m_Items[kept] = std::move(m_Items[index]);
+                ++kept;
+            }
+            m_Items.resize(kept);
+            return removed;
+        }
+        uint32_t oldLength = length();
+        std::vector<std::pair<uint32_t, Value>> kept;
+        forEachElement([&](uint32_t index, const Value& value) {
+            if (removed < limit && remove(value))
+                ++removed;
+            else
+                kept.emplace_back(index - removed, value);
+        });
+        if (removed == 0)
+            return 0;
+        clearElements();
+        for (auto& [index, value] : kept)
+            setAt(index, std::move(value));
+        setLength(oldLength - removed);
+        return removed;
     }
     // A new array with the same elements and holes (the language's slice()).
     std::shared_ptr<Array> slice() const;

@@ -6,6 +6,7 @@
 #include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -136,6 +137,17 @@ TEST(UtilsAudit, StepwiseSizeSizesOneFieldPerStep) {
     const int32_t total = Utils::getSizeAsyncContinue(continuation);
     EXPECT_GT(total, 0);
     EXPECT_EQ(total, Utils::getSize(Value(point)));
+}
+
+TEST(UtilsAudit, SizeOfAnArrayCountsItsElementsNotItsHoles) {
+    alarm(60);
+    auto dense = rt::Array::of({1, 2});
+    auto sparse = rt::Array::of({1});
+    sparse->setAt(4000000000u, 2);
+    EXPECT_EQ(Utils::sizeOfValue(rt::Value(sparse)), Utils::sizeOfValue(rt::Value(dense)));
+    EXPECT_EQ(Utils::getSize(rt::Value(sparse)), Utils::getSize(rt::Value(dense)));
+    EXPECT_GT(Utils::sizeOfValue(rt::Value(dense)), Utils::sizeOfValue(rt::Value(rt::Array::create())));
+    alarm(0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "rt/lang/XML.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -197,6 +198,79 @@ TEST(UtilsLists, ErrorEventsThrowAndOwnersComeFromRootNames) {
     EXPECT_EQ(Utils::ownerPlayerIdFromRootName(Value::null()), -1);
     EXPECT_EQ(Utils::ownerPlayerIdFromRootName(Value("1234")), 1234);
     EXPECT_TRUE(Utils::fixCompilerBug());
+}
+
+// [a, <holes>, b, c] with c four billion places in: a reply can spell it in a few bytes.
+rt::ArrayPtr hugeSparseList(Value a, Value b, Value c) {
+    auto list = rt::Array::of({a});
+    list->setAt(3999999999u, b);
+    list->setAt(4000000000u, c);
+    return list;
+}
+
+std::vector<std::pair<uint32_t, Value>> elementsOf(const rt::Array& list) {
+    std::vector<std::pair<uint32_t, Value>> elements;
+    list.forEachElement([&](uint32_t index, const Value& value) { elements.emplace_back(index, value); });
+    return elements;
+}
+
+TEST(UtilsLists, HugeSparseListsCostOnlyTheirElements) {
+    // Fails by SIGALRM instead of walking four billion holes.
+    alarm(60);
+    const auto isEven = [](const Value& v) { return Value(v.toInt32() % 2 == 0); };
+    EXPECT_EQ(Utils::countFilter(Value(hugeSparseList(2, 3, 4)), isEven), 2);
+
+    auto copy = Utils::copyList(Value(hugeSparseList(1, 2, 3)));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->length(), 4000000001u);
+    EXPECT_EQ(elementsOf(*copy),
+              (std::vector<std::pair<uint32_t, Value>>{{0, 1}, {3999999999u, 2}, {4000000000u, 3}}));
+
+    struct Case {
+        const char* name;
+        std::function<void(const Value&)> change;
+        std::vector<std::pair<uint32_t, Value>> expected;
+        uint32_t length;
+    };
+    const std::vector<Case> cases = {
+        {"addUnique finds a far element",
+         [](const Value& list) { Utils::addUnique(list, Value(3)); },
+         {{0, 1}, {3999999999u, 2}, {4000000000u, 3}},
+         4000000001u},
+        {"addUnique appends at the length",
+         [](const Value& list) { Utils::addUnique(list, Value(9)); },
+         {{0, 1}, {3999999999u, 2}, {4000000000u, 3}, {4000000001u, 9}},
+         4000000002u},
+        {"removeElement moves the rest down",
+         [](const Value& list) { Utils::removeElement(list, Value(1)); },
+         {{3999999998u, 2}, {3999999999u, 3}},
+         4000000000u},
+        {"removeElement finds a far element",
+         [](const Value& list) { Utils::removeElement(list, Value(2)); },
+         {{0, 1}, {3999999999u, 3}},
+         4000000000u},
+        {"makeListUnique",
+         [](const Value& list) { Utils::makeListUnique(list); },
+         {{0, 1}, {3999999999u, 2}},
+         4000000000u},
+    };
+    for (const Case& c : cases) {
+        auto list =
+            c.name == std::string("makeListUnique") ? hugeSparseList(1, 2, "1") : hugeSparseList(1, 2, 3);
+        c.change(Value(list));
+        EXPECT_EQ(elementsOf(*list), c.expected) << c.name;
+        EXPECT_EQ(list->length(), c.length) << c.name;
+    }
+    alarm(0);
+}
+
+TEST(UtilsLists, RemoveElementTakesOnlyTheFirstMatch) {
+    auto list = rt::Array::of({1, 2, 1});
+    Utils::removeElement(Value(list), Value(1));
+    EXPECT_EQ(list->join(), "2,1");
+    auto ints = rt::VectorInt::create({1, 2, 1});
+    Utils::removeElement(Value(ints), Value(1));
+    EXPECT_EQ(ints->items(), (std::vector<int32_t>{2, 1}));
 }
 
 } // namespace

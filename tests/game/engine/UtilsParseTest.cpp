@@ -6,6 +6,7 @@
 #include "rt/lang/XML.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <pugixml.hpp>
@@ -199,6 +200,19 @@ TEST(UtilsParse, CoerceToArray) {
     EXPECT_EQ(Utils::coerceToArray(Value::null())->length(), 0u);
     const auto list = rt::Array::of({1});
     EXPECT_EQ(Utils::coerceToArray(Value(list)), list);
+}
+
+TEST(UtilsParse, GetObjectValSearchesOnlyTheElementsOfAHugeSparseArray) {
+    // Fails by SIGALRM instead of walking four billion holes.
+    alarm(60);
+    const Value recursive = options({{"recursive", true}});
+    auto list = rt::Array::of({Value(object({{"other", 1}}))});
+    list->setAt(4000000000u, Value(object({{"size", 8}})));
+    EXPECT_EQ(Utils::getObjectVal(Value(object({{"list", Value(list)}})), "size", -1, recursive).toInt32(),
+              8);
+    list->deleteAt(4000000000u);
+    EXPECT_EQ(Utils::getObjectVal(Value(list), "size", -1, recursive).toInt32(), -1);
+    alarm(0);
 }
 
 } // namespace
