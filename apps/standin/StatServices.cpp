@@ -30,7 +30,8 @@ ServiceResult statEvent(ServiceContext& context, const rt::Array& params) {
     const rt::Value record = params.length() > 0 ? params.at(0) : rt::Value::null();
     const rt::Value stats = record.isObject() ? record.get("stats") : rt::Value::null();
     const auto statList = stats.as<rt::Array>();
-    if (!statList || !record.get("eventID").isNumber()) {
+    // A client's list is dense; one with holes could declare billions of entries.
+    if (!statList || !statList->isDense() || !record.get("eventID").isNumber()) {
         rt::Log::warning(kChannel,
                          "statEvent without an event record from player " + std::to_string(context.playerId));
         return rt::Value(false);

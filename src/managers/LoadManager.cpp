@@ -23,8 +23,8 @@ constexpr const char* kAntiCacheVariable = "anti_cach_hash_string";
 
 void copyVariables(const rt::Object& source, rt::URLVariables& target) {
     if (const auto* array = dynamic_cast<const rt::Array*>(&source)) {
-        for (uint32_t index = 0; index < array->length(); ++index)
-            target.set(std::to_string(index), array->at(index));
+        array->forEachElement(
+            [&](uint32_t index, const rt::Value& value) { target.set(std::to_string(index), value); });
     }
     for (const auto& [name, value] : source.dynamicMembers())
         target.set(name, value);

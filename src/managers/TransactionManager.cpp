@@ -68,10 +68,11 @@ rt::Value fixValue(const rt::Value& value, std::unordered_set<const rt::Object*>
     rt::ObjectPtr copy;
     if (isList) {
         const auto& source = static_cast<const rt::Array&>(*object);
+        // Holes stay holes: a list may declare far more entries than it holds.
         auto fixed = rt::Array::create();
-        fixed->items().reserve(source.length());
-        for (const rt::Value& item : source.items())
-            fixed->push(fixValue(item, path));
+        source.forEachElement(
+            [&](uint32_t index, const rt::Value& item) { fixed->setAt(index, fixValue(item, path)); });
+        fixed->setLength(source.length());
         copy = fixed;
     } else {
         copy = rt::Object::create();

@@ -104,14 +104,22 @@ TEST_F(StatsStandinTest, AnEventIsStoredForThePlayerAndAnOversizedRowIsRefused) 
     rt::ObjectPtr oversized = rt::Object::create();
     oversized->set("eventID", rt::Value(13));
     oversized->set("stats", rt::Value(stats));
+    // A list declaring four billion entries with one present.
+    rt::ArrayPtr sparseStats = rt::Array::create();
+    sparseStats->set("4000000000", stats->at(0));
+    rt::ObjectPtr sparse = rt::Object::create();
+    sparse->set("eventID", rt::Value(14));
+    sparse->set("stats", rt::Value(sparseStats));
     std::vector<std::string> answers;
-    TransactionManager::queue(
-        "statEvent", [&answers](const rt::ArrayPtr& entry) { answers.push_back(entry->at(1).toString()); },
-        oversized);
+    for (const rt::ObjectPtr& record : {oversized, sparse}) {
+        TransactionManager::queue(
+            "statEvent", [&answers](const rt::ArrayPtr& entry) { answers.push_back(entry->at(1).toString()); },
+            record);
+    }
     TransactionManager::flush();
-    ASSERT_TRUE(pumpUntil([&answers] { return !answers.empty(); })) << allLog();
+    ASSERT_TRUE(pumpUntil([&answers] { return answers.size() == 2; })) << allLog();
 
-    EXPECT_EQ(answers, std::vector<std::string>{"false"});
+    EXPECT_EQ(answers, (std::vector<std::string>{"false", "false"}));
     const std::string playerId = std::to_string(static_cast<int64_t>(game::Globals::playerID));
     EXPECT_EQ(storedRows(), std::vector<std::string>{playerId + " 12 " +
                                                      R"([{"type":"int big","val":"250"},)"
