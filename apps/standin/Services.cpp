@@ -1,5 +1,6 @@
 #include "standin/Services.h"
 
+#include "standin/ABTestServices.h"
 #include "standin/CoreServices.h"
 #include "standin/SaveServices.h"
 #include "standin/StatServices.h"
@@ -10,6 +11,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerCoreServices(services);
     registerSaveServices(services);
     registerStatServices(services);
+    registerABTestServices(services);
 }
 
 } // namespace standin
