@@ -2,6 +2,7 @@
 
 #include "standin/ABTestServices.h"
 #include "standin/CoreServices.h"
+#include "standin/PlatformServices.h"
 #include "standin/SaveServices.h"
 #include "standin/StatServices.h"
 
@@ -12,6 +13,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerSaveServices(services);
     registerStatServices(services);
     registerABTestServices(services);
+    registerPlatformServices(services);
 }
 
 } // namespace standin
