@@ -1,6 +1,8 @@
 #include "standin/Services.h"
 
+#include "standin/ABTestServices.h"
 #include "standin/CoreServices.h"
+#include "standin/PlatformServices.h"
 #include "standin/SaveServices.h"
 #include "standin/StatServices.h"
 
@@ -10,6 +12,8 @@ void registerAllServices(ServiceRegistry& services) {
     registerCoreServices(services);
     registerSaveServices(services);
     registerStatServices(services);
+    registerABTestServices(services);
+    registerPlatformServices(services);
 }
 
 } // namespace standin

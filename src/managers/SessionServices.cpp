@@ -1,5 +1,6 @@
 #include "managers/SessionServices.h"
 
+#include "managers/ABTestManager.h"
 #include "managers/AssetManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
@@ -106,7 +107,7 @@ void SessionServices::setPvpLastViewTime(int32_t time) {
 }
 
 void SessionServices::replaceAbTestTags(int32_t abTestId, int32_t abTestGroupId) {
-    logCall("replaceAbTestTags", std::to_string(abTestId) + " group " + std::to_string(abTestGroupId));
+    ABTestManager::replaceTags(abTestId, abTestGroupId);
 }
 
 // ---- start-up ticks --------------------------------------------------------------------------

@@ -57,6 +57,15 @@ const BuiltInKey kBuiltInKeys[] = {
     {"logLevel", "info"},
     // Empty: "log.txt" in storageDir.
     {"logFile", ""},
+    // What identifies the game to the outside advertisement, analytics and
+    // attribution services. Builds that use those services set them; empty
+    // leaves the client concerned unstarted.
+    {"adAppId", "", Config::Secrecy::Secret},
+    {"adAppSignature", "", Config::Secrecy::Secret},
+    {"analyticsSecretKey", "", Config::Secrecy::Secret},
+    {"analyticsGameKey", "", Config::Secrecy::Secret},
+    {"attributionAppToken", "", Config::Secrecy::Secret},
+    {"attributionLaunchEventToken", "", Config::Secrecy::Secret},
 };
 
 std::string executableDirectory() {

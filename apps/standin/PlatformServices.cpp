@@ -1,0 +1,87 @@
+#include "standin/PlatformServices.h"
+
+#include "standin/Database.h"
+#include "standin/PlayerTable.h"
+#include "standin/ServiceContext.h"
+#include "standin/ServiceRegistry.h"
+
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Value.h"
+
+#include <string>
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kChannel = "PlatformServices";
+
+// Parameters: the token text, 0, and the build profile (0 internal, 1
+// playtest, 2 store). The token is not logged.
+ServiceResult remoteNotificationToken(ServiceContext& context, const rt::Array& params) {
+    const rt::Value token = params.length() > 0 ? params.at(0) : rt::Value::null();
+    if (!token.isString() || token.toString().empty()) {
+        rt::Log::warning(kChannel, "remoteNotificationToken without a token from player " +
+                                       std::to_string(context.playerId));
+        return rt::Value(false);
+    }
+    const int32_t profile = params.length() > 2 ? params.at(2).toInt32() : 0;
+    context.database
+        .query("INSERT INTO push_tokens (player_id, token, profile, received) VALUES (?, ?, ?, ?) "
+               "ON CONFLICT (player_id) DO UPDATE SET token = excluded.token, profile = excluded.profile, "
+               "received = excluded.received",
+               context.playerId, token.toString(), profile, context.serverTime)
+        .run();
+    return rt::Value(true);
+}
+
+// Parameter: {function, functionSub, amount, reason}.
+ServiceResult createCrmAction(ServiceContext& context, const rt::Array& params) {
+    const auto player = PlayerTable::findById(context.database, context.playerId);
+    // The same rule as for switching players: developer tools offered at
+    // all, and a developer account or a session one handed over.
+    if (!context.areDebugToolsEnabled || !player || !(player->isDebug || player->isSessionDebug)) {
+        rt::Log::warning(kChannel, "createCrmAction refused for player " + std::to_string(context.playerId));
+        return rt::Value(false);
+    }
+    const rt::Value action = params.length() > 0 ? params.at(0) : rt::Value::null();
+    if (!action.isObject() || !action.get("function").isNumber()) {
+        rt::Log::warning(kChannel, "createCrmAction without an action");
+        return rt::Value(false);
+    }
+    context.database
+        .query("INSERT INTO crm_actions (player_id, received, function, function_sub, amount, reason) VALUES "
+               "(?, ?, ?, ?, ?, ?)",
+               context.playerId, context.serverTime, action.get("function").toInt32(),
+               action.get("functionSub").toString(), action.get("amount").toNumber(),
+               action.get("reason").toString())
+        .run();
+    return rt::Value(true);
+}
+
+} // namespace
+
+void registerPlatformServices(ServiceRegistry& services) {
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS push_tokens (
+            player_id INTEGER PRIMARY KEY,
+            token TEXT NOT NULL,
+            profile INTEGER NOT NULL,
+            received INTEGER NOT NULL
+        ))sql");
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS crm_actions (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            player_id INTEGER NOT NULL,
+            received INTEGER NOT NULL,
+            function INTEGER NOT NULL,
+            function_sub TEXT NOT NULL,
+            amount REAL NOT NULL,
+            reason TEXT NOT NULL
+        ))sql");
+    services.add("remoteNotificationToken", remoteNotificationToken);
+    services.add("createCrmAction", createCrmAction);
+}
+
+} // namespace standin
