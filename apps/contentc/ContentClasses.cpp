@@ -1,8 +1,6 @@
 #include "contentc/ContentTool.h"
 
-#include "managers/DeviceCapabilitiesManager.h"
-#include "managers/LocalizationManager.h"
-#include "managers/UIManager.h"
+#include "managers/RegisterClassAliases.h"
 
 namespace contentc {
 
@@ -11,9 +9,7 @@ namespace contentc {
 // "$class" and "$vector". A class the sources name must also be made without
 // arguments and declare every field the sources set.
 void registerContentClasses() {
-    managers::DeviceCapabilitiesManager::registerClassAliases();
-    managers::LocalizationManager::registerClassAliases();
-    managers::UIManager::registerClassAliases();
+    managers::RegisterClassAliases::registerClassAliases();
 }
 
 } // namespace contentc

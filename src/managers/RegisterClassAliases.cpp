@@ -1,8 +1,10 @@
 #include "managers/RegisterClassAliases.h"
 
 #include "engine/vo/FilenameTagVO.h"
+#include "managers/ABTestManager.h"
 #include "managers/DeviceCapabilitiesManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/StatsManager.h"
 #include "managers/UIManager.h"
 
 namespace managers {
@@ -12,8 +14,10 @@ void RegisterClassAliases::registerClassAliases() {
     // the AMF 3 reader keeps text as the runtime's own string values, so that
     // alias needs no class behind it.
     engine::vo::FilenameTagVO::registerClassAliases();
+    ABTestManager::registerClassAliases();
     DeviceCapabilitiesManager::registerClassAliases();
     LocalizationManager::registerClassAliases();
+    StatsManager::registerClassAliases();
     UIManager::registerClassAliases();
 }
 
