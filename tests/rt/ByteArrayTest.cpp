@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string hex(const std::vector<uint8_t>& bytes) {
+std::string hexDump(const std::vector<uint8_t>& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
     for (uint8_t byte : bytes) {
@@ -76,7 +76,7 @@ TEST(ByteArray, WritesEachWidthInTheChosenByteOrderAndReadsItBack) {
             rt::ByteArray bytes;
             bytes.setEndian(endian);
             test.write(bytes);
-            EXPECT_EQ(hex(bytes.bytes()),
+            EXPECT_EQ(hexDump(bytes.bytes()),
                       endian == rt::Endian::BigEndian ? test.bigEndianBytes : test.littleEndianBytes);
             EXPECT_EQ(bytes.position(), bytes.length());
             bytes.setPosition(0);
@@ -136,7 +136,7 @@ TEST(ByteArray, LengthGrowsWithZerosAndTruncatingMovesAPositionPastTheEnd) {
     rt::ByteArray bytes(bytesOf({1, 2, 3, 4}));
     bytes.setPosition(3);
     bytes.setLength(6);
-    EXPECT_EQ(hex(bytes.bytes()), "01 02 03 04 00 00");
+    EXPECT_EQ(hexDump(bytes.bytes()), "01 02 03 04 00 00");
     EXPECT_EQ(bytes.position(), 3u);
     EXPECT_EQ(bytes.bytesAvailable(), 3u);
     bytes.setLength(2);
@@ -151,12 +151,12 @@ TEST(ByteArray, WritingBeyondTheEndFillsTheGapWithZeros) {
     rt::ByteArray bytes(bytesOf({9}));
     bytes.setPosition(3);
     bytes.writeByte(7);
-    EXPECT_EQ(hex(bytes.bytes()), "09 00 00 07");
+    EXPECT_EQ(hexDump(bytes.bytes()), "09 00 00 07");
     bytes.setPosition(1);
     bytes.writeShort(0x0102);
-    EXPECT_EQ(hex(bytes.bytes()), "09 01 02 07");
+    EXPECT_EQ(hexDump(bytes.bytes()), "09 01 02 07");
     bytes.setAt(5, 0x1FF);
-    EXPECT_EQ(hex(bytes.bytes()), "09 01 02 07 00 FF");
+    EXPECT_EQ(hexDump(bytes.bytes()), "09 01 02 07 00 FF");
     EXPECT_EQ(bytes.at(5), 0xFF);
     EXPECT_THROW((void)bytes.at(6), rt::RangeError);
 }
@@ -164,7 +164,7 @@ TEST(ByteArray, WritingBeyondTheEndFillsTheGapWithZeros) {
 TEST(ByteArray, UTFCarriesASixteenBitByteCount) {
     rt::ByteArray bytes;
     bytes.writeUTF("h\xC3\xA9");
-    EXPECT_EQ(hex(bytes.bytes()), "00 03 68 C3 A9");
+    EXPECT_EQ(hexDump(bytes.bytes()), "00 03 68 C3 A9");
     bytes.setPosition(0);
     EXPECT_EQ(bytes.readUTF(), "h\xC3\xA9");
 
@@ -189,7 +189,7 @@ TEST(ByteArray, TextReadsSkipAByteOrderMarkStopAtZeroAndReplaceMalformedBytes) {
         {{}, ""},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(hex(test.bytes));
+        SCOPED_TRACE(hexDump(test.bytes));
         rt::ByteArray bytes(test.bytes);
         EXPECT_EQ(bytes.readUTFBytes(bytes.length()), test.expected);
         EXPECT_EQ(bytes.bytesAvailable(), 0u);
@@ -199,13 +199,13 @@ TEST(ByteArray, TextReadsSkipAByteOrderMarkStopAtZeroAndReplaceMalformedBytes) {
 TEST(ByteArray, MultiByteSupportsLatin1AndFallsBackToUTF8) {
     rt::ByteArray bytes;
     bytes.writeMultiByte("\xC3\xA9\xE2\x82\xAC", "iso-8859-1");
-    EXPECT_EQ(hex(bytes.bytes()), "E9 3F");
+    EXPECT_EQ(hexDump(bytes.bytes()), "E9 3F");
     bytes.setPosition(0);
     EXPECT_EQ(bytes.readMultiByte(2, "ISO-8859-1"), "\xC3\xA9?");
 
     rt::ByteArray fallback;
     fallback.writeMultiByte("\xC3\xA9", "shift-jis");
-    EXPECT_EQ(hex(fallback.bytes()), "C3 A9");
+    EXPECT_EQ(hexDump(fallback.bytes()), "C3 A9");
     fallback.setPosition(0);
     EXPECT_EQ(fallback.readMultiByte(2, "utf-8"), "\xC3\xA9");
 }
@@ -215,11 +215,11 @@ TEST(ByteArray, ReadBytesAndWriteBytesFollowOffsetAndLengthRules) {
     source.setPosition(1);
     rt::ByteArray target(bytesOf({9}));
     source.readBytes(target, 2, 2);
-    EXPECT_EQ(hex(target.bytes()), "09 00 02 03");
+    EXPECT_EQ(hexDump(target.bytes()), "09 00 02 03");
     EXPECT_EQ(target.position(), 0u);
     EXPECT_EQ(source.position(), 3u);
     source.readBytes(target); // length 0: everything that remains
-    EXPECT_EQ(hex(target.bytes()), "04 05 02 03");
+    EXPECT_EQ(hexDump(target.bytes()), "04 05 02 03");
     EXPECT_EQ(source.bytesAvailable(), 0u);
 
     rt::ByteArray written;
@@ -227,11 +227,11 @@ TEST(ByteArray, ReadBytesAndWriteBytesFollowOffsetAndLengthRules) {
     written.writeBytes(source, 1, 2);
     written.writeBytes(source, 4, 100); // clamped to the source's end
     written.writeBytes(source, 9);      // nothing past the end
-    EXPECT_EQ(hex(written.bytes()), "04 05 02 03 05");
+    EXPECT_EQ(hexDump(written.bytes()), "04 05 02 03 05");
 
     written.setPosition(1);
     written.writeBytes(written); // from itself, overwriting and growing
-    EXPECT_EQ(hex(written.bytes()), "04 04 05 02 03 05");
+    EXPECT_EQ(hexDump(written.bytes()), "04 04 05 02 03 05");
 }
 
 TEST(ByteArray, CompressionRoundTripsAndSetsThePosition) {
@@ -248,7 +248,7 @@ TEST(ByteArray, CompressionRoundTripsAndSetsThePosition) {
         EXPECT_EQ(bytes.position(), bytes.length());
         if (algorithm == rt::CompressionAlgorithm::Zlib) {
             // The zlib header of the best compression level.
-            EXPECT_EQ(hex({bytes.at(0), bytes.at(1)}), "78 DA");
+            EXPECT_EQ(hexDump({bytes.at(0), bytes.at(1)}), "78 DA");
         }
         bytes.uncompress(algorithm);
         EXPECT_EQ(bytes.position(), 0u);
@@ -268,7 +268,7 @@ TEST(ByteArray, UncompressingBadDataThrowsIOErrorAndKeepsTheBytes) {
     std::vector<uint8_t> truncated(valid.bytes().begin(), valid.bytes().end() - 6);
     const std::vector<uint8_t> cases[] = {bytesOf({1, 2, 3, 4}), truncated};
     for (const auto& data : cases) {
-        SCOPED_TRACE(hex(data));
+        SCOPED_TRACE(hexDump(data));
         rt::ByteArray bytes(data);
         try {
             bytes.uncompress();

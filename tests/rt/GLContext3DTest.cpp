@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,21 @@ TEST(GLContext3D, BlendFactorsCombineSourceAndDestination) {
         scene.context->setBlendFactors(blend.source, blend.destination);
         scene.draw(solid);
         EXPECT_TRUE(colorNear(scene.readBack()->premultipliedPixel(9, 9), blend.expected));
+    }
+}
+
+// The leak checker stops every thread at exit: the driver must have left
+// none of its own running (see glTestWindow).
+TEST(GLContext3D, DrawingLeavesNoDriverThreadsRunning) {
+    VEX_REQUIRE_GL();
+    GLScene scene;
+    scene.context->clear(0, 0, 1, 1);
+    scene.draw(scene.makeProgram(solidFragmentProgram()));
+    ASSERT_NE(scene.readBack(), nullptr);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        EXPECT_FALSE(name.starts_with("llvmpipe") || name.find("disk$") != std::string::npos) << name;
     }
 }
 

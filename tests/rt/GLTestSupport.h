@@ -32,8 +32,17 @@ struct GLTestWindow {
 // renderer) and never destroyed: closing it at exit unloads the GL driver
 // before the leak checker runs, and the driver's one-time allocations would
 // then be reported as leaks.
+//
+// Mesa's software renderer is told to draw on the calling thread and to keep
+// no shader cache: otherwise two worker threads per core are alive, and the
+// cache's writer thread is just ending (Mesa stops it in its own exit
+// handler), when the leak checker stops every thread at exit, and its tracer
+// now and then crashes there. The tests' tiny frames gain nothing from worker
+// threads. A value set by hand in the environment wins.
 inline const GLTestWindow& glTestWindow() {
     static const GLTestWindow* const s_Window = [] {
+        setenv("LP_NUM_THREADS", "0", 0);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         rt::WindowOptions options;
         options.width = 64;
         options.height = 64;

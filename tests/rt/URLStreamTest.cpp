@@ -26,7 +26,7 @@ using rt::FakeHttpReply;
 using rt::URLRequest;
 using rt::URLStream;
 
-constexpr const char* kUrl = "http://cdn.test/assets/library.zip";
+constexpr const char* kLibraryUrl = "http://cdn.test/assets/library.zip";
 
 class URLStreamTest : public vex::test::FakeHttpFixture {
 protected:
@@ -38,14 +38,14 @@ protected:
 
 TEST_F(URLStreamTest, BytesBecomeReadableBatchByBatch) {
     // A little-endian header word, then text: the shape of a ZIP record.
-    fake->reply(kUrl, FakeHttpReply::ok(std::string("\x50\x4b\x03\x04", 4) + "name").inChunks(3));
+    fake->reply(kLibraryUrl, FakeHttpReply::ok(std::string("\x50\x4b\x03\x04", 4) + "name").inChunks(3));
     auto stream = URLStream::create();
     stream->setEndian(rt::Endian::LittleEndian);
     std::vector<uint32_t> availableOnProgress;
     stream->addEventListener(Event::kProgress,
                              [&](Event&) { availableOnProgress.push_back(stream->bytesAvailable()); });
     journalEnds(*stream);
-    stream->load(URLRequest(kUrl));
+    stream->load(URLRequest(kLibraryUrl));
     EXPECT_TRUE(stream->connected());
 
     runFrames(1);
@@ -65,10 +65,10 @@ TEST_F(URLStreamTest, BytesBecomeReadableBatchByBatch) {
 }
 
 TEST_F(URLStreamTest, CloseWithoutAnOpenStreamThrowsIOError2029) {
-    fake->reply(kUrl, FakeHttpReply::withStatus(404));
+    fake->reply(kLibraryUrl, FakeHttpReply::withStatus(404));
     auto stream = URLStream::create();
     journalEnds(*stream);
-    stream->load(URLRequest(kUrl));
+    stream->load(URLRequest(kLibraryUrl));
     runFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"ioError"}));
     EXPECT_FALSE(stream->connected());
@@ -82,14 +82,14 @@ TEST_F(URLStreamTest, CloseWithoutAnOpenStreamThrowsIOError2029) {
 }
 
 TEST_F(URLStreamTest, LoadsAgainAfterClose) {
-    fake->reply(kUrl, FakeHttpReply::ok("first").delayed(5), rt::FakeHttpTransport::Repeat::Once);
-    fake->reply(kUrl, FakeHttpReply::ok("second"));
+    fake->reply(kLibraryUrl, FakeHttpReply::ok("first").delayed(5), rt::FakeHttpTransport::Repeat::Once);
+    fake->reply(kLibraryUrl, FakeHttpReply::ok("second"));
     auto stream = URLStream::create();
     journalEnds(*stream);
-    stream->load(URLRequest(kUrl));
+    stream->load(URLRequest(kLibraryUrl));
     runFrames(1);
     stream->close();
-    stream->load(URLRequest(kUrl));
+    stream->load(URLRequest(kLibraryUrl));
     runFrames(6);
     EXPECT_EQ(journal, (std::vector<std::string>{"complete"}));
     EXPECT_EQ(stream->readUTFBytes(stream->bytesAvailable()), "second");

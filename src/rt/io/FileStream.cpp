@@ -19,7 +19,7 @@ namespace rt {
 
 namespace {
 
-[[noreturn]] void throwIoError(int id, const std::string& message) {
+[[noreturn]] void throwStreamError(int id, const std::string& message) {
     throw Error("Error #" + std::to_string(id) + ": " + message, id, "IOError");
 }
 
@@ -129,7 +129,7 @@ void FileStream::cancelPendingReport() {
 
 void FileStream::requireOpen() const {
     if (m_Descriptor < 0)
-        throwIoError(2029, "This FileStream object does not have a stream opened.");
+        throwStreamError(2029, "This FileStream object does not have a stream opened.");
 }
 
 // ---- position ----------------------------------------------------------------------------
@@ -149,7 +149,7 @@ uint64_t FileStream::bytesAvailable() const {
 void FileStream::readRawInto(uint8_t* target, size_t count) {
     requireOpen();
     if (m_Mode == Mode::Write || m_Mode == Mode::Append)
-        throwIoError(2029, "The FileStream was not opened for reading: " + m_Path);
+        throwStreamError(2029, "The FileStream was not opened for reading: " + m_Path);
     if (count > bytesAvailable())
         throwEndOfFile();
     size_t done = 0;
@@ -174,7 +174,7 @@ std::vector<uint8_t> FileStream::readRaw(size_t count) {
 void FileStream::writeRaw(const uint8_t* bytes, size_t count) {
     requireOpen();
     if (m_Mode == Mode::Read)
-        throwIoError(2029, "The FileStream was not opened for writing: " + m_Path);
+        throwStreamError(2029, "The FileStream was not opened for writing: " + m_Path);
     size_t done = 0;
     while (done < count) {
         const ssize_t written = m_Mode == Mode::Append ? ::write(m_Descriptor, bytes + done, count - done)
@@ -183,7 +183,7 @@ void FileStream::writeRaw(const uint8_t* bytes, size_t count) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            throwIoError(3004, "Insufficient file space. " + m_Path + " (" + std::strerror(errno) + ")");
+            throwStreamError(3004, "Insufficient file space. " + m_Path + " (" + std::strerror(errno) + ")");
         done += static_cast<size_t>(written);
     }
     m_Position += count;

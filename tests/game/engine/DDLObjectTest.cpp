@@ -29,7 +29,7 @@ using io2::PlayerSaveData;
 
 class DDLObjectTest : public io2test::Io2Fixture {};
 
-std::string hashOf(const std::string& fieldPath) {
+std::string fieldHash(const std::string& fieldPath) {
     return std::to_string(engine::Crc::crc(fieldPath));
 }
 
@@ -50,8 +50,8 @@ TEST_F(DDLObjectTest, FieldPathsFollowTheTree) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.object->getFieldSpecification(), c.fieldPath);
-        EXPECT_EQ(c.object->getFieldSpecificationHash(), hashOf(c.fieldPath)) << c.fieldPath;
-        EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf(c.fieldPath)), c.object) << c.fieldPath;
+        EXPECT_EQ(c.object->getFieldSpecificationHash(), fieldHash(c.fieldPath)) << c.fieldPath;
+        EXPECT_EQ(DDLRegistry::getObjectByHash(fieldHash(c.fieldPath)), c.object) << c.fieldPath;
     }
     EXPECT_EQ(pet->getSaveObjectName().find('/'), std::string::npos);
     EXPECT_EQ(DDLObject::getRootName(pet->m_StatIncFromCrystals), "123");
@@ -96,7 +96,7 @@ TEST_F(DDLObjectTest, NewRecordsStartCleanAndNewElementsNameTheirParent) {
     auto loaded = ItemSaveData::create("a/b", DDLObject::kSaveDataNullParent);
     EXPECT_EQ(loaded->getFieldSpecification(), "a/b");
     EXPECT_EQ(loaded->getParent(), nullptr);
-    EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf("a/b")), loaded);
+    EXPECT_EQ(DDLRegistry::getObjectByHash(fieldHash("a/b")), loaded);
     EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
 
     auto item = ItemSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_ItemUpgrades);
@@ -107,7 +107,7 @@ TEST_F(DDLObjectTest, NewRecordsStartCleanAndNewElementsNameTheirParent) {
     ASSERT_EQ(envelopes.size(), 1u);
     const auto data = dataOf(envelopes[0]);
     EXPECT_EQ(keysOf(data), (std::vector<std::string>{"ddlObjectParent", "lootId", "upgradeLevel"}));
-    EXPECT_EQ(data->get("ddlObjectParent"), rt::Value(hashOf("123/itemUpgrades")));
+    EXPECT_EQ(data->get("ddlObjectParent"), rt::Value(fieldHash("123/itemUpgrades")));
 }
 
 TEST_F(DDLObjectTest, SetParentWithTheCurrentParentChangesNothing) {
@@ -209,7 +209,7 @@ TEST_F(DDLObjectTest, AppliedParentReferenceLinksOrFailsWithoutMoving) {
     auto player = makePlayer();
     auto item = ItemSaveData::create("123/itemUpgrades/X", DDLObject::kSaveDataNullParent);
     auto data = rt::Object::create();
-    data->set("ddlObjectParent", rt::Value(hashOf("123/itemUpgrades")));
+    data->set("ddlObjectParent", rt::Value(fieldHash("123/itemUpgrades")));
     item->applyObjectBase(DDLObject::kSaveDataVersion, data);
     EXPECT_EQ(item->getParent(), player->m_ItemUpgrades->getDDLArrayObject());
     EXPECT_TRUE(item->modifiedBits().none());

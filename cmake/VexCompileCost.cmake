@@ -1,0 +1,41 @@
+# Keeps a clean build cheap: most of its time is the compiler's back end on
+# code that headers bring into every file (the standard library, GoogleTest,
+# sanitizer instrumentation of both), so
+# - unity builds compile a target's files in batches, each batch one
+#   translation unit: the inline and template code shared by the batch is
+#   parsed, instrumented and optimised once instead of once per file;
+# - precompiled headers parse the standard and third-party headers once for
+#   every target (one header for the libraries and apps, one for the tests).
+option(VEX_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+set(VEX_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
+option(VEX_PRECOMPILED_HEADERS "Precompile the standard and third-party headers" ON)
+
+set(VEX_STD_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/VexStdPch.h)
+set(VEX_TEST_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/VexTestPch.h)
+
+# vex_compile_cost(<target> PCH std|test [NO_UNITY])
+# The first target of each kind builds the precompiled header; later ones
+# reuse it (all of them compile with the same flags and definitions).
+function(vex_compile_cost target)
+  cmake_parse_arguments(ARG "NO_UNITY" "PCH" "" ${ARGN})
+  if(VEX_UNITY_BUILD AND NOT ARG_NO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEX_UNITY_BATCH_SIZE})
+  endif()
+  if(NOT VEX_PRECOMPILED_HEADERS OR NOT ARG_PCH)
+    return()
+  endif()
+  if(ARG_PCH STREQUAL "std")
+    set(header ${VEX_STD_PCH})
+  elseif(ARG_PCH STREQUAL "test")
+    set(header ${VEX_TEST_PCH})
+  else()
+    message(FATAL_ERROR "vex_compile_cost: PCH is std or test, not ${ARG_PCH}")
+  endif()
+  get_property(host GLOBAL PROPERTY VEX_PCH_HOST_${ARG_PCH})
+  if(host)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  else()
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    set_property(GLOBAL PROPERTY VEX_PCH_HOST_${ARG_PCH} ${target})
+  endif()
+endfunction()
