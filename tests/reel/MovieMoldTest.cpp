@@ -26,7 +26,7 @@ std::shared_ptr<MovieMold> movieOf(std::string_view json) {
     return MovieMold::fromJSON(parseJson(json));
 }
 
-std::string jsonText(const rt::ObjectPtr& object) {
+std::string movieJsonText(const rt::ObjectPtr& object) {
     return formats::json::JSON::encode(rt::Value(object));
 }
 
@@ -179,7 +179,7 @@ TEST(MovieMold, WritesJsonAndXml) {
          "pivot": [0, 0], "alpha": 0.33333, "visible": false, "tweened": false, "ease": 0.5, "label": "go"},
         {"index": 2, "duration": 1, "ref": "s"},
         {"index": 3, "duration": 1, "loc": [5, 5], "alpha": 0.5, "label": "gap"}]}]})");
-    EXPECT_EQ(jsonText(movie->toJSON()),
+    EXPECT_EQ(movieJsonText(movie->toJSON()),
               R"({"id":"m","layers":[{"name":"a","keyframes":[)"
               R"({"index":0,"duration":2,"ref":"s","loc":[1.2346,0],"skew":[0,0.5],"alpha":0.3333,)"
               R"("visible":false,"tweened":false,"ease":0.5,"label":"go"},)"

@@ -18,8 +18,8 @@ using namespace rt;
 
 namespace {
 
-constexpr double kNaN = num::kNaN;
-constexpr double kInf = num::kInfinity;
+constexpr double kValueNaN = num::kNaN;
+constexpr double kValueInf = num::kInfinity;
 constexpr double kDayMs = 86400000.0;
 
 // An object whose valueOf is a primitive, as a class with a numeric value would be.
@@ -67,9 +67,9 @@ TEST(Value, ToBoolean) {
         {Value(0u), false},
         {Value(0.0), false},
         {Value(-0.0), false},
-        {Value(kNaN), false},
+        {Value(kValueNaN), false},
         {Value(0.5), true},
-        {Value(-kInf), true},
+        {Value(-kValueInf), true},
         {Value(""), false},
         {Value("0"), true},
         {Value("false"), true},
@@ -88,7 +88,7 @@ TEST(Value, ToNumberAndToString) {
         double number;
         std::string text;
     } cases[] = {
-        {Value(), kNaN, "undefined"},
+        {Value(), kValueNaN, "undefined"},
         {Value(nullptr), 0, "null"},
         {Value(true), 1, "true"},
         {Value(false), 0, "false"},
@@ -97,14 +97,14 @@ TEST(Value, ToNumberAndToString) {
         {Value(-0.0), -0.0, "0"},
         {Value(0.1 + 0.2), 0.1 + 0.2, "0.30000000000000004"},
         {Value(1e21), 1e21, "1e+21"},
-        {Value(kNaN), kNaN, "NaN"},
+        {Value(kValueNaN), kValueNaN, "NaN"},
         {Value(" 0x10 "), 16, " 0x10 "},
-        {Value("abc"), kNaN, "abc"},
+        {Value("abc"), kValueNaN, "abc"},
         {Value(""), 0, ""},
-        {Value(Object::create()), kNaN, "[object Object]"},
+        {Value(Object::create()), kValueNaN, "[object Object]"},
         {Value(Array::create()), 0, ""},
         {Value(Array::of({Value(5)})), 5, "5"},
-        {Value(Array::of({Value(1), Value("a"), Value(nullptr), Value()})), kNaN, "1,a,,"},
+        {Value(Array::of({Value(1), Value("a"), Value(nullptr), Value()})), kValueNaN, "1,a,,"},
         {Value(std::make_shared<Amount>(2.5)), 2.5, "[object Object]"},
         // A Date's number is its time even though its default primitive is its text.
         {Value(Date::create(kDayMs)), kDayMs, "Fri Jan 2 00:00:00 GMT+0000 1970"},
@@ -133,7 +133,7 @@ TEST(Value, ToInt32AndToUint32Wrap) {
         {Value(-2.9), -2, 4294967294u},
         {Value("4294967301"), 5, 5},
         {Value("-1"), -1, 4294967295u},
-        {Value(kNaN), 0, 0},
+        {Value(kValueNaN), 0, 0},
         {Value(), 0, 0},
         {Value(true), 1, 1},
         {Value("x"), 0, 0},
@@ -201,7 +201,7 @@ TEST(Value, StrictEquality) {
         {Value(1u), Value(1), true},
         {Value(4294967295u), Value(-1), false},
         {Value(0.0), Value(-0.0), true},
-        {Value(kNaN), Value(kNaN), false},
+        {Value(kValueNaN), Value(kValueNaN), false},
         {Value("1"), Value(1), false},
         {Value(nullptr), Value(), false},
         {Value(), Value(), true},
@@ -237,8 +237,8 @@ TEST(Value, LooseEquality) {
         {Value(true), Value(2), false},
         {Value("0"), Value(false), true},
         {Value(false), Value(0.0), true},
-        {Value(kNaN), Value(kNaN), false},
-        {Value("NaN"), Value(kNaN), false},
+        {Value(kValueNaN), Value(kValueNaN), false},
+        {Value("NaN"), Value(kValueNaN), false},
         {Value(""), Value(0), true},
         {Value(" \t"), Value(0), true},
         {Value("abc"), Value("ABC"), false},
@@ -273,7 +273,7 @@ TEST(Value, RelationalComparison) {
         {Value(1), Value(1.0), false},
         {Value(), Value(1), kUndefined},
         {Value(1), Value(), kUndefined},
-        {Value(kNaN), Value(1), kUndefined},
+        {Value(kValueNaN), Value(1), kUndefined},
         {Value("x"), Value(1), kUndefined},
         {Value(nullptr), Value(1), true},
         {Value("10"), Value("9"), true},

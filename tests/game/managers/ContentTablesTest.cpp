@@ -27,7 +27,7 @@ std::filesystem::path sourceRoot() {
     return (vex::test::testDataFolder() / ".." / "..").lexically_normal();
 }
 
-std::string readFile(const std::filesystem::path& path) {
+std::string readContentFile(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
     std::ostringstream text;
     text << stream.rdbuf();
@@ -35,7 +35,7 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 nlohmann::json readJson(const std::filesystem::path& path) {
-    return nlohmann::json::parse(readFile(path));
+    return nlohmann::json::parse(readContentFile(path));
 }
 
 bool isIdentifierCharacter(char character) {
@@ -73,7 +73,7 @@ TEST(ContentTables, EveryLiteralTagInTheCodeHasAnEnglishText) {
     for (const auto& file : std::filesystem::recursive_directory_iterator(sourceRoot() / "src")) {
         const std::string extension = file.path().extension().string();
         if (extension == ".cpp" || extension == ".h")
-            collectLiteralTags(readFile(file.path()), tags);
+            collectLiteralTags(readContentFile(file.path()), tags);
     }
     ASSERT_TRUE(tags.contains("new_client_required_desc")) << "the scan found no tags";
     const std::set<std::string> english = cleanKeys(readJson(sourceRoot() / "content" / "texts" / "en.json"));
