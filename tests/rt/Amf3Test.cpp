@@ -67,6 +67,19 @@ public:
 RT_DEFINE_CLASS(AmfBlob, "com.vexmoor.test.amf", rt::Object,
                 [](rt::ClassBuilder<AmfBlob>& builder) { builder.externalizable(); })
 
+// A price whose amount older data names "value" instead of "svValue".
+class AmfPrice : public rt::Object {
+    RT_DECLARE_CLASS(AmfPrice)
+public:
+    double svValue = 0;
+    double value() const { return svValue; }
+    void setValue(double amount) { svValue = amount; }
+};
+RT_DEFINE_CLASS(AmfPrice, "com.vexmoor.test.amf", rt::Object, [](rt::ClassBuilder<AmfPrice>& builder) {
+    builder.field("svValue", &AmfPrice::svValue)
+        .accessorOf("svValue", "value", &AmfPrice::value, &AmfPrice::setValue);
+})
+
 constexpr const char* kItemAlias = "com.vexmoor.test.amf.AmfItem";
 constexpr const char* kBagAlias = "com.vexmoor.test.amf.AmfBag";
 constexpr const char* kBlobAlias = "com.vexmoor.test.amf.AmfBlob";
@@ -540,4 +553,35 @@ TEST_F(Amf3, WritingTooDeepANestingThrows) {
         current = inner;
     }
     EXPECT_THROW(encode(root), rt::Error);
+}
+
+TEST_F(Amf3, AnAccessorOverAFieldIsNotWrittenAndIsReadOnlyWithoutTheField) {
+    constexpr const char* kPriceAlias = "com.vexmoor.test.amf.AmfPrice";
+    rt::registerClassAlias(kPriceAlias, AmfPrice::staticClassInfo());
+    auto price = std::make_shared<AmfPrice>();
+    price->svValue = 250;
+    // One sealed member, "svValue".
+    EXPECT_EQ(hex(encode(rt::Value(price))).substr(0, 6), "0A 13 ");
+    EXPECT_EQ(decode(encode(rt::Value(price))).as<AmfPrice>()->svValue, 250);
+
+    // Stored objects that name the amount one way, the other, or both (in either order).
+    struct Case {
+        std::vector<std::pair<const char*, double>> members;
+        double expected;
+    };
+    const Case cases[] = {
+        {{{"value", 7}}, 7},
+        {{{"svValue", 3}}, 3},
+        {{{"value", 7}, {"svValue", 3}}, 3},
+        {{{"svValue", 3}, {"value", 7}}, 3},
+    };
+    for (const Case& test : cases) {
+        auto stored = rt::Object::create();
+        stored->setUnknownAlias(kPriceAlias);
+        for (const auto& [name, amount] : test.members)
+            stored->set(name, rt::Value(amount));
+        const auto restored = decode(encode(rt::Value(stored))).as<AmfPrice>();
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored->svValue, test.expected) << test.members.size() << " " << test.members[0].first;
+    }
 }

@@ -9,9 +9,12 @@
 #include "rt/lang/Vector.h"
 #include "rt/lang/XML.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -253,6 +256,15 @@ Value Amf3Reader::readObjectBody() {
     OpenScope open(*this, enterObject(instance, true));
     Object& object = *instance;
 
+    // Accessors over a declared field wait until every member is read: the
+    // field itself, when present, wins whatever its position.
+    std::vector<std::pair<const FieldInfo*, Value>> backedAccessors;
+    const auto assign = [&](const FieldInfo& field, Value value) {
+        if (!field.backingField.empty())
+            backedAccessors.emplace_back(&field, std::move(value));
+        else if (field.set)
+            field.set(object, value);
+    };
     size_t sealedCount = traits.sealedNames.size();
     for (size_t i = 0; i < sealedCount; ++i) {
         Value value = readAny();
@@ -260,16 +272,15 @@ Value Amf3Reader::readObjectBody() {
             object.dynamicMembers().set(*traits.sealedNames[i], std::move(value));
         } else if (const FieldInfo* field = traits.sealedFields[i]) {
             // Read-only accessors are written by the sender but cannot be restored.
-            if (field->set)
-                field->set(object, value);
+            assign(*field, std::move(value));
         } else if (info->isDynamic()) {
             object.dynamicMembers().set(*traits.sealedNames[i], std::move(value));
         }
     }
+    // The names given so far, for a typed object (made at its first dynamic
+    // member; an untyped object holds every name it was given).
+    std::unordered_set<std::string_view> typedNames;
     if (traits.isDynamic) {
-        // The names given so far, for a typed object (made at its first
-        // dynamic member; an untyped object holds every name it was given).
-        std::unordered_set<std::string_view> typedNames;
         for (;;) {
             const std::string& name = readString();
             if (name.empty())
@@ -289,13 +300,20 @@ Value Amf3Reader::readObjectBody() {
                 if (object.dynamicMembers().size() == count)
                     fail("member \"" + name + "\" appears twice in one object");
             } else if (const FieldInfo* field = info->findField(name)) {
-                if (field->set)
-                    field->set(object, value);
+                assign(*field, std::move(value));
             } else {
                 // A sealed class ignores it, a dynamic one keeps it.
                 object.set(name, std::move(value));
             }
         }
+    }
+    for (auto& [field, value] : backedAccessors) {
+        const bool hasBackingField =
+            typedNames.count(field->backingField) != 0 ||
+            std::any_of(traits.sealedNames.begin(), traits.sealedNames.end(),
+                        [&](const std::string* sealedName) { return *sealedName == field->backingField; });
+        if (!hasBackingField && field->set)
+            field->set(object, value);
     }
     return Value(std::move(instance));
 }

@@ -284,8 +284,9 @@ Amf3Writer::ClassTraits& Amf3Writer::classTraits(const ClassInfo& info) {
     traits.isDynamic = info.isDynamic();
     traits.isExternalizable = info.isExternalizable();
     for (const FieldInfo* field : info.fields()) {
-        // A read-only accessor could not be restored by a reader.
-        if (field->isAccessor && !field->set)
+        // A read-only accessor could not be restored by a reader; one over a
+        // declared field would only repeat that field.
+        if (field->isAccessor && (!field->set || !field->backingField.empty()))
             continue;
         traits.sealedFields.push_back(field);
     }

@@ -74,6 +74,11 @@ void ClassInfo::markLastFieldTransient() {
         m_OwnFields.back()->isTransient = true;
 }
 
+void ClassInfo::markLastFieldBacked(std::string backingField) {
+    if (!m_OwnFields.empty())
+        m_OwnFields.back()->backingField = std::move(backingField);
+}
+
 void ClassInfo::finish() {
     m_AllFields.clear();
     m_FieldIndex.clear();

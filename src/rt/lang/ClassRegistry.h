@@ -26,6 +26,9 @@ struct FieldInfo {
     std::function<void(Object&, const Value&)> set;
     // A getter/setter pair rather than a stored member.
     bool isAccessor = false;
+    // For an accessor over a declared field: that field's name. AMF 3 writes
+    // only the field, and reads the accessor only from data that lacks it.
+    std::string backingField;
     // Skipped by JSON encoding and object copying.
     bool isTransient = false;
 };
@@ -66,6 +69,7 @@ public:
     void addField(FieldInfo field);
     void addStatic(std::string name, StaticGetter getter);
     void markLastFieldTransient();
+    void markLastFieldBacked(std::string backingField);
     void setDynamic(bool dynamic) { m_Dynamic = dynamic; }
     void setExternalizable(bool externalizable) { m_Externalizable = externalizable; }
     void finish();
@@ -231,6 +235,15 @@ public:
             };
         }
         m_Info.addField(std::move(info));
+        return *this;
+    }
+
+    // An accessor that reads and writes the declared field `backingField` by
+    // another name (older data may carry only the accessor's name).
+    template <typename G, typename S>
+    ClassBuilder& accessorOf(std::string backingField, std::string name, G getter, S setter) {
+        accessor(std::move(name), getter, setter);
+        m_Info.markLastFieldBacked(std::move(backingField));
         return *this;
     }
 
