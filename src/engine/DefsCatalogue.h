@@ -2,6 +2,7 @@
 
 // How to add a catalogue (a manager of one kind of definition record):
 //   class TileTag : public GameObjTag, public DefsCatalogue<TileTag, TileTag> {
+//   public:   // the helper reads these; a manager catalogue uses DefsCatalogue<Manager, Record>
 //       static constexpr std::string_view kCatalogueName = "TileTag";   // log channel, alias rows
 //       static constexpr std::string_view kDataKey = "TileTag.allTags";
 //       // optional: kFinalize = DefsFinalize::Plain (no A/B variants);
