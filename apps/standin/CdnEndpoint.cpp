@@ -19,7 +19,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "CdnEndpoint";
+constexpr const char* kCdnEndpointLog = "CdnEndpoint";
 
 const char* contentTypeOf(const std::filesystem::path& path) {
     const std::string extension = path.extension().string();
@@ -89,7 +89,7 @@ void CdnEndpoint::route(httplib::Server& http) {
         return;
     std::error_code error;
     if (!std::filesystem::is_directory(m_Folder, error))
-        rt::Log::error(kChannel, "no content-delivery folder at " + m_Folder.string());
+        rt::Log::error(kCdnEndpointLog, "no content-delivery folder at " + m_Folder.string());
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         serve(request.matches[1].str(), response);
     };
