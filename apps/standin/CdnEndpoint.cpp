@@ -1,4 +1,5 @@
 #include "standin/CdnEndpoint.h"
+#include "standin/HttpReplies.h"
 
 #include "standin/FormFields.h"
 #include "standin/TestHooks.h"
@@ -48,16 +49,6 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
-}
-
-// The headers announce a byte that never comes: the client sees the
-// connection close in the middle of the reply.
-void dropReply(httplib::Response& response) {
-    response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-}
-
-void sendJson(httplib::Response& response, const nlohmann::json& json) {
-    response.set_content(json.dump(), "application/json");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "standin/Server.h"
+#include "standin/HttpReplies.h"
 
 #include "standin/CdnEndpoint.h"
 #include "standin/Database.h"
@@ -30,17 +31,6 @@ namespace {
 constexpr const char* kServerLog = "Server";
 // Big enough for any batch of saves; bounds what one request can make us hold.
 constexpr size_t kMaxRequestBytes = 32 * 1024 * 1024;
-
-void sendJson(httplib::Response& response, const nlohmann::json& json) {
-    response.set_content(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                         "application/json");
-}
-
-// The headers announce a byte that never comes: the client sees the
-// connection close in the middle of the reply, as with a lost reply.
-void dropReply(httplib::Response& response) {
-    response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-}
 
 void sleepFor(int64_t milliseconds) {
     if (milliseconds > 0)
