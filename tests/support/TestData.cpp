@@ -1,6 +1,7 @@
 #include "TestData.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace vex::test {
 
@@ -16,6 +17,10 @@ std::filesystem::path testDataFolder() {
             break;
     }
     return "tests/data";
+}
+
+std::filesystem::path reelFixture(std::string_view name) {
+    return std::filesystem::path(VEX_REEL_FIXTURE_FOLDER) / (std::string(name) + ".zip");
 }
 
 std::filesystem::path bundledFontFolder() {
