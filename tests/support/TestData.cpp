@@ -1,5 +1,7 @@
 #include "TestData.h"
 
+#include "support/ReelFixtureFolder.h"
+
 #include <cstdlib>
 #include <string>
 
