@@ -2,6 +2,7 @@
 
 #include "contentc/ContentError.h"
 
+#include "managers/RegisterClassAliases.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Dictionary.h"
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -28,6 +30,18 @@ constexpr int kMaxDepth = 256;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw ContentError(where + ": " + what);
+}
+
+// An alias of the client's table whose record class nothing builds yet.
+// "String" names no record.
+bool isPendingAlias(std::string_view alias) {
+    if (alias == "String")
+        return false;
+    const auto rows = managers::RegisterClassAliases::rows();
+    return std::any_of(rows.begin(), rows.end(),
+                       [alias](const managers::RegisterClassAliases::ClassAliasRow& row) {
+                           return row.alias == alias && !row.classInfo;
+                       });
 }
 
 std::string describe(const Json& source) {
@@ -157,8 +171,11 @@ private:
             if (!alias.is_string())
                 fail(where, "\"$class\" must be a class alias, not " + describe(alias));
             info = rt::getClassByAlias(alias.get<std::string>());
-            if (!info)
+            if (!info) {
+                if (isPendingAlias(alias.get<std::string>()))
+                    return readPendingRecord(source, where, alias.get<std::string>());
                 fail(where, "unknown class alias \"" + alias.get<std::string>() + "\"");
+            }
         }
         rt::ObjectPtr object = info->createInstance();
         if (!object)
@@ -190,6 +207,22 @@ private:
         return object;
     }
 
+    // An object of an alias the client knows but whose record class is not
+    // built yet: the client restores it as a dynamic object that keeps the
+    // alias, so it is written as one; its members cannot be checked.
+    rt::ObjectPtr readPendingRecord(const Json& source, const std::string& where, const std::string& alias) {
+        auto object = rt::Object::create();
+        object->setUnknownAlias(alias);
+        for (const auto& [name, member] : source.items()) {
+            if (name == "$class")
+                continue;
+            if (!name.empty() && name[0] == '$')
+                fail(where, "unknown directive \"" + name + "\" in an instance of " + alias);
+            object->set(name, read(member, where + "." + name));
+        }
+        return object;
+    }
+
     rt::Value readVector(const Json& source, const std::string& where) {
         const Json& typeName = source["$vector"];
         if (!typeName.is_string())
@@ -217,9 +250,11 @@ private:
             return numericVector<double>(items, where, isFixed, -HUGE_VAL, HUGE_VAL);
 
         const rt::ClassInfo* itemClass = nullptr;
+        bool isPendingType = false;
         if (!type.empty()) {
             itemClass = rt::getClassByAlias(type);
-            if (!itemClass)
+            isPendingType = !itemClass && isPendingAlias(type);
+            if (!itemClass && !isPendingType)
                 fail(where, "unknown class alias \"" + type + "\"");
         }
         auto vector = rt::VectorObject::create(type);
@@ -230,10 +265,11 @@ private:
                                      !item.contains("$vector") && !item.contains("$dictionary") &&
                                      !item.contains("$array");
             rt::Value value;
-            if (itemClass && isPlainItem) {
+            if ((itemClass || isPendingType) && isPlainItem) {
                 if (++m_Depth > kMaxDepth)
                     fail(itemWhere, "nested too deep");
-                value = readRecord(item, itemWhere, itemClass);
+                value = itemClass ? rt::Value(readRecord(item, itemWhere, itemClass))
+                                  : rt::Value(readPendingRecord(item, itemWhere, type));
                 --m_Depth;
             } else {
                 value = read(item, itemWhere);
@@ -390,8 +426,9 @@ private:
             json["$class"] = alias.empty() ? info.dottedName() : std::string(alias);
         }
         for (const rt::FieldInfo* field : info.fields()) {
-            // Read-only accessors are computed, not data.
-            if (field->set)
+            // Read-only accessors are computed, not data; one over a declared
+            // field would only repeat that field.
+            if (field->set && field->backingField.empty())
                 json[field->name] = write(field->get(object));
         }
         if (info.isDynamic())

@@ -8,7 +8,9 @@
 #include "contentc/Stash.h"
 
 #include "formats/utils/ChecksumUtil.h"
+#include "managers/RegisterClassAliases.h"
 #include "managers/loader/SnoVO.h"
+#include "rt/lang/ClassRegistry.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -140,6 +142,11 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
          {"data/a.json: A.b", "unknown class alias \"no.such.Record\""}},
         {{{"data/a.json", R"({"A.b": )" + record + R"(, "m_Nope": 1}})"}},
          {"data/a.json: A.b.m_Nope", "has no field \"m_Nope\""}},
+        {{{"data/a.json",
+           R"({"A.b": {"$vector": "test.contentc.ContentTestRecord", "items": [{}, {"m_Nope": 1}]}})"}},
+         {"data/a.json: A.b.items[1].m_Nope", "has no field \"m_Nope\""}},
+        {{{"data/a.json", R"({"A.b": [1, )" + record + R"(, "m_Child": )" + record + R"(, "m_Nope": 1}}]})"}},
+         {"data/a.json: A.b[1].m_Child.m_Nope", "has no field \"m_Nope\""}},
         {{{"data/a.json", R"({"A.b": )" + record + R"(, "m_Id": "seven"}})"}},
          {"data/a.json: A.b.m_Id", "takes a whole number of 32 bits, not a text"}},
         {{{"data/a.json", R"({"A.b": )" + record + R"(, "m_Count": -1}})"}},
@@ -179,6 +186,42 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
             EXPECT_THAT(result.errors, HasSubstr(part)) << test.files.begin()->second;
         EXPECT_FALSE(std::filesystem::exists(out.path() / contentc::DataCompiler::kDataFilePath));
     }
+}
+
+TEST_F(ContentToolTest, AnAliasWhoseClassIsNotBuiltYetCompilesAsADynamicObjectKeepingIt) {
+    contentc::registerContentClasses();
+    std::string pending;
+    for (const auto& row : managers::RegisterClassAliases::rows()) {
+        if (!row.classInfo && row.alias != "String" && row.alias.rfind("Vector.", 0) != 0 &&
+            !rt::getClassByAlias(row.alias)) {
+            pending = std::string(row.alias);
+            break;
+        }
+    }
+    if (pending.empty())
+        GTEST_SKIP() << "every alias of the client's table has its class";
+    const nlohmann::json sources = {
+        {"A.b", {{"$class", pending}, {"x", 1}, {"inner", {{"y", "z"}}}}},
+        {"A.c", {{"$vector", pending}, {"items", {{{"y", 2}}, nullptr}}}},
+    };
+    const vex::test::TempDir content;
+    content.write("data/a.json", sources.dump());
+    const vex::test::TempDir out;
+    const nlohmann::json dumped = dump(buildData(content.path(), out.path()));
+    EXPECT_EQ(dumped["A.b"], sources["A.b"]);
+    // Items of the vector's own alias come back naming it.
+    EXPECT_EQ(dumped["A.c"],
+              nlohmann::json({{"$vector", pending}, {"items", {{{"$class", pending}, {"y", 2}}, nullptr}}}));
+}
+
+TEST_F(ContentToolTest, DumpLeavesOutAnAccessorThatRepeatsADeclaredField) {
+    contentc::registerContentClasses();
+    const vex::test::TempDir content;
+    content.write("data/a.json", R"({"A.b": {"$class": "com.vexmoor.engine.vo.CostVO", "svValue": 2.5}})");
+    const vex::test::TempDir out;
+    const nlohmann::json cost = dump(buildData(content.path(), out.path()))["A.b"];
+    EXPECT_EQ(cost["svValue"], 2.5);
+    EXPECT_FALSE(cost.contains("value")) << cost.dump();
 }
 
 TEST_F(ContentToolTest, MalformedCommandLinesPrintTheUsage) {

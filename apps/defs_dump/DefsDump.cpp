@@ -1,0 +1,219 @@
+#include "defs_dump/DefsDump.h"
+
+#include "contentc/ContentError.h"
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "contentc/FileIo.h"
+
+#include "managers/loader/SnoVO.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <ostream>
+#include <string_view>
+
+namespace defsdump {
+
+namespace {
+
+constexpr const char* kDefsDumpUsage = "usage: defs_dump <datafile> <Catalogue.key>\n";
+// Deeper values are cut off (a cycle of references would never end).
+constexpr int kDefsDumpMaxDepth = 64;
+
+class Printer {
+public:
+    explicit Printer(std::ostream& output) : m_Output(output) {}
+
+    void printTop(const rt::Value& value) {
+        const std::vector<rt::Value>* items = listItems(value);
+        if (!items) {
+            printValue(value, 0);
+            m_Output << "\n";
+            return;
+        }
+        for (size_t index = 0; index < items->size(); ++index) {
+            m_Output << "[" << index << "] ";
+            printValue((*items)[index], 0);
+            m_Output << "\n";
+        }
+    }
+
+private:
+    // The items of an Array or an object vector; null for anything else.
+    static const std::vector<rt::Value>* listItems(const rt::Value& value) {
+        const rt::Object* object = value.isObject() ? value.asObject().get() : nullptr;
+        if (const auto* array = dynamic_cast<const rt::Array*>(object))
+            return &array->items();
+        if (const auto* vector = dynamic_cast<const rt::VectorObject*>(object))
+            return &vector->items();
+        return nullptr;
+    }
+
+    static std::string scalarText(const rt::Value& value) {
+        switch (value.type()) {
+        case rt::Value::Type::Undefined:
+            return "undefined";
+        case rt::Value::Type::Null:
+            return "null";
+        case rt::Value::Type::Boolean:
+            return value.asBoolean() ? "true" : "false";
+        case rt::Value::Type::Int:
+            return std::to_string(value.toInt32());
+        case rt::Value::Type::Uint:
+            return std::to_string(value.toUint32());
+        case rt::Value::Type::Number:
+            return rt::num::toString(value.toNumber());
+        case rt::Value::Type::String:
+            return nlohmann::json(value.asString()).dump();
+        case rt::Value::Type::Object:
+            break;
+        }
+        return "";
+    }
+
+    // Prints the value from the current column; lines it adds below are
+    // indented by `indent` + 2.
+    void printValue(const rt::Value& value, int indent) {
+        if (!value.isObject()) {
+            m_Output << scalarText(value);
+            return;
+        }
+        if (indent / 2 > kDefsDumpMaxDepth) {
+            m_Output << "...";
+            return;
+        }
+        const rt::Object& object = *value.asObject();
+        if (const std::vector<rt::Value>* items = listItems(value))
+            return printList(*items, indent);
+        if (const auto* vector = dynamic_cast<const rt::VectorInt*>(&object))
+            return printNumbers(vector->items());
+        if (const auto* vector = dynamic_cast<const rt::VectorUint*>(&object))
+            return printNumbers(vector->items());
+        if (const auto* vector = dynamic_cast<const rt::VectorNumber*>(&object))
+            return printNumbers(vector->items());
+        if (const auto* dictionary = dynamic_cast<const rt::Dictionary*>(&object))
+            return printDictionary(*dictionary, indent);
+        printRecord(object, indent);
+    }
+
+    void printRecord(const rt::Object& object, int indent) {
+        const rt::ClassInfo* info = object.classInfo();
+        if (!info) {
+            // A dynamic object: of a class not built yet when it has an alias.
+            m_Output << (object.unknownAlias().empty() ? std::string("Object") : object.unknownAlias());
+            printMembers(object, indent);
+            return;
+        }
+        const std::string_view alias = rt::ClassRegistry::instance().aliasOf(*info);
+        m_Output << (alias.empty() ? info->dottedName() : std::string(alias));
+        for (const rt::FieldInfo* field : info->fields()) {
+            // Computed accessors, and those that repeat a declared field, hold no data of their own.
+            if (field->isAccessor && (!field->set || !field->backingField.empty()))
+                continue;
+            newLine(indent + 2);
+            m_Output << field->name << ": ";
+            printValue(field->get(object), indent + 2);
+        }
+        if (info->isDynamic())
+            printMembers(object, indent);
+    }
+
+    void printMembers(const rt::Object& object, int indent) {
+        for (const auto& [name, member] : object.dynamicMembers()) {
+            newLine(indent + 2);
+            m_Output << name << ": ";
+            printValue(member, indent + 2);
+        }
+    }
+
+    void printList(const std::vector<rt::Value>& items, int indent) {
+        const bool isFlat =
+            std::none_of(items.begin(), items.end(), [](const rt::Value& item) { return item.isObject(); });
+        if (isFlat) {
+            m_Output << "[";
+            for (size_t index = 0; index < items.size(); ++index)
+                m_Output << (index ? ", " : "") << scalarText(items[index]);
+            m_Output << "]";
+            return;
+        }
+        m_Output << "[" << items.size() << " items]";
+        for (size_t index = 0; index < items.size(); ++index) {
+            newLine(indent + 2);
+            m_Output << "[" << index << "] ";
+            printValue(items[index], indent + 2);
+        }
+    }
+
+    template <typename T> void printNumbers(const std::vector<T>& items) {
+        m_Output << "[";
+        for (size_t index = 0; index < items.size(); ++index)
+            m_Output << (index ? ", " : "") << scalarText(rt::Value(items[index]));
+        m_Output << "]";
+    }
+
+    void printDictionary(const rt::Dictionary& dictionary, int indent) {
+        if (dictionary.entries().empty()) {
+            m_Output << "{}";
+            return;
+        }
+        m_Output << "{" << dictionary.entries().size() << " entries}";
+        for (const auto& [key, member] : dictionary.entries()) {
+            newLine(indent + 2);
+            m_Output << "[" << (key.isObject() ? std::string("object") : scalarText(key)) << "] ";
+            printValue(member, indent + 2);
+        }
+    }
+
+    void newLine(int indent) { m_Output << "\n" << std::string(static_cast<size_t>(indent), ' '); }
+
+    std::ostream& m_Output;
+};
+
+} // namespace
+
+void DefsDump::print(const rt::Value& value, std::ostream& output) {
+    Printer(output).printTop(value);
+}
+
+int DefsDump::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
+    std::vector<std::string> operands;
+    for (const std::string& argument : arguments) {
+        // Settings (--scrambleSeed=...) are read by rt::Config before the tool runs.
+        if (argument.rfind("--", 0) != 0 || argument.find('=') == std::string::npos)
+            operands.push_back(argument);
+    }
+    if (operands.size() != 2) {
+        errors << kDefsDumpUsage;
+        return 2;
+    }
+    const std::string& key = operands[1];
+    rt::Value table;
+    try {
+        contentc::registerContentClasses();
+        table = contentc::DataCompiler::decode(contentc::FileIo::readBytes(operands[0]),
+                                               contentc::DataCompiler::scrambling());
+    } catch (const contentc::ContentError& failure) {
+        errors << "defs_dump: " << operands[0] << ": " << failure.what() << "\n";
+        return 1;
+    } catch (const rt::Error& failure) {
+        errors << "defs_dump: " << operands[0] << ": " << failure.what() << "\n";
+        return 1;
+    }
+    const rt::Object* object = table.isObject() ? table.asObject().get() : nullptr;
+    if (!object || !object->hasOwnProperty(key)) {
+        errors << "no such key: " << key << "\n";
+        return 1;
+    }
+    print(object->get(key), output);
+    return 0;
+}
+
+} // namespace defsdump

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "rt/Forward.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace defsdump {
+
+// defs_dump <datafile> <Catalogue.key>: the records the client restores from
+// one key of a data file (.sno), as text. Each record is its alias, then
+// every declared field in declaration order with its value, one per line;
+// nested records, lists and maps are indented below the field that holds
+// them. NaN, null and negative numbers are shown as they are, texts quoted.
+class DefsDump {
+public:
+    DefsDump() = delete;
+
+    // Returns the exit status: 0 printed, 1 no such key or an unreadable file
+    // (after a line on `errors`), 2 a usage error.
+    static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+
+    // The text of one value of the table: a list prints each item under its
+    // index, anything else prints as itself.
+    static void print(const rt::Value& value, std::ostream& output);
+};
+
+} // namespace defsdump

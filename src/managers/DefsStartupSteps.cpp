@@ -1,0 +1,38 @@
+#include "managers/DefsStartupSteps.h"
+
+#include "managers/ABTestManager.h"
+#include "managers/InitManager.h"
+#include "managers/RegisterClassAliases.h"
+
+#include <string>
+#include <vector>
+
+namespace managers {
+
+namespace {
+
+constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
+    // The catalogues' variants are chosen from this data; nothing else
+    // registers the step yet.
+    {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
+};
+
+} // namespace
+
+std::span<const DefsStartupSteps::Step> DefsStartupSteps::steps() {
+    return kDefsStartupSteps;
+}
+
+void DefsStartupSteps::registerSteps() {
+    RegisterClassAliases::registerClassAliases();
+    for (const DefsStartupSteps::Step& step : kDefsStartupSteps) {
+        std::vector<std::string> dependencies;
+        for (std::string_view dependency : step.dependencies) {
+            if (!dependency.empty())
+                dependencies.emplace_back(dependency);
+        }
+        InitManager::registerStep(step.name, step.init, step.inited, std::move(dependencies));
+    }
+}
+
+} // namespace managers

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace managers {
+
+// The start-up steps of the definition catalogues, for the start-up sequence
+// to register after DataStartupSteps (whose "GlobalDataManager" and
+// "LocalizationManager" they wait for), in this order, each waiting for the
+// steps named after it:
+//   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
+//   "Settings", "Macro", "EffectTags", "TileTags", "LevelTags", "DummyPlayerTags"
+// as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
+// own step. Each init function is synchronous, so a step is complete at the
+// first test after it started.
+class DefsStartupSteps {
+public:
+    struct Step {
+        std::string_view name;
+        void (*init)();
+        bool (*inited)();
+        // The steps it waits for; unused places are empty.
+        std::array<std::string_view, 4> dependencies;
+    };
+
+    DefsStartupSteps() = delete;
+
+    // Registers the class aliases again (harmless), then every step.
+    static void registerSteps();
+    // In registration order.
+    static std::span<const Step> steps();
+};
+
+} // namespace managers

@@ -1,0 +1,54 @@
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+
+#include "managers/loader/SnoVO.h"
+#include "rt/amf/Amf3Writer.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> bundledAmfBytes(const rt::Value& value) {
+    rt::ByteArray bytes;
+    rt::Amf3Writer(bytes).writeValue(value);
+    return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.length());
+}
+
+bool isBundledList(const rt::Value& value) {
+    const rt::Object* object = value.isObject() ? value.asObject().get() : nullptr;
+    return dynamic_cast<const rt::Array*>(object) || dynamic_cast<const rt::VectorObject*>(object) ||
+           dynamic_cast<const rt::VectorInt*>(object) || dynamic_cast<const rt::VectorUint*>(object) ||
+           dynamic_cast<const rt::VectorNumber*>(object);
+}
+
+// The bundled data file as the client reads it: every list, decoded with the
+// client's class aliases and written again, gives the bytes the compiler wrote
+// for it, so no record loses, gains or reorders a field on the way.
+TEST(BundledData, EveryListReencodesToTheSameBytes) {
+    contentc::registerContentClasses();
+    const std::filesystem::path content = vex::test::testDataFolder().parent_path().parent_path() / "content";
+    const rt::ObjectPtr compiled = contentc::DataCompiler::buildTable(content);
+    const auto sno = contentc::DataCompiler::scrambling();
+    const rt::Value decoded =
+        contentc::DataCompiler::decode(contentc::DataCompiler::encode(rt::Value(compiled), sno), sno);
+    ASSERT_TRUE(decoded.isObject());
+
+    int lists = 0;
+    for (const auto& [key, value] : compiled->dynamicMembers()) {
+        if (!isBundledList(value))
+            continue;
+        ++lists;
+        EXPECT_EQ(bundledAmfBytes(decoded.asObject()->get(key)), bundledAmfBytes(value)) << key;
+    }
+    EXPECT_GT(lists, 0);
+    EXPECT_EQ(bundledAmfBytes(decoded), bundledAmfBytes(rt::Value(compiled)));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "managers/DefsStartupSteps.h"
+
+#include "engine/Defs.h"
+#include "managers/ABTestManager.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/InitManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/RegisterClassAliases.h"
+#include "managers/SessionServices.h"
+#include "rt/amf/Amf3Writer.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/events/Event.h"
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef VEX_HAVE_STANDIN // the content compiler comes with the stand-in's tests
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "support/TestData.h"
+#endif
+
+namespace {
+
+using managers::DefsStartupSteps;
+using managers::InitManager;
+
+// Start-up order of the catalogues; each step waits only for steps before it
+// or for the data, localisation and A/B test steps.
+constexpr std::string_view kDefsStartupOrder[] = {
+    "ABTestManager",        "Settings",         "Macro",
+    "MonsterRarityManager", "ElementManager",   "EffectTags",
+    "MonsterManager",       "TileTags",         "LevelTags",
+    "CampaignManager",      "ChallengeManager", "PlayerTitleManager",
+    "TalismanManager",      "FilenameTagVO",    "DummyPlayerTags",
+};
+
+TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
+    std::vector<std::string_view> known = {"GlobalDataManager", "LocalizationManager", "SpecialEventsManager",
+                                           "LootManager"};
+    const std::string_view* next = std::begin(kDefsStartupOrder);
+    for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps()) {
+        next = std::find(next, std::end(kDefsStartupOrder), step.name);
+        ASSERT_NE(next, std::end(kDefsStartupOrder)) << step.name << " is out of order or unknown";
+        for (std::string_view dependency : step.dependencies) {
+            if (!dependency.empty())
+                EXPECT_NE(std::find(known.begin(), known.end(), dependency), known.end())
+                    << step.name << " waits for " << dependency;
+        }
+        known.push_back(step.name);
+    }
+}
+
+#ifdef VEX_HAVE_STANDIN
+
+// Ticks without the asset and HUD work of a running game.
+class DefsStartupQuietServices : public managers::SessionServices {
+public:
+    void updateHud() override {}
+    void updateAssets(double, uint32_t) override {}
+};
+
+class DefsStartupStepsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        resetAll();
+        m_PreviousServices = managers::SessionServices::install(std::make_shared<DefsStartupQuietServices>());
+        m_PreviousSink =
+            rt::Log::setSink([this](rt::LogLevel level, std::string_view channel, std::string_view message) {
+                // The bundled content carries no A/B tests yet; their absence is reported.
+                if (level == rt::LogLevel::Error && channel != "ABTestManager")
+                    m_Errors.push_back(std::string(channel) + ": " + std::string(message));
+            });
+    }
+    void TearDown() override {
+        rt::Log::setSink(m_PreviousSink);
+        managers::SessionServices::install(m_PreviousServices);
+        resetAll();
+    }
+    static void resetAll() {
+        InitManager::reset();
+        engine::Defs::current().reset();
+        managers::ABTestManager::reset();
+        managers::LocalizationManager::reset();
+        managers::GlobalDataManager::reset();
+    }
+
+    // The bundled content compiled and written as the data file's AMF 3 table.
+    static rt::ByteArray bundledTable() {
+        contentc::registerContentClasses();
+        const std::filesystem::path content =
+            vex::test::testDataFolder().parent_path().parent_path() / "content";
+        rt::ByteArray bytes;
+        rt::Amf3Writer(bytes).writeValue(rt::Value(contentc::DataCompiler::buildTable(content)));
+        bytes.setPosition(0);
+        return bytes;
+    }
+    static std::vector<uint8_t> encodedTable() {
+        rt::ByteArray bytes;
+        rt::Amf3Writer(bytes).writeValue(rt::Value(managers::GlobalDataManager::data()));
+        return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.length());
+    }
+
+    std::vector<std::string> m_Errors;
+    std::shared_ptr<managers::SessionServices> m_PreviousServices;
+    rt::Log::Sink m_PreviousSink;
+};
+
+TEST_F(DefsStartupStepsTest, OnTheBundledTableEveryStepCompletesInOneTick) {
+    rt::ByteArray table = bundledTable();
+    managers::GlobalDataManager::readByteArray(table);
+    // The data steps, as DataStartupSteps registers them, already done or synchronous.
+    InitManager::registerFunction(
+        "GlobalDataManager", [] {}, &managers::GlobalDataManager::inited);
+    InitManager::registerFunction("LocalizationManager", &managers::LocalizationManager::init,
+                                  &managers::LocalizationManager::inited, "GlobalDataManager");
+    DefsStartupSteps::registerSteps();
+    bool isComplete = false;
+    InitManager::start([&isComplete] { isComplete = true; });
+    const auto tick = rt::Event::create(rt::Event::kTimer);
+    InitManager::update(*tick);
+
+    EXPECT_TRUE(isComplete);
+    for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps())
+        EXPECT_TRUE(step.inited()) << step.name;
+    EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+}
+
+TEST_F(DefsStartupStepsTest, RegisteringTheAliasesAgainChangesNothing) {
+    auto& registry = rt::ClassRegistry::instance();
+    managers::RegisterClassAliases::registerClassAliases();
+    std::vector<const rt::ClassInfo*> classes;
+    for (const auto& row : managers::RegisterClassAliases::rows())
+        classes.push_back(registry.byAlias(row.alias));
+    rt::ByteArray first = bundledTable();
+    managers::GlobalDataManager::readByteArray(first);
+    const std::vector<uint8_t> firstBytes = encodedTable();
+
+    // Start-up registers them once more; the data file is decoded after that.
+    DefsStartupSteps::registerSteps();
+    managers::RegisterClassAliases::registerClassAliases();
+    size_t index = 0;
+    for (const auto& row : managers::RegisterClassAliases::rows())
+        EXPECT_EQ(registry.byAlias(row.alias), classes[index++]) << row.alias;
+    rt::ByteArray second = bundledTable();
+    managers::GlobalDataManager::readByteArray(second);
+    EXPECT_EQ(encodedTable(), firstBytes);
+}
+
+#endif
+
+} // namespace
