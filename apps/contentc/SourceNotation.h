@@ -14,7 +14,9 @@ namespace contentc {
 //
 //   {"$class": alias, field: value, ...}      an instance of a registered class; every
 //                                             name must be a declared field (or the class
-//                                             dynamic) and every value fit the field's type
+//                                             dynamic) and every value fit the field's type;
+//                                             an alias of the client's table whose class is
+//                                             not built yet gives a dynamic object keeping it
 //   {"$vector": alias, "items": [...]}        a typed vector; items without "$class" are
 //                                             instances of the vector's class. "int",
 //                                             "uint" and "Number" give the numeric vectors,
