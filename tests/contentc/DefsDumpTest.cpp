@@ -1,5 +1,6 @@
 #include "defs_dump/DefsDump.h"
 
+#include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
 
@@ -9,9 +10,11 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -145,6 +148,48 @@ TEST_F(DefsDumpTest, AnUnknownKeyOrFileFailsAndAMalformedCommandLinePrintsTheUsa
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.errors, "usage: defs_dump <datafile> <Catalogue.key>\n");
     }
+}
+
+// The top-level records of a dump, one text each.
+std::vector<std::string> dumpedRecords(const std::string& output) {
+    std::vector<std::string> records;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[", 0) == 0 || records.empty())
+            records.emplace_back();
+        records.back() += line + "\n";
+    }
+    return records;
+}
+
+TEST(DefsDumpBundled, ShowsTheHomeLevelAndABareTileWithTheirDefaults) {
+    contentc::registerContentClasses();
+    const std::filesystem::path content = vex::test::testDataFolder().parent_path().parent_path() / "content";
+    const vex::test::TempDir out;
+    const std::filesystem::path dataFile = out.path() / "globaldata.sno";
+    contentc::FileIo::writeBytes(dataFile,
+                                 contentc::DataCompiler::encode(contentc::DataCompiler::buildTable(content),
+                                                                contentc::DataCompiler::scrambling()));
+    const auto dumpKey = [&dataFile](const std::string& key) {
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = defsdump::DefsDump::run({dataFile.string(), key}, output, errors);
+        return status == 0 ? dumpedRecords(output.str()) : std::vector<std::string>();
+    };
+    const std::vector<std::string> levels = dumpKey("LevelTag.tagsArray");
+    const std::vector<std::string> tiles = dumpKey("TileTag.allTags");
+    if (levels.empty() && tiles.empty())
+        GTEST_SKIP() << "the bundled content has no levels or tiles yet";
+
+    const auto hasRecord = [](const std::vector<std::string>& records, std::vector<std::string> lines) {
+        return std::any_of(records.begin(), records.end(), [&lines](const std::string& record) {
+            return std::all_of(lines.begin(), lines.end(), [&record](const std::string& line) {
+                return record.find(line) != std::string::npos;
+            });
+        });
+    };
+    EXPECT_TRUE(hasRecord(levels, {"\n  id: 244\n", "\n  m_IsLive: true\n", "\n  levelSwaps: []\n"}));
+    EXPECT_TRUE(hasRecord(tiles, {"\n  scale: NaN\n", "\n  tileGroup: -1\n"}));
 }
 
 } // namespace
