@@ -32,6 +32,8 @@ void NativeApplicationState::reset() {
 
 NativeApplicationState::NativeApplicationState() {
     rt::Application& application = rt::Application::instance();
+    // Made late, it starts from what the application already went through.
+    m_IsActive = application.isActive();
     m_Activate = rt::ScopedListener(application, rt::Event::kActivate,
                                     rt::bind(this, &NativeApplicationState::onAppActivation), false,
                                     kNativeApplicationStatePriority);

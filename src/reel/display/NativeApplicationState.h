@@ -10,7 +10,8 @@ namespace reel::display {
 
 // Whether the application is in the foreground, tracked from the "activate"
 // and "deactivate" events of rt::Application. One per process, made on first
-// use (active at first); texture generators rely on it being made before them.
+// use with the application's current state; its listeners run before those
+// of the texture generators, so they see the new state on an activation.
 class NativeApplicationState final {
 public:
     // Made again when the application it listened to was reset.
