@@ -35,7 +35,7 @@ using reel::test::zipOf;
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+using LoaderEntries = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
 const std::string kWalkMovies =
     R"([{"id":"walk","layers":[{"name":"body","keyframes":[{"index":0,"duration":5,"ref":"img","label":"start"},)"
@@ -50,7 +50,7 @@ std::string libraryJson(const std::string& groups, double frameRate = 30, const 
            kWalkMovies + R"(,"textureGroups":)" + groups + "}";
 }
 
-Entries walkEntries() {
+LoaderEntries walkEntries() {
     return {{"library.json", bytesOfText(libraryJson("[" + kGroupOne + "," + kGroupTwo + "]"))},
             {"version", bytesOfText("2")},
             {"md5", bytesOfText("0")},
@@ -59,13 +59,13 @@ Entries walkEntries() {
             {"readme.txt", bytesOfText("hello")}};
 }
 
-Entries without(Entries entries, const std::string& name) {
+LoaderEntries loaderWithout(LoaderEntries entries, const std::string& name) {
     std::erase_if(entries, [&](const auto& entry) { return entry.first == name; });
     return entries;
 }
 
-Entries with(Entries entries, const std::string& name, std::vector<uint8_t> bytes) {
-    entries = without(std::move(entries), name);
+LoaderEntries loaderWith(LoaderEntries entries, const std::string& name, std::vector<uint8_t> bytes) {
+    entries = loaderWithout(std::move(entries), name);
     entries.emplace_back(name, std::move(bytes));
     return entries;
 }
@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override { NativeApplicationState::reset(); }
 
-    std::shared_ptr<Future> load(const Entries& entries) { return loader->loadBytes(zipOf(entries)); }
+    std::shared_ptr<Future> load(const LoaderEntries& entries) { return loader->loadBytes(zipOf(entries)); }
 
     // Runs frames until the future completes (or 60 frames have passed).
     void finish(const std::shared_ptr<Future>& future) {
@@ -87,7 +87,7 @@ protected:
             runFrame(34);
     }
 
-    std::shared_ptr<Library> loaded(const Entries& entries) {
+    std::shared_ptr<Library> loaded(const LoaderEntries& entries) {
         auto future = load(entries);
         finish(future);
         EXPECT_TRUE(future->isSuccessful()) << LibraryLoader::failureText(future->result());
@@ -118,7 +118,7 @@ TEST_F(LibraryLoaderTest, WalkLoadsItsImageAndMovie) {
 }
 
 TEST_F(LibraryLoaderTest, FailuresCarryTheirTexts) {
-    const Entries walk = walkEntries();
+    const LoaderEntries walk = walkEntries();
     std::vector<uint8_t> truncated = zipOf(walk)->bytes();
     truncated.resize(truncated.size() / 2);
     const std::string outside = libraryJson(
@@ -129,20 +129,21 @@ TEST_F(LibraryLoaderTest, FailuresCarryTheirTexts) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"other version", zipOf(with(walk, "version", bytesOfText("3"))),
+        {"other version", zipOf(loaderWith(walk, "version", bytesOfText("3"))),
          "Zip is version 3 but the code needs 2"},
-        {"version with a line break", zipOf(with(walk, "version", bytesOfText("2\n"))),
+        {"version with a line break", zipOf(loaderWith(walk, "version", bytesOfText("2\n"))),
          "Zip is version 2\n but the code needs 2"},
-        {"no description", zipOf(without(walk, "library.json")),
+        {"no description", zipOf(loaderWithout(walk, "library.json")),
          "library.json and library.amf absent from zip"},
-        {"damaged AMF beside good JSON", zipOf(with(walk, "library.amf", bytesOfText("\x0a\x0b\x01garbage"))),
+        {"damaged AMF beside good JSON",
+         zipOf(loaderWith(walk, "library.amf", bytesOfText("\x0a\x0b\x01garbage"))),
          "library.json and library.amf absent from zip"},
-        {"no version", zipOf(without(walk, "version")), "version missing from zip"},
-        {"missing atlas", zipOf(without(walk, "walk.png")),
+        {"no version", zipOf(loaderWithout(walk, "version")), "version missing from zip"},
+        {"missing atlas", zipOf(loaderWithout(walk, "walk.png")),
          "Expected an atlas 'walk', but it wasn't in the zip"},
-        {"rect outside its atlas", zipOf(with(walk, "library.json", bytesOfText(outside))),
+        {"rect outside its atlas", zipOf(loaderWith(walk, "library.json", bytesOfText(outside))),
          "Texture 'img' lies outside its atlas 'walk'"},
-        {"missing key", zipOf(with(walk, "library.json", bytesOfText(R"({"frameRate":30})"))),
+        {"missing key", zipOf(loaderWith(walk, "library.json", bytesOfText(R"({"frameRate":30})"))),
          "Required field 'md5' not present in"},
         {"not a zip", rt::ByteArray::create(bytesOfText("hello world!")), "Unknown record signature: 0x"},
         {"truncated", rt::ByteArray::create(truncated), "EOF"},
@@ -163,7 +164,7 @@ TEST_F(LibraryLoaderTest, AmfDescriptionIsPreferredToJson) {
     double frameRate = 0;
     loader->libraryMoldLoaded()->connect(
         [&](const rt::Value& read) { frameRate = read.as<reel::mold::LibraryMold>()->m_FrameRate; });
-    auto library = loaded(with(walkEntries(), "library.amf", amf.bytes()));
+    auto library = loaded(loaderWith(walkEntries(), "library.amf", amf.bytes()));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(frameRate, 24);
 }
@@ -211,7 +212,7 @@ TEST_F(LibraryLoaderTest, LoadWithoutAtlasesCompletesWithItsMovies) {
 
 TEST_F(LibraryLoaderTest, AtfDeclaredForPngAtlasesStillDecodesThem) {
     const std::string json = libraryJson("[" + kGroupOne + "]", 30, R"("textureFormat":"atf",)");
-    auto library = loaded(with(walkEntries(), "library.json", bytesOfText(json)));
+    auto library = loaded(loaderWith(walkEntries(), "library.json", bytesOfText(json)));
     ASSERT_NE(library, nullptr);
     EXPECT_DOUBLE_EQ(library->createImage("img")->width(), 32);
 }
@@ -240,7 +241,7 @@ TEST_F(LibraryLoaderTest, TouchOnATransparentPixelOfAMaskedImageFindsNothing) {
         R"([{"scaleFactor":1,"atlases":[{"file":"walk.png","textures":[{"symbol":"img","rect":[0,0,32,32],)"
         R"("origin":[16,30],"alphaMask":{"width":32,"height":32,"bitsString":")" +
         *mask->bitsString() + R"("}}]}]}])";
-    auto library = loaded(with(walkEntries(), "library.json", bytesOfText(libraryJson(groups))));
+    auto library = loaded(loaderWith(walkEntries(), "library.json", bytesOfText(libraryJson(groups))));
     ASSERT_NE(library, nullptr);
     auto image = library->createImage("img");
     EXPECT_EQ(image->hitTest(rt::Point(2, 2), true), nullptr);

@@ -1,6 +1,7 @@
 #include "reel/display/Movie.h"
 
 #include "DisplayTestSupport.h"
+#include "MoldTestSupport.h"
 #include "gpu2d/display/Quad.h"
 #include "reel/display/Layer.h"
 #include "reel/mold/MovieMold.h"
@@ -229,11 +230,15 @@ TEST(Movie, WithoutLayersItFailsWithTheFrameError) {
               "Invalid frame [frame=0 validRange=0--1]");
 }
 
-TEST(Movie, LayerWithoutKeyframesIsARangeError) {
-    auto library = quadLibrary({}, {});
+TEST(Movie, ArchiveIndicesOutsideTheMovieAreRangeErrors) {
+    auto library = quadLibrary({"q"}, {});
     EXPECT_THROW(
         Movie::create(movieMoldOf(R"({"id":"m","layers":[{"name":"l","keyframes":[]}]})"), 10, *library),
         rt::RangeError);
+    // A label table shorter than the movie (here none at all).
+    auto unlabelled = reel::mold::MovieMold::fromJSON(reel::test::parseJson(
+        R"({"id":"m","layers":[{"name":"l","keyframes":[{"index":0,"duration":3,"ref":"q"}]}]})"));
+    EXPECT_THROW(Movie::create(unlabelled, 10, *library), rt::RangeError);
 }
 
 TEST(Movie, BoundsOfAMovieShowingNothingSitAtItsOrigin) {
