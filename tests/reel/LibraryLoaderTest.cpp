@@ -17,9 +17,12 @@
 #include "rt/app/Application.h"
 #include "signals/Connection.h"
 #include "signals/SignalView.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,6 +83,21 @@ protected:
     void TearDown() override { NativeApplicationState::reset(); }
 
     std::shared_ptr<Future> load(const LoaderEntries& entries) { return loader->loadBytes(zipOf(entries)); }
+
+    // The archive compiled from tests/data/reel/<name>.
+    static std::shared_ptr<rt::ByteArray> fixture(std::string_view name) {
+        std::ifstream input(vex::test::reelFixture(name), std::ios::binary);
+        EXPECT_TRUE(input.good()) << "no fixture " << name;
+        return rt::ByteArray::create(
+            std::vector<uint8_t>(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()));
+    }
+
+    std::shared_ptr<Library> loadedFixture(std::string_view name) {
+        auto future = loader->loadBytes(fixture(name));
+        finish(future);
+        EXPECT_TRUE(future->isSuccessful()) << name << ": " << LibraryLoader::failureText(future->result());
+        return future->result().as<Library>();
+    }
 
     // Runs frames until the future completes (or 60 frames have passed).
     void finish(const std::shared_ptr<Future>& future) {
@@ -246,4 +264,108 @@ TEST_F(LibraryLoaderTest, TouchOnATransparentPixelOfAMaskedImageFindsNothing) {
     auto image = library->createImage("img");
     EXPECT_EQ(image->hitTest(rt::Point(2, 2), true), nullptr);
     EXPECT_EQ(image->hitTest(rt::Point(20, 20), true), image.get());
+}
+
+// ---- the compiled fixtures ----
+
+TEST_F(LibraryLoaderTest, FixturesFailWithTheirTexts) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"missing-atlas", "Expected an atlas 'atlas0', but it wasn't in the zip"},
+        {"no-version", "version missing from zip"},
+        {"version-newline", "Zip is version 2\n but the code needs 2"},
+        {"broken-amf", "library.json and library.amf absent from zip"},
+    };
+    for (const auto& [name, text] : cases) {
+        auto future = loader->loadBytes(fixture(name));
+        finish(future);
+        ASSERT_TRUE(future->isFailure()) << name;
+        EXPECT_EQ(LibraryLoader::failureText(future->result()), text) << name;
+    }
+}
+
+TEST_F(LibraryLoaderTest, WalkFixtureAtScalesOneAndTwo) {
+    for (const double scale : {1.0, 2.0}) {
+        std::vector<std::string> decoded;
+        auto scaled = LibraryLoader::create();
+        scaled->setScaleFactor(scale);
+        scaled->pngAtlasLoaded()->connect([&](const rt::Value& payload) {
+            decoded.push_back(payload.get("atlas").as<reel::mold::AtlasMold>()->m_File);
+        });
+        auto future = scaled->loadBytes(fixture("walk"));
+        finish(future);
+        ASSERT_TRUE(future->isSuccessful()) << LibraryLoader::failureText(future->result());
+        auto library = future->result().as<Library>();
+        ASSERT_EQ(decoded.size(), 1u) << scale;
+        EXPECT_EQ(decoded[0].ends_with("@2x"), scale == 2) << decoded[0];
+        auto image = library->createImage("img");
+        EXPECT_DOUBLE_EQ(image->width(), 32) << scale;
+        EXPECT_DOUBLE_EQ(image->pivotX(), 16) << scale;
+        EXPECT_DOUBLE_EQ(image->pivotY(), 30) << scale;
+        EXPECT_DOUBLE_EQ(library->getImageTexture("img")->scale(), scale);
+        auto movie = library->createMovie("walk");
+        EXPECT_EQ(movie->numFrames(), 10);
+        EXPECT_TRUE(movie->hasLabel("start"));
+    }
+}
+
+TEST_F(LibraryLoaderTest, BothFixtureReadsTheAmfForm) {
+    double frameRate = 0;
+    loader->libraryMoldLoaded()->connect(
+        [&](const rt::Value& read) { frameRate = read.as<reel::mold::LibraryMold>()->m_FrameRate; });
+    ASSERT_NE(loadedFixture("both"), nullptr);
+    EXPECT_EQ(frameRate, 24);
+}
+
+TEST_F(LibraryLoaderTest, ReadmeFixtureArrivesOnFileLoaded) {
+    std::vector<std::string> files;
+    loader->fileLoaded()->connect(
+        [&](const rt::Value& payload) { files.push_back(payload.get("name").toString()); });
+    ASSERT_NE(loadedFixture("readme"), nullptr);
+    EXPECT_EQ(files, (std::vector<std::string>{"readme.txt"}));
+}
+
+TEST_F(LibraryLoaderTest, MaskedFixtureLetsTouchesThroughItsTransparentCorner) {
+    auto library = loadedFixture("masked");
+    ASSERT_NE(library, nullptr);
+    auto image = library->createImage("corner");
+    EXPECT_EQ(image->hitTest(rt::Point(2, 2), true), nullptr);
+    EXPECT_EQ(image->hitTest(rt::Point(24, 24), true), image.get());
+}
+
+TEST_F(LibraryLoaderTest, InactiveFixtureLoadWaitsForActivation) {
+    rt::Application::instance().setActive(false);
+    auto future = loader->loadBytes(fixture("walk"));
+    for (int frame = 0; frame < 30; ++frame)
+        runFrame(34);
+    EXPECT_FALSE(future->isComplete());
+    rt::Application::instance().setActive(true);
+    finish(future);
+    EXPECT_TRUE(future->isSuccessful());
+}
+
+TEST_F(LibraryLoaderTest, OtherFixturesLoadTheirSymbols) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> movies;
+    };
+    for (const Case& c : {Case{"no-atlases", {"empty"}}, Case{"nested", {"inner", "outer"}},
+                          Case{"flipbook", {"flicker"}}, Case{"atf", {"shine"}}}) {
+        auto library = loadedFixture(c.name);
+        ASSERT_NE(library, nullptr) << c.name;
+        EXPECT_EQ(library->movieSymbols(), c.movies) << c.name;
+        for (const auto& movie : c.movies)
+            EXPECT_GT(library->createMovie(movie)->numFrames(), 0) << movie;
+    }
+}
+
+TEST_F(LibraryLoaderTest, NestedFixtureTintReachesTheInnerImages) {
+    auto library = loadedFixture("nested");
+    ASSERT_NE(library, nullptr);
+    auto outer = library->createMovie("outer");
+    outer->setColor(0xFF0000);
+    auto inner = std::dynamic_pointer_cast<reel::display::Movie>(outer->getChildAt(0));
+    ASSERT_NE(inner, nullptr);
+    auto ring = std::dynamic_pointer_cast<gpu2d::display::Image>(inner->getChildAt(0));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->color(), 0xFF0000u);
 }
