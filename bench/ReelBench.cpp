@@ -17,7 +17,8 @@
 // environment variable VEX_REEL_LIBRARY names it, else a library of the same
 // shape made here (movies "idle" and "walk", groups 1 and 2, one atlas each).
 // The runtime clock is stepped by hand, so the executor's timer ticks cost
-// no waiting.
+// no waiting; both sides are measured in the thread's CPU time (everything
+// runs on the calling thread), so a busy machine does not skew the ratio.
 
 #include "formats/json/JSON.h"
 #include "formats/zip/Zip.h"
@@ -280,37 +281,43 @@ std::shared_ptr<rt::ByteArray> creatureArchive() {
     return archive;
 }
 
-// The reference: every entry inflated, the chosen group's atlases decoded.
-double inflateAndDecodeSeconds(const std::shared_ptr<rt::ByteArray>& archive) {
-    const auto start = std::chrono::steady_clock::now();
+// The atlas entries of the group a load at scale 1 picks (not timed).
+std::vector<std::string> chosenAtlasEntries(const std::shared_ptr<rt::ByteArray>& archive) {
     auto zip = formats::zip::Zip::create();
     archive->setPosition(0);
     zip->loadBytes(*archive);
-    std::shared_ptr<reel::mold::LibraryMold> description;
-    std::vector<std::shared_ptr<rt::ByteArray>> contents;
-    for (uint32_t index = 0; index < zip->getFileCount(); ++index) {
-        auto file = zip->getFileAt(index);
-        contents.push_back(file->content());
-        if (file->filename() == "library.json")
-            description = reel::mold::LibraryMold::fromJSON(formats::json::JSON::decode(
-                rt::ByteArray::textFromUtf8(contents.back()->data(), contents.back()->length())));
-    }
-    auto group = description->bestTextureGroupForScaleFactor(1);
-    for (const auto& atlas : group->m_Atlases) {
-        auto file = zip->getFileByName(atlas->m_File);
-        auto decoded = rt::ImageDecoder::decode(
-            std::span<const uint8_t>(file->content()->data(), file->content()->length()));
-        benchmark::DoNotOptimize(decoded);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto json = zip->getFileByName("library.json")->content();
+    auto description = reel::mold::LibraryMold::fromJSON(
+        formats::json::JSON::decode(rt::ByteArray::textFromUtf8(json->data(), json->length())));
+    std::vector<std::string> names;
+    for (const auto& atlas : description->bestTextureGroupForScaleFactor(1)->m_Atlases)
+        names.push_back(atlas->m_File);
+    return names;
 }
 
-double loadSeconds(ReelScene& scene, const std::shared_ptr<rt::ByteArray>& archive) {
-    const auto start = std::chrono::steady_clock::now();
+// The reference: every entry inflated, the chosen group's atlases decoded.
+double inflateAndDecodeSeconds(const std::shared_ptr<rt::ByteArray>& archive,
+                               const std::vector<std::string>& atlasEntries) {
+    const double start = threadCpuSeconds();
+    auto zip = formats::zip::Zip::create();
+    archive->setPosition(0);
+    zip->loadBytes(*archive);
+    for (uint32_t index = 0; index < zip->getFileCount(); ++index)
+        benchmark::DoNotOptimize(zip->getFileAt(index)->content());
+    for (const auto& name : atlasEntries) {
+        auto content = zip->getFileByName(name)->content();
+        auto decoded = rt::ImageDecoder::decode(std::span<const uint8_t>(content->data(), content->length()));
+        benchmark::DoNotOptimize(decoded);
+    }
+    return threadCpuSeconds() - start;
+}
+
+double loadSeconds(ReelScene& scene, const std::shared_ptr<rt::ByteArray>& archive, int& frames) {
+    const double start = threadCpuSeconds();
     auto future = reel::display::LibraryLoader::create()->setScaleFactor(1).loadBytes(archive);
-    for (int frame = 0; frame < 1000 && !future->isComplete(); ++frame)
+    for (frames = 0; frames < 1000 && !future->isComplete(); ++frames)
         scene.runFrame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = threadCpuSeconds() - start;
     if (auto library = future->result().as<reel::display::Library>())
         library->dispose();
     return future->isSuccessful() ? seconds : -1;
@@ -323,23 +330,27 @@ void BM_ReelLoadLibrary(benchmark::State& state) {
         return;
     }
     auto archive = creatureArchive();
+    const std::vector<std::string> atlasEntries = chosenAtlasEntries(archive);
     double loadTotal = 0;
     double referenceTotal = 0;
+    int frames = 0;
     for (auto _ : state) {
-        const double load = loadSeconds(scene, archive);
+        const double load = loadSeconds(scene, archive, frames);
         if (load < 0) {
             state.SkipWithError("the library did not load");
             return;
         }
-        const double reference = inflateAndDecodeSeconds(archive);
+        const double reference = inflateAndDecodeSeconds(archive, atlasEntries);
         state.SetIterationTime(load);
         loadTotal += load;
         referenceTotal += reference;
     }
     state.counters["reference_ms"] = referenceTotal / static_cast<double>(state.iterations()) * 1000;
     state.counters["x_reference"] = loadTotal / referenceTotal;
+    // Frames the load spans (the executor and the image decode each wait a tick).
+    state.counters["frames"] = frames;
 }
-BENCHMARK(BM_ReelLoadLibrary)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReelLoadLibrary)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
