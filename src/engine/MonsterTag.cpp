@@ -64,7 +64,10 @@ int32_t MonsterTag::compareByName(const MonsterTag& tag0, const MonsterTag& tag1
     const auto firstName = [](const MonsterTag& tag) {
         if (!tag.m_Evos)
             throw rt::TypeError("MonsterTag.compareByName: no stages");
-        return monsterTagItemAt<vo::MonsterEvoVO>(*tag.m_Evos, 0, "stage")->m_Name;
+        const auto stage = monsterTagItemAt<vo::MonsterEvoVO>(*tag.m_Evos, 0, "stage");
+        if (!stage)
+            throw rt::TypeError("MonsterTag.compareByName: a null stage");
+        return stage->m_Name;
     };
     const std::string name0 = firstName(tag0);
     const std::string name1 = firstName(tag1);

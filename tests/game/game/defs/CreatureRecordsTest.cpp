@@ -183,6 +183,14 @@ TEST_F(CreatureRecordsTest, StagesBySkinsAndLevels) {
     EXPECT_THROW(monster.getSkin(2), rt::RangeError);
     monster.id = 484;
     EXPECT_TRUE(monster.isStarterPet());
+
+    engine::MonsterTag other;
+    other.m_Evos->push(rt::Value(std::make_shared<engine::vo::MonsterEvoVO>()));
+    monster.m_Evos->items()[0].as<engine::vo::MonsterEvoVO>()->m_Name = "Beta";
+    other.m_Evos->items()[0].as<engine::vo::MonsterEvoVO>()->m_Name = "Alpha";
+    EXPECT_EQ(engine::MonsterTag::compareByName(other, monster), -1);
+    EXPECT_EQ(engine::MonsterTag::compareByName(monster, other), 1);
+    EXPECT_EQ(engine::MonsterTag::compareByName(monster, monster), 0);
 }
 
 TEST_F(CreatureRecordsTest, SkillDescriptionShowsTheNameInYellow) {
