@@ -1,14 +1,44 @@
 #include "managers/RegisterClassAliases.h"
 
+#include "engine/EffectTag.h"
+#include "engine/MonsterSkinTag.h"
+#include "engine/MonsterTag.h"
+#include "engine/SkillPointTag.h"
+#include "engine/TalismanNameTag.h"
+#include "engine/TalismanRecipeTag.h"
+#include "engine/TalismanTypeTag.h"
+#include "engine/vo/AbilityStageVO.h"
+#include "engine/vo/AbilityUpgradeVO.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "engine/vo/GameplayEffectVO.h"
+#include "engine/vo/MonsterEvoVO.h"
+#include "engine/vo/MonsterSkillEffectVO.h"
+#include "engine/vo/MonsterSkillVO.h"
+#include "engine/vo/MonsterSkinEvoVO.h"
+#include "engine/vo/MonsterStatusActionVO.h"
+#include "engine/vo/MonsterStatusTypeVO.h"
+#include "engine/vo/MonsterStatusVO.h"
+#include "engine/vo/SkillActionVO.h"
+#include "engine/vo/SkillTriggerConditionVO.h"
+#include "engine/vo/SkillTriggerVO.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanCrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
 #include "managers/vo/ABTestActionVO.h"
 #include "managers/vo/ABTestGroupVO.h"
 #include "managers/vo/ABTestTagVO.h"
+#include "managers/vo/AttackMultiplierVO.h"
 #include "managers/vo/CrmActionVO.h"
 #include "managers/vo/DeviceTag.h"
+#include "managers/vo/ElementVO.h"
+#include "managers/vo/IntPoint.h"
 #include "managers/vo/LocTokenVO.h"
+#include "managers/vo/LunarPerLevelVO.h"
+#include "managers/vo/MonsterModShape.h"
+#include "managers/vo/MonsterRarityTagVO.h"
+#include "managers/vo/PlayerTitle.h"
 #include "managers/vo/StatEventVO.h"
 #include "managers/vo/StatOptionGroupVO.h"
 #include "managers/vo/StatOptionVO.h"
@@ -51,12 +81,13 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // DummyPlayerTag
     {"DummyPlayerTag", "com.vexmoor.engine.DummyPlayerTag", kPending},
     // EffectTag
-    {"EffectTag", "com.vexmoor.engine.EffectTag", kPending},
+    {"EffectTag", "com.vexmoor.engine.EffectTag", &engine::EffectTag::staticClassInfo},
     {"EffectTag", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
-    {"EffectTag", "com.vexmoor.engine.vo.AbilityStageVO", kPending},
-    {"EffectTag", "com.vexmoor.engine.vo.AbilityUpgradeVO", kPending},
-    {"EffectTag", "com.vexmoor.engine.vo.GameplayEffectVO", kPending},
-    {"EffectTag", "com.vexmoor.managers.vo.AttackMultiplierVO", kPending},
+    {"EffectTag", "com.vexmoor.engine.vo.AbilityStageVO", &engine::vo::AbilityStageVO::staticClassInfo},
+    {"EffectTag", "com.vexmoor.engine.vo.AbilityUpgradeVO", &engine::vo::AbilityUpgradeVO::staticClassInfo},
+    {"EffectTag", "com.vexmoor.engine.vo.GameplayEffectVO", &engine::vo::GameplayEffectVO::staticClassInfo},
+    {"EffectTag", "com.vexmoor.managers.vo.AttackMultiplierVO",
+     &managers::vo::AttackMultiplierVO::staticClassInfo},
     // LevelTag
     {"LevelTag", "com.vexmoor.engine.LevelTag", kPending},
     {"LevelTag", "com.vexmoor.managers.vo.AutoTuneVO", kPending},
@@ -68,21 +99,28 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"LevelTag", "com.vexmoor.managers.vo.GameConditionVO", kPending},
     {"LevelTag", "com.vexmoor.managers.vo.SpawnTableRowVO", kPending},
     // MonsterManager
-    {"MonsterManager", "com.vexmoor.engine.MonsterTag", kPending},
-    {"MonsterManager", "com.vexmoor.managers.vo.IntPoint", kPending},
-    {"MonsterManager", "com.vexmoor.managers.vo.MonsterModShape", kPending},
+    {"MonsterManager", "com.vexmoor.engine.MonsterTag", &engine::MonsterTag::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.managers.vo.IntPoint", &managers::vo::IntPoint::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.managers.vo.MonsterModShape",
+     &managers::vo::MonsterModShape::staticClassInfo},
     {"MonsterManager", "Vector.IntPoint", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.MonsterEvoVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.MonsterSkillVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.SkillTriggerVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.SkillTriggerConditionVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.SkillActionVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.MonsterSkillEffectVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.MonsterStatusVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.MonsterStatusActionVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.MonsterStatusTypeVO", kPending},
-    {"MonsterManager", "com.vexmoor.engine.MonsterSkinTag", kPending},
-    {"MonsterManager", "com.vexmoor.engine.vo.MonsterSkinEvoVO", kPending},
+    {"MonsterManager", "com.vexmoor.engine.vo.MonsterEvoVO", &engine::vo::MonsterEvoVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.MonsterSkillVO", &engine::vo::MonsterSkillVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.SkillTriggerVO", &engine::vo::SkillTriggerVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.SkillTriggerConditionVO",
+     &engine::vo::SkillTriggerConditionVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.SkillActionVO", &engine::vo::SkillActionVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.MonsterSkillEffectVO",
+     &engine::vo::MonsterSkillEffectVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.MonsterStatusVO",
+     &engine::vo::MonsterStatusVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.MonsterStatusActionVO",
+     &engine::vo::MonsterStatusActionVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.MonsterStatusTypeVO",
+     &engine::vo::MonsterStatusTypeVO::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.MonsterSkinTag", &engine::MonsterSkinTag::staticClassInfo},
+    {"MonsterManager", "com.vexmoor.engine.vo.MonsterSkinEvoVO",
+     &engine::vo::MonsterSkinEvoVO::staticClassInfo},
     // TutorialManager
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialTag", kPending},
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialTarget", kPending},
@@ -90,8 +128,10 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"TutorialManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialDialogTag", kPending},
     // MonsterRarityManager
-    {"MonsterRarityManager", "com.vexmoor.managers.vo.MonsterRarityTagVO", kPending},
-    {"MonsterRarityManager", "com.vexmoor.managers.vo.LunarPerLevelVO", kPending},
+    {"MonsterRarityManager", "com.vexmoor.managers.vo.MonsterRarityTagVO",
+     &managers::vo::MonsterRarityTagVO::staticClassInfo},
+    {"MonsterRarityManager", "com.vexmoor.managers.vo.LunarPerLevelVO",
+     &managers::vo::LunarPerLevelVO::staticClassInfo},
     // TileTag
     {"TileTag", "com.vexmoor.engine.TileTag", kPending},
     {"TileTag", "com.vexmoor.engine.GroupDebugData", kPending},
@@ -127,7 +167,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"BuildingManager", "com.vexmoor.managers.vo.CraftableItemPrius", kPending},
     {"BuildingManager", "com.vexmoor.managers.vo.BuildingChargeVO", kPending},
     // ElementManager
-    {"ElementManager", "com.vexmoor.managers.vo.ElementVO", kPending},
+    {"ElementManager", "com.vexmoor.managers.vo.ElementVO", &managers::vo::ElementVO::staticClassInfo},
     {"ElementManager", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
     // DailyBonusManager
     {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusVO", kPending},
@@ -153,7 +193,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"LootManager", "Vector.LootRewardVO", kPending},
     {"LootManager", "com.vexmoor.engine.RewardTag", kPending},
     {"LootManager", "Vector.RewardTag", kPending},
-    {"LootManager", "com.vexmoor.game.tracked.CrystalDataVO", kPending},
+    {"LootManager", "com.vexmoor.game.tracked.CrystalDataVO", &game::tracked::CrystalDataVO::staticClassInfo},
     // CampaignManager
     {"CampaignManager", "com.vexmoor.managers.CampaignMapPlanetVO", kPending},
     {"CampaignManager", "com.vexmoor.engine.CampaignPlanetTag", kPending},
@@ -171,14 +211,16 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // ReferralManager
     {"ReferralManager", "com.vexmoor.managers.vo.ReferralRewardTag", kPending},
     // SkillPointManager
-    {"SkillPointManager", "com.vexmoor.engine.SkillPointTag", kPending},
+    {"SkillPointManager", "com.vexmoor.engine.SkillPointTag", &engine::SkillPointTag::staticClassInfo},
     {"SkillPointManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
     // TalismanManager
-    {"TalismanManager", "com.vexmoor.engine.TalismanRecipeTag", kPending},
-    {"TalismanManager", "com.vexmoor.engine.TalismanTypeTag", kPending},
-    {"TalismanManager", "com.vexmoor.engine.TalismanNameTag", kPending},
-    {"TalismanManager", "com.vexmoor.game.tracked.TalismanDataVO", kPending},
-    {"TalismanManager", "com.vexmoor.game.tracked.TalismanCrystalDataVO", kPending},
+    {"TalismanManager", "com.vexmoor.engine.TalismanRecipeTag", &engine::TalismanRecipeTag::staticClassInfo},
+    {"TalismanManager", "com.vexmoor.engine.TalismanTypeTag", &engine::TalismanTypeTag::staticClassInfo},
+    {"TalismanManager", "com.vexmoor.engine.TalismanNameTag", &engine::TalismanNameTag::staticClassInfo},
+    {"TalismanManager", "com.vexmoor.game.tracked.TalismanDataVO",
+     &game::tracked::TalismanDataVO::staticClassInfo},
+    {"TalismanManager", "com.vexmoor.game.tracked.TalismanCrystalDataVO",
+     &game::tracked::TalismanCrystalDataVO::staticClassInfo},
     // SoundManager
     {"SoundManager", "com.vexmoor.managers.vo.SoundObjVO", kPending},
     {"SoundManager", "com.vexmoor.managers.vo.SoundTagVO", kPending},
@@ -231,7 +273,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRewardTag", kPending},
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRestrictionTag", kPending},
     // PlayerTitleManager
-    {"PlayerTitleManager", "com.vexmoor.managers.vo.PlayerTitle", kPending},
+    {"PlayerTitleManager", "com.vexmoor.managers.vo.PlayerTitle",
+     &managers::vo::PlayerTitle::staticClassInfo},
     // SpecialEventsManager
     {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventTag", kPending},
     {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventStateVO", kPending},

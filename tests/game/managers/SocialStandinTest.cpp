@@ -18,6 +18,7 @@
 #include "managers/ios/FacebookManager.h"
 #include "managers/ios/GameCenterManager.h"
 #include "managers/ios/SocialShareManager.h"
+#include "rt/lang/Num.h"
 #include "rt/platform/FakeGameCenterExtension.h"
 #include "rt/platform/FakeSocialShareExtension.h"
 #include "standin/Database.h"

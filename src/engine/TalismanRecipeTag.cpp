@@ -1,0 +1,32 @@
+#include "engine/TalismanRecipeTag.h"
+
+#include "engine/TalismanRecipeIcons.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Vector.h"
+
+namespace engine {
+
+RT_DEFINE_CLASS(TalismanRecipeTag, "com.vexmoor.engine", DefsTag, [](auto& c) {
+    c.field("m_SkillId", &TalismanRecipeTag::m_SkillId);
+    c.field("m_Rarity", &TalismanRecipeTag::m_Rarity);
+    c.field("m_RollRarity", &TalismanRecipeTag::m_RollRarity);
+    c.field("m_ProgressStatus", &TalismanRecipeTag::m_ProgressStatus);
+    c.field("m_TalismanName", &TalismanRecipeTag::m_TalismanName);
+    c.field("m_TalismanType", &TalismanRecipeTag::m_TalismanType);
+    c.field("m_Costs", &TalismanRecipeTag::m_Costs);
+    c.field("m_ConstructionTime", &TalismanRecipeTag::m_ConstructionTime);
+})
+
+std::string TalismanRecipeTag::getIconPath() const {
+    return TalismanRecipeIcons::current().recipeIconOfRarity(m_Rarity);
+}
+
+int32_t TalismanRecipeTag::getConstructionTimeInSeconds() const {
+    if (!m_ConstructionTime)
+        throw rt::TypeError("TalismanRecipeTag: recipe " + std::to_string(id) + " has no construction time");
+    return rt::num::toInt32(m_ConstructionTime->getTotalSeconds());
+}
+
+} // namespace engine
