@@ -1,5 +1,6 @@
 #include "managers/DefsStartupSteps.h"
 
+#include "engine/EffectTag.h"
 #include "managers/ABTestManager.h"
 #include "managers/InitManager.h"
 #include "managers/RegisterClassAliases.h"
@@ -15,6 +16,7 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     // The catalogues' variants are chosen from this data; nothing else
     // registers the step yet.
     {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
+    {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
 };
 
 } // namespace

@@ -13,8 +13,9 @@ namespace managers {
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
 //   "Settings", "Macro", "EffectTags", "TileTags", "LevelTags", "DummyPlayerTags"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
-// own step. Each init function is synchronous, so a step is complete at the
-// first test after it started.
+// own step. The monster catalogue's step waits for the special events and
+// the rarities, which have no step yet, so it is not registered here. Each init function is synchronous, so a
+// step is complete at the first test after it started.
 class DefsStartupSteps {
 public:
     struct Step {
