@@ -6,6 +6,7 @@
 #include "game/managers/DataTableFixture.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,10 @@ TEST_F(MacroTest, FormulasOverTheirTables) {
         macroTestVal(8, "fuelToStargemCost", {{1, 1}}),
         macroTestVal(9, "lunarToStarGems", {{10, 20, 1}}),
         macroTestVal(10, "homeworldExpansionMaterialCosts", {{1, 300, 2}, {2, 301, 4}, {1, 302}}),
+        macroTestVal(11, "campaignFuelCostMultiplier", {{1.5}}),
     });
+    // A planet's battle fuel cost of 3 scaled by the tuned multiplier, truncated.
+    EXPECT_EQ(rt::num::toInt32(3 * Macro::getVal(Macro::kCampaignFuelCostMultiplier)), 4);
     EXPECT_EQ(Macro::getPlayerLevelXpThreshold(2), 248);
     const int32_t payouts[][2] = {{12, 10}, {13, 15}, {2, 5}, {0, 5}};
     for (const auto& payout : payouts)
