@@ -22,7 +22,8 @@ RT_DEFINE_CLASS(LootCollectionTag, "com.vexmoor.engine", GameObjTag, [](auto& c)
     c.field("sv_currency2", &LootCollectionTag::sv_currency2);
     c.accessorOf("sv_xp", "xp", &LootCollectionTag::getXp, &LootCollectionTag::setXp);
     c.accessorOf("sv_currency", "currency", &LootCollectionTag::getCurrency, &LootCollectionTag::setCurrency);
-    c.accessorOf("sv_currency2", "currency2", &LootCollectionTag::getCurrency2, &LootCollectionTag::setCurrency2);
+    c.accessorOf("sv_currency2", "currency2", &LootCollectionTag::getCurrency2,
+                 &LootCollectionTag::setCurrency2);
 })
 
 void LootCollectionTag::registerClassAliases() {
@@ -60,8 +61,8 @@ std::string LootCollectionTag::getRewardText() const {
     for (const int32_t id : ids) {
         const auto item = RewardTagLookups::current().getLootTagById(id);
         if (!item) {
-            rt::Log::error("LootCollectionTag", "collection " + std::to_string(this->id) + " names unknown loot item " +
-                                                    std::to_string(id));
+            rt::Log::error("LootCollectionTag", "collection " + std::to_string(this->id) +
+                                                    " names unknown loot item " + std::to_string(id));
             continue;
         }
         text += item->name;

@@ -140,8 +140,9 @@ rt::ObjectPtr rewardTalismanFromSave(const io2::TalismanSaveData& save) {
         rt::ObjectPtr slot = rewardNewRecord(kRewardTalismanSlotAlias);
         slot->set("m_IsUnlocked", rt::Value(slotSave->getIsUnlocked()));
         slot->set("m_Type", rt::Value(slotSave->getType()));
-        slot->set("m_CrystalData", slotSave->m_Crystal ? rt::Value(rewardCrystalFromSave(*slotSave->m_Crystal))
-                                                       : rt::Value(rewardNewCrystal(-1, 0, 0)));
+        slot->set("m_CrystalData", slotSave->m_Crystal
+                                       ? rt::Value(rewardCrystalFromSave(*slotSave->m_Crystal))
+                                       : rt::Value(rewardNewCrystal(-1, 0, 0)));
         slot->set("m_ElementLock", rt::Value(slotSave->getElementLock()));
         slot->set("m_TypeModifiers", rt::Value(slotSave->getTypeModifiers()));
         slot->set("m_PercentPower", rt::Value(slotSave->getPercentPower()));
@@ -152,7 +153,8 @@ rt::ObjectPtr rewardTalismanFromSave(const io2::TalismanSaveData& save) {
 }
 
 void rewardUnknown(std::string_view what, int32_t id) {
-    rt::Log::error(kRewardTagLogChannel, "no " + std::string(what) + " " + std::to_string(id) + " for a reward");
+    rt::Log::error(kRewardTagLogChannel,
+                   "no " + std::string(what) + " " + std::to_string(id) + " for a reward");
 }
 
 } // namespace
@@ -161,22 +163,38 @@ void rewardUnknown(std::string_view what, int32_t id) {
 
 std::string_view RewardTag::typeName(int32_t type) {
     switch (type) {
-    case kRewardTypeLoot: return "loot item";
-    case kRewardTypeLootTable: return "loot table";
-    case kRewardTypeGameVar: return "game var";
-    case kRewardTypeEgg: return "egg";
-    case kRewardTypeTile: return "tile";
-    case kRewardTypeExpansion: return "expansion";
-    case kRewardTypeShield: return "shield";
-    case kRewardTypeInstant: return "instant";
-    case kRewardTypeFill: return "fill";
-    case kRewardTypeTileGroupUpgrade: return "tile group upgrade";
-    case kRewardTypeBuildingUpgrade: return "building upgrade";
-    case kRewardTypeCrystal: return "crystal";
-    case kRewardTypeBeast: return "beast";
-    case kRewardTypeRecipe: return "recipe";
-    case kRewardTypeTalisman: return "talisman";
-    default: return "";
+    case kRewardTypeLoot:
+        return "loot item";
+    case kRewardTypeLootTable:
+        return "loot table";
+    case kRewardTypeGameVar:
+        return "game var";
+    case kRewardTypeEgg:
+        return "egg";
+    case kRewardTypeTile:
+        return "tile";
+    case kRewardTypeExpansion:
+        return "expansion";
+    case kRewardTypeShield:
+        return "shield";
+    case kRewardTypeInstant:
+        return "instant";
+    case kRewardTypeFill:
+        return "fill";
+    case kRewardTypeTileGroupUpgrade:
+        return "tile group upgrade";
+    case kRewardTypeBuildingUpgrade:
+        return "building upgrade";
+    case kRewardTypeCrystal:
+        return "crystal";
+    case kRewardTypeBeast:
+        return "beast";
+    case kRewardTypeRecipe:
+        return "recipe";
+    case kRewardTypeTalisman:
+        return "talisman";
+    default:
+        return "";
     }
 }
 

@@ -67,7 +67,8 @@ void Macro::parseXML(const pugi::xml_node& xmlData) {
             auto row = rt::Vector<double>::create();
             for (int column = 1; column <= 100; ++column) {
                 const std::string childName = column == 1 ? "val" : "val" + std::to_string(column);
-                const std::string text = engine::Utils::parseXmlNode(val, childName, rt::Value("")).toString();
+                const std::string text =
+                    engine::Utils::parseXmlNode(val, childName, rt::Value("")).toString();
                 if (text.empty())
                     break;
                 row->push(rt::num::toNumber(text));

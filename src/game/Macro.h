@@ -65,24 +65,33 @@ public:
     // Player level and experience
     static constexpr std::string_view PLAYER_XP_THRESHOLD = "playerXpThresh";
     static constexpr std::string_view kXpBattleGainFactor = "xpBattleGainFactor";
-    static constexpr std::string_view XP_REWARD_BATTLE_MONSTER_CONSTANT = "XPReward_Battle_SinglePlayerNonNPC_Constant";
-    static constexpr std::string_view XP_REWARD_BATTLE_MONSTER_MULTIPLIER = "XPReward_Battle_SinglePlayerNonNPC_Multiplier";
-    static constexpr std::string_view XP_REWARD_BATTLE_NPC_CONSTANT = "XPReward_Battle_SinglePlayerNPC_Constant";
-    static constexpr std::string_view XP_REWARD_BATTLE_NPC_MULTIPLIER = "XPReward_Battle_SinglePlayerNPC_Multiplier";
+    static constexpr std::string_view XP_REWARD_BATTLE_MONSTER_CONSTANT =
+        "XPReward_Battle_SinglePlayerNonNPC_Constant";
+    static constexpr std::string_view XP_REWARD_BATTLE_MONSTER_MULTIPLIER =
+        "XPReward_Battle_SinglePlayerNonNPC_Multiplier";
+    static constexpr std::string_view XP_REWARD_BATTLE_NPC_CONSTANT =
+        "XPReward_Battle_SinglePlayerNPC_Constant";
+    static constexpr std::string_view XP_REWARD_BATTLE_NPC_MULTIPLIER =
+        "XPReward_Battle_SinglePlayerNPC_Multiplier";
     static constexpr std::string_view XP_REWARD_QUEST_COMPLETE_CONSTANT = "XPReward_QuestComplete_Constant";
-    static constexpr std::string_view XP_REWARD_QUEST_COMPLETE_MULTIPLIER = "XPReward_QuestComplete_Multiplier";
-    static constexpr std::string_view XP_REWARD_QUEST_COMPLETE_ROUND = "XPReward_QuestComplete_RoundToNearest";
+    static constexpr std::string_view XP_REWARD_QUEST_COMPLETE_MULTIPLIER =
+        "XPReward_QuestComplete_Multiplier";
+    static constexpr std::string_view XP_REWARD_QUEST_COMPLETE_ROUND =
+        "XPReward_QuestComplete_RoundToNearest";
     static constexpr std::string_view XP_REWARD_HARVEST = "XPReward_Harvest";
     static constexpr std::string_view XP_PER_APPOINTMENT_SECOND = "xpPerAppointmentSecond";
     static constexpr std::string_view XP_PER_LUNAR_SPENT = "xpPerLunarSpent";
     static constexpr std::string_view XP_PER_STARGEM = "xpPerStargem";
     static constexpr std::string_view kTotalControlUnlockLevel = "totalControlUnlockLevel";
     // Currency payouts
-    static constexpr std::string_view CURRENCY_PAYOUT_BATTLE_MULTIPLIER = "LunarPayout_Battle_SinglePlayer_Multiplier";
-    static constexpr std::string_view CURRENCY_PAYOUT_BATTLE_CONSTANT = "LunarPayout_Battle_SinglePlayer_Constant";
+    static constexpr std::string_view CURRENCY_PAYOUT_BATTLE_MULTIPLIER =
+        "LunarPayout_Battle_SinglePlayer_Multiplier";
+    static constexpr std::string_view CURRENCY_PAYOUT_BATTLE_CONSTANT =
+        "LunarPayout_Battle_SinglePlayer_Constant";
     static constexpr std::string_view CURRENCY_PAYOUT_LEVELUP_MULTIPLIER = "LunarPayout_LevelUp_Multiplier";
     static constexpr std::string_view CURRENCY_PAYOUT_LEVELUP_CONSTANT = "LunarPayout_LevelUp_Constant";
-    static constexpr std::string_view CURRENCY_PAYOUT_QUEST_MULTIPLIER = "LunarPayout_QuestComplete_Multiplier";
+    static constexpr std::string_view CURRENCY_PAYOUT_QUEST_MULTIPLIER =
+        "LunarPayout_QuestComplete_Multiplier";
     static constexpr std::string_view CURRENCY_PAYOUT_QUEST_CONSTANT = "LunarPayout_QuestComplete_Constant";
     // Battles
     static constexpr std::string_view kBattleFuelCost = "battleFuelCost";
@@ -99,10 +108,13 @@ public:
     static constexpr std::string_view kBattleDynamicLootCrystalLevel = "battleDynamicLootCrystalLevel";
     static constexpr std::string_view kBattleDynamicLootCrystalLevelPvp = "battleDynamicLootCrystalLevelPvp";
     static constexpr std::string_view kBattleDynamicLootEggChance = "battleDynamicLootEggChance";
-    static constexpr std::string_view kBattleDynamicLootOldBattleBonusRune = "battleDynamicLootOldBattleBonusRune";
-    static constexpr std::string_view kBattleDynamicLootOldBattleBonusRuneCap = "battleDynamicLootOldBattleBonusRuneCap";
+    static constexpr std::string_view kBattleDynamicLootOldBattleBonusRune =
+        "battleDynamicLootOldBattleBonusRune";
+    static constexpr std::string_view kBattleDynamicLootOldBattleBonusRuneCap =
+        "battleDynamicLootOldBattleBonusRuneCap";
     static constexpr std::string_view kBattleDynamicLootRuneChance = "battleDynamicLootRuneChance";
-    static constexpr std::string_view kBattleDynamicLootStartPlanetIndex = "battleDynamicLootStartPlanetIndex";
+    static constexpr std::string_view kBattleDynamicLootStartPlanetIndex =
+        "battleDynamicLootStartPlanetIndex";
     static constexpr std::string_view kBattleDynamicLootRecipeChance = "battleDynamicLootRecipeChance";
     static constexpr std::string_view kBattleDynamicLootRecipeBase = "battleDynamicLootRecipeBase";
     static constexpr std::string_view kBattleDynamicLootTalismanChance = "battleDynamicLootTalismanChance";
@@ -111,16 +123,21 @@ public:
     static constexpr std::string_view PVP_UNLOCK_PLAYER_LEVEL = "pvpUnlockPlayerLevel";
     static constexpr std::string_view PVP_CURRENCY_INFLATION = "pvpCurrencyInflation";
     static constexpr std::string_view PVP_CURRENCY_LOSS_TABLE = "pvpCurrencyLossTable";
-    static constexpr std::string_view XP_REWARD_BATTLE_PVP_DIFFERENTIAL_ADD = "XPReward_Battle_PvP_BattleDifferentialAdd";
-    static constexpr std::string_view XP_REWARD_BATTLE_PVP_DIFFERENTIAL_DIVIDER = "XPReward_Battle_PvP_BattleDifferentialDivider";
+    static constexpr std::string_view XP_REWARD_BATTLE_PVP_DIFFERENTIAL_ADD =
+        "XPReward_Battle_PvP_BattleDifferentialAdd";
+    static constexpr std::string_view XP_REWARD_BATTLE_PVP_DIFFERENTIAL_DIVIDER =
+        "XPReward_Battle_PvP_BattleDifferentialDivider";
     static constexpr std::string_view XP_REWARD_BATTLE_PVP_MAX = "XPReward_Battle_PvP_Maximum";
     static constexpr std::string_view XP_REWARD_BATTLE_PVP_MIN = "XPReward_Battle_PvP_Minimum";
     static constexpr std::string_view XP_REWARD_BATTLE_PVP_MULTIPLIER = "XPReward_Battle_PvP_Multiplier";
-    static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_DIFFERENTIAL_ADD = "LunarPayout_Battle_PvP_BattleDifferentialAdd";
-    static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_DIFFERENTIAL_DIVIDER = "LunarPayout_Battle_PvP_BattleDifferentialDivider";
+    static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_DIFFERENTIAL_ADD =
+        "LunarPayout_Battle_PvP_BattleDifferentialAdd";
+    static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_DIFFERENTIAL_DIVIDER =
+        "LunarPayout_Battle_PvP_BattleDifferentialDivider";
     static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_MAX = "LunarPayout_Battle_PvP_Maximum";
     static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_MIN = "LunarPayout_Battle_PvP_Minimum";
-    static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_MULTIPLIER = "LunarPayout_Battle_PvP_Multiplier";
+    static constexpr std::string_view CURRENCY_REWARD_BATTLE_PVP_MULTIPLIER =
+        "LunarPayout_Battle_PvP_Multiplier";
     static constexpr std::string_view kPvpXpBonus = "pvpXpBonus";
     static constexpr std::string_view kPvpLunarBonus = "pvpLunarBonus";
     static constexpr std::string_view kPvpLunarBonusFromPower = "pvpLunarBonusFromPower";
@@ -129,7 +146,8 @@ public:
     static constexpr std::string_view kChallengeFuel = "challengeFuel";
     static constexpr std::string_view kChallengeFuelCostStarGems = "challengeFuelCostStarGems";
     static constexpr std::string_view kChallengeTeamSize = "challengeTeamSize";
-    static constexpr std::string_view kChallengePowerRarityMultiplierBase = "challengePowerRarityMultiplierBase";
+    static constexpr std::string_view kChallengePowerRarityMultiplierBase =
+        "challengePowerRarityMultiplierBase";
     static constexpr std::string_view kChallengePowerTeamWeights = "challengePowerTeamWeights";
     static constexpr std::string_view kTournamentCupBronze = "TournamentCupBronze";
     static constexpr std::string_view kTournamentCupSilver = "TournamentCupSilver";
@@ -166,7 +184,8 @@ public:
     static constexpr std::string_view HARVEST_RARE_PROB_LOW = "Harvest_Rare_ProbLow";
     static constexpr std::string_view HARVEST_RARE_PROB_MED = "Harvest_Rare_ProbMedium";
     static constexpr std::string_view HARVEST_RARE_FREQUENCY = "Harvest_Rare_Frequency";
-    static constexpr std::string_view HARVEST_CURRENCY_PAYOUT_INFLATION_PER_LEVEL = "Harvest_LunarPayout_Inflation";
+    static constexpr std::string_view HARVEST_CURRENCY_PAYOUT_INFLATION_PER_LEVEL =
+        "Harvest_LunarPayout_Inflation";
     static constexpr std::string_view kLunarJackLevelOffset = "lunarJackLevelOffset";
     static constexpr std::string_view kLunarJackBPOffset = "lunarJackBPOffset";
     static constexpr std::string_view kLunarJackCap = "lunarJackCap";
@@ -181,13 +200,18 @@ public:
     static constexpr std::string_view STAFF_MEMBER_COST_IN_STARGEMS = "StarGemCost_OneStaffMember";
     static constexpr std::string_view STAFF_MEMBER_COST_IN_LUNAR = "LunarCost_OneStaffMember";
     // Friend actions
-    static constexpr std::string_view FRIEND_ACTION_ARMORY_CURRENCY_PAYOUT = "FriendAction_Armory_LunarPayout";
-    static constexpr std::string_view FRIEND_ACTION_FEEDER_CURRENCY_PAYOUT = "FriendAction_Barracks_LunarPayout";
+    static constexpr std::string_view FRIEND_ACTION_ARMORY_CURRENCY_PAYOUT =
+        "FriendAction_Armory_LunarPayout";
+    static constexpr std::string_view FRIEND_ACTION_FEEDER_CURRENCY_PAYOUT =
+        "FriendAction_Barracks_LunarPayout";
     static constexpr std::string_view FRIEND_ACTION_BEAST_PAYOUT_CURRENCY = "FriendAction_Beast_LunarPayout";
     static constexpr std::string_view FRIEND_ACTION_FUEL_PUMP_PAYOUT_FUEL = "FriendAction_Fuel_FuelPayout";
-    static constexpr std::string_view FRIEND_ACTION_GLOWBUG_TREE_PAYOUT_GLOWBUGS = "FriendAction_GlowBug_GlowBugPayout";
-    static constexpr std::string_view FRIEND_ACTION_HARVEST_PAYOUT_CURRENCY = "FriendAction_Harvest_LunarPayout";
-    static constexpr std::string_view FRIEND_ACTION_LABORATORY_PAYOUT_CURRENCY = "FriendAction_Laboratory_LunarPayout";
+    static constexpr std::string_view FRIEND_ACTION_GLOWBUG_TREE_PAYOUT_GLOWBUGS =
+        "FriendAction_GlowBug_GlowBugPayout";
+    static constexpr std::string_view FRIEND_ACTION_HARVEST_PAYOUT_CURRENCY =
+        "FriendAction_Harvest_LunarPayout";
+    static constexpr std::string_view FRIEND_ACTION_LABORATORY_PAYOUT_CURRENCY =
+        "FriendAction_Laboratory_LunarPayout";
     static constexpr std::string_view FRIEND_ACTION_SPEED_UP = "FriendAction_SpeedUp";
     // Pets: value, health, abilities and experience
     static constexpr std::string_view BASE_MAX_PETS = "baseMaxPets";
@@ -208,13 +232,15 @@ public:
     static constexpr std::string_view kBeastMaxLevelBonus = "beastMaxLevelBonus";
     static constexpr std::string_view kPetSkinRarity = "petSkinRarity";
     // Pets: training and breeding
-    static constexpr std::string_view TRAINING_TICKET_COST_PER_BEAST_LEVEL_IN_STARGEMS = "TrainingTicketCost_PerBeastLevel";
+    static constexpr std::string_view TRAINING_TICKET_COST_PER_BEAST_LEVEL_IN_STARGEMS =
+        "TrainingTicketCost_PerBeastLevel";
     static constexpr std::string_view TRAINING_TIME_MIN_IN_MINS = "trainingTimeMinInMins";
     static constexpr std::string_view TRAINING_TIME_MAX_IN_MINS = "trainingTimeMaxInMins";
     static constexpr std::string_view TRAINING_TIME_MINUTES_PER_XP = "trainingTimeMinutesPerXP";
     static constexpr std::string_view TRAINING_MATERIAL_TYPE_TABLE = "trainingMaterialType";
     static constexpr std::string_view TRAINING_MATERIAL_COST_BASE_TABLE = "trainingMaterialCostBase";
-    static constexpr std::string_view TRAINING_MATERIAL_COST_MULTIPLIER_TABLE = "trainingMaterialCostMultiplier";
+    static constexpr std::string_view TRAINING_MATERIAL_COST_MULTIPLIER_TABLE =
+        "trainingMaterialCostMultiplier";
     static constexpr std::string_view TRAINING_COST_BASE = "Training_LunarCost_Base";
     static constexpr std::string_view TRAINING_COST_MULTIPLIER = "Training_LunarCost_Multiplier";
     static constexpr std::string_view TRAINING_TICKET_COST_MULTIPLIER = "Training_TicketCost_Multiplier";
@@ -223,7 +249,8 @@ public:
     static constexpr std::string_view kBreedingStrongBeastWeight = "breedingStrongBeastWeight";
     // Crystals, talismans and fusion
     static constexpr std::string_view kCrystalSellValue = "crystalSellValue";
-    static constexpr std::string_view kTalismanCrystalRarityPercentPower = "talismanCrystalRarityPercentPower";
+    static constexpr std::string_view kTalismanCrystalRarityPercentPower =
+        "talismanCrystalRarityPercentPower";
     static constexpr std::string_view kCrystallizationCostFactor = "crystallizationCostFactor";
     static constexpr std::string_view kCrystallizationTimeMultiplier = "crystallizationTimeMultiplier";
     static constexpr std::string_view kCrystalEnhancementMaxPerEchelon = "crystalEnhancementMaxPerEchelon";
@@ -234,8 +261,10 @@ public:
     static constexpr std::string_view kFusionStatBonusFromFusion = "fusionStatBonusFromFusion";
     // Loot
     static constexpr std::string_view LOOT_DROP_RATE_COLLECTION_ITEM = "lootDropRateCollectionItem";
-    static constexpr std::string_view LOOT_DROP_RATE_COLLECTION_ITEM_BATTLE = "lootDropRateCollectionItemBattle";
-    static constexpr std::string_view LOOT_DROP_RATE_COLLECTION_ITEM_DOUBLE_DROP = "lootDropRateCollectionItemDoubleDrop";
+    static constexpr std::string_view LOOT_DROP_RATE_COLLECTION_ITEM_BATTLE =
+        "lootDropRateCollectionItemBattle";
+    static constexpr std::string_view LOOT_DROP_RATE_COLLECTION_ITEM_DOUBLE_DROP =
+        "lootDropRateCollectionItemDoubleDrop";
     static constexpr std::string_view LOOT_SUPER_DROP_CHANCE = "lootSuperDropChance";
     static constexpr std::string_view LOOT_UBER_DROP_CHANCE = "lootUberDropChance";
     // Gifts
@@ -312,14 +341,16 @@ public:
     // Throws when "campaignAiDifficulty" is missing.
     static int32_t getCampaignDifficulty(int32_t level);
     // Throws when "homeworldExpansionMaterialCosts" is missing.
-    static std::vector<std::shared_ptr<engine::vo::CostVO>> landExpansionCraftableCosts(int32_t expansionNumber);
+    static std::vector<std::shared_ptr<engine::vo::CostVO>>
+    landExpansionCraftableCosts(int32_t expansionNumber);
 
     // ---- gift tables (raw rows; a missing key gives no rows) ------------------------------
     static Rows getStargemGiftValues();
     static Rows getLunarGiftValues();
     static Rows getGiftRandomChances();
     static int32_t getPositionOfClosestValue(double value, const Rows& macroList, int32_t pos = 0);
-    static int32_t getPositionOfClosestValueWithoutGoingOver(double value, const Rows& macroList, int32_t pos = 0);
+    static int32_t getPositionOfClosestValueWithoutGoingOver(double value, const Rows& macroList,
+                                                             int32_t pos = 0);
 
     // ---- alliance challenge sizing ---------------------------------------------------------
     static int32_t getMinChallengePlanetsForPlayerCountMetric(int32_t playerCount);

@@ -125,7 +125,8 @@ int32_t Macro::battleXpReward(int32_t monsterLevel) {
 }
 
 int32_t Macro::npcXpReward(int32_t monsterLevel) {
-    return intPart(getVal(XP_REWARD_BATTLE_NPC_CONSTANT) + monsterLevel * getVal(XP_REWARD_BATTLE_NPC_MULTIPLIER));
+    return intPart(getVal(XP_REWARD_BATTLE_NPC_CONSTANT) +
+                   monsterLevel * getVal(XP_REWARD_BATTLE_NPC_MULTIPLIER));
 }
 
 int32_t Macro::battleCurrencyReward(int32_t monsterLevel) {
@@ -149,7 +150,8 @@ double Macro::getGlowbugDropChance() {
 // ---- experience for spending ----------------------------------------------------------------------
 
 double Macro::getXpForStargemsSpent(int32_t stargems, int32_t playerLevel) {
-    return std::ceil(stargems * std::pow(playerLevel * getVal(XP_PER_STARGEM, 0, 0), getVal(XP_PER_STARGEM, 0, 1)));
+    return std::ceil(stargems *
+                     std::pow(playerLevel * getVal(XP_PER_STARGEM, 0, 0), getVal(XP_PER_STARGEM, 0, 1)));
 }
 
 double Macro::getXpForLunarSpent(double lunar) {
@@ -222,8 +224,8 @@ int32_t Macro::getCampaignDifficulty(int32_t level) {
             if (threshold == 0)
                 return intPart(roundHalfUp(previous));
             const int32_t difficulty = intPart(row[1]);
-            const double result =
-                previous + (difficulty - previous) * ((level - previousThreshold) / (threshold - previousThreshold));
+            const double result = previous + (difficulty - previous) * ((level - previousThreshold) /
+                                                                        (threshold - previousThreshold));
             return intPart(roundHalfUp(result));
         }
         previousThreshold = intPart(row[0]);
@@ -238,8 +240,8 @@ std::vector<std::shared_ptr<engine::vo::CostVO>> Macro::landExpansionCraftableCo
     std::vector<std::shared_ptr<engine::vo::CostVO>> costs;
     for (const std::vector<double>& row : rows) {
         if (row.size() == 3 && row[0] == expansionNumber + 1.0)
-            costs.push_back(std::make_shared<engine::vo::CostVO>(engine::vo::CostVO::kCostTypeItem, intPart(row[2]),
-                                                                 intPart(row[1])));
+            costs.push_back(std::make_shared<engine::vo::CostVO>(engine::vo::CostVO::kCostTypeItem,
+                                                                 intPart(row[2]), intPart(row[1])));
     }
     return costs;
 }
@@ -263,7 +265,8 @@ int32_t Macro::getPositionOfClosestValue(double value, const Rows& macroList, in
     // that comes no closer, and the earlier row wins a tie.
     size_t best = 0;
     for (size_t i = 0; i < macroList.size(); ++i) {
-        if (std::fabs(macroCell(macroList, i, pos) - value) < std::fabs(macroCell(macroList, best, pos) - value))
+        if (std::fabs(macroCell(macroList, i, pos) - value) <
+            std::fabs(macroCell(macroList, best, pos) - value))
             best = i;
         else if (best != i)
             break;
@@ -313,7 +316,8 @@ int32_t Macro::getChallengeTeamSize(int32_t planetCount) {
         if (low <= planetCount && planetCount <= high)
             return intPart(getVal(kChallengeTeamSize, row, 2));
     }
-    rt::Log::error(kMacroFormulasLogChannel, "No challengeTeamSize for planetCount " + std::to_string(planetCount));
+    rt::Log::error(kMacroFormulasLogChannel,
+                   "No challengeTeamSize for planetCount " + std::to_string(planetCount));
     return 20;
 }
 

@@ -68,7 +68,8 @@ std::string settingsLower(std::string text) {
 // The non-null records of a data-file list of T; none when the key holds no such list.
 template <typename T> std::vector<std::shared_ptr<T>> settingsList(std::string_view key) {
     std::vector<std::shared_ptr<T>> records;
-    const auto list = engine::DefsList<T>::of(engine::DefsCatalogueSupport::dataValue(key), key, kSettingsLogChannel);
+    const auto list =
+        engine::DefsList<T>::of(engine::DefsCatalogueSupport::dataValue(key), key, kSettingsLogChannel);
     for (const std::shared_ptr<T>& record : list) {
         if (record)
             records.push_back(record);
@@ -147,7 +148,8 @@ void Settings::changeSettings(const rt::Value& nameOrID) {
         }
     }
     if (!found) {
-        rt::Log::error(kSettingsLogChannel, "Tried to set settings to invalid name or ID: " + nameOrID.toString());
+        rt::Log::error(kSettingsLogChannel,
+                       "Tried to set settings to invalid name or ID: " + nameOrID.toString());
         return;
     }
     rt::Log::info(kSettingsLogChannel, "Changing settings to " + found->name + "...");

@@ -106,7 +106,8 @@ private:
     static void loadLocal();
     static void loadFinalize();
     static PatchTagPtr getPatchTag(const rt::Value& nameOrID);
-    static void patchCallback(const rt::Value& event, int32_t patchID, int32_t progress, const rt::Value& data);
+    static void patchCallback(const rt::Value& event, int32_t patchID, int32_t progress,
+                              const rt::Value& data);
     static void removePatch(const PatchTagPtr& patch);
 };
 

@@ -30,7 +30,8 @@ public:
     virtual bool checkConditionsComplete(const rt::Value& conditions);
     // Clears the status record of each condition.
     virtual void clearConditionStatuses(const rt::Value& conditions);
-    virtual void addConditionListener(ConditionCallback callback, int32_t callbackId, const rt::Value& conditions);
+    virtual void addConditionListener(ConditionCallback callback, int32_t callbackId,
+                                      const rt::Value& conditions);
     virtual void removeConditionListener(int32_t callbackId);
     virtual void doGameActions(const rt::Value& actions, std::string_view source);
     virtual int32_t getCurLevel();

@@ -52,7 +52,8 @@ void RollTable::buildTable() {
     for (const ElemPtr& elem : m_Table)
         sum += elem->chance;
     if (sum > 100)
-        rt::Log::info(kRollTableLogChannel, "WARNING: Roll table had chance sum of " + rt::num::toString(sum));
+        rt::Log::info(kRollTableLogChannel,
+                      "WARNING: Roll table had chance sum of " + rt::num::toString(sum));
     if (sum < 100) {
         // The remainder goes to the entries without a chance, inversely to the
         // whole part of their rarity. Summed as 1/d in doubles: a common
@@ -92,7 +93,8 @@ double RollTable::getRandomRollNumber(const rt::Value& options) const {
     const double draw = engine::MathUtils::random();
     if (multiplier == 1)
         return draw;
-    return engine::MathUtils::maxf(1 - (1 - draw) / multiplier, engine::MathUtils::minf(multiplier / 20, 0.75));
+    return engine::MathUtils::maxf(1 - (1 - draw) / multiplier,
+                                   engine::MathUtils::minf(multiplier / 20, 0.75));
 }
 
 int32_t RollTable::roll(const rt::Value& options) {
@@ -185,7 +187,8 @@ std::shared_ptr<vo::RollDataVO> RollTable::parseRollData(const pugi::xml_node& x
         size_t start = 0;
         while (true) {
             const size_t blank = text.find(' ', start);
-            values.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+            values.push_back(
+                text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
             if (blank == std::string::npos)
                 break;
             start = blank + 1;

@@ -40,7 +40,8 @@ public:
     void buildTable();
     // One draw: the index of the entry whose band holds it; 0 for an empty table.
     int32_t roll(const rt::Value& options = rt::Value::null());
-    std::vector<int32_t> multiRoll(const vo::RollDataVO& rollData, const rt::Value& options = rt::Value::null());
+    std::vector<int32_t> multiRoll(const vo::RollDataVO& rollData,
+                                   const rt::Value& options = rt::Value::null());
 
     // The entries in their current order (building reorders them).
     std::vector<ElemPtr> getTable() const { return m_Table; }

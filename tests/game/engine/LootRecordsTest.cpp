@@ -62,7 +62,8 @@ TEST(LootRecords, RestoreFromAmfAsTheirClasses) {
     loot->gameVar = "fuel";
     loot->setInvenCap(2.5);
     auto upgrade = std::make_shared<engine::vo::BattleItemUpgradeVO>();
-    upgrade->m_BuildCosts = rt::Value(rt::Array::create({rt::Value(std::make_shared<engine::vo::CostVO>(1, 40))}));
+    upgrade->m_BuildCosts =
+        rt::Value(rt::Array::create({rt::Value(std::make_shared<engine::vo::CostVO>(1, 40))}));
     loot->battleUpgradeInfo = rt::Value(rt::Array::create({rt::Value(upgrade)}));
 
     auto collection = std::make_shared<engine::LootCollectionTag>();
@@ -72,7 +73,8 @@ TEST(LootRecords, RestoreFromAmfAsTheirClasses) {
     item->lootItem = loot;
     item->setCost(7);
     collection->items = rt::Value(rt::Array::create({rt::Value(item)}));
-    collection->monsters = rt::Value(rt::Array::create({rt::Value(std::make_shared<engine::vo::MonsterSpawnChanceVO>())}));
+    collection->monsters =
+        rt::Value(rt::Array::create({rt::Value(std::make_shared<engine::vo::MonsterSpawnChanceVO>())}));
 
     auto reward = std::make_shared<engine::RewardTag>();
     reward->m_Type = engine::RewardTag::kRewardTypeShield;
@@ -106,7 +108,8 @@ TEST(LootRecords, RestoreFromAmfAsTheirClasses) {
     EXPECT_EQ(loot2->id, 497);
     EXPECT_EQ(loot2->getInvenCap(), 2.5);
     EXPECT_EQ(loot2->crystalElementId, -1);
-    const auto upgrade2 = loot2->battleUpgradeInfo.as<rt::Array>()->items()[0].as<engine::vo::BattleItemUpgradeVO>();
+    const auto upgrade2 =
+        loot2->battleUpgradeInfo.as<rt::Array>()->items()[0].as<engine::vo::BattleItemUpgradeVO>();
     ASSERT_TRUE(upgrade2);
     EXPECT_EQ(upgrade2->m_BuildCosts.as<rt::Array>()->items()[0].as<engine::vo::CostVO>()->value(), 40);
 

@@ -35,7 +35,9 @@ public:
         file->_filename = "loot/gem.png";
         m_Item->filenames = rt::Value(rt::Array::create({rt::Value(file)}));
     }
-    std::shared_ptr<engine::LootTag> getLootTagById(int32_t id) override { return id == 5 ? m_Item : nullptr; }
+    std::shared_ptr<engine::LootTag> getLootTagById(int32_t id) override {
+        return id == 5 ? m_Item : nullptr;
+    }
     std::optional<std::string> getTileFilename(int32_t id) override {
         return id == 8 ? std::optional<std::string>("tiles/tree.png") : std::nullopt;
     }
@@ -43,7 +45,8 @@ public:
     std::shared_ptr<engine::LootTag> m_Item;
 };
 
-std::shared_ptr<RewardTag> rewardTagOf(int32_t type, int32_t id, int32_t count = 1, std::string gameVar = {}) {
+std::shared_ptr<RewardTag> rewardTagOf(int32_t type, int32_t id, int32_t count = 1,
+                                       std::string gameVar = {}) {
     auto reward = std::make_shared<RewardTag>();
     reward->m_Type = type;
     reward->setId(id);
@@ -65,10 +68,11 @@ class RewardTagTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Previous = engine::RewardTagLookups::install(std::make_shared<RewardTagFakeLookups>());
-        m_PreviousSink = rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
-            if (level == rt::LogLevel::Error)
-                m_Errors.emplace_back(message);
-        });
+        m_PreviousSink =
+            rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
+                if (level == rt::LogLevel::Error)
+                    m_Errors.emplace_back(message);
+            });
     }
     void TearDown() override {
         rt::Log::setSink(m_PreviousSink);

@@ -80,7 +80,8 @@ TEST_F(MacroTest, UnknownNamesAndRowsPastTheEndReadZeroWithAReport) {
 }
 
 TEST_F(MacroTest, RecordsAnswerByNameAndIdAndTheLaterOneWins) {
-    load({macroTestVal(7, "seven", {{70}}), macroTestVal(8, "twice", {{1}}), macroTestVal(9, "twice", {{2}})});
+    load(
+        {macroTestVal(7, "seven", {{70}}), macroTestVal(8, "twice", {{1}}), macroTestVal(9, "twice", {{2}})});
     ASSERT_TRUE(Macro::getTag(rt::Value(7)));
     EXPECT_EQ(Macro::getTag(rt::Value(7)), Macro::getTag(rt::Value("seven")));
     EXPECT_EQ(Macro::getTag(rt::Value(7))->classInfo(), &game::MacroValVO::staticClassInfo());
@@ -166,7 +167,8 @@ TEST_F(MacroTest, RawTablesThatMustExistRaise) {
 }
 
 TEST_F(MacroTest, FunctionsByNameAreOnlyTheFixedFormulas) {
-    load({macroTestVal(1, "glowBugTreeGlowbugPayout", {{12.7}}), macroTestVal(2, "GlowBug_DropRate", {{25}})});
+    load(
+        {macroTestVal(1, "glowBugTreeGlowbugPayout", {{12.7}}), macroTestVal(2, "GlowBug_DropRate", {{25}})});
     EXPECT_EQ(Macro::getFuncVal("glowbugTreeGlowbugPayout").toNumber(), 12);
     EXPECT_EQ(Macro::getFuncVal("getGlowbugDropChance").toNumber(), 0.25);
     for (const char* name : {"init", "parseXML", "getVal", "adjustMultiplier", ""}) {

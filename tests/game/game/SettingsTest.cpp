@@ -125,7 +125,8 @@ TEST_F(SettingsTest, GroupsChangeByNameAnyCaseOrById) {
     for (const rt::Value& unknown : {rt::Value(3), rt::Value("nowhere"), rt::Value("")}) {
         Settings::changeSettings(unknown);
         EXPECT_EQ(Settings::settings()->name, "Main");
-        EXPECT_EQ(logLines.back(), "Settings: Tried to set settings to invalid name or ID: " + unknown.toString());
+        EXPECT_EQ(logLines.back(),
+                  "Settings: Tried to set settings to invalid name or ID: " + unknown.toString());
     }
 }
 

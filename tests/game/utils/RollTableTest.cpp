@@ -24,9 +24,8 @@ class RollTableDraws {
 public:
     explicit RollTableDraws(std::vector<double> draws, double rest = 0)
         : m_Draws(std::move(draws)), m_Rest(rest) {
-        m_Previous = engine::MathUtils::setRandomSource([this] {
-            return m_Next < m_Draws.size() ? m_Draws[m_Next++] : m_Rest;
-        });
+        m_Previous = engine::MathUtils::setRandomSource(
+            [this] { return m_Next < m_Draws.size() ? m_Draws[m_Next++] : m_Rest; });
     }
     ~RollTableDraws() { engine::MathUtils::setRandomSource(std::move(m_Previous)); }
 
@@ -188,12 +187,19 @@ TEST(RollTable, ParsesRollDataFromXml) {
         double taper;
         std::vector<double> chances;
     } cases[] = {
-        {"<r><roll_type>taper</roll_type><roll_values>25</roll_values></r>", RollTable::ROLL_TYPE_TAPER, 0.25, {}},
-        {"<r><roll_type>explicit</roll_type><roll_values>0.5 0.25</roll_values></r>", RollTable::ROLL_TYPE_EXPLICIT,
+        {"<r><roll_type>taper</roll_type><roll_values>25</roll_values></r>",
+         RollTable::ROLL_TYPE_TAPER,
+         0.25,
+         {}},
+        {"<r><roll_type>explicit</roll_type><roll_values>0.5 0.25</roll_values></r>",
+         RollTable::ROLL_TYPE_EXPLICIT,
          std::nan(""),
          {0.5, 0.25}},
         {"<r><roll_type>additive</roll_type></r>", RollTable::ROLL_TYPE_ADDITIVE, std::nan(""), {}},
-        {"<r><roll_type>other</roll_type><min_spawn>2</min_spawn></r>", RollTable::ROLL_TYPE_LINEAR, std::nan(""), {}},
+        {"<r><roll_type>other</roll_type><min_spawn>2</min_spawn></r>",
+         RollTable::ROLL_TYPE_LINEAR,
+         std::nan(""),
+         {}},
     };
     for (const auto& c : cases) {
         pugi::xml_document document;
