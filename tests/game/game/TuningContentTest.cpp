@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,16 +40,16 @@ std::filesystem::path tuningContentRoot() {
 // The keys Macro's header spells: the text of each string constant but the catalogue's own.
 std::set<std::string> tuningContentMacroKeys() {
     std::ifstream stream(tuningContentRoot() / "src" / "game" / "Macro.h");
+    std::ostringstream text;
+    text << stream.rdbuf();
+    const std::string header = text.str();
+    const std::regex constant(
+        R"re(static (?:constexpr std::string_view|inline std::string) (\w+)\s*=\s*"([^"]*)")re");
     std::set<std::string> keys;
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (line.find("static") == std::string::npos || line.find("std::string") == std::string::npos ||
-            line.find("kCatalogueName") != std::string::npos || line.find("kDataKey") != std::string::npos)
-            continue;
-        const size_t open = line.find('"');
-        const size_t close = line.rfind('"');
-        if (open != std::string::npos && close > open)
-            keys.insert(line.substr(open + 1, close - open - 1));
+    for (auto match = std::sregex_iterator(header.begin(), header.end(), constant);
+         match != std::sregex_iterator(); ++match) {
+        if ((*match)[1] != "kCatalogueName" && (*match)[1] != "kDataKey")
+            keys.insert((*match)[2]);
     }
     return keys;
 }
