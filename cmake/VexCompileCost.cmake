@@ -5,7 +5,13 @@
 #   translation unit: the inline and template code shared by the batch is
 #   parsed, instrumented and optimised once instead of once per file;
 # - precompiled headers parse the standard and third-party headers once for
-#   every target (one header for the libraries and apps, one for the tests).
+#   every target (one header for the libraries and apps, one for the tests);
+# - test code compiles without optimisation: GoogleTest's macros expand into
+#   large functions that the optimiser and the sanitizers make three times
+#   dearer, and the checks gain nothing from speed. The code under test keeps
+#   the build type's optimisation (it is in the libraries). In a sanitizer
+#   build the benchmarks are only compiled, never measured, so they are
+#   treated as test code too.
 option(VEX_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(VEX_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 option(VEX_PRECOMPILED_HEADERS "Precompile the standard and third-party headers" ON)
@@ -13,11 +19,28 @@ option(VEX_PRECOMPILED_HEADERS "Precompile the standard and third-party headers"
 set(VEX_STD_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/VexStdPch.h)
 set(VEX_TEST_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/VexTestPch.h)
 
-# vex_compile_cost(<target> PCH std|test [NO_UNITY])
+# vex_compile_cost(<target> PCH std|test|bench [NO_UNITY])
 # The first target of each kind builds the precompiled header; later ones
 # reuse it (all of them compile with the same flags and definitions).
 function(vex_compile_cost target)
   cmake_parse_arguments(ARG "NO_UNITY" "PCH" "" ${ARGN})
+  if(ARG_PCH STREQUAL "bench")
+    # A benchmark is measured only in a build without sanitizers.
+    get_property(test_host GLOBAL PROPERTY VEX_PCH_HOST_test)
+    if(VEX_SANITIZE AND test_host)
+      set(ARG_PCH test)
+      # The tests' precompiled header was made with GoogleTest's definitions.
+      target_link_libraries(${target} PRIVATE GTest::gtest)
+    elseif(VEX_SANITIZE)
+      target_compile_options(${target} PRIVATE -O0)
+      set(ARG_PCH "")
+    else()
+      set(ARG_PCH std)
+    endif()
+  endif()
+  if(ARG_PCH STREQUAL "test")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   if(VEX_UNITY_BUILD AND NOT ARG_NO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEX_UNITY_BATCH_SIZE})
   endif()
@@ -29,7 +52,7 @@ function(vex_compile_cost target)
   elseif(ARG_PCH STREQUAL "test")
     set(header ${VEX_TEST_PCH})
   else()
-    message(FATAL_ERROR "vex_compile_cost: PCH is std or test, not ${ARG_PCH}")
+    message(FATAL_ERROR "vex_compile_cost: PCH is std, test or bench, not ${ARG_PCH}")
   endif()
   get_property(host GLOBAL PROPERTY VEX_PCH_HOST_${ARG_PCH})
   if(host)

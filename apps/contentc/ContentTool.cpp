@@ -4,6 +4,7 @@
 #include "contentc/ContentError.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
+#include "contentc/ReelCompiler.h"
 #include "contentc/SourceNotation.h"
 #include "contentc/Stash.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kUsage = "usage: contentc data <content> -o <out>\n"
                                "       contentc stash <folder> -o <out>\n"
                                "       contentc cdn <content> -o <out>\n"
+                               "       contentc reel <library folder> <out.zip>\n"
+                               "       contentc reel <folder of libraries> -o <out>\n"
                                "       contentc dump <file> [--key K]\n";
 
 struct Command {
@@ -55,6 +58,11 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
         } else {
             command.operands.push_back(argument);
         }
+    }
+    if (command.name == "reel") {
+        // One library to a file, or every library of a folder into a folder.
+        const size_t expected = command.outFolder ? 1 : 2;
+        return command.operands.size() == expected && !command.key ? std::optional(command) : std::nullopt;
     }
     if (command.operands.size() != 1)
         return std::nullopt;
@@ -96,6 +104,11 @@ void execute(const Command& command, std::ostream& output) {
             target, DataCompiler::encode(DataCompiler::buildTable(operand), DataCompiler::scrambling()));
     } else if (command.name == "stash") {
         Stash::write(operand, *command.outFolder);
+    } else if (command.name == "reel") {
+        if (command.outFolder)
+            ReelCompiler::compileAll(operand, *command.outFolder);
+        else
+            FileIo::writeBytes(command.operands[1], ReelCompiler::compile(operand));
     } else if (command.name == "cdn") {
         CdnBuilder::build(operand, *command.outFolder);
     } else {

@@ -11,6 +11,8 @@ namespace contentc {
 //   contentc data <content> -o <out>     the data file, <out>/assets/xml/globaldataios.sno
 //   contentc stash <folder> -o <out>     <out>/assetsStashiOS.amf and <out>/assetsTociOS.amf
 //   contentc cdn <content> -o <out>      the stand-in server's content-delivery folder
+//   contentc reel <library> <out.zip>    an animation library's archive (ReelCompiler)
+//   contentc reel <folder> -o <out>      every library of the folder, as <out>/<name>.zip
 //   contentc dump <file> [--key K]       a data file (.sno) or table of contents (.amf)
 //                                        as JSON in the source notation
 //

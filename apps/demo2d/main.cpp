@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kChannel = "demo2d";
+constexpr const char* kDemo2dMainLog = "demo2d";
 // Enough for the context to come up (a frame after the request) and draw.
 constexpr int kHeadlessFrames = 5;
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
             std::cerr << written.error << "\n";
             status = 1;
         } else {
-            rt::Log::info(kChannel, "screenshot written to " + screenshotPath);
+            rt::Log::info(kDemo2dMainLog, "screenshot written to " + screenshotPath);
         }
     }
 

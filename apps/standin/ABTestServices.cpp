@@ -14,7 +14,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "ABTestServices";
+constexpr const char* kABTestServicesLog = "ABTestServices";
 
 void storeAssignment(ServiceContext& context, int32_t abTestId, int32_t abTestGroupId) {
     context.database
@@ -28,7 +28,7 @@ ServiceResult joinABTest(ServiceContext& context, const rt::Array& params) {
     const rt::Value assignment = params.length() > 0 ? params.at(0) : rt::Value::null();
     if (!assignment.isObject() || !assignment.get("abTestID").isNumber() ||
         !assignment.get("abTestGroupID").isNumber()) {
-        rt::Log::warning(kChannel, "joinABTest without a test and group from player " +
+        rt::Log::warning(kABTestServicesLog, "joinABTest without a test and group from player " +
                                        std::to_string(context.playerId));
         return rt::Value(false);
     }

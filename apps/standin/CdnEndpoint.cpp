@@ -1,4 +1,5 @@
 #include "standin/CdnEndpoint.h"
+#include "standin/HttpReplies.h"
 
 #include "standin/FormFields.h"
 #include "standin/TestHooks.h"
@@ -19,7 +20,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "CdnEndpoint";
+constexpr const char* kCdnEndpointLog = "CdnEndpoint";
 
 const char* contentTypeOf(const std::filesystem::path& path) {
     const std::string extension = path.extension().string();
@@ -48,16 +49,6 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
-}
-
-// The headers announce a byte that never comes: the client sees the
-// connection close in the middle of the reply.
-void dropReply(httplib::Response& response) {
-    response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-}
-
-void sendJson(httplib::Response& response, const nlohmann::json& json) {
-    response.set_content(json.dump(), "application/json");
 }
 
 } // namespace
@@ -89,7 +80,7 @@ void CdnEndpoint::route(httplib::Server& http) {
         return;
     std::error_code error;
     if (!std::filesystem::is_directory(m_Folder, error))
-        rt::Log::error(kChannel, "no content-delivery folder at " + m_Folder.string());
+        rt::Log::error(kCdnEndpointLog, "no content-delivery folder at " + m_Folder.string());
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         serve(request.matches[1].str(), response);
     };

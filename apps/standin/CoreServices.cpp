@@ -20,7 +20,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "CoreServices";
+constexpr const char* kCoreServicesLog = "CoreServices";
 // A report is kept whole up to this many bytes of JSON; the rest is cut so a
 // runaway client cannot fill the disk with one report.
 constexpr size_t kMaxIssueBytes = 64 * 1024;
@@ -73,17 +73,17 @@ ServiceResult setPlayerId(ServiceContext& context, const rt::Array& params) {
     const bool mayChoose =
         context.areDebugToolsEnabled && current && (current->isDebug || current->isSessionDebug);
     if (!mayChoose) {
-        rt::Log::warning(kChannel, "setPlayerID refused for player " + std::to_string(context.playerId));
+        rt::Log::warning(kCoreServicesLog, "setPlayerID refused for player " + std::to_string(context.playerId));
         return rt::Value(false);
     }
     const double requested = params.length() > 0 ? params.at(0).toNumber() : std::nan("");
     if (!std::isfinite(requested) || requested != std::trunc(requested)) {
-        rt::Log::warning(kChannel, "setPlayerID without a player id");
+        rt::Log::warning(kCoreServicesLog, "setPlayerID without a player id");
         return rt::Value(false);
     }
     const auto target = PlayerTable::findById(context.database, rt::num::toInt64Clamped(requested));
     if (!target) {
-        rt::Log::warning(kChannel, "setPlayerID for unknown player");
+        rt::Log::warning(kCoreServicesLog, "setPlayerID for unknown player");
         return rt::Value(false);
     }
     if (target->id == current->id)
@@ -91,7 +91,7 @@ ServiceResult setPlayerId(ServiceContext& context, const rt::Array& params) {
     // The session moves to the chosen player and keeps its developer rights.
     PlayerTable::setSession(context.database, current->id, "", "", false);
     PlayerTable::setSession(context.database, target->id, current->phpSessId, current->sessionKey, true);
-    rt::Log::info(kChannel,
+    rt::Log::info(kCoreServicesLog,
                   "player " + std::to_string(current->id) + " now plays " + std::to_string(target->id));
     context.playerId = target->id;
     return rt::Value(true);

@@ -15,14 +15,14 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "PlatformServices";
+constexpr const char* kPlatformServicesLog = "PlatformServices";
 
 // Parameters: the token text, 0, and the build profile (0 internal, 1
 // playtest, 2 store). The token is not logged.
 ServiceResult remoteNotificationToken(ServiceContext& context, const rt::Array& params) {
     const rt::Value token = params.length() > 0 ? params.at(0) : rt::Value::null();
     if (!token.isString() || token.toString().empty()) {
-        rt::Log::warning(kChannel, "remoteNotificationToken without a token from player " +
+        rt::Log::warning(kPlatformServicesLog, "remoteNotificationToken without a token from player " +
                                        std::to_string(context.playerId));
         return rt::Value(false);
     }
@@ -42,12 +42,12 @@ ServiceResult createCrmAction(ServiceContext& context, const rt::Array& params) 
     // The same rule as for switching players: developer tools offered at
     // all, and a developer account or a session one handed over.
     if (!context.areDebugToolsEnabled || !player || !(player->isDebug || player->isSessionDebug)) {
-        rt::Log::warning(kChannel, "createCrmAction refused for player " + std::to_string(context.playerId));
+        rt::Log::warning(kPlatformServicesLog, "createCrmAction refused for player " + std::to_string(context.playerId));
         return rt::Value(false);
     }
     const rt::Value action = params.length() > 0 ? params.at(0) : rt::Value::null();
     if (!action.isObject() || !action.get("function").isNumber()) {
-        rt::Log::warning(kChannel, "createCrmAction without an action");
+        rt::Log::warning(kPlatformServicesLog, "createCrmAction without an action");
         return rt::Value(false);
     }
     context.database

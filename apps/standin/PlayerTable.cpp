@@ -68,6 +68,14 @@ void PlayerTable::createSchema(Database& database) {
             app_version TEXT NOT NULL DEFAULT '',
             device TEXT NOT NULL DEFAULT ''
         ))sql");
+    // Devices that play another player than the one created for their uuid
+    // (a platform account moved them there).
+    database.execute(R"sql(
+        CREATE TABLE IF NOT EXISTS uuid_links (
+            uuid TEXT PRIMARY KEY,
+            player_id INTEGER NOT NULL,
+            changed INTEGER NOT NULL
+        ))sql");
 }
 
 std::optional<PlayerRecord> PlayerTable::findById(Database& database, int64_t id) {
@@ -75,6 +83,14 @@ std::optional<PlayerRecord> PlayerTable::findById(Database& database, int64_t id
 }
 
 std::optional<PlayerRecord> PlayerTable::findByUuid(Database& database, std::string_view uuid) {
+    Statement link = database.query("SELECT player_id FROM uuid_links WHERE uuid = ?", uuid);
+    if (link.step()) {
+        if (auto linked = findById(database, link.columnInt(0))) {
+            // The client knows the device by its own uuid.
+            linked->uuid = std::string(uuid);
+            return linked;
+        }
+    }
     return findOne(database, "uuid = ?", uuid);
 }
 
@@ -126,6 +142,31 @@ void PlayerTable::setClientInfo(Database& database, int64_t id, std::string_view
 
 void PlayerTable::setTraceEnabled(Database& database, int64_t id, bool isEnabled) {
     database.query("UPDATE players SET trace_enabled = ? WHERE id = ?", isEnabled, id).run();
+}
+
+void PlayerTable::linkUuid(Database& database, std::string_view uuid, int64_t playerId, int64_t now) {
+    const auto own = findOne(database, "uuid = ?", uuid);
+    if (own && own->id == playerId) {
+        database.query("DELETE FROM uuid_links WHERE uuid = ?", uuid).run();
+        return;
+    }
+    database
+        .query(
+            "INSERT INTO uuid_links (uuid, player_id, changed) VALUES (?, ?, ?) ON CONFLICT (uuid) DO UPDATE "
+            "SET player_id = excluded.player_id, changed = excluded.changed",
+            uuid, playerId, now)
+        .run();
+}
+
+std::vector<std::string> PlayerTable::uuidsPlaying(Database& database, int64_t playerId) {
+    std::vector<std::string> uuids;
+    Statement row = database.query(
+        "SELECT uuid FROM players WHERE id = ? AND uuid NOT IN (SELECT uuid FROM uuid_links) UNION ALL "
+        "SELECT uuid FROM uuid_links WHERE player_id = ?",
+        playerId, playerId);
+    while (row.step())
+        uuids.push_back(row.columnText(0));
+    return uuids;
 }
 
 } // namespace standin

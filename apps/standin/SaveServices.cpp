@@ -25,7 +25,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "SaveServices";
+constexpr const char* kSaveServicesLog = "SaveServices";
 // The client's own names for the keys of envelopes and blobs.
 using Blob = engine::DDLBlobLoader;
 using Record = engine::DDLObject;
@@ -62,7 +62,7 @@ rt::ObjectPtr decodeData(const std::string& text, const std::string& hash) {
         if (rt::ObjectPtr object = bytes->readObject().asObject())
             return object;
     } catch (const rt::Error& error) {
-        rt::Log::warning(kChannel, "stored record " + hash + " does not decode: " + error.what());
+        rt::Log::warning(kSaveServicesLog, "stored record " + hash + " does not decode: " + error.what());
     }
     return rt::Object::create();
 }
@@ -120,14 +120,14 @@ bool storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
     const rt::Value fieldPathValue = envelope.get(Record::kEnvelopeFieldPath);
     const rt::Value hashValue = envelope.get(Record::kEnvelopeFieldPathHash);
     if (!fieldPathValue.isString() || !hashValue.isString() || hashValue.asString().empty()) {
-        rt::Log::warning(kChannel, "envelope without a field path from player " +
+        rt::Log::warning(kSaveServicesLog, "envelope without a field path from player " +
                                        std::to_string(context.playerId));
         return false;
     }
     const std::string& fieldPath = fieldPathValue.asString();
     const std::string& hash = hashValue.asString();
     if (!isOwnFieldPath(fieldPath, context.playerId)) {
-        rt::Log::warning(kChannel, "player " + std::to_string(context.playerId) + " may not write record " +
+        rt::Log::warning(kSaveServicesLog, "player " + std::to_string(context.playerId) + " may not write record " +
                                        hash + " of another player");
         return false;
     }
@@ -142,7 +142,7 @@ bool storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
         return true;
     }
     if (type != Record::kTypeUpdate) {
-        rt::Log::warning(kChannel, "envelope " + hash + " of unknown type " + type);
+        rt::Log::warning(kSaveServicesLog, "envelope " + hash + " of unknown type " + type);
         return false;
     }
 
@@ -159,7 +159,7 @@ bool storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
     // The parent the stored row will name, whether this update brings it or not.
     if (const rt::Value parent = merged->get(Record::kFieldLabelDDLObjectParent);
         !parent.isUndefined() && !isParentAbove(fieldPath, hash, parent)) {
-        rt::Log::warning(kChannel, "record " + fieldPath + " (" + hash + ") of player " +
+        rt::Log::warning(kSaveServicesLog, "record " + fieldPath + " (" + hash + ") of player " +
                                        std::to_string(context.playerId) + " names parent " +
                                        parent.toString() + ", which is not above it");
         return false;
@@ -193,7 +193,7 @@ ServiceResult io2Save(ServiceContext& context, const rt::Array& params) {
                                         : kDefaultSaveDataVersion;
     const auto envelopes = params.length() > 2 ? params.at(2).as<rt::Array>() : nullptr;
     if (!envelopes) {
-        rt::Log::warning(kChannel,
+        rt::Log::warning(kSaveServicesLog,
                          "io2Save without envelopes from player " + std::to_string(context.playerId));
         return rt::Value(false);
     }
@@ -244,7 +244,7 @@ ServiceResult io2LoadMain(ServiceContext& context, const rt::Array& params) {
 ServiceResult io2LoadOther(ServiceContext& context, const rt::Array& params) {
     const std::optional<int64_t> playerId = params.length() > 0 ? wholeNumber(params.at(0)) : std::nullopt;
     if (!playerId || *playerId <= 0) {
-        rt::Log::warning(kChannel, "load of another player without a player id");
+        rt::Log::warning(kSaveServicesLog, "load of another player without a player id");
         return ServiceResult(rt::Value(rt::Array::create()), {rt::Value::fromInteger(-1)});
     }
     return loadBlobs(context, *playerId, params.length() > 1 ? params.at(1) : rt::Value::null());
@@ -253,7 +253,7 @@ ServiceResult io2LoadOther(ServiceContext& context, const rt::Array& params) {
 // Parameter: the field-path hashes the client could not place.
 ServiceResult io2BadBlobs(ServiceContext& context, const rt::Array& params) {
     const auto hashes = params.length() > 0 ? params.at(0).as<rt::Array>() : nullptr;
-    rt::Log::warning(kChannel, "player " + std::to_string(context.playerId) +
+    rt::Log::warning(kSaveServicesLog, "player " + std::to_string(context.playerId) +
                                    " reports bad blobs: " + (hashes ? hashes->join(", ") : std::string()));
     return rt::Value::null();
 }

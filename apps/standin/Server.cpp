@@ -1,4 +1,5 @@
 #include "standin/Server.h"
+#include "standin/HttpReplies.h"
 
 #include "standin/CdnEndpoint.h"
 #include "standin/Database.h"
@@ -27,20 +28,9 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "Server";
+constexpr const char* kServerLog = "Server";
 // Big enough for any batch of saves; bounds what one request can make us hold.
 constexpr size_t kMaxRequestBytes = 32 * 1024 * 1024;
-
-void sendJson(httplib::Response& response, const nlohmann::json& json) {
-    response.set_content(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                         "application/json");
-}
-
-// The headers announce a byte that never comes: the client sees the
-// connection close in the middle of the reply, as with a lost reply.
-void dropReply(httplib::Response& response) {
-    response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-}
 
 void sleepFor(int64_t milliseconds) {
     if (milliseconds > 0)
@@ -116,13 +106,13 @@ std::string Server::baseUrl() const {
 
 int Server::start(int port) {
     if (m_Http) {
-        rt::Log::error(kChannel, "start: already serving on port " + std::to_string(m_Port));
+        rt::Log::error(kServerLog, "start: already serving on port " + std::to_string(m_Port));
         return -1;
     }
     std::string error;
     auto database = Database::open(m_Options.dbPath, &error);
     if (!database) {
-        rt::Log::error(kChannel, error);
+        rt::Log::error(kServerLog, error);
         return -1;
     }
     try {
@@ -130,7 +120,7 @@ int Server::start(int port) {
         for (const std::string& sql : m_Services.schemas())
             database->execute(sql);
     } catch (const DatabaseError& failure) {
-        rt::Log::error(kChannel, failure.what());
+        rt::Log::error(kServerLog, failure.what());
         return -1;
     }
 
@@ -142,7 +132,7 @@ int Server::start(int port) {
         http = std::make_unique<httplib::Server>();
     }
     if (!http->is_valid()) {
-        rt::Log::error(kChannel, "cannot serve HTTPS with certificate " + m_Options.tlsCertPath +
+        rt::Log::error(kServerLog, "cannot serve HTTPS with certificate " + m_Options.tlsCertPath +
                                      " and key " + m_Options.tlsKeyPath);
         return -1;
     }
@@ -158,11 +148,11 @@ int Server::start(int port) {
     const int boundPort =
         port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
     if (boundPort <= 0) {
-        rt::Log::error(kChannel, "cannot listen on 127.0.0.1:" + std::to_string(port));
+        rt::Log::error(kServerLog, "cannot listen on 127.0.0.1:" + std::to_string(port));
         return -1;
     }
     if (*listening < 0 || ::listen(*listening, kListenBacklog) != 0)
-        rt::Log::warning(kChannel, "listen backlog stays at the library's default");
+        rt::Log::warning(kServerLog, "listen backlog stays at the library's default");
 
     m_Database = std::move(database);
     m_Sessions = std::make_unique<SessionEndpoint>(*m_Database, m_ProjectId, m_Options.debugAccounts);
@@ -177,7 +167,7 @@ int Server::start(int port) {
     // stop() only works once the loop runs.
     for (int attempt = 0; attempt < 5000 && !m_Http->is_running(); ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    rt::Log::info(kChannel, "serving " + baseUrl() + (m_Options.testHooks ? " with test hooks" : ""));
+    rt::Log::info(kServerLog, "serving " + baseUrl() + (m_Options.testHooks ? " with test hooks" : ""));
     return m_Port;
 }
 
@@ -211,7 +201,7 @@ void Server::route() {
                 reason = error.what();
             } catch (...) {
             }
-            rt::Log::error(kChannel, request.path + " failed: " + reason);
+            rt::Log::error(kServerLog, request.path + " failed: " + reason);
             response.status = 500;
             response.set_content("", "text/plain");
         });

@@ -4,6 +4,7 @@
 #include "standin/CoreServices.h"
 #include "standin/PlatformServices.h"
 #include "standin/SaveServices.h"
+#include "standin/SocialServices.h"
 #include "standin/StatServices.h"
 
 namespace standin {
@@ -14,6 +15,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerStatServices(services);
     registerABTestServices(services);
     registerPlatformServices(services);
+    registerSocialServices(services);
 }
 
 } // namespace standin

@@ -18,7 +18,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "SessionEndpoint";
+constexpr const char* kSessionEndpointLog = "SessionEndpoint";
 // A device holds a handful of uuids; more is not a real client.
 constexpr size_t kMaxUuids = 32;
 constexpr size_t kMaxUuidLength = 128;
@@ -99,7 +99,7 @@ nlohmann::json SessionEndpoint::start(const FormFields& form, int64_t now) {
             players.push_back(std::move(*known));
         } else {
             players.push_back(PlayerTable::create(m_Database, uuid, now, m_AreNewPlayersDebug, language));
-            rt::Log::info(kChannel, "new player " + std::to_string(players.back().id) + " for uuid " +
+            rt::Log::info(kSessionEndpointLog, "new player " + std::to_string(players.back().id) + " for uuid " +
                                         redactUuid(uuid));
         }
     }
@@ -149,7 +149,7 @@ nlohmann::json SessionEndpoint::start(const FormFields& form, int64_t now) {
         abTestIds.push_back(player.abTestId);
         abTestGroupIds.push_back(player.abTestGroupId);
     }
-    rt::Log::info(kChannel, "session started for player " + std::to_string(played.id));
+    rt::Log::info(kSessionEndpointLog, "session started for player " + std::to_string(played.id));
     return reply;
 }
 
@@ -182,7 +182,7 @@ nlohmann::json SessionEndpoint::resume(const FormFields& form, int64_t now) {
     PlayerTable::setLastActive(m_Database, player->id, now);
     transaction.commit();
 
-    rt::Log::info(kChannel, "session resumed for player " + std::to_string(player->id) +
+    rt::Log::info(kSessionEndpointLog, "session resumed for player " + std::to_string(player->id) +
                                 (isCurrent ? "" : " (stale session: reload)"));
     return {{"success", true},
             {"time", now},

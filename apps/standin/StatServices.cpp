@@ -20,7 +20,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "StatServices";
+constexpr const char* kStatServicesLog = "StatServices";
 // The client sends the IP type in lower case.
 constexpr std::string_view kSentIpType = "ip address val";
 
@@ -32,7 +32,7 @@ ServiceResult statEvent(ServiceContext& context, const rt::Array& params) {
     const auto statList = stats.as<rt::Array>();
     // A client's list is dense; one with holes could declare billions of entries.
     if (!statList || !statList->isDense() || !record.get("eventID").isNumber()) {
-        rt::Log::warning(kChannel,
+        rt::Log::warning(kStatServicesLog,
                          "statEvent without an event record from player " + std::to_string(context.playerId));
         return rt::Value(false);
     }
@@ -45,7 +45,7 @@ ServiceResult statEvent(ServiceContext& context, const rt::Array& params) {
     }
     const std::string eventId = std::to_string(record.get("eventID").toInt32());
     if (const auto error = managers::StatsManager::rowFitError(eventId, sizes)) {
-        rt::Log::warning(kChannel, "statEvent refused: " + *error);
+        rt::Log::warning(kStatServicesLog, "statEvent refused: " + *error);
         return rt::Value(false);
     }
     const std::string statsJson =

@@ -28,7 +28,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kChannel = "TransactionEndpoint";
+constexpr const char* kTransactionEndpointLog = "TransactionEndpoint";
 constexpr std::string_view kStartTag = "#RESULT::#";
 constexpr std::string_view kEndTag = "#::RESULT#";
 constexpr const char* kServerMessageService = "serverMessage";
@@ -63,7 +63,7 @@ rt::ArrayPtr TransactionEndpoint::decodeBatch(std::string_view encoded) {
         bytes->setPosition(0);
         return bytes->readObject().as<rt::Array>();
     } catch (const rt::Error& error) {
-        rt::Log::warning(kChannel, std::string("batch does not decode: ") + error.what());
+        rt::Log::warning(kTransactionEndpointLog, std::string("batch does not decode: ") + error.what());
         return nullptr;
     }
 }
@@ -120,7 +120,7 @@ std::string TransactionEndpoint::handle(const FormFields& form, const rt::ArrayP
     const std::string phpSessId = form.get("phpSessId");
     const auto player = PlayerTable::findBySession(m_Database, phpSessId, form.get("sessionKey"));
     if (!player) {
-        rt::Log::info(kChannel, "transactions for an unknown or outdated session");
+        rt::Log::info(kTransactionEndpointLog, "transactions for an unknown or outdated session");
         return errorReply(ServerCodes::kSessionKeyMismatch);
     }
 
@@ -128,7 +128,7 @@ std::string TransactionEndpoint::handle(const FormFields& form, const rt::ArrayP
     const auto crc = parseUnsigned(form.get("crc"));
     if (!batch || !crc ||
         *crc != checksum(m_Settings.checksumStart, phpSessId, form.get("timestamp"), batch)) {
-        rt::Log::warning(kChannel, "checksum mismatch from player " + std::to_string(player->id));
+        rt::Log::warning(kTransactionEndpointLog, "checksum mismatch from player " + std::to_string(player->id));
         return errorReply(ServerCodes::kHashMismatch);
     }
 
@@ -153,7 +153,7 @@ std::string TransactionEndpoint::handle(const FormFields& form, const rt::ArrayP
         if (!handler) {
             // Every transaction gets its entry, or the client's callbacks for
             // later replies of the same name would shift.
-            rt::Log::warning(kChannel, "no service " + name + "; answered null");
+            rt::Log::warning(kTransactionEndpointLog, "no service " + name + "; answered null");
             body->push(rt::Value(replyEntry(name, {rt::Value::null()})));
             continue;
         }
@@ -164,12 +164,12 @@ std::string TransactionEndpoint::handle(const FormFields& form, const rt::ArrayP
         try {
             result = (*handler)(context, *params);
         } catch (const std::exception& error) {
-            rt::Log::error(kChannel, "service " + name + " failed: " + error.what());
+            rt::Log::error(kTransactionEndpointLog, "service " + name + " failed: " + error.what());
             body->push(rt::Value(replyEntry(name, {rt::Value::null()})));
             continue;
         }
         if (result.isError()) {
-            rt::Log::info(kChannel, "service " + name + " answered error " + codeText(result.errorCode()));
+            rt::Log::info(kTransactionEndpointLog, "service " + name + " answered error " + codeText(result.errorCode()));
             return errorReply(result.errorCode());
         }
         scope.commit();

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kChannel = "standin";
+constexpr const char* kStandinMainLog = "standin";
 
 bool flag(const rt::Config& config, const std::string& key) {
     return config.has(key) && config.getBool(key);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
 
     int received = 0;
     sigwait(&stopSignals, &received);
-    rt::Log::info(kChannel, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+    rt::Log::info(kStandinMainLog, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
     server.stop();
     return 0;
 }

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "DDLArrayObject";
+constexpr std::string_view kDDLArrayObjectLog = "DDLArrayObject";
 
 } // namespace
 
@@ -91,7 +91,7 @@ void DDLArrayObject::markDirty() {
 void DDLArrayObject::applyArrayValues(const rt::Value& data) {
     auto values = data.as<rt::Array>();
     if (!values) {
-        rt::Log::info(kLogChannel, "input object was not an array.");
+        rt::Log::info(kDDLArrayObjectLog, "input object was not an array.");
         return;
     }
     const uint32_t count = std::min(values->length(), m_Data->length());
@@ -122,7 +122,7 @@ void DDLArrayObject::checkLoadedData(const rt::Object& data) const {
 void DDLArrayObject::applyObject(const rt::ObjectPtr& data) {
     auto values = std::dynamic_pointer_cast<rt::Array>(data);
     if (!values) {
-        rt::Log::info(kLogChannel, "input object was not an array.");
+        rt::Log::info(kDDLArrayObjectLog, "input object was not an array.");
         return;
     }
     m_Data = std::move(values);

@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "DDLBlobLoader";
+constexpr std::string_view kDDLBlobLoaderLog = "DDLBlobLoader";
 
 // One blob of the reply, decoded once.
 struct PendingBlob {
@@ -59,7 +59,7 @@ public:
     }
 
     void fail(const PendingBlob& blob, DDLBlobLoader::Failure failure, const std::string& reason) {
-        rt::Log::warning(kLogChannel, "DDLBlobLoader: " + describe(blob) + " " + reason);
+        rt::Log::warning(kDDLBlobLoaderLog, "DDLBlobLoader: " + describe(blob) + " " + reason);
         m_Result.badBlobs.push_back({blob.name, blob.hash, blob.appVersion, failure});
     }
 
@@ -192,7 +192,7 @@ DDLBlobLoader::Result DDLBlobLoader::apply(const rt::ArrayPtr& blobs) {
     }
 
     for (auto blob = remaining.rbegin(); blob != remaining.rend(); ++blob) {
-        rt::Log::info(kLogChannel, "DDLBlobLoader: " + describe(*blob) + " could not be placed");
+        rt::Log::info(kDDLBlobLoaderLog, "DDLBlobLoader: " + describe(*blob) + " could not be placed");
         result.badBlobs.push_back({blob->name, blob->hash, blob->appVersion, Failure::NotPlaced});
     }
     return result;

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "DDLObject";
+constexpr std::string_view kDDLObjectLog = "DDLObject";
 
 std::string hashText(std::string_view fieldPath) {
     return std::to_string(Crc::crc(fieldPath));
@@ -255,7 +255,7 @@ rt::ObjectPtr DDLObject::writeToObjectInternal() const {
         if (auto parent = m_Parent.lock())
             data->set(kFieldLabelDDLObjectParent, rt::Value(parent->getFieldSpecificationHash()));
         else
-            rt::Log::warning(kLogChannel, "DDLObject: " + m_FieldObjectSpecification +
+            rt::Log::warning(kDDLObjectLog, "DDLObject: " + m_FieldObjectSpecification +
                                               " has its parent bit set but no parent");
     }
     if (const std::string_view version = getClassVersion(); version != kDefaultVersion)
@@ -321,7 +321,7 @@ void DDLObject::applyObjectBase(int32_t saveDataVersion, const rt::ObjectPtr& da
         const std::string parentHash = data->get(kFieldLabelDDLObjectParent).toString();
         newParent = DDLRegistry::getObjectByHash(parentHash);
         if (!newParent) {
-            rt::Log::error(kLogChannel, "DDLObject: " + m_FieldObjectSpecification +
+            rt::Log::error(kDDLObjectLog, "DDLObject: " + m_FieldObjectSpecification +
                                             " names unknown parent " + parentHash);
             throw rt::Error("Error!");
         }

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "DDLRegistry";
+constexpr std::string_view kDDLRegistryLog = "DDLRegistry";
 
 std::string versionOf(const rt::Object& data) {
     const rt::Value version = data.get(DDLObject::kFieldLabelVersion);
@@ -121,7 +121,7 @@ DDLRegistry::PendingBatch* DDLRegistry::findBatch(uint64_t batchId) {
 void DDLRegistry::markSaved(uint64_t batchId) {
     PendingBatch* batch = findBatch(batchId);
     if (!batch) {
-        rt::Log::warning(kLogChannel,
+        rt::Log::warning(kDDLRegistryLog,
                          "DDLRegistry: acknowledgement of unknown save batch " + std::to_string(batchId));
         return;
     }
@@ -184,7 +184,7 @@ void DDLRegistry::upgradeData(uint32_t classNameHash, std::string_view targetVer
         }
     }
     if (version != targetVersion)
-        rt::Log::info(kLogChannel, "Unable to upgrade data: " + std::to_string(classNameHash));
+        rt::Log::info(kDDLRegistryLog, "Unable to upgrade data: " + std::to_string(classNameHash));
 }
 
 void DDLRegistry::reset() {

@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "FileUtils";
+constexpr std::string_view kFileUtilsLog = "FileUtils";
 constexpr const char* kDumpDirectorySetting = "dumpDir";
 
 std::string currentMilliseconds() {
@@ -86,9 +86,9 @@ void FileUtils::dumpFileEx(const rt::Value& data, std::string_view prefix, std::
         if (result)
             isSaved = true;
         else
-            rt::Log::error(kLogChannel, "dump failed: " + result.error);
+            rt::Log::error(kFileUtilsLog, "dump failed: " + result.error);
     } catch (const std::exception& error) {
-        rt::Log::error(kLogChannel, std::string("dump failed: ") + error.what());
+        rt::Log::error(kFileUtilsLog, std::string("dump failed: ") + error.what());
     }
     rt::Application::instance().callLater(0, [bundle, isSaved] {
         if (isSaved)
@@ -111,7 +111,7 @@ std::string FileUtils::tempFilename(std::string_view prefix) {
 }
 
 void FileUtils::unlink(std::string_view filename) {
-    rt::Log::debug(kLogChannel, "Deleting " + std::string(filename));
+    rt::Log::debug(kFileUtilsLog, "Deleting " + std::string(filename));
     const auto storage = rt::File::applicationStorageDirectory();
     std::string relative(filename);
     // An absolute path is accepted only when it names a file in the storage folder.

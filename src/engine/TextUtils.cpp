@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "TextUtils";
+constexpr std::string_view kTextUtilsLog = "TextUtils";
 // The names the content's font manifest registers the embedded fonts under.
 constexpr const char* kGameFontName = "GameFont";
 constexpr const char* kCyrillicFontName = "CyrillicFont";
@@ -115,7 +115,7 @@ void TextUtils::selectWhichTextFormatForTextField(std::string_view str, rt::Text
         return;
     }
     if (fontName == nameOf(kFontNoKnownGlyphsFont(), kNoKnownGlyphsFontName))
-        rt::Log::warning(kLogChannel, "WARNING: There is no game font for the string: " + std::string(str));
+        rt::Log::warning(kTextUtilsLog, "WARNING: There is no game font for the string: " + std::string(str));
 }
 
 bool TextUtils::hasSplitWord(const rt::TextField& txtfield) {

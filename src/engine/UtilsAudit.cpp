@@ -21,7 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "Utils";
+constexpr std::string_view kUtilsAuditLog = "Utils";
 constexpr const char* kEndMarker = "ENDMARKER";
 constexpr const char* kAddressText = "null";
 
@@ -240,7 +240,7 @@ void Utils::traceObjectRecursive(const rt::Value& obj, WriteLine writeLine) {
     while (!traceObjectContinue(root)) {
     }
     if (buffer)
-        rt::Log::debug(kLogChannel, buffer->get("outputString").toString());
+        rt::Log::debug(kUtilsAuditLog, buffer->get("outputString").toString());
 }
 
 Utils::WriteLine Utils::curryWriteLineString(const rt::ObjectPtr& obj) {
@@ -310,7 +310,7 @@ int32_t Utils::getSizeInternal(const rt::DictionaryPtr& dict, const rt::Value& o
     const auto add = [&](const std::string& name, const rt::Value& member) {
         const int32_t size = getSizeInternal(dict, member);
         if (isVerbose)
-            rt::Log::debug(kLogChannel, name + ": " + std::to_string(size));
+            rt::Log::debug(kUtilsAuditLog, name + ": " + std::to_string(size));
         total += size;
     };
     for (const std::string& name : declaredVariableNames(obj))

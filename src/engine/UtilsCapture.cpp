@@ -30,7 +30,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "Utils";
+constexpr std::string_view kUtilsCaptureLog = "Utils";
 
 // Made on first use and kept: measuring must not allocate 16 MiB per call.
 std::shared_ptr<rt::BitmapData> s_GetBoundsBmd;
@@ -192,13 +192,13 @@ std::shared_ptr<rt::Bitmap> Utils::displayObjectToBitmap(NativeObject& displayOb
         return bitmap;
     } catch (const std::exception& error) {
         const std::string stars(41, '*');
-        rt::Log::info(kLogChannel, stars);
-        rt::Log::info(kLogChannel,
+        rt::Log::info(kUtilsCaptureLog, stars);
+        rt::Log::info(kUtilsCaptureLog,
                       "Could not generated bitmap name: " + displayObject.name() + " error: " + error.what());
-        rt::Log::info(kLogChannel, "callstack:");
-        rt::Log::info(kLogChannel, "    width: " + rt::Value(displayObject.width()).toString() +
+        rt::Log::info(kUtilsCaptureLog, "callstack:");
+        rt::Log::info(kUtilsCaptureLog, "    width: " + rt::Value(displayObject.width()).toString() +
                                        " height: " + rt::Value(displayObject.height()).toString());
-        rt::Log::info(kLogChannel, stars);
+        rt::Log::info(kUtilsCaptureLog, stars);
         return nullptr;
     }
 }
@@ -292,7 +292,7 @@ void Utils::duplicateMovieClip(const NativeObject& clip, DuplicateComplete onCom
         rt::Event::kIoError, rt::EventListener([pending](rt::Event&) {
             auto keepAlive = pending;
             keepAlive->finish();
-            rt::Log::warning(kLogChannel, "duplicateMovieClip: the clip's bytes are no loadable data");
+            rt::Log::warning(kUtilsCaptureLog, "duplicateMovieClip: the clip's bytes are no loadable data");
         }));
     // Data only: the copy is made from the clip's bytes and never runs code carried in them.
     rt::LoaderContext context;

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "Utils";
+constexpr std::string_view kUtilsCopyLog = "Utils";
 
 // Packages searched by getClassByName, in order; "" is the name itself.
 constexpr std::array<std::string_view, 8> kClassSearchPackages = {
@@ -97,7 +97,7 @@ rt::Value Utils::clone(const rt::Value& obj) {
         return copyObjectProperty(obj);
     rt::ObjectPtr copy = newSibling(obj.asObject());
     if (!copy) {
-        rt::Log::warning(kLogChannel, "clone: cannot build an instance of " + rt::getQualifiedClassName(obj));
+        rt::Log::warning(kUtilsCopyLog, "clone: cannot build an instance of " + rt::getQualifiedClassName(obj));
         return rt::Value();
     }
     CopySession::remember(obj.asObject().get(), rt::Value(copy));
@@ -127,7 +127,7 @@ void Utils::copyObjectData(const rt::ObjectPtr& destination, const rt::ObjectPtr
             }
         }
     } catch (const std::exception& error) {
-        rt::Log::error(kLogChannel, "copyObjectData: copy of " +
+        rt::Log::error(kUtilsCopyLog, "copyObjectData: copy of " +
                                         rt::getQualifiedClassName(rt::Value(source)) + " stopped at \"" +
                                         (current ? current->name : std::string()) + "\": " + error.what());
     }

@@ -23,7 +23,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "Utils";
+constexpr std::string_view kUtilsDisplayLog = "Utils";
 
 // The members both trees share, by tree.
 template <typename Object> struct Tree;
@@ -201,7 +201,7 @@ std::function<void(const std::string&)> lineWriter(const rt::Value& parameters) 
     const rt::Value writeLine = Utils::getObjectVal(parameters, "writeLine", rt::Value::null());
     if (auto function = std::dynamic_pointer_cast<rt::Function>(writeLine.asObject()))
         return [function](const std::string& line) { function->call({rt::Value(line)}); };
-    return [](const std::string& line) { rt::Log::info(kLogChannel, line); };
+    return [](const std::string& line) { rt::Log::info(kUtilsDisplayLog, line); };
 }
 
 template <typename Object>

@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "FileIoAne";
+constexpr std::string_view kFileIoAneLog = "FileIoAne";
 
 // A whole, non-negative number no larger than `limit`.
 std::optional<uint64_t> wholeNumber(double value, double limit) {
@@ -37,7 +37,7 @@ public:
         const std::string nativePath(path.substr(0, kMaxPathBytes));
         std::optional<rt::MappedFile> mapped = rt::MappedFile::open(nativePath);
         if (!mapped) {
-            rt::Log::warning(kLogChannel, "fileIoAne: Can't read " + nativePath);
+            rt::Log::warning(kFileIoAneLog, "fileIoAne: Can't read " + nativePath);
             return false;
         }
         m_Stash = std::move(mapped);
@@ -59,7 +59,7 @@ public:
     std::string getUid() { return engine::Utils::createUid(); }
     std::string getLocale() { return rt::Config::instance().getString("language"); }
     void suppressLowMemoryWarnings() {
-        rt::Log::info(kLogChannel, "fileIoAne: suppressLowMemoryWarnings invoked");
+        rt::Log::info(kFileIoAneLog, "fileIoAne: suppressLowMemoryWarnings invoked");
     }
     // Linux has no permission prompt for local notifications.
     bool askPermissionForLocalNotification() { return false; }

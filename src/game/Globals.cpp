@@ -17,7 +17,7 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "Globals";
+constexpr std::string_view kGlobalsLog = "Globals";
 constexpr const char* kRelativeUrlError = "Error - pass relative URL here";
 // The branch segment of the server root the original shipped with.
 constexpr const char* kDefaultServerBranch = "1442612695180";
@@ -78,7 +78,7 @@ void defineSettings() {
 bool refuseOutsideInternalProfile(const char* what) {
     if (Globals::s_ProfileId == Globals::kProfileInternal)
         return false;
-    rt::Log::warning(kLogChannel, std::string(what) + " is only available in the internal profile");
+    rt::Log::warning(kGlobalsLog, std::string(what) + " is only available in the internal profile");
     return true;
 }
 
@@ -221,7 +221,7 @@ void Globals::init() {
     if (!s_FileIoAne)
         s_FileIoAne = std::make_shared<FileIoAne>(kRuntimeManufacturer);
     const bool isPermitted = s_FileIoAne->askPermissionForLocalNotification();
-    rt::Log::debug(kLogChannel,
+    rt::Log::debug(kGlobalsLog,
                    std::string("askPermissionForLocalNotification ") + (isPermitted ? "true" : "false"));
     // The environment is production in every profile.
     s_Environment = kEnvironmentProd;
@@ -272,7 +272,7 @@ std::vector<std::string> Globals::setPaths(bool isLocalBuild) {
     for (const std::string& base : SERVER_DEV_CDNS)
         policyFiles.push_back(base + "crossdomain.xml");
     for (const std::string& file : policyFiles)
-        rt::Log::debug(kLogChannel, "cross-domain policy: " + file);
+        rt::Log::debug(kGlobalsLog, "cross-domain policy: " + file);
     return policyFiles;
 }
 

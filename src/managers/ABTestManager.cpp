@@ -21,7 +21,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "ABTestManager";
+constexpr std::string_view kABTestManagerLog = "ABTestManager";
 
 int32_t recordId(const rt::ObjectPtr& tag) {
     return tag->get("id").toInt32();
@@ -70,8 +70,8 @@ void ABTestManager::init() {
 }
 
 void ABTestManager::loadLocal() {
-    loadFinalize(RecordList::read<vo::ABTestTagVO>(kDataKeyTags, kLogChannel),
-                 RecordList::read<vo::ABTestGroupVO>(kDataKeyGroups, kLogChannel));
+    loadFinalize(RecordList::read<vo::ABTestTagVO>(kDataKeyTags, kABTestManagerLog),
+                 RecordList::read<vo::ABTestGroupVO>(kDataKeyGroups, kABTestManagerLog));
 }
 
 void ABTestManager::loadFinalize(std::vector<TagPtr> tags, std::vector<GroupPtr> groups) {

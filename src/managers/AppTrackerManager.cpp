@@ -9,7 +9,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "AppTrackerManager";
+constexpr std::string_view kAppTrackerManagerLog = "AppTrackerManager";
 
 std::string setting(std::string_view key) {
     return rt::Config::instance().getString(std::string(key));
@@ -32,7 +32,7 @@ void AppTrackerManager::initInterstitialAds() {
     const std::string appId = setting(kSettingAdAppId);
     const std::string appSignature = setting(kSettingAdAppSignature);
     if (appId.empty() || appSignature.empty()) {
-        rt::Log::info(kLogChannel, "advertisement client not started: no application id");
+        rt::Log::info(kAppTrackerManagerLog, "advertisement client not started: no application id");
         return;
     }
     rt::AdvertisementClient::shared().init(appId, appSignature);
@@ -45,7 +45,7 @@ void AppTrackerManager::initAnalytics() {
     const std::string secretKey = setting(kSettingAnalyticsSecretKey);
     const std::string gameKey = setting(kSettingAnalyticsGameKey);
     if (secretKey.empty() || gameKey.empty()) {
-        rt::Log::info(kLogChannel, "analytics client not started: no keys");
+        rt::Log::info(kAppTrackerManagerLog, "analytics client not started: no keys");
         return;
     }
     rt::AnalyticsClient::shared().init(secretKey, gameKey, gameVersion(), nullptr, nullptr);
@@ -60,7 +60,7 @@ void AppTrackerManager::initAttribution() {
         return;
     const std::string appToken = setting(kSettingAttributionAppToken);
     if (appToken.empty()) {
-        rt::Log::info(kLogChannel, "attribution client not started: no application token");
+        rt::Log::info(kAppTrackerManagerLog, "attribution client not started: no application token");
         return;
     }
     rt::AttributionClient& client = rt::AttributionClient::shared();

@@ -28,7 +28,7 @@ using loader::LoadPendingCallbackVO;
 
 namespace {
 
-constexpr std::string_view kLogChannel = "AssetManager";
+constexpr std::string_view kAssetManagerLog = "AssetManager";
 constexpr std::string_view kAssetsPrefix = "assets/";
 constexpr std::string_view kLoadFailureIssue = "loadFailure";
 
@@ -53,10 +53,10 @@ template <typename Call> void runCallback(std::string_view what, std::string_vie
     try {
         call();
     } catch (const std::exception& error) {
-        rt::Log::error(kLogChannel, "AssetManager: " + std::string(what) + " callback for " +
+        rt::Log::error(kAssetManagerLog, "AssetManager: " + std::string(what) + " callback for " +
                                         std::string(urlStr) + " threw: " + error.what());
     } catch (...) {
-        rt::Log::error(kLogChannel, "AssetManager: " + std::string(what) + " callback for " +
+        rt::Log::error(kAssetManagerLog, "AssetManager: " + std::string(what) + " callback for " +
                                         std::string(urlStr) + " threw an unknown error");
     }
 }
@@ -173,7 +173,7 @@ int32_t AssetManager::loadAssetHttp(std::string_view urlStr, LoadArgumentsPtr ar
         try {
             url = game::Globals::getAssetUrl(urlStr);
         } catch (const rt::Error& error) {
-            rt::Log::warning(kLogChannel,
+            rt::Log::warning(kAssetManagerLog,
                              "AssetManager: cannot load " + std::string(urlStr) + ": " + error.what());
             return kInvalidCancelKey;
         }
@@ -272,7 +272,7 @@ void AssetManager::fileCompleteHandler(rt::Event& event) {
         } catch (const rt::Error& error) {
             stream->close();
             rt::IOErrorEvent failure(rt::Event::kIoError, false, false, error.what(), error.errorID());
-            rt::Log::warning(kLogChannel,
+            rt::Log::warning(kAssetManagerLog,
                              "AssetManager: cannot read " + entry.m_UrlStr + ": " + error.what());
             if (args->m_OnError)
                 runCallback("error", entry.m_UrlStr, [&] { args->m_OnError(failure); });
@@ -299,7 +299,7 @@ void AssetManager::httpLoadCompleteHandler(rt::Event& event) {
     HttpProgressPtr record = findHttpProgressMonitor(stream);
     if (record && !isSuccessStatus(record->m_HttpStatus)) {
         // Not the file (an unfollowed redirect, say): the watch tries again.
-        rt::Log::info(kLogChannel, "AssetManager: " + record->m_UrlStr + " answered with status " +
+        rt::Log::info(kAssetManagerLog, "AssetManager: " + record->m_UrlStr + " answered with status " +
                                        std::to_string(record->m_HttpStatus));
         removeDownloadListeners(*stream);
         closeQuietly(*stream);
@@ -323,7 +323,7 @@ void AssetManager::httpLoadCompleteHandler(rt::Event& event) {
             if (std::shared_ptr<rt::File> cacheFile = getHttpCachedVersion(record->m_UrlStr))
                 writeByteArrayToFile(*cacheFile, *bytes);
             else
-                rt::Log::warning(kLogChannel, "AssetManager: not caching " + record->m_UrlStr +
+                rt::Log::warning(kAssetManagerLog, "AssetManager: not caching " + record->m_UrlStr +
                                                   ": its cache path would leave the cache folder");
         }
         s_AssetLoadedCallbacks.push_back(
@@ -341,7 +341,7 @@ void AssetManager::loadErrorHandler(rt::Event& event) {
         if (isFinalStatus(record->m_HttpStatus))
             return giveUp(record, &event);
         // The watch restarts the download once its time-out has passed.
-        rt::Log::info(kLogChannel, "AssetManager: load attempt failed (status " +
+        rt::Log::info(kAssetManagerLog, "AssetManager: load attempt failed (status " +
                                        std::to_string(record->m_HttpStatus) + "): " + record->m_UrlStr);
         return;
     }
@@ -360,7 +360,7 @@ void AssetManager::failFileRead(rt::FileStream& stream, rt::Event& event) {
     s_CallbackDict.erase(&stream);
     --s_NumOpenFileStreams;
     stream.close();
-    rt::Log::warning(kLogChannel, "AssetManager: cannot read " + entry.m_UrlStr + ": " + event.toString());
+    rt::Log::warning(kAssetManagerLog, "AssetManager: cannot read " + entry.m_UrlStr + ": " + event.toString());
     if (args && args->m_OnError)
         runCallback("error", entry.m_UrlStr, [&] { args->m_OnError(event); });
 }
@@ -377,7 +377,7 @@ void AssetManager::giveUp(const HttpProgressPtr& record, rt::Event* failure) {
     s_CancelKeys.erase(stream.get());
     closeQuietly(*stream);
 
-    rt::Log::warning(kLogChannel, "AssetManager: giving up on " + record->m_UrlStr + " after " +
+    rt::Log::warning(kAssetManagerLog, "AssetManager: giving up on " + record->m_UrlStr + " after " +
                                       std::to_string(record->m_NumRetries) + " retries (status " +
                                       std::to_string(record->m_HttpStatus) + ")");
     reportLoadFailure(record->m_UrlStr);
@@ -513,7 +513,7 @@ void AssetManager::watchDownloads(int32_t now) {
 }
 
 void AssetManager::restartDownload(HttpProgressElement& record, int32_t now) {
-    rt::Log::info(kLogChannel, "Retrying load: " + record.m_UrlStr);
+    rt::Log::info(kAssetManagerLog, "Retrying load: " + record.m_UrlStr);
     rt::URLStream& stream = *record.m_UrlStream;
     removeDownloadListeners(stream);
     closeQuietly(stream);

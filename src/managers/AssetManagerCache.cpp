@@ -23,7 +23,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "AssetManager";
+constexpr std::string_view kAssetManagerCacheLog = "AssetManager";
 constexpr std::string_view kCacheFolder = "cache";
 constexpr std::string_view kAssetsPrefix = "assets/";
 // Offsets are doubles on the wire; beyond 2^53 they are no longer exact.
@@ -54,7 +54,7 @@ void AssetManager::init() {
     try {
         cacheFolder()->createDirectory();
     } catch (const rt::Error& error) {
-        rt::Log::warning(kLogChannel,
+        rt::Log::warning(kAssetManagerCacheLog,
                          std::string("AssetManager: cannot make the cache folder: ") + error.what());
     }
 
@@ -62,7 +62,7 @@ void AssetManager::init() {
     const std::shared_ptr<rt::File> stash = applicationDirectory->resolvePath(kAssetStashPath);
     const std::shared_ptr<game::FileIoAne>& fileIoAne = game::Globals::s_FileIoAne;
     if (fileIoAne && stash->exists() && !stash->isDirectory() && fileIoAne->init(stash->nativePath())) {
-        rt::Log::info(kLogChannel, "fileIoAne: using stash file");
+        rt::Log::info(kAssetManagerCacheLog, "fileIoAne: using stash file");
         s_StashSize = stash->size();
         s_TocStream = rt::FileStream::create();
         s_TocStream->addEventListener(rt::Event::kComplete, rt::EventListener(&assetTocCompleteHandler));
@@ -89,19 +89,19 @@ void AssetManager::assetTocCompleteHandler(rt::Event&) {
         bytes->inflate();
         s_AssetsToc = parseToc(bytes->readObject());
     } catch (const std::exception& error) {
-        rt::Log::warning(kLogChannel,
+        rt::Log::warning(kAssetManagerCacheLog,
                          std::string("AssetManager: cannot read the stash's table of contents: ") +
                              error.what());
         s_AssetsToc.reset();
     }
     if (s_AssetsToc)
-        rt::Log::info(kLogChannel,
+        rt::Log::info(kAssetManagerCacheLog,
                       "AssetManager: stash holds " + std::to_string(s_AssetsToc->size()) + " files");
     finishTocRead();
 }
 
 void AssetManager::assetTocErrorHandler(rt::Event& event) {
-    rt::Log::warning(kLogChannel,
+    rt::Log::warning(kAssetManagerCacheLog,
                      "AssetManager: cannot open the stash's table of contents: " + event.toString());
     s_AssetsToc.reset();
     finishTocRead();
@@ -120,7 +120,7 @@ void AssetManager::finishTocRead() {
 
 std::optional<AssetManager::StashToc> AssetManager::parseToc(const rt::Value& toc) {
     if (!toc.isObject() || !toc.asObject()) {
-        rt::Log::warning(kLogChannel, "AssetManager: the stash's table of contents is not an object");
+        rt::Log::warning(kAssetManagerCacheLog, "AssetManager: the stash's table of contents is not an object");
         return std::nullopt;
     }
     StashToc entries;
@@ -133,11 +133,11 @@ std::optional<AssetManager::StashToc> AssetManager::parseToc(const rt::Value& to
             hasFour ? wholeNumber(fields->at(1), 0xFFFFFFFFu) : std::nullopt;
         const std::optional<uint64_t> crc = hasFour ? wholeNumber(fields->at(3), 0xFFFFFFFFu) : std::nullopt;
         if (!offset || !length || !crc || !fields->at(2).isBoolean()) {
-            rt::Log::warning(kLogChannel, "AssetManager: stash entry " + path + " is malformed: dropped");
+            rt::Log::warning(kAssetManagerCacheLog, "AssetManager: stash entry " + path + " is malformed: dropped");
             continue;
         }
         if (*offset > s_StashSize || *length > s_StashSize - *offset) {
-            rt::Log::warning(kLogChannel, "AssetManager: stash entry " + path + " (offset " +
+            rt::Log::warning(kAssetManagerCacheLog, "AssetManager: stash entry " + path + " (offset " +
                                               std::to_string(*offset) + ", length " +
                                               std::to_string(*length) + ") lies outside the stash (" +
                                               std::to_string(s_StashSize) + " bytes): dropped");
@@ -174,7 +174,7 @@ rt::ByteArrayPtr AssetManager::readFromStash(std::string_view urlStr) {
         return bytes;
     }
     // Once is enough: from now on the file comes from the other sources.
-    rt::Log::warning(kLogChannel, "AssetManager: stash entry " + found->first + " dropped: " + failure);
+    rt::Log::warning(kAssetManagerCacheLog, "AssetManager: stash entry " + found->first + " dropped: " + failure);
     s_AssetsToc->erase(found);
     return nullptr;
 }
@@ -213,14 +213,14 @@ std::shared_ptr<rt::File> AssetManager::getHttpCachedVersion(std::string_view ur
 }
 
 void AssetManager::deleteHttpCacheDirectory() {
-    rt::Log::info(kLogChannel, "AssetManager.deleteHttpCacheDirectory");
+    rt::Log::info(kAssetManagerCacheLog, "AssetManager.deleteHttpCacheDirectory");
     const std::shared_ptr<rt::File> folder = cacheFolder();
     if (!folder->exists())
         return;
     try {
         folder->deleteDirectory(true);
     } catch (const rt::Error& error) {
-        rt::Log::warning(kLogChannel, std::string("AssetManager: cannot delete the cache: ") + error.what());
+        rt::Log::warning(kAssetManagerCacheLog, std::string("AssetManager: cannot delete the cache: ") + error.what());
     }
 }
 
@@ -230,7 +230,7 @@ void AssetManager::writeByteArrayToFile(const rt::File& file, const rt::ByteArra
     // A failed write costs only a later download: the bytes are delivered anyway.
     if (const rt::FileWriteResult result = rt::writeFileAtomically(file.path(), std::span(bytes.bytes()));
         !result)
-        rt::Log::warning(kLogChannel, "AssetManager: cannot cache a download: " + result.error);
+        rt::Log::warning(kAssetManagerCacheLog, "AssetManager: cannot cache a download: " + result.error);
 }
 
 rt::FileWriteResult AssetManager::writeStringToFile(const rt::File& file, std::string_view text) {
@@ -243,17 +243,17 @@ std::string AssetManager::writeToStorage(std::string_view path, const std::vecto
         file = path.empty() ? rt::File::createTempFile()
                             : rt::File::applicationStorageDirectory()->resolveInside(path);
     } catch (const rt::Error& error) {
-        rt::Log::warning(kLogChannel, std::string("AssetManager: no temporary file: ") + error.what());
+        rt::Log::warning(kAssetManagerCacheLog, std::string("AssetManager: no temporary file: ") + error.what());
         return {};
     }
     if (!file) {
-        rt::Log::warning(kLogChannel,
+        rt::Log::warning(kAssetManagerCacheLog,
                          "AssetManager: refusing to write outside storage: " + std::string(path));
         return {};
     }
     file->setPreventBackup(true);
     if (const rt::FileWriteResult result = rt::writeFileAtomically(file->path(), std::span(bytes)); !result) {
-        rt::Log::warning(kLogChannel, "AssetManager: " + result.error);
+        rt::Log::warning(kAssetManagerCacheLog, "AssetManager: " + result.error);
         return {};
     }
     return file->nativePath();
@@ -312,7 +312,7 @@ std::optional<std::string> AssetManager::getFileUrl(std::string_view urlStr) {
         try {
             url = game::Globals::getAssetUrl(url);
         } catch (const rt::Error& error) {
-            rt::Log::warning(kLogChannel,
+            rt::Log::warning(kAssetManagerCacheLog,
                              "AssetManager: no URL for " + std::string(urlStr) + ": " + error.what());
             return std::nullopt;
         }

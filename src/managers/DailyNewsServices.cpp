@@ -7,9 +7,9 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "DailyNewsServices";
+constexpr std::string_view kDailyNewsServicesLog = "DailyNewsServices";
 
-std::shared_ptr<DailyNewsServices>& installed() {
+std::shared_ptr<DailyNewsServices>& installedNewsServices() {
     static std::shared_ptr<DailyNewsServices> s_Services = std::make_shared<DailyNewsServices>();
     return s_Services;
 }
@@ -17,12 +17,12 @@ std::shared_ptr<DailyNewsServices>& installed() {
 } // namespace
 
 DailyNewsServices& DailyNewsServices::get() {
-    return *installed();
+    return *installedNewsServices();
 }
 
 std::shared_ptr<DailyNewsServices> DailyNewsServices::install(std::shared_ptr<DailyNewsServices> services) {
-    std::shared_ptr<DailyNewsServices> previous = std::move(installed());
-    installed() = services ? std::move(services) : std::make_shared<DailyNewsServices>();
+    std::shared_ptr<DailyNewsServices> previous = std::move(installedNewsServices());
+    installedNewsServices() = services ? std::move(services) : std::make_shared<DailyNewsServices>();
     return previous;
 }
 
@@ -37,7 +37,7 @@ std::string DailyNewsServices::msg(std::string_view tag) {
 }
 
 void DailyNewsServices::loadBanner(std::string_view url, BannerLoaded, BannerFailed onFailed) {
-    rt::Log::info(kLogChannel, "DailyNewsServices: no image cache to load banner " + std::string(url));
+    rt::Log::info(kDailyNewsServicesLog, "DailyNewsServices: no image cache to load banner " + std::string(url));
     onFailed();
 }
 

@@ -11,7 +11,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "DeviceCapabilitiesManager";
+constexpr std::string_view kDeviceCapabilitiesManagerLog = "DeviceCapabilitiesManager";
 
 } // namespace
 
@@ -27,7 +27,7 @@ void DeviceCapabilitiesManager::init() {
 }
 
 void DeviceCapabilitiesManager::loadLocal() {
-    loadFinalize(RecordList::read<vo::DeviceTag>(kDataKeyDevices, kLogChannel));
+    loadFinalize(RecordList::read<vo::DeviceTag>(kDataKeyDevices, kDeviceCapabilitiesManagerLog));
 }
 
 void DeviceCapabilitiesManager::loadFinalize(const std::vector<std::shared_ptr<vo::DeviceTag>>& deviceTags) {
@@ -55,11 +55,11 @@ void DeviceCapabilitiesManager::loadFinalize(const std::vector<std::shared_ptr<v
     s_DeviceTag = chosen;
 
     if (chosen) {
-        rt::Log::info(kLogChannel, "Found deviceType: " + chosen->m_DeviceName);
-        rt::Log::info(kLogChannel,
+        rt::Log::info(kDeviceCapabilitiesManagerLog, "Found deviceType: " + chosen->m_DeviceName);
+        rt::Log::info(kDeviceCapabilitiesManagerLog,
                       "Total memory available: " + std::to_string(chosen->m_TotalMemoryMegabytes) + " mb");
     } else {
-        rt::Log::info(kLogChannel, "Could not identify os: " + os +
+        rt::Log::info(kDeviceCapabilitiesManagerLog, "Could not identify os: " + os +
                                        " man: " + rt::Capabilities::manufacturer() + " device: " + name);
     }
 }

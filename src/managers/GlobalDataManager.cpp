@@ -21,7 +21,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "GlobalDataManager";
+constexpr std::string_view kGlobalDataManagerLog = "GlobalDataManager";
 
 bool isUnder(std::string_view location, const std::string& base) {
     // Bases end in "/", so the host cannot be extended ("http://cdn.test.evil/").
@@ -51,7 +51,7 @@ void dropCachedCopy(const std::string& path) {
     try {
         cached->deleteFile();
     } catch (const rt::Error& error) {
-        rt::Log::warning(kLogChannel,
+        rt::Log::warning(kGlobalDataManagerLog,
                          "GlobalDataManager: cannot drop the cached " + path + ": " + error.what());
     }
 }
@@ -91,7 +91,7 @@ bool GlobalDataManager::isAcceptedDataFileLocation(std::string_view location) {
 
 bool GlobalDataManager::setGlobalDataFile(std::string_view globalDataPathUrl) {
     if (!isAcceptedDataFileLocation(globalDataPathUrl)) {
-        rt::Log::warning(kLogChannel, "GlobalDataManager: ignoring the data file location \"" +
+        rt::Log::warning(kGlobalDataManagerLog, "GlobalDataManager: ignoring the data file location \"" +
                                           std::string(globalDataPathUrl) +
                                           "\": neither a relative path nor under the content or game server");
         return false;
@@ -108,7 +108,7 @@ void GlobalDataManager::init() {
 }
 
 bool GlobalDataManager::loadLocally() {
-    rt::Log::info(kLogChannel, "loading globalData: " + s_LoadingPath);
+    rt::Log::info(kGlobalDataManagerLog, "loading globalData: " + s_LoadingPath);
     const uint32_t loadId = ++s_LoadId;
     auto args = loader::LoadArgumentsVO::create(
         [loadId](const rt::ByteArrayPtr& bytes, const std::vector<rt::Value>&) {
@@ -130,13 +130,13 @@ void GlobalDataManager::onDataFileFailed(uint32_t loadId, rt::Event& event) {
         return;
     dropCachedCopy(s_LoadingPath);
     if (s_LoadingPath != kBaseAssetFile) {
-        rt::Log::warning(kLogChannel, "GlobalDataManager: data file " + s_LoadingPath + " failed (" +
+        rt::Log::warning(kGlobalDataManagerLog, "GlobalDataManager: data file " + s_LoadingPath + " failed (" +
                                           event.toString() + "); reading the packaged file");
         s_LoadingPath = std::string(kBaseAssetFile);
         loadLocally();
         return;
     }
-    rt::Log::error(kLogChannel, "GlobalDataManager: the packaged data file failed: " + event.toString());
+    rt::Log::error(kGlobalDataManagerLog, "GlobalDataManager: the packaged data file failed: " + event.toString());
     showDataFileFailure();
 }
 

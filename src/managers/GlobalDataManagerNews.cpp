@@ -18,7 +18,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "GlobalDataManager";
+constexpr std::string_view kGlobalDataManagerNewsLog = "GlobalDataManager";
 // The language codes of the message records, in language order.
 constexpr std::array<std::string_view, 7> kLanguageCodes = {"e", "f", "i", "g", "s", "r", "p"};
 
@@ -104,14 +104,14 @@ void GlobalDataManager::onDailyNewsFetched(rt::Event& event) {
             }
         }
     } catch (const std::exception& error) {
-        rt::Log::warning(kLogChannel,
+        rt::Log::warning(kGlobalDataManagerNewsLog,
                          std::string("GlobalDataManager: the daily news do not parse: ") + error.what());
     }
     m_DailyNewsInited = true;
 }
 
 void GlobalDataManager::onDailyNewsFailed(rt::Event& event) {
-    rt::Log::info(kLogChannel, "GlobalDataManager: no daily news: " + event.toString());
+    rt::Log::info(kGlobalDataManagerNewsLog, "GlobalDataManager: no daily news: " + event.toString());
     auto texts = rt::Object::create();
     texts->set("e", std::string(kNoNewsText));
     DailyNewsServices::get().insertTagObject(kNoNewsTag, rt::Value(texts));
@@ -187,7 +187,7 @@ void GlobalDataManager::parseBanners(const std::shared_ptr<BannerRequest>& reque
                 onBannerSettled(request, index, banner);
             },
             [request, index, url] {
-                rt::Log::info(kLogChannel, "GlobalDataManager: news banner " + url + " did not load");
+                rt::Log::info(kGlobalDataManagerNewsLog, "GlobalDataManager: news banner " + url + " did not load");
                 onBannerSettled(request, index, nullptr);
             });
     }

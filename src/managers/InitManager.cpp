@@ -17,12 +17,12 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "InitManager";
+constexpr std::string_view kInitManagerLog = "InitManager";
 // AssetManager's update flags: no flag.
 constexpr uint32_t kAssetUpdateFlagNone = 0;
 
 void log(const std::string& line) {
-    rt::Log::info(kLogChannel, line);
+    rt::Log::info(kInitManagerLog, line);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void InitManager::logUnknownDependencies() {
                 std::any_of(m_InitArray->begin(), m_InitArray->end(),
                             [&dependency](const StepPtr& other) { return other->name == dependency; });
             if (!isKnown)
-                rt::Log::warning(kLogChannel,
+                rt::Log::warning(kInitManagerLog,
                                  "InitManager: " + step->name + " depends on unknown step " + dependency);
         }
     }

@@ -17,7 +17,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "LoadManager";
+constexpr std::string_view kLoadManagerLog = "LoadManager";
 // Added to every GET so that no cache between us and the server answers it.
 constexpr const char* kAntiCacheVariable = "anti_cach_hash_string";
 
@@ -117,7 +117,7 @@ void LoadManager::finish(rt::Event& event, bool isSuccess) {
     removeListeners(*loader);
     auto found = s_Callbacks.find(loader);
     if (found == s_Callbacks.end()) {
-        rt::Log::warning(kLogChannel, "LoadManager: reply for a loader that is not pending: " + event.type());
+        rt::Log::warning(kLoadManagerLog, "LoadManager: reply for a loader that is not pending: " + event.type());
         loader->close();
         return;
     }
@@ -132,13 +132,13 @@ void LoadManager::finish(rt::Event& event, bool isSuccess) {
         } else if (callbacks.m_OnError) {
             callbacks.m_OnError(event);
         } else {
-            rt::Log::info(kLogChannel, "Load error: " + event.toString());
+            rt::Log::info(kLoadManagerLog, "Load error: " + event.toString());
         }
     } catch (const std::exception& error) {
-        rt::Log::error(kLogChannel, std::string("LoadManager: ") + (isSuccess ? "completion" : "error") +
+        rt::Log::error(kLoadManagerLog, std::string("LoadManager: ") + (isSuccess ? "completion" : "error") +
                                         " callback threw: " + error.what());
     } catch (...) {
-        rt::Log::error(kLogChannel, std::string("LoadManager: ") + (isSuccess ? "completion" : "error") +
+        rt::Log::error(kLoadManagerLog, std::string("LoadManager: ") + (isSuccess ? "completion" : "error") +
                                         " callback threw an unknown error");
     }
     callbacks.m_Loader->close();

@@ -6,7 +6,7 @@ namespace managers {
 
 namespace {
 
-std::shared_ptr<LocalPlayerFacts>& installed() {
+std::shared_ptr<LocalPlayerFacts>& installedFacts() {
     static std::shared_ptr<LocalPlayerFacts> facts = std::make_shared<LocalPlayerFacts>();
     return facts;
 }
@@ -14,12 +14,12 @@ std::shared_ptr<LocalPlayerFacts>& installed() {
 } // namespace
 
 LocalPlayerFacts& LocalPlayerFacts::get() {
-    return *installed();
+    return *installedFacts();
 }
 
 std::shared_ptr<LocalPlayerFacts> LocalPlayerFacts::install(std::shared_ptr<LocalPlayerFacts> facts) {
-    std::shared_ptr<LocalPlayerFacts> previous = installed();
-    installed() = facts ? std::move(facts) : std::make_shared<LocalPlayerFacts>();
+    std::shared_ptr<LocalPlayerFacts> previous = installedFacts();
+    installedFacts() = facts ? std::move(facts) : std::make_shared<LocalPlayerFacts>();
     return previous;
 }
 

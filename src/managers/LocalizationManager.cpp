@@ -27,7 +27,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "LocalizationManager";
+constexpr std::string_view kLocalizationManagerLog = "LocalizationManager";
 constexpr std::string_view kVarMarker = "#";
 constexpr std::string_view kTagMarker = "^";
 
@@ -254,7 +254,7 @@ std::string upperCaseFirst(const std::string& text) {
 rt::DictionaryPtr tableFromData(const char* key) {
     if (rt::DictionaryPtr table = GlobalDataManager::getData(key).as<rt::Dictionary>())
         return table;
-    rt::Log::error(kLogChannel,
+    rt::Log::error(kLocalizationManagerLog,
                    std::string("LocalizationManager: the data table has no dictionary under \"") + key +
                        "\"; its texts are missing");
     return rt::Dictionary::create();
@@ -344,7 +344,7 @@ void LocalizationManager::loadVarTags(const rt::Value& variables) {
             for (const rt::Value& alias : aliases->items())
                 variable.m_Aliases.push_back(lowerCase(alias.toString()));
         }
-        rt::Log::debug(kLogChannel, "Adding var(" + key + ") " + variable.m_Name);
+        rt::Log::debug(kLocalizationManagerLog, "Adding var(" + key + ") " + variable.m_Name);
         s_VarTags.push_back(std::move(variable));
     }
 }
@@ -609,7 +609,7 @@ std::string LocalizationManager::replaceVars(std::string_view msgStr, const rt::
             if (value.isNullish())
                 value = ownVarValue(variable->m_Name);
         } catch (const std::exception& error) {
-            rt::Log::warning(kLogChannel,
+            rt::Log::warning(kLocalizationManagerLog,
                              "LocalizationManager: no value for #" + variable->m_Name + ": " + error.what());
             continue;
         }

@@ -30,7 +30,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "PlatformManager";
+constexpr std::string_view kPlatformManagerLog = "PlatformManager";
 constexpr const char* kFileVersionOne = "1";
 constexpr const char* kFileVersionTwo = "2";
 
@@ -124,7 +124,7 @@ void PlatformManager::init() {
 void PlatformManager::stopForUnsavedIdentity() {
     // A new account played from a uuid that is not on the disk would be lost
     // at the next start: no session starts until the file is written.
-    rt::Log::error(kLogChannel, "PlatformManager: the player identity could not be stored in userGuid; "
+    rt::Log::error(kPlatformManagerLog, "PlatformManager: the player identity could not be stored in userGuid; "
                                 "session start stopped");
     SessionServices& services = SessionServices::get();
     services.showNativeAlert("", services.localizedMessage(kIdentityNotStoredTag), "OK", [] {
@@ -149,12 +149,12 @@ bool PlatformManager::loadGuidFile() {
         isCurrentForm = false;
     }
     if (!isCurrentForm) {
-        rt::Log::info(kLogChannel, "Trying old userGuid file format");
+        rt::Log::info(kPlatformManagerLog, "Trying old userGuid file format");
         try {
             const std::vector<uint8_t> bytes = readWholeFileBytes(*file);
             readGuidFileAsOldFormat(std::string(bytes.begin(), bytes.end()));
         } catch (const std::exception& error) {
-            rt::Log::warning(kLogChannel,
+            rt::Log::warning(kPlatformManagerLog,
                              std::string("PlatformManager: userGuid unreadable: ") + error.what());
         }
     }
@@ -244,7 +244,7 @@ bool PlatformManager::createGuidFile() {
         const rt::FileWriteResult result = rt::writeFileAtomically(file->path(), text);
         if (result)
             return true;
-        rt::Log::error(kLogChannel, "PlatformManager: could not write userGuid (attempt " +
+        rt::Log::error(kPlatformManagerLog, "PlatformManager: could not write userGuid (attempt " +
                                         std::to_string(attempt) + " of " + std::to_string(kAttempts) +
                                         "): " + result.error);
     }
@@ -268,7 +268,7 @@ void PlatformManager::createNewPlayerUuid(UuidCallback callback) {
     // could not be kept.
     if (!createGuidFile()) {
         s_Uuids.pop_back();
-        rt::Log::error(kLogChannel, "PlatformManager: new player not created: userGuid could not be written");
+        rt::Log::error(kPlatformManagerLog, "PlatformManager: new player not created: userGuid could not be written");
         SessionServices& services = SessionServices::get();
         services.showNativeAlert("", services.localizedMessage(kIdentityNotStoredTag), "OK", [] {});
         return;
@@ -301,14 +301,14 @@ void PlatformManager::createNewPlayerUuidTrampoline(const UuidCallback& callback
                     if (!playerIds)
                         throw rt::Error("reply has no playerIds");
                     pair.m_PlayerId = playerIds->at(index).toNumber();
-                    rt::Log::info(kLogChannel, "Setting " + redactUuid(pair.m_Uuid) + " to " +
+                    rt::Log::info(kPlatformManagerLog, "Setting " + redactUuid(pair.m_Uuid) + " to " +
                                                    rt::num::toString(pair.m_PlayerId));
                 }
             }
         }
         setPlatformUuid();
     } catch (const std::exception& error) {
-        rt::Log::error(kLogChannel,
+        rt::Log::error(kPlatformManagerLog,
                        "PlatformManager: createNewPlayerUuidTrampoline failed: " + redactReply(text));
     }
     if (callback)
@@ -319,7 +319,7 @@ void PlatformManager::applyServerTime(const rt::Value& reply, std::string_view t
     const rt::Value time = reply.get("time");
     const double seconds = time.isNumber() || time.isString() ? time.toNumber() : rt::num::kNaN;
     if (!TimeManager::setServerTime(seconds))
-        rt::Log::warning(kLogChannel, "PlatformManager: reply without a numeric server time; the last one "
+        rt::Log::warning(kPlatformManagerLog, "PlatformManager: reply without a numeric server time; the last one "
                                       "stays: " +
                                           redactReply(text));
 }
@@ -335,7 +335,7 @@ std::optional<std::string> PlatformManager::initAppVersion() {
         if (file->exists()) {
             const rt::Value info = formats::json::JSON::decode(readWholeFile(*file), false);
             previous = info.get("previousAppVersion").toString();
-            rt::Log::info(kLogChannel, "Previous app version: " + *previous);
+            rt::Log::info(kPlatformManagerLog, "Previous app version: " + *previous);
         }
         auto info = rt::Object::create();
         info->set("previousAppVersion", game::Globals::s_BuildIdentifier);
@@ -344,7 +344,7 @@ std::optional<std::string> PlatformManager::initAppVersion() {
             !result)
             throw rt::Error(result.error);
     } catch (const std::exception& error) {
-        rt::Log::info(kLogChannel, "Could not read " + file->nativePath() + " error: " + error.what());
+        rt::Log::info(kPlatformManagerLog, "Could not read " + file->nativePath() + " error: " + error.what());
     }
     return previous;
 }

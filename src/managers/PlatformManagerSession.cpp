@@ -24,7 +24,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "PlatformManager";
+constexpr std::string_view kPlatformManagerSessionLog = "PlatformManager";
 constexpr int kStatusNotFound = 404;
 constexpr int kStatusUnavailable = 503;
 constexpr uint32_t kErrorMaintenance = 0x80000006;
@@ -121,7 +121,7 @@ void PlatformManager::getPlayerInfoResultSuccess(rt::Event& event) {
     try {
         applySessionStart(text);
     } catch (const std::exception& error) {
-        rt::Log::error(kLogChannel, "PlatformManager: get_player_info failed: " + redactReply(text) +
+        rt::Log::error(kPlatformManagerSessionLog, "PlatformManager: get_player_info failed: " + redactReply(text) +
                                         "\nerror:\n" + error.what());
         showFailureAlert(kLostConnectionInfoTag);
     }
@@ -158,7 +158,7 @@ void PlatformManager::applySessionStart(const std::string& text) {
             // Spoofing is a developer switch: Globals refuses it outside the internal profile.
             if (index == 0 && pair.m_IsSpoofing != game::Globals::isSpoofing())
                 game::Globals::setSpoofing(pair.m_IsSpoofing);
-            rt::Log::info(kLogChannel, formatSettingUuid(pair));
+            rt::Log::info(kPlatformManagerSessionLog, formatSettingUuid(pair));
         }
     }
 
@@ -226,7 +226,7 @@ void PlatformManager::getPlayerInfoCatch404(rt::Event& event) {
     const auto* statusEvent = dynamic_cast<const rt::HTTPStatusEvent*>(&event);
     const int status = statusEvent ? statusEvent->status() : 0;
     if (status != 200)
-        rt::Log::info(kLogChannel, "get_player_info failed: " + std::to_string(status));
+        rt::Log::info(kPlatformManagerSessionLog, "get_player_info failed: " + std::to_string(status));
     if (status != kStatusNotFound && status != kStatusUnavailable)
         return;
 
@@ -264,7 +264,7 @@ void PlatformManager::resumeSessionStart(ResumeCallback onComplete, ResumeCallba
     if (!s_ResumeBackoff.isReady(now)) {
         // The frame driver asks again as soon as a resume fails; the back-off
         // keeps a server that is down from being asked every frame.
-        rt::Log::info(kLogChannel, "PlatformManager.resumeSessionStart waits " +
+        rt::Log::info(kPlatformManagerSessionLog, "PlatformManager.resumeSessionStart waits " +
                                        rt::num::toString(s_ResumeBackoff.nextAttemptTime() - now) + " ms");
         s_DeferredResumeCall =
             rt::Application::instance().callLater(s_ResumeBackoff.nextAttemptTime() - now, [] {
@@ -288,7 +288,7 @@ void PlatformManager::sendResume() {
     variables->set("language", services.region() + std::to_string(services.currentChatRoomNumber()));
     variables->set("resume", true);
 
-    rt::Log::info(kLogChannel, "PlatformManager.resumeSessionStart");
+    rt::Log::info(kPlatformManagerSessionLog, "PlatformManager.resumeSessionStart");
     s_ReloadRequired = true;
     services.setPvpLastViewTime(0);
 
@@ -309,7 +309,7 @@ void PlatformManager::onResumeSessionSuccess(rt::Event& event) {
     const std::string text = LoadManager::replyText(event);
     if (text.empty()) {
         // An empty reply is a failure too: the frame driver waits for a callback.
-        rt::Log::info(kLogChannel, "onResumeSessionSuccess failed!");
+        rt::Log::info(kPlatformManagerSessionLog, "onResumeSessionSuccess failed!");
         finishResume(false);
         return;
     }
@@ -317,7 +317,7 @@ void PlatformManager::onResumeSessionSuccess(rt::Event& event) {
     try {
         isSuccess = applyResume(text);
     } catch (const std::exception& error) {
-        rt::Log::error(kLogChannel, "PlatformManager: get_player_info failed: " + redactReply(text) +
+        rt::Log::error(kPlatformManagerSessionLog, "PlatformManager: get_player_info failed: " + redactReply(text) +
                                         "\nerror:\n" + error.what());
         isSuccess = false;
     }
@@ -328,7 +328,7 @@ bool PlatformManager::applyResume(const std::string& text) {
     const rt::Value reply = formats::json::JSON::decode(text, false);
     if (!isTrue(reply.get("success"))) {
         if (const auto* object = reply.asObject().get(); object && object->hasOwnProperty("errorCode"))
-            rt::Log::info(kLogChannel, "onResumeSessionSuccess failed: " + reply.get("error").toString());
+            rt::Log::info(kPlatformManagerSessionLog, "onResumeSessionSuccess failed: " + reply.get("error").toString());
         return false;
     }
     applyServerTime(reply, text);
@@ -336,7 +336,7 @@ bool PlatformManager::applyResume(const std::string& text) {
     if (!currentUuid || reply.get("uuid").toString() != *currentUuid)
         return false;
 
-    rt::Log::info(kLogChannel, "onResumeSessionSuccess: reload: " + reply.get("reloadRequired").toString() +
+    rt::Log::info(kPlatformManagerSessionLog, "onResumeSessionSuccess: reload: " + reply.get("reloadRequired").toString() +
                                    " reason: " + reply.get("reloadRequiredReason").toString());
     game::Globals::setSessionKey(required(reply, "sessionKey").toString());
     s_ReloadRequired = reply.get("reloadRequired").toBoolean();
@@ -364,10 +364,10 @@ void PlatformManager::getPlayerInfoResultReloadError(rt::Event& event) {
     if (takeStatusError(dynamic_cast<const rt::URLLoader*>(target))) {
         // The status reaction (new client, maintenance) is under way; the
         // frame driver still hears that this resume failed.
-        rt::Log::info(kLogChannel, "getPlayerInfoResultReloadError: 404 or 503 encountered.");
+        rt::Log::info(kPlatformManagerSessionLog, "getPlayerInfoResultReloadError: 404 or 503 encountered.");
     } else {
         const std::string text = LoadManager::replyText(event);
-        rt::Log::error(kLogChannel, "PlatformManager: get_player_info failed: " +
+        rt::Log::error(kPlatformManagerSessionLog, "PlatformManager: get_player_info failed: " +
                                         (text.empty() ? event.toString() : redactReply(text)));
     }
     finishResume(false);

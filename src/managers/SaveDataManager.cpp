@@ -23,7 +23,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "SaveDataManager";
+constexpr std::string_view kSaveDataManagerLog = "SaveDataManager";
 
 // The save-data versions the client reads, sent with every load request.
 rt::ArrayPtr readableVersions() {
@@ -86,7 +86,7 @@ void SaveDataManager::onIo2SaveComplete(uint64_t batchId) {
     const std::vector<uint64_t> abandoned(s_SaveBatchesInFlight.begin(), acknowledged);
     s_SaveBatchesInFlight.erase(s_SaveBatchesInFlight.begin(), acknowledged + 1);
     for (const uint64_t lost : abandoned) {
-        rt::Log::info(kLogChannel, "SaveDataManager: save batch " + std::to_string(lost) +
+        rt::Log::info(kSaveDataManagerLog, "SaveDataManager: save batch " + std::to_string(lost) +
                                        " was never acknowledged; its changes go again");
         engine::DDLRegistry::markFailed(lost);
     }
@@ -105,7 +105,7 @@ void SaveDataManager::sendBadBlobs() {
 
 void SaveDataManager::onIo2BadBlobs(const rt::ArrayPtr&) {
     if (SessionServices::get().getTraceEnable())
-        rt::Log::info(kLogChannel, "SaveDataManager.onIo2BadBlobs");
+        rt::Log::info(kSaveDataManagerLog, "SaveDataManager.onIo2BadBlobs");
 }
 
 // ---- loading ------------------------------------------------------------------------
@@ -125,7 +125,7 @@ void SaveDataManager::loadLeaderboardPlayerData(int32_t playerId, LoadCallback c
 void SaveDataManager::loadPlayerData(std::string_view serviceName, int32_t playerId, LoadCallback callback,
                                      bool isPlayerIdSent) {
     if (s_CompleteFunctions.contains(playerId))
-        rt::Log::info(kLogChannel,
+        rt::Log::info(kSaveDataManagerLog,
                       "replacing loadPersistentData callback for playerId: " + std::to_string(playerId));
     if (playerId < 0)
         throw rt::Error("-1 playerid");
@@ -147,11 +147,11 @@ void SaveDataManager::onIo2LoadCompleteEvent(int32_t requestedPlayerId, const rt
     if (reply && reply->length() > 2)
         playerId = reply->at(2).toInt32();
     else
-        rt::Log::warning(kLogChannel, "SaveDataManager: load reply for player " +
+        rt::Log::warning(kSaveDataManagerLog, "SaveDataManager: load reply for player " +
                                           std::to_string(requestedPlayerId) + " names no player");
     auto waiting = s_CompleteFunctions.find(playerId);
     if (waiting == s_CompleteFunctions.end()) {
-        rt::Log::warning(kLogChannel, "UNKNOWN PLAYER ID: " + std::to_string(playerId));
+        rt::Log::warning(kSaveDataManagerLog, "UNKNOWN PLAYER ID: " + std::to_string(playerId));
         waiting = s_CompleteFunctions.find(requestedPlayerId);
     }
     LoadCallback callback;
@@ -163,10 +163,10 @@ void SaveDataManager::onIo2LoadCompleteEvent(int32_t requestedPlayerId, const rt
 }
 
 void SaveDataManager::onIo2LoadComplete(const LoadCallback& callback, const rt::ArrayPtr& reply) {
-    rt::Log::info(kLogChannel, "SaveDataManager.onIo2LoadComplete");
+    rt::Log::info(kSaveDataManagerLog, "SaveDataManager.onIo2LoadComplete");
     const rt::ArrayPtr blobs = reply && reply->length() > 1 ? reply->at(1).as<rt::Array>() : nullptr;
     if (!blobs) {
-        rt::Log::warning(kLogChannel, "SaveDataManager: load reply without a blob list");
+        rt::Log::warning(kSaveDataManagerLog, "SaveDataManager: load reply without a blob list");
     } else {
         const int32_t playerId = reply->length() > 2 ? reply->at(2).toInt32() : -1;
         const bool isOwn = isOwnPlayer(playerId);
@@ -185,7 +185,7 @@ void SaveDataManager::onIo2LoadComplete(const LoadCallback& callback, const rt::
             // client wrote (this one cannot know their layout).
             if (!isOwn || bad.appVersion.isNullish() || double(s_AppVersion) < bad.appVersion.toNumber())
                 continue;
-            rt::Log::info(kLogChannel, "onIo2LoadComplete BADBLOB fieldSpec: " + bad.fieldSpecName +
+            rt::Log::info(kSaveDataManagerLog, "onIo2LoadComplete BADBLOB fieldSpec: " + bad.fieldSpecName +
                                            " fieldSpecNameHash: " + bad.fieldSpecNameHash +
                                            " local/blob version (" + std::to_string(s_AppVersion) + "/" +
                                            bad.appVersion.toString() + ")");

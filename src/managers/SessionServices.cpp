@@ -11,9 +11,9 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "SessionServices";
+constexpr std::string_view kSessionServicesLog = "SessionServices";
 
-std::shared_ptr<SessionServices>& installed() {
+std::shared_ptr<SessionServices>& installedSessionServices() {
     static std::shared_ptr<SessionServices> s_Services = std::make_shared<SessionServices>();
     return s_Services;
 }
@@ -24,18 +24,18 @@ void logCall(std::string_view what, std::string_view detail = "") {
         line += ": ";
         line += detail;
     }
-    rt::Log::info(kLogChannel, line);
+    rt::Log::info(kSessionServicesLog, line);
 }
 
 } // namespace
 
 SessionServices& SessionServices::get() {
-    return *installed();
+    return *installedSessionServices();
 }
 
 std::shared_ptr<SessionServices> SessionServices::install(std::shared_ptr<SessionServices> services) {
-    std::shared_ptr<SessionServices> previous = std::move(installed());
-    installed() = services ? std::move(services) : std::make_shared<SessionServices>();
+    std::shared_ptr<SessionServices> previous = std::move(installedSessionServices());
+    installedSessionServices() = services ? std::move(services) : std::make_shared<SessionServices>();
     return previous;
 }
 
@@ -72,7 +72,7 @@ void SessionServices::idleForever() {
 void SessionServices::showNativeAlert(std::string_view title, std::string_view message, std::string_view,
                                       AlertButton) {
     // Nobody can press the button of an alert that is only logged.
-    rt::Log::warning(kLogChannel,
+    rt::Log::warning(kSessionServicesLog,
                      "alert: " + std::string(title) + (title.empty() ? "" : " ") + std::string(message));
 }
 

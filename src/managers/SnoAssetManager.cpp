@@ -18,7 +18,7 @@ using loader::LoadArgumentsVO;
 
 namespace {
 
-constexpr std::string_view kLogChannel = "SnoAssetManager";
+constexpr std::string_view kSnoAssetManagerLog = "SnoAssetManager";
 // The runtime's id of a stream that cannot be read or decoded.
 constexpr int kStreamErrorId = 2032;
 
@@ -97,7 +97,7 @@ void SnoAssetManager::snoAssetStage0LoadComplete(const rt::ByteArrayPtr& bytes, 
 
 void SnoAssetManager::fail(const std::string& urlStr, const LoadArgumentsPtr& args,
                            const std::string& reason) {
-    rt::Log::warning(kLogChannel, "SnoAssetManager: " + urlStr + " " + reason);
+    rt::Log::warning(kSnoAssetManagerLog, "SnoAssetManager: " + urlStr + " " + reason);
     if (!args->m_OnError)
         return;
     rt::IOErrorEvent event(rt::Event::kIoError, false, false, "Error #2032: Stream Error. URL: " + urlStr,

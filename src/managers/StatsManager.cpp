@@ -25,10 +25,10 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "StatsManager";
+constexpr std::string_view kStatsManagerLog = "StatsManager";
 
 void logError(const std::string& message) {
-    rt::Log::error(kLogChannel, message);
+    rt::Log::error(kStatsManagerLog, message);
 }
 
 // Every key of a parameter object: declared fields first, then dynamic members.
@@ -103,8 +103,8 @@ void StatsManager::init() {
 }
 
 void StatsManager::loadLocal() {
-    loadFinalize(RecordList::read<vo::StatEventVO>(kDataKeyEvents, kLogChannel),
-                 RecordList::read<vo::StatOptionGroupVO>(kDataKeyOptionGroups, kLogChannel));
+    loadFinalize(RecordList::read<vo::StatEventVO>(kDataKeyEvents, kStatsManagerLog),
+                 RecordList::read<vo::StatOptionGroupVO>(kDataKeyOptionGroups, kStatsManagerLog));
 }
 
 void StatsManager::loadFinalize(std::vector<EventPtr> eventList, std::vector<OptionGroupPtr> groupList) {
@@ -287,7 +287,7 @@ void StatsManager::eventEx(std::string_view name, uint32_t flags, const rt::Obje
         return;
     }
     if (rt::Log::isEnabled(rt::LogLevel::Debug))
-        rt::Log::debug(kLogChannel, "Stats Manager: event: " + std::string(name));
+        rt::Log::debug(kStatsManagerLog, "Stats Manager: event: " + std::string(name));
 
     const rt::Value paramsValue = params ? rt::Value(params) : rt::Value::null();
     if (name == "cash_spend" &&
@@ -377,7 +377,7 @@ void StatsManager::eventEx(std::string_view name, uint32_t flags, const rt::Obje
             const rt::Value entry = stats->at(index);
             line += " [" + entry.get("type").toString() + ":" + entry.get("val").toString() + "]";
         }
-        rt::Log::info(kLogChannel, line + " }}");
+        rt::Log::info(kStatsManagerLog, line + " }}");
     }
 }
 

@@ -26,7 +26,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "TransactionManager";
+constexpr std::string_view kTransactionManagerLog = "TransactionManager";
 // Numbers above this travel as decimal text: the server stores them beyond
 // the range its integer columns take as numbers.
 constexpr double kLargeNumberThreshold = 1000000000;
@@ -394,7 +394,7 @@ std::string TransactionManager::joinRetryTimes(size_t count) {
 }
 
 void TransactionManager::logConnectionLost(std::string_view message, const rt::ObjectPtr& data) {
-    rt::Log::info(kLogChannel, message);
+    rt::Log::info(kTransactionManagerLog, message);
     reportIssue(message, data);
 }
 

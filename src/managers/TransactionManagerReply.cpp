@@ -24,7 +24,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "TransactionManager";
+constexpr std::string_view kTransactionManagerReplyLog = "TransactionManager";
 constexpr std::string_view kLostConnectionTitleTag = "lost_connection_title";
 // Replies are logged whole when they are unusable; a broken server can send
 // megabytes, so the log keeps the start.
@@ -119,7 +119,7 @@ bool TransactionManager::isCurrentRequest(const rt::Event& event) {
     const auto current = s_CurrentLoader.lock();
     if (current && current.get() == event.target())
         return true;
-    rt::Log::info(kLogChannel, "TransactionManager: reply to an abandoned request ignored");
+    rt::Log::info(kTransactionManagerReplyLog, "TransactionManager: reply to an abandoned request ignored");
     return false;
 }
 
@@ -134,14 +134,14 @@ void TransactionManager::transactionResult(rt::Event& event) {
     const size_t start = text.find(kStartTag);
     const size_t end = text.rfind(kEndTag);
     if (start == std::string::npos || end == std::string::npos || end < start + kStartTag.size()) {
-        rt::Log::error(kLogChannel, "TransactionManager: no data returned: resultStr: " + clipped(text));
+        rt::Log::error(kTransactionManagerReplyLog, "TransactionManager: no data returned: resultStr: " + clipped(text));
         onSendFailed("Unframed reply. ");
         return;
     }
     const size_t payloadStart = start + kStartTag.size();
     const std::string_view payload = std::string_view(text).substr(payloadStart, end - payloadStart);
     if (payload.empty()) {
-        rt::Log::error(kLogChannel, "TransactionManager: empty result returned: resultStr: " + clipped(text));
+        rt::Log::error(kTransactionManagerReplyLog, "TransactionManager: empty result returned: resultStr: " + clipped(text));
         onSendFailed("Empty result. ");
         return;
     }
@@ -152,11 +152,11 @@ void TransactionManager::transactionResult(rt::Event& event) {
         bytes->setPosition(0);
         decoded = bytes->readObject();
     } catch (const rt::Error& error) {
-        rt::Log::error(kLogChannel, "TransactionManager: undecodable result: " + error.message());
+        rt::Log::error(kTransactionManagerReplyLog, "TransactionManager: undecodable result: " + error.message());
     }
     const auto reply = decoded.as<rt::Array>();
     if (!reply) {
-        rt::Log::error(kLogChannel,
+        rt::Log::error(kTransactionManagerReplyLog,
                        "transaction service returned with no result: " +
                            (s_LastCallArgs ? getJsonString(s_LastCallArgs) : std::string("null")));
         onSendFailed("No result. ");
@@ -182,7 +182,7 @@ void TransactionManager::onResult(const rt::ArrayPtr& reply) {
         return;
     }
     if (!TimeManager::setServerTime(headerTime(header)))
-        rt::Log::warning(kLogChannel,
+        rt::Log::warning(kTransactionManagerReplyLog,
                          "TransactionManager: reply without a numeric server time; the last one stays: " +
                              describeReply(header, body));
     deliverReplies(*entries);
@@ -197,7 +197,7 @@ void TransactionManager::onErrorReply(const rt::Value& codeText) {
     const bool hasCode = codeText.isString() && !codeText.asString().empty();
     if (!hasCode && s_DebugForceConnectionError == 0) {
         if (codeText.toBoolean())
-            rt::Log::warning(kLogChannel,
+            rt::Log::warning(kTransactionManagerReplyLog,
                              "TransactionManager: error reply without a code text: " + plainText(codeText));
         // An error without a code says nothing about the batch: send it again.
         onSendFailed("", SendFailure::ErrorWithoutCode);
@@ -213,7 +213,7 @@ void TransactionManager::onErrorReply(const rt::Value& codeText) {
     SessionServices& services = SessionServices::get();
     switch (code) {
     case kErrorNewClientRequired:
-        rt::Log::info(kLogChannel, "New client is required.");
+        rt::Log::info(kTransactionManagerReplyLog, "New client is required.");
         updatedClientMessage();
         break;
     case kErrorHashMismatch: {
@@ -221,7 +221,7 @@ void TransactionManager::onErrorReply(const rt::Value& codeText) {
             formats::json::JSONEncoder(
                 rt::Value(s_LastCallArgs ? getJsonString(s_LastCallArgs) : std::string()))
                 .getString();
-        rt::Log::error(kLogChannel, "Hash function mismatch: lastHashValue: " + encoded);
+        rt::Log::error(kTransactionManagerReplyLog, "Hash function mismatch: lastHashValue: " + encoded);
         auto data = rt::Object::create();
         data->set("varData1", encoded);
         logConnectionLost("Hash function mismatch!", data);
@@ -248,7 +248,7 @@ void TransactionManager::deliverReplies(const rt::Array& body) {
             continue;
         const auto entry = entryValue.as<rt::Array>();
         if (!entry) {
-            rt::Log::error(kLogChannel,
+            rt::Log::error(kTransactionManagerReplyLog,
                            "TransactionManager: reply entry is not a list: " + plainText(entryValue));
             continue;
         }
@@ -256,7 +256,7 @@ void TransactionManager::deliverReplies(const rt::Array& body) {
         auto found = std::find_if(s_CallbackList.begin(), s_CallbackList.end(),
                                   [&name](const auto& callback) { return callback->m_ServiceName == name; });
         if (found == s_CallbackList.end()) {
-            rt::Log::error(kLogChannel, "TransactionManager: ERROR missing service: " + name);
+            rt::Log::error(kTransactionManagerReplyLog, "TransactionManager: ERROR missing service: " + name);
             continue;
         }
         const std::shared_ptr<TransactionCallbackVO> callback = *found;
@@ -285,7 +285,7 @@ void TransactionManager::onTransactionError(rt::Event& event) {
 }
 
 void TransactionManager::onSendFailed(std::string_view description, SendFailure failure) {
-    rt::Log::info(kLogChannel, "TransactionManager error... waiting 3 seconds before retry");
+    rt::Log::info(kTransactionManagerReplyLog, "TransactionManager error... waiting 3 seconds before retry");
     const double now = TimeManager::getTime();
     s_CooldownTime = now + kErrorCooldownMilliseconds;
     s_LastTime = s_CooldownTime;
@@ -328,22 +328,22 @@ void TransactionManager::handleServerMessage(const rt::ArrayPtr& entry) {
     const std::string message = plainText(entry->at(2));
     switch (rt::num::toUint32(rt::num::parseInt(codeText, 16))) {
     case kMessageClientReset:
-        rt::Log::info(kLogChannel, message);
+        rt::Log::info(kTransactionManagerReplyLog, message);
         resetClientMessage();
         break;
     case kMessageNewClientRequired:
-        rt::Log::info(kLogChannel, message);
+        rt::Log::info(kTransactionManagerReplyLog, message);
         updatedClientMessage();
         break;
     case kMessageMaintenance:
-        rt::Log::info(kLogChannel, message);
+        rt::Log::info(kTransactionManagerReplyLog, message);
         serverMaintenanceMessage();
         break;
     case kMessageSuspended:
         playerSuspendedMessage();
         break;
     default:
-        rt::Log::info(kLogChannel, "Unhandled server message: " + codeText + ":" + message);
+        rt::Log::info(kTransactionManagerReplyLog, "Unhandled server message: " + codeText + ":" + message);
         break;
     }
 }
@@ -351,7 +351,7 @@ void TransactionManager::handleServerMessage(const rt::ArrayPtr& entry) {
 // ---- reactions ----------------------------------------------------------------------------------
 
 void TransactionManager::resetClientMessage() {
-    rt::Log::info(kLogChannel, "Client reset is necessary.");
+    rt::Log::info(kTransactionManagerReplyLog, "Client reset is necessary.");
     SessionServices& services = SessionServices::get();
     services.reestablishSession();
     services.forceReloadWithModal("client_reset_required_title", "client_reset_required_desc");
@@ -424,8 +424,8 @@ void TransactionManager::resetErrorState() {
 }
 
 void TransactionManager::onFault(const rt::Value& info) {
-    rt::Log::error(kLogChannel, "TransactionManager: onFault invoked during transaction.");
-    rt::Log::info(kLogChannel, info.toString());
+    rt::Log::error(kTransactionManagerReplyLog, "TransactionManager: onFault invoked during transaction.");
+    rt::Log::info(kTransactionManagerReplyLog, info.toString());
     endCall();
 }
 

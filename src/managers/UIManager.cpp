@@ -10,7 +10,7 @@ namespace managers {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "UIManager";
+constexpr std::string_view kUIManagerLog = "UIManager";
 
 } // namespace
 
@@ -28,8 +28,8 @@ void UIManager::init() {
 }
 
 void UIManager::loadLocal() {
-    s_ImageAssetList = RecordList::read<vo::UIImageAssetVO>(kDataKeyImageAssetList, kLogChannel);
-    s_UiButtonSoundList = RecordList::read<vo::UIButtonSoundVO>(kDataKeyButtonSoundList, kLogChannel);
+    s_ImageAssetList = RecordList::read<vo::UIImageAssetVO>(kDataKeyImageAssetList, kUIManagerLog);
+    s_UiButtonSoundList = RecordList::read<vo::UIButtonSoundVO>(kDataKeyButtonSoundList, kUIManagerLog);
     loadFinalize();
 }
 

@@ -29,3 +29,25 @@ class PointRecord;
 class RectangleRecord;
 class TextureGroupMold;
 } // namespace reel::mold
+
+namespace reel::display {
+class CreatorFactory;
+class CreatorFactoryImpl;
+class IDisposable;
+class ITextureGenerator;
+class ImageCreator;
+class ImageWithAlphaMask;
+class Layer;
+class Library;
+class LibraryImpl;
+class LibraryLoader;
+class Loader;
+class Movie;
+class MovieCreator;
+class MoviePlayer;
+class NativeApplicationState;
+class SymbolCreator;
+class TextureConfig;
+class TextureGenerator;
+struct MoviePlayerNode;
+} // namespace reel::display

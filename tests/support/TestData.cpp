@@ -1,6 +1,9 @@
 #include "TestData.h"
 
+#include "support/ReelFixtureFolder.h"
+
 #include <cstdlib>
+#include <string>
 
 namespace vex::test {
 
@@ -16,6 +19,10 @@ std::filesystem::path testDataFolder() {
             break;
     }
     return "tests/data";
+}
+
+std::filesystem::path reelFixture(std::string_view name) {
+    return std::filesystem::path(VEX_REEL_FIXTURE_FOLDER) / (std::string(name) + ".zip");
 }
 
 std::filesystem::path bundledFontFolder() {

@@ -11,7 +11,7 @@ namespace engine::vo {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "FilenameTagVO";
+constexpr std::string_view kFilenameTagVOLog = "FilenameTagVO";
 
 } // namespace
 
@@ -46,7 +46,7 @@ void FilenameTagVO::init() {
     filenameVersionLookup = managers::GlobalDataManager::getData(kDataKeyVersionLookup).as<rt::Dictionary>();
     if (!filenameVersionLookup) {
         // Every name then stays unversioned, which the package and the cache still serve.
-        rt::Log::warning(kLogChannel, std::string("FilenameTagVO: the data table has no ") +
+        rt::Log::warning(kFilenameTagVOLog, std::string("FilenameTagVO: the data table has no ") +
                                           kDataKeyVersionLookup +
                                           "; files are fetched under their plain names");
         filenameVersionLookup = rt::Dictionary::create();

@@ -8,11 +8,11 @@ namespace io2 {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "PlayerSaveData";
+constexpr std::string_view kPlayerSaveDataUpgradesLog = "PlayerSaveData";
 
 void removeKey(rt::Object& data, std::string_view key, std::string_view logLine) {
     if (data.deleteProperty(key))
-        rt::Log::info(kLogChannel, logLine);
+        rt::Log::info(kPlayerSaveDataUpgradesLog, logLine);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ namespace gpu2d::core {
 
 namespace {
 
-constexpr const char* kLogChannel = "Gpu2D";
+constexpr const char* kGpu2DLog = "Gpu2D";
 // The smallest back buffer a context accepts, per side.
 constexpr int32_t kMinBackBufferSide = 32;
 
@@ -286,7 +286,7 @@ void Gpu2D::onContextCreated(rt::Event& event) {
         stop();
         event.stopImmediatePropagation();
         showFatalError("Fatal error: The application lost the device context!");
-        rt::Log::warning(kLogChannel, "[Gpu2D] The device context was lost. "
+        rt::Log::warning(kGpu2DLog, "[Gpu2D] The device context was lost. "
                                       "Enable 'Gpu2D.handleLostContext' to avoid this error.");
         return;
     }
@@ -315,8 +315,8 @@ void Gpu2D::initializeGraphicsAPI() {
 
     updateViewPort(true);
 
-    rt::Log::info(kLogChannel, "[Gpu2D] Initialization complete.");
-    rt::Log::info(kLogChannel, "[Gpu2D] Display Driver: " + mContext->driverInfo());
+    rt::Log::info(kGpu2DLog, "[Gpu2D] Initialization complete.");
+    rt::Log::info(kGpu2DLog, "[Gpu2D] Display Driver: " + mContext->driverInfo());
 
     dispatchEventWith(events::Event::CONTEXT3D_CREATE, false, rt::Value(mContext));
 }
@@ -379,7 +379,7 @@ void Gpu2D::removeNativeOverlay() {
 // cannot draw any more (or never could).
 void Gpu2D::showFatalError(const std::string& message) {
     mFatalErrorMessage = message;
-    rt::Log::error(kLogChannel, "[Gpu2D] " + message);
+    rt::Log::error(kGpu2DLog, "[Gpu2D] " + message);
 
     const double stageWidth = mStage->stageWidth();
     const double stageHeight = mStage->stageHeight();
@@ -846,7 +846,7 @@ void Gpu2D::reportIssue(const std::string& message) {
     if (sIssueReporter)
         sIssueReporter(message);
     else
-        rt::Log::warning(kLogChannel, "[Gpu2D] " + message);
+        rt::Log::warning(kGpu2DLog, "[Gpu2D] " + message);
 }
 
 void Gpu2D::resetForTests() {

@@ -22,7 +22,7 @@ namespace gpu2d::text {
 
 namespace {
 
-constexpr const char* kLogChannel = "Gpu2D";
+constexpr const char* kBitmapFontLog = "Gpu2D";
 
 // Attributes read as the description's numbers: empty or non-numeric text is
 // NaN as a number and 0 as an integer.
@@ -73,7 +73,7 @@ void BitmapFont::parseFontXml(const rt::XML& fontXml) {
         setSmoothing("none");
 
     if (mSize <= 0) {
-        rt::Log::warning(kLogChannel, "[Gpu2D] Warning: invalid font size in '" + mName + "' font.");
+        rt::Log::warning(kBitmapFontLog, "[Gpu2D] Warning: invalid font size in '" + mName + "' font.");
         mSize = mSize == 0.0 ? 16.0 : mSize * -1.0;
     }
     // Layout divides by the size and steps by the line height: a size that is
@@ -254,7 +254,7 @@ BitmapFont::LayoutPass BitmapFont::layOut(double width, double height, double fo
         if (charID == CHAR_NEWLINE || charID == CHAR_CARRIAGE_RETURN) {
             lineFull = true;
         } else if (!bitmapChar) {
-            rt::Log::debug(kLogChannel, "[Gpu2D] Missing character: " + std::to_string(charID));
+            rt::Log::debug(kBitmapFontLog, "[Gpu2D] Missing character: " + std::to_string(charID));
         } else {
             if (charID == CHAR_SPACE || charID == CHAR_TAB)
                 lastWhiteSpace = i;

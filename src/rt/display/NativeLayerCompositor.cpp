@@ -18,7 +18,7 @@ namespace rt {
 
 namespace {
 
-constexpr const char* kChannel = "NativeLayerCompositor";
+constexpr const char* kNativeLayerCompositorLog = "NativeLayerCompositor";
 
 // After the GPU layer presents (in "enterFrame"), before the window shows the
 // frame (order 1000).
@@ -56,7 +56,7 @@ GLuint compileShader(GLenum type, const char* source) {
     if (!isCompiled) {
         char log[512] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::error(kChannel, std::string("shader does not compile: ") + log);
+        Log::error(kNativeLayerCompositorLog, std::string("shader does not compile: ") + log);
     }
     return shader;
 }
@@ -237,9 +237,9 @@ void NativeLayerCompositor::writeScreenshotIfDue() {
     m_IsScreenshotWritten = true;
     const FileWriteResult written = PngWriter::write(*m_Window->readFrame(), path);
     if (!written)
-        Log::error(kChannel, "cannot write the screenshot: " + written.error);
+        Log::error(kNativeLayerCompositorLog, "cannot write the screenshot: " + written.error);
     else
-        Log::info(kChannel, "wrote the last frame to " + path);
+        Log::info(kNativeLayerCompositorLog, "wrote the last frame to " + path);
 }
 
 } // namespace rt

@@ -20,7 +20,7 @@ namespace rt {
 
 namespace {
 
-constexpr const char* kChannel = "CurlHttpTransport";
+constexpr const char* kCurlHttpTransportLog = "CurlHttpTransport";
 // Loopback never goes through a proxy, whatever the environment says.
 constexpr const char* kNoProxyHosts = "localhost,127.0.0.1,::1";
 constexpr long kMaxRedirects = 10;
@@ -354,7 +354,7 @@ void CurlHttpTransport::Impl::deliver(HttpTransferId id) {
         detail = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(transfer->result);
         // Without the query: it may carry session values.
         const std::string_view url = transfer->requestUrl;
-        Log::info(kChannel, std::string(url.substr(0, url.find('?'))) + ": " + detail);
+        Log::info(kCurlHttpTransportLog, std::string(url.substr(0, url.find('?'))) + ": " + detail);
     }
     auto receiver = transfer->receiver;
     remove(transfers.find(id));

@@ -6,7 +6,7 @@ namespace rt {
 
 namespace {
 
-constexpr std::string_view kLogChannel = "OutsideClients";
+constexpr std::string_view kOutsideClientsLog = "OutsideClients";
 
 template <typename Interface, typename Linux> std::shared_ptr<Interface>& installed() {
     static std::shared_ptr<Interface> client = std::make_shared<Linux>();
@@ -55,19 +55,19 @@ std::shared_ptr<AttributionClient> AttributionClient::install(std::shared_ptr<At
 
 void LinuxAdvertisementClient::init(std::string_view, std::string_view) {
     m_IsStarted = true;
-    Log::info(kLogChannel, "advertisement client started (no advertisement service on this platform)");
+    Log::info(kOutsideClientsLog, "advertisement client started (no advertisement service on this platform)");
 }
 
 void LinuxAnalyticsClient::init(std::string_view, std::string_view, std::string_view build,
                                 const std::string*, const std::string*) {
     m_IsStarted = true;
-    Log::info(kLogChannel, "analytics client started for build " + std::string(build) +
+    Log::info(kOutsideClientsLog, "analytics client started for build " + std::string(build) +
                                " (no analytics service on this platform)");
 }
 
 void LinuxAttributionClient::init(const Settings& settings) {
     m_IsStarted = true;
-    Log::info(kLogChannel, "attribution client started in the " + settings.environment +
+    Log::info(kOutsideClientsLog, "attribution client started in the " + settings.environment +
                                " environment (no attribution service on this platform)");
 }
 

@@ -37,7 +37,7 @@ namespace rt {
 
 namespace {
 
-constexpr const char* kChannel = "Font";
+constexpr const char* kFontLog = "Font";
 
 struct FontEntry {
     std::shared_ptr<Font> font;
@@ -142,7 +142,7 @@ std::shared_ptr<Font> Font::registerFont(const std::filesystem::path& file, cons
     int count = 0;
     FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
     if (!pattern) {
-        Log::error(kChannel, "not a font file: " + file.string());
+        Log::error(kFontLog, "not a font file: " + file.string());
         return nullptr;
     }
     FcChar8* familyName = nullptr;
@@ -161,7 +161,7 @@ std::shared_ptr<Font> Font::registerFont(const std::filesystem::path& file, cons
     const std::string canonical = std::filesystem::absolute(file).lexically_normal().string();
     if (fonts.addedFiles.insert(canonical).second) {
         if (!FcConfigAppFontAddFile(fonts.config, reinterpret_cast<const FcChar8*>(canonical.c_str()))) {
-            Log::error(kChannel, "cannot add font file: " + canonical);
+            Log::error(kFontLog, "cannot add font file: " + canonical);
             FcPatternDestroy(pattern);
             return nullptr;
         }
@@ -198,14 +198,14 @@ bool Font::loadBundledFonts(const std::filesystem::path& folder) {
     const std::filesystem::path manifestPath = folder / "fonts.json";
     std::ifstream input(manifestPath);
     if (!input) {
-        Log::error(kChannel, "no font manifest at " + manifestPath.string());
+        Log::error(kFontLog, "no font manifest at " + manifestPath.string());
         return false;
     }
     nlohmann::json manifest;
     try {
         input >> manifest;
     } catch (const nlohmann::json::exception& error) {
-        Log::error(kChannel, "malformed " + manifestPath.string() + ": " + error.what());
+        Log::error(kFontLog, "malformed " + manifestPath.string() + ": " + error.what());
         return false;
     }
     Registry& fonts = registry();
@@ -214,7 +214,7 @@ bool Font::loadBundledFonts(const std::filesystem::path& folder) {
     for (const nlohmann::json& item : fontList) {
         const std::string file = item.value("file", "");
         if (file.empty() || file.find("..") != std::string::npos) {
-            Log::error(kChannel, manifestPath.string() + ": a font entry has no usable file name");
+            Log::error(kFontLog, manifestPath.string() + ": a font entry has no usable file name");
             continue;
         }
         if (!registerFont(folder / file))
@@ -235,7 +235,7 @@ bool Font::loadBundledFonts(const std::filesystem::path& folder) {
             continue;
         const FontEntry* target = fonts.findFamily(family.get<std::string>());
         if (!target) {
-            Log::warning(kChannel, "device font " + name + " maps to the unknown family " + family.get<std::string>());
+            Log::warning(kFontLog, "device font " + name + " maps to the unknown family " + family.get<std::string>());
             continue;
         }
         FontEntry entry;
@@ -256,7 +256,7 @@ void Font::ensureFonts() {
     if (loadBundledFonts(folder))
         return;
     // Text must still show: fall back to the machine's fonts.
-    Log::warning(kChannel, "drawing text with the system's fonts; the bundle was not found in " + folder.string());
+    Log::warning(kFontLog, "drawing text with the system's fonts; the bundle was not found in " + folder.string());
     fonts.ensureFontMap();
     if (FcConfig* system = FcInitLoadConfigAndFonts()) {
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts.fontMap), system);
