@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view kAssetManagerCacheLog = "AssetManager";
 constexpr std::string_view kCacheFolder = "cache";
-constexpr std::string_view kAssetsPrefix = "assets/";
+constexpr std::string_view kAssetCacheAssetsPrefix = "assets/";
 // Offsets are doubles on the wire; beyond 2^53 they are no longer exact.
 constexpr double kMaxExactWhole = 9007199254740992.0;
 
@@ -202,8 +202,8 @@ std::shared_ptr<rt::File> AssetManager::getHttpCachedVersion(std::string_view ur
         path.erase(plain, 7);
     else if (secure != std::string::npos)
         path.erase(secure, 8);
-    if (const size_t assets = path.find(kAssetsPrefix); assets != std::string::npos)
-        path.erase(0, assets + kAssetsPrefix.size());
+    if (const size_t assets = path.find(kAssetCacheAssetsPrefix); assets != std::string::npos)
+        path.erase(0, assets + kAssetCacheAssetsPrefix.size());
     // The text comes from URLs that the server may name: it must stay inside the cache.
     const std::shared_ptr<rt::File> folder = cacheFolder();
     std::shared_ptr<rt::File> file = folder->resolveInside(path);
