@@ -70,7 +70,7 @@ int32_t childElementCount(const pugi::xml_node& node) {
     return count;
 }
 
-[[noreturn]] void throwNullReference(const char* operation) {
+[[noreturn]] void throwListsNullReference(const char* operation) {
     throw rt::TypeError(std::string("Utils.") + operation +
                             ": Cannot access a property or method of a null object reference.",
                         1009);
@@ -266,7 +266,7 @@ int32_t Utils::countFilter(const rt::Value& v, const std::function<rt::Value(con
 
 int32_t Utils::bsearch(const rt::Value& list, std::string_view property, const rt::Value& value) {
     if (list.isNullish())
-        throwNullReference("bsearch");
+        throwListsNullReference("bsearch");
     const int64_t length = listLength(list);
     int32_t hi = static_cast<int32_t>(length) - 1;
     if (hi < 0)
@@ -276,7 +276,7 @@ int32_t Utils::bsearch(const rt::Value& list, std::string_view property, const r
         const int32_t mid = (lo + hi) >> 1;
         const rt::Value element = listElement(list, static_cast<uint32_t>(mid));
         if (element.isNullish())
-            throwNullReference("bsearch");
+            throwListsNullReference("bsearch");
         const rt::Value c = element.get(property);
         if (rt::Value::lessThan(c, value).value_or(false)) {
             lo = mid + 1;

@@ -8,8 +8,11 @@
 #include "engine/EffectTag.h"
 #include "engine/GroupDebugData.h"
 #include "engine/LevelTag.h"
+#include "engine/LootCollectionTag.h"
+#include "engine/LootTag.h"
 #include "engine/MonsterSkinTag.h"
 #include "engine/MonsterTag.h"
+#include "engine/RewardTag.h"
 #include "engine/SkillPointTag.h"
 #include "engine/TalismanNameTag.h"
 #include "engine/TalismanRecipeTag.h"
@@ -18,6 +21,7 @@
 #include "engine/vo/AbilityStageVO.h"
 #include "engine/vo/AbilityUpgradeVO.h"
 #include "engine/vo/BackgroundTagVO.h"
+#include "engine/vo/BattleItemUpgradeVO.h"
 #include "engine/vo/CollectVO.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/CraftableUpgradeVO.h"
@@ -26,13 +30,20 @@
 #include "engine/vo/GameplayEffectVO.h"
 #include "engine/vo/GlowbugGateReqVO.h"
 #include "engine/vo/LevelSwapVO.h"
+#include "engine/vo/LootCollectionItemVO.h"
+#include "engine/vo/LootRewardVO.h"
+#include "engine/vo/LootTablePrius.h"
+#include "engine/vo/LootTableRowPrius.h"
+#include "engine/vo/LootTableVO.h"
 #include "engine/vo/MonsterEvoVO.h"
 #include "engine/vo/MonsterSkillEffectVO.h"
 #include "engine/vo/MonsterSkillVO.h"
 #include "engine/vo/MonsterSkinEvoVO.h"
+#include "engine/vo/MonsterSpawnChanceVO.h"
 #include "engine/vo/MonsterStatusActionVO.h"
 #include "engine/vo/MonsterStatusTypeVO.h"
 #include "engine/vo/MonsterStatusVO.h"
+#include "engine/vo/PetStatIncreaseVO.h"
 #include "engine/vo/RegionTagVO.h"
 #include "engine/vo/SkillActionVO.h"
 #include "engine/vo/SkillTriggerConditionVO.h"
@@ -42,9 +53,13 @@
 #include "engine/vo/TileUpgradeVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "engine/vo/UnlockVO.h"
+#include "game/MacroValVO.h"
+#include "game/Settings.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
 #include "game/tracked/TalismanDataVO.h"
+#include "game/vo/DemoTagVO.h"
+#include "game/vo/PatchTagVO.h"
 #include "managers/vo/ABTestActionVO.h"
 #include "managers/vo/ABTestGroupVO.h"
 #include "managers/vo/ABTestTagVO.h"
@@ -80,6 +95,7 @@
 #include "managers/vo/UIButtonSoundVO.h"
 #include "managers/vo/UIImageAssetVO.h"
 #include "rt/lang/ClassRegistry.h"
+#include "utils/vo/RollDataVO.h"
 
 namespace managers {
 
@@ -106,12 +122,15 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // FilenameTagVO
     {"FilenameTagVO", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
     // LootTag
-    {"LootTag", "com.vexmoor.engine.vo.PetStatIncreaseVO", kPending},
-    {"LootTag", "com.vexmoor.engine.vo.BattleItemUpgradeVO", kPending},
+    {"LootTag", "com.vexmoor.engine.vo.PetStatIncreaseVO", &engine::vo::PetStatIncreaseVO::staticClassInfo},
+    {"LootTag", "com.vexmoor.engine.vo.BattleItemUpgradeVO",
+     &engine::vo::BattleItemUpgradeVO::staticClassInfo},
     {"LootTag", "com.vexmoor.engine.vo.CostVO", &engine::vo::CostVO::staticClassInfo},
     // LootCollectionTag
-    {"LootCollectionTag", "com.vexmoor.engine.vo.LootCollectionItemVO", kPending},
-    {"LootCollectionTag", "com.vexmoor.engine.vo.MonsterSpawnChanceVO", kPending},
+    {"LootCollectionTag", "com.vexmoor.engine.vo.LootCollectionItemVO",
+     &engine::vo::LootCollectionItemVO::staticClassInfo},
+    {"LootCollectionTag", "com.vexmoor.engine.vo.MonsterSpawnChanceVO",
+     &engine::vo::MonsterSpawnChanceVO::staticClassInfo},
     // DummyPlayerTag
     {"DummyPlayerTag", "com.vexmoor.engine.DummyPlayerTag", &engine::DummyPlayerTag::staticClassInfo},
     // EffectTag
@@ -176,11 +195,11 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"TileTag", "com.vexmoor.engine.vo.TileCustomColorVO", &engine::vo::TileCustomColorVO::staticClassInfo},
     {"TileTag", "com.vexmoor.engine.vo.TileUpgradeVO", &engine::vo::TileUpgradeVO::staticClassInfo},
     // Macro
-    {"Macro", "com.vexmoor.managers.vo.MacroValVO", kPending},
+    {"Macro", "com.vexmoor.managers.vo.MacroValVO", &game::MacroValVO::staticClassInfo},
     // Settings
-    {"Settings", "com.vexmoor.game.Settings", kPending},
-    {"Settings", "com.vexmoor.game.vo.DemoTagVO", kPending},
-    {"Settings", "com.vexmoor.game.vo.PatchTagVO", kPending},
+    {"Settings", "com.vexmoor.game.Settings", &game::Settings::staticClassInfo},
+    {"Settings", "com.vexmoor.game.vo.DemoTagVO", &game::vo::DemoTagVO::staticClassInfo},
+    {"Settings", "com.vexmoor.game.vo.PatchTagVO", &game::vo::PatchTagVO::staticClassInfo},
     {"Settings", "com.vexmoor.managers.vo.CrmActionVO", &managers::vo::CrmActionVO::staticClassInfo},
     // ABTestManager
     {"ABTestManager", "com.vexmoor.managers.vo.ABTestActionVO",
@@ -220,20 +239,21 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // LocalizationManager
     {"LocalizationManager", "com.vexmoor.managers.vo.LocTokenVO", &managers::vo::LocTokenVO::staticClassInfo},
     // LootManager
-    {"LootManager", "com.vexmoor.engine.LootTag", kPending},
-    {"LootManager", "com.vexmoor.engine.vo.BattleItemUpgradeVO", kPending},
+    {"LootManager", "com.vexmoor.engine.LootTag", &engine::LootTag::staticClassInfo},
+    {"LootManager", "com.vexmoor.engine.vo.BattleItemUpgradeVO",
+     &engine::vo::BattleItemUpgradeVO::staticClassInfo},
     {"LootManager", "com.vexmoor.engine.vo.CostVO", &engine::vo::CostVO::staticClassInfo},
-    {"LootManager", "com.vexmoor.engine.LootCollectionTag", kPending},
-    {"LootManager", "LootManager.LootTablePrius", kPending},
+    {"LootManager", "com.vexmoor.engine.LootCollectionTag", &engine::LootCollectionTag::staticClassInfo},
+    {"LootManager", "LootManager.LootTablePrius", &engine::vo::LootTablePrius::staticClassInfo},
     {"LootManager", "Vector.LootTablePrius", kPending},
-    {"LootManager", "LootManager.LootTableRowVO", kPending},
+    {"LootManager", "LootManager.LootTableRowVO", &engine::vo::LootTableRowPrius::staticClassInfo},
     {"LootManager", "Vector.LootTableRowVO", kPending},
-    {"LootManager", "LootManager.LootTableVO", kPending},
+    {"LootManager", "LootManager.LootTableVO", &engine::vo::LootTableVO::staticClassInfo},
     {"LootManager", "Vector.<LootTableVO>", kPending},
-    {"LootManager", "com.vexmoor.utils.vo.RollDataVO", kPending},
-    {"LootManager", "com.vexmoor.managers.vo.LootRewardVO", kPending},
+    {"LootManager", "com.vexmoor.utils.vo.RollDataVO", &utils::vo::RollDataVO::staticClassInfo},
+    {"LootManager", "com.vexmoor.managers.vo.LootRewardVO", &engine::vo::LootRewardVO::staticClassInfo},
     {"LootManager", "Vector.LootRewardVO", kPending},
-    {"LootManager", "com.vexmoor.engine.RewardTag", kPending},
+    {"LootManager", "com.vexmoor.engine.RewardTag", &engine::RewardTag::staticClassInfo},
     {"LootManager", "Vector.RewardTag", kPending},
     {"LootManager", "com.vexmoor.game.tracked.CrystalDataVO", &game::tracked::CrystalDataVO::staticClassInfo},
     // CampaignManager
