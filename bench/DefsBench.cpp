@@ -1,7 +1,11 @@
-// The definition catalogues at start-up: initialising every catalogue from
-// the decoded data table against the AMF 3 decode of that table, both on the
-// bundled content (compiled in-process from content/), measured in one run.
-// The catalogues should cost at most half the decode ("x_decode" <= 0.5).
+// The definition catalogues' costs, each against a reference measured in the
+// same run:
+// - Macro.getVal of a tuning value by name against a plain lookup of a hash
+//   map of the same keys (the goal: within 4x);
+// - initialising every catalogue from the decoded data table against the
+//   AMF 3 decode of that table, both on the bundled content (compiled
+//   in-process from content/); the goal: at most half ("x_decode" <= 0.5).
+//   It runs last: it resets the catalogues.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_DefsBench && build/rel/bench/bench_DefsBench
@@ -9,22 +13,79 @@
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "engine/Defs.h"
+#include "game/Macro.h"
+#include "game/MacroValVO.h"
 #include "managers/ABTestManager.h"
 #include "managers/DefsStartupSteps.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/RegisterClassAliases.h"
 #include "rt/amf/Amf3Reader.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
+
+constexpr int kDefsBenchKeys = 200;
+
+std::string defsBenchKey(int index) {
+    return "tuningValue_" + std::to_string(index);
+}
+
+void loadTuningValues() {
+    static const bool s_IsLoaded = [] {
+        rt::Log::setLevel(rt::LogLevel::Warning);
+        managers::RegisterClassAliases::registerClassAliases();
+        auto list = rt::Array::create();
+        for (int i = 0; i < kDefsBenchKeys; ++i) {
+            auto tag = std::make_shared<game::MacroValVO>();
+            tag->id = i + 1;
+            tag->name = defsBenchKey(i);
+            tag->valArr =
+                rt::Value(rt::Array::create({rt::Value(rt::Vector<double>::create({i * 1.5, 2.0}))}));
+            list->push(rt::Value(tag));
+        }
+        auto table = rt::Object::create();
+        table->set(game::Macro::kDataKey, rt::Value(list));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        game::Macro::init();
+        return true;
+    }();
+    (void)s_IsLoaded;
+}
+
+void BM_MacroGetVal(benchmark::State& state) {
+    loadTuningValues();
+    const std::string key = defsBenchKey(kDefsBenchKeys / 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game::Macro::getVal(key, 0, 1));
+}
+BENCHMARK(BM_MacroGetVal);
+
+// The reference: a hash map from the same keys to doubles.
+void BM_HashMapLookup(benchmark::State& state) {
+    std::unordered_map<std::string, double> values;
+    for (int i = 0; i < kDefsBenchKeys; ++i)
+        values[defsBenchKey(i)] = i * 1.5;
+    const std::string key = defsBenchKey(kDefsBenchKeys / 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(values.find(key)->second);
+}
+BENCHMARK(BM_HashMapLookup);
 
 // The bundled table as the data file carries it (AMF 3, before compression).
 const std::vector<uint8_t>& defsTableBytes() {

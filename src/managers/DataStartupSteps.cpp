@@ -26,10 +26,9 @@ void DataStartupSteps::registerSteps() {
     InitManager::registerFunction("SnoAssetManager", &SnoAssetManager::init, &SnoAssetManager::inited);
     InitManager::registerFunction("GlobalDataManager", &GlobalDataManager::init, &GlobalDataManager::inited,
                                   "Platform");
-    InitManager::registerFunction("FilenameTagVO", &FilenameTagVO::init, &FilenameTagVO::inited,
-                                  "GlobalDataManager");
-    InitManager::registerFunction("LocalizationManager", &LocalizationManager::init, &LocalizationManager::inited,
-                                  "GlobalDataManager");
+    FilenameTagVO::registerStep();
+    InitManager::registerFunction("LocalizationManager", &LocalizationManager::init,
+                                  &LocalizationManager::inited, "GlobalDataManager");
     InitManager::registerFunction("DeviceCapabilitiesManager", &DeviceCapabilitiesManager::init,
                                   &DeviceCapabilitiesManager::inited, "GlobalDataManager");
     InitManager::registerFunction("UIManager", &UIManager::init, &UIManager::inited, "GlobalDataManager");

@@ -1,35 +1,79 @@
 #include "managers/RegisterClassAliases.h"
 
+#include "engine/BattleBackgroundVO.h"
+#include "engine/BattleFormationTag.h"
+#include "engine/CampaignBattleTag.h"
+#include "engine/CampaignPlanetTag.h"
+#include "engine/DummyPlayerTag.h"
 #include "engine/EffectTag.h"
+#include "engine/GroupDebugData.h"
+#include "engine/LevelTag.h"
+#include "engine/LootCollectionTag.h"
+#include "engine/LootTag.h"
 #include "engine/MonsterSkinTag.h"
 #include "engine/MonsterTag.h"
+#include "engine/RewardTag.h"
 #include "engine/SkillPointTag.h"
 #include "engine/TalismanNameTag.h"
 #include "engine/TalismanRecipeTag.h"
 #include "engine/TalismanTypeTag.h"
+#include "engine/TileTag.h"
 #include "engine/vo/AbilityStageVO.h"
 #include "engine/vo/AbilityUpgradeVO.h"
+#include "engine/vo/BackgroundTagVO.h"
+#include "engine/vo/BattleItemUpgradeVO.h"
+#include "engine/vo/CollectVO.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/CraftableUpgradeVO.h"
+#include "engine/vo/CustomGateVO.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/GameplayEffectVO.h"
+#include "engine/vo/GlowbugGateReqVO.h"
+#include "engine/vo/LevelSwapVO.h"
+#include "engine/vo/LootCollectionItemVO.h"
+#include "engine/vo/LootRewardVO.h"
+#include "engine/vo/LootTablePrius.h"
+#include "engine/vo/LootTableRowPrius.h"
+#include "engine/vo/LootTableVO.h"
 #include "engine/vo/MonsterEvoVO.h"
 #include "engine/vo/MonsterSkillEffectVO.h"
 #include "engine/vo/MonsterSkillVO.h"
 #include "engine/vo/MonsterSkinEvoVO.h"
+#include "engine/vo/MonsterSpawnChanceVO.h"
 #include "engine/vo/MonsterStatusActionVO.h"
 #include "engine/vo/MonsterStatusTypeVO.h"
 #include "engine/vo/MonsterStatusVO.h"
+#include "engine/vo/PetStatIncreaseVO.h"
+#include "engine/vo/RegionTagVO.h"
 #include "engine/vo/SkillActionVO.h"
 #include "engine/vo/SkillTriggerConditionVO.h"
 #include "engine/vo/SkillTriggerVO.h"
+#include "engine/vo/TileCustomColorVO.h"
+#include "engine/vo/TileLimitVO.h"
+#include "engine/vo/TileUpgradeVO.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "engine/vo/UnlockVO.h"
+#include "game/MacroValVO.h"
+#include "game/Settings.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
 #include "game/tracked/TalismanDataVO.h"
+#include "game/vo/DemoTagVO.h"
+#include "game/vo/PatchTagVO.h"
 #include "managers/vo/ABTestActionVO.h"
 #include "managers/vo/ABTestGroupVO.h"
 #include "managers/vo/ABTestTagVO.h"
 #include "managers/vo/AttackMultiplierVO.h"
+#include "managers/vo/AutoTuneVO.h"
+#include "managers/vo/BuildingChargeVO.h"
+#include "managers/vo/BuildingItemVO.h"
+#include "managers/vo/BuildingPerkVO.h"
+#include "managers/vo/BuildingRewardVO.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "managers/vo/BuildingUpgradeVO.h"
+#include "managers/vo/CampaignManagerSettingsVO.h"
+#include "managers/vo/CampaignMapPlanetVO.h"
+#include "managers/vo/CraftableItemPrius.h"
 #include "managers/vo/CrmActionVO.h"
 #include "managers/vo/DeviceTag.h"
 #include "managers/vo/ElementVO.h"
@@ -39,13 +83,19 @@
 #include "managers/vo/MonsterModShape.h"
 #include "managers/vo/MonsterRarityTagVO.h"
 #include "managers/vo/PlayerTitle.h"
+#include "managers/vo/SpawnInfoDynamicElementVO.h"
+#include "managers/vo/SpawnInfoVO.h"
+#include "managers/vo/SpawnTableRowVO.h"
 #include "managers/vo/StatEventVO.h"
 #include "managers/vo/StatOptionGroupVO.h"
 #include "managers/vo/StatOptionVO.h"
 #include "managers/vo/StatVO.h"
+#include "managers/vo/StoreTabItemVO.h"
+#include "managers/vo/StoreTabVO.h"
 #include "managers/vo/UIButtonSoundVO.h"
 #include "managers/vo/UIImageAssetVO.h"
 #include "rt/lang/ClassRegistry.h"
+#include "utils/vo/RollDataVO.h"
 
 namespace managers {
 
@@ -65,21 +115,24 @@ constexpr RegisterClassAliases::ClassInfoGetter kPending = nullptr;
 constexpr ClassAliasRow kClassAliasRows[] = {
     // RegisterClassAliases
     {"RegisterClassAliases", "String", kPending},
-    {"RegisterClassAliases", "com.vexmoor.engine.vo.UnlockVO", kPending},
+    {"RegisterClassAliases", "com.vexmoor.engine.vo.UnlockVO", &engine::vo::UnlockVO::staticClassInfo},
     // LocalNotificationManager
     {"LocalNotificationManager", "com.vexmoor.managers.vo.NotificationTagVO", kPending},
     {"LocalNotificationManager", "com.vexmoor.managers.vo.NotificationConditionVO", kPending},
     // FilenameTagVO
     {"FilenameTagVO", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
     // LootTag
-    {"LootTag", "com.vexmoor.engine.vo.PetStatIncreaseVO", kPending},
-    {"LootTag", "com.vexmoor.engine.vo.BattleItemUpgradeVO", kPending},
+    {"LootTag", "com.vexmoor.engine.vo.PetStatIncreaseVO", &engine::vo::PetStatIncreaseVO::staticClassInfo},
+    {"LootTag", "com.vexmoor.engine.vo.BattleItemUpgradeVO",
+     &engine::vo::BattleItemUpgradeVO::staticClassInfo},
     {"LootTag", "com.vexmoor.engine.vo.CostVO", &engine::vo::CostVO::staticClassInfo},
     // LootCollectionTag
-    {"LootCollectionTag", "com.vexmoor.engine.vo.LootCollectionItemVO", kPending},
-    {"LootCollectionTag", "com.vexmoor.engine.vo.MonsterSpawnChanceVO", kPending},
+    {"LootCollectionTag", "com.vexmoor.engine.vo.LootCollectionItemVO",
+     &engine::vo::LootCollectionItemVO::staticClassInfo},
+    {"LootCollectionTag", "com.vexmoor.engine.vo.MonsterSpawnChanceVO",
+     &engine::vo::MonsterSpawnChanceVO::staticClassInfo},
     // DummyPlayerTag
-    {"DummyPlayerTag", "com.vexmoor.engine.DummyPlayerTag", kPending},
+    {"DummyPlayerTag", "com.vexmoor.engine.DummyPlayerTag", &engine::DummyPlayerTag::staticClassInfo},
     // EffectTag
     {"EffectTag", "com.vexmoor.engine.EffectTag", &engine::EffectTag::staticClassInfo},
     {"EffectTag", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
@@ -89,15 +142,15 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"EffectTag", "com.vexmoor.managers.vo.AttackMultiplierVO",
      &managers::vo::AttackMultiplierVO::staticClassInfo},
     // LevelTag
-    {"LevelTag", "com.vexmoor.engine.LevelTag", kPending},
-    {"LevelTag", "com.vexmoor.managers.vo.AutoTuneVO", kPending},
-    {"LevelTag", "com.vexmoor.engine.vo.BackgroundTagVO", kPending},
-    {"LevelTag", "com.vexmoor.engine.vo.CustomGateVO", kPending},
-    {"LevelTag", "com.vexmoor.engine.vo.GlowbugGateReqVO", kPending},
-    {"LevelTag", "com.vexmoor.engine.vo.LevelSwapVO", kPending},
-    {"LevelTag", "com.vexmoor.engine.vo.RegionTagVO", kPending},
+    {"LevelTag", "com.vexmoor.engine.LevelTag", &engine::LevelTag::staticClassInfo},
+    {"LevelTag", "com.vexmoor.managers.vo.AutoTuneVO", &managers::vo::AutoTuneVO::staticClassInfo},
+    {"LevelTag", "com.vexmoor.engine.vo.BackgroundTagVO", &engine::vo::BackgroundTagVO::staticClassInfo},
+    {"LevelTag", "com.vexmoor.engine.vo.CustomGateVO", &engine::vo::CustomGateVO::staticClassInfo},
+    {"LevelTag", "com.vexmoor.engine.vo.GlowbugGateReqVO", &engine::vo::GlowbugGateReqVO::staticClassInfo},
+    {"LevelTag", "com.vexmoor.engine.vo.LevelSwapVO", &engine::vo::LevelSwapVO::staticClassInfo},
+    {"LevelTag", "com.vexmoor.engine.vo.RegionTagVO", &engine::vo::RegionTagVO::staticClassInfo},
     {"LevelTag", "com.vexmoor.managers.vo.GameConditionVO", kPending},
-    {"LevelTag", "com.vexmoor.managers.vo.SpawnTableRowVO", kPending},
+    {"LevelTag", "com.vexmoor.managers.vo.SpawnTableRowVO", &managers::vo::SpawnTableRowVO::staticClassInfo},
     // MonsterManager
     {"MonsterManager", "com.vexmoor.engine.MonsterTag", &engine::MonsterTag::staticClassInfo},
     {"MonsterManager", "com.vexmoor.managers.vo.IntPoint", &managers::vo::IntPoint::staticClassInfo},
@@ -133,20 +186,20 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"MonsterRarityManager", "com.vexmoor.managers.vo.LunarPerLevelVO",
      &managers::vo::LunarPerLevelVO::staticClassInfo},
     // TileTag
-    {"TileTag", "com.vexmoor.engine.TileTag", kPending},
-    {"TileTag", "com.vexmoor.engine.GroupDebugData", kPending},
+    {"TileTag", "com.vexmoor.engine.TileTag", &engine::TileTag::staticClassInfo},
+    {"TileTag", "com.vexmoor.engine.GroupDebugData", &engine::GroupDebugData::staticClassInfo},
     {"TileTag", "com.vexmoor.engine.vo.CostVO", &engine::vo::CostVO::staticClassInfo},
-    {"TileTag", "com.vexmoor.engine.vo.TileLimitVO", kPending},
-    {"TileTag", "com.vexmoor.engine.vo.CollectVO", kPending},
+    {"TileTag", "com.vexmoor.engine.vo.TileLimitVO", &engine::vo::TileLimitVO::staticClassInfo},
+    {"TileTag", "com.vexmoor.engine.vo.CollectVO", &engine::vo::CollectVO::staticClassInfo},
     {"TileTag", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
-    {"TileTag", "com.vexmoor.engine.vo.TileCustomColorVO", kPending},
-    {"TileTag", "com.vexmoor.engine.vo.TileUpgradeVO", kPending},
+    {"TileTag", "com.vexmoor.engine.vo.TileCustomColorVO", &engine::vo::TileCustomColorVO::staticClassInfo},
+    {"TileTag", "com.vexmoor.engine.vo.TileUpgradeVO", &engine::vo::TileUpgradeVO::staticClassInfo},
     // Macro
-    {"Macro", "com.vexmoor.managers.vo.MacroValVO", kPending},
+    {"Macro", "com.vexmoor.managers.vo.MacroValVO", &game::MacroValVO::staticClassInfo},
     // Settings
-    {"Settings", "com.vexmoor.game.Settings", kPending},
-    {"Settings", "com.vexmoor.game.vo.DemoTagVO", kPending},
-    {"Settings", "com.vexmoor.game.vo.PatchTagVO", kPending},
+    {"Settings", "com.vexmoor.game.Settings", &game::Settings::staticClassInfo},
+    {"Settings", "com.vexmoor.game.vo.DemoTagVO", &game::vo::DemoTagVO::staticClassInfo},
+    {"Settings", "com.vexmoor.game.vo.PatchTagVO", &game::vo::PatchTagVO::staticClassInfo},
     {"Settings", "com.vexmoor.managers.vo.CrmActionVO", &managers::vo::CrmActionVO::staticClassInfo},
     // ABTestManager
     {"ABTestManager", "com.vexmoor.managers.vo.ABTestActionVO",
@@ -158,14 +211,22 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"BreedingManager", "com.vexmoor.managers.vo.EggDataVO", kPending},
     {"BreedingManager", "com.vexmoor.managers.vo.MonsterOutcomeVO", kPending},
     // BuildingManager
-    {"BuildingManager", "com.vexmoor.managers.vo.BuildingTagVO", kPending},
-    {"BuildingManager", "com.vexmoor.managers.vo.BuildingItemVO", kPending},
-    {"BuildingManager", "com.vexmoor.managers.vo.BuildingUpgradeVO", kPending},
-    {"BuildingManager", "com.vexmoor.managers.vo.BuildingRewardVO", kPending},
-    {"BuildingManager", "com.vexmoor.managers.vo.BuildingPerkVO", kPending},
-    {"BuildingManager", "com.vexmoor.managers.vo.CraftableUpgradeVO", kPending},
-    {"BuildingManager", "com.vexmoor.managers.vo.CraftableItemPrius", kPending},
-    {"BuildingManager", "com.vexmoor.managers.vo.BuildingChargeVO", kPending},
+    {"BuildingManager", "com.vexmoor.managers.vo.BuildingTagVO",
+     &managers::vo::BuildingTagVO::staticClassInfo},
+    {"BuildingManager", "com.vexmoor.managers.vo.BuildingItemVO",
+     &managers::vo::BuildingItemVO::staticClassInfo},
+    {"BuildingManager", "com.vexmoor.managers.vo.BuildingUpgradeVO",
+     &managers::vo::BuildingUpgradeVO::staticClassInfo},
+    {"BuildingManager", "com.vexmoor.managers.vo.BuildingRewardVO",
+     &managers::vo::BuildingRewardVO::staticClassInfo},
+    {"BuildingManager", "com.vexmoor.managers.vo.BuildingPerkVO",
+     &managers::vo::BuildingPerkVO::staticClassInfo},
+    {"BuildingManager", "com.vexmoor.managers.vo.CraftableUpgradeVO",
+     &engine::vo::CraftableUpgradeVO::staticClassInfo},
+    {"BuildingManager", "com.vexmoor.managers.vo.CraftableItemPrius",
+     &managers::vo::CraftableItemPrius::staticClassInfo},
+    {"BuildingManager", "com.vexmoor.managers.vo.BuildingChargeVO",
+     &managers::vo::BuildingChargeVO::staticClassInfo},
     // ElementManager
     {"ElementManager", "com.vexmoor.managers.vo.ElementVO", &managers::vo::ElementVO::staticClassInfo},
     {"ElementManager", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
@@ -178,31 +239,37 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // LocalizationManager
     {"LocalizationManager", "com.vexmoor.managers.vo.LocTokenVO", &managers::vo::LocTokenVO::staticClassInfo},
     // LootManager
-    {"LootManager", "com.vexmoor.engine.LootTag", kPending},
-    {"LootManager", "com.vexmoor.engine.vo.BattleItemUpgradeVO", kPending},
+    {"LootManager", "com.vexmoor.engine.LootTag", &engine::LootTag::staticClassInfo},
+    {"LootManager", "com.vexmoor.engine.vo.BattleItemUpgradeVO",
+     &engine::vo::BattleItemUpgradeVO::staticClassInfo},
     {"LootManager", "com.vexmoor.engine.vo.CostVO", &engine::vo::CostVO::staticClassInfo},
-    {"LootManager", "com.vexmoor.engine.LootCollectionTag", kPending},
-    {"LootManager", "LootManager.LootTablePrius", kPending},
+    {"LootManager", "com.vexmoor.engine.LootCollectionTag", &engine::LootCollectionTag::staticClassInfo},
+    {"LootManager", "LootManager.LootTablePrius", &engine::vo::LootTablePrius::staticClassInfo},
     {"LootManager", "Vector.LootTablePrius", kPending},
-    {"LootManager", "LootManager.LootTableRowVO", kPending},
+    {"LootManager", "LootManager.LootTableRowVO", &engine::vo::LootTableRowPrius::staticClassInfo},
     {"LootManager", "Vector.LootTableRowVO", kPending},
-    {"LootManager", "LootManager.LootTableVO", kPending},
+    {"LootManager", "LootManager.LootTableVO", &engine::vo::LootTableVO::staticClassInfo},
     {"LootManager", "Vector.<LootTableVO>", kPending},
-    {"LootManager", "com.vexmoor.utils.vo.RollDataVO", kPending},
-    {"LootManager", "com.vexmoor.managers.vo.LootRewardVO", kPending},
+    {"LootManager", "com.vexmoor.utils.vo.RollDataVO", &utils::vo::RollDataVO::staticClassInfo},
+    {"LootManager", "com.vexmoor.managers.vo.LootRewardVO", &engine::vo::LootRewardVO::staticClassInfo},
     {"LootManager", "Vector.LootRewardVO", kPending},
-    {"LootManager", "com.vexmoor.engine.RewardTag", kPending},
+    {"LootManager", "com.vexmoor.engine.RewardTag", &engine::RewardTag::staticClassInfo},
     {"LootManager", "Vector.RewardTag", kPending},
     {"LootManager", "com.vexmoor.game.tracked.CrystalDataVO", &game::tracked::CrystalDataVO::staticClassInfo},
     // CampaignManager
-    {"CampaignManager", "com.vexmoor.managers.CampaignMapPlanetVO", kPending},
-    {"CampaignManager", "com.vexmoor.engine.CampaignPlanetTag", kPending},
-    {"CampaignManager", "com.vexmoor.engine.BattleFormationTag", kPending},
-    {"CampaignManager", "com.vexmoor.managers.SpawnInfoDynamicElementVO", kPending},
-    {"CampaignManager", "com.vexmoor.managers.SpawnInfoVO", kPending},
-    {"CampaignManager", "com.vexmoor.engine.CampaignBattleTag", kPending},
-    {"CampaignManager", "com.vexmoor.engine.BattleBackgroundVO", kPending},
-    {"CampaignManager", "com.vexmoor.managers.vo.CampaignManagerSettingsVO", kPending},
+    {"CampaignManager", "com.vexmoor.managers.CampaignMapPlanetVO",
+     &managers::vo::CampaignMapPlanetVO::staticClassInfo},
+    {"CampaignManager", "com.vexmoor.engine.CampaignPlanetTag", &engine::CampaignPlanetTag::staticClassInfo},
+    {"CampaignManager", "com.vexmoor.engine.BattleFormationTag",
+     &engine::BattleFormationTag::staticClassInfo},
+    {"CampaignManager", "com.vexmoor.managers.SpawnInfoDynamicElementVO",
+     &managers::vo::SpawnInfoDynamicElementVO::staticClassInfo},
+    {"CampaignManager", "com.vexmoor.managers.SpawnInfoVO", &managers::vo::SpawnInfoVO::staticClassInfo},
+    {"CampaignManager", "com.vexmoor.engine.CampaignBattleTag", &engine::CampaignBattleTag::staticClassInfo},
+    {"CampaignManager", "com.vexmoor.engine.BattleBackgroundVO",
+     &engine::BattleBackgroundVO::staticClassInfo},
+    {"CampaignManager", "com.vexmoor.managers.vo.CampaignManagerSettingsVO",
+     &managers::vo::CampaignManagerSettingsVO::staticClassInfo},
     {"CampaignManager", "flash.geom.Point", kPending},
     // AllianceManager
     {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetLocationTag", kPending},
@@ -236,12 +303,12 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"StatsManager", "com.vexmoor.managers.vo.StatOptionVO", &managers::vo::StatOptionVO::staticClassInfo},
     {"StatsManager", "com.vexmoor.managers.vo.StatVO", &managers::vo::StatVO::staticClassInfo},
     // StoreManager
-    {"StoreManager", "com.vexmoor.managers.vo.StoreTabVO", kPending},
+    {"StoreManager", "com.vexmoor.managers.vo.StoreTabVO", &managers::vo::StoreTabVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.StoreItemVO", kPending},
     {"StoreManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
     {"StoreManager", "com.vexmoor.managers.vo.CostVectorVO", kPending},
     {"StoreManager", "com.vexmoor.managers.vo.GameConditionVectorVO", kPending},
-    {"StoreManager", "com.vexmoor.game.vo.StoreTabItemVO", kPending},
+    {"StoreManager", "com.vexmoor.game.vo.StoreTabItemVO", &managers::vo::StoreTabItemVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.StoreItemDiscountVO", kPending},
     // TimeLengthVO
     {"TimeLengthVO", "com.vexmoor.engine.vo.TimeLengthVO", &engine::vo::TimeLengthVO::staticClassInfo},

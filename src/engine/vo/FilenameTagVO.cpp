@@ -1,6 +1,6 @@
 #include "engine/vo/FilenameTagVO.h"
 
-#include "managers/GlobalDataManager.h"
+#include "engine/DefsCatalogue.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Num.h"
@@ -11,7 +11,16 @@ namespace engine::vo {
 
 namespace {
 
-constexpr std::string_view kFilenameTagVOLog = "FilenameTagVO";
+// The version table lives with the catalogues' state, so Defs::reset clears it too.
+struct FilenameTagVOState : DefsStateBase {
+    // Shared with the data table, not copied; null until the step has run.
+    std::shared_ptr<rt::Dictionary> filenameVersionLookup;
+    bool inited = false;
+};
+
+FilenameTagVOState& filenameTagVOState() {
+    return Defs::current().state<FilenameTagVO, FilenameTagVOState>();
+}
 
 } // namespace
 
@@ -37,21 +46,32 @@ RT_DEFINE_CLASS(FilenameTagVO, "com.vexmoor.engine.vo", rt::Object, [](auto& c) 
 })
 
 void FilenameTagVO::registerClassAliases() {
-    rt::registerClassAlias(kAlias, staticClassInfo());
+    DefsCatalogueSupport::registerClassAliases(kCatalogueName);
+}
+
+void FilenameTagVO::registerStep() {
+    DefsCatalogueSupport::registerStep(kStepName, &FilenameTagVO::init, &FilenameTagVO::inited,
+                                       {"GlobalDataManager"});
 }
 
 // ---- the version table ----------------------------------------------------------------------
 
 void FilenameTagVO::init() {
-    filenameVersionLookup = managers::GlobalDataManager::getData(kDataKeyVersionLookup).as<rt::Dictionary>();
-    if (!filenameVersionLookup) {
+    auto& current = filenameTagVOState();
+    current.filenameVersionLookup =
+        DefsCatalogueSupport::dataValue(kDataKeyVersionLookup).as<rt::Dictionary>();
+    if (!current.filenameVersionLookup) {
         // Every name then stays unversioned, which the package and the cache still serve.
-        rt::Log::warning(kFilenameTagVOLog, std::string("FilenameTagVO: the data table has no ") +
-                                          kDataKeyVersionLookup +
-                                          "; files are fetched under their plain names");
-        filenameVersionLookup = rt::Dictionary::create();
+        rt::Log::warning(kCatalogueName, std::string("FilenameTagVO: the data table has no ") +
+                                             kDataKeyVersionLookup +
+                                             "; files are fetched under their plain names");
+        current.filenameVersionLookup = rt::Dictionary::create();
     }
-    m_Inited = true;
+    current.inited = true;
+}
+
+bool FilenameTagVO::inited() {
+    return filenameTagVOState().inited;
 }
 
 std::string FilenameTagVO::getVersionedFilename(std::string_view filename, uint32_t flags) {
@@ -68,22 +88,25 @@ std::string FilenameTagVO::getVersionedFilename(std::string_view filename, uint3
 
 void FilenameTagVO::setFilenameVersion(std::string_view url, double fileVersion) {
     const double current = getFilenameVersion(url);
-    if (!filenameVersionLookup)
-        filenameVersionLookup = rt::Dictionary::create();
+    auto& lookup = filenameTagVOState().filenameVersionLookup;
+    if (!lookup)
+        lookup = rt::Dictionary::create();
     // As the language's max of two numbers: a version that is not a number keeps the current one.
-    filenameVersionLookup->insert(rt::Value(url), rt::Value(fileVersion > current ? fileVersion : current));
+    lookup->insert(rt::Value(url), rt::Value(fileVersion > current ? fileVersion : current));
 }
 
 double FilenameTagVO::getFilenameVersion(std::string_view url) {
-    if (!filenameVersionLookup)
+    const auto& lookup = filenameTagVOState().filenameVersionLookup;
+    if (!lookup)
         return 0;
-    const double fileVersion = filenameVersionLookup->lookup(rt::Value(url)).toNumber();
+    const double fileVersion = lookup->lookup(rt::Value(url)).toNumber();
     return std::isnan(fileVersion) ? 0 : fileVersion;
 }
 
 void FilenameTagVO::reset() {
-    filenameVersionLookup.reset();
-    m_Inited = false;
+    auto& current = filenameTagVOState();
+    current.filenameVersionLookup.reset();
+    current.inited = false;
 }
 
 // ---- the reference ----------------------------------------------------------------------------

@@ -7,10 +7,6 @@
 #include <string>
 #include <string_view>
 
-namespace rt {
-class Dictionary;
-}
-
 namespace engine::vo {
 
 // A definition's reference to one art or animation file: the path, which
@@ -33,13 +29,19 @@ public:
     // Versions below this are content revisions that keep the plain name.
     static constexpr double kMinVersionedVersion = 1000000;
 
+    static constexpr std::string_view kCatalogueName = "FilenameTagVO";
+    static constexpr std::string_view kStepName = "FilenameTagVO";
+
+    // Its row of the class-alias table.
     static void registerClassAliases();
+    // The start-up step "FilenameTagVO", after "GlobalDataManager".
+    static void registerStep();
 
     // ---- the version table (the start-up step "FilenameTagVO") ----
     // Takes the table from the global data table; a missing table or one of
     // another type is logged and used as an empty one.
     static void init();
-    static bool inited() { return m_Inited; }
+    static bool inited();
     // "ui/icon.png" at version 1500000 is "ui/icon_1500000.png": the version
     // goes before the first ".", or at the end of a name without one. With
     // GET_FILENAME_FLAG_OMIT_VERSION, or below kMinVersionedVersion, the name
@@ -50,7 +52,7 @@ public:
     static void setFilenameVersion(std::string_view url, double version);
     // 0 when the path has no entry, or one that is 0, false, empty or not a number.
     static double getFilenameVersion(std::string_view url);
-    // Back to the state at process start (tests).
+    // Back to the state at process start (tests; Defs::reset does the same).
     static void reset();
 
     // ---- the reference ----
@@ -58,7 +60,7 @@ public:
     bool isSet() const { return !_filename.empty(); }
     // The path as definitions use it: without a content version.
     const std::string& getFilename() const { return _filename; }
-    // m_MovieName, else animName, else empty.
+    // m_MovieName, else animName, else empty (null).
     std::string getMovieName() const;
     void setMovieName(std::string value) { m_MovieName = std::move(value); }
 
@@ -83,11 +85,6 @@ public:
     double m_OffsetY = 0;
     // The version of the reference itself, not of the file.
     int32_t version = 1;
-
-private:
-    // Shared with the data table, not copied.
-    static inline std::shared_ptr<rt::Dictionary> filenameVersionLookup;
-    static inline bool m_Inited = false;
 };
 
 } // namespace engine::vo

@@ -19,7 +19,7 @@ namespace {
 using engine::Utils;
 using rt::Value;
 
-constexpr double kListsNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kUtilsListsNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A record with two scalar fields and one object field.
 class ScoreRecord : public rt::Object {
@@ -59,7 +59,7 @@ TEST(UtilsLists, ArrayAndVectorTests) {
 TEST(UtilsLists, ValueTests) {
     const std::pair<Value, bool> numeric[] = {
         {Value(""), false},    {Value("3.5"), true},  {Value("1e3"), true}, {Value(" 7 "), true},
-        {Value("0x1F"), true}, {Value("abc"), false}, {Value(0), true},     {Value(kListsNaN), false},
+        {Value("0x1F"), true}, {Value("abc"), false}, {Value(0), true},     {Value(kUtilsListsNaN), false},
         {Value(true), true},   {Value::null(), true}, {Value(), false}};
     for (const auto& [value, expected] : numeric)
         EXPECT_EQ(Utils::isNumeric(value), expected) << value.toString();
@@ -129,7 +129,7 @@ TEST(UtilsLists, OpCompareByCode) {
         {"10", Utils::kComparisonLessThan, "9", true},
         {"10", Utils::kComparisonLessThan, 9, false},
         {1, Utils::kComparisonNone, 1, false},
-        {kListsNaN, Utils::kComparisonGreaterThanEqual, kListsNaN, false},
+        {kUtilsListsNaN, Utils::kComparisonGreaterThanEqual, kUtilsListsNaN, false},
         {1, Utils::kComparisonEqualTo, "1", true},
         {2, Utils::kComparisonLessThanEqual, 2, true},
         {3, 9, 3, false},
@@ -146,8 +146,8 @@ TEST(UtilsLists, PrimitivesAreEqualComparesScalarFields) {
     EXPECT_FALSE(Utils::primitivesAreEqual(Value::null(), Value::null()));
     auto a = std::make_shared<ScoreRecord>();
     auto b = std::make_shared<ScoreRecord>();
-    a->score = kListsNaN;
-    b->score = kListsNaN;
+    a->score = kUtilsListsNaN;
+    b->score = kUtilsListsNaN;
     // Texts that are not numbers read as NaN on both sides and are skipped.
     a->label = "x";
     b->label = "y";

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "rt/lang/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class LootTag;
+
+// What reward and loot definitions look up in catalogues built elsewhere
+// (the loot service's items, the tile catalogue). The default knows no loot
+// item and no tile; the loot service and the tile catalogue install theirs,
+// tests a fake.
+class RewardTagLookups {
+public:
+    virtual ~RewardTagLookups() = default;
+
+    static RewardTagLookups& current();
+    // Returns the previous lookups; null restores the default.
+    static std::shared_ptr<RewardTagLookups> install(std::shared_ptr<RewardTagLookups> lookups);
+
+    // The loot item of that id, or null.
+    virtual std::shared_ptr<LootTag> getLootTagById(int32_t id);
+    // The crystal loot item of a crystal's element, or null.
+    virtual std::shared_ptr<LootTag> getCrystalForCrystalData(const rt::ObjectPtr& crystal);
+    // The first file name of the tile of that id ("" when it has no files);
+    // nothing when there is no such tile.
+    virtual std::optional<std::string> getTileFilename(int32_t id);
+};
+
+} // namespace engine

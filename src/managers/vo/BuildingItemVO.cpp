@@ -1,0 +1,11 @@
+#include "managers/vo/BuildingItemVO.h"
+
+namespace managers::vo {
+
+RT_DEFINE_CLASS(BuildingItemVO, "com.vexmoor.managers.vo", rt::Object, [](auto& c) {
+    c.field("m_Id", &BuildingItemVO::m_Id);
+    c.field("m_ItemId", &BuildingItemVO::m_ItemId);
+    c.field("m_CraftableUpgrades", &BuildingItemVO::m_CraftableUpgrades);
+})
+
+} // namespace managers::vo

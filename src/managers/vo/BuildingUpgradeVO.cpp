@@ -1,0 +1,40 @@
+#include "managers/vo/BuildingUpgradeVO.h"
+
+#include "engine/vo/FilenameTagVO.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "managers/vo/BuildingChargeVO.h"
+#include "rt/lang/Vector.h"
+
+namespace managers::vo {
+
+RT_DEFINE_CLASS(BuildingUpgradeVO, "com.vexmoor.managers.vo", rt::Object, [](auto& c) {
+    c.field("usageUpgrade", &BuildingUpgradeVO::usageUpgrade);
+    c.field("usageCount", &BuildingUpgradeVO::usageCount);
+    c.field("costs", &BuildingUpgradeVO::costs);
+    c.field("m_UpgradeTime", &BuildingUpgradeVO::m_UpgradeTime);
+    c.field("unlocks", &BuildingUpgradeVO::unlocks);
+    c.field("name", &BuildingUpgradeVO::name);
+    c.field("actionDesc", &BuildingUpgradeVO::actionDesc);
+    c.field("upgradeDesc", &BuildingUpgradeVO::upgradeDesc);
+    c.field("spaceShipSlots", &BuildingUpgradeVO::spaceShipSlots);
+    c.field("rewardFilenameTag", &BuildingUpgradeVO::rewardFilenameTag);
+    c.field("rewards", &BuildingUpgradeVO::rewards);
+    c.field("_recharge", &BuildingUpgradeVO::_recharge);
+    c.field("action", &BuildingUpgradeVO::action);
+    c.field("_rechargeTime", &BuildingUpgradeVO::_rechargeTime);
+    c.field("repeat", &BuildingUpgradeVO::repeat);
+    c.field("remove", &BuildingUpgradeVO::remove);
+    c.field("m_Capacity", &BuildingUpgradeVO::m_Capacity);
+    c.field("m_Charge", &BuildingUpgradeVO::m_Charge);
+    c.field("m_Perks", &BuildingUpgradeVO::m_Perks);
+    c.accessorOf("_recharge", "recharge", &BuildingUpgradeVO::recharge, &BuildingUpgradeVO::setRecharge);
+    c.accessorOf("_rechargeTime", "rechargeTime", &BuildingUpgradeVO::rechargeTime,
+                 &BuildingUpgradeVO::setRechargeTime);
+})
+
+BuildingUpgradeVO::BuildingUpgradeVO()
+    : costs(rt::VectorObject::create("com.vexmoor.engine.vo.CostVO")),
+      unlocks(rt::VectorObject::create("com.vexmoor.engine.vo.UnlockVO")),
+      rewards(rt::VectorObject::create("com.vexmoor.managers.vo.BuildingRewardVO")) {}
+
+} // namespace managers::vo
