@@ -1,6 +1,11 @@
 #include "managers/DefsStartupSteps.h"
 
+#include "engine/DummyPlayerTag.h"
 #include "engine/EffectTag.h"
+#include "engine/LevelTag.h"
+#include "engine/TileTag.h"
+#include "game/Macro.h"
+#include "game/Settings.h"
 #include "managers/ABTestManager.h"
 #include "managers/InitManager.h"
 #include "managers/RegisterClassAliases.h"
@@ -16,7 +21,18 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     // The catalogues' variants are chosen from this data; nothing else
     // registers the step yet.
     {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
+    {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
+    {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
+    {"TileTags",
+     &engine::TileTag::init,
+     &engine::TileTag::inited,
+     {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
+    {"LevelTags", &engine::LevelTag::init, &engine::LevelTag::inited, {"GlobalDataManager", "ABTestManager"}},
+    {"DummyPlayerTags",
+     &engine::DummyPlayerTag::init,
+     &engine::DummyPlayerTag::inited,
+     {"GlobalDataManager"}},
 };
 
 } // namespace
