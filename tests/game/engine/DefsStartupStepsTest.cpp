@@ -74,8 +74,7 @@ protected:
         m_PreviousServices = managers::SessionServices::install(std::make_shared<DefsStartupQuietServices>());
         m_PreviousSink =
             rt::Log::setSink([this](rt::LogLevel level, std::string_view channel, std::string_view message) {
-                // The bundled content carries no A/B tests yet; their absence is reported.
-                if (level == rt::LogLevel::Error && channel != "ABTestManager")
+                if (level == rt::LogLevel::Error)
                     m_Errors.push_back(std::string(channel) + ": " + std::string(message));
             });
     }
