@@ -140,6 +140,7 @@ TEST_F(NativeDisplayLoader, BytesThatAreNoImageGoToTheInstalledClipDecoder) {
 
 TEST_F(NativeDisplayLoader, ThePlaceholderDecoderDrawsOneBoxFrameAndWarnsOncePerFile) {
     std::vector<std::string> warnings;
+    rt::Log::setConsoleOutput(false);
     rt::Log::setSink([&](rt::LogLevel level, std::string_view, std::string_view message) {
         if (level == rt::LogLevel::Warning)
             warnings.emplace_back(message);

@@ -84,6 +84,8 @@ TEST_F(ReelAssetManagerTest, IdsRunAcrossLoadAndInsertIntoCacheAndRefusedPathsGe
     EXPECT_THROW(ReelAssetManager::load("d.zip", nullptr), rt::ReferenceError);
     EXPECT_FALSE(ReelAssetManager::isCached("d.zip"));
     EXPECT_EQ(ReelAssetManager::getNumTotalLoads(), 2);
+    // The empty archive's build fails; it ends before the test does.
+    EXPECT_TRUE(framesUntil([] { return ReelAssetManager::buildingCount() == 0; }));
 }
 
 TEST_F(ReelAssetManagerTest, TwoLoadsMakeOneFetchAndAreToldInRequestOrder) {
