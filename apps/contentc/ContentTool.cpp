@@ -68,8 +68,8 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
     }
     if (command.operands.size() != 1)
         return std::nullopt;
-    const bool isBuild =
-        command.name == "data" || command.name == "stash" || command.name == "cdn" || command.name == "sounds";
+    const bool isBuild = command.name == "data" || command.name == "stash" || command.name == "cdn" ||
+                         command.name == "sounds";
     if (isBuild && (!command.outFolder || command.key))
         return std::nullopt;
     if (command.name == "dump" && command.outFolder)

@@ -21,9 +21,10 @@ namespace {
 
 using SoundJson = nlohmann::ordered_json;
 
-const std::set<std::string, std::less<>> kSoundTopKeys = {"file", "lengthMs", "sampleRate", "bitrate", "voices"};
-const std::set<std::string, std::less<>> kSoundVoiceKeys = {"wave",   "startMs",  "lengthMs", "frequency",
-                                                            "sweepTo", "volume", "envelope", "seed"};
+const std::set<std::string, std::less<>> kSoundTopKeys = {"file", "lengthMs", "sampleRate", "bitrate",
+                                                          "voices"};
+const std::set<std::string, std::less<>> kSoundVoiceKeys = {"wave",    "startMs", "lengthMs", "frequency",
+                                                            "sweepTo", "volume",  "envelope", "seed"};
 const std::set<std::string, std::less<>> kSoundEnvelopeKeys = {"attackMs", "decayMs", "sustain", "releaseMs"};
 const std::set<int64_t> kSoundSampleRates = {32000, 44100, 48000};
 constexpr int64_t kSoundDefaultSampleRate = 44100;
@@ -91,8 +92,8 @@ public:
         }
         const SoundJson& value = object[key];
         if (!value.is_number() || !(value.get<double>() >= low && value.get<double>() <= high))
-            fail(name, "expected a number from " + std::to_string(low) + " to " + std::to_string(high) + ", not " +
-                           value.dump());
+            fail(name, "expected a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                           ", not " + value.dump());
         return value.get<double>();
     }
     int64_t whole(const SoundJson& object, const std::string& key, const std::string& where, int64_t low,
@@ -124,10 +125,12 @@ SoundRecipe parseSoundRecipe(const std::filesystem::path& path) {
     if (recipe.file.empty() || !FileIo::isInsideFolder(recipe.file) || !recipe.file.ends_with(".mp3"))
         source.fail("file", "expected a relative path ending in \".mp3\", not \"" + recipe.file + "\"");
     recipe.lengthMs = source.number(document, "lengthMs", "", 1, kSoundMaxLengthMs, 0, true);
-    recipe.sampleRate = static_cast<int32_t>(source.whole(document, "sampleRate", "", 1, 1000000, kSoundDefaultSampleRate));
+    recipe.sampleRate =
+        static_cast<int32_t>(source.whole(document, "sampleRate", "", 1, 1000000, kSoundDefaultSampleRate));
     if (!kSoundSampleRates.contains(recipe.sampleRate))
         source.fail("sampleRate", "expected 32000, 44100 or 48000");
-    recipe.bitrate = static_cast<int32_t>(source.whole(document, "bitrate", "", 32, 320, kSoundDefaultBitrate));
+    recipe.bitrate =
+        static_cast<int32_t>(source.whole(document, "bitrate", "", 32, 320, kSoundDefaultBitrate));
 
     if (!document.contains("voices"))
         return recipe;
@@ -208,7 +211,8 @@ std::vector<int16_t> renderSoundRecipe(const SoundRecipe& recipe) {
         double phase = 0;
         uint32_t noise = voice.seed;
         for (size_t index = 0; index < count && first + index < total; ++index) {
-            const double progress = count > 1 ? static_cast<double>(index) / static_cast<double>(count - 1) : 0;
+            const double progress =
+                count > 1 ? static_cast<double>(index) / static_cast<double>(count - 1) : 0;
             const double frequency = voice.frequency + (voice.sweepTo - voice.frequency) * progress;
             const double timeMs = static_cast<double>(index) * 1000 / rate;
             const double level = voice.volume * soundEnvelopeLevel(voice.envelope, timeMs, voice.lengthMs);
@@ -244,8 +248,8 @@ std::vector<uint8_t> encodeSoundMp3(const std::vector<int16_t>& samples, const S
 
     std::vector<uint8_t> mp3(samples.size() * 5 / 4 + 7200);
     const int written =
-        lame_encode_buffer(flags, samples.data(), samples.data(), static_cast<int>(samples.size()), mp3.data(),
-                           static_cast<int>(mp3.size()));
+        lame_encode_buffer(flags, samples.data(), samples.data(), static_cast<int>(samples.size()),
+                           mp3.data(), static_cast<int>(mp3.size()));
     if (written < 0)
         throw ContentError(name + ": MP3 encoding failed (" + std::to_string(written) + ")");
     const int flushed =

@@ -300,8 +300,10 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"SoundManager", "com.vexmoor.managers.vo.SoundTagVO", &managers::vo::SoundTagVO::staticClassInfo},
     {"SoundManager", "com.vexmoor.managers.vo.ChannelObjVO", &managers::vo::ChannelObjVO::staticClassInfo},
     {"SoundManager", "com.vexmoor.managers.vo.AudioBankVO", &managers::vo::AudioBankVO::staticClassInfo},
-    {"SoundManager", "com.vexmoor.managers.vo.SoundCategoryVO", &managers::vo::SoundCategoryVO::staticClassInfo},
-    {"SoundManager", "com.vexmoor.managers.vo.AudioBankChunkVO", &managers::vo::AudioBankChunkVO::staticClassInfo},
+    {"SoundManager", "com.vexmoor.managers.vo.SoundCategoryVO",
+     &managers::vo::SoundCategoryVO::staticClassInfo},
+    {"SoundManager", "com.vexmoor.managers.vo.AudioBankChunkVO",
+     &managers::vo::AudioBankChunkVO::staticClassInfo},
     {"SoundManager", "flash.media.Sound", &rt::Sound::staticClassInfo},
     // StatsManager
     {"StatsManager", "com.vexmoor.managers.vo.StatEventVO", &managers::vo::StatEventVO::staticClassInfo},

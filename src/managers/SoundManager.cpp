@@ -63,7 +63,8 @@ vo::SoundTagVO& soundManagerRequireTag(const SoundManager::SoundObjPtr& sound, s
     if (!sound)
         throw rt::ReferenceError("SoundManager." + std::string(where) + ": no sound record");
     if (!sound->m_SoundTagVO)
-        throw rt::ReferenceError("SoundManager." + std::string(where) + ": the sound record has no definition");
+        throw rt::ReferenceError("SoundManager." + std::string(where) +
+                                 ": the sound record has no definition");
     return *sound->m_SoundTagVO;
 }
 
@@ -116,8 +117,9 @@ void SoundManager::loadLocal() {
 void SoundManager::loadFinalize() {
     for (const std::shared_ptr<vo::AudioBankVO>& bank : s_Banks) {
         if (bank->hasUnusableChunks()) {
-            rt::Log::error(kSoundManagerLog, "audio bank \"" + bank->name +
-                                                 "\": chunks is no list of AudioBankChunkVO records; using none");
+            rt::Log::error(kSoundManagerLog,
+                           "audio bank \"" + bank->name +
+                               "\": chunks is no list of AudioBankChunkVO records; using none");
         } else {
             for (const std::shared_ptr<vo::AudioBankChunkVO>& chunk : bank->chunkList()) {
                 if (chunk->hasUnusableNames())
@@ -134,8 +136,9 @@ void SoundManager::loadFinalize() {
             continue;
         }
         if (tag->hasUnusableFilenames())
-            rt::Log::error(kSoundManagerLog, "sound \"" + tag->m_Name +
-                                                 "\": m_Filenames is no list of FilenameTagVO records; using none");
+            rt::Log::error(kSoundManagerLog,
+                           "sound \"" + tag->m_Name +
+                               "\": m_Filenames is no list of FilenameTagVO records; using none");
         s_SoundTagHash[tag->m_Name] = sound;
         s_SoundIdHash[tag->m_Id] = sound;
     }
@@ -239,7 +242,8 @@ void SoundManager::removeSoundObj(const SoundObjPtr& sound, bool keepOpen) {
     // plays pick their variant from it.
     sound->sounds = nullptr;
     // A record removed before is not in the list: nothing else goes.
-    if (const auto found = std::find(s_SoundArray.begin(), s_SoundArray.end(), sound); found != s_SoundArray.end())
+    if (const auto found = std::find(s_SoundArray.begin(), s_SoundArray.end(), sound);
+        found != s_SoundArray.end())
         s_SoundArray.erase(found);
 }
 
@@ -383,7 +387,8 @@ void SoundManager::stopChannel(const rt::Value& target, bool remove) {
         entry = std::move(asEntry);
         channel = entry->channel;
     } else {
-        rt::Log::info(kSoundManagerLog, "bad object type passed into SoundManager:stopChannel() - " + target.toString());
+        rt::Log::info(kSoundManagerLog,
+                      "bad object type passed into SoundManager:stopChannel() - " + target.toString());
         return;
     }
     if (channel) {
@@ -398,9 +403,10 @@ void SoundManager::stopChannel(const rt::Value& target, bool remove) {
             removeSoundObj(entry->soundObj, false);
     }
     if (remove) {
-        const auto found = std::find_if(s_ChannelArray.begin(), s_ChannelArray.end(), [&](const ChannelObjPtr& item) {
-            return (entry && item == entry) || (channel && item->channel == channel);
-        });
+        const auto found =
+            std::find_if(s_ChannelArray.begin(), s_ChannelArray.end(), [&](const ChannelObjPtr& item) {
+                return (entry && item == entry) || (channel && item->channel == channel);
+            });
         if (found != s_ChannelArray.end())
             s_ChannelArray.erase(found);
     }
@@ -489,7 +495,8 @@ void SoundManager::resumeAudio() {
 
 void SoundManager::updateSoundTransform(double volume, uint32_t audioType) {
     const double clamped = engine::MathUtils::clamp(volume, 0, 1);
-    std::erase_if(soundTransformClips, [](const std::weak_ptr<rt::DisplayObject>& clip) { return clip.expired(); });
+    std::erase_if(soundTransformClips,
+                  [](const std::weak_ptr<rt::DisplayObject>& clip) { return clip.expired(); });
     for (const std::weak_ptr<rt::DisplayObject>& held : soundTransformClips) {
         if (const auto clip = std::dynamic_pointer_cast<rt::MovieClip>(held.lock()))
             clip->setSoundTransform(s_SoundTransform);
@@ -539,9 +546,10 @@ void SoundManager::update() {
         try {
             playSoundObj(ready[index].m_SoundObj, ready[index].m_Flags, ready[index].m_Options);
         } catch (...) {
-            s_PendingSoundCommands.insert(s_PendingSoundCommands.begin(),
-                                          std::make_move_iterator(ready.begin() + static_cast<ptrdiff_t>(index) + 1),
-                                          std::make_move_iterator(ready.end()));
+            s_PendingSoundCommands.insert(
+                s_PendingSoundCommands.begin(),
+                std::make_move_iterator(ready.begin() + static_cast<ptrdiff_t>(index) + 1),
+                std::make_move_iterator(ready.end()));
             throw;
         }
     }
@@ -570,8 +578,8 @@ void SoundManager::update() {
     s_SoundChannelFaders = std::move(running);
 }
 
-void SoundManager::addFader(uint32_t direction, const std::shared_ptr<rt::SoundChannel>& channel, int32_t lengthMs,
-                            double baseVolume, std::string debugName) {
+void SoundManager::addFader(uint32_t direction, const std::shared_ptr<rt::SoundChannel>& channel,
+                            int32_t lengthMs, double baseVolume, std::string debugName) {
     vo::SoundChannelFaderVO fader;
     fader.m_Direction = direction;
     fader.m_EndTime = rt::getTimer() + lengthMs;
@@ -586,9 +594,10 @@ void SoundManager::addFader(uint32_t direction, const std::shared_ptr<rt::SoundC
 
 void SoundManager::soundCompleteHandler(rt::Event& event) {
     const rt::EventDispatcher* target = event.target();
-    const auto found = std::find_if(s_ChannelArray.begin(), s_ChannelArray.end(), [&](const ChannelObjPtr& entry) {
-        return entry->channel && entry->channel.get() == target;
-    });
+    const auto found =
+        std::find_if(s_ChannelArray.begin(), s_ChannelArray.end(), [&](const ChannelObjPtr& entry) {
+            return entry->channel && entry->channel.get() == target;
+        });
     if (found == s_ChannelArray.end())
         return;
     const ChannelObjPtr entry = *found;
@@ -596,7 +605,8 @@ void SoundManager::soundCompleteHandler(rt::Event& event) {
 
     const SoundObjPtr sound = entry->soundObj;
     if ((sound && sound->destroyOnComplete) || entry->destroyOnComplete) {
-        rt::Log::info(kSoundManagerLog, "sound " + soundManagerNameOf(sound) + " removed after it completed.");
+        rt::Log::info(kSoundManagerLog,
+                      "sound " + soundManagerNameOf(sound) + " removed after it completed.");
         if (sound)
             removeSoundObj(sound, true);
     }
@@ -609,7 +619,8 @@ void SoundManager::soundCompleteHandler(rt::Event& event) {
     const std::shared_ptr<vo::SoundTagVO> tag = soundManagerTagOf(sound);
     if (!tag)
         return;
-    const rt::Value options = entry->type.isNull() ? rt::Value::null() : rt::Value(soundManagerOptions(entry->type));
+    const rt::Value options =
+        entry->type.isNull() ? rt::Value::null() : rt::Value(soundManagerOptions(entry->type));
     if (tag->m_Looping)
         playSoundObj(sound, 0, options);
     else if (entry->looping)
@@ -674,7 +685,9 @@ SoundManager::ChannelObjPtr SoundManager::playBankChunk(const std::shared_ptr<vo
         status->curChunk = (status->curChunk + 1) % chunkCount;
         const vo::AudioBankChunkVO& next = *chunks[static_cast<size_t>(status->curChunk)];
         status->chunkRepeatCnt =
-            next.repeatMin < 0 ? -1 : static_cast<int32_t>(engine::MathUtils::randInRange(next.repeatMin, next.repeatMax, true));
+            next.repeatMin < 0
+                ? -1
+                : static_cast<int32_t>(engine::MathUtils::randInRange(next.repeatMin, next.repeatMax, true));
     }
     ++status->curRepeat;
 
@@ -684,10 +697,10 @@ SoundManager::ChannelObjPtr SoundManager::playBankChunk(const std::shared_ptr<vo
         if (names.size() == 1 || name != status->lastSoundName)
             candidates.push_back(name);
     }
-    const std::string picked =
-        candidates.empty()
-            ? std::string()
-            : candidates[static_cast<size_t>(engine::MathUtils::randInRangeInt(0, static_cast<int32_t>(candidates.size()) - 1))];
+    const std::string picked = candidates.empty()
+                                   ? std::string()
+                                   : candidates[static_cast<size_t>(engine::MathUtils::randInRangeInt(
+                                         0, static_cast<int32_t>(candidates.size()) - 1))];
     if (picked.empty()) {
         rt::Log::error(kSoundManagerLog, "SoundManager: error in sound bank.");
         return nullptr;
@@ -699,7 +712,8 @@ SoundManager::ChannelObjPtr SoundManager::playBankChunk(const std::shared_ptr<vo
     const SoundObjPtr sound = getSoundObj(picked);
     if (!sound) {
         // A data error: the bank ends here.
-        rt::Log::error(kSoundManagerLog, "audio bank \"" + bank->name + "\" names no sound \"" + picked + "\"");
+        rt::Log::error(kSoundManagerLog,
+                       "audio bank \"" + bank->name + "\" names no sound \"" + picked + "\"");
         return nullptr;
     }
     ChannelObjPtr entry = playInternal(sound, 0, rt::Value(chunkOptions));

@@ -164,13 +164,16 @@ public:
     static const std::vector<ChannelObjPtr>& channelArray() { return s_ChannelArray; }
     static const std::vector<std::shared_ptr<vo::SoundCategoryVO>>& categories() { return s_Categories; }
     static const std::vector<std::shared_ptr<vo::AudioBankVO>>& banks() { return s_Banks; }
-    static const std::vector<vo::PendingSoundCommand>& pendingSoundCommands() { return s_PendingSoundCommands; }
+    static const std::vector<vo::PendingSoundCommand>& pendingSoundCommands() {
+        return s_PendingSoundCommands;
+    }
     static const std::vector<vo::SoundChannelFaderVO>& soundChannelFaders() { return s_SoundChannelFaders; }
 
 private:
-    static void onSoundFileLoaded(const std::shared_ptr<rt::ByteArray>& bytes, const std::vector<rt::Value>& params);
-    static void addFader(uint32_t direction, const std::shared_ptr<rt::SoundChannel>& channel, int32_t lengthMs,
-                         double baseVolume, std::string debugName);
+    static void onSoundFileLoaded(const std::shared_ptr<rt::ByteArray>& bytes,
+                                  const std::vector<rt::Value>& params);
+    static void addFader(uint32_t direction, const std::shared_ptr<rt::SoundChannel>& channel,
+                         int32_t lengthMs, double baseVolume, std::string debugName);
     static bool isKindMuted(uint32_t audioType);
 
     static inline bool s_Inited = false;

@@ -76,7 +76,8 @@ TEST(SoundCompiler, WavesSweepsNoiseAndEnvelopesRenderAsWritten) {
     // The sweep rises: 200 to 250 ms cross zero more often than 0 to 50 ms
     // (the noise sounds from 100 to 150 ms only).
     const size_t fifty = 44100 * 50 / 1000;
-    EXPECT_LT(soundCompilerCrossings(samples, 0, fifty), soundCompilerCrossings(samples, 4 * fifty, 5 * fifty));
+    EXPECT_LT(soundCompilerCrossings(samples, 0, fifty),
+              soundCompilerCrossings(samples, 4 * fifty, 5 * fifty));
     // The same seed, the same noise; another seed, other noise.
     std::string reseeded = kChimeRecipe;
     reseeded.replace(reseeded.find("\"seed\": 9"), 9, "\"seed\": 8");

@@ -87,7 +87,8 @@ TEST_F(AudioTest, AChannelCompletesOnceAndAStoppedOneNever) {
     ASSERT_TRUE(completing && stopped);
     std::vector<std::string> events;
     completing->addEventListener(SoundChannel::kSoundComplete, [&](rt::Event& event) {
-        events.push_back(std::string("complete ") + (event.target() == completing.get() ? "target" : "other"));
+        events.push_back(std::string("complete ") +
+                         (event.target() == completing.get() ? "target" : "other"));
     });
     stopped->addEventListener(SoundChannel::kSoundComplete, [&](rt::Event&) { events.push_back("stopped"); });
 
@@ -104,8 +105,8 @@ TEST_F(AudioTest, AChannelCompletesOnceAndAStoppedOneNever) {
     EXPECT_EQ(backend->completeDue(), 0);
     EXPECT_EQ(events, std::vector<std::string>{"complete target"});
     EXPECT_FALSE(completing->isPlaying());
-    EXPECT_EQ(backend->calls(), (std::vector<std::string>{"start 1 1", "start 2 1", "volume 2 0.25", "stop 2",
-                                                          "complete 1"}));
+    EXPECT_EQ(backend->calls(),
+              (std::vector<std::string>{"start 1 1", "start 2 1", "volume 2 0.25", "stop 2", "complete 1"}));
 }
 
 TEST_F(AudioTest, APlayingChannelLivesWithoutItsCaller) {

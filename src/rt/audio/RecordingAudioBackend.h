@@ -37,7 +37,9 @@ public:
         double durationMs() const;
     };
 
-    static std::shared_ptr<RecordingAudioBackend> create() { return std::make_shared<RecordingAudioBackend>(); }
+    static std::shared_ptr<RecordingAudioBackend> create() {
+        return std::make_shared<RecordingAudioBackend>();
+    }
 
     std::shared_ptr<AudioClip> decode(std::span<const uint8_t> bytes) override;
     VoiceId start(const std::shared_ptr<AudioClip>& clip, double startMs, int32_t loops,

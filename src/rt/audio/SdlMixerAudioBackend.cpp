@@ -156,7 +156,8 @@ bool openSdlMixerAudio() {
         Log::warning(kSdlMixerLog, std::string("no audio driver: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kSdlMixerFrequency, MIX_DEFAULT_FORMAT, kSdlMixerOutputChannels, kSdlMixerChunkSize) != 0) {
+    if (Mix_OpenAudio(kSdlMixerFrequency, MIX_DEFAULT_FORMAT, kSdlMixerOutputChannels, kSdlMixerChunkSize) !=
+        0) {
         Log::warning(kSdlMixerLog, std::string("the audio device does not open: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -251,8 +252,9 @@ int32_t SdlMixerAudioBackend::channelCount() const {
 }
 
 int32_t SdlMixerAudioBackend::playingCount() const {
-    return static_cast<int32_t>(std::count_if(m_Device->slots.begin(), m_Device->slots.end(),
-                                              [](const Device::Slot& slot) { return slot.voice != kNoVoice; }));
+    return static_cast<int32_t>(
+        std::count_if(m_Device->slots.begin(), m_Device->slots.end(),
+                      [](const Device::Slot& slot) { return slot.voice != kNoVoice; }));
 }
 
 std::shared_ptr<AudioClip> SdlMixerAudioBackend::decode(std::span<const uint8_t> bytes) {

@@ -24,7 +24,8 @@ void Sound::loadCompressedDataFromByteArray(ByteArray& bytes, uint32_t bytesLeng
     std::shared_ptr<AudioBackend> backend = AudioBackend::current();
     std::shared_ptr<AudioClip> clip = backend->decode(std::span(bytes.data() + start, length));
     if (!clip) {
-        Log::warning(kSoundLog, "the bytes (" + std::to_string(length) + ") hold no audio this platform reads");
+        Log::warning(kSoundLog,
+                     "the bytes (" + std::to_string(length) + ") hold no audio this platform reads");
         return;
     }
     m_Backend = std::move(backend);
@@ -42,9 +43,8 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int32_t loops, const
     const SoundTransform initial = transform ? *transform : SoundTransform();
     auto channel = std::make_shared<SoundChannel>(m_Backend, initial);
     // The completion holds the channel: a playing channel lives while it sounds.
-    const AudioBackend::VoiceId voice =
-        m_Backend->start(m_Clip, std::max(0.0, startTime), std::max(0, loops), initial,
-                         [channel] { channel->complete(); });
+    const AudioBackend::VoiceId voice = m_Backend->start(m_Clip, std::max(0.0, startTime), std::max(0, loops),
+                                                         initial, [channel] { channel->complete(); });
     if (voice == AudioBackend::kNoVoice)
         return nullptr;
     channel->attach(voice);

@@ -63,7 +63,8 @@ protected:
 
         // The bundled sounds into the package, the bundled data into the table.
         contentc::registerContentClasses();
-        const std::filesystem::path content = vex::test::testDataFolder().parent_path().parent_path() / "content";
+        const std::filesystem::path content =
+            vex::test::testDataFolder().parent_path().parent_path() / "content";
         contentc::SoundCompiler::compileAll(content / "sounds", package.path() / "assets");
         rt::ByteArray table;
         rt::Amf3Writer(table).writeValue(rt::Value(contentc::DataCompiler::buildTable(content)));
@@ -122,18 +123,20 @@ TEST_F(SoundHeadlessTest, TheBundledLevelUpIsFetchedDecodedPlayedAndCompletes) {
     EXPECT_LT(record->sound->length(), 800);
     int completions = 0;
     SoundManager::channelArray().front()->channel->addEventListener(rt::SoundChannel::kSoundComplete,
-                                                                  [&](rt::Event&) { ++completions; });
+                                                                    [&](rt::Event&) { ++completions; });
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(runUntil([] { return SoundManager::getNumActiveChannels() == 0; }));
     EXPECT_EQ(completions, 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400)) << "played, not dropped";
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400))
+        << "played, not dropped";
     EXPECT_EQ(backend->playingCount(), 0);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(SoundHeadlessTest, TheHomeWorldsBankChainsItsSounds) {
     std::string bankName;
-    const auto levels = managers::GlobalDataManager::getData(engine::LevelTag::kDataKey).as<rt::VectorObject>();
+    const auto levels =
+        managers::GlobalDataManager::getData(engine::LevelTag::kDataKey).as<rt::VectorObject>();
     ASSERT_NE(levels, nullptr);
     for (const auto& level : levels->itemsAs<engine::LevelTag>()) {
         if (!level || !level->isHomeworld)
@@ -160,7 +163,8 @@ TEST_F(SoundHeadlessTest, TheHomeWorldsBankChainsItsSounds) {
             }
         }
         return names.size() >= 3;
-    })) << names.size() << " sounds";
+    })) << names.size()
+        << " sounds";
     // The first chunk once, then the second, then the first again.
     EXPECT_NE(names[0], "home_ambience_b");
     EXPECT_EQ(names[1], "home_ambience_b");

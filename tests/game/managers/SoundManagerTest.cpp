@@ -149,9 +149,11 @@ protected:
             records.push_back(soundTestRecord(sounds[index], static_cast<int32_t>(index) + 1));
         auto table = rt::Object::create();
         table->set(SoundManager::kDataKeySoundArray, soundTestVector(SoundObjVO::kAlias, std::move(records)));
-        table->set(SoundManager::kDataKeyCategories, soundTestVector(SoundCategoryVO::kAlias, std::move(categories)));
+        table->set(SoundManager::kDataKeyCategories,
+                   soundTestVector(SoundCategoryVO::kAlias, std::move(categories)));
         table->set(SoundManager::kDataKeyBanks, soundTestVector(AudioBankVO::kAlias, std::move(banks)));
-        table->set(SoundManager::kDataKeyChannelArray, soundTestVector(managers::vo::ChannelObjVO::kAlias, {}));
+        table->set(SoundManager::kDataKeyChannelArray,
+                   soundTestVector(managers::vo::ChannelObjVO::kAlias, {}));
         loadDataTable(table);
         SoundManager::init();
         for (const SoundManager::SoundObjPtr& record : SoundManager::soundArray()) {
@@ -482,7 +484,8 @@ TEST_F(SoundManagerTest, BanksMoveOnRepeatAndEndAsTheirChunksSay) {
 }
 
 TEST_F(SoundManagerTest, BankAndLoadingFaultsAreLoggedAndEndThere) {
-    initWith({{"a"}}, {}, {soundTestBank("broken", true, {{{"ghost"}, 0, 0}}), soundTestBank("blank", true, {{{""}}})});
+    initWith({{"a"}}, {},
+             {soundTestBank("broken", true, {{{"ghost"}, 0, 0}}), soundTestBank("blank", true, {{{""}}})});
     unmute();
     SoundManager::playBank("missing");
     EXPECT_EQ(countLog("Tried to call unrecognized audio bank: missing"), 1);
@@ -496,8 +499,9 @@ TEST_F(SoundManagerTest, BankAndLoadingFaultsAreLoggedAndEndThere) {
 
     EXPECT_THROW(SoundManager::playInternal(nullptr, 0, rt::Value::null()), rt::ReferenceError);
     EXPECT_THROW(SoundManager::removeSoundObj(nullptr, true), rt::ReferenceError);
-    EXPECT_THROW(SoundManager::playBankChunk(SoundManager::getAudioBank("BROKEN"), nullptr, rt::Value::null()),
-                 rt::ReferenceError);
+    EXPECT_THROW(
+        SoundManager::playBankChunk(SoundManager::getAudioBank("BROKEN"), nullptr, rt::Value::null()),
+        rt::ReferenceError);
 }
 
 TEST_F(SoundManagerTest, AnErrorInUpdateLeavesTheRestQueuedInOrder) {
