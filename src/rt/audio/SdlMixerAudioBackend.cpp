@@ -263,7 +263,9 @@ std::shared_ptr<AudioClip> SdlMixerAudioBackend::decode(std::span<const uint8_t>
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
         return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    // Closed here: SDL_mixer leaks the stream on some failures when asked to close it.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     if (!chunk) {
         Log::warning(kSdlMixerLog, std::string("cannot decode: ") + Mix_GetError());
         return nullptr;
