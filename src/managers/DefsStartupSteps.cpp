@@ -8,6 +8,7 @@
 #include "game/Settings.h"
 #include "managers/ABTestManager.h"
 #include "managers/InitManager.h"
+#include "managers/MonsterManager.h"
 #include "managers/RegisterClassAliases.h"
 
 #include <string>
@@ -24,6 +25,13 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
     {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
+    // Its stage costs read the rarities, whose step is registered earlier and
+    // so completes first. It would also wait for "SpecialEventsManager",
+    // which has no step yet (no beast is modified by an event until it has).
+    {"MonsterManager",
+     &MonsterManager::init,
+     &MonsterManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
     {"TileTags",
      &engine::TileTag::init,
      &engine::TileTag::inited,
