@@ -1,11 +1,11 @@
 #include "engine/MonsterTag.h"
 
+#include "engine/MathUtils.h"
+#include "engine/MonsterEventLookups.h"
 #include "engine/MonsterSkinTag.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/MonsterEvoVO.h"
 #include "engine/vo/MonsterSkinEvoVO.h"
-#include "engine/MathUtils.h"
-#include "engine/MonsterEventLookups.h"
 #include "managers/CombatManager.h"
 #include "managers/ElementManager.h"
 #include "managers/MonsterManager.h"
