@@ -28,8 +28,10 @@
 #include "rt/lang/Vector.h"
 #include "utils/RollTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <string>
 
