@@ -190,8 +190,7 @@ int32_t MonsterRarityManager::getDefaultRarityId() {
 // ---- XML source -------------------------------------------------------------
 
 void MonsterRarityManager::parseXML(const pugi::xml_node& xmlData) {
-    const pugi::xml_node root =
-        xmlData.type() == pugi::node_document ? xmlData.document_element() : xmlData;
+    const pugi::xml_node root = xmlData.type() == pugi::node_document ? xmlData.document_element() : xmlData;
     auto list = rt::VectorObject::create(vo::MonsterRarityTagVO::kAlias);
     for (const RecordPtr& rarity : tags())
         list->push(rt::Value(rarity));
