@@ -10,6 +10,7 @@
 #include "managers/CampaignManager.h"
 #include "managers/ChallengeManager.h"
 #include "managers/InitManager.h"
+#include "managers/MonsterManager.h"
 #include "managers/PlayerTitleManager.h"
 #include "managers/RegisterClassAliases.h"
 
@@ -27,6 +28,13 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
     {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
+    // Its stage costs read the rarities, whose step is registered earlier and
+    // so completes first. It would also wait for "SpecialEventsManager",
+    // which has no step yet (no beast is modified by an event until it has).
+    {"MonsterManager",
+     &MonsterManager::init,
+     &MonsterManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
     {"TileTags",
      &engine::TileTag::init,
      &engine::TileTag::inited,
