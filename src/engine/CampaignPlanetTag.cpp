@@ -44,7 +44,9 @@ std::string CampaignPlanetTag::previousPlanetRequirement() const {
         return std::string();
     const std::vector<double> required = TagListFields::numbers(m_PlanetRequirements);
     const auto planet =
-        required.empty() ? nullptr : managers::CampaignManager::getCampaignPlanetTagById(rt::num::toInt32(required.back()));
+        required.empty()
+            ? nullptr
+            : managers::CampaignManager::getCampaignPlanetTagById(rt::num::toInt32(required.back()));
     if (!planet) {
         rt::Log::error("CampaignPlanetTag", "planet " + std::to_string(id) + " requires no known planet");
         return std::string();

@@ -93,10 +93,10 @@ void CampaignManager::loadFinalize() {
             continue;
         auto found = current.m_BattleBackgroundHash.find(battle->m_BattleBackgroundId);
         if (found == current.m_BattleBackgroundHash.end()) {
-            rt::Log::error(kCampaignManagerLog, "battle " + std::to_string(battle->id) + " names background " +
-                                                    std::to_string(battle->m_BattleBackgroundId) +
-                                                    ", which does not exist; using " +
-                                                    std::to_string(s_DefaultBackgroundId));
+            rt::Log::error(kCampaignManagerLog,
+                           "battle " + std::to_string(battle->id) + " names background " +
+                               std::to_string(battle->m_BattleBackgroundId) +
+                               ", which does not exist; using " + std::to_string(s_DefaultBackgroundId));
             found = current.m_BattleBackgroundHash.find(s_DefaultBackgroundId);
         }
         if (found != current.m_BattleBackgroundHash.end() && found->second)
@@ -200,7 +200,8 @@ CampaignManager::PlanetPtr CampaignManager::getPlanetFromBattle(int32_t battleId
 double CampaignManager::getBonusRuneDropRate(const engine::CampaignBattleTag& battle) {
     CampaignPlayer* player = CampaignPlayer::current();
     const int32_t won = player ? player->getTotalCampaignBattlesWon() : 0;
-    const int32_t past = rt::num::toInt32(static_cast<double>(won) - (static_cast<double>(battle.m_BattleIndex) - 1));
+    const int32_t past =
+        rt::num::toInt32(static_cast<double>(won) - (static_cast<double>(battle.m_BattleIndex) - 1));
     return engine::MathUtils::clamp(past * game::Macro::getVal("battleDynamicLootOldBattleBonusRune"), 0,
                                     game::Macro::getVal("battleDynamicLootOldBattleBonusRuneCap"));
 }
@@ -291,20 +292,24 @@ CampaignManager::MonsterList CampaignManager::positionMonsters(const MonsterList
                                                                const engine::BattleFormationTag* formation) {
     MonsterList result(kPositionCount);
     FormationPtr fallback;
-    if (!formation && std::any_of(monsters.begin(), monsters.end(), [](const MonsterPtr& m) { return m != nullptr; })) {
-        rt::Log::error(kCampaignManagerLog, "a line-up without formation stands in formation " +
-                                                std::to_string(engine::BattleFormationTag::kDefaultFormation));
+    if (!formation &&
+        std::any_of(monsters.begin(), monsters.end(), [](const MonsterPtr& m) { return m != nullptr; })) {
+        rt::Log::error(kCampaignManagerLog,
+                       "a line-up without formation stands in formation " +
+                           std::to_string(engine::BattleFormationTag::kDefaultFormation));
         fallback = getFormationTagById(engine::BattleFormationTag::kDefaultFormation);
         formation = fallback.get();
     }
     const std::vector<int32_t> positions =
-        formation ? campaignManagerInts(formation->m_Positions) : std::vector<int32_t>(std::begin(kPositions), std::end(kPositions));
+        formation ? campaignManagerInts(formation->m_Positions)
+                  : std::vector<int32_t>(std::begin(kPositions), std::end(kPositions));
     for (size_t i = 0; i < monsters.size(); ++i) {
         if (!monsters[i])
             continue;
         const int32_t position = i < positions.size() ? positions[i] : -1;
         if (position < 0 || position >= kPositionCount) {
-            rt::Log::error(kCampaignManagerLog, "formation " + std::to_string(formation ? formation->id : -1) +
+            rt::Log::error(kCampaignManagerLog, "formation " +
+                                                    std::to_string(formation ? formation->id : -1) +
                                                     " has no position 0-5 for entry " + std::to_string(i) +
                                                     "; the monster is left out");
             continue;
@@ -316,12 +321,14 @@ CampaignManager::MonsterList CampaignManager::positionMonsters(const MonsterList
 
 CampaignManager::MonsterList CampaignManager::createMonstersFromBattleTag(const engine::BattleTag& battleTag,
                                                                           const CreaturePlayer* player,
-                                                                          engine::Rand* rand, bool loadAnims) {
+                                                                          engine::Rand* rand,
+                                                                          bool loadAnims) {
     std::vector<std::shared_ptr<vo::SpawnInfoVO>> spawnInfos;
-    for (const auto& spawnInfo :
-         engine::TagListFields::records<vo::SpawnInfoVO>(battleTag.m_SpawnInfo, "m_SpawnInfo", kCampaignManagerLog))
+    for (const auto& spawnInfo : engine::TagListFields::records<vo::SpawnInfoVO>(
+             battleTag.m_SpawnInfo, "m_SpawnInfo", kCampaignManagerLog))
         spawnInfos.push_back(spawnInfo);
-    const MonsterList monsters = MonsterManager::createMonstersFromSpawnInfos(spawnInfos, player, rand, loadAnims);
+    const MonsterList monsters =
+        MonsterManager::createMonstersFromSpawnInfos(spawnInfos, player, rand, loadAnims);
     const FormationPtr formation = getFormationTagById(battleTag.m_FormationId);
     return positionMonsters(monsters, formation.get());
 }
@@ -337,7 +344,8 @@ CampaignManager::createMonstersFromCampaignBattleTag(const engine::CampaignBattl
 
 void CampaignManager::applySecondSkins(const MonsterList& monsters) {
     for (const MonsterPtr& monster : monsters) {
-        if (!monster || !monster->tag() || !monster->tag()->m_Skins || monster->tag()->m_Skins->items().size() < 2)
+        if (!monster || !monster->tag() || !monster->tag()->m_Skins ||
+            monster->tag()->m_Skins->items().size() < 2)
             continue;
         if (const auto skin = monster->tag()->getSkin(1))
             monster->setSkinId(skin->m_Id);
@@ -346,10 +354,10 @@ void CampaignManager::applySecondSkins(const MonsterList& monsters) {
 
 // ---- battle end -------------------------------------------------------------
 
-CampaignManager::RewardList CampaignManager::endBattleCallback(bool isVictory, const MonsterList&,
-                                                               uint32_t starRating,
-                                                               const engine::CampaignPlanetTag& campaignPlanetTag,
-                                                               const engine::CampaignBattleTag& battleTag) {
+CampaignManager::RewardList
+CampaignManager::endBattleCallback(bool isVictory, const MonsterList&, uint32_t starRating,
+                                   const engine::CampaignPlanetTag& campaignPlanetTag,
+                                   const engine::CampaignBattleTag& battleTag) {
     CampaignPlayer* player = CampaignPlayer::current();
     if (!player) {
         rt::Log::error(kCampaignManagerLog, "a campaign battle ended without a main player");
@@ -394,8 +402,8 @@ CampaignManager::RewardList CampaignManager::giveVictoryAwards(uint32_t newStars
 
 CampaignManager::RewardList CampaignManager::giveRandomReward(const engine::CampaignBattleTag& battleTag,
                                                               RewardList rewards) {
-    const auto candidates =
-        engine::TagListFields::records<engine::RewardTag>(battleTag.m_Rewards, "m_Rewards", kCampaignManagerLog);
+    const auto candidates = engine::TagListFields::records<engine::RewardTag>(
+        battleTag.m_Rewards, "m_Rewards", kCampaignManagerLog);
     if (candidates.empty())
         return rewards;
     const double draw = engine::MathUtils::random();

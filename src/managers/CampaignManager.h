@@ -147,8 +147,10 @@ public:
     // As above, drawn from the default seeded generator; a boss battle's
     // monsters wear their second skin.
     static MonsterList createMonstersFromCampaignBattleTag(const engine::CampaignBattleTag& battleTag,
-                                                           const CreaturePlayer* player, bool loadAnims = true);
-    static MonsterList positionMonsters(const MonsterList& monsters, const engine::BattleFormationTag* formation);
+                                                           const CreaturePlayer* player,
+                                                           bool loadAnims = true);
+    static MonsterList positionMonsters(const MonsterList& monsters,
+                                        const engine::BattleFormationTag* formation);
     // Gives every monster whose definition has two skins or more its second skin.
     static void applySecondSkins(const MonsterList& monsters);
 

@@ -51,7 +51,7 @@ std::shared_ptr<rt::BitmapData> campaignManagerMapBackgroundBitmap() {
 void CampaignManager::makeBackground() {
     auto& current = state();
     // Start-up may run before any 2D context: the picture is then made at its first use.
-    if (current.s_Background || !gpu2d::core::Gpu2D::currentContext())
+    if (current.s_Background || !::gpu2d::core::Gpu2D::currentContext())
         return;
     current.s_Background =
         engine::Gpu2DUtils::fromBitmapData(campaignManagerMapBackgroundBitmap(), std::string("bgrPacked565"));
@@ -105,8 +105,8 @@ void CampaignManager::showMap(const PlanetPtr& campaignTag, const RecordPtr& bat
     });
 }
 
-void CampaignManager::initShowMap(const PlanetPtr& campaignTag, const RecordPtr& battleTag, bool removePvpFlag,
-                                  bool firstTimeBossDefeated) {
+void CampaignManager::initShowMap(const PlanetPtr& campaignTag, const RecordPtr& battleTag,
+                                  bool removePvpFlag, bool firstTimeBossDefeated) {
     auto& current = state();
     CampaignView& view = CampaignView::current();
     if (removePvpFlag)
@@ -145,7 +145,8 @@ void CampaignManager::initShowMap(const PlanetPtr& campaignTag, const RecordPtr&
         return;
     }
     view.startMapWithPartySelect(current.s_CampaignHud);
-    view.infoDialog(LocalizationManager::msg("infodialog_18_title"), LocalizationManager::msg("infodialog_26_info"));
+    view.infoDialog(LocalizationManager::msg("infodialog_18_title"),
+                    LocalizationManager::msg("infodialog_26_info"));
 }
 
 void CampaignManager::hideMap() {

@@ -36,7 +36,8 @@ CampaignLootLookups& CampaignLootLookups::current() {
     return installed ? *installed : fallback;
 }
 
-std::shared_ptr<CampaignLootLookups> CampaignLootLookups::install(std::shared_ptr<CampaignLootLookups> lookups) {
+std::shared_ptr<CampaignLootLookups>
+CampaignLootLookups::install(std::shared_ptr<CampaignLootLookups> lookups) {
     return std::exchange(campaignLootLookupsInstalled(), std::move(lookups));
 }
 

@@ -45,7 +45,8 @@ ChallengeManager::ActionList challengeManagerActions(const rt::Value& actions) {
 }
 
 void challengeManagerNoTournament(const vo::ChallengeTag& challenge) {
-    rt::Log::error(kChallengeManagerLog, "challenge " + std::to_string(challenge.id) + " is in no tournament");
+    rt::Log::error(kChallengeManagerLog,
+                   "challenge " + std::to_string(challenge.id) + " is in no tournament");
 }
 
 } // namespace
@@ -100,7 +101,8 @@ std::vector<ChallengeManager::TournamentPtr> ChallengeManager::getTournamets() {
     return result;
 }
 
-ChallengeManager::TournamentPtr ChallengeManager::getTournamentFromChallenge(const vo::ChallengeTag& challenge) {
+ChallengeManager::TournamentPtr
+ChallengeManager::getTournamentFromChallenge(const vo::ChallengeTag& challenge) {
     for (const TournamentPtr& tournament : state().s_TournamentTags) {
         if (!tournament)
             continue;
@@ -111,7 +113,8 @@ ChallengeManager::TournamentPtr ChallengeManager::getTournamentFromChallenge(con
     return nullptr;
 }
 
-int32_t ChallengeManager::getChallengeIndex(const vo::ChallengeTag& challenge, const vo::TournamentTag& tournament) {
+int32_t ChallengeManager::getChallengeIndex(const vo::ChallengeTag& challenge,
+                                            const vo::TournamentTag& tournament) {
     const std::vector<int32_t> ladder = challengeManagerInts(tournament.m_ChallengeList);
     const auto found = std::find(ladder.begin(), ladder.end(), challenge.id);
     return found == ladder.end() ? -1 : static_cast<int32_t>(found - ladder.begin());
@@ -301,7 +304,8 @@ ChallengeManager::MonsterList ChallengeManager::createMonstersFromBattleTag(cons
 }
 
 ChallengeManager::RewardList ChallengeManager::getRewardsForDifficulty(const vo::ChallengeTag& challenge,
-                                                                       int32_t difficulty, bool checkComplete) {
+                                                                       int32_t difficulty,
+                                                                       bool checkComplete) {
     if (!checkComplete && isChallengeComplete(challenge, difficulty))
         return std::nullopt;
     const rt::Value* field = difficulty == kDifficultyNormal ? &challenge.m_Rewards
@@ -310,7 +314,8 @@ ChallengeManager::RewardList ChallengeManager::getRewardsForDifficulty(const vo:
     if (!field || field->isNullish())
         return std::nullopt;
     std::vector<RewardPtr> rewards;
-    for (const auto& reward : engine::TagListFields::records<engine::RewardTag>(*field, "m_Rewards", kChallengeManagerLog)) {
+    for (const auto& reward :
+         engine::TagListFields::records<engine::RewardTag>(*field, "m_Rewards", kChallengeManagerLog)) {
         if (reward)
             rewards.push_back(engine::Utils::clone(rt::Value(reward)).as<engine::RewardTag>());
     }

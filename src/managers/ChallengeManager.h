@@ -82,13 +82,15 @@ public:
 
     // ---- progress ----
     static int32_t getNextLevelDifficulty(int32_t difficulty);
-    static bool isChallengeComplete(const vo::ChallengeTag& challenge, int32_t difficulty = kDifficultyNormal);
+    static bool isChallengeComplete(const vo::ChallengeTag& challenge,
+                                    int32_t difficulty = kDifficultyNormal);
     // The next challenge of the ladder or an earlier one.
     static bool canBattleChallenge(const vo::ChallengeTag& challenge, int32_t difficulty = kDifficultyNormal);
     // Records the ladder position past the challenge; announces a newly unlocked difficulty once.
     static void completeChallenge(const vo::ChallengeTag& challenge, int32_t difficulty = kDifficultyNormal);
     // Hard opens once the last challenge is complete on normal.
-    static bool isDifficultlyUnlocked(const vo::TournamentTag& tournament, int32_t difficulty = kDifficultyNormal);
+    static bool isDifficultlyUnlocked(const vo::TournamentTag& tournament,
+                                      int32_t difficulty = kDifficultyNormal);
     static int32_t getTournamentDifficulty(const vo::TournamentTag& tournyTag);
     static bool canPlayTournament(const vo::TournamentTag& tournament);
 
@@ -112,7 +114,8 @@ public:
 private:
     static int32_t getChallengeIndex(const vo::ChallengeTag& challenge, const vo::TournamentTag& tournament);
     static int32_t getDataIndex(const io2::TournamentSaveData& data, int32_t difficulty = kDifficultyNormal);
-    static void setDataIndex(io2::TournamentSaveData& data, int32_t index, int32_t difficulty = kDifficultyNormal);
+    static void setDataIndex(io2::TournamentSaveData& data, int32_t index,
+                             int32_t difficulty = kDifficultyNormal);
     static int32_t progress(const vo::TournamentTag& tournament, int32_t difficulty);
     static const rt::Value* getSpawnInfos(const vo::ChallengeTag& battle, int32_t difficulty);
 };

@@ -46,7 +46,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
     // The challenges also wait for the special events and the loot service,
     // whose steps nothing registers yet: waiting for them would stall start-up.
-    {"ChallengeManager", &ChallengeManager::init, &ChallengeManager::inited, {"GlobalDataManager", "ABTestManager"}},
+    {"ChallengeManager",
+     &ChallengeManager::init,
+     &ChallengeManager::inited,
+     {"GlobalDataManager", "ABTestManager"}},
     {"PlayerTitleManager", &PlayerTitleManager::init, &PlayerTitleManager::inited, {"LocalizationManager"}},
     {"DummyPlayerTags",
      &engine::DummyPlayerTag::init,

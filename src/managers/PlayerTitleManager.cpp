@@ -36,7 +36,8 @@ void PlayerTitleManager::setTitleColors(const rt::ObjectPtr& element, int32_t ti
     view.setChildVisible(element, kTitleChild, true);
 }
 
-void PlayerTitleManager::removeTitleColors(const rt::ObjectPtr& element, const rt::ColorTransform& colorTransform) {
+void PlayerTitleManager::removeTitleColors(const rt::ObjectPtr& element,
+                                           const rt::ColorTransform& colorTransform) {
     CampaignView& view = CampaignView::current();
     view.setChildY(element, kMessageChild,
                    view.childY(element, kMessageChild) - view.childHeight(element, kTitleChild));

@@ -86,8 +86,8 @@
 #include "managers/vo/PlayerTitle.h"
 #include "managers/vo/SpawnInfoDynamicElementVO.h"
 #include "managers/vo/SpawnInfoVO.h"
-#include "managers/vo/StartBattleActionVO.h"
 #include "managers/vo/SpawnTableRowVO.h"
+#include "managers/vo/StartBattleActionVO.h"
 #include "managers/vo/StatEventVO.h"
 #include "managers/vo/StatOptionGroupVO.h"
 #include "managers/vo/StatOptionVO.h"
@@ -336,8 +336,10 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"DeviceCapabilitiesManager", "com.vexmoor.managers.vo.DeviceTag",
      &managers::vo::DeviceTag::staticClassInfo},
     // ChallengeManager
-    {"ChallengeManager", "com.vexmoor.managers.vo.ChallengeTag", &managers::vo::ChallengeTag::staticClassInfo},
-    {"ChallengeManager", "com.vexmoor.managers.vo.TournamentTag", &managers::vo::TournamentTag::staticClassInfo},
+    {"ChallengeManager", "com.vexmoor.managers.vo.ChallengeTag",
+     &managers::vo::ChallengeTag::staticClassInfo},
+    {"ChallengeManager", "com.vexmoor.managers.vo.TournamentTag",
+     &managers::vo::TournamentTag::staticClassInfo},
     {"ChallengeManager", "com.vexmoor.managers.vo.ChallengeActionVO",
      &managers::vo::StartBattleActionVO::staticClassInfo},
     {"ChallengeManager", "com.vexmoor.managers.vo.TournamentOrderTag",

@@ -13,8 +13,8 @@ bool playerTitleOffsetSet(double offset) {
 }
 
 std::optional<rt::ColorTransform> playerTitleTransform(double redMult, double greenMult, double blueMult,
-                                                       double alphaMult, double red, double green, double blue,
-                                                       double alpha) {
+                                                       double alphaMult, double red, double green,
+                                                       double blue, double alpha) {
     if (!playerTitleOffsetSet(red) && !playerTitleOffsetSet(green) && !playerTitleOffsetSet(blue) &&
         !playerTitleOffsetSet(alpha))
         return std::nullopt;
@@ -48,7 +48,8 @@ RT_DEFINE_CLASS(PlayerTitle, "com.vexmoor.managers.vo", rt::Object, [](auto& c) 
 })
 
 std::optional<rt::ColorTransform> PlayerTitle::getBackgroundColor() const {
-    return playerTitleTransform(m_RedMult, m_GreenMult, m_BlueMult, m_AlphaMult, m_Red, m_Green, m_Blue, m_Alpha);
+    return playerTitleTransform(m_RedMult, m_GreenMult, m_BlueMult, m_AlphaMult, m_Red, m_Green, m_Blue,
+                                m_Alpha);
 }
 
 std::optional<rt::ColorTransform> PlayerTitle::getInfoColor() const {

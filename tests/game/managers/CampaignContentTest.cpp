@@ -17,7 +17,8 @@
 namespace {
 
 nlohmann::json campaignContentJson(const std::string& relative) {
-    std::ifstream stream((vex::test::testDataFolder() / ".." / ".." / "content" / relative).lexically_normal());
+    std::ifstream stream(
+        (vex::test::testDataFolder() / ".." / ".." / "content" / relative).lexically_normal());
     return nlohmann::json::parse(stream);
 }
 
@@ -49,7 +50,8 @@ protected:
 
     void expectText(const nlohmann::json& record, const char* key) {
         if (record.contains(key))
-            EXPECT_TRUE(english.contains(managers::LocalizationManager::getCleanArrayKey(record[key].get<std::string>())))
+            EXPECT_TRUE(english.contains(
+                managers::LocalizationManager::getCleanArrayKey(record[key].get<std::string>())))
                 << key << " " << record[key];
     }
 
@@ -63,9 +65,11 @@ protected:
         for (const nlohmann::json& spawn : record[key]["items"]) {
             const int type = spawn.value("m_SpawnType", 0);
             if (type == 0)
-                EXPECT_TRUE(monsters.contains(spawn["m_MonsterId"].get<int>())) << record["id"] << " " << spawn;
+                EXPECT_TRUE(monsters.contains(spawn["m_MonsterId"].get<int>()))
+                    << record["id"] << " " << spawn;
             if (type == 1) {
-                EXPECT_TRUE(rarities.contains(spawn["m_RarityId"].get<int>())) << record["id"] << " " << spawn;
+                EXPECT_TRUE(rarities.contains(spawn["m_RarityId"].get<int>()))
+                    << record["id"] << " " << spawn;
                 const int element = spawn["m_ElementId"].get<int>();
                 EXPECT_TRUE(element == -1 || elements.contains(element)) << record["id"] << " " << spawn;
             }
@@ -103,8 +107,8 @@ TEST_F(CampaignContent, PlanetsAndBattlesNameWhatExists) {
         EXPECT_TRUE(placed.contains(battle["id"].get<int>())) << battle["id"] << " is on no planet";
         EXPECT_TRUE(formations.contains(battle["m_FormationId"].get<int>())) << battle["id"];
         EXPECT_TRUE(backgrounds.contains(battle["m_BattleBackgroundId"].get<int>())) << battle["id"];
-        for (const char* key : {"m_LocName", "m_NpcName", "m_NpcBattleGreeting", "m_NpcBattleDefeated",
-                                "m_NpcBattleVictory"})
+        for (const char* key :
+             {"m_LocName", "m_NpcName", "m_NpcBattleGreeting", "m_NpcBattleDefeated", "m_NpcBattleVictory"})
             expectText(battle, key);
         expectSpawns(battle, "m_SpawnInfo");
         EXPECT_LE(battle["m_SpawnInfo"]["items"].size(), 6u) << battle["id"];
@@ -123,7 +127,8 @@ TEST_F(CampaignContent, TheBossWearsASecondSkin) {
             continue;
         bool found = false;
         for (const nlohmann::json& spawn : battle["m_SpawnInfo"]["items"])
-            found = found || (spawn.value("m_SpawnType", 0) == 0 && twoSkins.contains(spawn["m_MonsterId"].get<int>()));
+            found = found || (spawn.value("m_SpawnType", 0) == 0 &&
+                              twoSkins.contains(spawn["m_MonsterId"].get<int>()));
         EXPECT_TRUE(found) << battle["id"];
     }
 }
@@ -144,12 +149,14 @@ TEST_F(CampaignContent, TournamentsLadderKnownChallengesAndTitlesHaveTexts) {
         for (int tournament : campaignContentInts(order, "m_TournamentIds"))
             EXPECT_TRUE(tournaments.contains(tournament)) << tournament;
     for (const nlohmann::json& challenge : campaign["ChallengeManager.s_ChallengeTags"]["items"]) {
-        EXPECT_TRUE(laddered.contains(challenge["id"].get<int>())) << challenge["id"] << " is in no tournament";
+        EXPECT_TRUE(laddered.contains(challenge["id"].get<int>()))
+            << challenge["id"] << " is in no tournament";
         expectText(challenge, "m_LocNameTag");
         expectText(challenge, "m_LocDescTag");
         expectSpawns(challenge, "m_SpawnInfo");
         expectSpawns(challenge, "m_HardSpawnInfo");
     }
-    for (const nlohmann::json& title : campaignContentJson("data/titles.json")["PlayerTitleManager.s_PlayerTitles"]["items"])
+    for (const nlohmann::json& title :
+         campaignContentJson("data/titles.json")["PlayerTitleManager.s_PlayerTitles"]["items"])
         expectText(title, "m_Loc");
 }

@@ -102,8 +102,8 @@ public:
         return nullptr;
     }
     TournamentDataPtr addTournamentData(int32_t id) override {
-        auto record =
-            io2::TournamentSaveData::create("tournament" + std::to_string(id), engine::DDLObject::kSaveDataNullParent);
+        auto record = io2::TournamentSaveData::create("tournament" + std::to_string(id),
+                                                      engine::DDLObject::kSaveDataNullParent);
         record->setId(id);
         m_Tournaments.push_back(record);
         return record;
@@ -193,7 +193,8 @@ public:
                                              int32_t difficulty) override {
         record("unlockNextChallengeDifficultyDialog " + tagId(tournament) + " " + std::to_string(difficulty));
     }
-    Handle campaignHud(const PlanetPtr& planet, const BattlePtr& battle, bool firstTimeBossDefeated) override {
+    Handle campaignHud(const PlanetPtr& planet, const BattlePtr& battle,
+                       bool firstTimeBossDefeated) override {
         record("campaignHud planet=" + tagId(planet) + " battle=" + tagId(battle) +
                " boss=" + std::to_string(firstTimeBossDefeated));
         return makeHandle("hud");
@@ -205,7 +206,9 @@ public:
         record("getMissionMapActive " + idOf(hud));
         return m_MissionMapActive;
     }
-    void startMapWithPartySelect(const Handle& hud) override { record("startMapWithPartySelect " + idOf(hud)); }
+    void startMapWithPartySelect(const Handle& hud) override {
+        record("startMapWithPartySelect " + idOf(hud));
+    }
     double pvePlanetStartHeight() override { return 150; }
     Handle createPlanetMap(const PlanetPtr& planet, bool firstTimeBossDefeated) override {
         record("createPlanetMap planet=" + tagId(planet) + " boss=" + std::to_string(firstTimeBossDefeated));
@@ -221,7 +224,9 @@ public:
     void cleanupPlanets(const Handle& map) override { record("cleanupPlanets " + idOf(map)); }
     void preloadPlanets() override { record("preloadPlanets"); }
     void showTutorialDialog(int32_t id) override { record("showTutorialDialog " + std::to_string(id)); }
-    void setTutorialDialogViewed(int32_t id) override { record("setTutorialDialogViewed " + std::to_string(id)); }
+    void setTutorialDialogViewed(int32_t id) override {
+        record("setTutorialDialogViewed " + std::to_string(id));
+    }
     bool showTotalControlButton() override { return m_ShowTotalControlButton; }
 
     // A chat line: children's y and height, kept per child name.

@@ -53,7 +53,7 @@ rt::Value campaignTestInts(std::vector<int32_t> values) {
 
 std::shared_ptr<engine::vo::FilenameTagVO> campaignTestFile(const std::string& path) {
     auto file = std::make_shared<engine::vo::FilenameTagVO>();
-    file->set("_filename", rt::Value(path));
+    file->_filename = path;
     return file;
 }
 
@@ -97,7 +97,7 @@ std::shared_ptr<engine::BattleBackgroundVO> campaignTestBackground(int32_t id) {
 }
 
 std::shared_ptr<managers::vo::CampaignManagerSettingsVO> campaignTestSettings(std::string name, int32_t pvp,
-                                                                             int32_t fallback) {
+                                                                              int32_t fallback) {
     auto settings = std::make_shared<managers::vo::CampaignManagerSettingsVO>();
     settings->m_Name = std::move(name);
     settings->m_PvpBackgroundId = pvp;
@@ -145,9 +145,12 @@ protected:
         reversed->id = 45;
         reversed->m_Positions = campaignTestInts({5, 4, 3, 2, 1, 0});
         table->set(CampaignManager::kDataKeyFormations,
-                   campaignTestVector(engine::BattleFormationTag::kAlias, {rt::Value(straight), rt::Value(reversed)}));
-        table->set(CampaignManager::kDataKeyPlanets, campaignTestVector(CampaignPlanetTag::kAlias, catalogue.planets));
-        table->set(CampaignManager::kDataKey, campaignTestVector(CampaignBattleTag::kAlias, catalogue.battles));
+                   campaignTestVector(engine::BattleFormationTag::kAlias,
+                                      {rt::Value(straight), rt::Value(reversed)}));
+        table->set(CampaignManager::kDataKeyPlanets,
+                   campaignTestVector(CampaignPlanetTag::kAlias, catalogue.planets));
+        table->set(CampaignManager::kDataKey,
+                   campaignTestVector(CampaignBattleTag::kAlias, catalogue.battles));
         table->set(CampaignManager::kDataKeyBackgrounds,
                    campaignTestVector(engine::BattleBackgroundVO::kAlias, catalogue.backgrounds));
         table->set(CampaignManager::kDataKeySettings,
@@ -158,11 +161,12 @@ protected:
 
     // Planet 1 with battles 11, 12, 13; planet 2 requiring it.
     void loadTwoPlanets() {
-        load({{rt::Value(campaignTestPlanet(1, {11, 12, 13})), rt::Value(campaignTestPlanet(2, {21}, {1}, 2))},
-              {rt::Value(campaignTestBattle(11, 1)), rt::Value(campaignTestBattle(12, 2)),
-               rt::Value(campaignTestBattle(13, 3)), rt::Value(campaignTestBattle(21, 1))},
-              {},
-              {}});
+        load(
+            {{rt::Value(campaignTestPlanet(1, {11, 12, 13})), rt::Value(campaignTestPlanet(2, {21}, {1}, 2))},
+             {rt::Value(campaignTestBattle(11, 1)), rt::Value(campaignTestBattle(12, 2)),
+              rt::Value(campaignTestBattle(13, 3)), rt::Value(campaignTestBattle(21, 1))},
+             {},
+             {}});
     }
 
     CampaignPlanetTag& planet(int32_t id) { return *CampaignManager::getCampaignPlanetTagById(id); }
@@ -207,7 +211,11 @@ TEST_F(CampaignManagerTest, BattleBackgroundsFallBackTo613) {
     };
     const Case cases[] = {
         {"main settings", {rt::Value(campaignTestSettings("main", 614, 615))}, {613, 614, 615}, "614", "615"},
-        {"no main settings", {rt::Value(campaignTestSettings("other", 614, 615))}, {613, 614, 615}, "613", "613"},
+        {"no main settings",
+         {rt::Value(campaignTestSettings("other", 614, 615))},
+         {613, 614, 615},
+         "613",
+         "613"},
         {"ids 0", {rt::Value(campaignTestSettings("main", 0, 0))}, {613, 614}, "613", "613"},
         {"missing ids", {rt::Value(campaignTestSettings("main", 700, 701))}, {613}, "613", "613"},
         {"no 613 either", {}, {614}, "null", "null"},
@@ -219,7 +227,8 @@ TEST_F(CampaignManagerTest, BattleBackgroundsFallBackTo613) {
             backgrounds.push_back(rt::Value(campaignTestBackground(id)));
         load({{}, {}, backgrounds, c.settings});
         EXPECT_EQ(campaignTestBackgroundName(CampaignManager::getPvpBattleBackground()), c.pvp) << c.what;
-        EXPECT_EQ(campaignTestBackgroundName(CampaignManager::getDefaultBattleBackground()), c.fallback) << c.what;
+        EXPECT_EQ(campaignTestBackgroundName(CampaignManager::getDefaultBattleBackground()), c.fallback)
+            << c.what;
     }
 }
 
@@ -289,8 +298,8 @@ TEST_F(CampaignManagerTest, NewStarsPayOnceAndTheRandomRewardIsACopy) {
     fight->m_FirstStarReward = campaignTestReward(100);
     fight->m_SecondStarReward = campaignTestReward(200);
     fight->m_ThirdStarReward = campaignTestReward(300);
-    fight->m_Rewards = campaignTestVector(engine::RewardTag::kAlias,
-                                          {rt::Value(campaignTestReward(7)), rt::Value(campaignTestReward(8))});
+    fight->m_Rewards = campaignTestVector(
+        engine::RewardTag::kAlias, {rt::Value(campaignTestReward(7)), rt::Value(campaignTestReward(8))});
     double draw = 0.5;
     const auto previous = engine::MathUtils::setRandomSource([&draw] { return draw; });
     auto paid = [](const CampaignManager::RewardList& rewards) {
@@ -298,7 +307,8 @@ TEST_F(CampaignManagerTest, NewStarsPayOnceAndTheRandomRewardIsACopy) {
             return std::string("null");
         std::string result;
         for (const auto& reward : *rewards)
-            result += std::to_string(reward->getValue()) + "@" + std::to_string(reward->getStarReward()) + " ";
+            result +=
+                std::to_string(reward->getValue()) + "@" + std::to_string(reward->getStarReward()) + " ";
         return result;
     };
 
@@ -392,8 +402,9 @@ TEST_F(CampaignManagerTest, LineUpsStandInTheirFormationAndBadPositionsAreLeftOu
             result += monster ? std::to_string(monster->level()) : std::string("_");
         return result;
     };
-    EXPECT_EQ(levels(CampaignManager::positionMonsters(monsters, CampaignManager::getFormationTagById(45).get())),
-              "__32_1");
+    EXPECT_EQ(
+        levels(CampaignManager::positionMonsters(monsters, CampaignManager::getFormationTagById(45).get())),
+        "__32_1");
     // No formation: the default one.
     EXPECT_EQ(levels(CampaignManager::positionMonsters(monsters, nullptr)), "1_23__");
     EXPECT_EQ(countLog("without formation"), 1);
@@ -427,10 +438,11 @@ TEST_F(CampaignManagerTest, ShowingAndHidingTheMapCallsTheHudInOrder) {
     EXPECT_TRUE(m_View->m_Calls.empty());
 
     CampaignManager::showMap(CampaignManager::getCampaignPlanetTagById(1));
-    EXPECT_EQ(m_View->m_Calls, (std::vector<std::string>{
-                                   "onTransitionHudElements", "setGameMode 18", "campaignHud planet=1 battle=- boss=0",
-                                   "createPlanetMap planet=1 boss=0", "addToLayer campaignLayer map 512,150",
-                                   "initPlanets map", "showTutorialDialog 173", "setTutorialDialogViewed 173"}));
+    EXPECT_EQ(m_View->m_Calls,
+              (std::vector<std::string>{
+                  "onTransitionHudElements", "setGameMode 18", "campaignHud planet=1 battle=- boss=0",
+                  "createPlanetMap planet=1 boss=0", "addToLayer campaignLayer map 512,150",
+                  "initPlanets map", "showTutorialDialog 173", "setTutorialDialogViewed 173"}));
     m_View->m_Calls.clear();
     CampaignManager::enableCampaignPlanets();
     CampaignManager::disableCampaignPlanets();
@@ -439,9 +451,9 @@ TEST_F(CampaignManagerTest, ShowingAndHidingTheMapCallsTheHudInOrder) {
     CampaignManager::hideMap();
     EXPECT_EQ(m_View->m_Calls,
               (std::vector<std::string>{"getMissionMapActive hud", "enablePlanets map", "disablePlanets map",
-                                        "dialogIsCovered hud", "pvpPreBattleDialog", "onTransitionHudElements",
-                                        "setGameMode 15", "flushDialogs 1", "startLevelMusic", "closeDialog hud",
-                                        "cleanupPlanets map"}));
+                                        "dialogIsCovered hud", "pvpPreBattleDialog",
+                                        "onTransitionHudElements", "setGameMode 15", "flushDialogs 1",
+                                        "startLevelMusic", "closeDialog hud", "cleanupPlanets map"}));
 
     // Back from the player-against-player screen while the fuel lasts.
     m_View->m_Calls.clear();
@@ -461,9 +473,10 @@ TEST_F(CampaignManagerTest, APartyThatCannotBattleOpensPartySelection) {
     m_Player->m_PartyCanBattle = false;
     CampaignManager::showMap();
     const std::vector<std::string> tail(m_View->m_Calls.end() - 2, m_View->m_Calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"startMapWithPartySelect hud",
-                                              "infoDialog " + managers::LocalizationManager::msg("infodialog_18_title") +
-                                                  " / " + managers::LocalizationManager::msg("infodialog_26_info")}));
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "startMapWithPartySelect hud",
+                        "infoDialog " + managers::LocalizationManager::msg("infodialog_18_title") + " / " +
+                            managers::LocalizationManager::msg("infodialog_26_info")}));
 
     // A party beast in breeding: the tutorial shows; below level 3 it is not marked viewed.
     CampaignManager::initHideMap();

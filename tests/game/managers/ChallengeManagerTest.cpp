@@ -6,11 +6,13 @@
 
 #include "engine/Defs.h"
 #include "engine/Monster.h"
+#include "engine/MonsterSkinTag.h"
 #include "engine/MonsterTag.h"
 #include "engine/Pet.h"
 #include "engine/RewardTag.h"
 #include "managers/CampaignManager.h"
 #include "managers/ChallengeManager.h"
+#include "managers/MonsterManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/vo/ChallengeTag.h"
 #include "managers/vo/StartBattleActionVO.h"
@@ -111,14 +113,15 @@ protected:
     // Tournament 1: challenges 101 (beast limit 3), 102 (flame and aquatic only), 103 (mirror team).
     void load(std::vector<int32_t> order = {}) {
         auto table = rt::Object::create();
-        table->set(ChallengeManager::kDataKey,
-                   challengeTestVector(
-                       ChallengeTag::kAlias,
-                       {rt::Value(challengeTestChallenge(101, challengeTestActions({challengeTestAction(3, 3)}))),
-                        rt::Value(challengeTestChallenge(
-                            102, challengeTestActions({challengeTestAction(7, 0, {1, 3})}))),
-                        rt::Value(challengeTestChallenge(103, challengeTestActions({challengeTestAction(1)}))),
-                        rt::Value(challengeTestChallenge(104))}));
+        table->set(
+            ChallengeManager::kDataKey,
+            challengeTestVector(
+                ChallengeTag::kAlias,
+                {rt::Value(challengeTestChallenge(101, challengeTestActions({challengeTestAction(3, 3)}))),
+                 rt::Value(
+                     challengeTestChallenge(102, challengeTestActions({challengeTestAction(7, 0, {1, 3})}))),
+                 rt::Value(challengeTestChallenge(103, challengeTestActions({challengeTestAction(1)}))),
+                 rt::Value(challengeTestChallenge(104))}));
         table->set(ChallengeManager::kDataKeyTournaments,
                    challengeTestVector(managers::vo::TournamentTag::kAlias,
                                        {rt::Value(challengeTestTournament(1, {101, 102, 103})),
@@ -130,7 +133,24 @@ protected:
             table->set(ChallengeManager::kDataKeyTournamentOrders,
                        challengeTestVector(managers::vo::TournamentOrderTag::kAlias, {rt::Value(orderTag)}));
         }
+        // Beast 21 with one skin, beast 700 with skins 5 and 6.
+        auto plain = std::make_shared<engine::MonsterTag>();
+        plain->id = 21;
+        auto boss = std::make_shared<engine::MonsterTag>();
+        boss->id = 700;
+        boss->m_Skins = rt::Vector<int32_t>::create({5, 6});
+        table->set(managers::MonsterManager::kDataKey,
+                   challengeTestVector(engine::MonsterTag::kAlias, {rt::Value(plain), rt::Value(boss)}));
+        std::vector<rt::Value> skins;
+        for (int32_t id : {5, 6}) {
+            auto skin = std::make_shared<engine::MonsterSkinTag>();
+            skin->m_Id = id;
+            skins.push_back(rt::Value(skin));
+        }
+        table->set(managers::MonsterManager::kDataKeySkins,
+                   challengeTestVector(engine::MonsterSkinTag::kAlias, std::move(skins)));
         loadDataTable(table);
+        managers::MonsterManager::init();
         ChallengeManager::init();
     }
 
@@ -141,7 +161,7 @@ protected:
     std::string ladder(int32_t difficulty) {
         std::string result;
         for (int32_t id : {101, 102, 103})
-            result += ChallengeManager::isChallengeComplete(challenge(id), difficulty)   ? "c"
+            result += ChallengeManager::isChallengeComplete(challenge(id), difficulty)  ? "c"
                       : ChallengeManager::canBattleChallenge(challenge(id), difficulty) ? "b"
                                                                                         : "-";
         return result;
@@ -263,19 +283,20 @@ TEST_F(ChallengeManagerTest, AChallengeOutsideEveryTournamentIsNeitherOpenNorCom
     EXPECT_FALSE(ChallengeManager::isDifficultlyUnlocked(*challengeTestTournament(8, {})));
 }
 
-TEST_F(ChallengeManagerTest, TheMirrorTeamCopiesTheChallengePartyInItsSlots) {
+TEST_F(ChallengeManagerTest, TheMirrorTeamCopiesTheChallengePartyInItsSlotsInSecondSkins) {
     load();
-    auto tag = std::make_shared<engine::MonsterTag>();
-    tag->id = 21;
     auto options = rt::Object::create();
     options->set("noAnims", rt::Value(true));
-    m_Player->m_ChallengeParty[1] = std::make_shared<engine::Monster>(tag, 7, rt::Value(options));
-    m_Player->m_ChallengeParty[4] = std::make_shared<engine::Monster>(tag, 9, rt::Value(options));
+    m_Player->m_ChallengeParty[1] =
+        std::make_shared<engine::Monster>(managers::MonsterManager::getTagById(21), 7, rt::Value(options));
+    m_Player->m_ChallengeParty[4] =
+        std::make_shared<engine::Monster>(managers::MonsterManager::getTagById(700), 9, rt::Value(options));
     const auto team = ChallengeManager::createMonstersFromBattleTag(challenge(103), m_Player.get());
     ASSERT_EQ(team.size(), 6u);
     std::string levels;
     for (const auto& monster : team)
-        levels += monster ? std::to_string(monster->level()) : std::string("_");
-    EXPECT_EQ(levels, "_7__9_");
+        levels += monster ? std::to_string(monster->level()) + "s" + std::to_string(monster->skinId()) : "_";
+    EXPECT_EQ(levels, "_7s0__9s6_");
     EXPECT_NE(team[1].get(), m_Player->m_ChallengeParty[1].get());
+    EXPECT_EQ(m_Player->m_ChallengeParty[4]->skinId(), 5);
 }

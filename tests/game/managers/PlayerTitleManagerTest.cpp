@@ -31,7 +31,8 @@ std::shared_ptr<PlayerTitle> playerTitleTestTitle(int32_t id, int32_t index, std
     title->m_Loc = "title_" + std::to_string(id);
     title->m_TextColor = 0xFF8800;
     double* offsetFields[] = {&title->m_Red, &title->m_Green, &title->m_Blue, &title->m_Alpha};
-    double* multiplierFields[] = {&title->m_RedMult, &title->m_GreenMult, &title->m_BlueMult, &title->m_AlphaMult};
+    double* multiplierFields[] = {&title->m_RedMult, &title->m_GreenMult, &title->m_BlueMult,
+                                  &title->m_AlphaMult};
     for (size_t i = 0; i < offsets.size(); ++i)
         *offsetFields[i] = offsets[i];
     for (size_t i = 0; i < multipliers.size(); ++i)
@@ -101,7 +102,8 @@ TEST_F(PlayerTitleManagerTest, TitlesAreFoundByIndexAndTheLaterOneWins) {
     load({playerTitleTestTitle(1, 5), playerTitleTestTitle(2, 7), playerTitleTestTitle(3, 5)});
     EXPECT_TRUE(PlayerTitleManager::inited());
     EXPECT_EQ(PlayerTitleManager::getPlayerTitle(5)->m_Id, 3);
-    EXPECT_EQ(PlayerTitleManager::getPlayerTitle(7)->getTitle(), managers::LocalizationManager::msg("title_2"));
+    EXPECT_EQ(PlayerTitleManager::getPlayerTitle(7)->getTitle(),
+              managers::LocalizationManager::msg("title_2"));
     EXPECT_FALSE(PlayerTitleManager::isValidTitleIndex(6));
     EXPECT_EQ(PlayerTitleManager::getPlayerTitles().size(), 3u);
 }
@@ -118,13 +120,14 @@ TEST_F(PlayerTitleManagerTest, DecoratingAChatLineAndUndoingItRestoresTheMessage
     const std::string title = PlayerTitleManager::getPlayerTitle(5)->getTitle();
     PlayerTitleManager::setTitleColors(line, 5);
     PlayerTitleManager::removeTitleColors(line, rt::ColorTransform());
-    EXPECT_EQ(m_View->m_Calls,
-              (std::vector<std::string>{
-                  "setChildY chatMessage$content 42", "setChildText title " + title,
-                  "setChildColor title " + std::to_string(0xFF8800),
-                  "setBackgroundColorTransform " + rt::ColorTransform(1, 1, 1, 1, 10, 0, 0, 0).toString(),
-                  "setChildVisible title 1", "setChildY chatMessage$content 30",
-                  "setBackgroundColorTransform " + rt::ColorTransform().toString(), "setChildVisible title 0"}));
+    EXPECT_EQ(
+        m_View->m_Calls,
+        (std::vector<std::string>{
+            "setChildY chatMessage$content 42", "setChildText title " + title,
+            "setChildColor title " + std::to_string(0xFF8800),
+            "setBackgroundColorTransform " + rt::ColorTransform(1, 1, 1, 1, 10, 0, 0, 0).toString(),
+            "setChildVisible title 1", "setChildY chatMessage$content 30",
+            "setBackgroundColorTransform " + rt::ColorTransform().toString(), "setChildVisible title 0"}));
 
     // A title without a transform leaves the background alone; undoing an
     // undecorated line still moves the message up.
