@@ -9,8 +9,10 @@
 #include "managers/ABTestManager.h"
 #include "managers/CampaignManager.h"
 #include "managers/ChallengeManager.h"
+#include "managers/ElementManager.h"
 #include "managers/InitManager.h"
 #include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
 #include "managers/PlayerTitleManager.h"
 #include "managers/RegisterClassAliases.h"
 
@@ -27,6 +29,12 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
     {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
     {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
+    // Before the monster catalogue, which reads rarities while it loads.
+    {"MonsterRarityManager",
+     &MonsterRarityManager::init,
+     &MonsterRarityManager::inited,
+     {"GlobalDataManager", "LocalizationManager"}},
+    {"ElementManager", &ElementManager::init, &ElementManager::inited, {"GlobalDataManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
     // Its stage costs read the rarities, whose step is registered earlier and
     // so completes first. It would also wait for "SpecialEventsManager",

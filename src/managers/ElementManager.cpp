@@ -38,7 +38,8 @@ int32_t elementDrawFrom(const std::shared_ptr<rt::Vector<int32_t>>& list, engine
     if (!list || list->items().empty())
         return ElementManager::kElementIdNone;
     const int32_t last = static_cast<int32_t>(list->items().size()) - 1;
-    const int32_t index = source ? source->randInRangeInt(0, last) : engine::MathUtils::randInRangeInt(0, last);
+    const int32_t index =
+        source ? source->randInRangeInt(0, last) : engine::MathUtils::randInRangeInt(0, last);
     return list->items()[static_cast<size_t>(index)];
 }
 
@@ -61,13 +62,14 @@ void ElementManager::loadFinalize() {
         current.sorted.push_back(element);
     }
     // Names ascending by code unit, the random element after all others.
-    std::stable_sort(current.sorted.begin(), current.sorted.end(), [](const RecordPtr& x, const RecordPtr& y) {
-        const bool xRandom = x->m_Id == kRandomElementId;
-        const bool yRandom = y->m_Id == kRandomElementId;
-        if (xRandom || yRandom)
-            return !xRandom && yRandom;
-        return rt::compareUtf16(x->m_Name, y->m_Name) < 0;
-    });
+    std::stable_sort(current.sorted.begin(), current.sorted.end(),
+                     [](const RecordPtr& x, const RecordPtr& y) {
+                         const bool xRandom = x->m_Id == kRandomElementId;
+                         const bool yRandom = y->m_Id == kRandomElementId;
+                         if (xRandom || yRandom)
+                             return !xRandom && yRandom;
+                         return rt::compareUtf16(x->m_Name, y->m_Name) < 0;
+                     });
 }
 
 // ---- lookups ----------------------------------------------------------------

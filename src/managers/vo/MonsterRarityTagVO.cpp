@@ -91,8 +91,10 @@ std::shared_ptr<MonsterRarityTagVO> MonsterRarityTagVO::parseXmlMonsterRarity(co
                       *rarity->m_OffspringRarityWeightsAtMinLevel);
     rarityTagXmlTable(node, "offspring_at_max_level", "rarity_id", "weight",
                       *rarity->m_OffspringRarityWeightsAtMaxLevel);
-    rarityTagXmlTable(node, "rune_rarity_by_level", "player_level", "weight", *rarity->m_RuneChanceFromPlayerLevel);
-    rarityTagXmlTable(node, "breeding_cap", "player_level", "max_percent", *rarity->m_BreedingCapsByPlayerLevel);
+    rarityTagXmlTable(node, "rune_rarity_by_level", "player_level", "weight",
+                      *rarity->m_RuneChanceFromPlayerLevel);
+    rarityTagXmlTable(node, "breeding_cap", "player_level", "max_percent",
+                      *rarity->m_BreedingCapsByPlayerLevel);
     return rarity;
 }
 
@@ -116,7 +118,8 @@ double MonsterRarityTagVO::getBreedingCapAtPlayerLevel(int32_t playerLevel) cons
         return 0;
     if (!hi || lo->first == hi->first)
         return lo->second;
-    const double f = static_cast<double>(playerLevel - lo->first) / static_cast<double>(hi->first - lo->first);
+    const double f =
+        static_cast<double>(playerLevel - lo->first) / static_cast<double>(hi->first - lo->first);
     return engine::MathUtils::clamp((1 - f) * lo->second + f * hi->second, 0, 100);
 }
 
@@ -131,7 +134,7 @@ bool MonsterRarityTagVO::canBreed() const {
 }
 
 std::shared_ptr<rt::Object> MonsterRarityTagVO::getOffspringRarityWeightsAtLevel(int32_t level,
-                                                                                  int32_t maxLevel) const {
+                                                                                 int32_t maxLevel) const {
     const double ratio = (level - 1.0) / (maxLevel - 1.0);
     const double t = ratio * ratio;
     std::shared_ptr<rt::Object> weights;
