@@ -7,7 +7,13 @@
 #include "game/Macro.h"
 #include "game/Settings.h"
 #include "managers/ABTestManager.h"
+#include "managers/CampaignManager.h"
+#include "managers/ChallengeManager.h"
+#include "managers/ElementManager.h"
 #include "managers/InitManager.h"
+#include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
+#include "managers/PlayerTitleManager.h"
 #include "managers/RegisterClassAliases.h"
 
 #include <string>
@@ -23,12 +29,36 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
     {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
     {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
+    // Before the monster catalogue, which reads rarities while it loads.
+    {"MonsterRarityManager",
+     &MonsterRarityManager::init,
+     &MonsterRarityManager::inited,
+     {"GlobalDataManager", "LocalizationManager"}},
+    {"ElementManager", &ElementManager::init, &ElementManager::inited, {"GlobalDataManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
+    // Its stage costs read the rarities, whose step is registered earlier and
+    // so completes first. It would also wait for "SpecialEventsManager",
+    // which has no step yet (no beast is modified by an event until it has).
+    {"MonsterManager",
+     &MonsterManager::init,
+     &MonsterManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
     {"TileTags",
      &engine::TileTag::init,
      &engine::TileTag::inited,
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
     {"LevelTags", &engine::LevelTag::init, &engine::LevelTag::inited, {"GlobalDataManager", "ABTestManager"}},
+    {"CampaignManager",
+     &CampaignManager::init,
+     &CampaignManager::inited,
+     {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
+    // The challenges also wait for the special events and the loot service,
+    // whose steps nothing registers yet: waiting for them would stall start-up.
+    {"ChallengeManager",
+     &ChallengeManager::init,
+     &ChallengeManager::inited,
+     {"GlobalDataManager", "ABTestManager"}},
+    {"PlayerTitleManager", &PlayerTitleManager::init, &PlayerTitleManager::inited, {"LocalizationManager"}},
     {"DummyPlayerTags",
      &engine::DummyPlayerTag::init,
      &engine::DummyPlayerTag::inited,

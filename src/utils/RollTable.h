@@ -3,6 +3,7 @@
 #include "rt/lang/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,12 @@ public:
     int32_t length() const { return static_cast<int32_t>(m_Table.size()); }
     // Derives missing chances, sorts by chance and sets the thresholds.
     void buildTable();
-    // One draw: the index of the entry whose band holds it; 0 for an empty table.
-    int32_t roll(const rt::Value& options = rt::Value::null());
+    // A uniform source in [0, 1); empty: the general one (MathUtils::random).
+    using RandomSource = std::function<double()>;
+
+    // One draw (from `source`, else the general source): the index of the
+    // entry whose band holds it; 0 for an empty table.
+    int32_t roll(const rt::Value& options = rt::Value::null(), const RandomSource& source = {});
     std::vector<int32_t> multiRoll(const vo::RollDataVO& rollData,
                                    const rt::Value& options = rt::Value::null());
 
@@ -54,7 +59,7 @@ public:
     static std::shared_ptr<vo::RollDataVO> parseRollData(const pugi::xml_node& xml);
 
 private:
-    double getRandomRollNumber(const rt::Value& options) const;
+    double getRandomRollNumber(const rt::Value& options, const RandomSource& source = {}) const;
     int32_t getNumRolls(const vo::RollDataVO& rollData, const rt::Value& options) const;
 
     bool m_TableIsBuilt = false;
