@@ -73,7 +73,7 @@
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "managers/vo/CampaignManagerSettingsVO.h"
 #include "managers/vo/CampaignMapPlanetVO.h"
-#include "managers/vo/CraftableItemPrius.h"
+#include "managers/prius/CraftableItemPrius.h"
 #include "managers/vo/CrmActionVO.h"
 #include "managers/vo/DeviceTag.h"
 #include "managers/vo/ElementVO.h"
@@ -224,7 +224,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"BuildingManager", "com.vexmoor.managers.vo.CraftableUpgradeVO",
      &engine::vo::CraftableUpgradeVO::staticClassInfo},
     {"BuildingManager", "com.vexmoor.managers.vo.CraftableItemPrius",
-     &managers::vo::CraftableItemPrius::staticClassInfo},
+     &managers::prius::CraftableItemPrius::staticClassInfo},
     {"BuildingManager", "com.vexmoor.managers.vo.BuildingChargeVO",
      &managers::vo::BuildingChargeVO::staticClassInfo},
     // ElementManager
