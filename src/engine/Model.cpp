@@ -1,12 +1,12 @@
 #include "engine/Model.h"
 
-#include "gpu2d/animation/Juggler.h"
-#include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/filters/FragmentFilter.h"
 #include "gpu2d/textures/Texture.h"
 #include "managers/ModelManager.h"
+#include "managers/ReelAssetManager.h"
+#include "managers/loader/LoadArgumentsVO.h"
 #include "managers/vo/ModelSourceVO.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"
@@ -15,6 +15,7 @@
 #include "rt/display/DisplayObject.h"
 #include "rt/filters/BitmapFilter.h"
 #include "rt/geom/Point.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 
@@ -94,8 +95,7 @@ void Model::clearCurrentImage() {
 void Model::clearCurrentMovie() {
     if (!m_Movie)
         return;
-    if (auto* juggler = gpu2d::core::Gpu2D::currentJuggler())
-        juggler->remove(m_Movie.get());
+    // The library cache detaches and disposes it.
     managers::ModelManager::freeMovieData(self());
     removeChild(m_Movie.get());
     m_Movie.reset();
@@ -106,16 +106,22 @@ void Model::clearCurrentMovie() {
 void Model::loadReel(const std::shared_ptr<reel::display::Library>& library, const std::string& name,
                      int32_t frame) {
     if (!library)
-        throw rt::ReferenceError("Model.loadReel: library is null for " + m_UrlStr);
+        throw rt::ReferenceError("Model.loadReel: library is null for " + m_UrlStr, 1009);
     clearCurrentImage();
     clearCurrentMovie();
-    m_Movie = library->createMovie(name);
-    if (m_IsLooping)
-        m_Movie->loop();
-    else
-        m_Movie->playOnce();
-    if (auto* juggler = gpu2d::core::Gpu2D::currentJuggler())
-        juggler->add(m_Movie);
+    // The library cache picks a fallback for a missing name and plays the
+    // movie while it is on stage.
+    std::shared_ptr<reel::display::Movie> movie;
+    auto args = managers::loader::LoadArgumentsVO::create();
+    args->m_OnAssetComplete = [&movie](const rt::ObjectPtr& made, const std::vector<rt::Value>&) {
+        movie = std::dynamic_pointer_cast<reel::display::Movie>(made);
+    };
+    auto options = rt::Object::create();
+    options->set("looping", m_IsLooping);
+    managers::ReelAssetManager::create(library, name, args, rt::Value(options));
+    if (!movie)
+        throw rt::Error("Model.loadReel: no movie " + name + " in " + m_UrlStr);
+    m_Movie = std::move(movie);
     addChild(m_Movie);
     finishLoad(frame);
 }

@@ -35,39 +35,18 @@
 
 namespace managers {
 
-using engine::Model;
-using engine::Utils;
-
-// Load notices wait for the next frame step; the model is held weakly.
-struct ModelManager::LoadedCallback {
-    std::weak_ptr<Model> model;
-    const Model* key = nullptr;
-    FunctionPtr function;
-};
-
-// A model waiting to be re-baked, with the milliseconds left; held weakly.
-struct ModelManager::DeferredReload {
-    std::weak_ptr<Model> model;
-    const Model* key = nullptr;
-    int32_t remainingMs = 0;
-};
-
-std::deque<std::shared_ptr<vo::FunctionKeyPair>> ModelManager::s_BestStageQualityCallbacks;
-std::vector<ModelManager::LoadedCallback> ModelManager::s_ModelLoadedCallbacks;
-std::map<std::string, std::vector<ModelManager::DeferredReload>> ModelManager::s_DeferredReloads;
-
 namespace {
 
 constexpr std::string_view kModelManagerLog = "ModelManager";
 
 // Models whose source failed to load and that had no error callback: they
 // stay registered, and count as settled for allLoaded.
-std::set<const Model*>& modelManagerFailedModels() {
-    static std::set<const Model*> failed;
+std::set<const engine::Model*>& modelManagerFailedModels() {
+    static std::set<const engine::Model*> failed;
     return failed;
 }
 
-void requireModel(const void* model, std::string_view operation) {
+void modelManagerRequireModel(const void* model, std::string_view operation) {
     if (!model)
         throw rt::ReferenceError("ModelManager." + std::string(operation) + ": model is null", 1009);
 }
@@ -80,8 +59,8 @@ ModelManager::Filters modelManagerFilters(const rt::Value& value) {
                 filters.push_back(std::move(filter));
         }
     } else if (auto vector = value.as<rt::VectorObject>()) {
-        for (uint32_t index = 0; index < vector->length(); ++index) {
-            if (auto filter = vector->at(index).as<rt::BitmapFilter>())
+        for (const rt::Value& item : vector->items()) {
+            if (auto filter = item.as<rt::BitmapFilter>())
                 filters.push_back(std::move(filter));
         }
     }
@@ -115,7 +94,7 @@ template <typename Call> void modelManagerGuarded(std::string_view what, Call&& 
 
 void ModelManager::init() {
     s_Inited = true;
-    Model::initDefaultTexture();
+    engine::Model::initDefaultTexture();
     s_BestStageQualityCallbacks.clear();
     s_DeferredUnloads.clear();
 }
@@ -140,7 +119,7 @@ void ModelManager::reset() {
     s_BmdDrawnRegion = rt::Rectangle();
     s_Loaders.reset();
     modelManagerFailedModels().clear();
-    Model::resetDefaultTexture();
+    engine::Model::resetDefaultTexture();
 }
 
 void ModelManager::setLoaders(std::shared_ptr<ModelManagerLoaders> loaders) {
@@ -173,12 +152,12 @@ ModelManager::ModelPtr ModelManager::getModel(std::string_view urlStr, std::stri
         }
     }
     const auto option = [&params](std::string_view key, const rt::Value& fallback) {
-        return Utils::getObjectVal(params, key, fallback);
+        return engine::Utils::getObjectVal(params, key, fallback);
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const int32_t frame = option("frame", 1).toInt32();
 
-    auto model = Model::create();
+    auto model = engine::Model::create();
     model->m_UrlStr = path;
     model->movieName = movie;
     model->initFrame = frame;
@@ -248,7 +227,7 @@ ModelManager::ModelPtr ModelManager::getModelByFilenameTag(const std::shared_ptr
                                                            const rt::Value& params) {
     if (!tag)
         throw rt::ReferenceError("ModelManager.getModelByFilenameTag: tag is null", 1009);
-    rt::Value options = Utils::shallowCopy(params);
+    rt::Value options = engine::Utils::shallowCopy(params);
     if (!options.isObject())
         options = rt::Value(rt::Object::create());
     if (tag->m_IsOpaque)
@@ -257,7 +236,7 @@ ModelManager::ModelPtr ModelManager::getModelByFilenameTag(const std::shared_ptr
 }
 
 ModelManager::ModelPtr ModelManager::cloneModel(const ModelPtr& model, const rt::Value& params) {
-    requireModel(model.get(), "cloneModel");
+    modelManagerRequireModel(model.get(), "cloneModel");
     auto options = rt::Object::create();
     const auto fromParams = [&](std::string_view key, const rt::Value& fallback) {
         options->set(key, modelManagerHasKey(params, key) ? params.get(key) : fallback);
@@ -283,7 +262,7 @@ ModelManager::ModelPtr ModelManager::cloneModel(const ModelPtr& model, const rt:
 }
 
 void ModelManager::addModel(const SourcePtr& source, const ModelPtr& model) {
-    requireModel(model.get(), "addModel");
+    modelManagerRequireModel(model.get(), "addModel");
     if (!source)
         throw rt::ReferenceError("ModelManager.addModel: source is null", 1009);
     model->sourceObj = source;
@@ -294,10 +273,10 @@ void ModelManager::addModel(const SourcePtr& source, const ModelPtr& model) {
 void ModelManager::loadModelFromSource(const SourcePtr& source, const ModelPtr& model, int32_t frame) {
     if (!source->m_IsLoaded)
         return;
-    std::weak_ptr<Model> weakModel = model;
+    std::weak_ptr<engine::Model> weakModel = model;
     // A queued load that throws leaves its model settled as failed, so that
     // nothing polls it for ever.
-    const auto queue = [&](std::function<void(Model&)> load) {
+    const auto queue = [&](std::function<void(engine::Model&)> load) {
         auto function = rt::Function::create(
             [weakModel, load = std::move(load)](const std::vector<rt::Value>&) -> rt::Value {
                 auto target = weakModel.lock();
@@ -316,14 +295,14 @@ void ModelManager::loadModelFromSource(const SourcePtr& source, const ModelPtr& 
     };
     if (source->m_ReelAssetId >= 0) {
         if (auto library = loaders().getLibrary(source->m_ReelAssetId)) {
-            queue([library, frame](Model& target) { target.loadReel(library, target.movieName, frame); });
+            queue([library, frame](engine::Model& target) { target.loadReel(library, target.movieName, frame); });
         }
     } else if (source->m_FlashSource) {
         auto clip = source->m_FlashSource;
-        queue([clip, frame](Model& target) { target.loadMovieClip(clip, frame); });
+        queue([clip, frame](engine::Model& target) { target.loadMovieClip(clip, frame); });
     } else if (source->m_AtfData) {
         auto bytes = source->m_AtfData;
-        queue([bytes, frame](Model& target) { target.loadAtf(bytes, frame); });
+        queue([bytes, frame](engine::Model& target) { target.loadAtf(bytes, frame); });
     }
 }
 
@@ -387,7 +366,7 @@ void ModelManager::removeBestStageQualityCallback(int64_t key) {
 }
 
 void ModelManager::addModelLoadedCallback(FunctionPtr fn, const ModelPtr& model) {
-    requireModel(model.get(), "addModelLoadedCallback");
+    modelManagerRequireModel(model.get(), "addModelLoadedCallback");
     for (LoadedCallback& entry : s_ModelLoadedCallbacks) {
         if (entry.key == model.get() && !entry.model.expired()) {
             entry.function = std::move(fn);
@@ -398,7 +377,7 @@ void ModelManager::addModelLoadedCallback(FunctionPtr fn, const ModelPtr& model)
     s_ModelLoadedCallbacks.push_back({model, model.get(), std::move(fn)});
 }
 
-void ModelManager::removeModelLoadedCallback(const Model* model) {
+void ModelManager::removeModelLoadedCallback(const engine::Model* model) {
     std::erase_if(s_ModelLoadedCallbacks, [model](const LoadedCallback& entry) { return entry.key == model; });
 }
 
@@ -475,7 +454,7 @@ void ModelManager::runDeferredReloads(int32_t elapsedMs, int startTime, bool& di
 }
 
 void ModelManager::scheduleDeferredReload(const ModelPtr& model, int32_t delayMs) {
-    requireModel(model.get(), "scheduleDeferredReload");
+    modelManagerRequireModel(model.get(), "scheduleDeferredReload");
     if (delayMs < 1) {
         unscheduleDeferredReload(model);
         model->reload();
@@ -492,7 +471,7 @@ void ModelManager::scheduleDeferredReload(const ModelPtr& model, int32_t delayMs
 }
 
 void ModelManager::unscheduleDeferredReload(const ModelPtr& model) {
-    requireModel(model.get(), "unscheduleDeferredReload");
+    modelManagerRequireModel(model.get(), "unscheduleDeferredReload");
     auto found = s_DeferredReloads.find(model->m_UrlStr);
     if (found != s_DeferredReloads.end())
         std::erase_if(found->second, [&model](const DeferredReload& entry) { return entry.key == model.get(); });
@@ -508,7 +487,7 @@ void ModelManager::deferredUnload(const ModelPtr& model) {
 // ---- releasing ------------------------------------------------------------------------------------
 
 void ModelManager::removeModel(const ModelPtr& model) {
-    requireModel(model.get(), "removeModel");
+    modelManagerRequireModel(model.get(), "removeModel");
     unscheduleDeferredReload(model);
     removeModelLoadedCallback(model.get());
     freeImageData(model);
@@ -516,7 +495,7 @@ void ModelManager::removeModel(const ModelPtr& model) {
     if (found == s_ModelArray.end())
         return;
     decModelSourceObjRefCount(model);
-    Utils::removeChildren(static_cast<Utils::GpuContainer*>(model.get()), Utils::kDefaultMaxRemovals);
+    engine::Utils::removeChildren(static_cast<engine::Utils::GpuContainer*>(model.get()), engine::Utils::kDefaultMaxRemovals);
     // The source's release may have run callbacks that changed the list.
     found = std::find(s_ModelArray.begin(), s_ModelArray.end(), model);
     if (found != s_ModelArray.end())
@@ -533,7 +512,7 @@ void ModelManager::decModelSourceObjRefCount(const ModelPtr& model) {
 }
 
 bool ModelManager::unloadBackingAsset(const ModelPtr& model) {
-    requireModel(model.get(), "unloadBackingAsset");
+    modelManagerRequireModel(model.get(), "unloadBackingAsset");
     const SourcePtr source = model->sourceObj;
     if (!source)
         return true;
@@ -567,7 +546,7 @@ bool ModelManager::unloadBackingAsset(const ModelPtr& model) {
 }
 
 void ModelManager::freeMovieData(const ModelPtr& model) {
-    requireModel(model.get(), "freeMovieData");
+    modelManagerRequireModel(model.get(), "freeMovieData");
     if (auto movie = std::dynamic_pointer_cast<reel::display::Movie>(model->getDisplayObject()))
         loaders().uncreate(movie);
 }
@@ -584,8 +563,8 @@ bool ModelManager::allLoaded() {
 void ModelManager::dump() {
     for (const ModelPtr& model : s_ModelArray) {
         const int32_t refCount = model->sourceObj ? model->sourceObj->m_RefCount : 0;
-        rt::Log::info(kModelManagerLog, "dump image:" + Utils::address(rt::Value(model)).toString() +
-                                            " sourceObj:" + Utils::address(rt::Value::null()).toString() +
+        rt::Log::info(kModelManagerLog, "dump image:" + engine::Utils::address(rt::Value(model)).toString() +
+                                            " sourceObj:" + engine::Utils::address(rt::Value::null()).toString() +
                                             " ref:" + std::to_string(refCount) + " urlStr: " + model->m_UrlStr);
     }
 }
@@ -626,7 +605,7 @@ ModelManager::ModelPtr ModelManager::acquireModelFromSimplePool(std::string_view
 }
 
 void ModelManager::releaseModelToSimplePool(std::string_view poolName, const ModelPtr& model) {
-    requireModel(model.get(), "releaseModelToSimplePool");
+    modelManagerRequireModel(model.get(), "releaseModelToSimplePool");
     createModelPool(poolName, getModelHash(model->m_UrlStr, model->movieName)).push_back(model);
 }
 

@@ -225,20 +225,35 @@ private:
 
     static ModelManagerLoaders& loaders();
 
-    struct LoadedCallback;
-    struct DeferredReload;
-    struct ImageRecord;
+    // Maps keyed by models or images hold their keys weakly: the raw pointer
+    // is the identity, the weak pointer tells whether it is still the same object.
+    struct LoadedCallback {
+        std::weak_ptr<engine::Model> model;
+        const engine::Model* key = nullptr;
+        FunctionPtr function;
+    };
+    struct DeferredReload {
+        std::weak_ptr<engine::Model> model;
+        const engine::Model* key = nullptr;
+        int32_t remainingMs = 0;
+    };
+    struct ImageRecord {
+        std::weak_ptr<gpu2d::display::Image> image;
+        TextureVOPtr record;
+    };
 
     static inline bool s_Inited = false;
     static inline std::map<std::string, SourcePtr> s_SourceArray;
     static inline std::vector<ModelPtr> s_ModelArray;
-    static std::deque<std::shared_ptr<vo::FunctionKeyPair>> s_BestStageQualityCallbacks;
+    static inline std::deque<std::shared_ptr<vo::FunctionKeyPair>> s_BestStageQualityCallbacks;
     static inline uint32_t s_KeyGenerator = 0;
-    static std::vector<LoadedCallback> s_ModelLoadedCallbacks;
-    static std::map<std::string, std::vector<DeferredReload>> s_DeferredReloads;
+    // In the order filed.
+    static inline std::vector<LoadedCallback> s_ModelLoadedCallbacks;
+    // Path to the models waiting for a re-bake.
+    static inline std::map<std::string, std::vector<DeferredReload>> s_DeferredReloads;
     static inline std::deque<ModelPtr> s_DeferredUnloads;
     static inline std::map<std::string, Pool, std::less<>> s_SimplePools;
-    static std::map<const gpu2d::display::Image*, ImageRecord> s_ImageToTextureVO;
+    static inline std::map<const gpu2d::display::Image*, ImageRecord> s_ImageToTextureVO;
     static inline bool s_EnableImageSharing = true;
     static inline int32_t s_RescaleIncrementalItr = 0;
     static inline rt::Rectangle s_BmdDrawnRegion;

@@ -34,15 +34,6 @@
 
 namespace managers {
 
-using engine::Model;
-
-// The texture record of an image; the image is held weakly.
-struct ModelManager::ImageRecord {
-    std::weak_ptr<gpu2d::display::Image> image;
-    TextureVOPtr record;
-};
-
-std::map<const gpu2d::display::Image*, ModelManager::ImageRecord> ModelManager::s_ImageToTextureVO;
 
 namespace {
 
