@@ -69,7 +69,8 @@ public:
     std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
     void unloadReel(int32_t) override {}
     void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
-    std::shared_ptr<rt::MovieClip> loadClip(const std::string& urlStr, OnComplete onComplete, OnError) override {
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string& urlStr, OnComplete onComplete,
+                                            OnError) override {
         auto clip = rt::MovieClip::create();
         requests.push_back({urlStr, std::move(onComplete), clip});
         return clip;
@@ -99,7 +100,8 @@ std::shared_ptr<rt::Shape> modelBenchArt(double size, int seed) {
     for (int petal = 0; petal < 8; ++petal) {
         const double angle = petal * 3.14159265358979 / 4 + seed * 0.1;
         graphics.beginFill(0xCC8844, 0.8);
-        graphics.drawCircle(half + std::cos(angle) * half * 0.7, half + std::sin(angle) * half * 0.7, half * 0.28);
+        graphics.drawCircle(half + std::cos(angle) * half * 0.7, half + std::sin(angle) * half * 0.7,
+                            half * 0.28);
         graphics.endFill();
     }
     graphics.beginFill(0x22AA22);
@@ -159,15 +161,16 @@ void BM_ModelServeQueuedImageModels(benchmark::State& state) {
         scene.resetCache();
         std::vector<std::shared_ptr<engine::Model>> models;
         for (int index = 0; index < kModelBenchModels; ++index)
-            models.push_back(ModelManager::getModel("art/bench" + std::to_string(index % kModelBenchSources) + ".swf",
-                                                    ""));
+            models.push_back(ModelManager::getModel(
+                "art/bench" + std::to_string(index % kModelBenchSources) + ".swf", ""));
         scene.loaders->deliverAll([](int index) { return modelBenchArt(96 + index * 4, index); });
 
         const auto start = std::chrono::steady_clock::now();
         steps = 0;
         while (ModelManager::handleCallbacks(33))
             ++steps;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!ModelManager::allLoaded() || !models.back()->getDisplayObject())
             state.SkipWithError("a model did not load");
     }
@@ -195,7 +198,8 @@ void BM_ModelRasterise256Vector(benchmark::State& state) {
         benchmark::DoNotOptimize(image.get());
         state.PauseTiming();
         auto record = ModelManager::textureVOOf(image.get());
-        if (!record || record->m_Texture->width() != 256 || record->m_Texture->root()->format() != "bgraPacked4444")
+        if (!record || record->m_Texture->width() != 256 ||
+            record->m_Texture->root()->format() != "bgraPacked4444")
             state.SkipWithError("not a 256 x 256 4444 texture");
         record->m_Texture->dispose();
         source->m_TextureArray->clear();

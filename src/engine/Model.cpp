@@ -156,8 +156,11 @@ void Model::finishLoad(int32_t frame) {
     m_IsLoaded = true;
     m_BestStageQualityKey = kNoQueueKey;
     placeDisplayObject();
-    if (m_TargetScaleMode != kTargetSizeScaleNone)
+    if (m_TargetScaleMode != kTargetSizeScaleNone) {
         applyTargetSize();
+        if (needsRebake())
+            reload();
+    }
     if (onLoadCallback)
         managers::ModelManager::addModelLoadedCallback(onLoadCallback, self());
 }

@@ -3,6 +3,8 @@
 #include "engine/Model.h"
 #include "engine/Utils.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "gpu2d/display/Image.h"
 #include "managers/AssetManager.h"
 #include "managers/InitManager.h"
 #include "managers/ModelManagerLoaders.h"
@@ -13,8 +15,6 @@
 #include "managers/vo/ModelTextureVO.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"
-#include "gpu2d/core/Gpu2D.h"
-#include "gpu2d/display/Image.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
@@ -223,8 +223,9 @@ ModelManager::ModelPtr ModelManager::getModel(std::string_view urlStr, std::stri
     return model;
 }
 
-ModelManager::ModelPtr ModelManager::getModelByFilenameTag(const std::shared_ptr<engine::vo::FilenameTagVO>& tag,
-                                                           const rt::Value& params) {
+ModelManager::ModelPtr
+ModelManager::getModelByFilenameTag(const std::shared_ptr<engine::vo::FilenameTagVO>& tag,
+                                    const rt::Value& params) {
     if (!tag)
         throw rt::ReferenceError("ModelManager.getModelByFilenameTag: tag is null", 1009);
     rt::Value options = engine::Utils::shallowCopy(params);
@@ -295,7 +296,9 @@ void ModelManager::loadModelFromSource(const SourcePtr& source, const ModelPtr& 
     };
     if (source->m_ReelAssetId >= 0) {
         if (auto library = loaders().getLibrary(source->m_ReelAssetId)) {
-            queue([library, frame](engine::Model& target) { target.loadReel(library, target.movieName, frame); });
+            queue([library, frame](engine::Model& target) {
+                target.loadReel(library, target.movieName, frame);
+            });
         }
     } else if (source->m_FlashSource) {
         auto clip = source->m_FlashSource;
@@ -350,11 +353,13 @@ void ModelManager::loadError(const std::string& urlStr, rt::Event& event) {
 
 // ---- the queue of pending model loads and the frame step ------------------------------------------
 
-uint32_t ModelManager::addBestStageQualityCallback(FunctionPtr fn, std::string_view, std::vector<rt::Value> params) {
+uint32_t ModelManager::addBestStageQualityCallback(FunctionPtr fn, std::string_view,
+                                                   std::vector<rt::Value> params) {
     if (!fn)
         throw rt::ReferenceError("ModelManager.addBestStageQualityCallback: function is null", 1009);
     const uint32_t key = ++s_KeyGenerator;
-    s_BestStageQualityCallbacks.push_back(std::make_shared<vo::FunctionKeyPair>(key, std::move(fn), std::move(params)));
+    s_BestStageQualityCallbacks.push_back(
+        std::make_shared<vo::FunctionKeyPair>(key, std::move(fn), std::move(params)));
     return key;
 }
 
@@ -373,12 +378,14 @@ void ModelManager::addModelLoadedCallback(FunctionPtr fn, const ModelPtr& model)
             return;
         }
     }
-    std::erase_if(s_ModelLoadedCallbacks, [&model](const LoadedCallback& entry) { return entry.key == model.get(); });
+    std::erase_if(s_ModelLoadedCallbacks,
+                  [&model](const LoadedCallback& entry) { return entry.key == model.get(); });
     s_ModelLoadedCallbacks.push_back({model, model.get(), std::move(fn)});
 }
 
 void ModelManager::removeModelLoadedCallback(const engine::Model* model) {
-    std::erase_if(s_ModelLoadedCallbacks, [model](const LoadedCallback& entry) { return entry.key == model; });
+    std::erase_if(s_ModelLoadedCallbacks,
+                  [model](const LoadedCallback& entry) { return entry.key == model; });
 }
 
 void ModelManager::update(int32_t elapsedMs) {
@@ -443,7 +450,8 @@ void ModelManager::runDeferredReloads(int32_t elapsedMs, int startTime, bool& di
             entry.key = nullptr;
         }
         // Forgotten models leave the map here too.
-        std::erase_if(waiting, [](const DeferredReload& entry) { return !entry.key || entry.model.expired(); });
+        std::erase_if(waiting,
+                      [](const DeferredReload& entry) { return !entry.key || entry.model.expired(); });
         for (const ModelPtr& model : due) {
             didWork = true;
             modelManagerGuarded("a re-bake of " + model->m_UrlStr, [&model] { model->reload(); });
@@ -474,7 +482,8 @@ void ModelManager::unscheduleDeferredReload(const ModelPtr& model) {
     modelManagerRequireModel(model.get(), "unscheduleDeferredReload");
     auto found = s_DeferredReloads.find(model->m_UrlStr);
     if (found != s_DeferredReloads.end())
-        std::erase_if(found->second, [&model](const DeferredReload& entry) { return entry.key == model.get(); });
+        std::erase_if(found->second,
+                      [&model](const DeferredReload& entry) { return entry.key == model.get(); });
 }
 
 void ModelManager::deferredUnload(const ModelPtr& model) {
@@ -495,7 +504,8 @@ void ModelManager::removeModel(const ModelPtr& model) {
     if (found == s_ModelArray.end())
         return;
     decModelSourceObjRefCount(model);
-    engine::Utils::removeChildren(static_cast<engine::Utils::GpuContainer*>(model.get()), engine::Utils::kDefaultMaxRemovals);
+    engine::Utils::removeChildren(static_cast<engine::Utils::GpuContainer*>(model.get()),
+                                  engine::Utils::kDefaultMaxRemovals);
     // The source's release may have run callbacks that changed the list.
     found = std::find(s_ModelArray.begin(), s_ModelArray.end(), model);
     if (found != s_ModelArray.end())
@@ -520,7 +530,8 @@ bool ModelManager::unloadBackingAsset(const ModelPtr& model) {
     if (source->m_RefCount != 0)
         return false;
     // A later source of the same path is not this one's to remove.
-    if (auto found = s_SourceArray.find(source->m_UrlStr); found != s_SourceArray.end() && found->second == source)
+    if (auto found = s_SourceArray.find(source->m_UrlStr);
+        found != s_SourceArray.end() && found->second == source)
         s_SourceArray.erase(found);
     if (source->m_ReelAssetId >= 0) {
         loaders().unloadReel(source->m_ReelAssetId);
@@ -529,7 +540,8 @@ bool ModelManager::unloadBackingAsset(const ModelPtr& model) {
     if (source->m_FlashSource) {
         const std::shared_ptr<rt::MovieClip> clip = source->m_FlashSource;
         if (!gpu2d::core::Gpu2D::handleLostContext() && clip->numChildren() > 0) {
-            if (auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(clip->getChildAt(0)); bitmap && bitmap->bitmapData())
+            if (auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(clip->getChildAt(0));
+                bitmap && bitmap->bitmapData())
                 bitmap->bitmapData()->dispose();
         }
         source->m_FlashSource.reset();
@@ -563,9 +575,10 @@ bool ModelManager::allLoaded() {
 void ModelManager::dump() {
     for (const ModelPtr& model : s_ModelArray) {
         const int32_t refCount = model->sourceObj ? model->sourceObj->m_RefCount : 0;
-        rt::Log::info(kModelManagerLog, "dump image:" + engine::Utils::address(rt::Value(model)).toString() +
-                                            " sourceObj:" + engine::Utils::address(rt::Value::null()).toString() +
-                                            " ref:" + std::to_string(refCount) + " urlStr: " + model->m_UrlStr);
+        rt::Log::info(kModelManagerLog,
+                      "dump image:" + engine::Utils::address(rt::Value(model)).toString() +
+                          " sourceObj:" + engine::Utils::address(rt::Value::null()).toString() +
+                          " ref:" + std::to_string(refCount) + " urlStr: " + model->m_UrlStr);
     }
 }
 
@@ -582,11 +595,13 @@ ModelManager::Pool& ModelManager::getPool(std::string_view poolName) {
     return found->second;
 }
 
-std::vector<ModelManager::ModelPtr>& ModelManager::createModelPool(std::string_view poolName, const std::string& hash) {
+std::vector<ModelManager::ModelPtr>& ModelManager::createModelPool(std::string_view poolName,
+                                                                   const std::string& hash) {
     return getPool(poolName)[hash];
 }
 
-std::vector<ModelManager::ModelPtr>* ModelManager::getModelPool(std::string_view poolName, const std::string& hash) {
+std::vector<ModelManager::ModelPtr>* ModelManager::getModelPool(std::string_view poolName,
+                                                                const std::string& hash) {
     auto pool = s_SimplePools.find(poolName);
     if (pool == s_SimplePools.end())
         return nullptr;
@@ -594,8 +609,10 @@ std::vector<ModelManager::ModelPtr>* ModelManager::getModelPool(std::string_view
     return list == pool->second.end() ? nullptr : &list->second;
 }
 
-ModelManager::ModelPtr ModelManager::acquireModelFromSimplePool(std::string_view poolName, std::string_view urlStr,
-                                                                std::string_view movieName, const rt::Value& params) {
+ModelManager::ModelPtr ModelManager::acquireModelFromSimplePool(std::string_view poolName,
+                                                                std::string_view urlStr,
+                                                                std::string_view movieName,
+                                                                const rt::Value& params) {
     if (auto* list = getModelPool(poolName, getModelHash(urlStr, movieName)); list && !list->empty()) {
         ModelPtr model = list->back();
         list->pop_back();
@@ -609,12 +626,13 @@ void ModelManager::releaseModelToSimplePool(std::string_view poolName, const Mod
     createModelPool(poolName, getModelHash(model->m_UrlStr, model->movieName)).push_back(model);
 }
 
-void ModelManager::addModelToSimplePool(std::string_view poolName, std::string_view urlStr, std::string_view movieName,
-                                        const rt::Value& params) {
+void ModelManager::addModelToSimplePool(std::string_view poolName, std::string_view urlStr,
+                                        std::string_view movieName, const rt::Value& params) {
     releaseModelToSimplePool(poolName, getModel(urlStr, movieName, params));
 }
 
-int32_t ModelManager::getPoolSize(std::string_view poolName, std::string_view urlStr, std::string_view movieName) {
+int32_t ModelManager::getPoolSize(std::string_view poolName, std::string_view urlStr,
+                                  std::string_view movieName) {
     const auto* list = getModelPool(poolName, getModelHash(urlStr, movieName));
     return list ? static_cast<int32_t>(list->size()) : 0;
 }

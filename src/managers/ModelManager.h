@@ -150,7 +150,8 @@ public:
     static void releaseModelToSimplePool(std::string_view poolName, const ModelPtr& model);
     static void addModelToSimplePool(std::string_view poolName, std::string_view urlStr,
                                      std::string_view movieName, const rt::Value& params = rt::Value::null());
-    static int32_t getPoolSize(std::string_view poolName, std::string_view urlStr, std::string_view movieName);
+    static int32_t getPoolSize(std::string_view poolName, std::string_view urlStr,
+                               std::string_view movieName);
     static void destroyPool(std::string_view poolName);
 
     // ---- textures (ModelManagerTextures.cpp) --------------------------------------------------
@@ -166,8 +167,8 @@ public:
                              const Filters& filters);
     // A mip-mapped 4444 texture whose first levels are the given bitmaps; the
     // rest are made from the last one, down to 1 x 1.
-    static gpu2d::textures::TexturePtr textureFromBitmapDataArrayPackedAlpha(
-        const std::vector<BitmapDataPtr>& bitmaps);
+    static gpu2d::textures::TexturePtr
+    textureFromBitmapDataArrayPackedAlpha(const std::vector<BitmapDataPtr>& bitmaps);
     // Rescales the next 16 models; true once the whole list is done.
     static bool rescaleIncremental(double oldScale, double newScale);
     static void resetRescaleIncremental() { s_RescaleIncrementalItr = 0; }
@@ -202,14 +203,15 @@ private:
     static std::vector<ModelPtr>& createModelPool(std::string_view poolName, const std::string& hash);
     static std::vector<ModelPtr>* getModelPool(std::string_view poolName, const std::string& hash);
 
-    static TextureVOPtr createTextureData(const SourcePtr& source, double scaleX, double scaleY, int32_t frame,
-                                          const Filters& filters);
+    static TextureVOPtr createTextureData(const SourcePtr& source, double scaleX, double scaleY,
+                                          int32_t frame, const Filters& filters);
     static TextureVOPtr findQuantizedScaleMatch(const SourcePtr& source, double scaleX, double scaleY,
                                                 int32_t frame, const Filters& filters);
-    static TextureVOPtr rasterise(const SourcePtr& source, rt::DisplayObject& art, double scaleX, double scaleY,
-                                  int32_t frame, const Filters& filters);
-    static BitmapDataPtr createBitmapDataFromDisplayObject(rt::DisplayObject& art, const rt::Rectangle& bounds,
-                                                           double scaleX, double scaleY, const vo::ModelSourceVO& source,
+    static TextureVOPtr rasterise(const SourcePtr& source, rt::DisplayObject& art, double scaleX,
+                                  double scaleY, int32_t frame, const Filters& filters);
+    static BitmapDataPtr createBitmapDataFromDisplayObject(rt::DisplayObject& art,
+                                                           const rt::Rectangle& bounds, double scaleX,
+                                                           double scaleY, const vo::ModelSourceVO& source,
                                                            vo::ModelTextureVO* record);
     static TextureVOPtr createBitmapDataFastPath(const SourcePtr& source, double scaleX, double scaleY,
                                                  int32_t frame, const Filters& filters);

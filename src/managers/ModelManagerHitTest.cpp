@@ -36,7 +36,8 @@ void ModelManager::addHitTestVO(const SourcePtr& source, int32_t frame, const Bi
 }
 
 ModelManager::HitTestDataPtr ModelManager::getHitTestData(const SourcePtr& source, int32_t frame,
-                                                          const BitmapDataPtr& bitmap, const rt::Rectangle& region) {
+                                                          const BitmapDataPtr& bitmap,
+                                                          const rt::Rectangle& region) {
     if (!source->m_HitTestData)
         return nullptr;
     vo::ModelSourceVO::HitTestTable& table = *source->m_HitTestData;

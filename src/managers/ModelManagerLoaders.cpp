@@ -45,7 +45,9 @@ public:
         return MovieClipAssetManager::load(urlStr, assetArguments(std::move(onComplete), std::move(onError)));
     }
 
-    void unloadClip(const std::shared_ptr<rt::MovieClip>& clip) override { MovieClipAssetManager::unload(clip); }
+    void unloadClip(const std::shared_ptr<rt::MovieClip>& clip) override {
+        MovieClipAssetManager::unload(clip);
+    }
 
 private:
     static std::shared_ptr<loader::LoadArgumentsVO> assetArguments(OnComplete onComplete, OnError onError) {

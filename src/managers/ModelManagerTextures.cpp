@@ -34,7 +34,6 @@
 
 namespace managers {
 
-
 namespace {
 
 constexpr std::string_view kModelManagerTexturesLog = "ModelManager";
@@ -88,10 +87,10 @@ std::shared_ptr<gpu2d::display::Image> ModelManager::createImage(std::string_vie
     const SourcePtr source = found->second;
     const TextureVOPtr record = createTextureData(source, scaleX, scaleY, frame, filters);
     if (!record || !record->m_Texture) {
-        rt::Log::info(kModelManagerTexturesLog, "ModelManager: unable to create bitmap data URL: " +
-                                                    std::string(urlStr) + " scaleX: " + modelTexturesNumber(scaleX) +
-                                                    " scaleY: " + modelTexturesNumber(scaleY) +
-                                                    " frame: " + std::to_string(frame));
+        rt::Log::info(kModelManagerTexturesLog,
+                      "ModelManager: unable to create bitmap data URL: " + std::string(urlStr) +
+                          " scaleX: " + modelTexturesNumber(scaleX) +
+                          " scaleY: " + modelTexturesNumber(scaleY) + " frame: " + std::to_string(frame));
         return nullptr;
     }
     record->urlStr = std::string(urlStr);
@@ -211,8 +210,9 @@ ModelManager::TextureVOPtr ModelManager::findQuantizedScaleMatch(const SourcePtr
     return nullptr;
 }
 
-ModelManager::TextureVOPtr ModelManager::createTextureData(const SourcePtr& source, double scaleX, double scaleY,
-                                                           int32_t frame, const Filters& filters) {
+ModelManager::TextureVOPtr ModelManager::createTextureData(const SourcePtr& source, double scaleX,
+                                                           double scaleY, int32_t frame,
+                                                           const Filters& filters) {
     if (scaleX < 0 || scaleY < 0)
         throw rt::Error("Don't use negative scale anymore");
     // NaN gives no image, as 0 does.
@@ -235,7 +235,8 @@ ModelManager::TextureVOPtr ModelManager::createTextureData(const SourcePtr& sour
         record->frame = frame;
         record->m_Filters = filters;
         source->m_AtfData->setPosition(0);
-        record->m_Texture = gpu2d::textures::Texture::fromAtfData(source->m_AtfData, 1, true, false, nullptr, false);
+        record->m_Texture =
+            gpu2d::textures::Texture::fromAtfData(source->m_AtfData, 1, true, false, nullptr, false);
         addTextureVO(source, record, frame, filters);
         return record;
     }
@@ -246,8 +247,9 @@ ModelManager::TextureVOPtr ModelManager::createTextureData(const SourcePtr& sour
     return rasterise(source, *art, scaleX, scaleY, frame, filters);
 }
 
-ModelManager::TextureVOPtr ModelManager::rasterise(const SourcePtr& source, rt::DisplayObject& art, double scaleX,
-                                                   double scaleY, int32_t frame, const Filters& filters) {
+ModelManager::TextureVOPtr ModelManager::rasterise(const SourcePtr& source, rt::DisplayObject& art,
+                                                   double scaleX, double scaleY, int32_t frame,
+                                                   const Filters& filters) {
     if (art.width() == 0 || art.height() == 0)
         return nullptr;
     if (dynamic_cast<rt::MovieClip*>(&art))
@@ -290,15 +292,15 @@ ModelManager::TextureVOPtr ModelManager::rasterise(const SourcePtr& source, rt::
                                               : textureFromBitmapDataPackedAlpha(bitmap, source->m_MipMapped);
     if (!gpu2d::core::Gpu2D::handleLostContext())
         bitmap->dispose();
-    record->m_Texture =
-        std::make_shared<gpu2d::textures::SubTexture>(texture, record->m_DrawnRegion, true, std::nullopt, false);
+    record->m_Texture = std::make_shared<gpu2d::textures::SubTexture>(texture, record->m_DrawnRegion, true,
+                                                                      std::nullopt, false);
     addTextureVO(source, record, frame, filters);
     return record;
 }
 
 ModelManager::BitmapDataPtr ModelManager::createBitmapDataFromDisplayObject(rt::DisplayObject& art,
-                                                                            const rt::Rectangle& bounds, double scaleX,
-                                                                            double scaleY,
+                                                                            const rt::Rectangle& bounds,
+                                                                            double scaleX, double scaleY,
                                                                             const vo::ModelSourceVO& source,
                                                                             vo::ModelTextureVO* record) {
     const double antiSeaming = source.m_AntiSeamingPixels;
@@ -319,8 +321,8 @@ ModelManager::BitmapDataPtr ModelManager::createBitmapDataFromDisplayObject(rt::
     auto bitmap = rt::BitmapData::create(bitmapWidth, bitmapHeight, true, 0x00FF00FF);
     const double translateX = std::floor(border - drawScaleX * bounds.x);
     const double translateY = std::floor(border - drawScaleY * bounds.y);
-    bitmap->drawWithQuality(art, rt::Matrix(drawScaleX, 0, 0, drawScaleY, translateX, translateY), std::nullopt,
-                            std::nullopt, false, "best");
+    bitmap->drawWithQuality(art, rt::Matrix(drawScaleX, 0, 0, drawScaleY, translateX, translateY),
+                            std::nullopt, std::nullopt, false, "best");
     if (record) {
         record->xTrans = -translateX;
         record->yTrans = -translateY;
@@ -353,7 +355,8 @@ ModelManager::TextureVOPtr ModelManager::createBitmapDataFastPath(const SourcePt
 
 // ---- uploads ---------------------------------------------------------------------------------------
 
-gpu2d::textures::TexturePtr ModelManager::textureFromBitmapDataPacked(const BitmapDataPtr& bitmap, bool mipMaps) {
+gpu2d::textures::TexturePtr ModelManager::textureFromBitmapDataPacked(const BitmapDataPtr& bitmap,
+                                                                      bool mipMaps) {
     return gpu2d::textures::Texture::fromBitmapData(bitmap, mipMaps, false, 1, "bgrPacked565", false);
 }
 
@@ -362,10 +365,12 @@ gpu2d::textures::TexturePtr ModelManager::textureFromBitmapDataPackedAlpha(const
     return gpu2d::textures::Texture::fromBitmapData(bitmap, mipMaps, false, 1, "bgraPacked4444", false);
 }
 
-gpu2d::textures::TexturePtr ModelManager::textureFromBitmapDataArrayPackedAlpha(
-    const std::vector<BitmapDataPtr>& bitmaps) {
-    if (bitmaps.empty() || std::any_of(bitmaps.begin(), bitmaps.end(), [](const auto& bitmap) { return !bitmap; }))
-        throw rt::ReferenceError("ModelManager.textureFromBitmapDataArrayPackedAlpha: a bitmap is null", 1009);
+gpu2d::textures::TexturePtr
+ModelManager::textureFromBitmapDataArrayPackedAlpha(const std::vector<BitmapDataPtr>& bitmaps) {
+    if (bitmaps.empty() ||
+        std::any_of(bitmaps.begin(), bitmaps.end(), [](const auto& bitmap) { return !bitmap; }))
+        throw rt::ReferenceError("ModelManager.textureFromBitmapDataArrayPackedAlpha: a bitmap is null",
+                                 1009);
     if (bitmaps.size() == 1)
         return textureFromBitmapDataPackedAlpha(bitmaps[0], true);
 
@@ -450,10 +455,11 @@ void ModelManager::pixelateBitmap(rt::Bitmap& target, double pixelSize, rt::Bitm
     if (reducedHeight < 1)
         reducedHeight = 10;
     auto reduced = rt::BitmapData::create(reducedWidth, reducedHeight, true, 0x00FF00FF);
-    reduced->draw(*sourceData, rt::Matrix(1 / pixelSize, 0, 0, 1 / pixelSize, 0, 0), std::nullopt, std::nullopt,
-                  false);
+    reduced->draw(*sourceData, rt::Matrix(1 / pixelSize, 0, 0, 1 / pixelSize, 0, 0), std::nullopt,
+                  std::nullopt, false);
     targetData->fillRect(targetData->rect(), 0);
-    targetData->draw(*reduced, rt::Matrix(pixelSize, 0, 0, pixelSize, 0, 0), std::nullopt, std::nullopt, false);
+    targetData->draw(*reduced, rt::Matrix(pixelSize, 0, 0, pixelSize, 0, 0), std::nullopt, std::nullopt,
+                     false);
     reduced->dispose();
 }
 

@@ -273,7 +273,8 @@ void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix
 
 void BitmapData::drawWithQuality(DisplayObject& source, const std::optional<Matrix>& matrix,
                                  const std::optional<ColorTransform>& colorTransform,
-                                 const std::optional<Rectangle>& clipRect, bool smoothing, std::string_view quality) {
+                                 const std::optional<Rectangle>& clipRect, bool smoothing,
+                                 std::string_view quality) {
     int antialias = -1;
     if (quality == "low")
         antialias = CAIRO_ANTIALIAS_NONE;

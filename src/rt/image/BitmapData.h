@@ -145,8 +145,8 @@ private:
     PixelArea clippedArea(const Rectangle& rectangle) const;
     // antialias: a cairo_antialias_t, or -1 for the renderer's usual.
     void drawObject(DisplayObject& source, const std::optional<Matrix>& matrix,
-                    const std::optional<ColorTransform>& colorTransform, const std::optional<Rectangle>& clipRect,
-                    bool smoothing, int antialias);
+                    const std::optional<ColorTransform>& colorTransform,
+                    const std::optional<Rectangle>& clipRect, bool smoothing, int antialias);
     uint32_t& pixelAt(int x, int y) {
         return m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)];
     }

@@ -85,7 +85,8 @@ TEST_F(ModelManagerHitTestTest, SamplesRoundToTheNearestAndTakeTheEdges) {
         double x, y;
         bool hit;
     };
-    const Case cases[] = {{0, 0, true}, {30, 10, true}, {7.4, 2, true}, {7.5, 2, false}, {30, 0, false}, {15, 10, false}};
+    const Case cases[] = {{0, 0, true},    {30, 10, true}, {7.4, 2, true},
+                          {7.5, 2, false}, {30, 0, false}, {15, 10, false}};
     for (const Case& each : cases)
         EXPECT_EQ(mask.hitsPoint(each.x, each.y, 30, 10), each.hit) << each.x << ", " << each.y;
 }
@@ -125,7 +126,8 @@ TEST_F(ModelManagerHitTestTest, AFrameWithoutAMaskMissesAndSaysSoOnce) {
     EXPECT_FALSE(ModelManager::hitTest(model, rt::Point(5, 5)));
     EXPECT_FALSE(ModelManager::hitTest(model, rt::Point(5, 5)));
     rt::Log::setSink(previous);
-    EXPECT_EQ(lines, std::vector<std::string>{"ModelManager.hitTest(art/nomask.swf) - error - no hitTestData for frame 1"});
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "ModelManager.hitTest(art/nomask.swf) - error - no hitTestData for frame 1"});
     EXPECT_TRUE(model->getErrorPrinted());
 }
 

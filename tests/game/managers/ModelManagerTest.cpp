@@ -1,8 +1,8 @@
 #include "managers/ModelManagerFixture.h"
 
+#include "gpu2d/textures/Texture.h"
 #include "managers/InitManager.h"
 #include "managers/vo/ModelTextureVO.h"
-#include "gpu2d/textures/Texture.h"
 #include "rt/NativeDisplaySupport.h"
 #include "rt/display/Shape.h"
 #include "rt/geom/Point.h"
@@ -48,7 +48,8 @@ TEST_F(ModelManagerTest, ModelsOfOnePathShareOneSourceAndOneFetch) {
     EXPECT_TRUE(ModelManager::handleCallbacks(0));
     for (const auto& model : {first, second}) {
         EXPECT_TRUE(model->getIsLoaded());
-        EXPECT_EQ(model->curFrame(), 3) << "every waiting model takes the frame of the request that started the load";
+        EXPECT_EQ(model->curFrame(), 3)
+            << "every waiting model takes the frame of the request that started the load";
     }
 
     // A model of a loaded source is queued, and loads on the next step.
@@ -116,8 +117,12 @@ TEST_F(ModelManagerTest, DeferredReloadCountsDownAndSkipsStepsOverTheBudget) {
 }
 
 TEST_F(ModelManagerTest, CloneModelDefaultsToTheCopiedModelsState) {
-    auto original = loadedModel("art/gate.swf", options({{"scaleX", 3}, {"scaleY", 3}, {"frame", 2},
-                                                         {"looping", false}, {"offsetX", 7}, {"offsetY", 8}}));
+    auto original = loadedModel("art/gate.swf", options({{"scaleX", 3},
+                                                         {"scaleY", 3},
+                                                         {"frame", 2},
+                                                         {"looping", false},
+                                                         {"offsetX", 7},
+                                                         {"offsetY", 8}}));
 
     auto copy = ModelManager::cloneModel(original, options({{"scaleY", 2}}));
     EXPECT_EQ(scaleOf(*copy, "scaleX"), 1);
@@ -202,7 +207,8 @@ TEST_F(ModelManagerTest, SimplePoolsHandBackTheLastReleasedModel) {
     ModelManager::destroyPool("unknown");
     ModelManager::destroyPool("fx");
     EXPECT_EQ(ModelManager::getPoolSize("fx", "art/spark.swf", "burst"), 0);
-    EXPECT_EQ(ModelManager::modelArray(), std::vector<std::shared_ptr<Model>>{added}) << "the pooled model was cleaned up";
+    EXPECT_EQ(ModelManager::modelArray(), std::vector<std::shared_ptr<Model>>{added})
+        << "the pooled model was cleaned up";
 }
 
 TEST_F(ModelManagerTest, LoadNoticesAndCleanUpsWaitForTheFrameStep) {

@@ -29,7 +29,8 @@ protected:
     void loadArt(const std::string& path, const rt::Value& params = rt::Value::null(),
                  std::shared_ptr<rt::DisplayObject> art = nullptr) {
         m_Holder = ModelManager::getModel(path, "", params);
-        loaders->deliverArt(loaders->requests.size() - 1, art ? art : vex::test::filledRect(-50, -120, 100, 130));
+        loaders->deliverArt(loaders->requests.size() - 1,
+                            art ? art : vex::test::filledRect(-50, -120, 100, 130));
         ModelManager::handleCallbacks(0);
     }
 
@@ -78,20 +79,24 @@ TEST_F(ModelManagerTexturesTest, TextureHashStrings) {
     const ModelManager::Filters colourMatrix = {rt::ColorMatrixFilter::create(values)};
     EXPECT_EQ(ModelManager::getTextureHashString(3, {}), "3");
     EXPECT_EQ(ModelManager::getTextureHashString("", {}), "0");
-    EXPECT_EQ(ModelManager::getTextureHashString(3, colourMatrix), "3CMF:1,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,0.5,0");
+    EXPECT_EQ(ModelManager::getTextureHashString(3, colourMatrix),
+              "3CMF:1,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,0.5,0");
 }
 
 TEST_F(ModelManagerTexturesTest, FreeingARecordClosesTheGapInItsList) {
     loadArt("art/three.swf");
     std::vector<std::shared_ptr<Model>> models;
     for (double scale : {1.0, 2.0, 3.0}) {
-        models.push_back(ModelManager::getModel("art/three.swf", "", options({{"scaleX", scale}, {"scaleY", scale}})));
+        models.push_back(
+            ModelManager::getModel("art/three.swf", "", options({{"scaleX", scale}, {"scaleY", scale}})));
     }
     ModelManager::handleCallbacks(0);
     const auto& list = *models[0]->sourceObj->m_TextureArray->at("1");
     ASSERT_EQ(list.size(), 3u) << "one per scale; the holder shares the first";
-    auto second = ModelManager::textureVOOf(dynamic_cast<gpu2d::display::Image*>(models[1]->getDisplayObject().get()));
-    auto third = ModelManager::textureVOOf(dynamic_cast<gpu2d::display::Image*>(models[2]->getDisplayObject().get()));
+    auto second =
+        ModelManager::textureVOOf(dynamic_cast<gpu2d::display::Image*>(models[1]->getDisplayObject().get()));
+    auto third =
+        ModelManager::textureVOOf(dynamic_cast<gpu2d::display::Image*>(models[2]->getDisplayObject().get()));
 
     m_Holder->dispose();
     models[0]->dispose();
@@ -115,7 +120,8 @@ TEST_F(ModelManagerTexturesTest, PlainBitmapsUploadAtTheirOwnResolutionUnlessFil
 
     const ModelManager::Filters filters = {rt::ColorMatrixFilter::create()};
     auto filtered = ModelManager::createImage("art/photo.png", 0.5, 0.5, 1, filters);
-    EXPECT_FALSE(ModelManager::textureVOOf(filtered.get())->m_FromBitmapData) << "filters need the rasteriser";
+    EXPECT_FALSE(ModelManager::textureVOOf(filtered.get())->m_FromBitmapData)
+        << "filters need the rasteriser";
 }
 
 TEST_F(ModelManagerTexturesTest, ScaleLimits) {
@@ -147,7 +153,8 @@ TEST_F(ModelManagerTexturesTest, RescaleIncrementalWorksInChunksOfSixteen) {
         ModelManager::getModel("art/crowd.swf", "");
     const auto& models = ModelManager::modelArray();
     const auto rescaled = [&models] {
-        return std::count_if(models.begin(), models.end(), [](const auto& model) { return scaleOf(*model, "scaleX") == 2; });
+        return std::count_if(models.begin(), models.end(),
+                             [](const auto& model) { return scaleOf(*model, "scaleX") == 2; });
     };
     EXPECT_FALSE(ModelManager::rescaleIncremental(1, 2));
     EXPECT_EQ(rescaled(), 16);
