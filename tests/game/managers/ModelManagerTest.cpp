@@ -219,10 +219,13 @@ TEST_F(ModelManagerTest, LoadNoticesAndCleanUpsWaitForTheFrameStep) {
             return rt::Value();
         },
         1);
-    auto model = loadedModel("art/flag.swf", options({{"onLoadCallback", onLoad}}));
-    EXPECT_EQ(notices, 0) << "the notice waits for the next step";
+    auto model = ModelManager::getModel("art/flag.swf", "", options({{"onLoadCallback", onLoad}}));
+    loaders->deliverArt(0, art());
+    EXPECT_EQ(notices, 0) << "loads and their notices wait for the frame step";
     ModelManager::handleCallbacks(0);
     EXPECT_EQ(notices, 1);
+    ModelManager::handleCallbacks(0);
+    EXPECT_EQ(notices, 1) << "once";
 
     ModelManager::deferredUnload(model);
     ModelManager::deferredUnload(model);

@@ -63,15 +63,16 @@ TEST_F(ModelManagerTexturesTest, RasterisedArtIsPlacedByItsMargins) {
 
 TEST_F(ModelManagerTexturesTest, ScalesWithinFivePercentShareATexture) {
     loadArt("art/share.swf");
-    auto base = ModelManager::createImage("art/share.swf", 1.0, 1.0, 1);
-    auto near = ModelManager::createImage("art/share.swf", 1.02, 1.02, 1);
-    auto far = ModelManager::createImage("art/share.swf", 1.1, 1.1, 1);
+    // Frame 2: the holder's image of frame 1 stays out of the counts.
+    auto base = ModelManager::createImage("art/share.swf", 1.0, 1.0, 2);
+    auto near = ModelManager::createImage("art/share.swf", 1.02, 1.02, 2);
+    auto far = ModelManager::createImage("art/share.swf", 1.1, 1.1, 2);
     EXPECT_EQ(near->texture(), base->texture()) << "2.0 and 2.0808 differ by 3.9 %";
     EXPECT_EQ(ModelManager::textureVOOf(base.get())->refCount, 2);
     EXPECT_NE(far->texture(), base->texture()) << "2.0 and 2.42 differ by 17.4 %";
 
     ModelManager::setEnableImageSharing(false);
-    EXPECT_NE(ModelManager::createImage("art/share.swf", 1.0, 1.0, 1)->texture(), base->texture());
+    EXPECT_NE(ModelManager::createImage("art/share.swf", 1.0, 1.0, 2)->texture(), base->texture());
 }
 
 TEST_F(ModelManagerTexturesTest, TextureHashStrings) {
