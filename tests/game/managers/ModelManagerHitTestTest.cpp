@@ -1,4 +1,4 @@
-#include "managers/ModelManagerFixture.h"
+#include "game/managers/ModelManagerFixture.h"
 
 #include "managers/vo/ModelHitTestDataVO.h"
 #include "rt/NativeDisplaySupport.h"
@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,10 +95,11 @@ TEST_F(ModelManagerHitTestTest, SamplesRoundToTheNearestAndTakeTheEdges) {
 TEST_F(ModelManagerHitTestTest, AModelIsHitOnlyWhereItsArtIs) {
     // An L of two bars; the corner opposite is empty.
     auto art = rt::Shape::create();
-    art->graphics().beginFill(0xFF0000);
-    art->graphics().drawRect(0, 0, 40, 10);
-    art->graphics().drawRect(0, 0, 10, 40);
-    art->graphics().endFill();
+    for (const auto& [width, height] : {std::pair{40, 10}, std::pair{10, 40}}) {
+        art->graphics().beginFill(0xFF0000);
+        art->graphics().drawRect(0, 0, width, height);
+        art->graphics().endFill();
+    }
     auto model = ModelManager::getModel("art/ell.swf", "");
     loaders->deliverArt(0, art);
     ModelManager::handleCallbacks(0);

@@ -1,4 +1,4 @@
-#include "managers/ModelManagerFixture.h"
+#include "game/managers/ModelManagerFixture.h"
 
 #include "gpu2d/textures/Texture.h"
 #include "managers/InitManager.h"

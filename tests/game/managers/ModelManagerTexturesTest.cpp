@@ -1,4 +1,4 @@
-#include "managers/ModelManagerFixture.h"
+#include "game/managers/ModelManagerFixture.h"
 
 #include "gpu2d/display/Image.h"
 #include "gpu2d/textures/ConcreteTexture.h"
