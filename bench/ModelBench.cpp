@@ -136,14 +136,14 @@ public:
 private:
     ModelBenchScene() {
         rt::Log::setLevel(rt::LogLevel::Warning);
+        // Bitmaps are disposed after upload, as on devices that do not restore lost contexts.
+        gpu2d::core::Gpu2D::setHandleLostContext(false);
         m_NativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
         m_Gpu = gpu2d::core::Gpu2D::create(
             gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), m_NativeStage,
             std::nullopt, nullptr, "auto", std::string("baseline"));
         for (int frame = 0; frame < 100 && !m_Gpu->contextValid(); ++frame)
             rt::Application::instance().runFrame();
-        // Bitmaps are disposed after upload, as on devices that do not restore lost contexts.
-        gpu2d::core::Gpu2D::setHandleLostContext(false);
     }
 
     std::shared_ptr<rt::NativeStage> m_NativeStage;
