@@ -135,6 +135,9 @@ private:
     static inline std::vector<std::string> m_TriggerDeferredLoads;
     static inline std::vector<MovieClipPtr> s_DeferredUnloads;
     static inline std::vector<CompletePtr> s_Stage1CompleteCallbacks;
+    // Decodes that have not reported; the loaders' listeners hold their
+    // records weakly, so this list is what keeps them.
+    static inline std::vector<LoaderCallbackPtr> s_Stage1Decodes;
 };
 
 } // namespace managers

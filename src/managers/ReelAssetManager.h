@@ -113,6 +113,8 @@ public:
     static std::size_t liveIdCount() { return s_KeyToLibrary.size(); }
     static std::size_t deferredUnloadCount() { return s_DeferredUnloads.size(); }
     static std::size_t triggeredLoadCount() { return s_TriggeredLoads.size(); }
+    // Libraries being built.
+    static std::size_t buildingCount() { return s_Stage1Builds.size(); }
 
 private:
     using RecordPtr = std::shared_ptr<loader::ReelLibraryVO>;
@@ -148,6 +150,9 @@ private:
     static inline std::map<int32_t, RecordPtr> s_KeyToLibrary;
     static inline std::deque<int32_t> s_DeferredUnloads;
     static inline std::deque<std::shared_ptr<loader::ReelAssetPendingVO>> s_TriggeredLoads;
+    // Builds whose future has not reported; the functions connected to a
+    // future hold their record weakly, so this list is what keeps it.
+    static inline std::vector<CallbackPtr> s_Stage1Builds;
 };
 
 } // namespace managers
