@@ -60,6 +60,7 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "game/vo/DemoTagVO.h"
 #include "game/vo/PatchTagVO.h"
+#include "managers/prius/CraftableItemPrius.h"
 #include "managers/vo/ABTestActionVO.h"
 #include "managers/vo/ABTestGroupVO.h"
 #include "managers/vo/ABTestTagVO.h"
@@ -77,7 +78,6 @@
 #include "managers/vo/CampaignMapPlanetVO.h"
 #include "managers/vo/ChallengeTag.h"
 #include "managers/vo/ChannelObjVO.h"
-#include "managers/vo/CraftableItemPrius.h"
 #include "managers/vo/CrmActionVO.h"
 #include "managers/vo/DeviceTag.h"
 #include "managers/vo/ElementVO.h"
@@ -235,7 +235,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"BuildingManager", "com.vexmoor.managers.vo.CraftableUpgradeVO",
      &engine::vo::CraftableUpgradeVO::staticClassInfo},
     {"BuildingManager", "com.vexmoor.managers.vo.CraftableItemPrius",
-     &managers::vo::CraftableItemPrius::staticClassInfo},
+     &managers::prius::CraftableItemPrius::staticClassInfo},
     {"BuildingManager", "com.vexmoor.managers.vo.BuildingChargeVO",
      &managers::vo::BuildingChargeVO::staticClassInfo},
     // ElementManager

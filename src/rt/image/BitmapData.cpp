@@ -268,11 +268,33 @@ void BitmapData::colorTransform(const Rectangle& rectangle, const ColorTransform
 void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform, const std::optional<Rectangle>& clipRect,
                       bool smoothing) {
+    drawObject(source, matrix, colorTransform, clipRect, smoothing, -1);
+}
+
+void BitmapData::drawWithQuality(DisplayObject& source, const std::optional<Matrix>& matrix,
+                                 const std::optional<ColorTransform>& colorTransform,
+                                 const std::optional<Rectangle>& clipRect, bool smoothing,
+                                 std::string_view quality) {
+    int antialias = -1;
+    if (quality == "low")
+        antialias = CAIRO_ANTIALIAS_NONE;
+    else if (quality == "medium")
+        antialias = CAIRO_ANTIALIAS_FAST;
+    else if (quality == "best" || quality.starts_with("8x8") || quality.starts_with("16x16"))
+        antialias = CAIRO_ANTIALIAS_BEST;
+    drawObject(source, matrix, colorTransform, clipRect, smoothing, antialias);
+}
+
+void BitmapData::drawObject(DisplayObject& source, const std::optional<Matrix>& matrix,
+                            const std::optional<ColorTransform>& colorTransform,
+                            const std::optional<Rectangle>& clipRect, bool smoothing, int antialias) {
     if (m_Width == 0)
         return;
     source.prepareForRender();
     CairoSurface surface(m_Pixels.data(), m_Width, m_Height);
     CairoContext context(surface.surface);
+    if (antialias >= 0)
+        cairo_set_antialias(context.cairo, static_cast<cairo_antialias_t>(antialias));
     BoundsBox area;
     area.addPoint(0, 0);
     area.addPoint(m_Width, m_Height);

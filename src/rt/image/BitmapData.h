@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -99,6 +100,14 @@ public:
     void draw(const BitmapData& source, const std::optional<Matrix>& matrix = std::nullopt,
               const std::optional<ColorTransform>& colorTransform = std::nullopt,
               const std::optional<Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+    // draw with a quality for vector edges: "low" (none), "medium", "high"
+    // (as draw), "best" and the "8x8"/"16x16" kinds (the renderer's best
+    // antialiasing); anything else draws as draw does. Objects drawn as a
+    // group (filters, masks, blend modes) keep the usual quality inside.
+    void drawWithQuality(DisplayObject& source, const std::optional<Matrix>& matrix = std::nullopt,
+                         const std::optional<ColorTransform>& colorTransform = std::nullopt,
+                         const std::optional<Rectangle>& clipRect = std::nullopt, bool smoothing = false,
+                         std::string_view quality = "high");
     // The smallest rectangle holding every pixel whose straight 0xAARRGGBB,
     // masked, equals the colour (or, with findColor false, differs from it);
     // (0, 0, 0, 0) when there is none.
@@ -134,6 +143,10 @@ private:
         bool isEmpty() const { return left >= right || top >= bottom; }
     };
     PixelArea clippedArea(const Rectangle& rectangle) const;
+    // antialias: a cairo_antialias_t, or -1 for the renderer's usual.
+    void drawObject(DisplayObject& source, const std::optional<Matrix>& matrix,
+                    const std::optional<ColorTransform>& colorTransform,
+                    const std::optional<Rectangle>& clipRect, bool smoothing, int antialias);
     uint32_t& pixelAt(int x, int y) {
         return m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)];
     }

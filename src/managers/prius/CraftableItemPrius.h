@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace managers::vo {
+namespace managers::prius {
 
 // A compact row of the data file naming an item a building makes; the building service turns the rows
 // into BuildingItemVOs.
@@ -14,6 +14,7 @@ class CraftableItemPrius : public rt::Object {
     RT_DECLARE_CLASS(CraftableItemPrius)
 
 public:
+    // The data file names the vo package, where the class once lived.
     static constexpr const char* kAlias = "com.vexmoor.managers.vo.CraftableItemPrius";
 
     // The building definition's id.
@@ -24,4 +25,4 @@ public:
     rt::Value m_CraftableUpgrades = rt::Value::null();
 };
 
-} // namespace managers::vo
+} // namespace managers::prius

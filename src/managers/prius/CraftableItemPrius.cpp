@@ -1,6 +1,6 @@
-#include "managers/vo/CraftableItemPrius.h"
+#include "managers/prius/CraftableItemPrius.h"
 
-namespace managers::vo {
+namespace managers::prius {
 
 RT_DEFINE_CLASS(CraftableItemPrius, "com.vexmoor.managers.prius", rt::Object, [](auto& c) {
     c.field("m_OwnerId", &CraftableItemPrius::m_OwnerId);
@@ -9,4 +9,4 @@ RT_DEFINE_CLASS(CraftableItemPrius, "com.vexmoor.managers.prius", rt::Object, []
     c.field("m_CraftableUpgrades", &CraftableItemPrius::m_CraftableUpgrades);
 })
 
-} // namespace managers::vo
+} // namespace managers::prius
