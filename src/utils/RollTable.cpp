@@ -88,21 +88,21 @@ void RollTable::buildTable() {
     m_TableIsBuilt = true;
 }
 
-double RollTable::getRandomRollNumber(const rt::Value& options) const {
+double RollTable::getRandomRollNumber(const rt::Value& options, const RandomSource& source) const {
     const double multiplier = rollTableOption(options, "rarityMultiplier");
-    const double draw = engine::MathUtils::random();
+    const double draw = source ? source() : engine::MathUtils::random();
     if (multiplier == 1)
         return draw;
     return engine::MathUtils::maxf(1 - (1 - draw) / multiplier,
                                    engine::MathUtils::minf(multiplier / 20, 0.75));
 }
 
-int32_t RollTable::roll(const rt::Value& options) {
+int32_t RollTable::roll(const rt::Value& options, const RandomSource& source) {
     if (m_Table.empty())
         return 0;
     if (!m_TableIsBuilt)
         buildTable();
-    const double draw = getRandomRollNumber(options);
+    const double draw = getRandomRollNumber(options, source);
     for (size_t position = m_Table.size(); position-- > 1;) {
         if (m_Table[position]->chanceThresh < draw)
             return m_Table[position]->index;
