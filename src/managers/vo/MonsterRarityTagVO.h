@@ -15,6 +15,9 @@ template <typename T> class Vector;
 namespace engine::vo {
 class TimeLengthVO;
 }
+namespace pugi {
+class xml_node;
+}
 
 namespace managers::vo {
 
@@ -30,6 +33,22 @@ public:
     static constexpr const char* kAlias = "com.vexmoor.managers.vo.MonsterRarityTagVO";
 
     MonsterRarityTagVO();
+
+    // A record from a "rarity" element; null for a null node or one without a non-zero "id".
+    static std::shared_ptr<MonsterRarityTagVO> parseXmlMonsterRarity(const pugi::xml_node& node);
+
+    // Base times factor^(level - 1), truncated.
+    int32_t calcLevelingCost(int32_t level) const;
+    // The cap in percent at the player level, interpolated between the
+    // levels of the table (and then kept within 0 to 100); 0 below its first
+    // level, the last value above its last.
+    double getBreedingCapAtPlayerLevel(int32_t playerLevel) const;
+    // Whether some player level has a positive cap.
+    bool canBreed() const;
+    // Rarity id -> weight, moving from the low-level table to the high-level
+    // one along ((level - 1) / (maxLevel - 1))^2; only positive weights, and
+    // null when none is.
+    std::shared_ptr<rt::Object> getOffspringRarityWeightsAtLevel(int32_t level, int32_t maxLevel) const;
 
     int32_t m_Id = 0;
     std::string m_Name;
