@@ -9,6 +9,7 @@
 #include "managers/ABTestManager.h"
 #include "managers/InitManager.h"
 #include "managers/RegisterClassAliases.h"
+#include "managers/TalismanManager.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &engine::TileTag::inited,
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
     {"LevelTags", &engine::LevelTag::init, &engine::LevelTag::inited, {"GlobalDataManager", "ABTestManager"}},
+    {"TalismanManager",
+     &TalismanManager::init,
+     &TalismanManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
     {"DummyPlayerTags",
      &engine::DummyPlayerTag::init,
      &engine::DummyPlayerTag::inited,

@@ -39,7 +39,7 @@ std::shared_ptr<vo::MonsterRarityTagVO> talismanManagerRarity(int32_t rarityId) 
 // -1 for a rarity the catalogue lacks, so a stray recipe sorts last instead of stopping the sort.
 int32_t talismanManagerRarityOrder(int32_t rarityId) {
     const auto rarity = talismanManagerRarity(rarityId);
-    return rarity ? MonsterRarityManager::getRarityOrder(rarity) : -1;
+    return rarity ? MonsterRarityManager::getRarityOrder(rt::Value(rarity)) : -1;
 }
 
 int32_t talismanManagerTalismanOrder(const TalismanDataVO& talisman) {
@@ -281,7 +281,7 @@ TalismanManager::TalismanPtr TalismanManager::createTalismanDataFromRecipe(int32
                                                 ", which the rarity catalogue lacks");
         return nullptr;
     }
-    const int32_t order = MonsterRarityManager::getRarityOrder(rarity);
+    const int32_t order = MonsterRarityManager::getRarityOrder(rt::Value(rarity));
 
     std::shared_ptr<io2::TalismanSaveData> talismanSave;
     if (createSaveData) {
