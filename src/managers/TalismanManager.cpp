@@ -157,9 +157,8 @@ std::optional<TalismanManager::RecipeList> TalismanManager::getOwnedRecipes() {
     }
     if (recipes.empty())
         return std::nullopt;
-    std::stable_sort(recipes.begin(), recipes.end(), [](const RecordPtr& a, const RecordPtr& b) {
-        return sortRecipesByRarity(*a, *b) < 0;
-    });
+    std::stable_sort(recipes.begin(), recipes.end(),
+                     [](const RecordPtr& a, const RecordPtr& b) { return sortRecipesByRarity(*a, *b) < 0; });
     return recipes;
 }
 
@@ -287,13 +286,14 @@ TalismanManager::TalismanPtr TalismanManager::createTalismanDataFromRecipe(int32
     if (createSaveData) {
         talismanSave = TalismanPlayer::current().addNewTalismanData();
         if (!talismanSave)
-            rt::Log::error(kTalismanManagerLog, "no player to save a new talisman of recipe " +
-                                                    std::to_string(recipeId) + " for");
+            rt::Log::error(kTalismanManagerLog,
+                           "no player to save a new talisman of recipe " + std::to_string(recipeId) + " for");
     }
     auto talisman = std::make_shared<TalismanDataVO>(talismanSave);
     talisman->setRecipeId(recipe->id);
 
-    int32_t count = MathUtils::randInRangeInt(rarity->m_MinTalismanCrystalSlots, rarity->m_MaxTalismanCrystalSlots);
+    int32_t count =
+        MathUtils::randInRangeInt(rarity->m_MinTalismanCrystalSlots, rarity->m_MaxTalismanCrystalSlots);
     const int32_t start = MathUtils::randInRangeInt(0, 2);
     // A fourth slot would repeat a type and replace that slot in the talisman
     // while its record stayed in the saved array, never to be read as its own.
@@ -324,7 +324,8 @@ TalismanManager::TalismanPtr TalismanManager::createTalismanDataFromRecipe(int32
         case 1: {
             slot->setType(kCrystalTypeElemental);
             if (!elementIds.empty()) {
-                const int32_t index = MathUtils::randInRangeInt(0, static_cast<int32_t>(elementIds.size()) - 1);
+                const int32_t index =
+                    MathUtils::randInRangeInt(0, static_cast<int32_t>(elementIds.size()) - 1);
                 slot->setElementLock(elementIds[static_cast<size_t>(index)]);
             }
             const int32_t modifier =

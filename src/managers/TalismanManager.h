@@ -113,7 +113,8 @@ public:
     // 1 when a is less rare than b, -1 when rarer, 0 when as rare: the rarer sorts first.
     static int32_t sortTalismansByRarity(const game::tracked::TalismanDataVO& a,
                                          const game::tracked::TalismanDataVO& b);
-    static int32_t sortRecipesByRarity(const engine::TalismanRecipeTag& a, const engine::TalismanRecipeTag& b);
+    static int32_t sortRecipesByRarity(const engine::TalismanRecipeTag& a,
+                                       const engine::TalismanRecipeTag& b);
 
     // ---- making a talisman ----
     // A new talisman of the recipe with its slots rolled; with createSaveData

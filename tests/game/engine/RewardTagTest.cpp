@@ -2,8 +2,8 @@
 
 #include "engine/DDLArray.h"
 #include "engine/DDLObject.h"
-#include "engine/LootTag.h"
 #include "engine/Defs.h"
+#include "engine/LootTag.h"
 #include "engine/RewardTagLookups.h"
 #include "engine/TalismanRecipeIcons.h"
 #include "engine/TalismanRecipeTag.h"
@@ -135,8 +135,10 @@ TEST_F(RewardTagTest, DescribesAndPicturesKnownIdsAndLogsUnknownOnes) {
     const std::string name = managers::LocalizationManager::msg("loot_item_5_name");
     EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5)->describeReward(), name);
     EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5, 3)->describeReward(), name + " (x3)");
-    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5)->getIconPath(), std::optional<std::string>("loot/gem.png"));
-    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeTile, 8)->getIconPath(), std::optional<std::string>("tiles/tree.png"));
+    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5)->getIconPath(),
+              std::optional<std::string>("loot/gem.png"));
+    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeTile, 8)->getIconPath(),
+              std::optional<std::string>("tiles/tree.png"));
     auto currency = rewardTagOf(RewardTag::kRewardTypeGameVar, 0, 0, "currency");
     currency->setValue(12345);
     EXPECT_EQ(currency->describeReward(), "12,345 " + managers::LocalizationManager::msg("currency"));

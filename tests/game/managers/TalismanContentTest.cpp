@@ -103,9 +103,11 @@ TEST_F(TalismanContentTest, EveryRarityHasARecipeStrengthsAndMakesTalismans) {
 
         const auto talisman = TalismanManager::createTalismanDataFromRecipe((*recipes)[0]->id, false);
         ASSERT_TRUE(talisman);
-        const int32_t slots = talisman->m_CrystalSlots ? static_cast<int32_t>(talisman->m_CrystalSlots->length()) : 0;
+        const int32_t slots =
+            talisman->m_CrystalSlots ? static_cast<int32_t>(talisman->m_CrystalSlots->length()) : 0;
         EXPECT_GE(slots, rarity->m_MinTalismanCrystalSlots);
-        EXPECT_LE(slots, std::min(rarity->m_MaxTalismanCrystalSlots, TalismanManager::kMaxCrystalsInTalisman));
+        EXPECT_LE(slots,
+                  std::min(rarity->m_MaxTalismanCrystalSlots, TalismanManager::kMaxCrystalsInTalisman));
     }
 }
 

@@ -107,7 +107,8 @@ double talismanManagerPick(int32_t choice, int32_t count) {
     return (choice + 0.5) / count;
 }
 
-template <typename T> rt::Value talismanManagerVector(const char* alias, const std::vector<std::shared_ptr<T>>& items) {
+template <typename T>
+rt::Value talismanManagerVector(const char* alias, const std::vector<std::shared_ptr<T>>& items) {
     auto vector = rt::VectorObject::create(alias);
     for (const auto& item : items)
         vector->push(rt::Value(item));
@@ -197,7 +198,8 @@ protected:
         table->set(managers::ElementManager::kDataKey,
                    talismanManagerVector(managers::vo::ElementVO::kAlias, elements));
         table->set(game::Macro::kDataKey, rt::Value(rt::Array::create({rt::Value(strengths)})));
-        table->set(TalismanManager::kDataKey, talismanManagerVector(engine::TalismanRecipeTag::kAlias, recipes));
+        table->set(TalismanManager::kDataKey,
+                   talismanManagerVector(engine::TalismanRecipeTag::kAlias, recipes));
         table->set(TalismanManager::kDataKeyNames,
                    talismanManagerVector(engine::TalismanNameTag::kAlias, std::vector{name}));
         table->set(TalismanManager::kDataKeyTypes,
@@ -238,9 +240,9 @@ TEST_F(TalismanManagerTest, StartTwoGivesPrismaticPowerElementalWithTheirDraws) 
     loadThreeSlotRare({50, 60, 0});
     // count, start 2; prismatic: percent 55, modifier defense; power:
     // percent; elemental: percent 60, element aquatic (first by name), modifier attack.
-    TalismanManagerDraws draws({0.5, talismanManagerPick(2, 3), talismanManagerPick(5, 11), talismanManagerPick(1, 2),
-                                0.0, talismanManagerPick(10, 11), talismanManagerPick(0, 2),
-                                talismanManagerPick(0, 2)});
+    TalismanManagerDraws draws({0.5, talismanManagerPick(2, 3), talismanManagerPick(5, 11),
+                                talismanManagerPick(1, 2), 0.0, talismanManagerPick(10, 11),
+                                talismanManagerPick(0, 2), talismanManagerPick(0, 2)});
     const auto talisman = TalismanManager::createTalismanDataFromRecipe(30, false);
     ASSERT_TRUE(talisman);
     EXPECT_EQ(draws.used(), 8u);
@@ -272,7 +274,7 @@ TEST_F(TalismanManagerTest, TheFlagColumnLeavesOneSlotTypeAtItsInitialStrength) 
         bool isSaved;
         std::vector<int32_t> percents; // power, elemental, prismatic
     } cases[] = {
-        {0, false, {100, 70, 70}}, {1, false, {0, 70, 70}}, {2, false, {100, 0, 70}},
+        {0, false, {100, 70, 70}}, {1, false, {0, 70, 70}},  {2, false, {100, 0, 70}},
         {2, true, {100, 100, 70}}, {4, false, {100, 70, 0}}, {4, true, {100, 70, 100}},
     };
     for (const auto& c : cases) {
@@ -432,7 +434,8 @@ TEST_F(TalismanManagerTest, TalismansSortRarestFirstAndUnknownKeysShowThemselves
     EXPECT_EQ(TalismanManager::sortTalismansByRarity(*sorted[0], *sorted[2]), -1);
     EXPECT_EQ(TalismanManager::sortTalismansByRarity(*sorted[1], *sorted[1]), 0);
 
-    EXPECT_EQ(TalismanManager::getLocalizedName("haste"), managers::LocalizationManager::msg("talisman_name_haste"));
+    EXPECT_EQ(TalismanManager::getLocalizedName("haste"),
+              managers::LocalizationManager::msg("talisman_name_haste"));
     EXPECT_EQ(TalismanManager::getLocalizedType("elemental"),
               managers::LocalizationManager::msg("talisman_type_elemental"));
     EXPECT_EQ(TalismanManager::getLocalizedName("nope"), "nope");
