@@ -143,4 +143,12 @@ std::string MonsterTag::getHudFilenameIndexForEvo(int32_t index, int32_t evo, in
     return file ? file->getFilename() : std::string();
 }
 
+int32_t MonsterTag::lunarProductionPerHourBase() const {
+    return m_LunarProductionPerHour;
+}
+
+int32_t MonsterTag::spaceShipSlots() const {
+    return m_SpaceShipSlots;
+}
+
 } // namespace engine

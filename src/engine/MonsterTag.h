@@ -11,6 +11,10 @@
 namespace engine::vo {
 class MonsterEvoVO;
 }
+namespace managers::vo {
+class ElementVO;
+class MonsterRarityTagVO;
+} // namespace managers::vo
 
 namespace engine {
 
@@ -44,15 +48,49 @@ public:
     bool isStarterPet() const;
     int32_t getRarityId() const { return rarityId; }
     int32_t getElementId() const { return elementId; }
+    // The rarity and element records of the catalogues; null when unknown.
+    std::shared_ptr<managers::vo::MonsterRarityTagVO> rarity() const;
+    std::shared_ptr<managers::vo::ElementVO> element() const;
+    // A running special event's override when it is a non-zero whole number,
+    // else m_BreedingScarcity.
+    double getBreedingScarcity() const;
+    // Whether the rarity allows breeding (false for an unknown rarity).
+    bool canBreed() const;
+    // The rarity's sell price (0 for an unknown rarity).
+    int32_t calcSellValue() const;
     // By the m_Name of the first stage, in code units: -1, 0 or 1.
     static int32_t compareByName(const MonsterTag& tag0, const MonsterTag& tag1);
     static double getCollectionDropChanceByType(int32_t) { return 0; }
 
-    // ---- own production and slots (negative: the rarity's apply) ----
-    int32_t lunarProductionPerHourBase() const { return m_LunarProductionPerHour; }
+    // ---- stats ----
+    // Speed (2) as stored; health (3) from the rarity order alone; the others
+    // scaled to the level. 0 past the end of statCoeffs.
+    double getStatFromLevel(int32_t statIndex, int32_t level) const;
+    // The mean of the four base stats, rounded half up.
+    double getAvgBaseStat() const;
+
+    // ---- production and slots (own values; negative: the rarity's apply) ----
+    int32_t lunarProductionPerHourBase() const;
     void setLunarProductionPerHourBase(int32_t value) { m_LunarProductionPerHour = value; }
-    int32_t spaceShipSlots() const { return m_SpaceShipSlots; }
+    int32_t spaceShipSlots() const;
     void setSpaceShipSlots(int32_t value) { m_SpaceShipSlots = value; }
+    // The hourly increment when rising from a level: the first per-level row
+    // above it, else the rarity's flat increment.
+    int32_t getLunarIncAtLevel(int32_t level) const;
+    // The base plus every increment from level 1 up to the level.
+    int32_t calcLunarProductionPerHourForLevel(int32_t level) const;
+
+    // ---- levelling and evolution costs (lunar, multiples of 20) ----
+    // The stages' shares of the levelling budget (NaN shares skipped).
+    double monsterTotalEvolutionCostPercent() const;
+    double monsterTotalLevelCostPercent() const;
+    int32_t monsterLevelCost(int32_t level) const;
+    // 0 for a stage without a share; a RangeError past the last stage.
+    int32_t monsterEvoCost(int32_t evo) const;
+    // Levels startLevel to endLevel - 1.
+    int32_t monsterTotalLevelCost(int32_t startLevel = 1, int32_t endLevel = 25) const;
+    // The stages from the one at startLevel to the last.
+    int32_t monsterTotalEvoCost(int32_t startLevel) const;
 
     // ---- stages ----
     // The first stage whose m_MaxLevel reaches level; the stage count when none does.

@@ -7,7 +7,9 @@
 #include "game/Macro.h"
 #include "game/Settings.h"
 #include "managers/ABTestManager.h"
+#include "managers/ElementManager.h"
 #include "managers/InitManager.h"
+#include "managers/MonsterRarityManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/TalismanManager.h"
 
@@ -24,6 +26,12 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
     {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
     {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
+    // Before the monster catalogue, which reads rarities while it loads.
+    {"MonsterRarityManager",
+     &MonsterRarityManager::init,
+     &MonsterRarityManager::inited,
+     {"GlobalDataManager", "LocalizationManager"}},
+    {"ElementManager", &ElementManager::init, &ElementManager::inited, {"GlobalDataManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
     {"TileTags",
      &engine::TileTag::init,

@@ -5,12 +5,20 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
+class Monster;
 class MonsterSkinTag;
+class Rand;
+} // namespace engine
+namespace game::vo {
+struct PreviousPetStatsVO;
 }
 namespace engine::vo {
 class MonsterSkillVO;
@@ -20,9 +28,13 @@ class MonsterStatusVO;
 
 namespace managers {
 
+class CreaturePlayer;
+
 namespace vo {
 class MonsterModShape;
-}
+class SpawnInfoVO;
+struct SpawnAverageValuesVO;
+} // namespace vo
 
 // The catalogue of everything that defines a beast: the monster definitions,
 // their skins, the attack shapes, the skills, the statuses and the status
@@ -156,11 +168,89 @@ public:
     static std::shared_ptr<engine::vo::MonsterStatusVO> getStatus(int32_t id);
     static std::shared_ptr<engine::vo::MonsterStatusTypeVO> getStatusType(int32_t id);
 
+    // ---- skills ----
+    using SkillPtr = std::shared_ptr<engine::vo::MonsterSkillVO>;
+    using SkillList = std::vector<SkillPtr>;
+    // The skills of the ids, in their order, unknown ids skipped; nothing
+    // when the ids are null or name no skill.
+    static std::optional<SkillList> idsToSkills(const std::shared_ptr<rt::Vector<int32_t>>& ids);
+    // A group's member skills (as idsToSkills); nothing for a plain skill.
+    static std::optional<SkillList> getSkillsFromSkill(const engine::vo::MonsterSkillVO& skill);
+    // Replaces every group, nested ones too, by its members in place; each
+    // member goes in at the group's position, so they end up reversed.
+    static void flattenSkills(SkillList& list);
+
+    // ---- monsters, power and experience ----
+    using MonsterPtr = std::shared_ptr<engine::Monster>;
+    using MonsterList = std::vector<MonsterPtr>;
+    // Null for an unknown id.
+    static MonsterPtr createMonster(int32_t monsterId, int32_t level);
+    static double calculateMonsterPowerFromMonster(const engine::Monster& monster);
+    // The number of monsters times the sum of their powers; null entries skipped.
+    static double calculatePartyPower(const MonsterList& party);
+    // (power x factor) ^ exponent, from the tuning value "xpFromMonsterPower".
+    static double monsterPowerToExperience(double power);
+    static double getExperienceFromMonster(const engine::Monster& monster);
+    static double getExperienceFromMonsters(const MonsterList& monsters);
+    // first minus second, stat by stat; coinage and power 0.
+    static game::vo::PreviousPetStatsVO describeDifferenceInStats(const engine::Monster& firstMonster,
+                                                                 const engine::Monster& secondMonster);
+
+    // ---- queries by rarity and element (every definition, in data order) ----
+    using TagList = std::vector<RecordPtr>;
+    // -1 matches any rarity, element or (for excludeId) none; nothing when no definition matches.
+    static std::optional<TagList> getMonstersWithRarityAndElement(int32_t rarityTypeId, int32_t elementId,
+                                                                  int32_t excludeId = -1);
+    // -1 is a rarity like any other here; an empty list when none matches.
+    static TagList getMonstersWithRarity(int32_t rarityTypeId);
+    // -1 matches any element; nothing when no definition matches.
+    static std::optional<TagList> getMonstersWithElement(int32_t elementId);
+    static bool isBreedable(const engine::MonsterTag& monster);
+
+    // A general (unseeded) source in [0, 1); empty: MathUtils::random.
+    using RandomSource = std::function<double()>;
+
+    // ---- rolls: an rt::Error naming the selection when it is empty ----
+    // Uniform, from the general source (or `source`).
+    static RecordPtr rollMonsterWithRarity(int32_t rarityTypeId,
+                                           const RandomSource& source = {});
+    // Weighted by breeding scarcity over the breedable candidates, from the
+    // general source (or `source`); rand is not drawn from.
+    static RecordPtr rollBreedingMonsterWithRarityAndElement(int32_t rarityTypeId, int32_t elementId,
+                                                             int32_t excludeId = -1, engine::Rand* rand = nullptr,
+                                                             const RandomSource& source = {});
+    // Uniform, one draw of rand (the default generator when null).
+    static RecordPtr rollBattleMonsterWithRarityAndElement(int32_t rarityTypeId, int32_t elementId,
+                                                           int32_t excludeId = -1, engine::Rand* rand = nullptr);
+
+    // ---- spawns ----
+    // The definition a spawn entry names or derives from the player's party;
+    // null when none. Dynamic entries draw their rule group from rand (the
+    // default generator when null).
+    static RecordPtr getMonsterTagFromSpawnInfo(const vo::SpawnInfoVO& spawnInfoVO, const CreaturePlayer* player,
+                                                int32_t playerOffset,
+                                                vo::SpawnAverageValuesVO* spawnAverageValues = nullptr,
+                                                engine::Rand* rand = nullptr);
+    // At most six positions; entries past the sixth are logged and dropped,
+    // an entry without a definition leaves its position null. Every draw
+    // that shapes the line-up comes from rand (the default generator when
+    // null), in this order: the party summary; per entry the rule group of a
+    // dynamic entry, then the level; per monster one skill option per stage.
+    static MonsterList createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<vo::SpawnInfoVO>>& spawnInfos,
+                                                    const CreaturePlayer* player = nullptr,
+                                                    engine::Rand* rand = nullptr, bool loadAnims = true);
+    static constexpr int32_t kMaxLineupPositions = 6;
+    // Bounds of the climb to a desired power, so that a monster whose power
+    // cannot grow stops.
+    static constexpr int32_t kDesiredPowerMaxLevel = 100;
+    static constexpr int32_t kDesiredPowerMaxBoosts = 1000;
+
     // ---- life cycle hooks ----
     // The six lists, in the order monsters, shapes, skins, skills, statuses, status types.
     static void loadLocal();
-    // Monsters by id and stored name; shapes, skins, skills, statuses and
-    // status types by m_Id (later records win).
+    // Monsters by id and stored name; the stage costs of two- and
+    // three-stage monsters from their rarity's gates; shapes, skins, skills,
+    // statuses and status types by m_Id (later records win).
     static void loadFinalize();
     // Monster names from nameTag (debugName when it has no text), the
     // descriptions naming their monster, stage names, and the skills' and
