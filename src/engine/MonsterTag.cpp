@@ -1,15 +1,25 @@
 #include "engine/MonsterTag.h"
 
+#include "engine/MathUtils.h"
+#include "engine/MonsterEventLookups.h"
 #include "engine/MonsterSkinTag.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/MonsterEvoVO.h"
 #include "engine/vo/MonsterSkinEvoVO.h"
+#include "managers/CombatManager.h"
+#include "managers/ElementManager.h"
 #include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
+#include "managers/vo/ElementVO.h"
+#include "managers/vo/LunarPerLevelVO.h"
+#include "managers/vo/MonsterRarityTagVO.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -143,12 +153,159 @@ std::string MonsterTag::getHudFilenameIndexForEvo(int32_t index, int32_t evo, in
     return file ? file->getFilename() : std::string();
 }
 
+// ---- rarity and element ------------------------------------------------------
+
+std::shared_ptr<managers::vo::MonsterRarityTagVO> MonsterTag::rarity() const {
+    return managers::MonsterRarityManager::getRarity(rt::Value(rarityId));
+}
+
+std::shared_ptr<managers::vo::ElementVO> MonsterTag::element() const {
+    return managers::ElementManager::getElement(rt::Value(elementId));
+}
+
+double MonsterTag::getBreedingScarcity() const {
+    const int32_t modified = rt::num::toInt32(MonsterEventLookups::current().isModifiedBeast(*this));
+    return modified != 0 ? modified : m_BreedingScarcity;
+}
+
+bool MonsterTag::canBreed() const {
+    const auto own = rarity();
+    return own && own->canBreed();
+}
+
+int32_t MonsterTag::calcSellValue() const {
+    const auto own = rarity();
+    return own ? own->m_SellPrice : 0;
+}
+
+// ---- stats ------------------------------------------------------------------
+
+double MonsterTag::getStatFromLevel(int32_t statIndex, int32_t level) const {
+    if (!statCoeffs)
+        throw rt::TypeError("MonsterTag.getStatFromLevel: no stat coefficients");
+    if (statIndex < 0 || static_cast<uint32_t>(statIndex) >= statCoeffs->length())
+        return 0;
+    const double coefficient = statCoeffs->items()[static_cast<size_t>(statIndex)];
+    if (statIndex == managers::CombatManager::STAT_SPEED)
+        return coefficient;
+    if (statIndex == managers::CombatManager::STAT_HEALTH)
+        return managers::CombatManager::calculateHealth(
+            managers::MonsterRarityManager::getRarityOrder(rt::Value(rarityId)));
+    return managers::CombatManager::calculateStatAtLevel(coefficient, level);
+}
+
+double MonsterTag::getAvgBaseStat() const {
+    return MathUtils::round((getStat(0) + getStat(1) + getStat(2) + getStat(3)) * 0.25, 0);
+}
+
+// ---- production and slots ---------------------------------------------------
+
+namespace {
+
+const managers::vo::MonsterRarityTagVO& monsterTagRarity(const MonsterTag& tag) {
+    const auto rarity = tag.rarity();
+    if (!rarity)
+        throw rt::TypeError("MonsterTag: monster " + std::to_string(tag.id) + " has an unknown rarity " +
+                            std::to_string(tag.rarityId));
+    return *rarity;
+}
+
+// The levelling budget of a rarity: its costs of levels 1 to 24.
+double monsterTagLevellingBudget(const managers::vo::MonsterRarityTagVO& rarity) {
+    double budget = 0;
+    for (int32_t level = 1; level <= 24; ++level)
+        budget += rarity.calcLevelingCost(level);
+    return budget;
+}
+
+int32_t monsterTagRoundCost(double value) {
+    auto options = rt::Object::create();
+    options->set("allowZero", rt::Value(false));
+    return MathUtils::roundToMultiple(value, 20, rt::Value(options));
+}
+
+} // namespace
+
 int32_t MonsterTag::lunarProductionPerHourBase() const {
-    return m_LunarProductionPerHour;
+    if (m_LunarProductionPerHour >= 0)
+        return m_LunarProductionPerHour;
+    return monsterTagRarity(*this).m_LunarProductionPerHourBase;
 }
 
 int32_t MonsterTag::spaceShipSlots() const {
-    return m_SpaceShipSlots;
+    if (m_SpaceShipSlots >= 0)
+        return m_SpaceShipSlots;
+    return monsterTagRarity(*this).m_SpaceShipSlots;
+}
+
+int32_t MonsterTag::getLunarIncAtLevel(int32_t level) const {
+    const auto& rarity = monsterTagRarity(*this);
+    if (rarity.m_LunarProductionPerHourPerLevel) {
+        for (const rt::Value& item : rarity.m_LunarProductionPerHourPerLevel->items()) {
+            const auto row = item.as<managers::vo::LunarPerLevelVO>();
+            if (row && level < row->m_Level)
+                return row->m_Lunar;
+        }
+    }
+    return rarity.m_LunarProductionPerHourAddlPerLevel;
+}
+
+int32_t MonsterTag::calcLunarProductionPerHourForLevel(int32_t level) const {
+    // 32-bit sums, as the stored values are.
+    uint32_t total = static_cast<uint32_t>(lunarProductionPerHourBase());
+    for (int32_t step = 1; step < level; ++step)
+        total += static_cast<uint32_t>(getLunarIncAtLevel(step));
+    return static_cast<int32_t>(total);
+}
+
+// ---- costs ------------------------------------------------------------------
+
+double MonsterTag::monsterTotalEvolutionCostPercent() const {
+    double total = 0;
+    if (!m_Evos)
+        return total;
+    for (const rt::Value& item : m_Evos->items()) {
+        const auto stage = item.as<vo::MonsterEvoVO>();
+        if (stage && !std::isnan(stage->m_EvolutionCost))
+            total += stage->m_EvolutionCost;
+    }
+    return total;
+}
+
+double MonsterTag::monsterTotalLevelCostPercent() const {
+    return 1 - monsterTotalEvolutionCostPercent();
+}
+
+int32_t MonsterTag::monsterLevelCost(int32_t level) const {
+    const int32_t share =
+        rt::num::toInt32(monsterTagRarity(*this).calcLevelingCost(level) * monsterTotalLevelCostPercent());
+    return monsterTagRoundCost(share);
+}
+
+int32_t MonsterTag::monsterEvoCost(int32_t evo) const {
+    if (!m_Evos)
+        throw rt::TypeError("MonsterTag.monsterEvoCost: no stages");
+    const auto stage = monsterTagItemAt<vo::MonsterEvoVO>(*m_Evos, evo, "stage");
+    if (!stage)
+        throw rt::TypeError("MonsterTag.monsterEvoCost: a null stage");
+    if (std::isnan(stage->m_EvolutionCost))
+        return 0;
+    return monsterTagRoundCost(stage->m_EvolutionCost * monsterTagLevellingBudget(monsterTagRarity(*this)));
+}
+
+int32_t MonsterTag::monsterTotalLevelCost(int32_t startLevel, int32_t endLevel) const {
+    uint32_t total = 0;
+    for (int32_t level = startLevel; level < endLevel; ++level)
+        total += static_cast<uint32_t>(monsterLevelCost(level));
+    return static_cast<int32_t>(total);
+}
+
+int32_t MonsterTag::monsterTotalEvoCost(int32_t startLevel) const {
+    uint32_t total = 0;
+    const int32_t count = m_Evos ? static_cast<int32_t>(m_Evos->length()) : 0;
+    for (int32_t evo = getEvoIndexAtLevel(startLevel); evo < count; ++evo)
+        total += static_cast<uint32_t>(monsterEvoCost(evo));
+    return static_cast<int32_t>(total);
 }
 
 } // namespace engine

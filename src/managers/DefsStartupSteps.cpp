@@ -9,6 +9,7 @@
 #include "managers/ABTestManager.h"
 #include "managers/ElementManager.h"
 #include "managers/InitManager.h"
+#include "managers/MonsterManager.h"
 #include "managers/MonsterRarityManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/TalismanManager.h"
@@ -33,6 +34,13 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      {"GlobalDataManager", "LocalizationManager"}},
     {"ElementManager", &ElementManager::init, &ElementManager::inited, {"GlobalDataManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
+    // Its stage costs read the rarities, whose step is registered earlier and
+    // so completes first. It would also wait for "SpecialEventsManager",
+    // which has no step yet (no beast is modified by an event until it has).
+    {"MonsterManager",
+     &MonsterManager::init,
+     &MonsterManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
     {"TileTags",
      &engine::TileTag::init,
      &engine::TileTag::inited,

@@ -11,12 +11,13 @@ namespace managers {
 // "LocalizationManager" they wait for), in this order, each waiting for the
 // steps named after it:
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
-//   "Settings", "Macro", "EffectTags", "TileTags", "LevelTags", "TalismanManager",
+//   "Settings", "Macro", "EffectTags", "MonsterManager", "TileTags", "LevelTags",
+//   "TalismanManager",
 //   "DummyPlayerTags"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
-// own step. The monster catalogue's step waits for the special events and
-// the rarities, which have no step yet, so it is not registered here. Each init function is synchronous, so a
-// step is complete at the first test after it started.
+// own step. Each init function is synchronous, so a step is complete at the
+// first test after it started, and steps whose waits are over start in
+// registration order within one pass.
 class DefsStartupSteps {
 public:
     struct Step {

@@ -6,10 +6,15 @@
 #include "engine/vo/MonsterStatusTypeVO.h"
 #include "engine/vo/MonsterStatusVO.h"
 #include "managers/LocalizationManager.h"
+#include "managers/MonsterRarityManager.h"
 #include "managers/vo/MonsterModShape.h"
+#include "managers/vo/MonsterRarityTagVO.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+
+#include <string>
 
 namespace managers {
 
@@ -74,6 +79,32 @@ void MonsterManager::loadFinalize() {
     for (const RecordPtr& tag : current.tags) {
         if (tag)
             enterTag(tag);
+    }
+    // Two- and three-stage monsters spend the shares their rarity sets.
+    for (const RecordPtr& tag : current.tags) {
+        if (!tag || !tag->m_Evos)
+            continue;
+        const auto& stages = tag->m_Evos->items();
+        if (stages.size() != 2 && stages.size() != 3)
+            continue;
+        const auto rarity = tag->rarity();
+        if (!rarity) {
+            // One bad record must not stop start-up: the stored shares stand.
+            rt::Log::error(kCatalogueName, "monster " + std::to_string(tag->id) + " has an unknown rarity " +
+                                               std::to_string(tag->rarityId) +
+                                               "; its stage costs stay as stored");
+            continue;
+        }
+        const auto first = stages[0].as<engine::vo::MonsterEvoVO>();
+        const auto second = stages[1].as<engine::vo::MonsterEvoVO>();
+        if (stages.size() == 3) {
+            if (first)
+                first->m_EvolutionCost = rarity->m_FirstGate;
+            if (second)
+                second->m_EvolutionCost = rarity->m_SecondGate;
+        } else if (first) {
+            first->m_EvolutionCost = rarity->m_OnlyGate;
+        }
     }
     monsterManagerIndex(current.shapes, current.shapeHash);
     monsterManagerIndex(current.skins, current.skinHash);
