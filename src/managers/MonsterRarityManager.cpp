@@ -190,7 +190,13 @@ int32_t MonsterRarityManager::getDefaultRarityId() {
 // ---- XML source -------------------------------------------------------------
 
 void MonsterRarityManager::parseXML(const pugi::xml_node& xmlData) {
-    const pugi::xml_node root = xmlData.type() == pugi::node_document ? xmlData.document_element() : xmlData;
+    // A whole document stands for its root element.
+    pugi::xml_node root = xmlData;
+    if (root.type() == pugi::node_document) {
+        root = root.first_child();
+        while (root && root.type() != pugi::node_element)
+            root = root.next_sibling();
+    }
     auto list = rt::VectorObject::create(vo::MonsterRarityTagVO::kAlias);
     for (const RecordPtr& rarity : tags())
         list->push(rt::Value(rarity));
