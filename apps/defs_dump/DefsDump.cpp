@@ -5,7 +5,20 @@
 #include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
 
+#include "engine/BattleTag.h"
+#include "engine/Defs.h"
+#include "engine/Monster.h"
+#include "engine/MonsterTag.h"
+#include "engine/Rand.h"
+#include "managers/ElementManager.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
 #include "managers/loader/SnoVO.h"
+#include "managers/vo/SpawnInfoVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Dictionary.h"
@@ -17,6 +30,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -24,7 +39,10 @@ namespace defsdump {
 
 namespace {
 
-constexpr const char* kDefsDumpUsage = "usage: defs_dump <datafile> <Catalogue.key>\n";
+constexpr const char* kDefsDumpUsage = "usage: defs_dump <datafile> <Catalogue.key>\n"
+                                       "       defs_dump <datafile> --lineup <battleId> --seed <n>\n";
+// Campaign battles first; then any other list of battle records of the table.
+constexpr std::string_view kDefsDumpCampaignBattles = "CampaignManager.m_BattleTags";
 // Deeper values are cut off (a cycle of references would never end).
 constexpr int kDefsDumpMaxDepth = 64;
 
@@ -177,6 +195,103 @@ private:
     std::ostream& m_Output;
 };
 
+template <typename T> std::optional<T> defsDumpNumber(const std::string& text) {
+    T value{};
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The spawn entries of the battle with that id: campaign battles first.
+std::optional<std::vector<std::shared_ptr<managers::vo::SpawnInfoVO>>>
+defsDumpBattleSpawns(const rt::Object& table, int32_t battleId) {
+    std::vector<std::string> keys = {std::string(kDefsDumpCampaignBattles)};
+    for (const auto& [key, member] : table.dynamicMembers()) {
+        if (key != kDefsDumpCampaignBattles)
+            keys.push_back(key);
+    }
+    for (const std::string& key : keys) {
+        const auto list = table.get(key).as<rt::VectorObject>();
+        if (!list)
+            continue;
+        for (const rt::Value& item : list->items()) {
+            const auto battle = item.as<engine::BattleTag>();
+            if (!battle || battle->id != battleId)
+                continue;
+            std::vector<std::shared_ptr<managers::vo::SpawnInfoVO>> spawns;
+            if (const auto entries = battle->m_SpawnInfo.as<rt::VectorObject>()) {
+                for (const rt::Value& entry : entries->items())
+                    spawns.push_back(entry.as<managers::vo::SpawnInfoVO>());
+            } else if (const auto entries = battle->m_SpawnInfo.as<rt::Array>()) {
+                for (const rt::Value& entry : entries->items())
+                    spawns.push_back(entry.as<managers::vo::SpawnInfoVO>());
+            }
+            return spawns;
+        }
+    }
+    return std::nullopt;
+}
+
+// Every catalogue back to empty, and the table gone.
+void defsDumpResetCatalogues() {
+    engine::Defs::current().reset();
+    managers::LocalizationManager::reset();
+    managers::GlobalDataManager::reset();
+}
+
+// The enemy line-up of a battle for a seed, made as a battle makes it (without
+// a player, so dynamic entries stay empty), one line per position.
+int defsDumpLineup(const rt::Value& table, int32_t battleId, uint32_t seed, std::ostream& output,
+                   std::ostream& errors) {
+    const auto spawns = defsDumpBattleSpawns(*table.asObject(), battleId);
+    if (!spawns) {
+        errors << "no such battle: " << battleId << "\n";
+        return 1;
+    }
+    defsDumpResetCatalogues();
+    // The catalogues' log lines go with the errors, so the output holds the line-up alone.
+    const rt::Log::Sink previousSink =
+        rt::Log::setSink([&errors](rt::LogLevel, std::string_view channel, std::string_view message) {
+            errors << channel << ": " << message << "\n";
+        });
+    int status = 0;
+    try {
+        rt::ByteArray bytes;
+        bytes.writeObject(table);
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        managers::MonsterRarityManager::init();
+        managers::ElementManager::init();
+        managers::MonsterManager::init();
+        engine::Rand rand(seed);
+        const auto lineup =
+            managers::MonsterManager::createMonstersFromSpawnInfos(*spawns, nullptr, &rand, false);
+        for (size_t position = 0;
+             position < static_cast<size_t>(managers::MonsterManager::kMaxLineupPositions); ++position) {
+            output << position << ":";
+            const auto monster = position < lineup.size() ? lineup[position] : nullptr;
+            if (!monster) {
+                output << " -\n";
+                continue;
+            }
+            output << " " << monster->tag()->id << " " << monster->tag()->name << " level "
+                   << monster->level() << " stage " << monster->getEvolutionStage() << " options ";
+            const auto& options = monster->evolutionSkillOptions();
+            for (size_t stage = 0; stage < options.size(); ++stage)
+                output << (stage ? "," : "") << options[stage];
+            output << "\n";
+        }
+    } catch (const rt::Error& failure) {
+        errors << "defs_dump: battle " << battleId << ": " << failure.what() << "\n";
+        status = 1;
+    }
+    rt::Log::setSink(previousSink);
+    defsDumpResetCatalogues();
+    return status;
+}
+
 } // namespace
 
 void DefsDump::print(const rt::Value& value, std::ostream& output) {
@@ -190,11 +305,20 @@ int DefsDump::run(const std::vector<std::string>& arguments, std::ostream& outpu
         if (argument.rfind("--", 0) != 0 || argument.find('=') == std::string::npos)
             operands.push_back(argument);
     }
-    if (operands.size() != 2) {
+    std::optional<int32_t> battleId;
+    std::optional<uint32_t> seed;
+    if (operands.size() == 5 && operands[1] == "--lineup" && operands[3] == "--seed") {
+        battleId = defsDumpNumber<int32_t>(operands[2]);
+        seed = defsDumpNumber<uint32_t>(operands[4]);
+        operands.resize(1);
+        if (!battleId || !seed) {
+            errors << kDefsDumpUsage;
+            return 2;
+        }
+    } else if (operands.size() != 2) {
         errors << kDefsDumpUsage;
         return 2;
     }
-    const std::string& key = operands[1];
     rt::Value table;
     try {
         contentc::registerContentClasses();
@@ -208,6 +332,14 @@ int DefsDump::run(const std::vector<std::string>& arguments, std::ostream& outpu
         return 1;
     }
     const rt::Object* object = table.isObject() ? table.asObject().get() : nullptr;
+    if (battleId) {
+        if (!object) {
+            errors << "defs_dump: " << operands[0] << ": no table\n";
+            return 1;
+        }
+        return defsDumpLineup(table, *battleId, *seed, output, errors);
+    }
+    const std::string& key = operands[1];
     if (!object || !object->hasOwnProperty(key)) {
         errors << "no such key: " << key << "\n";
         return 1;

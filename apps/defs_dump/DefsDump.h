@@ -13,12 +13,20 @@ namespace defsdump {
 // every declared field in declaration order with its value, one per line;
 // nested records, lists and maps are indented below the field that holds
 // them. NaN, null and negative numbers are shown as they are, texts quoted.
+//
+// defs_dump <datafile> --lineup <battleId> --seed <n>: the enemy line-up of a
+// battle (campaign battles first, then any other battle list of the file)
+// made with a generator seeded with n, without a player (dynamic entries
+// stay empty) and without art: one line per position 0 to 5,
+// "<position>: <species id> <name> level <level> stage <stage> options <a|b,...>"
+// or "<position>: -". The same seed prints the same lines.
 class DefsDump {
 public:
     DefsDump() = delete;
 
-    // Returns the exit status: 0 printed, 1 no such key or an unreadable file
-    // (after a line on `errors`), 2 a usage error.
+    // Returns the exit status: 0 printed, 1 no such key or battle or an
+    // unreadable file (after a line on `errors`), 2 a usage error. Log lines
+    // of the line-up go to `errors`.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
 
     // The text of one value of the table: a list prints each item under its

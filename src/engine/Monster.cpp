@@ -62,8 +62,8 @@ std::shared_ptr<Monster> Monster::objectConstructor(const rt::Value& storedForm,
         ++monster->m_EvolutionStage;
     monster->setSkinId(storedForm.get("skinId").toInt32());
     if (const auto boosts = storedForm.get("statBoosts").as<rt::Array>()) {
-        for (size_t index = 0; index < monster->m_CrystalStatIncrease.size() && index < boosts->items().size();
-             ++index)
+        for (size_t index = 0;
+             index < monster->m_CrystalStatIncrease.size() && index < boosts->items().size(); ++index)
             monster->m_CrystalStatIncrease[index] = boosts->items()[index].toNumber();
     }
     if (const auto options = storedForm.get("skillOptions").as<rt::Array>()) {
@@ -96,7 +96,8 @@ int32_t Monster::getElementId() const {
 }
 
 double Monster::statFromDefinition(int32_t statIndex) const {
-    return m_Tag->getStatFromLevel(statIndex, m_Level) + m_CrystalStatIncrease[static_cast<size_t>(statIndex)];
+    return m_Tag->getStatFromLevel(statIndex, m_Level) +
+           m_CrystalStatIncrease[static_cast<size_t>(statIndex)];
 }
 
 double Monster::attack() const {

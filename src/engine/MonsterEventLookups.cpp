@@ -17,7 +17,8 @@ MonsterEventLookups& MonsterEventLookups::current() {
     return *installedMonsterEventLookups();
 }
 
-std::shared_ptr<MonsterEventLookups> MonsterEventLookups::install(std::shared_ptr<MonsterEventLookups> lookups) {
+std::shared_ptr<MonsterEventLookups>
+MonsterEventLookups::install(std::shared_ptr<MonsterEventLookups> lookups) {
     std::shared_ptr<MonsterEventLookups> previous = std::move(installedMonsterEventLookups());
     installedMonsterEventLookups() = lookups ? std::move(lookups) : std::make_shared<MonsterEventLookups>();
     return previous;

@@ -3,6 +3,9 @@
 #include "engine/MonsterTag.h"
 #include "managers/CombatManager.h"
 #include "managers/MonsterRarityManager.h"
+#include "rt/lang/Value.h"
+
+#include <utility>
 
 namespace engine {
 
@@ -19,8 +22,8 @@ int32_t Pet::lunarProductionPerHour() const {
 }
 
 int32_t Pet::petSortByRarityThenDps(const Pet& pet0, const Pet& pet1) {
-    const int32_t order0 = managers::MonsterRarityManager::getRarityOrder(pet0.tag()->rarityId);
-    const int32_t order1 = managers::MonsterRarityManager::getRarityOrder(pet1.tag()->rarityId);
+    const int32_t order0 = managers::MonsterRarityManager::getRarityOrder(rt::Value(pet0.tag()->rarityId));
+    const int32_t order1 = managers::MonsterRarityManager::getRarityOrder(rt::Value(pet1.tag()->rarityId));
     if (order0 != order1)
         return order0 > order1 ? -1 : 1;
     const double dps0 = managers::CombatManager::calculateDamagePerSecond(pet0.attack(), pet0.speed());

@@ -91,7 +91,8 @@ void MonsterManager::loadFinalize() {
         if (!rarity) {
             // One bad record must not stop start-up: the stored shares stand.
             rt::Log::error(kCatalogueName, "monster " + std::to_string(tag->id) + " has an unknown rarity " +
-                                               std::to_string(tag->rarityId) + "; its stage costs stay as stored");
+                                               std::to_string(tag->rarityId) +
+                                               "; its stage costs stay as stored");
             continue;
         }
         const auto first = stages[0].as<engine::vo::MonsterEvoVO>();

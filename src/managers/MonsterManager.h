@@ -194,7 +194,7 @@ public:
     static double getExperienceFromMonsters(const MonsterList& monsters);
     // first minus second, stat by stat; coinage and power 0.
     static game::vo::PreviousPetStatsVO describeDifferenceInStats(const engine::Monster& firstMonster,
-                                                                 const engine::Monster& secondMonster);
+                                                                  const engine::Monster& secondMonster);
 
     // ---- queries by rarity and element (every definition, in data order) ----
     using TagList = std::vector<RecordPtr>;
@@ -212,23 +212,24 @@ public:
 
     // ---- rolls: an rt::Error naming the selection when it is empty ----
     // Uniform, from the general source (or `source`).
-    static RecordPtr rollMonsterWithRarity(int32_t rarityTypeId,
-                                           const RandomSource& source = {});
+    static RecordPtr rollMonsterWithRarity(int32_t rarityTypeId, const RandomSource& source = {});
     // Weighted by breeding scarcity over the breedable candidates, from the
     // general source (or `source`); rand is not drawn from.
     static RecordPtr rollBreedingMonsterWithRarityAndElement(int32_t rarityTypeId, int32_t elementId,
-                                                             int32_t excludeId = -1, engine::Rand* rand = nullptr,
+                                                             int32_t excludeId = -1,
+                                                             engine::Rand* rand = nullptr,
                                                              const RandomSource& source = {});
     // Uniform, one draw of rand (the default generator when null).
     static RecordPtr rollBattleMonsterWithRarityAndElement(int32_t rarityTypeId, int32_t elementId,
-                                                           int32_t excludeId = -1, engine::Rand* rand = nullptr);
+                                                           int32_t excludeId = -1,
+                                                           engine::Rand* rand = nullptr);
 
     // ---- spawns ----
     // The definition a spawn entry names or derives from the player's party;
     // null when none. Dynamic entries draw their rule group from rand (the
     // default generator when null).
-    static RecordPtr getMonsterTagFromSpawnInfo(const vo::SpawnInfoVO& spawnInfoVO, const CreaturePlayer* player,
-                                                int32_t playerOffset,
+    static RecordPtr getMonsterTagFromSpawnInfo(const vo::SpawnInfoVO& spawnInfoVO,
+                                                const CreaturePlayer* player, int32_t playerOffset,
                                                 vo::SpawnAverageValuesVO* spawnAverageValues = nullptr,
                                                 engine::Rand* rand = nullptr);
     // At most six positions; entries past the sixth are logged and dropped,
@@ -236,9 +237,10 @@ public:
     // that shapes the line-up comes from rand (the default generator when
     // null), in this order: the party summary; per entry the rule group of a
     // dynamic entry, then the level; per monster one skill option per stage.
-    static MonsterList createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<vo::SpawnInfoVO>>& spawnInfos,
-                                                    const CreaturePlayer* player = nullptr,
-                                                    engine::Rand* rand = nullptr, bool loadAnims = true);
+    static MonsterList
+    createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<vo::SpawnInfoVO>>& spawnInfos,
+                                 const CreaturePlayer* player = nullptr, engine::Rand* rand = nullptr,
+                                 bool loadAnims = true);
     static constexpr int32_t kMaxLineupPositions = 6;
     // Bounds of the climb to a desired power, so that a monster whose power
     // cannot grow stops.

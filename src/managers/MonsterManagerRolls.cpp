@@ -28,8 +28,10 @@
 #include "rt/lang/Vector.h"
 #include "utils/RollTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -86,7 +88,8 @@ MonsterManager::idsToSkills(const std::shared_ptr<rt::Vector<int32_t>>& ids) {
     return skills;
 }
 
-std::optional<MonsterManager::SkillList> MonsterManager::getSkillsFromSkill(const engine::vo::MonsterSkillVO& skill) {
+std::optional<MonsterManager::SkillList>
+MonsterManager::getSkillsFromSkill(const engine::vo::MonsterSkillVO& skill) {
     if (!skill.m_Group)
         return std::nullopt;
     return idsToSkills(skill.m_GroupSkills);
@@ -158,7 +161,7 @@ double MonsterManager::getExperienceFromMonsters(const MonsterList& monsters) {
 }
 
 game::vo::PreviousPetStatsVO MonsterManager::describeDifferenceInStats(const engine::Monster& firstMonster,
-                                                                      const engine::Monster& secondMonster) {
+                                                                       const engine::Monster& secondMonster) {
     game::vo::PreviousPetStatsVO difference;
     difference.m_Attack = firstMonster.attack() - secondMonster.attack();
     difference.m_Defense = firstMonster.defense() - secondMonster.defense();
@@ -176,7 +179,8 @@ MonsterManager::getMonstersWithRarityAndElement(int32_t rarityTypeId, int32_t el
         if (!tag)
             continue;
         if ((rarityTypeId == -1 || tag->getRarityId() == rarityTypeId) &&
-            (elementId == -1 || tag->getElementId() == elementId) && (excludeId == -1 || tag->id != excludeId))
+            (elementId == -1 || tag->getElementId() == elementId) &&
+            (excludeId == -1 || tag->id != excludeId))
             found.push_back(tag);
     }
     if (found.empty())
@@ -203,7 +207,8 @@ bool MonsterManager::isBreedable(const engine::MonsterTag& monster) {
 
 // ---- rolls ------------------------------------------------------------------
 
-MonsterManager::RecordPtr MonsterManager::rollMonsterWithRarity(int32_t rarityTypeId, const RandomSource& source) {
+MonsterManager::RecordPtr MonsterManager::rollMonsterWithRarity(int32_t rarityTypeId,
+                                                                const RandomSource& source) {
     const TagList candidates = getMonstersWithRarity(rarityTypeId);
     if (candidates.empty())
         throw rt::Error(monsterRollsNoCandidates(rarityTypeId));
@@ -211,10 +216,10 @@ MonsterManager::RecordPtr MonsterManager::rollMonsterWithRarity(int32_t rarityTy
     return candidates[std::min(index, candidates.size() - 1)];
 }
 
-MonsterManager::RecordPtr MonsterManager::rollBreedingMonsterWithRarityAndElement(int32_t rarityTypeId,
-                                                                                  int32_t elementId,
-                                                                                  int32_t excludeId, engine::Rand* rand,
-                                                                                  const RandomSource& source) {
+MonsterManager::RecordPtr
+MonsterManager::rollBreedingMonsterWithRarityAndElement(int32_t rarityTypeId, int32_t elementId,
+                                                        int32_t excludeId, engine::Rand* rand,
+                                                        const RandomSource& source) {
     // The default generator comes into being here as it always has; it is not drawn from.
     if (!rand)
         engine::Rand::getDefault();
@@ -240,7 +245,8 @@ MonsterManager::RecordPtr MonsterManager::rollBreedingMonsterWithRarityAndElemen
 
 MonsterManager::RecordPtr MonsterManager::rollBattleMonsterWithRarityAndElement(int32_t rarityTypeId,
                                                                                 int32_t elementId,
-                                                                                int32_t excludeId, engine::Rand* rand) {
+                                                                                int32_t excludeId,
+                                                                                engine::Rand* rand) {
     engine::Rand& source = rand ? *rand : engine::Rand::getDefault();
     const auto candidates = getMonstersWithRarityAndElement(rarityTypeId, elementId, excludeId);
     if (!candidates)
@@ -251,11 +257,10 @@ MonsterManager::RecordPtr MonsterManager::rollBattleMonsterWithRarityAndElement(
 
 // ---- spawns -----------------------------------------------------------------
 
-MonsterManager::RecordPtr MonsterManager::getMonsterTagFromSpawnInfo(const vo::SpawnInfoVO& spawnInfoVO,
-                                                                     const CreaturePlayer* player,
-                                                                     int32_t playerOffset,
-                                                                     vo::SpawnAverageValuesVO* spawnAverageValues,
-                                                                     engine::Rand* rand) {
+MonsterManager::RecordPtr
+MonsterManager::getMonsterTagFromSpawnInfo(const vo::SpawnInfoVO& spawnInfoVO, const CreaturePlayer* player,
+                                           int32_t playerOffset, vo::SpawnAverageValuesVO* spawnAverageValues,
+                                           engine::Rand* rand) {
     if (spawnInfoVO.m_SpawnType == kSpawnTypeSpecific)
         return getTagByID(spawnInfoVO.m_MonsterId);
     // A caller's generator shapes every draw of the entry, so a seeded line-up
@@ -340,7 +345,8 @@ MonsterManager::RecordPtr MonsterManager::getMonsterTagFromSpawnInfo(const vo::S
 
 MonsterManager::MonsterList
 MonsterManager::createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<vo::SpawnInfoVO>>& spawnInfos,
-                                             const CreaturePlayer* player, engine::Rand* rand, bool loadAnims) {
+                                             const CreaturePlayer* player, engine::Rand* rand,
+                                             bool loadAnims) {
     engine::Rand& source = rand ? *rand : engine::Rand::getDefault();
 
     // The party summary.
@@ -355,7 +361,8 @@ MonsterManager::createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<v
             orderSum += MonsterRarityManager::getRarityOrder(rt::Value(tag->rarityId));
             ++elementCounts[tag->getElementId()];
         }
-        const auto average = static_cast<int32_t>(std::floor(static_cast<double>(orderSum) / partySize + 0.5));
+        const auto average =
+            static_cast<int32_t>(std::floor(static_cast<double>(orderSum) / partySize + 0.5));
         if (const auto rarity = MonsterRarityManager::getRarityByOrder(average))
             summary.m_AverageRarityId = rarity->m_Id;
         int32_t bestCount = 0;
@@ -406,8 +413,8 @@ MonsterManager::createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<v
         if (!definitions[position])
             continue;
         const int32_t target = desired[position];
-        auto monster =
-            std::make_shared<engine::Monster>(definitions[position], target < 1 ? levels[position] : 1, monsterOptions);
+        auto monster = std::make_shared<engine::Monster>(definitions[position],
+                                                         target < 1 ? levels[position] : 1, monsterOptions);
         if (target < 1) {
             monster->addCampaignStatBoost(boosts[position]);
         } else {
@@ -430,7 +437,8 @@ MonsterManager::createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<v
             }
             if (target > monster->power())
                 rt::Log::error(kCatalogueName, "monster " + std::to_string(monster->tag()->id) +
-                                                   " stops short of its desired power " + std::to_string(target));
+                                                   " stops short of its desired power " +
+                                                   std::to_string(target));
             rt::Log::debug(kCatalogueName, "desiredPower: " + std::to_string(target) +
                                                "     actualPower: " + rt::Value(monster->power()).toString());
         }
@@ -438,7 +446,7 @@ MonsterManager::createMonstersFromSpawnInfos(const std::vector<std::shared_ptr<v
             monster->doEvolution();
         for (int32_t stage = 0; stage <= monster->getEvolutionStage(); ++stage)
             monster->setEvolutionSkillOption(stage, source.random() < 0.5 ? engine::Monster::kSkillOptionA
-                                                                           : engine::Monster::kSkillOptionB);
+                                                                          : engine::Monster::kSkillOptionB);
         if (loadAnims)
             monster->finishWaitingForAnims();
         monsters[position] = std::move(monster);

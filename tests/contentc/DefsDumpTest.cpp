@@ -146,8 +146,61 @@ TEST_F(DefsDumpTest, AnUnknownKeyOrFileFailsAndAMalformedCommandLinePrintsTheUsa
          {std::vector<std::string>{}, {dataFile.string()}, {dataFile.string(), "A.b", "C.d"}}) {
         result = dump(arguments);
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.errors, "usage: defs_dump <datafile> <Catalogue.key>\n");
+        EXPECT_EQ(result.errors, "usage: defs_dump <datafile> <Catalogue.key>\n"
+                                 "       defs_dump <datafile> --lineup <battleId> --seed <n>\n");
     }
+}
+
+// A battle of a specific, an elemental and a dynamic entry over two beasts of
+// three stages.
+TEST_F(DefsDumpTest, ALineupPrintsSixPositionsTheSameForOneSeed) {
+    content.write("data/lineup.json", R"({
+        "MonsterRarityManager.s_RarityTags": {"$vector": "com.vexmoor.managers.vo.MonsterRarityTagVO",
+            "items": [{"m_Id": 1, "m_Name": "common", "m_FirstGate": 0.1, "m_SecondGate": 0.2}]},
+        "ElementManager.s_Elements": {"$vector": "com.vexmoor.managers.vo.ElementVO",
+            "items": [{"m_Id": 1, "m_Name": "flame"}]},
+        "MonsterManager.tagsArray": {"$vector": "com.vexmoor.engine.MonsterTag", "items": [
+            {"id": 1, "name": "monster_1", "debugName": "Embercub", "rarityId": 1, "elementId": 1,
+             "m_BreedingScarcity": 1, "statCoeffs": {"$vector": "Number", "items": [100, 100, 20, 100]},
+             "m_Evos": {"$vector": "com.vexmoor.engine.vo.MonsterEvoVO", "items": [
+                {"m_MaxLevel": 10}, {"m_MaxLevel": 20}, {"m_MaxLevel": 100}]}},
+            {"id": 2, "name": "monster_2", "debugName": "Sproutle", "rarityId": 1, "elementId": 1,
+             "m_BreedingScarcity": 2, "statCoeffs": {"$vector": "Number", "items": [90, 110, 22, 100]},
+             "m_Evos": {"$vector": "com.vexmoor.engine.vo.MonsterEvoVO", "items": [
+                {"m_MaxLevel": 15}, {"m_MaxLevel": 100}]}}]},
+        "CampaignManager.m_BattleTags": {"$vector": "com.vexmoor.engine.CampaignBattleTag", "items": [
+            {"id": 11, "m_SpawnInfo": {"$vector": "com.vexmoor.managers.SpawnInfoVO", "items": [
+                {"m_SpawnType": 0, "m_MonsterId": 1, "m_MinLevel": 1, "m_MaxLevel": 30},
+                {"m_SpawnType": 1, "m_RarityId": 1, "m_ElementId": 1, "m_MinLevel": 5, "m_MaxLevel": 25},
+                {"m_SpawnType": 2, "m_MinLevel": 1, "m_MaxLevel": 3, "m_DynamicElements": {
+                    "$vector": "com.vexmoor.managers.SpawnInfoDynamicElementVO", "items": [{"m_Op": 1}]}}]}}]}
+    })");
+    contentc::FileIo::writeBytes(
+        dataFile, contentc::DataCompiler::encode(contentc::DataCompiler::buildTable(content.path()),
+                                                 contentc::DataCompiler::scrambling()));
+    const std::vector<std::string> arguments = {dataFile.string(), "--lineup", "11", "--seed", "7"};
+    const DumpResult first = dump(arguments);
+    const DumpResult second = dump(arguments);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(second.output, first.output);
+    std::vector<std::string> lines;
+    std::istringstream text(first.output);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << first.output;
+    EXPECT_EQ(lines[0].rfind("0: 1 Embercub level ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" options "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("1: ", 0), 0u);
+    // Without a player the dynamic entry yields nothing, and says so on the errors.
+    for (size_t position = 2; position < 6; ++position)
+        EXPECT_EQ(lines[position], std::to_string(position) + ": -");
+    EXPECT_NE(first.errors.find("A player is required for kSpawnTypeDynamic"), std::string::npos)
+        << first.errors;
+
+    const DumpResult missing = dump({dataFile.string(), "--lineup", "12", "--seed", "7"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.errors, "no such battle: 12\n");
+    EXPECT_EQ(dump({dataFile.string(), "--lineup", "x", "--seed", "7"}).status, 2);
 }
 
 // The top-level records of a dump, one text each.
