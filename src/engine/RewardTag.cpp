@@ -3,17 +3,23 @@
 #include "engine/DDLArray.h"
 #include "engine/DefsCatalogue.h"
 #include "engine/LootTag.h"
+#include "engine/MonsterTag.h"
 #include "engine/RewardTagLookups.h"
+#include "engine/TalismanRecipeTag.h"
 #include "engine/Utils.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/RewardSaveData.h"
-#include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/ElementManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/MonsterManager.h"
+#include "managers/TalismanManager.h"
+#include "managers/UIManager.h"
+#include "managers/vo/ElementVO.h"
 #include "rt/app/Log.h"
-#include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
-#include "rt/lang/Vector.h"
 
 namespace engine {
 
@@ -39,12 +45,9 @@ namespace {
 
 constexpr std::string_view kRewardTagLogChannel = "RewardTag";
 constexpr const char* kRewardCrystalAlias = "com.vexmoor.game.tracked.CrystalDataVO";
-constexpr const char* kRewardTalismanAlias = "com.vexmoor.game.tracked.TalismanDataVO";
-constexpr const char* kRewardTalismanSlotAlias = "com.vexmoor.game.tracked.TalismanCrystalDataVO";
 
-// ---- the talisman and crystal records, by field name -----------------------------------------
-// The tracked records' own copies are built with the player model; until
-// then the reward copies them through their stored fields, which works for
+// ---- the crystal record, by field name ---------------------------------------------------------
+// The reward copies crystals through their stored fields, which works for
 // the typed records and for the objects that stand in for them.
 
 rt::ObjectPtr rewardNewRecord(const char* alias) {
@@ -59,22 +62,6 @@ rt::ObjectPtr rewardNewRecord(const char* alias) {
 
 int32_t rewardIntField(const rt::ObjectPtr& record, std::string_view name) {
     return record ? record->get(name).toInt32() : 0;
-}
-
-std::vector<rt::ObjectPtr> rewardRecordList(const rt::Value& list) {
-    std::vector<rt::ObjectPtr> records;
-    const std::vector<rt::Value>* items = nullptr;
-    if (const auto array = list.as<rt::Array>())
-        items = &array->items();
-    else if (const auto vector = list.as<rt::VectorObject>())
-        items = &vector->items();
-    if (!items)
-        return records;
-    for (const rt::Value& item : *items) {
-        if (const rt::ObjectPtr& record = item.asObject())
-            records.push_back(record);
-    }
-    return records;
 }
 
 rt::ObjectPtr rewardNewCrystal(int32_t elementId, int32_t attack, int32_t defense) {
@@ -95,66 +82,21 @@ rt::ObjectPtr rewardCrystalFromSave(const io2::CrystalSaveData& save) {
     return rewardNewCrystal(save.getElementId(), save.getAttack(), save.getDefense());
 }
 
-void rewardSlotToSave(const rt::ObjectPtr& slot, io2::TalismanCrystalSaveData& save) {
-    save.setIsUnlocked(slot->get("m_IsUnlocked").toBoolean());
-    save.setElementLock(rewardIntField(slot, "m_ElementLock"));
-    save.setPercentPower(rewardIntField(slot, "m_PercentPower"));
-    save.setType(rewardIntField(slot, "m_Type"));
-    save.setTypeModifiers(slot->get("m_TypeModifiers").toUint32());
-    const rt::ObjectPtr crystal = slot->get("m_CrystalData").asObject();
-    if (crystal && save.m_Crystal)
-        rewardCrystalToSave(crystal, *save.m_Crystal);
-}
-
-void rewardTalismanToSave(const rt::ObjectPtr& talisman, io2::TalismanSaveData& save) {
-    save.setRecipeId(rewardIntField(talisman, "m_RecipeId"));
-    const std::vector<rt::ObjectPtr> slots = rewardRecordList(talisman->get("m_CrystalSlots"));
-    const std::shared_ptr<DDLArray>& saved = save.m_TalismanCrystals;
-    if (!saved)
-        return;
-    // The record's slots become the talisman's: reused in order, added or dropped at the end.
-    for (size_t index = 0; index < slots.size(); ++index) {
-        std::shared_ptr<io2::TalismanCrystalSaveData> slotSave;
-        if (static_cast<int32_t>(index) < saved->length())
-            slotSave = saved->recordAt<io2::TalismanCrystalSaveData>(static_cast<int32_t>(index));
-        if (!slotSave)
-            slotSave = io2::TalismanCrystalSaveData::create(std::nullopt, saved);
-        rewardSlotToSave(slots[index], *slotSave);
-    }
-    const int32_t surplus = saved->length() - static_cast<int32_t>(slots.size());
-    if (surplus > 0)
-        saved->splice(static_cast<int32_t>(slots.size()), surplus);
-}
-
-rt::ObjectPtr rewardTalismanFromSave(const io2::TalismanSaveData& save) {
-    rt::ObjectPtr talisman = rewardNewRecord(kRewardTalismanAlias);
-    talisman->set("m_RecipeId", rt::Value(save.getRecipeId()));
-    const std::shared_ptr<DDLArray>& saved = save.m_TalismanCrystals;
-    if (!saved || saved->length() == 0)
-        return talisman;
-    auto slots = rt::Array::create();
-    for (int32_t index = 0; index < saved->length(); ++index) {
-        const auto slotSave = saved->recordAt<io2::TalismanCrystalSaveData>(index);
-        if (!slotSave)
-            continue;
-        rt::ObjectPtr slot = rewardNewRecord(kRewardTalismanSlotAlias);
-        slot->set("m_IsUnlocked", rt::Value(slotSave->getIsUnlocked()));
-        slot->set("m_Type", rt::Value(slotSave->getType()));
-        slot->set("m_CrystalData", slotSave->m_Crystal
-                                       ? rt::Value(rewardCrystalFromSave(*slotSave->m_Crystal))
-                                       : rt::Value(rewardNewCrystal(-1, 0, 0)));
-        slot->set("m_ElementLock", rt::Value(slotSave->getElementLock()));
-        slot->set("m_TypeModifiers", rt::Value(slotSave->getTypeModifiers()));
-        slot->set("m_PercentPower", rt::Value(slotSave->getPercentPower()));
-        slots->push(rt::Value(slot));
-    }
-    talisman->set("m_CrystalSlots", rt::Value(slots));
-    return talisman;
-}
-
 void rewardUnknown(std::string_view what, int32_t id) {
     rt::Log::error(kRewardTagLogChannel,
                    "no " + std::string(what) + " " + std::to_string(id) + " for a reward");
+}
+
+// A file name, or nothing for an empty one.
+std::optional<std::string> rewardTagNonEmpty(std::string filename) {
+    if (filename.empty())
+        return std::nullopt;
+    return filename;
+}
+
+// The first file of a loot item; nothing without the item or its files.
+std::optional<std::string> rewardTagIconOf(const std::shared_ptr<LootTag>& item) {
+    return item ? rewardTagNonEmpty(item->getFilename()) : std::nullopt;
 }
 
 } // namespace
@@ -257,8 +199,9 @@ void RewardTag::copyToSaveData(io2::RewardSaveData& saveData) const {
         saveData.setShieldTimeSeconds(rt::num::toInt32(m_ShieldTime->getTotalSeconds()));
     if (m_CrystalData && saveData.m_Crystal)
         rewardCrystalToSave(m_CrystalData, *saveData.m_Crystal);
+    // The slots too: the record's become the talisman's.
     if (m_TalismanData && saveData.m_Talisman)
-        rewardTalismanToSave(m_TalismanData, *saveData.m_Talisman);
+        m_TalismanData->copyToSaveData(saveData.m_Talisman);
 }
 
 std::shared_ptr<RewardTag> RewardTag::newCopyFromSaveData(const io2::RewardSaveData& saveData) {
@@ -276,37 +219,52 @@ std::shared_ptr<RewardTag> RewardTag::newCopyFromSaveData(const io2::RewardSaveD
     if (saveData.m_Crystal && reward->m_Type == kRewardTypeCrystal)
         reward->m_CrystalData = rewardCrystalFromSave(*saveData.m_Crystal);
     if (saveData.m_Talisman && reward->m_Type == kRewardTypeTalisman)
-        reward->m_TalismanData = rewardTalismanFromSave(*saveData.m_Talisman);
+        reward->m_TalismanData = game::tracked::TalismanDataVO::newCopyFromSaveData(*saveData.m_Talisman);
     return reward;
 }
 
 // ---- texts and icons --------------------------------------------------------------------------
 
-std::string RewardTag::getIconPath() const {
+std::optional<std::string> RewardTag::getIconPath() const {
     RewardTagLookups& lookups = RewardTagLookups::current();
     switch (m_Type) {
     case kRewardTypeLoot: {
         const auto item = lookups.getLootTagById(getId());
-        if (!item) {
+        if (!item)
             rewardUnknown("loot item", getId());
-            return {};
-        }
-        return item->getFilename();
+        return rewardTagIconOf(item);
+    }
+    case kRewardTypeEgg: {
+        if (!m_SpawnInfoVO)
+            return std::nullopt;
+        // Any egg but a particular monster's shows the one generic egg.
+        if (rewardIntField(m_SpawnInfoVO, "m_SpawnType") != 0)
+            return managers::UIManager::getImageFilename("collectible_egg", 0);
+        return rewardTagIconOf(lookups.getLootTagById(lookups.getEggLootId(m_SpawnInfoVO)));
     }
     case kRewardTypeTile: {
         const auto filename = lookups.getTileFilename(getId());
         if (!filename) {
             rewardUnknown("tile", getId());
-            return {};
+            return std::nullopt;
         }
-        return *filename;
+        return rewardTagNonEmpty(*filename);
     }
-    case kRewardTypeCrystal: {
-        const auto item = m_CrystalData ? lookups.getCrystalForCrystalData(m_CrystalData) : nullptr;
-        return item ? item->getFilename() : std::string();
+    case kRewardTypeCrystal:
+        return rewardTagIconOf(m_CrystalData ? lookups.getCrystalForCrystalData(m_CrystalData) : nullptr);
+    case kRewardTypeRecipe: {
+        const auto recipe = managers::TalismanManager::getRecipeTag(getId());
+        return recipe ? rewardTagNonEmpty(recipe->getIconPath()) : std::nullopt;
+    }
+    case kRewardTypeTalisman: {
+        if (m_TalismanData)
+            return rewardTagNonEmpty(m_TalismanData->getIconPath());
+        // Without a talisman, the id names its recipe.
+        const auto recipe = managers::TalismanManager::getRecipeTag(getId());
+        return recipe ? rewardTagNonEmpty(recipe->getIconPath()) : std::nullopt;
     }
     default:
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -321,6 +279,27 @@ std::string RewardTag::describeReward() const {
         if (getCount() >= 2)
             text += " (x" + std::to_string(getCount()) + ")";
         return text;
+    }
+    if (m_Type == kRewardTypeCrystal) {
+        if (!m_CrystalData)
+            return {};
+        const int32_t elementId = rewardIntField(m_CrystalData, "m_ElementId");
+        const auto element = managers::ElementManager::getElementById(elementId);
+        if (!element) {
+            rewardUnknown("element", elementId);
+            return {};
+        }
+        return std::to_string(rewardIntField(m_CrystalData, "m_Attack")) + " / " +
+               std::to_string(rewardIntField(m_CrystalData, "m_Defense")) + " " +
+               managers::LocalizationManager::msg(element->m_Name);
+    }
+    if (m_Type == kRewardTypeBeast) {
+        const auto monster = managers::MonsterManager::getTagById(getId());
+        if (!monster) {
+            rewardUnknown("monster", getId());
+            return {};
+        }
+        return managers::LocalizationManager::msg(monster->nameTag);
     }
     if (m_Type != kRewardTypeGameVar)
         return {};

@@ -5,10 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace io2 {
 class RewardSaveData;
+}
+namespace game::tracked {
+class TalismanDataVO;
 }
 
 namespace engine {
@@ -79,9 +83,10 @@ public:
     // The crystal and the talisman, slots included, go into the record's own sub-records.
     void copyToSaveData(io2::RewardSaveData& saveData) const;
 
-    // The reward's picture; "" when there is none. An id that its catalogue
-    // does not know is logged and gives "" too (gifts come from the server).
-    std::string getIconPath() const;
+    // The reward's picture; nothing when there is none. An id that its
+    // catalogue does not know is logged and gives nothing too (gifts come
+    // from the server).
+    std::optional<std::string> getIconPath() const;
     // The reward's text in dialogs; "" for kinds without one and for unknown ids (logged).
     std::string describeReward() const;
 
@@ -100,9 +105,9 @@ public:
     int32_t m_TileFlags = 0;
     double m_MonsterLevel = 0;
     double m_MonsterIsSellable = 0;
-    // A CrystalDataVO and a TalismanDataVO.
+    // A CrystalDataVO.
     rt::ObjectPtr m_CrystalData;
-    rt::ObjectPtr m_TalismanData;
+    std::shared_ptr<game::tracked::TalismanDataVO> m_TalismanData;
 };
 
 } // namespace engine

@@ -35,4 +35,12 @@ std::optional<std::string> RewardTagLookups::getTileFilename(int32_t) {
     return std::nullopt;
 }
 
+std::shared_ptr<LootTag> RewardTagLookups::getTalismanLootByRarity(int32_t) {
+    return nullptr;
+}
+
+int32_t RewardTagLookups::getEggLootId(const rt::ObjectPtr&) {
+    return -1;
+}
+
 } // namespace engine

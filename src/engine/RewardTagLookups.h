@@ -12,9 +12,9 @@ namespace engine {
 class LootTag;
 
 // What reward and loot definitions look up in catalogues built elsewhere
-// (the loot service's items, the tile catalogue). The default knows no loot
-// item and no tile; the loot service and the tile catalogue install theirs,
-// tests a fake.
+// (the loot service's items, the tile catalogue, the campaign's eggs). The
+// default knows no loot item, no tile and no egg; the loot service and the
+// tile catalogue install theirs, tests a fake.
 class RewardTagLookups {
 public:
     virtual ~RewardTagLookups() = default;
@@ -30,6 +30,11 @@ public:
     // The first file name of the tile of that id ("" when it has no files);
     // nothing when there is no such tile.
     virtual std::optional<std::string> getTileFilename(int32_t id);
+    // The talisman loot item of a rarity, or null.
+    virtual std::shared_ptr<LootTag> getTalismanLootByRarity(int32_t rarity);
+    // The loot item id an egg of that spawn (a SpawnInfoVO) shows: the
+    // campaign's egg of its monster, or of its rarity and element.
+    virtual int32_t getEggLootId(const rt::ObjectPtr& spawnInfo);
 };
 
 } // namespace engine

@@ -1,7 +1,11 @@
 #include "engine/TalismanRecipeTag.h"
 
 #include "engine/TalismanRecipeIcons.h"
+#include "engine/vo/MonsterSkillVO.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "managers/LocalizationManager.h"
+#include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
@@ -27,6 +31,20 @@ int32_t TalismanRecipeTag::getConstructionTimeInSeconds() const {
     if (!m_ConstructionTime)
         throw rt::TypeError("TalismanRecipeTag: recipe " + std::to_string(id) + " has no construction time");
     return rt::num::toInt32(m_ConstructionTime->getTotalSeconds());
+}
+
+std::string TalismanRecipeTag::recipeName() const {
+    return skillName() + " " + managers::LocalizationManager::msg("recipe_name");
+}
+
+std::string TalismanRecipeTag::skillName() const {
+    const auto skill = managers::MonsterManager::getSkill(m_SkillId);
+    return skill ? skill->m_Name : std::string();
+}
+
+std::string TalismanRecipeTag::rarityName() const {
+    const auto rarity = managers::MonsterRarityManager::getRarity(rt::Value(m_Rarity));
+    return rarity ? rarity->m_Name : std::string();
 }
 
 } // namespace engine

@@ -32,6 +32,12 @@ public:
     std::string getIconPath() const;
     // Whole seconds of m_ConstructionTime, truncated; raises a TypeError without one.
     int32_t getConstructionTimeInSeconds() const;
+    // The skill's name, a blank and the text of "recipe_name".
+    std::string recipeName() const;
+    // The name of the skill every talisman of the recipe carries; "" without one.
+    std::string skillName() const;
+    // The display name of m_Rarity; "" for a rarity the catalogue lacks.
+    std::string rarityName() const;
 
     int32_t m_SkillId = 0;
     int32_t m_Rarity = 0;

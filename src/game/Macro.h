@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -334,6 +335,12 @@ public:
     static int32_t fuelToStarGems(int32_t fuel);
     static int32_t lunarToStarGems(int32_t lunar, int32_t level);
     static int32_t dustToStarGems(int32_t dust);
+    // The rune price of the rarity of the rune (a loot item); 0 when that
+    // rarity is unknown. Throws rt::ReferenceError for an unknown rune id.
+    static int32_t runeToStarGems(int32_t runeId);
+    // Rune id -> count: the average price times the number of runes raised to
+    // "RunePricePowerModifier", so a batch can cost less than its runes one by one.
+    static int32_t totalRunesToStarGems(const std::map<int32_t, double>& runeDictionary);
 
     // ---- table lookups (raw rows: no multiplier) ----------------------------------------
     static double getOneClickHealCost(int32_t time);

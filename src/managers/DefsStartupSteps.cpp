@@ -15,6 +15,7 @@
 #include "managers/MonsterRarityManager.h"
 #include "managers/PlayerTitleManager.h"
 #include "managers/RegisterClassAliases.h"
+#include "managers/TalismanManager.h"
 
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &ChallengeManager::inited,
      {"GlobalDataManager", "ABTestManager"}},
     {"PlayerTitleManager", &PlayerTitleManager::init, &PlayerTitleManager::inited, {"LocalizationManager"}},
+    {"TalismanManager",
+     &TalismanManager::init,
+     &TalismanManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
     {"DummyPlayerTags",
      &engine::DummyPlayerTag::init,
      &engine::DummyPlayerTag::inited,

@@ -12,6 +12,7 @@ namespace managers {
 // steps named after it:
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
 //   "Settings", "Macro", "EffectTags", "MonsterManager", "TileTags", "LevelTags",
+//   "TalismanManager",
 //   "DummyPlayerTags"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
 // own step. Each init function is synchronous, so a step is complete at the

@@ -34,16 +34,16 @@ public:
     static constexpr int32_t ROLL_TYPE_ADDITIVE = 3;
 
     using ElemPtr = std::shared_ptr<vo::RollElemVO>;
+    // A uniform source in [0, 1): a seeded generator's draw, for callers whose
+    // result must repeat. Empty means the unseeded source.
+    using RandomSource = std::function<double()>;
 
     void addElem(int32_t index, double rarity, double chance = 0);
     int32_t length() const { return static_cast<int32_t>(m_Table.size()); }
     // Derives missing chances, sorts by chance and sets the thresholds.
     void buildTable();
-    // A uniform source in [0, 1); empty: the general one (MathUtils::random).
-    using RandomSource = std::function<double()>;
-
-    // One draw (from `source`, else the general source): the index of the
-    // entry whose band holds it; 0 for an empty table.
+    // One draw from `source` (else the unseeded source): the index of the
+    // entry whose band holds it; 0 for an empty table, which draws nothing.
     int32_t roll(const rt::Value& options = rt::Value::null(), const RandomSource& source = {});
     std::vector<int32_t> multiRoll(const vo::RollDataVO& rollData,
                                    const rt::Value& options = rt::Value::null());

@@ -1,9 +1,13 @@
 #include "game/tracked/TalismanDataVO.h"
 
 #include "engine/DDLArray.h"
+#include "engine/LootTag.h"
+#include "engine/RewardTagLookups.h"
+#include "engine/TalismanRecipeTag.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/TalismanManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 
@@ -103,6 +107,18 @@ void TalismanDataVO::copyToSource(TalismanDataVO& target) const {
         slot->copyToSource(*copy);
         target.setTalismanCrystalData(copy);
     }
+}
+
+std::shared_ptr<engine::TalismanRecipeTag> TalismanDataVO::getRecipe() const {
+    return managers::TalismanManager::getRecipeTag(m_RecipeId);
+}
+
+std::string TalismanDataVO::getIconPath() const {
+    const auto recipe = getRecipe();
+    if (!recipe)
+        return {};
+    const auto item = engine::RewardTagLookups::current().getTalismanLootByRarity(recipe->m_Rarity);
+    return item ? item->getFilename() : std::string();
 }
 
 void TalismanDataVO::setRecipeId(int32_t id) {

@@ -12,6 +12,9 @@ class VectorObject;
 namespace io2 {
 class TalismanSaveData;
 }
+namespace engine {
+class TalismanRecipeTag;
+}
 
 namespace game::tracked {
 
@@ -46,6 +49,11 @@ public:
     // target takes the recipe id and its own copy of each slot; the pet is not copied.
     void copyToSource(TalismanDataVO& target) const;
 
+    // The recipe of m_RecipeId, or null.
+    std::shared_ptr<engine::TalismanRecipeTag> getRecipe() const;
+    // The icon of the talisman loot item of the recipe's rarity; "" when
+    // there is none (or no recipe).
+    std::string getIconPath() const;
     void setRecipeId(int32_t id);
     void setEquipPet(int32_t petIndex) { m_EquipedPet = petIndex; }
     // A slot replaces every slot of its type and every slot of type 0; it is

@@ -2,21 +2,31 @@
 
 #include "engine/DDLArray.h"
 #include "engine/DDLObject.h"
+#include "engine/Defs.h"
 #include "engine/LootTag.h"
 #include "engine/RewardTagLookups.h"
+#include "engine/TalismanRecipeIcons.h"
+#include "engine/TalismanRecipeTag.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanCrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/RewardSaveData.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
 #include "managers/LocalizationManager.h"
+#include "managers/TalismanManager.h"
+#include "managers/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +51,19 @@ public:
     std::optional<std::string> getTileFilename(int32_t id) override {
         return id == 8 ? std::optional<std::string>("tiles/tree.png") : std::nullopt;
     }
+    std::shared_ptr<engine::LootTag> getTalismanLootByRarity(int32_t rarity) override {
+        if (rarity != 3)
+            return nullptr;
+        auto item = std::make_shared<engine::LootTag>();
+        auto file = std::make_shared<engine::vo::FilenameTagVO>();
+        file->_filename = "loot/talisman_rare.png";
+        item->filenames = rt::Value(rt::Array::create({rt::Value(file)}));
+        return item;
+    }
+    // The egg of monster 21 is loot item 5.
+    int32_t getEggLootId(const rt::ObjectPtr& spawnInfo) override {
+        return spawnInfo->get("m_MonsterId").toInt32() == 21 ? 5 : -1;
+    }
 
     std::shared_ptr<engine::LootTag> m_Item;
 };
@@ -61,6 +84,13 @@ rt::ObjectPtr rewardTagRecord(std::map<std::string, rt::Value> fields) {
         record->set(name, value);
     return record;
 }
+
+class RewardTagFakeRecipeIcons final : public engine::TalismanRecipeIcons {
+public:
+    std::string recipeIconOfRarity(int32_t rarity) const override {
+        return rarity == 3 ? "loot/recipe_rare.png" : "";
+    }
+};
 
 } // namespace
 
@@ -105,8 +135,10 @@ TEST_F(RewardTagTest, DescribesAndPicturesKnownIdsAndLogsUnknownOnes) {
     const std::string name = managers::LocalizationManager::msg("loot_item_5_name");
     EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5)->describeReward(), name);
     EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5, 3)->describeReward(), name + " (x3)");
-    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5)->getIconPath(), "loot/gem.png");
-    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeTile, 8)->getIconPath(), "tiles/tree.png");
+    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 5)->getIconPath(),
+              std::optional<std::string>("loot/gem.png"));
+    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeTile, 8)->getIconPath(),
+              std::optional<std::string>("tiles/tree.png"));
     auto currency = rewardTagOf(RewardTag::kRewardTypeGameVar, 0, 0, "currency");
     currency->setValue(12345);
     EXPECT_EQ(currency->describeReward(), "12,345 " + managers::LocalizationManager::msg("currency"));
@@ -114,15 +146,16 @@ TEST_F(RewardTagTest, DescribesAndPicturesKnownIdsAndLogsUnknownOnes) {
 
     // Gifts come from the server: an id the catalogues lack must not stop the game.
     EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 6)->describeReward(), "");
-    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeLoot, 6)->getIconPath(), "");
-    EXPECT_EQ(rewardTagOf(RewardTag::kRewardTypeTile, 9)->getIconPath(), "");
+    EXPECT_FALSE(rewardTagOf(RewardTag::kRewardTypeLoot, 6)->getIconPath());
+    EXPECT_FALSE(rewardTagOf(RewardTag::kRewardTypeTile, 9)->getIconPath());
     EXPECT_EQ(m_Errors.size(), 3u);
 }
 
 TEST_F(RewardTagTest, ClonesCopyEggContentsButNotTalismans) {
     auto egg = rewardTagOf(RewardTag::kRewardTypeEgg, 0);
     egg->m_SpawnInfoVO = rewardTagRecord({{"m_SpawnType", rt::Value(1)}});
-    egg->m_TalismanData = rewardTagRecord({{"m_RecipeId", rt::Value(3)}});
+    egg->m_TalismanData = std::make_shared<game::tracked::TalismanDataVO>();
+    egg->m_TalismanData->setRecipeId(3);
     egg->m_CrystalData = rewardTagRecord({{"m_ElementId", rt::Value(4)}, {"m_Attack", rt::Value(5)}});
     const auto copy = egg->clone();
     ASSERT_TRUE(copy->m_SpawnInfoVO);
@@ -136,24 +169,27 @@ TEST_F(RewardTagTest, ClonesCopyEggContentsButNotTalismans) {
 }
 
 TEST_F(RewardTagTest, SaveRecordsCarryTalismanSlotsBothWays) {
+    using game::tracked::TalismanCrystalDataVO;
     const auto slot = [](int32_t type, int32_t element, int32_t attack) {
-        return rt::Value(rewardTagRecord({
-            {"m_IsUnlocked", rt::Value(true)},
-            {"m_Type", rt::Value(type)},
-            {"m_CrystalData", rt::Value(rewardTagRecord({{"m_ElementId", rt::Value(element)},
-                                                         {"m_Attack", rt::Value(attack)},
-                                                         {"m_Defense", rt::Value(attack + 1)}}))},
-            {"m_ElementLock", rt::Value(element)},
-            {"m_TypeModifiers", rt::Value(2u)},
-            {"m_PercentPower", rt::Value(80)},
-        }));
+        auto made = std::make_shared<TalismanCrystalDataVO>();
+        made->setUnlocked(true);
+        made->setType(type);
+        auto crystal = std::make_shared<game::tracked::CrystalDataVO>();
+        crystal->setElementId(element);
+        crystal->setAttack(attack);
+        crystal->setDefense(attack + 1);
+        made->setCrystalData(crystal);
+        made->setElementLock(element);
+        made->setTypeModifiers(2u);
+        made->setPercentPower(80);
+        return made;
     };
     auto reward = rewardTagOf(RewardTag::kRewardTypeTalisman, 0);
     reward->m_ShieldTime = std::make_shared<engine::vo::TimeLengthVO>(30, 1);
-    reward->m_TalismanData = rewardTagRecord({
-        {"m_RecipeId", rt::Value(11)},
-        {"m_CrystalSlots", rt::Value(rt::Array::create({slot(1, 93, 4), slot(2, 7, 6)}))},
-    });
+    reward->m_TalismanData = std::make_shared<game::tracked::TalismanDataVO>();
+    reward->m_TalismanData->setRecipeId(11);
+    reward->m_TalismanData->setTalismanCrystalData(slot(1, 93, 4));
+    reward->m_TalismanData->setTalismanCrystalData(slot(2, 7, 6));
     auto save = io2::RewardSaveData::create(std::nullopt, engine::DDLObject::kSaveDataNullParent);
     reward->copyToSaveData(*save);
     EXPECT_EQ(save->getShieldTimeSeconds(), 90);
@@ -166,25 +202,70 @@ TEST_F(RewardTagTest, SaveRecordsCarryTalismanSlotsBothWays) {
 
     const auto restored = RewardTag::newCopyFromSaveData(*save);
     ASSERT_TRUE(restored->m_TalismanData);
-    EXPECT_EQ(restored->m_TalismanData->get("m_RecipeId").toInt32(), 11);
-    const auto slots = restored->m_TalismanData->get("m_CrystalSlots").as<rt::Array>();
+    EXPECT_EQ(restored->m_TalismanData->m_RecipeId, 11);
+    const auto& slots = restored->m_TalismanData->m_CrystalSlots;
     ASSERT_TRUE(slots);
     ASSERT_EQ(slots->items().size(), 2u);
-    const rt::ObjectPtr first = slots->items()[0].asObject();
-    EXPECT_EQ(first->get("m_Type").toInt32(), 1);
-    EXPECT_TRUE(first->get("m_IsUnlocked").toBoolean());
-    EXPECT_EQ(first->get("m_ElementLock").toInt32(), 93);
-    EXPECT_EQ(first->get("m_TypeModifiers").toUint32(), 2u);
-    EXPECT_EQ(first->get("m_CrystalData").asObject()->get("m_Defense").toInt32(), 5);
+    const auto first = slots->items()[0].as<TalismanCrystalDataVO>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->m_Type, 1);
+    EXPECT_TRUE(first->m_IsUnlocked);
+    EXPECT_EQ(first->m_ElementLock, 93);
+    EXPECT_EQ(first->m_TypeModifiers, 2u);
+    EXPECT_EQ(first->m_CrystalData->m_Defense, 5);
     ASSERT_TRUE(restored->m_ShieldTime);
     EXPECT_EQ(restored->m_ShieldTime->getTotalSeconds(), 90);
 
     // Fewer slots later: the record drops the surplus.
-    reward->m_TalismanData->set("m_CrystalSlots", rt::Value(rt::Array::create({slot(4, 0, 1)})));
+    reward->m_TalismanData->m_CrystalSlots->items() = {rt::Value(slot(4, 0, 1))};
     reward->copyToSaveData(*save);
     ASSERT_EQ(save->m_Talisman->m_TalismanCrystals->length(), 1);
     EXPECT_EQ(save->m_Talisman->m_TalismanCrystals->recordAt<io2::TalismanCrystalSaveData>(0)->getType(), 4);
 
     auto plain = io2::RewardSaveData::create(std::nullopt, engine::DDLObject::kSaveDataNullParent);
     EXPECT_FALSE(RewardTag::newCopyFromSaveData(*plain)->m_ShieldTime);
+}
+
+TEST_F(RewardTagTest, RecipeTalismanAndEggPicturesOrNothing) {
+    engine::Defs::current().reset();
+    engine::TalismanRecipeIcons::install(std::make_shared<RewardTagFakeRecipeIcons>());
+    auto recipe = std::make_shared<engine::TalismanRecipeTag>();
+    recipe->id = 3;
+    recipe->m_Rarity = 3;
+    managers::TalismanManager::state().recipeHash[3] = recipe;
+    const auto talismanOf = [](int32_t recipeId) {
+        auto reward = rewardTagOf(RewardTag::kRewardTypeTalisman, 0);
+        reward->m_TalismanData = std::make_shared<game::tracked::TalismanDataVO>();
+        reward->m_TalismanData->setRecipeId(recipeId);
+        return reward;
+    };
+    const auto eggOf = [](int32_t spawnType, int32_t monsterId) {
+        auto reward = rewardTagOf(RewardTag::kRewardTypeEgg, 0);
+        reward->m_SpawnInfoVO =
+            rewardTagRecord({{"m_SpawnType", rt::Value(spawnType)}, {"m_MonsterId", rt::Value(monsterId)}});
+        return reward;
+    };
+    using Icon = std::optional<std::string>;
+    const struct {
+        const char* what;
+        std::shared_ptr<RewardTag> reward;
+        Icon icon;
+    } cases[] = {
+        {"recipe", rewardTagOf(RewardTag::kRewardTypeRecipe, 3), Icon("loot/recipe_rare.png")},
+        {"unknown recipe", rewardTagOf(RewardTag::kRewardTypeRecipe, 4), std::nullopt},
+        {"talisman", talismanOf(3), Icon("loot/talisman_rare.png")},
+        {"talisman of an unknown recipe", talismanOf(4), std::nullopt},
+        // Without a talisman the id names the recipe.
+        {"talisman by recipe", rewardTagOf(RewardTag::kRewardTypeTalisman, 3), Icon("loot/recipe_rare.png")},
+        {"talisman by unknown recipe", rewardTagOf(RewardTag::kRewardTypeTalisman, 4), std::nullopt},
+        {"egg of a monster", eggOf(0, 21), Icon("loot/gem.png")},
+        {"egg without loot", eggOf(0, 22), std::nullopt},
+        {"egg of an element", eggOf(1, 21), managers::UIManager::getImageFilename("collectible_egg", 0)},
+        {"shield", rewardTagOf(RewardTag::kRewardTypeShield, 3), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reward->getIconPath(), c.icon) << c.what;
+    EXPECT_TRUE(m_Errors.empty());
+    engine::TalismanRecipeIcons::install(nullptr);
+    engine::Defs::current().reset();
 }

@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         campaign = campaignContentJson("data/campaign.json");
         creatures = campaignContentJson("data/creatures.json");
-        for (const auto& [tag, text] : campaignContentJson("texts/en.json")["messages"].items())
+        const nlohmann::json texts = campaignContentJson("texts/en.json");
+        for (const auto& [tag, text] : texts["messages"].items())
             english.insert(managers::LocalizationManager::getCleanArrayKey(tag));
     }
 
@@ -156,7 +157,7 @@ TEST_F(CampaignContent, TournamentsLadderKnownChallengesAndTitlesHaveTexts) {
         expectSpawns(challenge, "m_SpawnInfo");
         expectSpawns(challenge, "m_HardSpawnInfo");
     }
-    for (const nlohmann::json& title :
-         campaignContentJson("data/titles.json")["PlayerTitleManager.s_PlayerTitles"]["items"])
+    const nlohmann::json titles = campaignContentJson("data/titles.json");
+    for (const nlohmann::json& title : titles["PlayerTitleManager.s_PlayerTitles"]["items"])
         expectText(title, "m_Loc");
 }

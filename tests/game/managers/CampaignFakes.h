@@ -44,7 +44,7 @@ public:
         return nullptr;
     }
     PlanetProgressPtr addPlanetProgressSaveData(int32_t planetId) override {
-        auto record = io2::CampaignPlanetProgressSaveData::create("planet" + std::to_string(planetId),
+        auto record = io2::CampaignPlanetProgressSaveData::create(uniqueName("planet", planetId),
                                                                   engine::DDLObject::kSaveDataNullParent);
         record->setPlanetId(planetId);
         m_PlanetProgress.push_back(record);
@@ -102,7 +102,7 @@ public:
         return nullptr;
     }
     TournamentDataPtr addTournamentData(int32_t id) override {
-        auto record = io2::TournamentSaveData::create("tournament" + std::to_string(id),
+        auto record = io2::TournamentSaveData::create(uniqueName("tournament", id),
                                                       engine::DDLObject::kSaveDataNullParent);
         record->setId(id);
         m_Tournaments.push_back(record);
@@ -134,6 +134,11 @@ public:
     int32_t m_Level = 5;
 
 private:
+    // Save records register their names for the whole process.
+    static std::string uniqueName(const char* kind, int32_t id) {
+        static int32_t s_Count = 0;
+        return std::string("fakeCampaign_") + kind + std::to_string(id) + "_" + std::to_string(++s_Count);
+    }
     static int32_t slotOf(const io2::CampaignPlanetProgressSaveData& record, int32_t battleId) {
         for (int32_t slot = 0; slot < 10; ++slot) {
             if (record.m_BattleIds->getAt(slot).toInt32() == battleId)

@@ -82,6 +82,25 @@ TEST(RollTable, DerivesChancesSortsAndDrawsByBand) {
     }
 }
 
+TEST(RollTable, RollTakesTheGivenSourceInsteadOfTheUnseededOne) {
+    RollTable table;
+    table.addElem(10, 1, 50);
+    table.addElem(20, 1, 50);
+    // The unseeded source would pick 10 every time; the given one decides.
+    RollTableDraws unseeded({}, 0.1);
+    std::vector<double> given = {0.9, 0.2};
+    size_t next = 0;
+    const RollTable::RandomSource source = [&] { return given[next++]; };
+    EXPECT_EQ(table.roll(rt::Value::null(), source), 20);
+    EXPECT_EQ(table.roll(rt::Value::null(), source), 10);
+    EXPECT_EQ(next, 2u);
+    EXPECT_EQ(table.roll(), 10);
+    // An empty table answers 0 without drawing.
+    RollTable empty;
+    EXPECT_EQ(empty.roll(rt::Value::null(), source), 0);
+    EXPECT_EQ(next, 2u);
+}
+
 TEST(RollTable, SharesTheRemainderInverselyToTheWholeRarity) {
     const struct {
         std::vector<double> rarities;
