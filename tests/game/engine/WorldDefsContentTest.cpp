@@ -91,7 +91,7 @@ TEST(WorldDefsContent, TheBundledCataloguesLoadAndReencodeUnchanged) {
     const auto formations = managers::GlobalDataManager::getData("CampaignManager.m_FormationTags")
                                 .as<rt::VectorObject>()
                                 ->itemsAs<engine::BattleFormationTag>();
-    ASSERT_EQ(formations.size(), 1u);
+    ASSERT_EQ(formations.size(), 2u);
     ASSERT_NE(formations[0], nullptr);
     EXPECT_EQ(formations[0]->id, engine::BattleFormationTag::kDefaultFormation);
     EXPECT_EQ(engine::TagListFields::numbers(formations[0]->m_Positions),
@@ -99,7 +99,7 @@ TEST(WorldDefsContent, TheBundledCataloguesLoadAndReencodeUnchanged) {
     const auto battles = managers::GlobalDataManager::getData("CampaignManager.m_BattleTags")
                              .as<rt::VectorObject>()
                              ->itemsAs<engine::CampaignBattleTag>();
-    ASSERT_EQ(battles.size(), 1u);
+    ASSERT_EQ(battles.size(), 6u);
     EXPECT_EQ(battles[0]->m_BattleBackgroundId, 613);
     EXPECT_NE(managers::GlobalDataManager::getData("StoreManager.s_Tabs")
                   .as<rt::VectorObject>()
