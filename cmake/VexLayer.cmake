@@ -24,6 +24,30 @@ function(vex_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vex_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   vex_compile_cost(${name} PCH test)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-    ENVIRONMENT "VEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  # A sanitizer build's executables are large; linked as position-dependent
+  # code they start in about half the time (no millions of relocations to
+  # apply), which matters when ctest starts one per suite.
+  target_link_options(${name} PRIVATE -no-pie)
+  vex_suite_tests(${name} TIMEOUT 300 ENVIRONMENT "VEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# Registers one ctest test per GoogleTest suite of a test executable, listed
+# after each link (cmake/VexListSuites.cmake).
+function(vex_suite_tests name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;ENVIRONMENT" "" ${ARGN})
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${name}>" -D "OUT=${suites_file}"
+            -D "TIMEOUT=${ARG_TIMEOUT}" -D "ENVIRONMENT=${ARG_ENVIRONMENT}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/VexListSuites.cmake
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${suites_file}]==])\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -5,6 +5,7 @@
 #include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
 #include "contentc/ReelCompiler.h"
+#include "contentc/SoundCompiler.h"
 #include "contentc/SourceNotation.h"
 #include "contentc/Stash.h"
 
@@ -26,6 +27,7 @@ constexpr const char* kUsage = "usage: contentc data <content> -o <out>\n"
                                "       contentc cdn <content> -o <out>\n"
                                "       contentc reel <library folder> <out.zip>\n"
                                "       contentc reel <folder of libraries> -o <out>\n"
+                               "       contentc sounds <folder of recipes> -o <out>\n"
                                "       contentc dump <file> [--key K]\n";
 
 struct Command {
@@ -66,7 +68,8 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
     }
     if (command.operands.size() != 1)
         return std::nullopt;
-    const bool isBuild = command.name == "data" || command.name == "stash" || command.name == "cdn";
+    const bool isBuild = command.name == "data" || command.name == "stash" || command.name == "cdn" ||
+                         command.name == "sounds";
     if (isBuild && (!command.outFolder || command.key))
         return std::nullopt;
     if (command.name == "dump" && command.outFolder)
@@ -109,6 +112,8 @@ void execute(const Command& command, std::ostream& output) {
             ReelCompiler::compileAll(operand, *command.outFolder);
         else
             FileIo::writeBytes(command.operands[1], ReelCompiler::compile(operand));
+    } else if (command.name == "sounds") {
+        SoundCompiler::compileAll(operand, *command.outFolder);
     } else if (command.name == "cdn") {
         CdnBuilder::build(operand, *command.outFolder);
     } else {

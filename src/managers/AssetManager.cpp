@@ -2,6 +2,8 @@
 
 #include "engine/Utils.h"
 #include "game/Globals.h"
+#include "managers/MovieClipAssetManager.h"
+#include "managers/ReelAssetManager.h"
 #include "managers/SessionServices.h"
 #include "managers/TransactionManager.h"
 #include "managers/loader/LoadArgumentsVO.h"
@@ -579,9 +581,13 @@ void AssetManager::reset() {
     s_StashSize = 0;
     s_InitToc = false;
     s_InitStarted = false;
-    s_MovieClipAssetUpdate = nullptr;
-    s_ReelAssetUpdate = nullptr;
+    installCacheUpdates();
     s_VersionedFilename = nullptr;
+}
+
+void AssetManager::installCacheUpdates() {
+    s_MovieClipAssetUpdate = &MovieClipAssetManager::update;
+    s_ReelAssetUpdate = &ReelAssetManager::update;
 }
 
 } // namespace managers

@@ -152,6 +152,7 @@ public:
     // not called again.
     static void update(int32_t dt, uint32_t flags);
     // The asset caches' per-frame steps, run after delivery (null: none).
+    // init and reset install MovieClipAssetManager's and ReelAssetManager's.
     static void setMovieClipAssetUpdate(CacheUpdate update) { s_MovieClipAssetUpdate = std::move(update); }
     static void setReelAssetUpdate(CacheUpdate update) { s_ReelAssetUpdate = std::move(update); }
 
@@ -259,6 +260,7 @@ private:
     static void finishTocRead();
     static std::optional<StashToc> parseToc(const rt::Value& toc);
     static void deleteHttpCacheDirectory();
+    static void installCacheUpdates();
     static void writeByteArrayToFile(const rt::File& file, const rt::ByteArray& bytes);
     static std::string writeToStorage(std::string_view path, const std::vector<uint8_t>& bytes);
 

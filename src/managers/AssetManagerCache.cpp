@@ -6,6 +6,7 @@
 #include "formats/utils/ChecksumUtil.h"
 #include "game/FileIoAne.h"
 #include "game/Globals.h"
+#include "managers/MovieClipAssetManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
@@ -51,6 +52,11 @@ void AssetManager::init() {
     if (s_InitStarted)
         return;
     s_InitStarted = true;
+    // The asset caches' steps run after every delivery; the movie-clip cache
+    // is ready before anything loads.
+    if (!s_MovieClipAssetUpdate && !s_ReelAssetUpdate)
+        installCacheUpdates();
+    MovieClipAssetManager::init();
     try {
         cacheFolder()->createDirectory();
     } catch (const rt::Error& error) {

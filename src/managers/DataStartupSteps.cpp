@@ -9,6 +9,7 @@
 #include "managers/LocalizationManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/SnoAssetManager.h"
+#include "managers/SoundManager.h"
 #include "managers/UIManager.h"
 
 namespace managers {
@@ -32,6 +33,8 @@ void DataStartupSteps::registerSteps() {
     InitManager::registerFunction("DeviceCapabilitiesManager", &DeviceCapabilitiesManager::init,
                                   &DeviceCapabilitiesManager::inited, "GlobalDataManager");
     InitManager::registerFunction("UIManager", &UIManager::init, &UIManager::inited, "GlobalDataManager");
+    InitManager::registerFunction(SoundManager::kStepName, &SoundManager::init, &SoundManager::inited,
+                                  "GlobalDataManager");
     InitManager::registerFunction("DailyNewsManager", &GlobalDataManager::dailyNewsInit,
                                   &GlobalDataManager::dailyNewsInited, kDailyNewsDependency);
 }

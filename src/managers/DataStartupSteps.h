@@ -7,8 +7,8 @@ namespace managers {
 //   "AssetManager", "SnoAssetManager",
 //   "GlobalDataManager" after "Platform" (the session start may name a
 //   replacement data file),
-//   "FilenameTagVO", "LocalizationManager", "DeviceCapabilitiesManager" and
-//   "UIManager" after "GlobalDataManager",
+//   "FilenameTagVO", "LocalizationManager", "DeviceCapabilitiesManager",
+//   "UIManager" and "SoundManager" after "GlobalDataManager",
 //   "DailyNewsManager" after "LocalizationManager".
 // Before registering it registers the class aliases, starts AssetManager and
 // installs the versioned-name rule of FilenameTagVO into the loader.

@@ -64,6 +64,8 @@
 #include "managers/vo/ABTestGroupVO.h"
 #include "managers/vo/ABTestTagVO.h"
 #include "managers/vo/AttackMultiplierVO.h"
+#include "managers/vo/AudioBankChunkVO.h"
+#include "managers/vo/AudioBankVO.h"
 #include "managers/vo/AutoTuneVO.h"
 #include "managers/vo/BuildingChargeVO.h"
 #include "managers/vo/BuildingItemVO.h"
@@ -73,6 +75,7 @@
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "managers/vo/CampaignManagerSettingsVO.h"
 #include "managers/vo/CampaignMapPlanetVO.h"
+#include "managers/vo/ChannelObjVO.h"
 #include "managers/vo/CraftableItemPrius.h"
 #include "managers/vo/CrmActionVO.h"
 #include "managers/vo/DeviceTag.h"
@@ -83,6 +86,9 @@
 #include "managers/vo/MonsterModShape.h"
 #include "managers/vo/MonsterRarityTagVO.h"
 #include "managers/vo/PlayerTitle.h"
+#include "managers/vo/SoundCategoryVO.h"
+#include "managers/vo/SoundObjVO.h"
+#include "managers/vo/SoundTagVO.h"
 #include "managers/vo/SpawnInfoDynamicElementVO.h"
 #include "managers/vo/SpawnInfoVO.h"
 #include "managers/vo/SpawnTableRowVO.h"
@@ -94,6 +100,7 @@
 #include "managers/vo/StoreTabVO.h"
 #include "managers/vo/UIButtonSoundVO.h"
 #include "managers/vo/UIImageAssetVO.h"
+#include "rt/audio/Sound.h"
 #include "rt/lang/ClassRegistry.h"
 #include "utils/vo/RollDataVO.h"
 
@@ -110,8 +117,8 @@ constexpr RegisterClassAliases::ClassInfoGetter kPending = nullptr;
 // Every registration in order, grouped by the catalogue that makes it. Some
 // aliases appear under several catalogues; they name one record type each.
 // "String" needs no class (the AMF 3 reader keeps text as the runtime's own
-// values), and the runtime's point, rectangle and sound types are registered
-// by the animation library.
+// values), and the runtime's point and rectangle types are registered by the
+// animation library.
 constexpr ClassAliasRow kClassAliasRows[] = {
     // RegisterClassAliases
     {"RegisterClassAliases", "String", kPending},
@@ -289,13 +296,15 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"TalismanManager", "com.vexmoor.game.tracked.TalismanCrystalDataVO",
      &game::tracked::TalismanCrystalDataVO::staticClassInfo},
     // SoundManager
-    {"SoundManager", "com.vexmoor.managers.vo.SoundObjVO", kPending},
-    {"SoundManager", "com.vexmoor.managers.vo.SoundTagVO", kPending},
-    {"SoundManager", "com.vexmoor.managers.vo.ChannelObjVO", kPending},
-    {"SoundManager", "com.vexmoor.managers.vo.AudioBankVO", kPending},
-    {"SoundManager", "com.vexmoor.managers.vo.SoundCategoryVO", kPending},
-    {"SoundManager", "com.vexmoor.managers.vo.AudioBankChunkVO", kPending},
-    {"SoundManager", "flash.media.Sound", kPending},
+    {"SoundManager", "com.vexmoor.managers.vo.SoundObjVO", &managers::vo::SoundObjVO::staticClassInfo},
+    {"SoundManager", "com.vexmoor.managers.vo.SoundTagVO", &managers::vo::SoundTagVO::staticClassInfo},
+    {"SoundManager", "com.vexmoor.managers.vo.ChannelObjVO", &managers::vo::ChannelObjVO::staticClassInfo},
+    {"SoundManager", "com.vexmoor.managers.vo.AudioBankVO", &managers::vo::AudioBankVO::staticClassInfo},
+    {"SoundManager", "com.vexmoor.managers.vo.SoundCategoryVO",
+     &managers::vo::SoundCategoryVO::staticClassInfo},
+    {"SoundManager", "com.vexmoor.managers.vo.AudioBankChunkVO",
+     &managers::vo::AudioBankChunkVO::staticClassInfo},
+    {"SoundManager", "flash.media.Sound", &rt::Sound::staticClassInfo},
     // StatsManager
     {"StatsManager", "com.vexmoor.managers.vo.StatEventVO", &managers::vo::StatEventVO::staticClassInfo},
     {"StatsManager", "com.vexmoor.managers.vo.StatOptionGroupVO",

@@ -21,6 +21,12 @@ public:
     // then m_OnCompleteParams.
     using OnComplete =
         rt::Delegate<void(const rt::ByteArrayPtr& bytes, const std::vector<rt::Value>& params)>;
+    // The completion of the caches that deliver a built object rather than
+    // bytes (an animation library, a movie, decoded art): the object, then
+    // m_OnCompleteParams. One record may carry both, so a caller can pass the
+    // same request to AssetManager and to those caches.
+    using OnAssetComplete =
+        rt::Delegate<void(const rt::ObjectPtr& asset, const std::vector<rt::Value>& params)>;
     // Receives the failure event ("ioError" or "securityError").
     using OnError = rt::Delegate<void(rt::Event& event)>;
 
@@ -48,6 +54,8 @@ public:
 
     // Without it the file still loads, and its bytes are dropped.
     OnComplete m_OnComplete;
+    // Called by ReelAssetManager and MovieClipAssetManager instead of m_OnComplete.
+    OnAssetComplete m_OnAssetComplete;
     OnError m_OnError;
     std::vector<rt::Value> m_OnCompleteParams;
     uint32_t m_Priority = kPriorityNormal;

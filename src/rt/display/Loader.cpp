@@ -1,13 +1,15 @@
 #include "rt/display/Loader.h"
 
-#include "rt/app/Application.h"
-#include "rt/image/BitmapData.h"
 #include "rt/amf/ByteArray.h"
-#include "rt/events/IOErrorEvent.h"
-#include "rt/image/ImageDecoder.h"
+#include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/Bitmap.h"
+#include "rt/display/ClipDecoder.h"
 #include "rt/display/LoaderInfo.h"
+#include "rt/events/IOErrorEvent.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+#include "rt/lang/Error.h"
 
 namespace rt {
 
@@ -45,22 +47,35 @@ void Loader::finishLoad() {
     const std::shared_ptr<ByteArray>& bytes = m_ContentLoaderInfo->bytes();
     const std::span<const uint8_t> data(bytes->data(), bytes->length());
     ImageDecoder::Result decoded = ImageDecoder::decode(data);
-    if (!decoded.ok()) {
-        IOErrorEvent failure(Event::kIoError, false, false, "Error #2124: Loaded file is an unknown type.",
-                             2124);
-        m_ContentLoaderInfo->dispatchEvent(failure);
+    std::shared_ptr<DisplayObject> content;
+    if (decoded.ok()) {
+        content = Bitmap::create(decoded.bitmap);
+    } else if (s_ClipDecoder) {
+        try {
+            content = s_ClipDecoder->decode(*bytes);
+        } catch (const Error& error) {
+            fail("Error #2124: Loaded file is an unknown type. " + error.message());
+            return;
+        }
+    }
+    if (!content) {
+        fail("Error #2124: Loaded file is an unknown type.");
         return;
     }
     removeChildren();
-    auto bitmap = Bitmap::create(decoded.bitmap);
-    bitmap->setLoaderInfo(m_ContentLoaderInfo);
-    m_ContentLoaderInfo->setContent(bitmap);
-    addChild(bitmap);
+    content->setLoaderInfo(m_ContentLoaderInfo);
+    m_ContentLoaderInfo->setContent(content);
+    addChild(content);
     // The content is usable from "init" on; "complete" follows as in the runtime.
     Event init(Event::kInit);
     m_ContentLoaderInfo->dispatchEvent(init);
     Event complete(Event::kComplete);
     m_ContentLoaderInfo->dispatchEvent(complete);
+}
+
+void Loader::fail(const std::string& text) {
+    IOErrorEvent failure(Event::kIoError, false, false, text, 2124);
+    m_ContentLoaderInfo->dispatchEvent(failure);
 }
 
 void Loader::close() {

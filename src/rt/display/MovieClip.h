@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rt/audio/SoundTransform.h"
 #include "rt/display/Sprite.h"
 #include "rt/geom/ColorTransform.h"
 #include "rt/geom/Matrix.h"
@@ -108,6 +109,11 @@ public:
     bool enabled() const { return m_IsEnabled; }
     void setEnabled(bool isEnabled) { m_IsEnabled = isEnabled; }
 
+    // ---- sound ----------------------------------------------------------------------------------
+    // Kept for the code that sets it; timelines carry no sound here, so it changes nothing.
+    SoundTransform soundTransform() const { return m_SoundTransform; }
+    void setSoundTransform(const SoundTransform& transform) { m_SoundTransform = transform; }
+
     std::string qualifiedClassName() const override;
 
     // ---- the frame loop ---------------------------------------------------------------------------
@@ -133,6 +139,7 @@ private:
     int m_CurrentFrame = 1;
     bool m_IsPlaying = true;
     bool m_IsEnabled = true;
+    SoundTransform m_SoundTransform;
     bool m_IsScriptPending = false;
     // Made (or given frames) since the last frame loop: does not advance yet.
     bool m_IsFresh = true;

@@ -15,6 +15,7 @@
 #include "managers/LocalizationManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/SnoAssetManager.h"
+#include "managers/SoundManager.h"
 #include "managers/loader/SnoVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
@@ -69,6 +70,7 @@ protected:
         managers::GlobalDataManager::reset();
         engine::vo::FilenameTagVO::reset();
         managers::LocalizationManager::reset();
+        managers::SoundManager::reset();
         managers::DailyNewsServices::install(nullptr);
     }
 

@@ -52,6 +52,7 @@ TEST_F(DataStartupStepsTest, TheDataStepsRunAfterTheSessionStartAndVersionTheLoa
     ASSERT_TRUE(isComplete);
     EXPECT_TRUE(GlobalDataManager::inited());
     EXPECT_TRUE(FilenameTagVO::inited());
+    EXPECT_TRUE(managers::SoundManager::inited());
     EXPECT_TRUE(GlobalDataManager::dailyNewsInited());
     EXPECT_FALSE(GlobalDataManager::dailyNewsFailed());
     EXPECT_EQ(managers::AssetManager::getFileUrl("ui/icon.png"),
