@@ -3,6 +3,8 @@
 #include "engine/TagListFields.h"
 #include "engine/WorldDefsNeighbours.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "managers/CampaignManager.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 
 namespace engine {
@@ -35,6 +37,21 @@ int32_t CampaignPlanetTag::getBattleFuelCost() const {
 
 int32_t CampaignPlanetTag::getJackLoot() const {
     return rt::num::toInt32(m_JackLoot * WorldDefsNeighbours::current().tuningValue("jackLootMultiplier"));
+}
+
+std::string CampaignPlanetTag::previousPlanetRequirement() const {
+    if (m_PlanetRequirements.isNullish())
+        return std::string();
+    const std::vector<double> required = TagListFields::numbers(m_PlanetRequirements);
+    const auto planet =
+        required.empty()
+            ? nullptr
+            : managers::CampaignManager::getCampaignPlanetTagById(rt::num::toInt32(required.back()));
+    if (!planet) {
+        rt::Log::error("CampaignPlanetTag", "planet " + std::to_string(id) + " requires no known planet");
+        return std::string();
+    }
+    return planet->m_LocName;
 }
 
 } // namespace engine

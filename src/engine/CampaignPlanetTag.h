@@ -24,6 +24,9 @@ public:
     int32_t getBattleFuelCost() const;
     // The base jack loot times "jackLootMultiplier", truncated.
     int32_t getJackLoot() const;
+    // The title of the last planet this one requires; "" when it requires none
+    // (or, logged, when that planet does not exist).
+    std::string previousPlanetRequirement() const;
 
     // Position on the campaign map.
     int32_t m_X = 0;

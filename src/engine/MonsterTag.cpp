@@ -226,16 +226,16 @@ int32_t monsterTagRoundCost(double value) {
 
 } // namespace
 
+// These two are also read as properties of the record (dumps, copies), so an
+// unknown rarity leaves the stored value rather than raising.
 int32_t MonsterTag::lunarProductionPerHourBase() const {
-    if (m_LunarProductionPerHour >= 0)
-        return m_LunarProductionPerHour;
-    return monsterTagRarity(*this).m_LunarProductionPerHourBase;
+    const auto own = m_LunarProductionPerHour >= 0 ? nullptr : rarity();
+    return own ? own->m_LunarProductionPerHourBase : m_LunarProductionPerHour;
 }
 
 int32_t MonsterTag::spaceShipSlots() const {
-    if (m_SpaceShipSlots >= 0)
-        return m_SpaceShipSlots;
-    return monsterTagRarity(*this).m_SpaceShipSlots;
+    const auto own = m_SpaceShipSlots >= 0 ? nullptr : rarity();
+    return own ? own->m_SpaceShipSlots : m_SpaceShipSlots;
 }
 
 int32_t MonsterTag::getLunarIncAtLevel(int32_t level) const {

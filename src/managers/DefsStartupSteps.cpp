@@ -7,10 +7,13 @@
 #include "game/Macro.h"
 #include "game/Settings.h"
 #include "managers/ABTestManager.h"
+#include "managers/CampaignManager.h"
+#include "managers/ChallengeManager.h"
 #include "managers/ElementManager.h"
 #include "managers/InitManager.h"
 #include "managers/MonsterManager.h"
 #include "managers/MonsterRarityManager.h"
+#include "managers/PlayerTitleManager.h"
 #include "managers/RegisterClassAliases.h"
 
 #include <string>
@@ -45,6 +48,17 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &engine::TileTag::inited,
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
     {"LevelTags", &engine::LevelTag::init, &engine::LevelTag::inited, {"GlobalDataManager", "ABTestManager"}},
+    {"CampaignManager",
+     &CampaignManager::init,
+     &CampaignManager::inited,
+     {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
+    // The challenges also wait for the special events and the loot service,
+    // whose steps nothing registers yet: waiting for them would stall start-up.
+    {"ChallengeManager",
+     &ChallengeManager::init,
+     &ChallengeManager::inited,
+     {"GlobalDataManager", "ABTestManager"}},
+    {"PlayerTitleManager", &PlayerTitleManager::init, &PlayerTitleManager::inited, {"LocalizationManager"}},
     {"DummyPlayerTags",
      &engine::DummyPlayerTag::init,
      &engine::DummyPlayerTag::inited,

@@ -75,6 +75,7 @@
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "managers/vo/CampaignManagerSettingsVO.h"
 #include "managers/vo/CampaignMapPlanetVO.h"
+#include "managers/vo/ChallengeTag.h"
 #include "managers/vo/ChannelObjVO.h"
 #include "managers/vo/CraftableItemPrius.h"
 #include "managers/vo/CrmActionVO.h"
@@ -92,12 +93,15 @@
 #include "managers/vo/SpawnInfoDynamicElementVO.h"
 #include "managers/vo/SpawnInfoVO.h"
 #include "managers/vo/SpawnTableRowVO.h"
+#include "managers/vo/StartBattleActionVO.h"
 #include "managers/vo/StatEventVO.h"
 #include "managers/vo/StatOptionGroupVO.h"
 #include "managers/vo/StatOptionVO.h"
 #include "managers/vo/StatVO.h"
 #include "managers/vo/StoreTabItemVO.h"
 #include "managers/vo/StoreTabVO.h"
+#include "managers/vo/TournamentOrderTag.h"
+#include "managers/vo/TournamentTag.h"
 #include "managers/vo/UIButtonSoundVO.h"
 #include "managers/vo/UIImageAssetVO.h"
 #include "rt/audio/Sound.h"
@@ -341,10 +345,14 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"DeviceCapabilitiesManager", "com.vexmoor.managers.vo.DeviceTag",
      &managers::vo::DeviceTag::staticClassInfo},
     // ChallengeManager
-    {"ChallengeManager", "com.vexmoor.managers.vo.ChallengeTag", kPending},
-    {"ChallengeManager", "com.vexmoor.managers.vo.TournamentTag", kPending},
-    {"ChallengeManager", "com.vexmoor.managers.vo.ChallengeActionVO", kPending},
-    {"ChallengeManager", "com.vexmoor.managers.vo.TournamentOrderTag", kPending},
+    {"ChallengeManager", "com.vexmoor.managers.vo.ChallengeTag",
+     &managers::vo::ChallengeTag::staticClassInfo},
+    {"ChallengeManager", "com.vexmoor.managers.vo.TournamentTag",
+     &managers::vo::TournamentTag::staticClassInfo},
+    {"ChallengeManager", "com.vexmoor.managers.vo.ChallengeActionVO",
+     &managers::vo::StartBattleActionVO::staticClassInfo},
+    {"ChallengeManager", "com.vexmoor.managers.vo.TournamentOrderTag",
+     &managers::vo::TournamentOrderTag::staticClassInfo},
     // MPTournamentManager
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRewardTag", kPending},
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRestrictionTag", kPending},

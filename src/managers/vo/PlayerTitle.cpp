@@ -1,6 +1,27 @@
 #include "managers/vo/PlayerTitle.h"
 
+#include "rt/geom/ColorTransform.h"
+
+#include <cmath>
+
 namespace managers::vo {
+
+namespace {
+
+bool playerTitleOffsetSet(double offset) {
+    return !std::isnan(offset) && offset != 0;
+}
+
+std::optional<rt::ColorTransform> playerTitleTransform(double redMult, double greenMult, double blueMult,
+                                                       double alphaMult, double red, double green,
+                                                       double blue, double alpha) {
+    if (!playerTitleOffsetSet(red) && !playerTitleOffsetSet(green) && !playerTitleOffsetSet(blue) &&
+        !playerTitleOffsetSet(alpha))
+        return std::nullopt;
+    return rt::ColorTransform(redMult, greenMult, blueMult, alphaMult, red, green, blue, alpha);
+}
+
+} // namespace
 
 RT_DEFINE_CLASS(PlayerTitle, "com.vexmoor.managers.vo", rt::Object, [](auto& c) {
     c.field("m_Id", &PlayerTitle::m_Id);
@@ -25,5 +46,15 @@ RT_DEFINE_CLASS(PlayerTitle, "com.vexmoor.managers.vo", rt::Object, [](auto& c) 
     c.field("m_InfoBlueMult", &PlayerTitle::m_InfoBlueMult);
     c.field("m_InfoAlphaMult", &PlayerTitle::m_InfoAlphaMult);
 })
+
+std::optional<rt::ColorTransform> PlayerTitle::getBackgroundColor() const {
+    return playerTitleTransform(m_RedMult, m_GreenMult, m_BlueMult, m_AlphaMult, m_Red, m_Green, m_Blue,
+                                m_Alpha);
+}
+
+std::optional<rt::ColorTransform> PlayerTitle::getInfoColor() const {
+    return playerTitleTransform(m_InfoRedMult, m_InfoGreenMult, m_InfoBlueMult, m_InfoAlphaMult, m_InfoRed,
+                                m_InfoGreen, m_InfoBlue, m_InfoAlpha);
+}
 
 } // namespace managers::vo

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+namespace rt {
+class ColorTransform;
+}
 
 namespace managers::vo {
 
@@ -17,6 +22,14 @@ class PlayerTitle : public rt::Object {
 
 public:
     static constexpr const char* kAlias = "com.vexmoor.managers.vo.PlayerTitle";
+
+    const std::string& getTitle() const { return m_Title; }
+    uint32_t getTextColor() const { return m_TextColor; }
+    // The chat line background's transform; none unless an offset is non-zero
+    // (NaN counts as zero): multipliers alone make no transform.
+    std::optional<rt::ColorTransform> getBackgroundColor() const;
+    // The same rule on the information panel fields.
+    std::optional<rt::ColorTransform> getInfoColor() const;
 
     int32_t m_Id = 0;
     // The text of m_Loc, set at load.

@@ -220,10 +220,12 @@ TEST_F(CreatureContentTest, SkillsAndStatusesUseEveryWordAndResolve) {
         for (const auto& action : skill->m_Actions->itemsAs<engine::vo::SkillActionVO>()) {
             actions.insert(action->m_Type);
             EXPECT_TRUE(kCreatureContentTargets.count(action->m_Target)) << action->m_Target;
-            if (action->m_Type == MonsterManager::kSkillActionStatusEffect)
+            if (action->m_Type == MonsterManager::kSkillActionStatusEffect) {
                 EXPECT_TRUE(MonsterManager::getStatus(action->m_StatusId)) << action->m_StatusId;
-            if (action->m_Type == MonsterManager::kSkillActionShapeAttack)
+            }
+            if (action->m_Type == MonsterManager::kSkillActionShapeAttack) {
                 EXPECT_TRUE(MonsterManager::getShape(action->m_ShapeId)) << action->m_ShapeId;
+            }
             EXPECT_TRUE(statusTypeKnown(action->m_StatusTypeId));
         }
     }

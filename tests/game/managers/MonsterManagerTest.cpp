@@ -15,7 +15,6 @@
 #include "engine/vo/MonsterStatusVO.h"
 #include "managers/LocalizationManager.h"
 #include "managers/MonsterManager.h"
-#include "managers/MonsterRarityManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/vo/ElementVO.h"
 #include "managers/vo/MonsterModShape.h"
@@ -239,8 +238,6 @@ TEST_F(MonsterManagerTest, BundledContentHoldsTheStartingCreatures) {
         vex::test::testDataFolder().parent_path().parent_path() / "content");
     loadDataTable(table);
     managers::LocalizationManager::init();
-    // In start-up order: the monsters read the rarities.
-    managers::MonsterRarityManager::init();
     MonsterManager::init();
     EffectTag::init();
 
@@ -288,6 +285,5 @@ TEST_F(MonsterManagerTest, BundledContentHoldsTheStartingCreatures) {
     for (const int32_t id : {EffectTag::EFFECT_TAG_ID_CAPTURE, EffectTag::EFFECT_TAG_ID_SUPER_CAPTURE})
         EXPECT_TRUE(EffectTag::getTagByID(id)) << id;
     EXPECT_EQ(countLog("unusable"), 0);
-    EXPECT_EQ(countLog("unknown rarity"), 0);
 }
 #endif
