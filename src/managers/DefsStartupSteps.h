@@ -11,9 +11,10 @@ namespace managers {
 // "LocalizationManager" they wait for), in this order, each waiting for the
 // steps named after it:
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
-//   "Settings", "Macro", "EffectTags", "MonsterManager", "TileTags", "LevelTags",
-//   "TalismanManager",
-//   "DummyPlayerTags"
+//   "Settings", "Macro", "MonsterRarityManager", "ElementManager",
+//   "EffectTags", "MonsterManager", "TileTags", "LevelTags",
+//   "CampaignManager", "ChallengeManager", "PlayerTitleManager",
+//   "TalismanManager", "DummyPlayerTags"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
 // own step. Each init function is synchronous, so a step is complete at the
 // first test after it started, and steps whose waits are over start in
