@@ -2,6 +2,7 @@
 
 #include "engine/DDLArray.h"
 #include "engine/MonsterTag.h"
+#include "engine/vo/MonsterEvoVO.h"
 #include "game/Globals.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/PetSaveData.h"
@@ -72,6 +73,13 @@ std::string Pet::petName() const {
     const std::string& saved = m_SaveData ? m_SaveData->getName() : m_PetName;
     if (!saved.empty() && saved != kPetUnnamed)
         return saved;
+    // An unnamed pet goes by its evolution stage's name, then its kind's.
+    if (m_Tag->m_Evos && static_cast<uint32_t>(m_EvolutionStage) < m_Tag->m_Evos->length()) {
+        const auto stage =
+            m_Tag->m_Evos->items()[static_cast<size_t>(m_EvolutionStage)].as<vo::MonsterEvoVO>();
+        if (stage && !stage->m_Name.empty())
+            return stage->m_Name;
+    }
     return m_Tag->name;
 }
 
