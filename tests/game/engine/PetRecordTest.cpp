@@ -9,6 +9,8 @@
 #include "engine/Pet.h"
 #include "engine/vo/MonsterEvoVO.h"
 #include "game/Globals.h"
+#include "game/Macro.h"
+#include "game/MacroValVO.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PetSaveData.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,7 +70,21 @@ protected:
         auto threeStages = makeCreature(11, 3, 1, {10, 20, 100});
         threeStages->m_Skins->push(1011);
         threeStages->m_Skins->push(1012);
-        loadCreatures({threeStages});
+        // The pet value's tuning: no scaling, so the value floors at 1.
+        auto macros = rt::Array::create();
+        int32_t macroId = 1;
+        for (const auto& [name, value] :
+             {std::pair{"petValueMultiplier", 0.0}, std::pair{"petValueBase", 100.0}}) {
+            auto macro = std::make_shared<game::MacroValVO>();
+            macro->id = macroId++;
+            macro->name = name;
+            macro->valArr = rt::Value(rt::Array::create({rt::Value(rt::Vector<double>::create({value}))}));
+            macros->push(rt::Value(macro));
+        }
+        auto table = rt::Object::create();
+        table->set(game::Macro::kDataKey, rt::Value(macros));
+        loadCreatures({threeStages}, table);
+        game::Macro::init();
         m_Root = io2::PlayerSaveData::create("77", nullptr);
     }
     void TearDown() override {
@@ -138,6 +155,14 @@ TEST_F(PetRecordTest, TheLocalPlayerNumbersItsPets) {
     EXPECT_EQ(visitor.getIndex(), -1);
     EXPECT_EQ(visitor.getSaveData()->getIndex(), -1);
     EXPECT_TRUE(m_Player->m_Raised.empty());
+}
+
+TEST_F(PetRecordTest, ValueAndSellPrice) {
+    const engine::Pet pet(savedPet(3), kPetRecordLocalPlayer, rt::Value::null());
+    // max(0, 1) + 14 levels x 25 + the base 100.
+    EXPECT_EQ(pet.calcPetValue(), 451);
+    // The rare price of the fixture's rarities.
+    EXPECT_EQ(pet.calcSellValue(), 150);
 }
 
 TEST_F(PetRecordTest, ARecordOfAnUnknownDefinitionMakesNoPet) {
