@@ -127,6 +127,19 @@ TEST_F(BuildingRecordsTest, DuplicateNegativeAndDamagedSlotsAreDeleted) {
     EXPECT_TRUE(hasLogLine("IO2 error: building 31 slot 2147483647 of type 5 deleted as damaged"));
 }
 
+// Another player's records are read-only: the same repair stays in memory.
+TEST_F(BuildingRecordsTest, AnotherPlayersRepairQueuesNothing) {
+    saveSlot(kBuildingRecordsBreed, 2);
+    saveSlot(kBuildingRecordsBreed, 2);
+    saveSlot(kBuildingRecordsBreed, 90);
+    finishLoading();
+    m_Player->setReadWrite(false);
+
+    BuildingDataVO building(m_Saved);
+    EXPECT_EQ(buildingRecordsSlots(building, kBuildingRecordsBreed), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(collectEnvelopes().empty());
+}
+
 TEST_F(BuildingRecordsTest, SlotViewsWriteThroughAndDestroyOnlyOnce) {
     saveSlot(kBuildingRecordsBreed, 0);
     finishLoading();
