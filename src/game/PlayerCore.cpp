@@ -114,6 +114,36 @@ bool Player::isMainPlayer() const {
     return playerStatics().player.get() == this;
 }
 
+// A listener is recorded once, as the dispatcher holds it once: a second
+// record would survive the first removal and be revived by a migration.
+Player::EventListener Player::addEventListener(std::string_view type, EventListener listener) {
+    auto entry = m_EventListeners.find(type);
+    if (entry == m_EventListeners.end())
+        entry = m_EventListeners.emplace(std::string(type), std::vector<EventListenerRecordVO>()).first;
+    auto& records = entry->second;
+    bool recorded = std::any_of(records.begin(), records.end(), [&](const EventListenerRecordVO& record) {
+        return record.m_Functor == listener;
+    });
+    if (!recorded)
+        records.emplace_back(std::string(type), listener);
+    return EventDispatcher::addEventListener(type, std::move(listener));
+}
+
+void Player::removeEventListener(std::string_view type, const EventListener& listener) {
+    auto entry = m_EventListeners.find(type);
+    if (entry != m_EventListeners.end()) {
+        auto& records = entry->second;
+        auto found = std::find_if(records.begin(), records.end(), [&](const EventListenerRecordVO& record) {
+            return record.m_Functor == listener;
+        });
+        if (found != records.end())
+            records.erase(found);
+        if (records.empty())
+            m_EventListeners.erase(entry);
+    }
+    EventDispatcher::removeEventListener(type, listener);
+}
+
 int32_t Player::getNumPetsInParty(int32_t party) const {
     if (party < 0 || party >= kPartyIdCOUNT)
         return 0;
