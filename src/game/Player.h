@@ -1,0 +1,472 @@
+#pragma once
+
+#include "gpu2d/events/EventDispatcher.h"
+#include "managers/CombatPlayer.h"
+#include "managers/CreaturePlayer.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace io2 {
+class PlayerSaveData;
+}
+namespace engine {
+class IsoVec;
+class Pet;
+class Tile;
+} // namespace engine
+namespace game::tracked {
+class BuildingAppointmentDataVO;
+class BuildingDataVO;
+class CrystalDataVO;
+class EggDataVO;
+class GameplayTipDataVO;
+class LevelDataVO;
+class TalismanDataVO;
+class UnlockDataVO;
+} // namespace game::tracked
+namespace game::vo {
+class BattleLogRecordVO;
+class FriendsInfoVO;
+class GameConditionListDataVO;
+class GameObjStateVO;
+class PlayerInfoVO;
+} // namespace game::vo
+
+namespace game {
+
+class CustomEvent;
+
+// One listener registered on a player through Player::addEventListener, kept
+// so that a replacement main player can take it over.
+class EventListenerRecordVO {
+public:
+    EventListenerRecordVO(std::string eventType, gpu2d::events::EventListener functor)
+        : m_EventType(std::move(eventType)), m_Functor(std::move(functor)) {}
+
+    std::string m_EventType;
+    gpu2d::events::EventListener m_Functor;
+};
+
+// The state of one player as this client knows it: the signed-in user (the
+// main player, Player::player()) or another player loaded to be shown or
+// fought. The main player is also the game's central dispatcher of player
+// events. Built only through create (the registry holds shared owners).
+//
+// One header; the operations are defined in Player<Topic>.cpp files by topic.
+// Each topic below keeps its declarations between its own markers.
+class Player : public gpu2d::events::EventDispatcher,
+               public virtual managers::CreaturePlayer,
+               public managers::CombatPlayer {
+public:
+    using PlayerPtr = std::shared_ptr<Player>;
+    using PetPtr = std::shared_ptr<engine::Pet>;
+    using EventListener = gpu2d::events::EventListener;
+
+    // ================================================================
+    // ---- registry, construction, events, clean-up, flags (core) ----
+    // ================================================================
+
+    // ---- party ids and limits ----
+    static constexpr int32_t kPartyIdDefault = 0;
+    static constexpr int32_t kPartyIdAllianceChallenge = 1;
+    static constexpr int32_t kPartyIdChallenge = 2;
+    static constexpr int32_t kPartyIdTournament = 3;
+    static constexpr int32_t kPartyIdCOUNT = 4;
+    static constexpr int32_t kMaxPetsInParty = 6;
+    static constexpr int32_t kMaxPlayerLevel = 100;
+    static constexpr int32_t kMinNameLength = 2;
+    static constexpr int32_t kMaxNameLength = 16;
+    static constexpr uint32_t kPlayerTypeAdmin = 2;
+    static constexpr uint32_t kPlayerTypeMod = 3;
+    static constexpr int32_t kMaxAdminCurrency2Amount = 10000;
+    static constexpr int32_t kSpecialOfferNone = 0;
+    static constexpr int32_t kSpecialOfferLapsedPlayer = 1;
+    static constexpr std::string_view kSpecialOfferNoneString = "none";
+    static constexpr std::string_view kSpecialOfferLapsedPlayerString = "lapsed player";
+    static constexpr int32_t kEncounterSeen = 0;
+    static constexpr int32_t kEncounterSeenAndOwn = 1;
+    static constexpr int32_t kHabitatPetExcludeNone = 0;
+    static constexpr int32_t kHabitatPetExcludeBreeding = 1;
+    static constexpr int32_t kHabitatPetExcludeFusion = 2;
+    static constexpr int32_t kHabitatPetExcludeCanBreed = 4;
+    static constexpr int32_t kFlagUpgradeBuildingsNone = 0;
+    static constexpr int32_t kFlagUpgradeBuildingsInstant = 1;
+    static constexpr std::string_view TILE_INTERACTION_USE = "use";
+    static constexpr int32_t kReferringPlayerIdUnset = -1;
+    static constexpr int32_t kReferringPlayerIdWindowOpen = -2;
+    static constexpr int32_t kReferringPlayerIdWindowClosed = -3;
+    static constexpr int32_t kDefaultHomeLevelId = 244;
+
+    // ---- game variables: ids, names, and the names in id order ----
+    static constexpr int32_t kGameVarNone = 0;
+    static constexpr int32_t kGameVarCurrency = 1;
+    static constexpr int32_t kGameVarCurrency2 = 2;
+    static constexpr int32_t kGameVarToken = 3;
+    static constexpr int32_t kGameVarFood = 4;
+    static constexpr int32_t kGameVarNectar = 5;
+    static constexpr int32_t kGameVarXp = 6;
+    static constexpr int32_t kGameVarFuel = 7;
+    static constexpr int32_t kGameVarMetals = 8;
+    static constexpr int32_t kGameVarBattlePoints = 9;
+    static constexpr std::string_view GAME_VAR_CURRENCY = "currency";
+    static constexpr std::string_view GAME_VAR_CURRENCY2 = "currency2";
+    static constexpr std::string_view GAME_VAR_TOKEN = "token";
+    static constexpr std::string_view GAME_VAR_FOOD = "food";
+    static constexpr std::string_view GAME_VAR_NECTAR = "nectar";
+    static constexpr std::string_view GAME_VAR_XP = "xp";
+    static constexpr std::string_view GAME_VAR_FUEL = "fuel";
+    static constexpr std::string_view GAME_VAR_METALS = "metals";
+    static constexpr std::string_view GAME_VAR_GLOWBUGS = "glowbugs";
+    static constexpr std::string_view GAME_VAR_BATTLE_POINTS = "battle points";
+    static constexpr std::string_view kGameVarDust = "dust";
+    static constexpr std::array<std::string_view, 10> GAME_VAR_TABLE = {
+        "currency", "currency2", "token",  "food",     "nectar",
+        "xp",       "fuel",      "metals", "glowbugs", "battle points"};
+
+    // ---- event names (each value is its name unless stated) ----
+    // data and variables
+    static constexpr std::string_view EVENT_PLAYER_DATA_LOADED = "EVENT_PLAYER_DATA_LOADED";
+    static constexpr std::string_view EVENT_GAME_VAR_CHANGE = "EVENT_GAME_VAR_CHANGE";
+    static constexpr std::string_view EVENT_CURRENCY_CHANGE = "EVENT_CURRENCY_CHANGE";
+    static constexpr std::string_view EVENT_CURRENCY2_CHANGE = "EVENT_CURRENCY2_CHANGE";
+    static constexpr std::string_view EVENT_NECTAR_CHANGE = "EVENT_NECTAR_CHANGE";
+    static constexpr std::string_view EVENT_BATTLE_POINTS_CHANGE = "EVENT_BATTLE_POINTS_CHANGE";
+    static constexpr std::string_view EVENT_XP_CHANGE = "EVENT_XP_CHANGE";
+    static constexpr std::string_view EVENT_SKILL_POINTS_CHANGE = "EVENT_SKILL_POINTS_CHANGE";
+    static constexpr std::string_view kEventDustChange = "kEventDustChange";
+    static constexpr std::string_view kEventFuelChange = "EventFuelChange";
+    static constexpr std::string_view kEventMedalChange = "kEventMedalChange";
+    static constexpr std::string_view EVENT_PLAYER_LEVEL_CHANGE = "EVENT_PLAYER_LEVEL_CHANGE";
+    static constexpr std::string_view EVENT_LEVELED_UP = "EVENT_LEVELED_UP";
+    static constexpr std::string_view kEventOutOfTokens = "kEventOutOfTokens";
+    static constexpr std::string_view kEventOutOfFuel = "kOutOfFuel";
+    static constexpr std::string_view kUpgradeCapChange = "kUpgradeCapChange";
+    static constexpr std::string_view kUpgradeSpeedChange = "kUpgradeSpeedChange";
+    static constexpr std::string_view kUpgradeGiftChange = "kUpgradeGiftChange";
+    static constexpr std::string_view kEventAddShieldTime = "kEventAddShieldTime";
+    static constexpr std::string_view kEventLunarJacked = "kEventLunarJacked";
+    static constexpr std::string_view kEventSpecialOfferChange = "kEventSpecialOfferChange";
+    static constexpr std::string_view kEventRecievedGift = "kEventRecievedGift";
+    static constexpr std::string_view kEventGiveGift = "kEventGiveGift";
+    // HUD switches
+    static constexpr std::string_view EVENT_UPDATE_TOP_HUD = "EVENT_UPDATE_TOP_HUD";
+    static constexpr std::string_view EVENT_SHOW_FLEE_BUTTON = "EVENT_SHOW_FLEE_BUTTON";
+    static constexpr std::string_view EVENT_SHOW_GAMEPLAY_TIPS = "EVENT_SHOW_GAMEPLAY_TIPS";
+    static constexpr std::string_view kEventAutoBattleToggled = "kEventAutoBattleToggled";
+    // items and collections
+    static constexpr std::string_view EVENT_ADDED_EVO_ITEM = "EVENT_ADDED_EVO_ITEM";
+    static constexpr std::string_view EVENT_SUBTRACTED_EVO_ITEM = "EVENT_SUBTRACTED_EVO_ITEM";
+    static constexpr std::string_view EVENT_ADDED_LOOT = "EVENT_ADDED_LOOT";
+    static constexpr std::string_view kEventGainedBattleRune = "kEventGainedBattleRune";
+    static constexpr std::string_view kEventAddedJournalOwnedProgress = "kEventAddedJournalOwnedProgress";
+    static constexpr std::string_view kEventEvolveBeast = "kEventEvolveBeast";
+    // pets
+    static constexpr std::string_view EVENT_NEW_PET = "EVENT_NEW_PET";
+    static constexpr std::string_view kPlaceNewPet = "kPlaceNewPet";
+    static constexpr std::string_view EVENT_HATCH_PET = "EVENT_HATCH_PET";
+    static constexpr std::string_view kEventNewBattleEgg = "kEventNewBattleEgg";
+    static constexpr std::string_view EVENT_REMOVE_PET = "EVENT_REMOVE_PET";
+    static constexpr std::string_view EVENT_PET_LEVEL_UP = "EVENT_PET_LEVEL_UP";
+    static constexpr std::string_view kEventPetXpUp = "kEventPetXpUp";
+    static constexpr std::string_view EVENT_SWAP_INVENTORY_CRITTER = "EVENT_SWAP_INVENTORY_CRITTER";
+    static constexpr std::string_view kEventPartySizeChanged = "kEventPartySizeChanged";
+    static constexpr std::string_view kEventStartBreeding = "kEventStartBreeding";
+    static constexpr std::string_view kEventFinishBreeding = "kEventFinishBreeding";
+    static constexpr std::string_view kEventFuseBeastsTogether = "kFuseBeastsTogether";
+    static constexpr std::string_view kEventFuseCrystalToBeast = "kEventFuseCrystalToBeast";
+    static constexpr std::string_view kEventCreateCrystalFromBeast = "kEventCreateCrystalFromBeast";
+    // buildings and tiles
+    static constexpr std::string_view EVENT_USE_TILE = "EVENT_USE_TILE";
+    static constexpr std::string_view EVENT_TILE_PLACED = "EVENT_TILE_PLACED";
+    static constexpr std::string_view EVENT_TILE_REMOVED = "EVENT_TILE_REMOVED";
+    static constexpr std::string_view EVENT_UPGRADE_TILE = "EVENT_UPGRADE_TILE";
+    static constexpr std::string_view EVENT_TILE_INTERACTION = "EVENT_TILE_INTERACTION";
+    static constexpr std::string_view EVENT_TILE_SWITCH_ACTIVATED = "EVENT_TILE_SWITCH_ACTIVATED";
+    static constexpr std::string_view EVENT_GATE_OPEN = "EVENT_GATE_OPEN";
+    static constexpr std::string_view EVENT_PURCHASE_EXPANSION = "EVENT_PURCHASE_EXPANSION";
+    static constexpr std::string_view kEventScheduleAppointment = "kEventScheduleAppointment";
+    static constexpr std::string_view kEventPreCompleteAppointment = "kEventPreCompleteAppointment";
+    static constexpr std::string_view kEventCompleteAppointment = "kEventCompleteAppointment";
+    static constexpr std::string_view kEventUpgradeGroup = "kEventUpgradeGroup";
+    static constexpr std::string_view kEventBuildingUpgrade = "kEventBuildingUpgrade";
+    static constexpr std::string_view kEventCraftLabItem = "kEventCraftLabItem";
+    static constexpr std::string_view kEventSellLabItem = "kEventSellLabItem";
+    static constexpr std::string_view kEventUseLabItem = "kEventUseLabItem";
+    // world
+    static constexpr std::string_view EVENT_CHANGE_LEVEL = "EVENT_CHANGE_LEVEL";
+    static constexpr std::string_view EVENT_ACTIVE_REGION_CHANGE = "EVENT_ACTIVE_REGION_CHANGE";
+    // battles
+    static constexpr std::string_view kEventGainBattleStars = "kEventGainBattleStars";
+    static constexpr std::string_view kEventWinPvpBattle = "kWinPvpBattle";
+    static constexpr std::string_view kEventLosePvpBattle = "kLosePvpBattle";
+    static constexpr std::string_view kEventLosePveBattle = "kLosePveBattle";
+    static constexpr std::string_view kEventWinAllianceChallenge = "kWinAllianceChallenge";
+    static constexpr std::string_view kEventBattleLogUpdateComplete = "kEventBattleLogUpdateComplete";
+    // skill points
+    static constexpr std::string_view EVENT_SKILLPOINT_COMPLETE = "EVENT_SKILLPOINT_COMPLETE";
+    static constexpr std::string_view EVENT_SKILLPOINT_COLLECTED = "EVENT_SKILLPOINT_COLLECTED";
+    static constexpr std::string_view kEventViewedSkillPoint = "kEventViewedSkillPoint";
+    // tutorials
+    static constexpr std::string_view kEventStartTutorial = "kEventStartTutorial";
+    static constexpr std::string_view kEventUnstartTutorial = "kEventUnstartTutorial";
+    static constexpr std::string_view kEventFinishTutorial = "kEventFinishTutorial";
+    // social and services
+    static constexpr std::string_view EVENT_ALLIANCE_MESSAGE_UPDATE = "EVENT_ALLIANCE_MESSAGE_UPDATE";
+    static constexpr std::string_view EVENT_ALLIANCE_REFRESH_COMPLETE = "EVENT_ALLIANCE_REFRESH_COMPLETE";
+    static constexpr std::string_view EVENT_ALLIANCE_LEAVE = "EVENT_ALLIANCE_LEAVE";
+    static constexpr std::string_view kEventGlobalChatMessageUpdate = "kEventGlobalChatMessageUpdate";
+    static constexpr std::string_view EVENT_SPECIAL_EVENT_REFRESH_COMPLETE =
+        "EVENT_SPECIAL_EVENT_REFRESH_COMPLETE";
+    static constexpr std::string_view kEventStoreItemStatusChange = "kEventStoreItemStatusChange";
+
+    // ---- registry (static) ----
+    // The main player, or null.
+    static const PlayerPtr& player();
+    static void setPlayer(PlayerPtr player);
+    // Every live player, main player included, in order of creation.
+    static const std::vector<PlayerPtr>& allInstances();
+    // Builds and registers a player from an options object (keys
+    // "mainPlayer", "levelEditor", "leaderboardPlayer", "loadBlobData",
+    // "playerID"); the constructor's work, which needs a shared owner.
+    static PlayerPtr create(const rt::Value& options);
+    static void init(const rt::Value& options);
+    static bool inited();
+    static PlayerPtr createInstance(double id, const rt::Value& data);
+    static PlayerPtr getInstance(double id);
+    static int32_t getPlayerIndex(double id);
+    static void addInstance(const PlayerPtr& player);
+    static void removeInstance(const PlayerPtr& player);
+    static void purgeNonMainPlayers(const std::vector<double>* keep);
+    static void onGameLoadComplete();
+    static void onEventStatTracker(gpu2d::events::Event& event);
+    // Back to the process's first state (tests).
+    static void reset();
+
+    Player();
+    ~Player() override;
+
+    bool isMainPlayer() const;
+    EventListener addEventListener(std::string_view type, EventListener listener) override;
+    void removeEventListener(std::string_view type, const EventListener& listener) override;
+    void migratePlayerEventHandlers(Player& old);
+    void detach();
+    // Removes the player from the registry, releases its handlers, record
+    // and pets, and marks it destroyed.
+    void cleanup();
+
+    // ---- interfaces of the battle and creature rules ----
+    const std::vector<PetPtr>& pets() const override { return m_Pets; }
+    int32_t level() const override { return m_Level; }
+    int32_t getNumPetsInParty(int32_t party) const override;
+    PetPtr getPartyPetByPartyIndex(int32_t index, int32_t party) const override;
+    double getOpponentDamageReductionByType(int32_t attackType) const override;
+
+    // ---- end core ----
+
+    // ================================================================
+    // ---- server fields, admin actions, offers, player name (server) ----
+    // ================================================================
+
+    // ---- end server ----
+
+    // ================================================================
+    // ---- loading, save-data upgrades, first-time data, job reconciliation (load) ----
+    // ================================================================
+
+    // ---- end load ----
+
+    // ================================================================
+    // ---- game variables, currencies, fuel, level and xp, perks (vars) ----
+    // ================================================================
+
+    // ---- end vars ----
+
+    // ================================================================
+    // ---- buildings, tiles, item upgrades, building pets (buildings) ----
+    // ================================================================
+
+    // ---- end buildings ----
+
+    // ================================================================
+    // ---- statistics counters, collections, bestiary (stats) ----
+    // ================================================================
+
+    // ---- end stats ----
+
+    // ================================================================
+    // ---- pets and parties (pets) ----
+    // ================================================================
+
+    // ---- end pets ----
+
+    // ================================================================
+    // Fields. Public as the game's other subsystems read and write them
+    // directly; the ones given their defaults by construction first.
+    // ================================================================
+
+    // identity
+    double playerID = -1;
+    uint32_t m_PlayerType = 0;
+    std::shared_ptr<vo::PlayerInfoVO> m_PlayerInfo;
+    std::shared_ptr<vo::FriendsInfoVO> pvpFriendInfo;
+    int32_t dummyPlayerID = 0;
+    bool m_Destroyed = false;
+    // save data
+    std::shared_ptr<io2::PlayerSaveData> m_PlayerSaveData;
+    bool m_PlayerDataLoaded = false;
+    double m_PlayerDataLoadedServerTime = std::numeric_limits<double>::quiet_NaN();
+    // progress
+    int32_t m_Level = 0;
+    int32_t m_Xp = 0;
+    int32_t m_BattlePoints = 0;
+    int32_t m_SkillPoints = 0;
+    int32_t m_LivePvpWins = 0;
+    int32_t m_Nectar = 0;
+    int32_t m_Food = 0;
+    int32_t m_BattleCnt = 0;
+    double m_TotalPetValue = 0;
+    double lastFeaturedItem = -1;
+    double levelUpSTS = 0;
+    double totalPlayTime = 0;
+    std::optional<std::string> homeworldName;
+    // location
+    int32_t activePlanetID = 0;
+    int32_t planetID = -1;
+    std::shared_ptr<engine::IsoVec> planetPos;
+    int32_t planetRot = 0;
+    int32_t m_PlanetRegion = 0;
+    int32_t planetLUID = -1;
+    int32_t planetLastLUID = -1;
+    int32_t prevPlanetID = -1;
+    int32_t homeLevelID = kDefaultHomeLevelId;
+    int32_t curDungeonID = 0;
+    int32_t highestSectorUnlocked = 0;
+    int32_t tutorialStage = 0;
+    int32_t demoID = 0;
+    int32_t demoRestartFlag = 0;
+    int32_t debugPlusTime = 0;
+    // pets
+    std::vector<PetPtr> m_Pets;
+    std::array<std::array<int32_t, kMaxPetsInParty>, kPartyIdCOUNT> m_PartyPetIds{};
+    int32_t maxPetsInParty = kMaxPetsInParty;
+    std::vector<std::shared_ptr<tracked::EggDataVO>> m_BattleEggQueue;
+    std::vector<std::shared_ptr<tracked::CrystalDataVO>> m_BattleCrystalQueue;
+    std::vector<std::shared_ptr<tracked::TalismanDataVO>> m_Talismans;
+    // tables
+    std::vector<std::shared_ptr<tracked::LevelDataVO>> levelTable;
+    std::vector<std::shared_ptr<tracked::UnlockDataVO>> unlockTable;
+    std::vector<std::shared_ptr<tracked::UnlockDataVO>> debugUnlockTable;
+    std::vector<std::shared_ptr<tracked::BuildingDataVO>> buildingTable;
+    std::vector<std::shared_ptr<engine::Tile>> buildTable;
+    // Null until the level definition's tiles are known.
+    std::unique_ptr<std::vector<int32_t>> m_BuildTableTileLuidsFromLevelDef;
+    std::vector<std::shared_ptr<tracked::GameplayTipDataVO>> gameplayTipTable;
+    std::vector<int32_t> homeworldExpansions;
+    std::vector<std::shared_ptr<vo::GameObjStateVO>> gameObjStateTable;
+    std::vector<int32_t> featuredTable;
+    std::vector<std::shared_ptr<vo::GameConditionListDataVO>> conditionTable;
+    // challenge
+    int32_t challengeID = -1;
+    int32_t challengeProgress = 0;
+    int32_t challengeScore = 0;
+    std::vector<int32_t> challengeParty;
+    // HUD flags
+    bool m_ShouldShowCoins = false;
+    bool m_ShouldShowStarGems = false;
+    bool m_ShouldShowXP = false;
+    bool m_ShouldShowGlowbugs = false;
+    bool m_ShowFleeButton = false;
+    bool m_ShowGameplayTips = false;
+    bool m_SkipAllOnboarding = false;
+    // social
+    int32_t glowBugColorIndex = -1;
+    int32_t m_Gender = 2;
+    // Null until the player states likes.
+    std::unique_ptr<std::vector<int32_t>> likes;
+    bool likesDriftholm = false;
+    int32_t totalViralLettersSent = 0;
+    int32_t totalViralLettersAccepted = 0;
+    int32_t progressiveInvitesRewardLevel = 0;
+    double socialPostLimitExceededTimestamp = -1;
+    int32_t m_AllianceMessageChecksum = 0;
+    std::vector<std::shared_ptr<vo::BattleLogRecordVO>> m_OffensiveRecords;
+    std::function<void(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>&)> m_OffensiveSearchCallback;
+    double lastBattleLogTimestamp = std::numeric_limits<double>::quiet_NaN();
+    // server
+    double m_LastActiveSTS = 0;
+    bool m_WaitingOnLastActiveSTS = false;
+    std::map<int32_t, bool> m_SpecialOffers;
+    int32_t m_GiftCount = 0;
+    int32_t m_LastLoggedInTime = 0;
+    int32_t m_UnseenReplaysCount = 0;
+    bool m_FirstSession = false;
+    int32_t m_LastPromotionPurchased = 0;
+    // bookkeeping
+    std::map<std::string, std::vector<EventListenerRecordVO>, std::less<>> m_EventListeners;
+    int32_t m_MiscHandlerId = -1;
+    int32_t m_GameVarHandlerId = -1;
+    int32_t m_EvoRuneHandlerId = -1;
+    int32_t m_OldFuelValue = 0;
+    int32_t m_OldMaxFuelValue = 0;
+    int32_t m_LastBattleCost = 0;
+
+    // ---- fields of the topics (each between its topic's markers) ----
+
+    // ---- fields: server ----
+    // ---- end fields: server ----
+
+    // ---- fields: load ----
+    // ---- end fields: load ----
+
+    // ---- fields: vars ----
+    // ---- end fields: vars ----
+
+    // ---- fields: buildings ----
+    // ---- end fields: buildings ----
+
+    // ---- fields: stats ----
+    // ---- end fields: stats ----
+
+    // ---- fields: pets ----
+    // ---- end fields: pets ----
+
+private:
+    // ---- private helpers of the topics ----
+
+    // ---- private: core ----
+    bool m_IsMainPlayerOption = false;
+    bool m_IsLevelEditor = false;
+    bool m_IsLeaderboardPlayer = false;
+    bool m_LoadBlobData = true;
+    // ---- end private: core ----
+
+    // ---- private: server ----
+    // ---- end private: server ----
+
+    // ---- private: load ----
+    // ---- end private: load ----
+
+    // ---- private: vars ----
+    // ---- end private: vars ----
+
+    // ---- private: buildings ----
+    // ---- end private: buildings ----
+
+    // ---- private: stats ----
+    // ---- end private: stats ----
+
+    // ---- private: pets ----
+    // ---- end private: pets ----
+};
+
+} // namespace game
