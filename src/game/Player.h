@@ -324,8 +324,8 @@ public:
     PetPtr newPet(const engine::Monster& monster, std::string_view name, const rt::Value& options);
     // newPet of a template monster of that definition and level; null (and
     // nothing made) for an unknown definition.
-    PetPtr newPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions, std::string_view name,
-                      const rt::Value& options);
+    PetPtr newPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions,
+                      std::string_view name, const rt::Value& options);
     // newPetById, then the pet is placed at the position's x and y on the
     // home playfield when that is shown (position may be null: not placed).
     void addPetFromLoot(int32_t monsterId, int32_t level, const engine::IsoVec* position);
