@@ -880,7 +880,6 @@ private:
     // The variable's statistics event for a change (main player only).
     void recordGameVarStat(std::string_view name, int32_t amount, std::string_view source,
                            const rt::Value& details) const;
-    int32_t varsShipUpgrade() const;
     // ---- end private: vars ----
 
     // ---- private: buildings ----

@@ -83,6 +83,8 @@ public:
     virtual int32_t challengeFuelRegenPeriodMinutes();
     // The capacity of the cosmic forge's first upgrade (the dust cap without a forge).
     virtual int32_t firstCosmicForgeCapacity();
+    // The value of one pet, by the creature rules.
+    virtual double calcPetValue(const engine::Pet& pet);
     // ---- end vars ----
 
     // ---- buildings ----

@@ -65,6 +65,9 @@ public:
     int32_t challengeFuelMax() override { return m_ChallengeFuelMax; }
     int32_t challengeFuelRegenPeriodMinutes() override { return m_ChallengeFuelRegenPeriodMinutes; }
     int32_t firstCosmicForgeCapacity() override { return m_FirstCosmicForgeCapacity; }
+    // Every pet is worth this much.
+    double m_PetValue = 0;
+    double calcPetValue(const engine::Pet&) override { return m_PetValue; }
     // ---- end vars ----
 
     // ---- buildings ----
