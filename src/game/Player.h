@@ -889,8 +889,6 @@ private:
     // ---- end private: stats ----
 
     // ---- private: pets ----
-    // Pays the main player's sale of a pet in lunar.
-    void payPetSale(int32_t price, std::string_view reason);
     // One entry per slot value: the pet, or null when the slot is empty, the
     // pet unknown or busy as createPartyAsPets says.
     std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
