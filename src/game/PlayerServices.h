@@ -41,6 +41,25 @@ public:
     // ---- end load ----
 
     // ---- vars ----
+    // Tutorials: whether the tutorial is complete; show a dialog and mark it viewed.
+    virtual bool tutorialComplete(int32_t tutorialId);
+    virtual void showTutorialDialog(int32_t dialogId);
+    virtual void setTutorialDialogViewed(int32_t dialogId);
+    // Player-against-player play: open from this player level on.
+    virtual bool canPvpAtLevel(int32_t level);
+    // The session's game object exists (the level-up screens need it).
+    virtual bool gameExists();
+    // The fuel cost of a battle of the current campaign planet; -1 when none is current.
+    virtual int32_t campaignBattleFuelCost();
+    // Level-up screens; whether the store unlocks items at that level.
+    virtual void showPlayerLevelUpSplash();
+    virtual void levelUpDialog();
+    virtual bool hasStoreItemsAtLevel(int32_t level);
+    // Alliance challenges: the most challenge fuel held, and minutes per unit refilled.
+    virtual int32_t challengeFuelMax();
+    virtual int32_t challengeFuelRegenPeriodMinutes();
+    // The capacity of the cosmic forge's first upgrade (the dust cap without a forge).
+    virtual int32_t firstCosmicForgeCapacity();
     // ---- end vars ----
 
     // ---- buildings ----

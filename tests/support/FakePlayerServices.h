@@ -24,6 +24,37 @@ public:
     // ---- end load ----
 
     // ---- vars ----
+    std::vector<int32_t> m_CompleteTutorials;
+    int32_t m_PvpUnlockLevel = 1000;
+    bool m_GameExists = false;
+    int32_t m_CampaignBattleFuelCost = -1;
+    bool m_StoreItemsAtEveryLevel = false;
+    int32_t m_ChallengeFuelMax = 0;
+    int32_t m_ChallengeFuelRegenPeriodMinutes = 0;
+    int32_t m_FirstCosmicForgeCapacity = 0;
+
+    bool tutorialComplete(int32_t tutorialId) override {
+        for (int32_t complete : m_CompleteTutorials) {
+            if (complete == tutorialId)
+                return true;
+        }
+        return false;
+    }
+    void showTutorialDialog(int32_t dialogId) override {
+        m_Calls.push_back("showTutorialDialog " + std::to_string(dialogId));
+    }
+    void setTutorialDialogViewed(int32_t dialogId) override {
+        m_Calls.push_back("setTutorialDialogViewed " + std::to_string(dialogId));
+    }
+    bool canPvpAtLevel(int32_t level) override { return level >= m_PvpUnlockLevel; }
+    bool gameExists() override { return m_GameExists; }
+    int32_t campaignBattleFuelCost() override { return m_CampaignBattleFuelCost; }
+    void showPlayerLevelUpSplash() override { m_Calls.push_back("showPlayerLevelUpSplash"); }
+    void levelUpDialog() override { m_Calls.push_back("levelUpDialog"); }
+    bool hasStoreItemsAtLevel(int32_t) override { return m_StoreItemsAtEveryLevel; }
+    int32_t challengeFuelMax() override { return m_ChallengeFuelMax; }
+    int32_t challengeFuelRegenPeriodMinutes() override { return m_ChallengeFuelRegenPeriodMinutes; }
+    int32_t firstCosmicForgeCapacity() override { return m_FirstCosmicForgeCapacity; }
     // ---- end vars ----
 
     // ---- buildings ----
