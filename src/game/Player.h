@@ -515,8 +515,6 @@ public:
     static constexpr int32_t kBattleStyleAuto = 1;
     static constexpr int32_t kBattleStyleTotalControl = 2;
     static constexpr int32_t kBattleStyleCOUNT = 3;
-    // The tutorial whose star gems spent are given back when it completes.
-    static constexpr int32_t kTutorialStargemsRefundId = 64;
 
     // ---- statistics counters ----
     // Rarity orders are 0 (common) to 5 (legendary); readers taking an order
@@ -580,8 +578,6 @@ public:
     // Bit n: the tutorial dialog numbered n was viewed.
     void setTutorialDialogs(uint32_t dialogs);
     uint32_t getTutorialDialogs() const;
-    // Tallies star gems spent while the refund tutorial is not complete.
-    void addTutorialStargems(int32_t amount);
     // Gives the tally back, then restarts the star-gem totals from the balance.
     void returnTutorialStargems();
     // Replaces the whole set.

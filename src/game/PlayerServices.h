@@ -66,9 +66,6 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
-    // Tutorials: whether the tutorial is complete (also for an id that names
-    // no tutorial). Default: true, as without tutorials none is running.
-    virtual bool tutorialComplete(int32_t tutorialId);
     // Store: the store item of that id (its fields "m_Conditions" and
     // "m_TieredConditions" read by name), or null. Default: null.
     virtual rt::ObjectPtr getStoreItemById(int32_t storeItemId);

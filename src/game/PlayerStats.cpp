@@ -321,15 +321,12 @@ uint32_t Player::getTutorialDialogs() const {
     return static_cast<uint32_t>(m_PlayerSaveData->getTutorialDialogs());
 }
 
-void Player::addTutorialStargems(int32_t amount) {
-    if (PlayerServices::get().tutorialComplete(kTutorialStargemsRefundId))
-        return;
-    m_PlayerSaveData->setTutorialStargems(m_PlayerSaveData->getTutorialStargems() + amount);
-}
-
 void Player::returnTutorialStargems() {
-    // STUB until the currencies land.
+    const int32_t tally = m_PlayerSaveData->getTutorialStargems();
+    adjustGameVar(GAME_VAR_CURRENCY2, tally, "tutorial", rt::Value::null());
     m_PlayerSaveData->setTutorialStargems(0);
+    setTotalCurrency2Earned(getCurrency2());
+    setTotalCurrency2Spent(0);
 }
 
 void Player::setAdvanceTipsFlag(uint32_t flags) {

@@ -61,14 +61,9 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
-    bool m_TutorialComplete = true;
     // Store items: (id, item).
     std::vector<std::pair<int32_t, rt::ObjectPtr>> m_StoreItems;
     int32_t m_UnlockedAndUnseenStoreItems = 0;
-    bool tutorialComplete(int32_t tutorialId) override {
-        m_Calls.push_back("tutorialComplete " + std::to_string(tutorialId));
-        return m_TutorialComplete;
-    }
     rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
         m_Calls.push_back("getStoreItemById " + std::to_string(storeItemId));
         for (const auto& [id, item] : m_StoreItems) {

@@ -105,14 +105,15 @@ TEST_F(PlayerBestiaryTest, JournalProgressCountsOwnedEntriesOfTheSelection) {
         int32_t total;
     };
     const Case cases[] = {
-        {"", "", false, 2, 3},         {"", "", true, 3, 6},          {"rare", "", false, 1, 2},
-        {"rare", "flame", true, 2, 3}, {"", "flame", false, 2, 2},    {"legendary", "", false, 0, 0},
+        {"", "", false, 2, 3},         {"", "", true, 3, 6},       {"rare", "", false, 1, 2},
+        {"rare", "flame", true, 2, 3}, {"", "flame", false, 2, 2}, {"legendary", "", false, 0, 0},
         {"", "flora", true, 0, 2},
     };
     for (const Case& c : cases) {
         const game::vo::JournalProgressVO progress =
             player->getBeastJournalProgress(c.rarity, c.element, c.perEvolution);
-        EXPECT_EQ(progress.m_CountedProgress, c.owned) << c.rarity << "/" << c.element << "/" << c.perEvolution;
+        EXPECT_EQ(progress.m_CountedProgress, c.owned)
+            << c.rarity << "/" << c.element << "/" << c.perEvolution;
         EXPECT_EQ(progress.m_TotalCount, c.total) << c.rarity << "/" << c.element << "/" << c.perEvolution;
     }
 }

@@ -34,7 +34,8 @@ protected:
         return records;
     }
     // A store item whose plain and tiered conditions name these levels.
-    static rt::ObjectPtr storeItem(const std::vector<int32_t>& levels, const std::vector<int32_t>& tieredLevels) {
+    static rt::ObjectPtr storeItem(const std::vector<int32_t>& levels,
+                                   const std::vector<int32_t>& tieredLevels) {
         auto conditions = [](const std::vector<int32_t>& values, const char* type) {
             auto list = rt::Array::create();
             for (int32_t value : values) {

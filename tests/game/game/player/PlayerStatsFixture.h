@@ -86,7 +86,7 @@ protected:
             rarities.emplace_back(rarity);
         }
         const std::vector<std::pair<int32_t, std::string>> elementNames = {
-            {kAquatic, "aquatic"}, {kFlame, "flame"}, {kFlora, "flora"},     {kLightning, "lightning"},
+            {kAquatic, "aquatic"}, {kFlame, "flame"}, {kFlora, "flora"}, {kLightning, "lightning"},
             {kSnow, "snow"},       {kTerra, "terra"}, {408, "wildcard"}, {93, "random"}};
         std::vector<rt::Value> elements;
         for (const auto& [id, name] : elementNames) {
@@ -114,9 +114,10 @@ protected:
                    vector(managers::vo::MonsterRarityTagVO::kAlias, rarities));
         table->set(managers::ElementManager::kDataKey, vector(managers::vo::ElementVO::kAlias, elements));
         table->set(managers::MonsterManager::kDataKey, vector(engine::MonsterTag::kAlias, tags));
-        for (std::string_view key : {managers::MonsterManager::kDataKeyShapes, managers::MonsterManager::kDataKeySkins,
-                                     managers::MonsterManager::kDataKeySkills, managers::MonsterManager::kDataKeyStatuses,
-                                     managers::MonsterManager::kDataKeyStatusTypes})
+        for (std::string_view key :
+             {managers::MonsterManager::kDataKeyShapes, managers::MonsterManager::kDataKeySkins,
+              managers::MonsterManager::kDataKeySkills, managers::MonsterManager::kDataKeyStatuses,
+              managers::MonsterManager::kDataKeyStatusTypes})
             table->set(key, rt::Value(rt::Array::create()));
         table->set(game::Macro::kDataKey, rt::Value(macros));
         table->set(managers::LocalizationManager::kDataKeyMessages, rt::Value(rt::Dictionary::create()));

@@ -23,7 +23,9 @@ protected:
         loot->m_ItemElementId = elementId;
         return loot;
     }
-    static int32_t entry(const engine::DDLArray& table, int32_t index) { return table.getAt(index).toInt32(); }
+    static int32_t entry(const engine::DDLArray& table, int32_t index) {
+        return table.getAt(index).toInt32();
+    }
 };
 
 TEST_F(PlayerStatsTest, RunesCountByRarityAndElementAndOnlyRunesWithAnEntryCount) {
@@ -174,13 +176,23 @@ TEST_F(PlayerStatsTest, DailyBonusTutorialAndTipFlags) {
     player->setAdvanceTipsFlag(2);
     EXPECT_EQ(player->m_PlayerSaveData->m_PlayerStatsSaveData->getAdvanceTipsFlag(), 2u);
 
-    // Star gems spent are tallied only while the refund tutorial runs.
-    m_Services->m_TutorialComplete = false;
+    // Star gems spent are tallied only until tutorial 64 completes, then given back.
+    player->m_PlayerSaveData->setCurrency2(100);
+    player->m_PlayerSaveData->m_PlayerStatsSaveData->setTotalCurrency2Spent(50);
     player->addTutorialStargems(30);
-    m_Services->m_TutorialComplete = true;
+    m_Services->m_CompleteTutorials = {64};
     player->addTutorialStargems(40);
     EXPECT_EQ(player->m_PlayerSaveData->getTutorialStargems(), 30);
-    EXPECT_EQ(m_Services->m_Calls.back(), "tutorialComplete 64");
+    player->returnTutorialStargems();
+    EXPECT_EQ(player->getCurrency2(), 130);
+    EXPECT_EQ(player->m_PlayerSaveData->getTutorialStargems(), 0);
+    EXPECT_EQ(player->m_PlayerSaveData->m_PlayerStatsSaveData->getTotalCurrency2Earned(), 130);
+    EXPECT_EQ(player->m_PlayerSaveData->m_PlayerStatsSaveData->getTotalCurrency2Spent(), 0);
+    // With nothing tallied the totals still restart from the balance.
+    player->m_PlayerSaveData->m_PlayerStatsSaveData->setTotalCurrency2Spent(9);
+    player->returnTutorialStargems();
+    EXPECT_EQ(player->getCurrency2(), 130);
+    EXPECT_EQ(player->m_PlayerSaveData->m_PlayerStatsSaveData->getTotalCurrency2Spent(), 0);
 }
 
 } // namespace
