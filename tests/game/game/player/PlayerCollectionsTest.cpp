@@ -119,14 +119,27 @@ TEST_F(PlayerCollectionsTest, DeletingByIndexRemovesEveryListedTalismanOfThatInd
     EXPECT_EQ(player->getTalismansList().size(), 1u);
 }
 
-TEST_F(PlayerCollectionsTest, AnotherPlayersRejectedTalismanIsDroppedInMemoryOnly) {
-    makeMainPlayer();
+// Another player's records are read-only, new ones included: nothing of it is ever sent.
+TEST_F(PlayerCollectionsTest, AnotherPlayersCollectionsChangeInMemoryOnly) {
+    auto main = makeMainPlayer();
     auto other = makeOtherPlayer(7);
-    auto rejected = savedTalisman(*other, 0, 1);
-    const size_t dirty = engine::DDLRegistry::dirtyObjects().size();
+    savedTalisman(*other, 0, 1);
+    engine::DDLRegistry::collectDirtyEnvelopes();
+
     other->deleteTalismanDataByIndex(1);
     EXPECT_TRUE(savedTalismans(*other).empty());
-    EXPECT_EQ(engine::DDLRegistry::dirtyObjects().size(), dirty);
+    other->addStoreItemData(3);
+    other->addItemRecipeProgress(4);
+    other->addSkillPointProgress(5);
+    other->incEvoItemCount(6, 1);
+    other->addNewTalismanData();
+    other->setMonsterEncounterDataSeen(9, 0);
+    EXPECT_EQ(other->getEvoItemCount(6), 1);
+    EXPECT_TRUE(other->hasSeenMonsterId(9));
+    EXPECT_FALSE(engine::DDLRegistry::collectDirtyEnvelopes().has_value());
+
+    main->addStoreItemData(3);
+    EXPECT_TRUE(engine::DDLRegistry::collectDirtyEnvelopes().has_value());
 }
 
 TEST_F(PlayerCollectionsTest, StoreItemRecordsAndTheItemsUnlockingAtALevel) {
