@@ -56,6 +56,27 @@ namespace io2 {
 class ItemSaveData;
 }
 
+// ---- forward declarations: stats ----
+namespace io2 {
+class EvoItemSaveData;
+class ItemRecipeSaveData;
+class PlayerStatsSaveData;
+class SkillPointSaveData;
+class StoreItemSaveData;
+class TalismanSaveData;
+} // namespace io2
+namespace engine {
+class LootTag;
+class MonsterTag;
+} // namespace engine
+namespace managers::vo {
+class EggDataVO;
+}
+namespace game::vo {
+struct JournalProgressVO;
+}
+// ---- end forward declarations: stats ----
+
 namespace game {
 
 class CustomEvent;
@@ -609,6 +630,187 @@ public:
     // ---- statistics counters, collections, bestiary (stats) ----
     // ================================================================
 
+    // ---- battle styles of the battle scene ----
+    static constexpr int32_t kBattleStyleNormal = 0;
+    static constexpr int32_t kBattleStyleAuto = 1;
+    static constexpr int32_t kBattleStyleTotalControl = 2;
+    static constexpr int32_t kBattleStyleCOUNT = 3;
+
+    // ---- statistics counters ----
+    // Rarity orders are 0 (common) to 5 (legendary); readers taking an order
+    // return the sum of the whole table for -1. Counter events go to the
+    // main player whichever player changes.
+    void increaseFusionCount();
+    int32_t getTotalFuses() const;
+    void increasePvpWinsCount();
+    void setPvpWinsCount(int32_t count);
+    int32_t getTotalPvpBattlesWon() const;
+    void increasePvpLoseCount();
+    int32_t getTotalPvpBattlesLost() const;
+    void increaseChallengeWinsCount();
+    int32_t getTotalChallengeBattlesWon() const;
+    void increaseCreateCrystalCount(const std::shared_ptr<tracked::CrystalDataVO>& crystal,
+                                    int32_t rarityOrder);
+    int32_t getTotalCrystalsCreated(int32_t rarityOrder) const;
+    // Counted at the rarity order of the pet that received the crystal.
+    void increaseFuseCrystalCount(const PetPtr& pet);
+    int32_t getTotalCrystalsUsed(int32_t rarityOrder) const;
+    void increaseTotalCrystalsFromMaxBeast(int32_t rarityOrder);
+    int32_t getTotalMaxLevelBeastCrystallized(int32_t rarityOrder) const;
+    void addToTotalPetsReachedMaxLevel(int32_t rarityOrder);
+    int32_t getTotalPetsReachedMaxLevel(int32_t rarityOrder) const;
+    // A hatch of the definition's rarity; also raises the highest rarity hatched.
+    void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition);
+    // 0 for an unknown rarity name.
+    int32_t getHatchCountByRarity(std::string_view rarityName) const;
+    int32_t getTotalHatchCount() const;
+    // Never lowers it; nothing without a save record.
+    void updateHighestRarityHatched(int32_t rarityOrder);
+    // 0 without a save record.
+    int32_t getHighestRarityHatched() const;
+    // A breeding of the egg's monster's element.
+    void increaseBreedCount(const std::shared_ptr<managers::vo::EggDataVO>& egg);
+    // 0 for an unknown element name.
+    int32_t getBreedCountByElement(std::string_view elementName) const;
+    int32_t getTotalBreedCount() const;
+    void increaseBreedCountByRarity(int32_t rarityOrder);
+    int32_t getBreedCountByRarity(int32_t rarityOrder) const;
+    // Counts a rune loot won in battle (other loot changes nothing); a rune
+    // whose rarity or element has no entry (legendary included) is logged
+    // and not counted.
+    void increaseSeenBattleRune(const std::shared_ptr<engine::LootTag>& loot);
+    // 0 when the rarity or the element has no entry.
+    int32_t getSeenBattleRuneCountByRarityAndElement(int32_t rarityId, int32_t elementId) const;
+    // 0 for null loot.
+    int32_t getSeenBattleRuneCountByLootItem(const std::shared_ptr<engine::LootTag>& loot) const;
+    void addLunarJackedToTotal(double amount);
+    double getTotalLunarJacked() const;
+    void nukeTotalLunarJacked();
+    // One more daily bonus, given now.
+    void increaseDailyBonusCount();
+    void setLastDailyBonusGiven(int32_t time);
+    void setTutorialIndex(int32_t index);
+    int32_t getTutorialIndex() const;
+    void setTutorialId(int32_t id);
+    int32_t getTutorialId() const;
+    void setTutorialLastId(int32_t id);
+    int32_t getTutorialLastId() const;
+    // Bit n: the tutorial dialog numbered n was viewed.
+    void setTutorialDialogs(uint32_t dialogs);
+    uint32_t getTutorialDialogs() const;
+    // Gives the tally back, then restarts the star-gem totals from the balance.
+    void returnTutorialStargems();
+    // Replaces the whole set.
+    void setAdvanceTipsFlag(uint32_t flags);
+
+    // ---- elements seen in breeding ----
+    // The element's bit: "aquatic" 1, "flame" 2, "flora" 4, "lightning" 8,
+    // "snow" 16, "terra" 32; -1 for any other name.
+    static int32_t elementNameToPositionInSeenBreedingList(std::string_view elementName);
+    // The entry of an unordered pair of parent elements: 6 x the lower
+    // position + the higher; -1 when either has no position among the six.
+    static int32_t getElementsPositionInSeenBreedingList(int32_t elementIdOne, int32_t elementIdTwo);
+    // The offspring element bits seen for the pair; 0 for a pair without an entry.
+    int32_t getElementsSeenInBreeding(int32_t elementIdOne, int32_t elementIdTwo) const;
+    // Sets the offspring's bit in the pair's entry; a pair without an entry
+    // or an offspring element without a bit records nothing.
+    void markElementAsSeenInBreeding(int32_t offspringElementId, int32_t parentElementIdOne,
+                                     int32_t parentElementIdTwo);
+
+    // ---- collections: store items ----
+    // Null when there is none.
+    std::shared_ptr<io2::StoreItemSaveData> getStoreItemData(int32_t storeItemId) const;
+    // The existing record, else a new one at state 0.
+    std::shared_ptr<io2::StoreItemSaveData> addStoreItemData(int32_t storeItemId);
+    // The store items of the player's records that unlock at the level, once
+    // per record; empty when none does.
+    std::vector<rt::ObjectPtr> getStoreItemsByLevel(int32_t level) const;
+    int32_t getUnlockedAndUnseenStoreItems() const;
+
+    // ---- collections: talismans ----
+    // m_Talismans itself (sorting it sorts the player's).
+    std::vector<std::shared_ptr<tracked::TalismanDataVO>>& getTalismansList();
+    // Null when no talisman has that index.
+    std::shared_ptr<tracked::TalismanDataVO> getTalismanByIndex(int32_t index) const;
+    // Hands out 0, 1, 2...; the record keeps the next one.
+    int32_t getNextTalismanIndex();
+    // A new record appended to the player's talismans, with the next index.
+    std::shared_ptr<io2::TalismanSaveData> addNewTalismanData();
+    // Appends a talisman not yet listed and has the main player's list re-sorted.
+    void addTalismanData(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
+    // Drops the talisman and destroys its record.
+    void deleteTalismanDataByData(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
+    // Drops talismans by index and destroys their records. When the player's
+    // saved talismans hold a record of that index that no listed talisman
+    // wraps (one the loader rejected), that record alone is removed from the
+    // saved list and destroyed, and listed talismans sharing its index stay.
+    // Otherwise every listed talisman of that index goes, with its record.
+    // So the loader, walking the saved list in order, calls this for a
+    // rejected record and then examines the same position again (the next
+    // record moved into it). Another player's records are read-only: the
+    // removal stays in memory.
+    void deleteTalismanDataByIndex(int32_t index);
+
+    // ---- collections: item recipes and skill points (achievements) ----
+    std::shared_ptr<io2::ItemRecipeSaveData> getItemRecipeProgress(int32_t recipeId) const;
+    // Creates the record at state 1 unless there is one.
+    void addItemRecipeProgress(int32_t recipeId);
+    void deleteItemRecipeProgress(int32_t recipeId);
+    std::shared_ptr<io2::SkillPointSaveData> getSkillPointProgress(int32_t skillPointId) const;
+    // Creates the record at state 0 unless there is one.
+    void addSkillPointProgress(int32_t skillPointId);
+    void deleteSkillPointProgress(int32_t skillPointId);
+    // Destroys every skill point record of the main player.
+    void nukeSkillPointProgress();
+    // Counts of this player's records by the main player's status of each.
+    int32_t getCompletedAndCollectedAchievementsCount() const;
+    int32_t getCompleteAchievementsCount() const;
+    int32_t getRecentlyUnlockedAchievements() const;
+    int32_t getUnlockedAndCompleteAchievements() const;
+
+    // ---- collections: battle style, advance tips, evolution items ----
+    int32_t getBattleStyle() const;
+    // Announces a change ("kEventAutoBattleToggled"); the same style does nothing.
+    void setBattleStyle(int32_t style);
+    // Normal, auto, total control (skipped until unlocked), normal...
+    void toggleBattleStyle();
+    bool getAutoBattleToggle() const;
+    void updateAutoBattleToggle(bool flag);
+    // On the main player: true when one of the bits was seen; otherwise
+    // marks them seen and returns false.
+    bool hasSeenAdvanceTip(uint32_t tipBits);
+    // Null when there is none and create is false.
+    std::shared_ptr<io2::EvoItemSaveData> getEvoItem(int32_t itemId, bool create);
+    // 0 without a record (none is created).
+    int32_t getEvoItemCount(int32_t itemId);
+    void incEvoItemCount(int32_t itemId, int32_t amount);
+    // Never below 0.
+    void decEvoItemCount(int32_t itemId, int32_t amount);
+
+    // ---- bestiary ----
+    // Encounter keys: monster id in the low 29 bits, evolution stage above.
+    // Key 0 (monster 0 at stage 0) cannot be told from a free slot: it is
+    // logged and never recorded.
+    void setMonsterEncounterDataSeen(int32_t monsterId, int32_t evolutionStage);
+    // Seen and owned; announced on the main player (and as an evolution
+    // above stage 0).
+    void setMonsterEncounterDataOwned(int32_t monsterId, int32_t evolutionStage);
+    // state: kEncounterSeen or kEncounterSeenAndOwn.
+    void setMonsterEncounterData(int32_t key, uint32_t state);
+    // The first free slot takes the key; a new record when all are taken.
+    void addMonsterEncounterData(int32_t key);
+    void resetMonsterEncounterData();
+    bool hasSeenMonsterByIdAndEvolution(int32_t monsterId, int32_t evolutionStage) const;
+    bool hasOwnedMonsterByIdAndEvolution(int32_t monsterId, int32_t evolutionStage) const;
+    // At any evolution stage.
+    bool hasSeenMonsterId(int32_t monsterId) const;
+    bool hasOwnedMonsterById(int32_t monsterId) const;
+    // Owned journal entries of the catalogue's definitions, of how many; an
+    // empty name does not filter. Per evolution, each entry of a
+    // definition's evolution list counts.
+    vo::JournalProgressVO getBeastJournalProgress(std::string_view rarityName, std::string_view elementName,
+                                                  bool perEvolution) const;
+
     // ---- end stats ----
 
     // ================================================================
@@ -886,6 +1088,10 @@ private:
     // ---- end private: buildings ----
 
     // ---- private: stats ----
+    // The statistics child record; null without a save record.
+    io2::PlayerStatsSaveData* statsSaveData() const;
+    // Dispatches a counter's event on the main player (none without one).
+    static void dispatchOnMainPlayer(std::string_view type, const rt::Value& payload);
     // ---- end private: stats ----
 
     // ---- private: pets ----

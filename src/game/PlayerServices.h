@@ -139,6 +139,11 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
+    // Store: the store item of that id (its fields "m_Conditions" and
+    // "m_TieredConditions" read by name), or null. Default: null.
+    virtual rt::ObjectPtr getStoreItemById(int32_t storeItemId);
+    // Store: how many items of the main store tabs are unlocked but unseen. Default: 0.
+    virtual int32_t getMainStoreItemsUnlockedAndUnseenCount();
     // ---- end stats ----
 
     // ---- pets ----

@@ -199,6 +199,21 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
+    // Store items: (id, item).
+    std::vector<std::pair<int32_t, rt::ObjectPtr>> m_StoreItems;
+    int32_t m_UnlockedAndUnseenStoreItems = 0;
+    rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
+        m_Calls.push_back("getStoreItemById " + std::to_string(storeItemId));
+        for (const auto& [id, item] : m_StoreItems) {
+            if (id == storeItemId)
+                return item;
+        }
+        return nullptr;
+    }
+    int32_t getMainStoreItemsUnlockedAndUnseenCount() override {
+        m_Calls.push_back("getMainStoreItemsUnlockedAndUnseenCount");
+        return m_UnlockedAndUnseenStoreItems;
+    }
     // ---- end stats ----
 
     // ---- pets ----
