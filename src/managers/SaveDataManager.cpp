@@ -140,7 +140,8 @@ void SaveDataManager::loadPlayerData(std::string_view serviceName, int32_t playe
         TransactionManager::queue(serviceName, onReply, rt::Value(readableVersions()));
 }
 
-bool SaveDataManager::forgetLoadCallback(int32_t playerId, const std::function<bool(const LoadCallback&)>& isOwner) {
+bool SaveDataManager::forgetLoadCallback(int32_t playerId,
+                                         const std::function<bool(const LoadCallback&)>& isOwner) {
     auto waiting = s_CompleteFunctions.find(playerId);
     if (waiting == s_CompleteFunctions.end() || (isOwner && !isOwner(waiting->second)))
         return false;

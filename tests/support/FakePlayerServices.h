@@ -23,7 +23,9 @@ public:
     rt::ObjectPtr m_DailyBonusReward;
     GiftListCallback m_GiftCallback;
 
-    void migrateHudBindings(game::Player&, game::Player&) override { m_Calls.push_back("migrateHudBindings"); }
+    void migrateHudBindings(game::Player&, game::Player&) override {
+        m_Calls.push_back("migrateHudBindings");
+    }
     void registerLootHandler(game::Player&) override { m_Calls.push_back("registerLootHandler"); }
     void unregisterUnclaimedRewardHandler(int32_t handlerId) override {
         m_Calls.push_back("unregisterUnclaimedRewardHandler " + std::to_string(handlerId));
@@ -41,7 +43,9 @@ public:
         m_Calls.push_back("getPlayfieldTileByLuid " + std::to_string(luid));
         return luid == m_PlayfieldTileLuid ? m_PlayfieldTile : nullptr;
     }
-    void startLevelMusic(int32_t region) override { m_Calls.push_back("startLevelMusic " + std::to_string(region)); }
+    void startLevelMusic(int32_t region) override {
+        m_Calls.push_back("startLevelMusic " + std::to_string(region));
+    }
     rt::ObjectPtr getDailyBonusReward(int32_t lastDailyBonusGiven, int32_t totalDailyBonusGiven) override {
         m_Calls.push_back("getDailyBonusReward " + std::to_string(lastDailyBonusGiven) + " " +
                           std::to_string(totalDailyBonusGiven));
