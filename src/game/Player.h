@@ -341,6 +341,31 @@ public:
     // ---- loading, save-data upgrades, first-time data, job reconciliation (load) ----
     // ================================================================
 
+    // ---- loading from save data ----
+    // The completion of the transport's load (also called directly by the
+    // recovery of lost player data): rebuilds the runtime tables from the
+    // save record, reconciles pets with building jobs, sets up a new player
+    // and dispatches EVENT_PLAYER_DATA_LOADED. A destroyed player is not loaded.
+    void loadPlayerHandler();
+    // Remembers the level now loaded as the one to return to.
+    void setPrevLevelData();
+    // Returns to the remembered level; false when there is none (or unknown).
+    bool loadPrevLevel();
+
+    // ---- save-data upgrades and first-time data ----
+    // Registers the upgrades of old saved data with the save registry; once.
+    static void registerSaveDataUpgrades();
+    static void updatePromotionSaveDataFrom1To2(rt::Object& data);
+    // The one-time set-up of the session's own new player; runs on every load.
+    void initFirstTimePlayerData();
+    bool getFirstTimePlayer() const;
+    // Opens the first-pet dialog when the main player has no pets.
+    static void checkForNoPets();
+    // Detaches the main player from its saved state and timers before a reload.
+    static void reloadSaveData();
+    // Hands the saved reward gifts to the gift list, newest first.
+    void populateRewardGifts();
+
     // ---- end load ----
 
     // ================================================================
@@ -535,6 +560,15 @@ private:
     // ---- end private: server ----
 
     // ---- private: load ----
+    void loadSavedData();
+    void loadSavedTalismans();
+    void loadSavedPets();
+    void loadSavedStoreItems();
+    void reconcilePetsWithBuildingJobs();
+    void updateDaysPlayed();
+    // Whether loading may write repairs back to the save record (the main
+    // player only: other players' records are read-only views).
+    bool loadWritesBack() const;
     // ---- end private: load ----
 
     // ---- private: vars ----
