@@ -117,7 +117,15 @@ Player::PlayerPtr Player::create(const rt::Value& options) {
     if (player->m_IsLevelEditor)
         return player;
     std::string name = rt::Value(player->playerID).toString();
-    player->m_PlayerSaveData = io2::PlayerSaveData::create(name, nullptr);
+    try {
+        player->m_PlayerSaveData = io2::PlayerSaveData::create(name, nullptr);
+    } catch (...) {
+        // The id's record is taken by a live player: no half-built player
+        // stays registered.
+        auto& all = playerStatics().allInstances;
+        all.erase(std::remove(all.begin(), all.end(), player), all.end());
+        throw;
+    }
     if (!player->m_IsMainPlayerOption || Globals::isSpoofing())
         player->m_PlayerSaveData->setReadWrite(false);
     rt::Log::info(kPlayerCoreLog, "Player " + playerCoreAddress(player) + " saveData " +
@@ -425,8 +433,9 @@ void Player::onEventStatTracker(gpu2d::events::Event& event) {
         return;
     auto data = std::dynamic_pointer_cast<AppointmentEventData>(custom->m_Data);
     const auto appointment = data ? data->m_Appointment : nullptr;
+    // An appointment always carries an egg record; "has an egg" is one that names an egg.
     if (!appointment || appointment->getType() != kPlayerCoreBreedingAppointment ||
-        !appointment->getEggData())
+        !appointment->getEggData() || !appointment->getEggData()->isValid())
         return;
     auto tile = PlayerServices::get().getPlayfieldTileByLuid(appointment->getTileLuid());
     if (!tile)

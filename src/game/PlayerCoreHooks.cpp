@@ -7,11 +7,15 @@ namespace game {
 // The lifecycle's calls into the operations of the other topics of the
 // player: loading, server fields, game variables and pets.
 
-void Player::loadPlayerHandlerCore() {}
+void Player::loadPlayerHandlerCore() {
+    loadPlayerHandler();
+}
 
 void Player::refreshAdminActionsCore() {}
 
-void Player::registerSaveDataUpgradesCore() {}
+void Player::registerSaveDataUpgradesCore() {
+    registerSaveDataUpgrades();
+}
 
 void Player::updateRechargablesCore() {}
 
