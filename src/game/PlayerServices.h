@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class RewardTag;
+class Tile;
+} // namespace engine
+
 namespace game {
 
 class Player;
@@ -38,6 +43,26 @@ public:
     // ---- end server ----
 
     // ---- load ----
+    // Tips follow this player's events (TipsManager.startListening).
+    virtual void startTipsListening(Player& player);
+    // The total-control battle style is open to the main player's level
+    // (TutorialManager.showTotalControlButton).
+    virtual bool showTotalControlButton();
+    // The store has finished its start-up (StoreManager.inited).
+    virtual bool storeInited();
+    // The level the game has loaded (Game.getCurLevel); -1 when none.
+    virtual int32_t currentLevelId();
+    // Loads a level in the game (the game instance's loadLevel).
+    virtual void loadLevel(int32_t levelId);
+    // Opens the first-pet selection (HudCreationManager.selectFirstPetDialog).
+    virtual void selectFirstPetDialog();
+    // Cancels a building's job of that type in that slot
+    // (BuildingManager.cancelAppointment): 0 when done, -1 when there is none.
+    virtual int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot);
+    // Adds one reward gift to the gift list (FriendsScrollCollection.addRewardGift).
+    virtual void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                                     const std::shared_ptr<engine::RewardTag>& reward,
+                                     const std::string& giverName, int64_t sortKey);
     // ---- end load ----
 
     // ---- vars ----
