@@ -299,6 +299,64 @@ public:
     // and pets, and marks it destroyed.
     void cleanup();
 
+    // Listens to the server-time ticks: updateRechargables on the one-second
+    // timer, testVipEligibilityEvent on the five-second one, both held weakly
+    // (a dead player is skipped). Migration and the session controller call it;
+    // detach and cleanup undo it.
+    void registerTimerListeners();
+    void unregisterTimerListeners();
+
+    // ---- class state set by init (reset() restores it) ----
+    static inline bool s_OnGameLoadComplete = false;
+    static inline bool s_StatEventEventListenersInstalled = false;
+    static inline int32_t s_BigLunarSoundId = -1;
+    static inline int32_t s_SmallLunarSoundId = -1;
+    static inline int32_t s_Currency2SoundId = -1;
+    static inline int32_t s_BigLunarEffectValue = 0;
+
+    // ---- flags and options ----
+    // The top bar's counters; each setter dispatches "EVENT_UPDATE_TOP_HUD",
+    // also when the value does not change.
+    bool shouldShowCoins() const { return m_ShouldShowCoins; }
+    void setShouldShowCoins(bool value);
+    bool shouldShowStarGems() const { return m_ShouldShowStarGems; }
+    void setShouldShowStarGems(bool value);
+    bool shouldShowXP() const { return m_ShouldShowXP; }
+    void setShouldShowXP(bool value);
+    bool shouldShowGlowbugs() const { return m_ShouldShowGlowbugs; }
+    void setShouldShowGlowbugs(bool value);
+    // Dispatch "EVENT_SHOW_FLEE_BUTTON" and "EVENT_SHOW_GAMEPLAY_TIPS".
+    bool showFleeButton() const { return m_ShowFleeButton; }
+    void setShowFleeButton(bool value);
+    bool showGameplayTips() const { return m_ShowGameplayTips; }
+    void setShowGameplayTips(bool value);
+    // True also turns every HUD switch on for the main player (skipOnboarding).
+    bool skipAllOnboarding() const { return m_SkipAllOnboarding; }
+    void setSkipAllOnboarding(bool value);
+    // Sets the four counters, the flee button and the tips on the main player.
+    void skipOnboarding();
+    // Read only: always the stored 2; setting has no effect.
+    int32_t gender() const { return m_Gender; }
+    void setGender(int32_t value);
+    double totalPetValue() const { return m_TotalPetValue; }
+    // Stores max(value, 0).
+    void setTotalPetValue(double value);
+    int32_t battleCnt() const { return m_BattleCnt; }
+    void setBattleCnt(int32_t value);
+    // The sound options of the player's record (false without a record); the
+    // main player's also switch the sound system.
+    bool getMutedSound() const;
+    bool getMutedMusic() const;
+    void setMutedSound(bool muted);
+    // Unmuting also starts the level music when none is playing and the
+    // player's data is loaded.
+    void setMutedMusic(bool muted);
+    // Offers the daily bonus when the last one is 23 hours or more away
+    // (either way) from the server time; the record's counts stay as they are.
+    void handleDailyEvent();
+    // The default party's pets to the log, one line each.
+    void tracePartyStats();
+
     // ---- interfaces of the battle and creature rules ----
     const std::vector<PetPtr>& pets() const override { return m_Pets; }
     int32_t level() const override { return m_Level; }
@@ -989,6 +1047,29 @@ private:
     bool m_IsLevelEditor = false;
     bool m_IsLeaderboardPlayer = false;
     bool m_LoadBlobData = true;
+    // Timer listeners (bound members: removal finds them by identity).
+    void onSecondTimerCore(rt::Event& event);
+    void onFiveSecondTimerCore(rt::Event& event);
+    // The save records' load reply has been applied.
+    void onLoadReplyCore();
+    // The constructor's request for the records and, for the main player,
+    // the statistics listeners and the battle log.
+    void requestRecordsCore();
+    // Installs this player as the managers' local player (creature, combat,
+    // talisman rules and platform facts), or takes it out again when it is installed.
+    static void installManagersPlayerCore(const PlayerPtr& player);
+    void uninstallManagersPlayerCore();
+    friend struct PlayerCoreLoadCompletion;
+    // Calls into the other topics' operations (PlayerCoreHooks.cpp).
+    void loadPlayerHandlerCore();
+    static void refreshAdminActionsCore();
+    static void registerSaveDataUpgradesCore();
+    void updateRechargablesCore();
+    void testVipEligibilityEventCore();
+    static void onGiftsToClaimCore(const rt::ArrayPtr& gifts);
+    static void preloadPetImagesCore();
+    PetPtr petByPetIndexCore(int32_t petIndex) const;
+    std::vector<PetPtr> defaultPartyAsPetsCore() const;
     // ---- end private: core ----
 
     // ---- private: server ----

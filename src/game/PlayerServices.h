@@ -32,6 +32,10 @@ class RewardTag;
 class Tile;
 } // namespace engine
 
+namespace engine {
+class Tile;
+}
+
 namespace game {
 
 class Player;
@@ -56,6 +60,38 @@ public:
     virtual ~PlayerServices();
 
     // ---- core ----
+    // What the tutorial service knows of a tutorial.
+    struct TutorialInfo {
+        int32_t id = 0;
+        std::string name;
+    };
+    // The callback of the gift service: the gifts waiting (null: none).
+    using GiftListCallback = std::function<void(const rt::ArrayPtr& gifts)>;
+
+    // HUD data bindings move from the old player to the new one (HUD variables).
+    virtual void migrateHudBindings(Player& oldPlayer, Player& newPlayer);
+    // Registers the player's three reward handlers with the reward service and
+    // keeps their ids on the player (loot service).
+    virtual void registerLootHandler(Player& player);
+    // Removes one reward handler (loot service).
+    virtual void unregisterUnclaimedRewardHandler(int32_t handlerId);
+    // Asks for the player's battle log; the default queues "getBattleLog".
+    virtual void loadBattleLog();
+    // Asks for the gifts waiting for the player; the default queues
+    // "getGiftsForPlayerId" with the id and hands the reply's list on.
+    virtual void getGiftsToClaim(double playerId, GiftListCallback callback);
+    // The tutorial with that id, or null (tutorial service).
+    virtual std::shared_ptr<const TutorialInfo> getTutorial(int32_t tutorialId);
+    // The tile of the current playfield with that luid; null without a
+    // playfield or such a tile.
+    virtual std::shared_ptr<engine::Tile> getPlayfieldTileByLuid(int32_t luid);
+    // Starts the current level's music ({"region": region}, session controller).
+    virtual void startLevelMusic(int32_t region);
+    // The reward of the day for the last bonus time and the bonuses given;
+    // null for none (daily bonus service).
+    virtual rt::ObjectPtr getDailyBonusReward(int32_t lastDailyBonusGiven, int32_t totalDailyBonusGiven);
+    // Offers the reward as the daily bonus gift (friends widget).
+    virtual void setDailyBonusGift(const rt::ObjectPtr& reward);
     // ---- end core ----
 
     // ---- server ----

@@ -140,6 +140,15 @@ void SaveDataManager::loadPlayerData(std::string_view serviceName, int32_t playe
         TransactionManager::queue(serviceName, onReply, rt::Value(readableVersions()));
 }
 
+bool SaveDataManager::forgetLoadCallback(int32_t playerId,
+                                         const std::function<bool(const LoadCallback&)>& isOwner) {
+    auto waiting = s_CompleteFunctions.find(playerId);
+    if (waiting == s_CompleteFunctions.end() || (isOwner && !isOwner(waiting->second)))
+        return false;
+    s_CompleteFunctions.erase(waiting);
+    return true;
+}
+
 void SaveDataManager::onIo2LoadCompleteEvent(int32_t requestedPlayerId, const rt::ArrayPtr& reply) {
     // The reply names its player; should it name one nobody waits for, the
     // requester's callback still runs, so no load hangs on a bad reply.
