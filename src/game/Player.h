@@ -904,6 +904,115 @@ public:
     // ---- pets and parties (pets) ----
     // ================================================================
 
+    // ---- pet indices (a pet of the main player takes its index when built) ----
+    // The next pet index, which becomes the highest; -1 while no save record
+    // is attached (nothing stored then).
+    int32_t newPetIndex() override;
+    // Raises the record's highest pet index to index; never lowers it.
+    void updateMaxPetIndex(int32_t index) override;
+    // The highest pet index handed out so far; -1 without a save record.
+    int32_t getMaxPetIndex() const;
+
+    // ---- creating, deleting and selling pets ----
+    // A pet of this player made from the monster's definition and level
+    // only (a new record in the save record's pets); announces
+    // EVENT_NEW_PET on the main player. The name and options are not used.
+    PetPtr newPet(const engine::Monster& monster, std::string_view name, const rt::Value& options);
+    // newPet of a template monster of that definition and level; null (and
+    // nothing made) for an unknown definition.
+    PetPtr newPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions,
+                      std::string_view name, const rt::Value& options);
+    // newPetById, then the pet is placed at the position's x and y on the
+    // home playfield when that is shown (position may be null: not placed).
+    void addPetFromLoot(int32_t monsterId, int32_t level, const engine::IsoVec* position);
+    // Developer command: newPetById, homes for homeless pets, and the pet
+    // into the fifth slot of the main player's default party.
+    PetPtr debugNewPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions,
+                           std::string_view name, const rt::Value& options);
+    // Removes one of this player's pets and what refers to it (cached art,
+    // party slots, building jobs when this player's level is shown, its
+    // talisman, its record); announces EVENT_REMOVE_PET. False, with no
+    // change, for a pet that is not this player's.
+    bool deletePet(const PetPtr& pet);
+    // Deletes the pet from the main player, then pays the main player the
+    // rarity's sell price and one rune of the pet's element and rarity.
+    // False, with nothing paid, when the pet is not the main player's.
+    bool sellPet(const PetPtr& pet);
+
+    // ---- looking pets up ----
+    // Whether this very object is one of this player's pets.
+    bool isPlayerPet(const engine::Monster* monster) const;
+    // Pets of that definition at or above the level.
+    int32_t getPetCount(int32_t monsterId, int32_t minLevel = 0) const;
+    // The first pet with that pet index; null for a negative index or none.
+    PetPtr getPetByPetIndex(int32_t index) const;
+    // The pet of highest level (the earlier on a tie) among the default
+    // party's pets (partyOnly) or all pets; null when there is none.
+    PetPtr getHighestLevelPet(bool partyOnly) const;
+    // The first pet (in pets order) of a starter definition; without one,
+    // the first pet unless strict; else null.
+    PetPtr getStarterPet(bool strict) const;
+    // The starter pet's name (the first pet's without one); "" without pets.
+    std::string starterPetName() const;
+    // The starter pet's element name; without a starter pet a random
+    // starter element (the general random source), so reads may differ.
+    std::string starterPetType() const;
+    // The localised text on what the starter pet's element is strong against; "" without pets.
+    std::string starterPetStrongAgainstType() const;
+
+    // ---- the pets' HUD art (static cache, weak keys) ----
+    // A fresh cache holding the art of every pet of the main player (the
+    // earlier cache's entries are dropped, not unloaded).
+    static void preloadPetImages();
+    // (Re)loads one pet's full-body and portrait clips into the cache.
+    static void preloadSelectedPetImage(const PetPtr& pet);
+    // Releases one pet's cached clips; nothing before the cache exists.
+    static void unloadSelectedPetImage(const PetPtr& pet);
+    // Drops the cache (tests).
+    static void resetPetImageCache();
+    // The cache; null until preloadPetImages first runs.
+    class PetImageCache;
+    static std::unique_ptr<PetImageCache> s_CachedPetImages;
+
+    // ---- jack offset: the share of lunar a taker may take, by strength ----
+    // jackOffsetByPower of both players' getTopTenAverageMonsterPower.
+    static double jackOffset(const Player& taker, const Player& victim);
+    // f x (victim - taker) ^ e / victim ("lunarJackBPOffset": e, f), clamped to -1 .. 0.3.
+    static double jackOffsetByPower(int32_t takerPower, int32_t victimPower);
+    // The same on levels ("lunarJackLevelOffset"), the power term truncated to an int.
+    static double jackOffsetByLevel(int32_t takerLevel, int32_t victimLevel);
+
+    // ---- party slots (parties: kPartyIdDefault .. kPartyIdCOUNT - 1) ----
+    // Puts the pet index (-1: empty) into the slot (clamped to 0 .. 5),
+    // first emptying the slot that already holds it; the default party is
+    // written to the save record; the party is recounted. Unknown party ids
+    // are ignored.
+    void setPartySlot(int32_t slot, int32_t petIndex, int32_t partyId);
+    // Empties every slot of the party.
+    void clearParty(int32_t partyId);
+    // The occupied slots of the party; for the default party also written
+    // to the save record's "partyLength".
+    int32_t calculatePartyLength(int32_t partyId);
+    // The pet of the slot; null for an empty slot or an unknown pet.
+    PetPtr getPetFromPartySlot(int32_t slot, int32_t partyId) const;
+    // One entry per slot of the party, each the pet or null: null also for
+    // a pet incubating or feeding a fusion, and, in the default party unless
+    // keepBusy, for one breeding or fusing. eventId names a tournament (-1: none).
+    std::vector<PetPtr> createPartyAsPets(bool keepBusy, int32_t partyId, int32_t eventId) const;
+
+    // ---- power measures ----
+    // The count strongest pets, weakest first; on equal power the pet met
+    // later in pets stands first, the one met earlier is kept.
+    std::vector<PetPtr> getTopPets(int32_t count) const;
+    bool isTopBeast(const PetPtr& pet, int32_t count) const;
+    // The average power of the ten strongest pets (int sums); 0 without pets.
+    int32_t getTopTenAverageMonsterPower() const;
+    // The sum of the party's pets' powers (int sums), empty slots skipped.
+    int32_t getPartyPower(int32_t partyId) const;
+    // Power by rarity group (at most six pets each, weighted by rarity),
+    // groups weighted by rank ("challengePowerTeamWeights").
+    int32_t getAllianceChallengePower() const;
+
     // ---- end pets ----
 
     // ================================================================
@@ -1106,6 +1215,12 @@ private:
     // ---- end private: stats ----
 
     // ---- private: pets ----
+    // Pays the main player's sale of a pet in lunar.
+    void payPetSale(int32_t price, std::string_view reason);
+    // One entry per slot value: the pet, or null when the slot is empty, the
+    // pet unknown or busy as createPartyAsPets says.
+    std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
+                                                       bool keepBusy, int32_t partyId) const;
     // ---- end private: pets ----
 };
 

@@ -36,6 +36,10 @@ namespace engine {
 class Tile;
 }
 
+namespace engine {
+class Pet;
+}
+
 namespace game {
 
 class Player;
@@ -205,6 +209,18 @@ public:
     // ---- end stats ----
 
     // ---- pets ----
+    // Playfield: places a new pet at (x, y) on the home playfield when the
+    // game shows the home world and the playfield exists; false otherwise.
+    virtual bool addPetToHomePlayfield(const std::shared_ptr<engine::Pet>& pet, double x, double y);
+    // Buildings: gives a home (habitat or storage) to the main player's pets without one.
+    virtual void findHomesForWaywardPets();
+    // Buildings: cancels every building appointment the pet index takes part in.
+    virtual void cancelAppointmentsUsingPet(int32_t petIndex);
+    // Game: whether the level being shown belongs to the player.
+    virtual bool isCurLevelOwner(const Player& player);
+    // Loot: grants the main player count evolution runes of the element and
+    // rarity, as a reward with the reason.
+    virtual void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason);
     // ---- end pets ----
 
 protected:

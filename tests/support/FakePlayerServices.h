@@ -281,6 +281,27 @@ public:
     // ---- end stats ----
 
     // ---- pets ----
+    bool m_OnHomePlayfield = false;
+    bool m_CurLevelOwnerIsPlayer = true;
+    double m_PlayfieldX = 0;
+    double m_PlayfieldY = 0;
+    bool addPetToHomePlayfield(const std::shared_ptr<engine::Pet>&, double x, double y) override {
+        // Whole coordinates in the line; the exact ones kept beside it.
+        m_Calls.push_back("addPetToHomePlayfield " + std::to_string(static_cast<long long>(x)) + " " +
+                          std::to_string(static_cast<long long>(y)));
+        m_PlayfieldX = x;
+        m_PlayfieldY = y;
+        return m_OnHomePlayfield;
+    }
+    void findHomesForWaywardPets() override { m_Calls.push_back("findHomesForWaywardPets"); }
+    void cancelAppointmentsUsingPet(int32_t petIndex) override {
+        m_Calls.push_back("cancelAppointmentsUsingPet " + std::to_string(petIndex));
+    }
+    bool isCurLevelOwner(const game::Player&) override { return m_CurLevelOwnerIsPlayer; }
+    void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason) override {
+        m_Calls.push_back("giveEvoRune " + std::to_string(elementId) + " " + std::to_string(rarityId) + " " +
+                          std::to_string(count) + " " + std::string(reason));
+    }
     // ---- end pets ----
 };
 
