@@ -4,9 +4,9 @@
 #include "contentc/SourceNotation.h"
 
 #include "engine/Crc.h"
+#include "engine/DDLBlobLoader.h"
 #include "engine/DDLObject.h"
 #include "engine/DDLRegistry.h"
-#include "engine/DDLBlobLoader.h"
 #include "engine/FastBase64.h"
 #include "generated/io2/Io2Global.h"
 #include "rt/amf/ByteArray.h"
@@ -43,8 +43,8 @@ std::optional<uint32_t> io2BlobsClassHash(const std::string& className) {
     return std::nullopt;
 }
 
-rt::Value io2BlobsRecord(const nlohmann::ordered_json& record, const std::string& root, const std::string& where,
-                         std::set<std::string>& paths) {
+rt::Value io2BlobsRecord(const nlohmann::ordered_json& record, const std::string& root,
+                         const std::string& where, std::set<std::string>& paths) {
     if (!record.is_object() || !record.contains("class") || !record["class"].is_string())
         throw ContentError(where + ": a record needs its \"class\"");
     const std::string className = record["class"].get<std::string>();
@@ -52,7 +52,8 @@ rt::Value io2BlobsRecord(const nlohmann::ordered_json& record, const std::string
     if (!classHash)
         throw ContentError(where + ": \"" + className + "\" is not a save-record class");
     const std::string path = record.value("path", std::string());
-    if (path.find("//") != std::string::npos || (!path.empty() && (path.front() == '/' || path.back() == '/')))
+    if (path.find("//") != std::string::npos ||
+        (!path.empty() && (path.front() == '/' || path.back() == '/')))
         throw ContentError(where + ": bad path \"" + path + "\"");
     const std::string fieldPath = path.empty() ? root : root + "/" + path;
     if (!paths.insert(fieldPath).second)
@@ -95,8 +96,9 @@ rt::Value io2BlobsRecord(const nlohmann::ordered_json& record, const std::string
 rt::ArrayPtr Io2Blobs::build(const std::filesystem::path& source) {
     const std::string name = source.filename().string();
     const nlohmann::ordered_json document = SourceNotation::parseFile(source, name);
-    if (!document.is_object() || !document.contains("playerId") || !document["playerId"].is_number_integer() ||
-        document["playerId"].get<int64_t>() <= 0 || document["playerId"].get<int64_t>() > INT32_MAX)
+    if (!document.is_object() || !document.contains("playerId") ||
+        !document["playerId"].is_number_integer() || document["playerId"].get<int64_t>() <= 0 ||
+        document["playerId"].get<int64_t>() > INT32_MAX)
         throw ContentError(name + ": \"playerId\" must be a positive int");
     const int32_t playerId = document["playerId"].get<int32_t>();
     if (!document.contains("records") || !document["records"].is_array())

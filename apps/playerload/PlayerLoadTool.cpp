@@ -14,6 +14,7 @@
 #include "engine/Tile.h"
 #include "game/Globals.h"
 #include "game/Player.h"
+#include "game/PlayerServices.h"
 #include "game/tracked/BuildingAppointmentDataVO.h"
 #include "game/tracked/BuildingDataVO.h"
 #include "game/tracked/TalismanDataVO.h"
@@ -26,6 +27,7 @@
 #include "managers/LocalizationManager.h"
 #include "managers/SaveDataManager.h"
 #include "managers/TimeManager.h"
+#include "managers/vo/BuildingTagVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -33,6 +35,7 @@
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +48,8 @@ namespace playerload {
 
 namespace {
 
-constexpr const char* kPlayerLoadUsage = "usage: playerload <reply.amf> [--data=<file>] [--other] [--saves]\n";
+constexpr const char* kPlayerLoadUsage =
+    "usage: playerload <reply.amf> [--data=<file>] [--other] [--saves]\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -75,12 +79,54 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
     return options;
 }
 
+// The logging defaults, but for the building service, which the load asks
+// for the jobs of the buildings: those come from the player's own building
+// records, and cancellations are recorded for the output.
+class PlayerLoadServices final : public game::PlayerServices {
+public:
+    std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId) override {
+        const auto tags =
+            managers::GlobalDataManager::getData("BuildingManager.allTags").as<rt::VectorObject>();
+        for (size_t i = 0; tags && i < tags->items().size(); ++i) {
+            auto tag = tags->items()[i].as<managers::vo::BuildingTagVO>();
+            if (tag && tag->id == buildingId)
+                return tag;
+        }
+        return nullptr;
+    }
+
+    std::optional<std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>>>
+    getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t, int32_t, int32_t,
+                        bool) override {
+        const auto& player =
+            game::Player::allInstances().empty() ? nullptr : game::Player::allInstances().back();
+        const auto building = player ? player->getBuildingData(tile->luid(), tile->levelID) : nullptr;
+        if (!building)
+            return std::nullopt;
+        std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> jobs;
+        for (const auto& [type, slots] : building->appointmentDataHash())
+            jobs.insert(jobs.end(), slots.begin(), slots.end());
+        if (jobs.empty())
+            return std::nullopt;
+        return jobs;
+    }
+
+    int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override {
+        m_Cancelled.push_back("cancelAppointment " + std::to_string(building.luid()) + " type " +
+                              std::to_string(type) + " slot " + std::to_string(slot));
+        return 0;
+    }
+
+    std::vector<std::string> m_Cancelled;
+};
+
 // The definitions table: a data file, or a content folder compiled here.
 rt::Value playerLoadTable(const std::optional<std::string>& data) {
     const std::filesystem::path path(data ? *data : std::string(VEX_PLAYERLOAD_CONTENT));
     if (std::filesystem::is_directory(path))
         return rt::Value(contentc::DataCompiler::buildTable(path));
-    return contentc::DataCompiler::decode(contentc::FileIo::readBytes(path), contentc::DataCompiler::scrambling());
+    return contentc::DataCompiler::decode(contentc::FileIo::readBytes(path),
+                                          contentc::DataCompiler::scrambling());
 }
 
 void playerLoadCatalogues(const rt::Value& table) {
@@ -122,26 +168,21 @@ void playerLoadPrintTables(const game::Player& player, std::ostream& output) {
     output << "player " << rt::num::toString(player.playerID) << (player.isMainPlayer() ? " main" : " other")
            << "\n";
     output << "partyLength " << record.getPartyLength() << "\n";
-    output << "party "
-           << playerLoadJoin(player.m_PartyPetIds[game::Player::kPartyIdDefault],
-                             [](int32_t id) { return std::to_string(id); })
-           << "\n";
+    output << "party " << playerLoadJoin(player.m_PartyPetIds[game::Player::kPartyIdDefault], [](int32_t id) {
+        return std::to_string(id);
+    }) << "\n";
     output << "battleEggQueue " << player.m_BattleEggQueue.size() << "\n";
     output << "battleCrystalQueue " << player.m_BattleCrystalQueue.size() << "\n";
-    output << "talismans "
-           << playerLoadJoin(player.m_Talismans, [](const auto& talisman) {
-                  return std::to_string(talisman->getIndex());
-              })
-           << "\n";
-    output << "buildTable "
-           << playerLoadJoin(player.buildTable,
-                             [](const auto& tile) {
-                                 return std::to_string(tile->luid()) + ":" + std::to_string(tile->id());
-                             })
-           << "\n";
+    output << "talismans " << playerLoadJoin(player.m_Talismans, [](const auto& talisman) {
+        return std::to_string(talisman->getIndex());
+    }) << "\n";
+    output << "buildTable " << playerLoadJoin(player.buildTable, [](const auto& tile) {
+        return std::to_string(tile->luid()) + ":" + std::to_string(tile->id());
+    }) << "\n";
     output << "activePlanetID " << player.activePlanetID << " planetID " << player.planetID << "\n";
     output << "homeworldExpansions "
-           << playerLoadJoin(player.homeworldExpansions, [](int32_t id) { return std::to_string(id); }) << "\n";
+           << playerLoadJoin(player.homeworldExpansions, [](int32_t id) { return std::to_string(id); })
+           << "\n";
     output << "buildingTable " << player.buildingTable.size() << "\n";
     for (const auto& building : player.buildingTable) {
         if (!building)
@@ -151,18 +192,15 @@ void playerLoadPrintTables(const game::Player& player, std::ostream& output) {
                    << playerLoadJoin(slots, [](const auto& slot) { return std::to_string(slot->getSlot()); })
                    << "\n";
     }
-    output << "pets "
-           << playerLoadJoin(player.m_Pets,
-                             [](const auto& pet) {
-                                 std::string flags;
-                                 flags += pet->inBreeding() ? "B" : "";
-                                 flags += pet->inCryo() ? "C" : "";
-                                 flags += pet->inFusion() ? "F" : "";
-                                 flags += pet->inFusionAsFeeder() ? "f" : "";
-                                 flags += pet->inIncubation() ? "I" : "";
-                                 return std::to_string(pet->getIndex()) + (flags.empty() ? "" : ":" + flags);
-                             })
-           << "\n";
+    output << "pets " << playerLoadJoin(player.m_Pets, [](const auto& pet) {
+        std::string flags;
+        flags += pet->inBreeding() ? "B" : "";
+        flags += pet->inCryo() ? "C" : "";
+        flags += pet->inFusion() ? "F" : "";
+        flags += pet->inFusionAsFeeder() ? "f" : "";
+        flags += pet->inIncubation() ? "I" : "";
+        return std::to_string(pet->getIndex()) + (flags.empty() ? "" : ":" + flags);
+    }) << "\n";
     const auto& storeItems = record.m_StoreItems;
     std::vector<int32_t> storeItemIds;
     for (int32_t i = 0; i < storeItems->length(); ++i) {
@@ -204,6 +242,7 @@ void playerLoadReset() {
     engine::Defs::current().reset();
     managers::LocalizationManager::reset();
     managers::GlobalDataManager::reset();
+    engine::Tile::reset();
     game::Globals::playerID = -1;
 }
 
@@ -217,6 +256,8 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
                 errors << channel << ": " << message << "\n";
         });
     playerLoadReset();
+    auto services = std::make_shared<PlayerLoadServices>();
+    const auto previousServices = game::PlayerServices::install(services);
     int status = 0;
     try {
         contentc::registerContentClasses();
@@ -226,6 +267,8 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
 
         io2::Io2Global::init();
         game::Player::registerSaveDataUpgrades();
+        engine::Tile::setBuildingTagLookup(
+            [services](int32_t buildingId) { return services->getBuildingTag(buildingId); });
         managers::TimeManager::setServerTime(kPlayerLoadServerTime);
         auto playerOptions = rt::Object::create();
         playerOptions->set("loadBlobData", false);
@@ -242,6 +285,8 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
         managers::SaveDataManager::onIo2LoadComplete([player] { player->loadPlayerHandler(); }, reply);
 
         playerLoadPrintTables(*player, output);
+        for (const std::string& line : services->m_Cancelled)
+            output << line << "\n";
         for (const std::string& line : io2Errors)
             output << line << "\n";
         if (options.showSaves)
@@ -254,13 +299,15 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
         status = 1;
     }
     playerLoadReset();
+    game::PlayerServices::install(previousServices);
     rt::Log::setSink(previousSink);
     return status;
 }
 
 } // namespace
 
-int PlayerLoadTool::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
+int PlayerLoadTool::run(const std::vector<std::string>& arguments, std::ostream& output,
+                        std::ostream& errors) {
     const std::optional<PlayerLoadOptions> options = playerLoadParse(arguments);
     if (!options) {
         errors << kPlayerLoadUsage;

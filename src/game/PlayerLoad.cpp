@@ -13,6 +13,7 @@
 #include "game/tracked/BuildingDataVO.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/tracked/TalismanDataVO.h"
+#include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -47,6 +48,22 @@ constexpr int32_t kPlayerLoadBattleStyleTotalControl = 2;
 
 void playerLoadLog(std::string_view message) {
     rt::Log::info(kPlayerLoadLog, message);
+}
+
+// Records the level the player is on: the main player's fields, this
+// player's record.
+void playerLoadActivePlanet(Player& player, int32_t id) {
+    const Player::PlayerPtr& main = Player::player();
+    if (id != player.homeLevelID) {
+        if (main && id != main->activePlanetID)
+            main->planetLUID = -1;
+        if (main)
+            main->activePlanetID = id;
+        player.m_PlayerSaveData->setActivePlanetId(id);
+    }
+    if (main)
+        main->planetID = id;
+    player.m_PlayerSaveData->setPlanetId(id);
 }
 
 } // namespace
@@ -140,10 +157,6 @@ void Player::loadSavedData() {
             party[static_cast<std::size_t>(i)] = saved.toInt32();
     }
 
-    for (int32_t i = 0; i < record.m_BattleEggQueue->length(); ++i) {
-        if (auto egg = record.m_BattleEggQueue->recordAt<io2::EggSaveData>(i))
-            m_BattleEggQueue.push_back(std::make_shared<managers::vo::EggDataVO>(egg));
-    }
     for (int32_t i = 0; i < record.m_BattleCrystalQueue->length(); ++i) {
         if (auto crystal = record.m_BattleCrystalQueue->recordAt<io2::CrystalSaveData>(i))
             m_BattleCrystalQueue.push_back(std::make_shared<tracked::CrystalDataVO>(crystal));
@@ -200,8 +213,6 @@ void Player::loadSavedData() {
         !PlayerServices::get().showTotalControlButton())
         record.setBattleStyle(0);
     m_LastLoggedInTime = record.getLastPlayTime();
-    if (isMainPlayer() && PlayerServices::get().storeInited())
-        requestSpecialOffers();
 }
 
 void Player::loadSavedTalismans() {
@@ -214,8 +225,8 @@ void Player::loadSavedTalismans() {
     int32_t i = 0;
     while (i < talismans->length()) {
         auto saved = talismans->recordAt<io2::TalismanSaveData>(i);
-        const bool isKnown =
-            saved && saved->getRecipeId() != 0 && managers::TalismanManager::getRecipeTag(saved->getRecipeId());
+        const bool isKnown = saved && saved->getRecipeId() != 0 &&
+                             managers::TalismanManager::getRecipeTag(saved->getRecipeId());
         if (isKnown) {
             addTalismanData(std::make_shared<tracked::TalismanDataVO>(saved));
             ++i;
@@ -255,8 +266,8 @@ void Player::loadSavedPets() {
                     playerLoadLog("bad talisman index of: " + std::to_string(talismanIndex));
                 }
             }
-            maxRarity = std::max(maxRarity, managers::MonsterRarityManager::getRarityOrder(
-                                                rt::Value(pet->tag()->rarity())));
+            maxRarity = std::max(
+                maxRarity, managers::MonsterRarityManager::getRarityOrder(rt::Value(pet->tag()->rarity())));
         } catch (const std::exception& error) {
             playerLoadLog("IO2 error: pet at position " + std::to_string(i) +
                           " could not be loaded: " + error.what());
@@ -288,7 +299,7 @@ bool Player::loadPrevLevel() {
     if (prevPlanetID == -1 || !engine::LevelTag::getTagByID(prevPlanetID))
         return false;
     planetID = prevPlanetID;
-    setActivePlanet(planetID);
+    playerLoadActivePlanet(*this, planetID);
     planetLUID = -1;
     prevPlanetID = -1;
     PlayerServices::get().loadLevel(planetID);

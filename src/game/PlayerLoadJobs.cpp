@@ -8,6 +8,7 @@
 #include "rt/app/Log.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -45,13 +46,16 @@ void playerLoadJobsLog(std::string_view message) {
 } // namespace
 
 void Player::reconcilePetsWithBuildingJobs() {
-    const auto breeding = getAllAppointmentDataByBuildingType("breeding");
-    const auto fusion = getAllAppointmentDataByBuildingType("fusion");
-    const auto incubation = getAllAppointmentDataByBuildingType("incubation");
-    const auto cryo = getAllAppointmentDataByBuildingType("cryo");
+    const auto jobsOf = [this](std::string_view type) {
+        return getAllAppointmentDataByBuildingType(type).value_or(std::vector<PlayerLoadJob>());
+    };
+    const std::vector<PlayerLoadJob> breeding = jobsOf("breeding");
+    const std::vector<PlayerLoadJob> fusion = jobsOf("fusion");
+    const std::vector<PlayerLoadJob> incubation = jobsOf("incubation");
+    const std::vector<PlayerLoadJob> cryo = jobsOf("cryo");
 
     struct Kind {
-        const decltype(breeding)& jobs;
+        const std::vector<PlayerLoadJob>& jobs;
         PlayerLoadJobCheck check;
     };
     const Kind kinds[] = {

@@ -29,6 +29,16 @@ constexpr double kPlayerLoadSetupStartX = -7;
 constexpr double kPlayerLoadSetupStartY = -5;
 constexpr double kPlayerLoadSetupStartZ = 0;
 
+// The player's position on its level, in its record and at runtime.
+void playerLoadSetupPlanetPos(Player& player, double x, double y, double z) {
+    if (const auto& position = player.m_PlayerSaveData->m_PlanetPos) {
+        position->setX(x);
+        position->setY(y);
+        position->setZ(z);
+    }
+    *player.planetPos = engine::IsoVec(x, y, z);
+}
+
 } // namespace
 
 // ---- save-data upgrades ---------------------------------------------------------------
@@ -42,9 +52,9 @@ void Player::registerSaveDataUpgrades() {
 // Promotions counted purchases instead of flagging one. The class is still at
 // version "1", so this runs only for data marked otherwise.
 void Player::updatePromotionSaveDataFrom1To2(rt::Object& data) {
-    const bool purchased = engine::Utils::getObjectVal(rt::Value(data.shared_from_this()), "purchased",
-                                                       rt::Value(false))
-                               .toBoolean();
+    const bool purchased =
+        engine::Utils::getObjectVal(rt::Value(data.shared_from_this()), "purchased", rt::Value(false))
+            .toBoolean();
     data.set("purchaseCount", rt::Value(int32_t{purchased ? 0 : 1}));
     data.set("version", rt::Value("2"));
     rt::Log::info(kPlayerLoadSetupLog, "PromotionSaveData 1->2 updated");
@@ -60,7 +70,7 @@ void Player::initFirstTimePlayerData() {
     setCurrency(rt::num::toInt32(Macro::getVal("seededCurrency", 0, 0)));
     setCurrency2(rt::num::toInt32(Macro::getVal("seededCurrency2", 0, 0)));
     setFuel(Macro::getVal("seededFuel", 0, 0));
-    setPlanetPos(kPlayerLoadSetupStartX, kPlayerLoadSetupStartY, kPlayerLoadSetupStartZ);
+    playerLoadSetupPlanetPos(*this, kPlayerLoadSetupStartX, kPlayerLoadSetupStartY, kPlayerLoadSetupStartZ);
     setTotalCurrency2Earned(getCurrency2());
 }
 
