@@ -27,6 +27,7 @@
 #include "managers/LocalizationManager.h"
 #include "managers/SaveDataManager.h"
 #include "managers/TimeManager.h"
+#include "managers/loader/SnoVO.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -255,6 +256,7 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
             else
                 errors << channel << ": " << message << "\n";
         });
+    rt::Log::setConsoleOutput(false);
     playerLoadReset();
     auto services = std::make_shared<PlayerLoadServices>();
     const auto previousServices = game::PlayerServices::install(services);
