@@ -3,6 +3,7 @@
 #include "engine/MonsterTag.h"
 #include "engine/vo/MonsterEvoVO.h"
 #include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
 #include "managers/vo/SpawnInfoVO.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
@@ -93,6 +94,18 @@ rt::ObjectPtr Monster::createObject() const {
 
 int32_t Monster::getElementId() const {
     return m_Tag->getElementId();
+}
+
+std::string Monster::getRarityName() const {
+    return managers::MonsterRarityManager::idToName(m_Tag->rarityId);
+}
+
+std::string Monster::getHudFilenameFullBody() const {
+    return m_Tag->getHudFilenameFullBody(m_EvolutionStage, m_SkinIndex);
+}
+
+std::string Monster::getHudFilenamePortrait(int32_t) const {
+    return m_Tag->getHudFilenamePortrait(m_EvolutionStage, m_SkinIndex);
 }
 
 double Monster::statFromDefinition(int32_t statIndex) const {

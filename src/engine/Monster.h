@@ -47,6 +47,12 @@ public:
     int32_t gender() const { return m_Gender; }
     void setGender(int32_t gender) { m_Gender = gender; }
     int32_t getElementId() const;
+    // The name of the definition's rarity ("" when the catalogue has none).
+    std::string getRarityName() const;
+    // The HUD art for the current evolution stage and skin; callers of the
+    // portrait pass 0, the only variant there is.
+    std::string getHudFilenameFullBody() const;
+    std::string getHudFilenamePortrait(int32_t variant = 0) const;
 
     // ---- stats: the definition's at this level plus the stat boosts ----
     double attack() const;

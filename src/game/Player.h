@@ -21,9 +21,13 @@ class PlayerSaveData;
 }
 namespace engine {
 class IsoVec;
+class Monster;
 class Pet;
 class Tile;
 } // namespace engine
+namespace engine::vo {
+class CostVO;
+}
 namespace game::tracked {
 class BuildingAppointmentDataVO;
 class BuildingDataVO;
@@ -337,6 +341,190 @@ public:
     // ---- game variables, currencies, fuel, level and xp, perks (vars) ----
     // ================================================================
 
+    // Names and ids the game-variable table adds to the ones above.
+    static constexpr std::string_view GAME_VAR_NONE = "";
+    static constexpr int32_t kGameVarGlowbugs = 8;
+    // Upgrade levels of fuel's cap and refill speed stop here.
+    static constexpr int32_t kMaxFuelUpgradeLevel = 5;
+    // Experience needed to leave level 100 (no level follows).
+    static constexpr int32_t kXpDeltaPastMaxLevel = 2147483647;
+
+    // Pick-up effects, fixed by init (initGameVarEffects): a soft-currency
+    // gain above s_BigLunarEffectValue plays the big sound.
+    static inline int32_t s_BigLunarEffectValue = 0;
+    static inline int32_t s_BigLunarSoundId = -1;
+    static inline int32_t s_SmallLunarSoundId = -1;
+    static inline int32_t s_Currency2SoundId = -1;
+    // Reads the big-gain threshold and the three sound ids (called by init).
+    static void initGameVarEffects();
+
+    // ---- game variables by name or cost type ----
+    // The one road for a change: needs a source (else -1 and nothing
+    // happens); for the main player records the statistics event, plays the
+    // pick-up sound and announces EVENT_GAME_VAR_CHANGE. Returns the value
+    // before plus amount, unclamped. Details: "item_id", "item_quantity",
+    // "loot_id", "loot_quantity", "recipe_id", "recipe_quality", "sale_pct".
+    int32_t adjustGameVar(std::string_view name, int32_t amount, std::string_view source,
+                          const rt::Value& details = rt::Value::null());
+    // Cost types 1, 2, 6, 8, 11, 12 map to their variables; others give -1.
+    int32_t adjustGameVarByCostType(uint32_t costType, int32_t amount, std::string_view source,
+                                    const rt::Value& details = rt::Value::null());
+    int32_t adjustCurrencyByType(std::string_view name, int32_t amount, std::string_view source);
+    // Through the variable's setter (floor, cap, event); unknown names are ignored.
+    void setGameVar(std::string_view name, int32_t value, const rt::Value& details = rt::Value::null());
+    // Fuel truncated; -1 for a name not held ("metals", "glowbugs", others).
+    int32_t getGameVar(std::string_view name, bool flag = false) const;
+    int32_t getGameVarByCostType(uint32_t costType) const;
+    int32_t getCurrencyByType(std::string_view name) const;
+    int32_t getCurrencyByCostType(uint32_t costType) const;
+    bool hasEnoughGameVar(std::string_view name, int32_t amount) const;
+    bool hasEnoughCurrency(std::string_view name, int32_t amount) const;
+    // The localised display name; nullopt for names without one.
+    std::optional<std::string> getGameVarName(std::string_view name) const;
+    void doGameVarChangeEffects(std::string_view name, int32_t amount);
+    void registerTileInteraction(const std::shared_ptr<engine::Tile>& tile, std::string_view interaction);
+
+    // ---- upkeep ----
+    // The one-second tick: ends a passed fuel-speed upgrade (keeping the fuel
+    // gained so far), then refreshes the saved last-play time.
+    void updateRechargables();
+    // Announces EventFuelChange when the whole fuel or its cap changed.
+    void updateRechargablesDisplay();
+    // Per frame while playing: the display, then the out-of-fuel warning,
+    // once per paid battle.
+    void update();
+    void updateLastPlayTime();
+    double calcPartyPetValue(int32_t partyId) const;
+    void setHighestSectorVisited(int32_t value);
+    void setCurrentDungeonID(int32_t value);
+
+    // ---- currencies and counters ----
+    int32_t currency() const;
+    void setCurrency(int32_t value);
+    int32_t getCurrency2() const;
+    void setCurrency2(int32_t value);
+    int32_t getDust() const;
+    void setDust(int32_t value);
+    int32_t nectar() const;
+    void setNectar(int32_t value);
+    int32_t food() const;
+    void setFood(int32_t value);
+    int32_t skillPoints() const;
+    void setSkillPoints(int32_t value);
+    int32_t battlePoints() const;
+    void setBattlePoints(int32_t value);
+    int32_t livePvpWins() const;
+    void setLivePvpWins(int32_t value);
+    // 0 without a save record.
+    int32_t getChallengeTokens() const;
+    // No floor; 0 tells the main player kEventOutOfTokens.
+    void setChallengeTokens(int32_t value);
+    static constexpr int32_t getMaxChallengeToken() { return 2147483647; }
+    // Caps; 0 or less means none.
+    int32_t getMaxCurrency() const;
+    int32_t getMaxDust() const;
+    // Both answer for the main player, whichever player is asked.
+    bool hasMaxCurrency() const;
+    bool hasMaxDust() const;
+    // Star-gem totals of the statistics record.
+    void setTotalCurrency2Earned(int32_t value);
+    void incTotalCurrency2Earned(int32_t value);
+    void incTotalCurrency2Crm(int32_t value);
+    void setTotalCurrency2Spent(int32_t value);
+    void incTotalCurrency2Spent(int32_t value);
+    int32_t getTotalCurrency2Bought() const;
+    void incTotalCurrency2Bought(int32_t value);
+    // Star gems spent while the first tutorials run.
+    void addTutorialStargems(int32_t count);
+    // Medals stay at 0 or above; announces kEventMedalChange.
+    void adjustMedals(int32_t change);
+    void setPvpMedalRisk(int32_t value);
+
+    // ---- fuel and challenge fuel ----
+    double getMaxFuel() const;
+    double getFuelReplenishRatePerSecond() const;
+    // The stored fuel plus what refilled since it was stored, at most the cap.
+    double getFuel() const;
+    int32_t getFuelInt() const;
+    // Clamps to 0 ... cap and restarts the refill from now.
+    void setFuel(double value);
+    int32_t getFuelCapUpgrade() const;
+    int32_t getFuelSpeedUpgrade() const;
+    // Levels never fall and stop at 5.
+    void setFuelCapUpgrade(int32_t level);
+    // A duration of 0 has no end.
+    void setFuelSpeedUpgrade(int32_t level, int32_t durationSeconds);
+    int32_t getGameVarCapUpgrade(int32_t gameVar) const;
+    int32_t getGameVarSpeedUpgrade(int32_t gameVar) const;
+    double getChallengeFuelMax() const;
+    double getChallengeFuel() const;
+    int32_t getChallengeFuelInt() const;
+    void consumeChallengeFuel(double amount);
+    void addChallengeFuel(double amount);
+    void initializeChallengeFuel(double stamp);
+    // Seconds counted from the stored stamp; NaN: until full.
+    double getChallengeFuelRegenTimeRemaining(double target) const;
+
+    // ---- level and experience ----
+    int32_t getLevel() const;
+    // At most 100.
+    void setLevel(int32_t value);
+    int32_t getXpTowardNextLevel() const;
+    // Total experience: the level's start plus the amount toward the next.
+    int32_t getXp() const;
+    int32_t getXPToGoBeforeLevelingUp() const;
+    int32_t incXP(int32_t amount, std::string_view source, const rt::Value& data = rt::Value::null());
+    // Below the current level's start: logged and ignored.
+    void setXp(int32_t total);
+    // Applies the experience multiplier to the gain and crosses as many
+    // levels as it covers.
+    void setXpTowardNextLevel(int32_t value);
+    // One level up: coins, fuel refill, statistics, screens, sound.
+    void incLevel(double gain);
+    static int32_t calcXpForLevel(int32_t level);
+    static int32_t calcXpDeltaForLevel(int32_t level);
+    int32_t calcXpForCurrentLevel() const;
+
+    // ---- perks: no perk source feeds them, so each answers its neutral value
+    // within its bound, whatever it is asked about ----
+    double getPetStatMultiplier(int32_t, const engine::Monster*) const { return perkAtMost(1.0, 1.25); }
+    double getPetStatIncrease(int32_t, const engine::Monster*) const { return 0; }
+    double getMonsterAwarenessReductionMultiplier(const engine::Monster*) const { return 1.0; }
+    double getMoveSpeedMultiplier() const { return perkAtMost(1.0, 1.5); }
+    double getPetDamageIncreaseByType(const engine::Monster*) const { return perkAtMost(1.0, 1.3); }
+    double getPetXpMultipler(const engine::Monster*) const { return perkAtMost(1.0, 1.5); }
+    // Virtual: the one perk a test drives above neutral (the level-up arithmetic).
+    virtual double getXpMultipler() const;
+    double getLootRarityMultipler() const { return 1.0; }
+    double getLootCountMultipler() const { return 1.0; }
+    double getBuildingSpeedupMultipler(std::string_view) const { return perkAtMost(1.0, 2.0); }
+    int32_t getStarmapFuelCostReduction() const { return static_cast<int32_t>(perkAtMost(0, 25)); }
+    int32_t getFuelCostReduction() const { return static_cast<int32_t>(perkAtMost(0, 25)); }
+    int32_t getStaminaItemMultiplier() const { return static_cast<int32_t>(perkAtMost(1, 1.5)); }
+    int32_t getHealItemMultiplier() const { return static_cast<int32_t>(perkAtMost(1, 1.5)); }
+    double getTilePerkMultiplier(const engine::Tile*, std::string_view, std::string_view) const {
+        return 1.0;
+    }
+    bool getStatusEffectImmunity(int32_t) const { return false; }
+    double getInvestmentIncrease(std::string_view) const { return 0; }
+    double getInvestmentMultipler() const { return 1.0; }
+
+    // ---- costs and battle fuel ----
+    // New cost objects, in order, with the fuel-cost reduction applied.
+    std::vector<std::shared_ptr<engine::vo::CostVO>>
+    getPerkAdjustedCosts(const std::vector<std::shared_ptr<engine::vo::CostVO>>& costs) const;
+    // -1 outside a campaign planet.
+    int32_t getFuelCampaignCost() const;
+    int32_t getPvpSearchCost() const;
+    int32_t getPvpBattleCost() const;
+    bool canPvpBattle() const;
+    bool canPayFuel(int32_t cost) const;
+    bool payFuel(int32_t cost, std::string_view source);
+    bool paySearchBattle(int32_t cost);
+    // Remembers the cost even when the fuel is short.
+    bool payBattleCosts(int32_t cost);
+    void refundBattleCosts(int32_t cost);
+
     // ---- end vars ----
 
     // ================================================================
@@ -354,6 +542,115 @@ public:
     // ================================================================
     // ---- pets and parties (pets) ----
     // ================================================================
+
+    // ---- pet indices (a pet of the main player takes its index when built) ----
+    // The next pet index, which becomes the highest; -1 while no save record
+    // is attached (nothing stored then).
+    int32_t newPetIndex() override;
+    // Raises the record's highest pet index to index; never lowers it.
+    void updateMaxPetIndex(int32_t index) override;
+    // The highest pet index handed out so far; -1 without a save record.
+    int32_t getMaxPetIndex() const;
+
+    // ---- creating, deleting and selling pets ----
+    // A pet of this player made from the monster's definition and level
+    // only (a new record in the save record's pets); announces
+    // EVENT_NEW_PET on the main player. The name and options are not used.
+    PetPtr newPet(const engine::Monster& monster, std::string_view name, const rt::Value& options);
+    // newPet of a template monster of that definition and level; null (and
+    // nothing made) for an unknown definition.
+    PetPtr newPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions,
+                      std::string_view name, const rt::Value& options);
+    // newPetById, then the pet is placed at the position's x and y on the
+    // home playfield when that is shown (position may be null: not placed).
+    void addPetFromLoot(int32_t monsterId, int32_t level, const engine::IsoVec* position);
+    // Developer command: newPetById, homes for homeless pets, and the pet
+    // into the fifth slot of the main player's default party.
+    PetPtr debugNewPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions,
+                           std::string_view name, const rt::Value& options);
+    // Removes one of this player's pets and what refers to it (cached art,
+    // party slots, building jobs when this player's level is shown, its
+    // talisman, its record); announces EVENT_REMOVE_PET. False, with no
+    // change, for a pet that is not this player's.
+    bool deletePet(const PetPtr& pet);
+    // Deletes the pet from the main player, then pays the main player the
+    // rarity's sell price and one rune of the pet's element and rarity.
+    // False, with nothing paid, when the pet is not the main player's.
+    bool sellPet(const PetPtr& pet);
+
+    // ---- looking pets up ----
+    // Whether this very object is one of this player's pets.
+    bool isPlayerPet(const engine::Monster* monster) const;
+    // Pets of that definition at or above the level.
+    int32_t getPetCount(int32_t monsterId, int32_t minLevel = 0) const;
+    // The first pet with that pet index; null for a negative index or none.
+    PetPtr getPetByPetIndex(int32_t index) const;
+    // The pet of highest level (the earlier on a tie) among the default
+    // party's pets (partyOnly) or all pets; null when there is none.
+    PetPtr getHighestLevelPet(bool partyOnly) const;
+    // The first pet (in pets order) of a starter definition; without one,
+    // the first pet unless strict; else null.
+    PetPtr getStarterPet(bool strict) const;
+    // The starter pet's name (the first pet's without one); "" without pets.
+    std::string starterPetName() const;
+    // The starter pet's element name; without a starter pet a random
+    // starter element (the general random source), so reads may differ.
+    std::string starterPetType() const;
+    // The localised text on what the starter pet's element is strong against; "" without pets.
+    std::string starterPetStrongAgainstType() const;
+
+    // ---- the pets' HUD art (static cache, weak keys) ----
+    // A fresh cache holding the art of every pet of the main player (the
+    // earlier cache's entries are dropped, not unloaded).
+    static void preloadPetImages();
+    // (Re)loads one pet's full-body and portrait clips into the cache.
+    static void preloadSelectedPetImage(const PetPtr& pet);
+    // Releases one pet's cached clips; nothing before the cache exists.
+    static void unloadSelectedPetImage(const PetPtr& pet);
+    // Drops the cache (tests).
+    static void resetPetImageCache();
+    // The cache; null until preloadPetImages first runs.
+    class PetImageCache;
+    static std::unique_ptr<PetImageCache> s_CachedPetImages;
+
+    // ---- jack offset: the share of lunar a taker may take, by strength ----
+    // jackOffsetByPower of both players' getTopTenAverageMonsterPower.
+    static double jackOffset(const Player& taker, const Player& victim);
+    // f x (victim - taker) ^ e / victim ("lunarJackBPOffset": e, f), clamped to -1 .. 0.3.
+    static double jackOffsetByPower(int32_t takerPower, int32_t victimPower);
+    // The same on levels ("lunarJackLevelOffset"), the power term truncated to an int.
+    static double jackOffsetByLevel(int32_t takerLevel, int32_t victimLevel);
+
+    // ---- party slots (parties: kPartyIdDefault .. kPartyIdCOUNT - 1) ----
+    // Puts the pet index (-1: empty) into the slot (clamped to 0 .. 5),
+    // first emptying the slot that already holds it; the default party is
+    // written to the save record; the party is recounted. Unknown party ids
+    // are ignored.
+    void setPartySlot(int32_t slot, int32_t petIndex, int32_t partyId);
+    // Empties every slot of the party.
+    void clearParty(int32_t partyId);
+    // The occupied slots of the party; for the default party also written
+    // to the save record's "partyLength".
+    int32_t calculatePartyLength(int32_t partyId);
+    // The pet of the slot; null for an empty slot or an unknown pet.
+    PetPtr getPetFromPartySlot(int32_t slot, int32_t partyId) const;
+    // One entry per slot of the party, each the pet or null: null also for
+    // a pet incubating or feeding a fusion, and, in the default party unless
+    // keepBusy, for one breeding or fusing. eventId names a tournament (-1: none).
+    std::vector<PetPtr> createPartyAsPets(bool keepBusy, int32_t partyId, int32_t eventId) const;
+
+    // ---- power measures ----
+    // The count strongest pets, weakest first; on equal power the pet met
+    // later in pets stands first, the one met earlier is kept.
+    std::vector<PetPtr> getTopPets(int32_t count) const;
+    bool isTopBeast(const PetPtr& pet, int32_t count) const;
+    // The average power of the ten strongest pets (int sums); 0 without pets.
+    int32_t getTopTenAverageMonsterPower() const;
+    // The sum of the party's pets' powers (int sums), empty slots skipped.
+    int32_t getPartyPower(int32_t partyId) const;
+    // Power by rarity group (at most six pets each, weighted by rarity),
+    // groups weighted by rank ("challengePowerTeamWeights").
+    int32_t getAllianceChallengePower() const;
 
     // ---- end pets ----
 
@@ -477,6 +774,8 @@ public:
     // ---- end fields: load ----
 
     // ---- fields: vars ----
+    // Star gems bought this session (the statistics record keeps no such total).
+    int32_t m_TotalCurrency2Bought = 0;
     // ---- end fields: vars ----
 
     // ---- fields: buildings ----
@@ -512,6 +811,11 @@ private:
     // ---- end private: load ----
 
     // ---- private: vars ----
+    static constexpr double perkAtMost(double value, double bound) { return value < bound ? value : bound; }
+    // The variable's statistics event for a change (main player only).
+    void recordGameVarStat(std::string_view name, int32_t amount, std::string_view source,
+                           const rt::Value& details) const;
+    int32_t varsShipUpgrade() const;
     // ---- end private: vars ----
 
     // ---- private: buildings ----
@@ -521,6 +825,12 @@ private:
     // ---- end private: stats ----
 
     // ---- private: pets ----
+    // Pays the main player's sale of a pet in lunar.
+    void payPetSale(int32_t price, std::string_view reason);
+    // One entry per slot value: the pet, or null when the slot is empty, the
+    // pet unknown or busy as createPartyAsPets says.
+    std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
+                                                       bool keepBusy, int32_t partyId) const;
     // ---- end private: pets ----
 };
 

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Pet;
+}
+
 namespace game {
 
 class Player;
@@ -61,6 +65,25 @@ public:
     // ---- end load ----
 
     // ---- vars ----
+    // Tutorials: whether the tutorial is complete; show a dialog and mark it viewed.
+    virtual bool tutorialComplete(int32_t tutorialId);
+    virtual void showTutorialDialog(int32_t dialogId);
+    virtual void setTutorialDialogViewed(int32_t dialogId);
+    // Player-against-player play: open from this player level on.
+    virtual bool canPvpAtLevel(int32_t level);
+    // The session's game object exists (the level-up screens need it).
+    virtual bool gameExists();
+    // The fuel cost of a battle of the current campaign planet; -1 when none is current.
+    virtual int32_t campaignBattleFuelCost();
+    // Level-up screens; whether the store unlocks items at that level.
+    virtual void showPlayerLevelUpSplash();
+    virtual void levelUpDialog();
+    virtual bool hasStoreItemsAtLevel(int32_t level);
+    // Alliance challenges: the most challenge fuel held, and minutes per unit refilled.
+    virtual int32_t challengeFuelMax();
+    virtual int32_t challengeFuelRegenPeriodMinutes();
+    // The capacity of the cosmic forge's first upgrade (the dust cap without a forge).
+    virtual int32_t firstCosmicForgeCapacity();
     // ---- end vars ----
 
     // ---- buildings ----
@@ -70,6 +93,18 @@ public:
     // ---- end stats ----
 
     // ---- pets ----
+    // Playfield: places a new pet at (x, y) on the home playfield when the
+    // game shows the home world and the playfield exists; false otherwise.
+    virtual bool addPetToHomePlayfield(const std::shared_ptr<engine::Pet>& pet, double x, double y);
+    // Buildings: gives a home (habitat or storage) to the main player's pets without one.
+    virtual void findHomesForWaywardPets();
+    // Buildings: cancels every building appointment the pet index takes part in.
+    virtual void cancelAppointmentsUsingPet(int32_t petIndex);
+    // Game: whether the level being shown belongs to the player.
+    virtual bool isCurLevelOwner(const Player& player);
+    // Loot: grants the main player count evolution runes of the element and
+    // rarity, as a reward with the reason.
+    virtual void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason);
     // ---- end pets ----
 
 protected:

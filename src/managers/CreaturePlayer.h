@@ -30,6 +30,13 @@ public:
     virtual int32_t getNumPetsInParty(int32_t party) const = 0;
     // The pet of the index-th occupied slot of a party; null when there is none.
     virtual PetPtr getPartyPetByPartyIndex(int32_t index, int32_t party) const = 0;
+
+    // ---- pet indices (a pet of this player takes its index when it is built) ----
+    // The next pet index, which becomes the highest; -1 while the player's
+    // record is not loaded.
+    virtual int32_t newPetIndex() { return -1; }
+    // Raises the highest pet index to index (never lowers it).
+    virtual void updateMaxPetIndex(int32_t index) {}
 };
 
 } // namespace managers

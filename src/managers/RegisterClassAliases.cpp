@@ -60,6 +60,7 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "game/vo/DemoTagVO.h"
 #include "game/vo/PatchTagVO.h"
+#include "game/vo/StoreTabItemVO.h"
 #include "managers/prius/CraftableItemPrius.h"
 #include "managers/vo/ABTestActionVO.h"
 #include "managers/vo/ABTestGroupVO.h"
@@ -98,7 +99,6 @@
 #include "managers/vo/StatOptionGroupVO.h"
 #include "managers/vo/StatOptionVO.h"
 #include "managers/vo/StatVO.h"
-#include "managers/vo/StoreTabItemVO.h"
 #include "managers/vo/StoreTabVO.h"
 #include "managers/vo/TournamentOrderTag.h"
 #include "managers/vo/TournamentTag.h"
@@ -321,7 +321,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"StoreManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
     {"StoreManager", "com.vexmoor.managers.vo.CostVectorVO", kPending},
     {"StoreManager", "com.vexmoor.managers.vo.GameConditionVectorVO", kPending},
-    {"StoreManager", "com.vexmoor.game.vo.StoreTabItemVO", &managers::vo::StoreTabItemVO::staticClassInfo},
+    {"StoreManager", "com.vexmoor.game.vo.StoreTabItemVO", &game::vo::StoreTabItemVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.StoreItemDiscountVO", kPending},
     // TimeLengthVO
     {"TimeLengthVO", "com.vexmoor.engine.vo.TimeLengthVO", &engine::vo::TimeLengthVO::staticClassInfo},

@@ -39,6 +39,9 @@ public:
     virtual void addTalismanData(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman);
     // The player's own list, not a copy: sorting it sorts the player's.
     virtual TalismanList& getTalismansList();
+    // Removes the talisman from the player's talismans and deletes its record
+    // (a pet giving up what it wore).
+    virtual void deleteTalismanDataByData(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman) {}
 
 private:
     TalismanList m_NoTalismans;

@@ -3,8 +3,8 @@
 #include "engine/TagListFields.h"
 #include "engine/WorldDefsNeighbours.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "game/vo/StoreTabItemVO.h"
 #include "managers/LocalizationManager.h"
-#include "managers/vo/StoreTabItemVO.h"
 
 #include <algorithm>
 
@@ -53,12 +53,13 @@ int32_t StoreTabVO::countUnlockedAndUnseen(std::vector<const StoreTabVO*>& walk)
     auto& neighbours = engine::WorldDefsNeighbours::current();
     int32_t count = 0;
     for (const auto& item :
-         engine::TagListFields::records<StoreTabItemVO>(m_Items, "m_Items", "StoreTabVO")) {
+         engine::TagListFields::records<game::vo::StoreTabItemVO>(m_Items, "m_Items", "StoreTabVO")) {
         if (!item)
             continue;
-        if (item->m_Type == StoreTabItemVO::kTypeStoreItem && neighbours.isUnlockedAndUnseen(item->m_Id))
+        if (item->m_Type == game::vo::StoreTabItemVO::kTypeStoreItem &&
+            neighbours.isUnlockedAndUnseen(item->m_Id))
             ++count;
-        else if (item->m_Type == StoreTabItemVO::kTypeStoreTab) {
+        else if (item->m_Type == game::vo::StoreTabItemVO::kTypeStoreTab) {
             if (const auto tab = neighbours.getStoreTabByID(item->m_Id))
                 count += tab->countUnlockedAndUnseen(walk);
         }
@@ -74,12 +75,12 @@ bool StoreTabVO::showsItems(std::vector<const StoreTabVO*>& walk) const {
     auto& neighbours = engine::WorldDefsNeighbours::current();
     bool shows = false;
     for (const auto& item :
-         engine::TagListFields::records<StoreTabItemVO>(m_Items, "m_Items", "StoreTabVO")) {
+         engine::TagListFields::records<game::vo::StoreTabItemVO>(m_Items, "m_Items", "StoreTabVO")) {
         if (!item)
             continue;
-        if (item->m_Type == StoreTabItemVO::kTypeStoreItem)
+        if (item->m_Type == game::vo::StoreTabItemVO::kTypeStoreItem)
             shows = neighbours.isStoreItemShown(item->m_Id);
-        else if (item->m_Type == StoreTabItemVO::kTypeStoreTab) {
+        else if (item->m_Type == game::vo::StoreTabItemVO::kTypeStoreTab) {
             const auto tab = neighbours.getStoreTabByID(item->m_Id);
             shows = tab && tab->showsItems(walk);
         }

@@ -9,12 +9,12 @@
 #include "engine/vo/CollectVO.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/TileCustomColorVO.h"
+#include "game/vo/StoreTabItemVO.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/vo/AutoTuneVO.h"
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "managers/vo/SpawnInfoDynamicElementVO.h"
 #include "managers/vo/SpawnInfoVO.h"
-#include "managers/vo/StoreTabItemVO.h"
 #include "managers/vo/StoreTabVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/ClassRegistry.h"
@@ -61,8 +61,8 @@ public:
     int32_t m_UnseenItem = -1;
 };
 
-std::shared_ptr<managers::vo::StoreTabItemVO> worldRecordsEntry(int32_t type, int32_t id) {
-    auto entry = std::make_shared<managers::vo::StoreTabItemVO>();
+std::shared_ptr<game::vo::StoreTabItemVO> worldRecordsEntry(int32_t type, int32_t id) {
+    auto entry = std::make_shared<game::vo::StoreTabItemVO>();
     entry->m_Type = type;
     entry->m_Id = id;
     return entry;
@@ -171,7 +171,7 @@ TEST(WorldDefsRecords, CampaignCostsIconsAndFormation) {
 }
 
 TEST(WorldDefsRecords, StoreTabsCountThroughSubTabsAndSkipOtherEntries) {
-    using managers::vo::StoreTabItemVO;
+    using game::vo::StoreTabItemVO;
     auto neighbours = std::make_shared<WorldRecordsNeighbours>();
     engine::WorldDefsNeighbours::install(neighbours);
     auto sub = std::make_shared<managers::vo::StoreTabVO>();

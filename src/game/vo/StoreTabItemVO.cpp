@@ -1,10 +1,10 @@
-#include "managers/vo/StoreTabItemVO.h"
+#include "game/vo/StoreTabItemVO.h"
 
-namespace managers::vo {
+namespace game::vo {
 
 RT_DEFINE_CLASS(StoreTabItemVO, "com.vexmoor.game.vo", rt::Object, [](auto& c) {
     c.field("m_Type", &StoreTabItemVO::m_Type);
     c.field("m_Id", &StoreTabItemVO::m_Id);
 })
 
-} // namespace managers::vo
+} // namespace game::vo

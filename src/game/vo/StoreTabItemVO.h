@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace managers::vo {
+namespace game::vo {
 
 // An entry of a store tab: another tab or a store item, by id.
 class StoreTabItemVO : public rt::Object {
@@ -22,4 +22,4 @@ public:
     int32_t m_Id = 0;
 };
 
-} // namespace managers::vo
+} // namespace game::vo

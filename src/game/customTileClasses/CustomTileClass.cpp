@@ -1,0 +1,12 @@
+#include "game/customTileClasses/CustomTileClass.h"
+
+namespace game::customTileClasses {
+
+CustomTileClass::~CustomTileClass() = default;
+
+void CustomTileClass::init(engine::Tile* tileToKeep) {
+    tile = tileToKeep;
+    onInitComplete();
+}
+
+} // namespace game::customTileClasses

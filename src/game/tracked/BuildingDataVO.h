@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace io2 {
+class BuildingSaveData;
+}
+
+namespace game::tracked {
+
+class BuildingAppointmentDataVO;
+
+// One building the player owns on a level, a thin view over its save record,
+// with its slots (appointments) grouped by appointment type. Each type's list
+// holds exactly one slot for each number 0 .. n-1, in that order, and each
+// wraps a record of the building's "appointmentDatas" array. A building is
+// identified by (luid, level).
+class BuildingDataVO {
+public:
+    using AppointmentList = std::vector<std::shared_ptr<BuildingAppointmentDataVO>>;
+
+    // No building has more slots of one type than this; a saved slot number
+    // above it is damage (it would otherwise make billions of slots).
+    static constexpr int32_t kMaxSlotNumber = 64;
+
+    // Builds the slot lists from the record and repairs them: duplicate,
+    // negative and damaged (above kMaxSlotNumber) slots are deleted from the
+    // saved state, and missing slot numbers are filled with new idle slots.
+    // saveData must not be null.
+    explicit BuildingDataVO(std::shared_ptr<io2::BuildingSaveData> saveData);
+    ~BuildingDataVO();
+
+    // Destroys the building's save record (its slots go with it) and forgets
+    // the slots.
+    void destroy();
+
+    // The type's own list (not a copy), created empty when there was none.
+    AppointmentList& getAppointmentDatasForType(int32_t type);
+    // A new idle slot record of that type and number in the saved state,
+    // inserted at position `slot` of the type's list (callers pass at most
+    // the list's length).
+    void addAppointmentData(int32_t type, int32_t slot);
+
+    // The types that have a list, with their lists.
+    const std::map<int32_t, AppointmentList>& appointmentDataHash() const { return m_AppointmentDataHash; }
+    const std::shared_ptr<io2::BuildingSaveData>& getSaveData() const { return m_SaveData; }
+
+    // Straight through to the record's fields of the same names.
+    int32_t level() const;
+    void setLevel(int32_t value);
+    int32_t tileId() const;
+    void setTileId(int32_t value);
+    int32_t luid() const;
+    void setLuid(int32_t value);
+    int32_t timesUsed() const;
+    void setTimesUsed(int32_t value);
+    int32_t upgrade() const;
+    void setUpgrade(int32_t value);
+
+private:
+    void normaliseSlots(int32_t type, AppointmentList& list);
+
+    std::shared_ptr<io2::BuildingSaveData> m_SaveData;
+    std::map<int32_t, AppointmentList> m_AppointmentDataHash;
+};
+
+} // namespace game::tracked

@@ -1,0 +1,56 @@
+#include "managers/vo/EggDataVO.h"
+
+#include "generated/io2/EggSaveData.h"
+
+namespace managers::vo {
+
+RT_DEFINE_CLASS(EggDataVO, "com.vexmoor.managers.vo", rt::Object, [](auto& c) {
+    c.field("m_LootId", &EggDataVO::m_LootId);
+    c.field("m_MonsterId", &EggDataVO::m_MonsterId);
+    c.field("m_VariantChance", &EggDataVO::m_VariantChance);
+})
+
+EggDataVO::EggDataVO(std::shared_ptr<io2::EggSaveData> saveData) {
+    setSaveData(std::move(saveData));
+}
+
+void EggDataVO::setSaveData(std::shared_ptr<io2::EggSaveData> saveData) {
+    m_SaveData = std::move(saveData);
+    if (!m_SaveData)
+        return;
+    m_LootId = m_SaveData->getLootId();
+    m_MonsterId = m_SaveData->getMonsterId();
+    m_VariantChance = m_SaveData->getVariantChance();
+}
+
+void EggDataVO::setMonsterId(int32_t value) {
+    m_MonsterId = value;
+    if (m_SaveData)
+        m_SaveData->setMonsterId(value);
+}
+
+void EggDataVO::setLootId(int32_t value) {
+    m_LootId = value;
+    if (m_SaveData)
+        m_SaveData->setLootId(value);
+}
+
+void EggDataVO::setVariantChance(double value) {
+    m_VariantChance = value;
+    if (m_SaveData)
+        m_SaveData->setVariantChance(value);
+}
+
+void EggDataVO::reset() {
+    setLootId(-1);
+    setMonsterId(-1);
+    setVariantChance(1);
+}
+
+void EggDataVO::copy(const EggDataVO& source) {
+    setLootId(source.m_LootId);
+    setMonsterId(source.m_MonsterId);
+    setVariantChance(source.m_VariantChance);
+}
+
+} // namespace managers::vo
