@@ -802,9 +802,6 @@ private:
     bool testVipEligibility();
     uint32_t getVipExpires() const;
     void setVipExpires(uint32_t sts);
-    // The admin grants, through the pets and game-variable operations.
-    void playerServerAdminGivePet(int32_t monsterId, int32_t level);
-    void playerServerAdminAddGameVar(const std::string& gameVar, int32_t amount);
     // ---- end private: server ----
 
     // ---- private: load ----

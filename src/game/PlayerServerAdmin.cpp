@@ -117,7 +117,8 @@ void Player::applyAdminActions() {
             if (monster && main) {
                 const int32_t level = record.amount > 0 ? playerServerAdminInt(record.amount)
                                                         : engine::MonsterTag::kStartPetLevel;
-                main->playerServerAdminGivePet(monster->id, level);
+                main->newPetById(monster->id, level, rt::Value::null(), kPlayerServerAdminReason,
+                                 rt::Value::null());
                 PlayerServices::get().findHomesForWaywardPets();
             }
         } else if (type == Settings::kCrmActionTypeAddGameVar) {
@@ -125,7 +126,7 @@ void Player::applyAdminActions() {
             if (definition->gameVar == GAME_VAR_CURRENCY2)
                 amount = std::min(amount, kMaxAdminCurrency2Amount);
             if (main)
-                main->playerServerAdminAddGameVar(definition->gameVar, amount);
+                main->adjustGameVar(definition->gameVar, amount, kPlayerServerAdminReason);
         } else if (type == Settings::kCrmActionTypeFinishTutorial) {
             PlayerServices::get().debugCompleteTutorial();
         } else if (type == Settings::CRM_ACTION_TYPE_TELEPORT_HOME) {
@@ -145,15 +146,6 @@ void Player::applyAdminActions() {
     TransactionManager::flush();
     PlayerServices::get().infoDialog("",
                                      managers::LocalizationManager::msg("admin_action_performed_message"));
-}
-
-void Player::playerServerAdminGivePet(int32_t monsterId, int32_t level) {
-    rt::Log::info(kPlayerServerAdminLog,
-                  "CRM pet " + std::to_string(monsterId) + " level " + std::to_string(level));
-}
-
-void Player::playerServerAdminAddGameVar(const std::string& gameVar, int32_t amount) {
-    rt::Log::info(kPlayerServerAdminLog, "CRM " + gameVar + " " + std::to_string(amount));
 }
 
 void Player::onLoadGiftsToClaimCountCalculated(const rt::ArrayPtr& gifts) {

@@ -42,8 +42,6 @@ public:
     // Loot: gives the loot definition `lootId` `count` times to the main
     // player; false (nothing given) when there is no such loot.
     virtual bool giveLoot(int32_t lootId, int32_t count, std::string_view reason);
-    // Buildings: homes the main player's pets that have none.
-    virtual void findHomesForWaywardPets();
     // Tutorials: completes the running tutorial at once.
     virtual void debugCompleteTutorial();
     // Session controller: starts loading the level into the playfield.

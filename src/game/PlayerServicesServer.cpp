@@ -13,10 +13,6 @@ bool PlayerServices::giveLoot(int32_t lootId, int32_t count, std::string_view re
     return false;
 }
 
-void PlayerServices::findHomesForWaywardPets() {
-    logUnanswered("findHomesForWaywardPets");
-}
-
 void PlayerServices::debugCompleteTutorial() {
     logUnanswered("debugCompleteTutorial");
 }
