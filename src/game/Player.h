@@ -370,6 +370,54 @@ public:
     // ---- server fields, admin actions, offers, player name (server) ----
     // ================================================================
 
+    // Writes one player field on the server (sent with the next send of the queue).
+    void setServerField(std::string_view name, const rt::Value& value);
+    void setServerFieldCallback(const rt::ArrayPtr& reply);
+    // Asks the server when this player was last active (m_LastActiveSTS).
+    void updateLastActive();
+    // Makes sure the glow-bug colour is 0..4 and writes it on the server.
+    void assignGlowbugColor();
+    void setPlanetPos(double x, double y, double z);
+    // Records the level the main player is on; the record written is this player's.
+    void setActivePlanet(int32_t id);
+    void updateTimeStats(double seconds);
+    bool isAdmin() const;
+    bool isMod() const;
+    int32_t getTotalLogins() const;
+    int32_t getDaysPlayed() const;
+    int32_t getConsecutiveDaysPlayed() const;
+    bool getFirstSession() const;
+    uint32_t getLastTransactionSts() const;
+    // The five-second tick of the VIP promotion: tells the store whether it is under way.
+    void testVipEligibilityEvent(rt::Event& event);
+    uint32_t getRegularNextSts() const;
+    uint32_t getRegularStartSts() const;
+    int32_t getRegularPromotionId() const;
+    void setRegularNextSts(uint32_t sts);
+    void setRegularStartSts(uint32_t sts);
+    void setRegularPromotionId(int32_t id);
+    // Asks the server for the special offers the player holds.
+    void requestSpecialOffers();
+    void getSpecialOffersCallback(const rt::ArrayPtr& reply);
+    bool hasSpecialOffer(uint32_t id) const;
+    // Asks the server to rename the main player; the callback runs on success only.
+    void setPlayerName(const std::string& name, std::function<void()> callback);
+    void onSetPlayerNameComplete(const std::function<void()>& callback, const rt::ArrayPtr& reply);
+    std::string getPlayerName() const;
+
+    // Asks the server for the pending admin actions (once, by init).
+    static void refreshAdminActions();
+    static void receiveAdminActions(const rt::ArrayPtr& reply);
+    // Applies the pending admin actions and acknowledges them (every frame of play).
+    static void applyAdminActions();
+    // The admin actions received and not yet applied (a list of plain objects).
+    static const rt::ArrayPtr& pendingCrmActions();
+    // The gift service's list of gifts to claim (null: none).
+    static void onLoadGiftsToClaimCountCalculated(const rt::ArrayPtr& gifts);
+    static int32_t getGiftsToRecieveCount();
+    // Back to no pending actions (tests; Player::reset).
+    static void resetServerStatics();
+
     // ---- end server ----
 
     // ================================================================
@@ -1182,6 +1230,10 @@ private:
     // ---- end private: core ----
 
     // ---- private: server ----
+    void updateLastActiveHandler(const rt::ArrayPtr& reply);
+    bool testVipEligibility();
+    uint32_t getVipExpires() const;
+    void setVipExpires(uint32_t sts);
     // ---- end private: server ----
 
     // ---- private: load ----

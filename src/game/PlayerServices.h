@@ -99,6 +99,24 @@ public:
     // ---- end core ----
 
     // ---- server ----
+    // Loot: gives the loot definition `lootId` `count` times to the main
+    // player; false (nothing given) when there is no such loot.
+    virtual bool giveLoot(int32_t lootId, int32_t count, std::string_view reason);
+    // Tutorials: completes the running tutorial at once.
+    virtual void debugCompleteTutorial();
+    // Session controller: starts loading the level into the playfield.
+    virtual void loadLevel(int32_t levelId);
+    // HUD: an information dialog, and an error dialog.
+    virtual void infoDialog(std::string_view title, std::string_view text);
+    virtual void errorDialog(std::string_view text, bool fatal);
+    // Alliances: drops the cached alliance messages.
+    virtual void invalidateCachedAllianceMessages();
+    // Main HUD: redraws.
+    virtual void updateMainHudDisplay();
+    // Friends widget: fills its list of gifts to claim (null: none).
+    virtual void populateGiftsFromLoad(const rt::ArrayPtr& gifts);
+    // Store: whether the VIP promotion is under way (acts on a change only).
+    virtual void setVipPromotionUnderway(bool underway);
     // ---- end server ----
 
     // ---- load ----
