@@ -1,7 +1,6 @@
 #include "standin/PlatformServices.h"
 
 #include "standin/Database.h"
-#include "standin/PlayerTable.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 
@@ -23,7 +22,7 @@ ServiceResult remoteNotificationToken(ServiceContext& context, const rt::Array& 
     const rt::Value token = params.length() > 0 ? params.at(0) : rt::Value::null();
     if (!token.isString() || token.toString().empty()) {
         rt::Log::warning(kPlatformServicesLog, "remoteNotificationToken without a token from player " +
-                                       std::to_string(context.playerId));
+                                                   std::to_string(context.playerId));
         return rt::Value(false);
     }
     const int32_t profile = params.length() > 2 ? params.at(2).toInt32() : 0;
@@ -32,30 +31,6 @@ ServiceResult remoteNotificationToken(ServiceContext& context, const rt::Array& 
                "ON CONFLICT (player_id) DO UPDATE SET token = excluded.token, profile = excluded.profile, "
                "received = excluded.received",
                context.playerId, token.toString(), profile, context.serverTime)
-        .run();
-    return rt::Value(true);
-}
-
-// Parameter: {function, functionSub, amount, reason}.
-ServiceResult createCrmAction(ServiceContext& context, const rt::Array& params) {
-    const auto player = PlayerTable::findById(context.database, context.playerId);
-    // The same rule as for switching players: developer tools offered at
-    // all, and a developer account or a session one handed over.
-    if (!context.areDebugToolsEnabled || !player || !(player->isDebug || player->isSessionDebug)) {
-        rt::Log::warning(kPlatformServicesLog, "createCrmAction refused for player " + std::to_string(context.playerId));
-        return rt::Value(false);
-    }
-    const rt::Value action = params.length() > 0 ? params.at(0) : rt::Value::null();
-    if (!action.isObject() || !action.get("function").isNumber()) {
-        rt::Log::warning(kPlatformServicesLog, "createCrmAction without an action");
-        return rt::Value(false);
-    }
-    context.database
-        .query("INSERT INTO crm_actions (player_id, received, function, function_sub, amount, reason) VALUES "
-               "(?, ?, ?, ?, ?, ?)",
-               context.playerId, context.serverTime, action.get("function").toInt32(),
-               action.get("functionSub").toString(), action.get("amount").toNumber(),
-               action.get("reason").toString())
         .run();
     return rt::Value(true);
 }
@@ -70,18 +45,7 @@ void registerPlatformServices(ServiceRegistry& services) {
             profile INTEGER NOT NULL,
             received INTEGER NOT NULL
         ))sql");
-    services.addSchema(R"sql(
-        CREATE TABLE IF NOT EXISTS crm_actions (
-            id INTEGER PRIMARY KEY AUTOINCREMENT,
-            player_id INTEGER NOT NULL,
-            received INTEGER NOT NULL,
-            function INTEGER NOT NULL,
-            function_sub TEXT NOT NULL,
-            amount REAL NOT NULL,
-            reason TEXT NOT NULL
-        ))sql");
     services.add("remoteNotificationToken", remoteNotificationToken);
-    services.add("createCrmAction", createCrmAction);
 }
 
 } // namespace standin

@@ -3,7 +3,6 @@
 
 #include "standin/CdnEndpoint.h"
 #include "standin/Database.h"
-#include "standin/DatabaseError.h"
 #include "standin/FormFields.h"
 #include "standin/PlayerTable.h"
 #include "standin/Services.h"
@@ -11,9 +10,9 @@
 #include "standin/TestHooks.h"
 #include "standin/TransactionEndpoint.h"
 
-#include "rt/lang/Array.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Array.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -110,17 +109,9 @@ int Server::start(int port) {
         return -1;
     }
     std::string error;
-    auto database = Database::open(m_Options.dbPath, &error);
+    auto database = openStorage(m_Options.dbPath, m_Services, &error);
     if (!database) {
         rt::Log::error(kServerLog, error);
-        return -1;
-    }
-    try {
-        PlayerTable::createSchema(*database);
-        for (const std::string& sql : m_Services.schemas())
-            database->execute(sql);
-    } catch (const DatabaseError& failure) {
-        rt::Log::error(kServerLog, failure.what());
         return -1;
     }
 
@@ -133,7 +124,7 @@ int Server::start(int port) {
     }
     if (!http->is_valid()) {
         rt::Log::error(kServerLog, "cannot serve HTTPS with certificate " + m_Options.tlsCertPath +
-                                     " and key " + m_Options.tlsKeyPath);
+                                       " and key " + m_Options.tlsKeyPath);
         return -1;
     }
     http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };

@@ -1,9 +1,15 @@
 #include "standin/Services.h"
 
 #include "standin/ABTestServices.h"
+#include "standin/AdminServices.h"
 #include "standin/CoreServices.h"
+#include "standin/Database.h"
+#include "standin/DatabaseError.h"
 #include "standin/PlatformServices.h"
+#include "standin/PlayerTable.h"
+#include "standin/ProfileServices.h"
 #include "standin/SaveServices.h"
+#include "standin/ServiceRegistry.h"
 #include "standin/SocialServices.h"
 #include "standin/StatServices.h"
 
@@ -16,6 +22,25 @@ void registerAllServices(ServiceRegistry& services) {
     registerABTestServices(services);
     registerPlatformServices(services);
     registerSocialServices(services);
+    registerAdminServices(services);
+    registerProfileServices(services);
+}
+
+std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,
+                                      std::string* error) {
+    auto database = Database::open(path, error);
+    if (!database)
+        return nullptr;
+    try {
+        PlayerTable::createSchema(*database);
+        for (const std::string& sql : services.schemas())
+            database->execute(sql);
+    } catch (const DatabaseError& failure) {
+        if (error)
+            *error = failure.what();
+        return nullptr;
+    }
+    return database;
 }
 
 } // namespace standin

@@ -1,19 +1,24 @@
 // standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] [--test-hooks]
 //         [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
+// standin admin --db=<file> queue-action|set-role|grant-offer ... (AdminCommand.h)
 //
 // Prints "LISTENING <port>" once it serves; SIGTERM or SIGINT stop it.
 // The settings file and VEX_ variables apply as for the client (checksumStart,
 // projectId).
 
+#include "standin/AdminCommand.h"
 #include "standin/Server.h"
 
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <pthread.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,13 @@ bool flag(const rt::Config& config, const std::string& key) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "admin") {
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        return standin::runAdminCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
+                                        now);
+    }
     rt::Config& config = rt::Config::instance();
     if (const auto loaded = config.load(argc, argv); !loaded) {
         std::cerr << loaded.error << "\n";

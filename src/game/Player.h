@@ -21,9 +21,13 @@ class PlayerSaveData;
 }
 namespace engine {
 class IsoVec;
+class Monster;
 class Pet;
 class Tile;
 } // namespace engine
+namespace engine::vo {
+class CostVO;
+}
 namespace game::tracked {
 class BuildingAppointmentDataVO;
 class BuildingDataVO;
@@ -41,6 +45,37 @@ class GameConditionListDataVO;
 class GameObjStateVO;
 class PlayerInfoVO;
 } // namespace game::vo
+// Used by the buildings topic.
+namespace engine {
+class TileTag;
+}
+namespace engine::vo {
+class CostVO;
+}
+namespace io2 {
+class ItemSaveData;
+}
+
+// ---- forward declarations: stats ----
+namespace io2 {
+class EvoItemSaveData;
+class ItemRecipeSaveData;
+class PlayerStatsSaveData;
+class SkillPointSaveData;
+class StoreItemSaveData;
+class TalismanSaveData;
+} // namespace io2
+namespace engine {
+class LootTag;
+class MonsterTag;
+} // namespace engine
+namespace managers::vo {
+class EggDataVO;
+}
+namespace game::vo {
+struct JournalProgressVO;
+}
+// ---- end forward declarations: stats ----
 
 namespace game {
 
@@ -335,6 +370,54 @@ public:
     // ---- server fields, admin actions, offers, player name (server) ----
     // ================================================================
 
+    // Writes one player field on the server (sent with the next send of the queue).
+    void setServerField(std::string_view name, const rt::Value& value);
+    void setServerFieldCallback(const rt::ArrayPtr& reply);
+    // Asks the server when this player was last active (m_LastActiveSTS).
+    void updateLastActive();
+    // Makes sure the glow-bug colour is 0..4 and writes it on the server.
+    void assignGlowbugColor();
+    void setPlanetPos(double x, double y, double z);
+    // Records the level the main player is on; the record written is this player's.
+    void setActivePlanet(int32_t id);
+    void updateTimeStats(double seconds);
+    bool isAdmin() const;
+    bool isMod() const;
+    int32_t getTotalLogins() const;
+    int32_t getDaysPlayed() const;
+    int32_t getConsecutiveDaysPlayed() const;
+    bool getFirstSession() const;
+    uint32_t getLastTransactionSts() const;
+    // The five-second tick of the VIP promotion: tells the store whether it is under way.
+    void testVipEligibilityEvent(rt::Event& event);
+    uint32_t getRegularNextSts() const;
+    uint32_t getRegularStartSts() const;
+    int32_t getRegularPromotionId() const;
+    void setRegularNextSts(uint32_t sts);
+    void setRegularStartSts(uint32_t sts);
+    void setRegularPromotionId(int32_t id);
+    // Asks the server for the special offers the player holds.
+    void requestSpecialOffers();
+    void getSpecialOffersCallback(const rt::ArrayPtr& reply);
+    bool hasSpecialOffer(uint32_t id) const;
+    // Asks the server to rename the main player; the callback runs on success only.
+    void setPlayerName(const std::string& name, std::function<void()> callback);
+    void onSetPlayerNameComplete(const std::function<void()>& callback, const rt::ArrayPtr& reply);
+    std::string getPlayerName() const;
+
+    // Asks the server for the pending admin actions (once, by init).
+    static void refreshAdminActions();
+    static void receiveAdminActions(const rt::ArrayPtr& reply);
+    // Applies the pending admin actions and acknowledges them (every frame of play).
+    static void applyAdminActions();
+    // The admin actions received and not yet applied (a list of plain objects).
+    static const rt::ArrayPtr& pendingCrmActions();
+    // The gift service's list of gifts to claim (null: none).
+    static void onLoadGiftsToClaimCountCalculated(const rt::ArrayPtr& gifts);
+    static int32_t getGiftsToRecieveCount();
+    // Back to no pending actions (tests; Player::reset).
+    static void resetServerStatics();
+
     // ---- end server ----
 
     // ================================================================
@@ -372,11 +455,305 @@ public:
     // ---- game variables, currencies, fuel, level and xp, perks (vars) ----
     // ================================================================
 
+    // Names and ids the game-variable table adds to the ones above.
+    static constexpr std::string_view GAME_VAR_NONE = "";
+    static constexpr int32_t kGameVarGlowbugs = 8;
+    // Upgrade levels of fuel's cap and refill speed stop here.
+    static constexpr int32_t kMaxFuelUpgradeLevel = 5;
+    // Experience needed to leave level 100 (no level follows).
+    static constexpr int32_t kXpDeltaPastMaxLevel = 2147483647;
+
+    // Pick-up effects, fixed by init (initGameVarEffects): a soft-currency
+    // gain above s_BigLunarEffectValue plays the big sound.
+    static inline int32_t s_BigLunarEffectValue = 0;
+    static inline int32_t s_BigLunarSoundId = -1;
+    static inline int32_t s_SmallLunarSoundId = -1;
+    static inline int32_t s_Currency2SoundId = -1;
+    // Reads the big-gain threshold and the three sound ids (called by init).
+    static void initGameVarEffects();
+
+    // ---- game variables by name or cost type ----
+    // The one road for a change: needs a source (else -1 and nothing
+    // happens); for the main player records the statistics event, plays the
+    // pick-up sound and announces EVENT_GAME_VAR_CHANGE. Returns the value
+    // before plus amount, unclamped. Details: "item_id", "item_quantity",
+    // "loot_id", "loot_quantity", "recipe_id", "recipe_quality", "sale_pct".
+    int32_t adjustGameVar(std::string_view name, int32_t amount, std::string_view source,
+                          const rt::Value& details = rt::Value::null());
+    // Cost types 1, 2, 6, 8, 11, 12 map to their variables; others give -1.
+    int32_t adjustGameVarByCostType(uint32_t costType, int32_t amount, std::string_view source,
+                                    const rt::Value& details = rt::Value::null());
+    int32_t adjustCurrencyByType(std::string_view name, int32_t amount, std::string_view source);
+    // Through the variable's setter (floor, cap, event); unknown names are ignored.
+    void setGameVar(std::string_view name, int32_t value, const rt::Value& details = rt::Value::null());
+    // Fuel truncated; -1 for a name not held ("metals", "glowbugs", others).
+    int32_t getGameVar(std::string_view name, bool flag = false) const;
+    int32_t getGameVarByCostType(uint32_t costType) const;
+    int32_t getCurrencyByType(std::string_view name) const;
+    int32_t getCurrencyByCostType(uint32_t costType) const;
+    bool hasEnoughGameVar(std::string_view name, int32_t amount) const;
+    bool hasEnoughCurrency(std::string_view name, int32_t amount) const;
+    // The localised display name; nullopt for names without one.
+    std::optional<std::string> getGameVarName(std::string_view name) const;
+    void doGameVarChangeEffects(std::string_view name, int32_t amount);
+    void registerTileInteraction(const std::shared_ptr<engine::Tile>& tile, std::string_view interaction);
+
+    // ---- upkeep ----
+    // The one-second tick: ends a passed fuel-speed upgrade (keeping the fuel
+    // gained so far), then refreshes the saved last-play time.
+    void updateRechargables();
+    // Announces EventFuelChange when the whole fuel or its cap changed.
+    void updateRechargablesDisplay();
+    // Per frame while playing: the display, then the out-of-fuel warning,
+    // once per paid battle.
+    void update();
+    void updateLastPlayTime();
+    double calcPartyPetValue(int32_t partyId) const;
+    void setHighestSectorVisited(int32_t value);
+    void setCurrentDungeonID(int32_t value);
+
+    // ---- currencies and counters ----
+    int32_t currency() const;
+    void setCurrency(int32_t value);
+    int32_t getCurrency2() const;
+    void setCurrency2(int32_t value);
+    int32_t getDust() const;
+    void setDust(int32_t value);
+    int32_t nectar() const;
+    void setNectar(int32_t value);
+    int32_t food() const;
+    void setFood(int32_t value);
+    int32_t skillPoints() const;
+    void setSkillPoints(int32_t value);
+    int32_t battlePoints() const;
+    void setBattlePoints(int32_t value);
+    int32_t livePvpWins() const;
+    void setLivePvpWins(int32_t value);
+    // 0 without a save record.
+    int32_t getChallengeTokens() const;
+    // No floor; 0 tells the main player kEventOutOfTokens.
+    void setChallengeTokens(int32_t value);
+    static constexpr int32_t getMaxChallengeToken() { return 2147483647; }
+    // Caps; 0 or less means none.
+    int32_t getMaxCurrency() const;
+    int32_t getMaxDust() const;
+    // Both answer for the main player, whichever player is asked.
+    bool hasMaxCurrency() const;
+    bool hasMaxDust() const;
+    // Star-gem totals of the statistics record.
+    void setTotalCurrency2Earned(int32_t value);
+    void incTotalCurrency2Earned(int32_t value);
+    void incTotalCurrency2Crm(int32_t value);
+    void setTotalCurrency2Spent(int32_t value);
+    void incTotalCurrency2Spent(int32_t value);
+    int32_t getTotalCurrency2Bought() const;
+    void incTotalCurrency2Bought(int32_t value);
+    // Star gems spent while the first tutorials run.
+    void addTutorialStargems(int32_t count);
+    // Medals stay at 0 or above; announces kEventMedalChange.
+    void adjustMedals(int32_t change);
+    void setPvpMedalRisk(int32_t value);
+
+    // ---- fuel and challenge fuel ----
+    double getMaxFuel() const;
+    double getFuelReplenishRatePerSecond() const;
+    // The stored fuel plus what refilled since it was stored, at most the cap.
+    double getFuel() const;
+    int32_t getFuelInt() const;
+    // Clamps to 0 ... cap and restarts the refill from now.
+    void setFuel(double value);
+    int32_t getFuelCapUpgrade() const;
+    int32_t getFuelSpeedUpgrade() const;
+    // Levels never fall and stop at 5.
+    void setFuelCapUpgrade(int32_t level);
+    // A duration of 0 has no end.
+    void setFuelSpeedUpgrade(int32_t level, int32_t durationSeconds);
+    int32_t getGameVarCapUpgrade(int32_t gameVar) const;
+    int32_t getGameVarSpeedUpgrade(int32_t gameVar) const;
+    double getChallengeFuelMax() const;
+    double getChallengeFuel() const;
+    int32_t getChallengeFuelInt() const;
+    void consumeChallengeFuel(double amount);
+    void addChallengeFuel(double amount);
+    void initializeChallengeFuel(double stamp);
+    // Seconds counted from the stored stamp; NaN: until full.
+    double getChallengeFuelRegenTimeRemaining(double target) const;
+
+    // ---- level and experience ----
+    int32_t getLevel() const;
+    // At most 100.
+    void setLevel(int32_t value);
+    int32_t getXpTowardNextLevel() const;
+    // Total experience: the level's start plus the amount toward the next.
+    int32_t getXp() const;
+    int32_t getXPToGoBeforeLevelingUp() const;
+    int32_t incXP(int32_t amount, std::string_view source, const rt::Value& data = rt::Value::null());
+    // Below the current level's start: logged and ignored.
+    void setXp(int32_t total);
+    // Applies the experience multiplier to the gain and crosses as many
+    // levels as it covers.
+    void setXpTowardNextLevel(int32_t value);
+    // One level up: coins, fuel refill, statistics, screens, sound.
+    void incLevel(double gain);
+    static int32_t calcXpForLevel(int32_t level);
+    static int32_t calcXpDeltaForLevel(int32_t level);
+    int32_t calcXpForCurrentLevel() const;
+
+    // ---- perks: no perk source feeds them, so each answers its neutral value
+    // within its bound, whatever it is asked about ----
+    double getPetStatMultiplier(int32_t, const engine::Monster*) const { return perkAtMost(1.0, 1.25); }
+    double getPetStatIncrease(int32_t, const engine::Monster*) const { return 0; }
+    double getMonsterAwarenessReductionMultiplier(const engine::Monster*) const { return 1.0; }
+    double getMoveSpeedMultiplier() const { return perkAtMost(1.0, 1.5); }
+    double getPetDamageIncreaseByType(const engine::Monster*) const { return perkAtMost(1.0, 1.3); }
+    double getPetXpMultipler(const engine::Monster*) const { return perkAtMost(1.0, 1.5); }
+    // Virtual: the one perk a test drives above neutral (the level-up arithmetic).
+    virtual double getXpMultipler() const;
+    double getLootRarityMultipler() const { return 1.0; }
+    double getLootCountMultipler() const { return 1.0; }
+    double getBuildingSpeedupMultipler(std::string_view) const { return perkAtMost(1.0, 2.0); }
+    int32_t getStarmapFuelCostReduction() const { return static_cast<int32_t>(perkAtMost(0, 25)); }
+    int32_t getFuelCostReduction() const { return static_cast<int32_t>(perkAtMost(0, 25)); }
+    int32_t getStaminaItemMultiplier() const { return static_cast<int32_t>(perkAtMost(1, 1.5)); }
+    int32_t getHealItemMultiplier() const { return static_cast<int32_t>(perkAtMost(1, 1.5)); }
+    double getTilePerkMultiplier(const engine::Tile*, std::string_view, std::string_view) const {
+        return 1.0;
+    }
+    bool getStatusEffectImmunity(int32_t) const { return false; }
+    double getInvestmentIncrease(std::string_view) const { return 0; }
+    double getInvestmentMultipler() const { return 1.0; }
+
+    // ---- costs and battle fuel ----
+    // New cost objects, in order, with the fuel-cost reduction applied.
+    std::vector<std::shared_ptr<engine::vo::CostVO>>
+    getPerkAdjustedCosts(const std::vector<std::shared_ptr<engine::vo::CostVO>>& costs) const;
+    // -1 outside a campaign planet.
+    int32_t getFuelCampaignCost() const;
+    int32_t getPvpSearchCost() const;
+    int32_t getPvpBattleCost() const;
+    bool canPvpBattle() const;
+    bool canPayFuel(int32_t cost) const;
+    bool payFuel(int32_t cost, std::string_view source);
+    bool paySearchBattle(int32_t cost);
+    // Remembers the cost even when the fuel is short.
+    bool payBattleCosts(int32_t cost);
+    void refundBattleCosts(int32_t cost);
+
     // ---- end vars ----
 
     // ================================================================
     // ---- buildings, tiles, item upgrades, building pets (buildings) ----
     // ================================================================
+
+    // The player's tiles, buildings and their records. Lists that may match
+    // nothing are nullopt then (never an empty list).
+    using BuildingTileList = std::optional<std::vector<std::shared_ptr<engine::Tile>>>;
+    using BuildingAppointmentList =
+        std::optional<std::vector<std::shared_ptr<tracked::BuildingAppointmentDataVO>>>;
+    using BuildingPetList = std::optional<std::vector<PetPtr>>;
+    using BuildingCostList = std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>;
+
+    // -- tiles: tag, position and the save record are required (rt::Error) --
+    // A new tile of the definition at the position: recorded, shown, managed.
+    std::shared_ptr<engine::Tile> addNewTile(const std::shared_ptr<engine::TileTag>& tag,
+                                             const std::shared_ptr<engine::IsoVec>& position);
+    // The tile and its save record, appended to buildTable (also the level
+    // loader's way to create a level-defined player tile).
+    std::shared_ptr<engine::Tile> newBuildTableTile(const std::shared_ptr<engine::TileTag>& tag, int32_t luid,
+                                                    const std::shared_ptr<engine::IsoVec>& position);
+    // Takes a tile off the home world and forgets it.
+    void deleteTile(const std::shared_ptr<engine::Tile>& tile);
+    // Forgets the tile's save record and building data; records a removed
+    // level-defined tile; the tile leaves buildTable.
+    void deleteBuildTableTile(const std::shared_ptr<engine::Tile>& tile);
+    int32_t getTileCount(int32_t tagId) const;
+    // The building tiles, of one building type when type is given.
+    BuildingTileList getBuildingTiles(std::optional<std::string_view> type) const;
+
+    // -- tile groups --
+    BuildingTileList getGroupedTiles(int32_t group) const;
+    int32_t getGroupedTileCount(int32_t group) const;
+    int32_t getGroupConstructionCompleteCount(int32_t group) const;
+    // The most advanced definition among the group's tiles; null without tiles.
+    std::shared_ptr<engine::TileTag> getHighestGroupUpgrade(int32_t group) const;
+    void upgradeGroup(const std::shared_ptr<engine::TileTag>& tag);
+    void upgradeGroupedTiles(int32_t group);
+
+    // -- tiles the home level's own definition gives the player --
+    void setBuildTableTileLuids(const std::vector<int32_t>& luids);
+    bool isTileFromLevelDef(const engine::Tile& tile) const;
+    // True when the player removed that level-defined tile (home world only).
+    bool shouldIgnoreTileFromLevelDef(int32_t luid) const;
+
+    // -- building records, identified by (luid, level) --
+    std::shared_ptr<tracked::BuildingDataVO> createBuildingData(int32_t luid, int32_t level);
+    std::shared_ptr<tracked::BuildingDataVO> getBuildingData(int32_t luid, int32_t level) const;
+    void destroyBuildingData(int32_t luid);
+
+    // -- building queries and upgrades, by building type --
+    void upgradeBuildings(std::string_view type, int32_t level, uint32_t flags);
+    BuildingCostList getCostsForBuildingsToUpgrade(std::string_view type, int32_t level) const;
+    std::shared_ptr<engine::Tile> getBuildingAtUpgrade(std::string_view type, int32_t upgrade) const;
+    bool hasBuildingAtUpgrade(std::string_view type, int32_t upgrade) const;
+    std::shared_ptr<engine::Tile> getBuildingToUpgrade(std::string_view type, int32_t level) const;
+    bool hasBuildingToUpgrade(std::string_view type, int32_t level) const;
+    bool hasBuildingUpgradeAlready(std::string_view type, int32_t level, bool countScheduled) const;
+    BuildingAppointmentList getAllAppointmentDataByBuildingType(std::string_view type) const;
+    BuildingAppointmentList getAllBattleItems() const;
+    std::shared_ptr<tracked::BuildingAppointmentDataVO> getFreeCrystalizerAppointment() const;
+    std::shared_ptr<engine::Tile> getCosmicForge() const;
+    int32_t getCosmicForgeUpgrade() const;
+    // The space-ship upgrade level; 0 without a space ship.
+    int32_t getShipUpgrade() const;
+
+    // -- item upgrades --
+    std::shared_ptr<io2::ItemSaveData> getItemUpgradeData(int32_t lootId) const;
+    // Raises an existing record (never lowers it) or creates one.
+    std::shared_ptr<io2::ItemSaveData> createItemUpgradeData(int32_t lootId, int32_t level);
+    // Gives each item of a laboratory's definition a record.
+    void checkTileItemUpgradeDatas(int32_t tileId);
+
+    // -- levels --
+    // Forgets the player's runtime data for one level.
+    void resetLevel(int32_t levelId);
+    // Never implemented: throws rt::Error "stub".
+    bool isInRect(int32_t rectId) const;
+    void resetLevelTable();
+    int32_t getCurBattleAreaID() const;
+
+    // -- pets of buildings (flags: kHabitatPetExclude...) --
+    BuildingPetList getBuildingPets(std::string_view type, int32_t flags) const;
+    BuildingPetList getHabitatPets(int32_t flags) const;
+    BuildingPetList getCryoPets(int32_t flags) const;
+    BuildingPetList getHabitatAndCryoPets(int32_t flags) const;
+    int32_t getHabitatEarnRate() const;
+    // Fills every building's harvest to the percentage as of the server time
+    // timestamp (-1: now).
+    void setHabitatPercent(double percent, int32_t timestamp = -1);
+
+    // -- spaceship --
+    int32_t getTotalSpaceShipSize(int32_t upgradeLevel) const;
+    // The room the party's pets take.
+    int32_t getCurrentSpaceShipSize(int32_t partyId) const;
+    void setSpaceshipLevel(int32_t level);
+    int32_t getSpaceshipLevel() const;
+
+    // -- build table --
+    bool inBuildTable(const std::shared_ptr<engine::Tile>& tile) const;
+    int32_t buildTableCount(int32_t tileTagId) const;
+    int32_t constructionCompleteCount(int32_t tileTagId) const;
+    // Looks in the main player's buildTable, whichever player it is called on.
+    std::shared_ptr<engine::Tile> getTileFromBuildTable(int32_t luid) const;
+    // True when the tile was in buildTable; its building data and saved
+    // record go in any case.
+    bool removeTileFromBuildTable(const std::shared_ptr<engine::Tile>& tile);
+
+    // -- shield (server seconds) --
+    int32_t getShieldEndTime() const;
+    bool hasShield() const;
+    // Extends a running shield, or starts one from now.
+    void addShieldTime(int32_t seconds);
+    void clearShieldTime();
 
     // ---- end buildings ----
 
@@ -384,11 +761,305 @@ public:
     // ---- statistics counters, collections, bestiary (stats) ----
     // ================================================================
 
+    // ---- battle styles of the battle scene ----
+    static constexpr int32_t kBattleStyleNormal = 0;
+    static constexpr int32_t kBattleStyleAuto = 1;
+    static constexpr int32_t kBattleStyleTotalControl = 2;
+    static constexpr int32_t kBattleStyleCOUNT = 3;
+    // The tutorial whose star gems spent are given back when it completes.
+    static constexpr int32_t kTutorialStargemsRefundId = 64;
+
+    // ---- statistics counters ----
+    // Rarity orders are 0 (common) to 5 (legendary); readers taking an order
+    // return the sum of the whole table for -1. Counter events go to the
+    // main player whichever player changes.
+    void increaseFusionCount();
+    int32_t getTotalFuses() const;
+    void increasePvpWinsCount();
+    void setPvpWinsCount(int32_t count);
+    int32_t getTotalPvpBattlesWon() const;
+    void increasePvpLoseCount();
+    int32_t getTotalPvpBattlesLost() const;
+    void increaseChallengeWinsCount();
+    int32_t getTotalChallengeBattlesWon() const;
+    void increaseCreateCrystalCount(const std::shared_ptr<tracked::CrystalDataVO>& crystal,
+                                    int32_t rarityOrder);
+    int32_t getTotalCrystalsCreated(int32_t rarityOrder) const;
+    // Counted at the rarity order of the pet that received the crystal.
+    void increaseFuseCrystalCount(const PetPtr& pet);
+    int32_t getTotalCrystalsUsed(int32_t rarityOrder) const;
+    void increaseTotalCrystalsFromMaxBeast(int32_t rarityOrder);
+    int32_t getTotalMaxLevelBeastCrystallized(int32_t rarityOrder) const;
+    void addToTotalPetsReachedMaxLevel(int32_t rarityOrder);
+    int32_t getTotalPetsReachedMaxLevel(int32_t rarityOrder) const;
+    // A hatch of the definition's rarity; also raises the highest rarity hatched.
+    void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition);
+    // 0 for an unknown rarity name.
+    int32_t getHatchCountByRarity(std::string_view rarityName) const;
+    int32_t getTotalHatchCount() const;
+    // Never lowers it; nothing without a save record.
+    void updateHighestRarityHatched(int32_t rarityOrder);
+    // 0 without a save record.
+    int32_t getHighestRarityHatched() const;
+    // A breeding of the egg's monster's element.
+    void increaseBreedCount(const std::shared_ptr<managers::vo::EggDataVO>& egg);
+    // 0 for an unknown element name.
+    int32_t getBreedCountByElement(std::string_view elementName) const;
+    int32_t getTotalBreedCount() const;
+    void increaseBreedCountByRarity(int32_t rarityOrder);
+    int32_t getBreedCountByRarity(int32_t rarityOrder) const;
+    // Counts a rune loot won in battle (other loot changes nothing); a rune
+    // whose rarity or element has no entry (legendary included) is logged
+    // and not counted.
+    void increaseSeenBattleRune(const std::shared_ptr<engine::LootTag>& loot);
+    // 0 when the rarity or the element has no entry.
+    int32_t getSeenBattleRuneCountByRarityAndElement(int32_t rarityId, int32_t elementId) const;
+    // 0 for null loot.
+    int32_t getSeenBattleRuneCountByLootItem(const std::shared_ptr<engine::LootTag>& loot) const;
+    void addLunarJackedToTotal(double amount);
+    double getTotalLunarJacked() const;
+    void nukeTotalLunarJacked();
+    // One more daily bonus, given now.
+    void increaseDailyBonusCount();
+    void setLastDailyBonusGiven(int32_t time);
+    void setTutorialIndex(int32_t index);
+    int32_t getTutorialIndex() const;
+    void setTutorialId(int32_t id);
+    int32_t getTutorialId() const;
+    void setTutorialLastId(int32_t id);
+    int32_t getTutorialLastId() const;
+    // Bit n: the tutorial dialog numbered n was viewed.
+    void setTutorialDialogs(uint32_t dialogs);
+    uint32_t getTutorialDialogs() const;
+    // Tallies star gems spent while the refund tutorial is not complete.
+    void addTutorialStargems(int32_t amount);
+    // Gives the tally back, then restarts the star-gem totals from the balance.
+    void returnTutorialStargems();
+    // Replaces the whole set.
+    void setAdvanceTipsFlag(uint32_t flags);
+
+    // ---- elements seen in breeding ----
+    // The element's bit: "aquatic" 1, "flame" 2, "flora" 4, "lightning" 8,
+    // "snow" 16, "terra" 32; -1 for any other name.
+    static int32_t elementNameToPositionInSeenBreedingList(std::string_view elementName);
+    // The entry of an unordered pair of parent elements: 6 x the lower
+    // position + the higher; -1 when either has no position among the six.
+    static int32_t getElementsPositionInSeenBreedingList(int32_t elementIdOne, int32_t elementIdTwo);
+    // The offspring element bits seen for the pair; 0 for a pair without an entry.
+    int32_t getElementsSeenInBreeding(int32_t elementIdOne, int32_t elementIdTwo) const;
+    // Sets the offspring's bit in the pair's entry; a pair without an entry
+    // or an offspring element without a bit records nothing.
+    void markElementAsSeenInBreeding(int32_t offspringElementId, int32_t parentElementIdOne,
+                                     int32_t parentElementIdTwo);
+
+    // ---- collections: store items ----
+    // Null when there is none.
+    std::shared_ptr<io2::StoreItemSaveData> getStoreItemData(int32_t storeItemId) const;
+    // The existing record, else a new one at state 0.
+    std::shared_ptr<io2::StoreItemSaveData> addStoreItemData(int32_t storeItemId);
+    // The store items of the player's records that unlock at the level, once
+    // per record; empty when none does.
+    std::vector<rt::ObjectPtr> getStoreItemsByLevel(int32_t level) const;
+    int32_t getUnlockedAndUnseenStoreItems() const;
+
+    // ---- collections: talismans ----
+    // m_Talismans itself (sorting it sorts the player's).
+    std::vector<std::shared_ptr<tracked::TalismanDataVO>>& getTalismansList();
+    // Null when no talisman has that index.
+    std::shared_ptr<tracked::TalismanDataVO> getTalismanByIndex(int32_t index) const;
+    // Hands out 0, 1, 2...; the record keeps the next one.
+    int32_t getNextTalismanIndex();
+    // A new record appended to the player's talismans, with the next index.
+    std::shared_ptr<io2::TalismanSaveData> addNewTalismanData();
+    // Appends a talisman not yet listed and has the main player's list re-sorted.
+    void addTalismanData(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
+    // Drops the talisman and destroys its record.
+    void deleteTalismanDataByData(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
+    // Drops talismans by index and destroys their records. When the player's
+    // saved talismans hold a record of that index that no listed talisman
+    // wraps (one the loader rejected), that record alone is removed from the
+    // saved list and destroyed, and listed talismans sharing its index stay.
+    // Otherwise every listed talisman of that index goes, with its record.
+    // So the loader, walking the saved list in order, calls this for a
+    // rejected record and then examines the same position again (the next
+    // record moved into it). Another player's records are read-only: the
+    // removal stays in memory.
+    void deleteTalismanDataByIndex(int32_t index);
+
+    // ---- collections: item recipes and skill points (achievements) ----
+    std::shared_ptr<io2::ItemRecipeSaveData> getItemRecipeProgress(int32_t recipeId) const;
+    // Creates the record at state 1 unless there is one.
+    void addItemRecipeProgress(int32_t recipeId);
+    void deleteItemRecipeProgress(int32_t recipeId);
+    std::shared_ptr<io2::SkillPointSaveData> getSkillPointProgress(int32_t skillPointId) const;
+    // Creates the record at state 0 unless there is one.
+    void addSkillPointProgress(int32_t skillPointId);
+    void deleteSkillPointProgress(int32_t skillPointId);
+    // Destroys every skill point record of the main player.
+    void nukeSkillPointProgress();
+    // Counts of this player's records by the main player's status of each.
+    int32_t getCompletedAndCollectedAchievementsCount() const;
+    int32_t getCompleteAchievementsCount() const;
+    int32_t getRecentlyUnlockedAchievements() const;
+    int32_t getUnlockedAndCompleteAchievements() const;
+
+    // ---- collections: battle style, advance tips, evolution items ----
+    int32_t getBattleStyle() const;
+    // Announces a change ("kEventAutoBattleToggled"); the same style does nothing.
+    void setBattleStyle(int32_t style);
+    // Normal, auto, total control (skipped until unlocked), normal...
+    void toggleBattleStyle();
+    bool getAutoBattleToggle() const;
+    void updateAutoBattleToggle(bool flag);
+    // On the main player: true when one of the bits was seen; otherwise
+    // marks them seen and returns false.
+    bool hasSeenAdvanceTip(uint32_t tipBits);
+    // Null when there is none and create is false.
+    std::shared_ptr<io2::EvoItemSaveData> getEvoItem(int32_t itemId, bool create);
+    // 0 without a record (none is created).
+    int32_t getEvoItemCount(int32_t itemId);
+    void incEvoItemCount(int32_t itemId, int32_t amount);
+    // Never below 0.
+    void decEvoItemCount(int32_t itemId, int32_t amount);
+
+    // ---- bestiary ----
+    // Encounter keys: monster id in the low 29 bits, evolution stage above.
+    // Key 0 (monster 0 at stage 0) cannot be told from a free slot: it is
+    // logged and never recorded.
+    void setMonsterEncounterDataSeen(int32_t monsterId, int32_t evolutionStage);
+    // Seen and owned; announced on the main player (and as an evolution
+    // above stage 0).
+    void setMonsterEncounterDataOwned(int32_t monsterId, int32_t evolutionStage);
+    // state: kEncounterSeen or kEncounterSeenAndOwn.
+    void setMonsterEncounterData(int32_t key, uint32_t state);
+    // The first free slot takes the key; a new record when all are taken.
+    void addMonsterEncounterData(int32_t key);
+    void resetMonsterEncounterData();
+    bool hasSeenMonsterByIdAndEvolution(int32_t monsterId, int32_t evolutionStage) const;
+    bool hasOwnedMonsterByIdAndEvolution(int32_t monsterId, int32_t evolutionStage) const;
+    // At any evolution stage.
+    bool hasSeenMonsterId(int32_t monsterId) const;
+    bool hasOwnedMonsterById(int32_t monsterId) const;
+    // Owned journal entries of the catalogue's definitions, of how many; an
+    // empty name does not filter. Per evolution, each entry of a
+    // definition's evolution list counts.
+    vo::JournalProgressVO getBeastJournalProgress(std::string_view rarityName, std::string_view elementName,
+                                                  bool perEvolution) const;
+
     // ---- end stats ----
 
     // ================================================================
     // ---- pets and parties (pets) ----
     // ================================================================
+
+    // ---- pet indices (a pet of the main player takes its index when built) ----
+    // The next pet index, which becomes the highest; -1 while no save record
+    // is attached (nothing stored then).
+    int32_t newPetIndex() override;
+    // Raises the record's highest pet index to index; never lowers it.
+    void updateMaxPetIndex(int32_t index) override;
+    // The highest pet index handed out so far; -1 without a save record.
+    int32_t getMaxPetIndex() const;
+
+    // ---- creating, deleting and selling pets ----
+    // A pet of this player made from the monster's definition and level
+    // only (a new record in the save record's pets); announces
+    // EVENT_NEW_PET on the main player. The name and options are not used.
+    PetPtr newPet(const engine::Monster& monster, std::string_view name, const rt::Value& options);
+    // newPet of a template monster of that definition and level; null (and
+    // nothing made) for an unknown definition.
+    PetPtr newPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions,
+                      std::string_view name, const rt::Value& options);
+    // newPetById, then the pet is placed at the position's x and y on the
+    // home playfield when that is shown (position may be null: not placed).
+    void addPetFromLoot(int32_t monsterId, int32_t level, const engine::IsoVec* position);
+    // Developer command: newPetById, homes for homeless pets, and the pet
+    // into the fifth slot of the main player's default party.
+    PetPtr debugNewPetById(int32_t monsterId, int32_t level, const rt::Value& monsterOptions,
+                           std::string_view name, const rt::Value& options);
+    // Removes one of this player's pets and what refers to it (cached art,
+    // party slots, building jobs when this player's level is shown, its
+    // talisman, its record); announces EVENT_REMOVE_PET. False, with no
+    // change, for a pet that is not this player's.
+    bool deletePet(const PetPtr& pet);
+    // Deletes the pet from the main player, then pays the main player the
+    // rarity's sell price and one rune of the pet's element and rarity.
+    // False, with nothing paid, when the pet is not the main player's.
+    bool sellPet(const PetPtr& pet);
+
+    // ---- looking pets up ----
+    // Whether this very object is one of this player's pets.
+    bool isPlayerPet(const engine::Monster* monster) const;
+    // Pets of that definition at or above the level.
+    int32_t getPetCount(int32_t monsterId, int32_t minLevel = 0) const;
+    // The first pet with that pet index; null for a negative index or none.
+    PetPtr getPetByPetIndex(int32_t index) const;
+    // The pet of highest level (the earlier on a tie) among the default
+    // party's pets (partyOnly) or all pets; null when there is none.
+    PetPtr getHighestLevelPet(bool partyOnly) const;
+    // The first pet (in pets order) of a starter definition; without one,
+    // the first pet unless strict; else null.
+    PetPtr getStarterPet(bool strict) const;
+    // The starter pet's name (the first pet's without one); "" without pets.
+    std::string starterPetName() const;
+    // The starter pet's element name; without a starter pet a random
+    // starter element (the general random source), so reads may differ.
+    std::string starterPetType() const;
+    // The localised text on what the starter pet's element is strong against; "" without pets.
+    std::string starterPetStrongAgainstType() const;
+
+    // ---- the pets' HUD art (static cache, weak keys) ----
+    // A fresh cache holding the art of every pet of the main player (the
+    // earlier cache's entries are dropped, not unloaded).
+    static void preloadPetImages();
+    // (Re)loads one pet's full-body and portrait clips into the cache.
+    static void preloadSelectedPetImage(const PetPtr& pet);
+    // Releases one pet's cached clips; nothing before the cache exists.
+    static void unloadSelectedPetImage(const PetPtr& pet);
+    // Drops the cache (tests).
+    static void resetPetImageCache();
+    // The cache; null until preloadPetImages first runs.
+    class PetImageCache;
+    static std::unique_ptr<PetImageCache> s_CachedPetImages;
+
+    // ---- jack offset: the share of lunar a taker may take, by strength ----
+    // jackOffsetByPower of both players' getTopTenAverageMonsterPower.
+    static double jackOffset(const Player& taker, const Player& victim);
+    // f x (victim - taker) ^ e / victim ("lunarJackBPOffset": e, f), clamped to -1 .. 0.3.
+    static double jackOffsetByPower(int32_t takerPower, int32_t victimPower);
+    // The same on levels ("lunarJackLevelOffset"), the power term truncated to an int.
+    static double jackOffsetByLevel(int32_t takerLevel, int32_t victimLevel);
+
+    // ---- party slots (parties: kPartyIdDefault .. kPartyIdCOUNT - 1) ----
+    // Puts the pet index (-1: empty) into the slot (clamped to 0 .. 5),
+    // first emptying the slot that already holds it; the default party is
+    // written to the save record; the party is recounted. Unknown party ids
+    // are ignored.
+    void setPartySlot(int32_t slot, int32_t petIndex, int32_t partyId);
+    // Empties every slot of the party.
+    void clearParty(int32_t partyId);
+    // The occupied slots of the party; for the default party also written
+    // to the save record's "partyLength".
+    int32_t calculatePartyLength(int32_t partyId);
+    // The pet of the slot; null for an empty slot or an unknown pet.
+    PetPtr getPetFromPartySlot(int32_t slot, int32_t partyId) const;
+    // One entry per slot of the party, each the pet or null: null also for
+    // a pet incubating or feeding a fusion, and, in the default party unless
+    // keepBusy, for one breeding or fusing. eventId names a tournament (-1: none).
+    std::vector<PetPtr> createPartyAsPets(bool keepBusy, int32_t partyId, int32_t eventId) const;
+
+    // ---- power measures ----
+    // The count strongest pets, weakest first; on equal power the pet met
+    // later in pets stands first, the one met earlier is kept.
+    std::vector<PetPtr> getTopPets(int32_t count) const;
+    bool isTopBeast(const PetPtr& pet, int32_t count) const;
+    // The average power of the ten strongest pets (int sums); 0 without pets.
+    int32_t getTopTenAverageMonsterPower() const;
+    // The sum of the party's pets' powers (int sums), empty slots skipped.
+    int32_t getPartyPower(int32_t partyId) const;
+    // Power by rarity group (at most six pets each, weighted by rarity),
+    // groups weighted by rank ("challengePowerTeamWeights").
+    int32_t getAllianceChallengePower() const;
 
     // ---- end pets ----
 
@@ -512,6 +1183,8 @@ public:
     // ---- end fields: load ----
 
     // ---- fields: vars ----
+    // Star gems bought this session (the statistics record keeps no such total).
+    int32_t m_TotalCurrency2Bought = 0;
     // ---- end fields: vars ----
 
     // ---- fields: buildings ----
@@ -557,6 +1230,10 @@ private:
     // ---- end private: core ----
 
     // ---- private: server ----
+    void updateLastActiveHandler(const rt::ArrayPtr& reply);
+    bool testVipEligibility();
+    uint32_t getVipExpires() const;
+    void setVipExpires(uint32_t sts);
     // ---- end private: server ----
 
     // ---- private: load ----
@@ -572,15 +1249,30 @@ private:
     // ---- end private: load ----
 
     // ---- private: vars ----
+    static constexpr double perkAtMost(double value, double bound) { return value < bound ? value : bound; }
+    // The variable's statistics event for a change (main player only).
+    void recordGameVarStat(std::string_view name, int32_t amount, std::string_view source,
+                           const rt::Value& details) const;
+    int32_t varsShipUpgrade() const;
     // ---- end private: vars ----
 
     // ---- private: buildings ----
     // ---- end private: buildings ----
 
     // ---- private: stats ----
+    // The statistics child record; null without a save record.
+    io2::PlayerStatsSaveData* statsSaveData() const;
+    // Dispatches a counter's event on the main player (none without one).
+    static void dispatchOnMainPlayer(std::string_view type, const rt::Value& payload);
     // ---- end private: stats ----
 
     // ---- private: pets ----
+    // Pays the main player's sale of a pet in lunar.
+    void payPetSale(int32_t price, std::string_view reason);
+    // One entry per slot value: the pet, or null when the slot is empty, the
+    // pet unknown or busy as createPartyAsPets says.
+    std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
+                                                       bool keepBusy, int32_t partyId) const;
     // ---- end private: pets ----
 };
 

@@ -453,18 +453,6 @@ void Player::onEventStatTracker(gpu2d::events::Event& event) {
     managers::StatsManager::event("breedComplete", params);
 }
 
-int32_t Player::getNumPetsInParty(int32_t party) const {
-    if (party < 0 || party >= kPartyIdCOUNT)
-        return 0;
-    const auto& slots = m_PartyPetIds[static_cast<std::size_t>(party)];
-    return static_cast<int32_t>(
-        std::count_if(slots.begin(), slots.end(), [](int32_t id) { return id != -1; }));
-}
-
-Player::PetPtr Player::getPartyPetByPartyIndex(int32_t, int32_t) const {
-    return nullptr;
-}
-
 double Player::getOpponentDamageReductionByType(int32_t) const {
     return 1.0;
 }

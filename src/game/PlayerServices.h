@@ -5,11 +5,39 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Used by the buildings section.
+namespace engine {
+class IsoVec;
+class Tile;
+} // namespace engine
+namespace engine::vo {
+class CostVO;
+}
+namespace game::tracked {
+class BuildingAppointmentDataVO;
+class BuildingDataVO;
+} // namespace game::tracked
+namespace managers::vo {
+class BuildingTagVO;
+class BuildingUpgradeVO;
+} // namespace managers::vo
+
+namespace engine {
+class RewardTag;
+class Tile;
+} // namespace engine
 
 namespace engine {
 class Tile;
+}
+
+namespace engine {
+class Pet;
 }
 
 namespace game {
@@ -71,21 +99,146 @@ public:
     // ---- end core ----
 
     // ---- server ----
+    // Loot: gives the loot definition `lootId` `count` times to the main
+    // player; false (nothing given) when there is no such loot.
+    virtual bool giveLoot(int32_t lootId, int32_t count, std::string_view reason);
+    // Tutorials: completes the running tutorial at once.
+    virtual void debugCompleteTutorial();
+    // Session controller: starts loading the level into the playfield.
+    virtual void loadLevel(int32_t levelId);
+    // HUD: an information dialog, and an error dialog.
+    virtual void infoDialog(std::string_view title, std::string_view text);
+    virtual void errorDialog(std::string_view text, bool fatal);
+    // Alliances: drops the cached alliance messages.
+    virtual void invalidateCachedAllianceMessages();
+    // Main HUD: redraws.
+    virtual void updateMainHudDisplay();
+    // Friends widget: fills its list of gifts to claim (null: none).
+    virtual void populateGiftsFromLoad(const rt::ArrayPtr& gifts);
+    // Store: whether the VIP promotion is under way (acts on a change only).
+    virtual void setVipPromotionUnderway(bool underway);
     // ---- end server ----
 
     // ---- load ----
+    // Tips follow this player's events (TipsManager.startListening).
+    virtual void startTipsListening(Player& player);
+    // The total-control battle style is open to the main player's level
+    // (TutorialManager.showTotalControlButton).
+    virtual bool showTotalControlButton();
+    // The store has finished its start-up (StoreManager.inited).
+    virtual bool storeInited();
+    // The level the game has loaded (Game.getCurLevel); -1 when none.
+    virtual int32_t currentLevelId();
+    // Loads a level in the game (the game instance's loadLevel).
+    virtual void loadLevel(int32_t levelId);
+    // Opens the first-pet selection (HudCreationManager.selectFirstPetDialog).
+    virtual void selectFirstPetDialog();
+    // Cancels a building's job of that type in that slot
+    // (BuildingManager.cancelAppointment): 0 when done, -1 when there is none.
+    virtual int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot);
+    // Adds one reward gift to the gift list (FriendsScrollCollection.addRewardGift).
+    virtual void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                                     const std::shared_ptr<engine::RewardTag>& reward,
+                                     const std::string& giverName, int64_t sortKey);
     // ---- end load ----
 
     // ---- vars ----
+    // Tutorials: whether the tutorial is complete; show a dialog and mark it viewed.
+    virtual bool tutorialComplete(int32_t tutorialId);
+    virtual void showTutorialDialog(int32_t dialogId);
+    virtual void setTutorialDialogViewed(int32_t dialogId);
+    // Player-against-player play: open from this player level on.
+    virtual bool canPvpAtLevel(int32_t level);
+    // The session's game object exists (the level-up screens need it).
+    virtual bool gameExists();
+    // The fuel cost of a battle of the current campaign planet; -1 when none is current.
+    virtual int32_t campaignBattleFuelCost();
+    // Level-up screens; whether the store unlocks items at that level.
+    virtual void showPlayerLevelUpSplash();
+    virtual void levelUpDialog();
+    virtual bool hasStoreItemsAtLevel(int32_t level);
+    // Alliance challenges: the most challenge fuel held, and minutes per unit refilled.
+    virtual int32_t challengeFuelMax();
+    virtual int32_t challengeFuelRegenPeriodMinutes();
+    // The capacity of the cosmic forge's first upgrade (the dust cap without a forge).
+    virtual int32_t firstCosmicForgeCapacity();
     // ---- end vars ----
 
     // ---- buildings ----
+    // The game session.
+    virtual bool onHomeWorld();
+    // The current level's id; -1 without a game.
+    virtual int32_t getCurLevel();
+    // The playfield (the scene of the current level), when there is one.
+    virtual bool hasPlayfield();
+    virtual void playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer);
+    virtual void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec& position,
+                                   int32_t layer);
+    virtual void playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool flag1, bool flag2);
+    // A tile's display: its model loaded (no animation, option 0) or dropped,
+    // and drawn at a grid cell.
+    virtual void loadTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void unloadTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row, double z);
+    // The building service: managed buildings, building records, jobs
+    // (appointment types and slot selectors as the service numbers them),
+    // definitions and harvests.
+    virtual void manageBuilding(const std::shared_ptr<engine::Tile>& tile);
+    virtual void unmanageBuilding(const std::shared_ptr<engine::Tile>& tile);
+    virtual std::shared_ptr<tracked::BuildingDataVO>
+    createBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void destroyBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void removeTileData(int32_t luid, int32_t level);
+    virtual std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId);
+    virtual std::shared_ptr<managers::vo::BuildingUpgradeVO>
+    getBuildingUpgrade(const std::shared_ptr<managers::vo::BuildingTagVO>& tag,
+                       const std::shared_ptr<tracked::BuildingDataVO>& data, int32_t upgradeLevel);
+    virtual std::shared_ptr<tracked::BuildingAppointmentDataVO>
+    getAppointmentData(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot);
+    // A fresh list of the matching jobs; nullopt when none.
+    virtual std::optional<std::vector<std::shared_ptr<tracked::BuildingAppointmentDataVO>>>
+    getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot, int32_t sort,
+                        bool ascending);
+    virtual bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot);
+    // options: {"fromLevel", "flags"}.
+    virtual bool canScheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot, const rt::Value& options);
+    virtual int32_t scheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot, const rt::Value& options);
+    virtual void speedUpAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot);
+    virtual void completeAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot);
+    virtual std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
+    getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                           const rt::Value& options);
+    virtual void setBuildingHarvestPercent(const std::shared_ptr<engine::Tile>& tile, double percent,
+                                           int32_t timestamp);
     // ---- end buildings ----
 
     // ---- stats ----
+    // Tutorials: whether the tutorial is complete (also for an id that names
+    // no tutorial). Default: true, as without tutorials none is running.
+    virtual bool tutorialComplete(int32_t tutorialId);
+    // Store: the store item of that id (its fields "m_Conditions" and
+    // "m_TieredConditions" read by name), or null. Default: null.
+    virtual rt::ObjectPtr getStoreItemById(int32_t storeItemId);
+    // Store: how many items of the main store tabs are unlocked but unseen. Default: 0.
+    virtual int32_t getMainStoreItemsUnlockedAndUnseenCount();
     // ---- end stats ----
 
     // ---- pets ----
+    // Playfield: places a new pet at (x, y) on the home playfield when the
+    // game shows the home world and the playfield exists; false otherwise.
+    virtual bool addPetToHomePlayfield(const std::shared_ptr<engine::Pet>& pet, double x, double y);
+    // Buildings: gives a home (habitat or storage) to the main player's pets without one.
+    virtual void findHomesForWaywardPets();
+    // Buildings: cancels every building appointment the pet index takes part in.
+    virtual void cancelAppointmentsUsingPet(int32_t petIndex);
+    // Game: whether the level being shown belongs to the player.
+    virtual bool isCurLevelOwner(const Player& player);
+    // Loot: grants the main player count evolution runes of the element and
+    // rarity, as a reward with the reason.
+    virtual void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason);
     // ---- end pets ----
 
 protected:

@@ -39,8 +39,8 @@ bool isOwnPlayer(int32_t playerId) {
 // ---- start-up step ------------------------------------------------------------------
 
 void SaveDataManager::init() {
+    // The upgrades of old saved data are the player model's to register (Player::registerSaveDataUpgrades).
     io2::Io2Global::init();
-    io2::Io2Global::registerVersionUpgrades();
     s_CompleteFunctions.clear();
     s_BadBlobs.clear();
     s_AppVersion = engine::Utils::getApplicationVersion();

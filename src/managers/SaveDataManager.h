@@ -39,7 +39,8 @@ public:
     SaveDataManager() = delete;
 
     // ---- start-up step ----
-    // Registers the record classes and their version upgrades.
+    // Registers the record classes (their version upgrades are registered by
+    // the player model when it starts: Player::registerSaveDataUpgrades).
     static void init();
     static bool inited() { return s_Inited; }
 

@@ -2,7 +2,6 @@
 #include "StandinFixture.h"
 
 #include "rt/lang/Array.h"
-#include "rt/lang/Object.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"
 
@@ -50,23 +49,6 @@ TEST_F(PlatformServices, ThePlayersLatestPushTokenIsKept) {
               rt::Value(false));
     EXPECT_EQ(rows("SELECT token || ' ' || profile FROM push_tokens"),
               std::vector<std::string>{"second-token 2"});
-}
-
-TEST_F(PlatformServices, CrmActionsOnlyFromDeveloperAccounts) {
-    const Session session = client().start("crm-uuid");
-    rt::ObjectPtr action = rt::Object::create();
-    action->set("function", rt::Value(12));
-    action->set("functionSub", rt::Value("currency2"));
-    action->set("amount", rt::Value(500));
-    action->set("reason", rt::Value("support ticket"));
-
-    EXPECT_EQ(answer(session, "createCrmAction", {rt::Value(action)}), rt::Value(false));
-    client().setPlayer({{"playerId", session.playerId}, {"isDebug", true}});
-    EXPECT_EQ(answer(session, "createCrmAction", {rt::Value(action)}), rt::Value(true));
-    EXPECT_EQ(answer(session, "createCrmAction", {rt::Value("no action")}), rt::Value(false));
-    EXPECT_EQ(
-        rows("SELECT function || ' ' || function_sub || ' ' || amount || ' ' || reason FROM crm_actions"),
-        std::vector<std::string>{"12 currency2 500.0 support ticket"});
 }
 
 } // namespace

@@ -1,8 +1,19 @@
 #pragma once
 
+#include "engine/Tile.h"
 #include "game/PlayerServices.h"
 
+// For the buildings section.
+#include "engine/Tile.h"
+#include "game/tracked/BuildingAppointmentDataVO.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "managers/vo/BuildingUpgradeVO.h"
+#include "rt/lang/Value.h"
+
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vex::test {
@@ -57,21 +68,267 @@ public:
     // ---- end core ----
 
     // ---- server ----
+    // Loot ids that exist for giveLoot.
+    std::vector<int32_t> m_KnownLootIds;
+    bool giveLoot(int32_t lootId, int32_t count, std::string_view reason) override {
+        m_Calls.push_back("giveLoot " + std::to_string(lootId) + " " + std::to_string(count) + " " +
+                          std::string(reason));
+        for (int32_t known : m_KnownLootIds) {
+            if (known == lootId)
+                return true;
+        }
+        return false;
+    }
+    void debugCompleteTutorial() override { m_Calls.emplace_back("debugCompleteTutorial"); }
+    void loadLevel(int32_t levelId) override { m_Calls.push_back("loadLevel " + std::to_string(levelId)); }
+    void infoDialog(std::string_view title, std::string_view text) override {
+        m_Calls.push_back("infoDialog " + std::string(title) + "|" + std::string(text));
+    }
+    void errorDialog(std::string_view text, bool fatal) override {
+        m_Calls.push_back("errorDialog " + std::string(text) + (fatal ? " fatal" : ""));
+    }
+    void invalidateCachedAllianceMessages() override { m_Calls.emplace_back("invalidateCachedAllianceMessages"); }
+    void updateMainHudDisplay() override { m_Calls.emplace_back("updateMainHudDisplay"); }
+    void populateGiftsFromLoad(const rt::ArrayPtr& gifts) override {
+        m_Calls.push_back("populateGiftsFromLoad " + std::string(gifts ? "list" : "null"));
+    }
+    void setVipPromotionUnderway(bool underway) override {
+        m_Calls.push_back(std::string("setVipPromotionUnderway ") + (underway ? "true" : "false"));
+    }
     // ---- end server ----
 
     // ---- load ----
+    bool m_ShowTotalControlButton = false;
+    bool m_StoreInited = false;
+    int32_t m_CurrentLevelId = -1;
+    // What cancelAppointment answers.
+    int32_t m_CancelAppointmentResult = 0;
+    void startTipsListening(game::Player&) override { m_Calls.emplace_back("startTipsListening"); }
+    bool showTotalControlButton() override { return m_ShowTotalControlButton; }
+    bool storeInited() override { return m_StoreInited; }
+    int32_t currentLevelId() override { return m_CurrentLevelId; }
+    void loadLevel(int32_t levelId) override { m_Calls.push_back("loadLevel " + std::to_string(levelId)); }
+    void selectFirstPetDialog() override { m_Calls.emplace_back("selectFirstPetDialog"); }
+    int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override {
+        m_Calls.push_back("cancelAppointment " + std::to_string(building.luid()) + " " + std::to_string(type) +
+                          " " + std::to_string(slot));
+        return m_CancelAppointmentResult;
+    }
+    void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                             const std::shared_ptr<engine::RewardTag>&, const std::string& giverName,
+                             int64_t sortKey) override {
+        m_Calls.push_back("addRewardGiftToList " + uniqueId + " " + std::to_string(giftSource) + " " + giverName +
+                          " " + std::to_string(sortKey));
+    }
     // ---- end load ----
 
     // ---- vars ----
+    std::vector<int32_t> m_CompleteTutorials;
+    int32_t m_PvpUnlockLevel = 1000;
+    bool m_GameExists = false;
+    int32_t m_CampaignBattleFuelCost = -1;
+    bool m_StoreItemsAtEveryLevel = false;
+    int32_t m_ChallengeFuelMax = 0;
+    int32_t m_ChallengeFuelRegenPeriodMinutes = 0;
+    int32_t m_FirstCosmicForgeCapacity = 0;
+
+    bool tutorialComplete(int32_t tutorialId) override {
+        for (int32_t complete : m_CompleteTutorials) {
+            if (complete == tutorialId)
+                return true;
+        }
+        return false;
+    }
+    void showTutorialDialog(int32_t dialogId) override {
+        m_Calls.push_back("showTutorialDialog " + std::to_string(dialogId));
+    }
+    void setTutorialDialogViewed(int32_t dialogId) override {
+        m_Calls.push_back("setTutorialDialogViewed " + std::to_string(dialogId));
+    }
+    bool canPvpAtLevel(int32_t level) override { return level >= m_PvpUnlockLevel; }
+    bool gameExists() override { return m_GameExists; }
+    int32_t campaignBattleFuelCost() override { return m_CampaignBattleFuelCost; }
+    void showPlayerLevelUpSplash() override { m_Calls.push_back("showPlayerLevelUpSplash"); }
+    void levelUpDialog() override { m_Calls.push_back("levelUpDialog"); }
+    bool hasStoreItemsAtLevel(int32_t) override { return m_StoreItemsAtEveryLevel; }
+    int32_t challengeFuelMax() override { return m_ChallengeFuelMax; }
+    int32_t challengeFuelRegenPeriodMinutes() override { return m_ChallengeFuelRegenPeriodMinutes; }
+    int32_t firstCosmicForgeCapacity() override { return m_FirstCosmicForgeCapacity; }
     // ---- end vars ----
 
     // ---- buildings ----
+    // Jobs are answered by (tile luid, appointment type, slot selector).
+    using JobKey = std::tuple<int32_t, uint32_t, int32_t>;
+    using Jobs = std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>>;
+    bool m_OnHomeWorld = true;
+    int32_t m_CurLevel = -1;
+    bool m_HasPlayfield = true;
+    std::map<int32_t, std::shared_ptr<managers::vo::BuildingTagVO>> m_BuildingTags;
+    // By upgrade level.
+    std::map<int32_t, std::shared_ptr<managers::vo::BuildingUpgradeVO>> m_BuildingUpgrades;
+    std::map<JobKey, std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> m_AppointmentData;
+    std::map<JobKey, Jobs> m_AppointmentDatas;
+    std::set<JobKey> m_ScheduledAppointments;
+    // Luids of buildings that can take an upgrade job.
+    std::set<int32_t> m_CanSchedule;
+
+    static std::string luidOf(const std::shared_ptr<engine::Tile>& tile) {
+        return tile ? std::to_string(tile->luid()) : "null";
+    }
+    static std::string jobText(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) {
+        return luidOf(tile) + " " + std::to_string(type) + " " + std::to_string(slot);
+    }
+    static std::string optionsText(const rt::Value& options) {
+        return "fromLevel=" + options.get("fromLevel").toString() +
+               " flags=" + options.get("flags").toString();
+    }
+    static JobKey jobKey(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) {
+        return {tile ? tile->luid() : 0, type, slot};
+    }
+
+    bool onHomeWorld() override { return m_OnHomeWorld; }
+    int32_t getCurLevel() override { return m_CurLevel; }
+    bool hasPlayfield() override { return m_HasPlayfield; }
+    void playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) override {
+        m_Calls.push_back("playfieldAddTile " + luidOf(tile) + " " + std::to_string(layer));
+    }
+    void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec&,
+                           int32_t layer) override {
+        m_Calls.push_back("playfieldMoveTile " + luidOf(tile) + " " + std::to_string(layer));
+    }
+    void playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool flag1, bool flag2) override {
+        m_Calls.push_back("playfieldRemoveObject " + luidOf(tile) + " " + std::to_string(flag1) + " " +
+                          std::to_string(flag2));
+    }
+    void loadTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("loadTile " + luidOf(tile));
+    }
+    void unloadTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("unloadTile " + luidOf(tile));
+    }
+    void renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row,
+                      double z) override {
+        m_Calls.push_back("renderTileAt " + luidOf(tile) + " " + rt::Value(column).toString() + " " +
+                          rt::Value(row).toString() + " " + rt::Value(z).toString());
+    }
+    void manageBuilding(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("manageBuilding " + luidOf(tile));
+    }
+    void unmanageBuilding(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("unmanageBuilding " + luidOf(tile));
+    }
+    std::shared_ptr<game::tracked::BuildingDataVO>
+    createBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("createBuildingDataFromTile " + luidOf(tile));
+        return nullptr;
+    }
+    void destroyBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("destroyBuildingDataFromTile " + luidOf(tile));
+    }
+    void removeTileData(int32_t luid, int32_t level) override {
+        m_Calls.push_back("removeTileData " + std::to_string(luid) + " " + std::to_string(level));
+    }
+    std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId) override {
+        auto found = m_BuildingTags.find(buildingId);
+        return found == m_BuildingTags.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<managers::vo::BuildingUpgradeVO>
+    getBuildingUpgrade(const std::shared_ptr<managers::vo::BuildingTagVO>&,
+                       const std::shared_ptr<game::tracked::BuildingDataVO>&, int32_t upgradeLevel) override {
+        auto found = m_BuildingUpgrades.find(upgradeLevel);
+        return found == m_BuildingUpgrades.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<game::tracked::BuildingAppointmentDataVO>
+    getAppointmentData(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override {
+        auto found = m_AppointmentData.find(jobKey(tile, type, slot));
+        return found == m_AppointmentData.end() ? nullptr : found->second;
+    }
+    std::optional<Jobs> getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                            int32_t slot, int32_t, bool) override {
+        auto found = m_AppointmentDatas.find(jobKey(tile, type, slot));
+        if (found == m_AppointmentDatas.end())
+            return std::nullopt;
+        return found->second;
+    }
+    bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                int32_t slot) override {
+        return m_ScheduledAppointments.count(jobKey(tile, type, slot)) > 0;
+    }
+    bool canScheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                                const rt::Value& options) override {
+        m_Calls.push_back("canScheduleAppointment " + jobText(tile, type, slot) + " " + optionsText(options));
+        return tile && m_CanSchedule.count(tile->luid()) > 0;
+    }
+    int32_t scheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                                const rt::Value& options) override {
+        m_Calls.push_back("scheduleAppointment " + jobText(tile, type, slot) + " " + optionsText(options));
+        return 0;
+    }
+    void speedUpAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override {
+        m_Calls.push_back("speedUpAppointment " + jobText(tile, type, slot));
+    }
+    void completeAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                             int32_t slot) override {
+        m_Calls.push_back("completeAppointment " + jobText(tile, type, slot));
+    }
+    std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
+    getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                           const rt::Value& options) override {
+        m_Calls.push_back("getCostsForAppointment " + jobText(tile, type, slot) + " " + optionsText(options));
+        return std::nullopt;
+    }
+    void setBuildingHarvestPercent(const std::shared_ptr<engine::Tile>& tile, double percent,
+                                   int32_t timestamp) override {
+        m_Calls.push_back("setBuildingHarvestPercent " + luidOf(tile) + " " + rt::Value(percent).toString() +
+                          " " + std::to_string(timestamp));
+    }
     // ---- end buildings ----
 
     // ---- stats ----
+    bool m_TutorialComplete = true;
+    // Store items: (id, item).
+    std::vector<std::pair<int32_t, rt::ObjectPtr>> m_StoreItems;
+    int32_t m_UnlockedAndUnseenStoreItems = 0;
+    bool tutorialComplete(int32_t tutorialId) override {
+        m_Calls.push_back("tutorialComplete " + std::to_string(tutorialId));
+        return m_TutorialComplete;
+    }
+    rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
+        m_Calls.push_back("getStoreItemById " + std::to_string(storeItemId));
+        for (const auto& [id, item] : m_StoreItems) {
+            if (id == storeItemId)
+                return item;
+        }
+        return nullptr;
+    }
+    int32_t getMainStoreItemsUnlockedAndUnseenCount() override {
+        m_Calls.push_back("getMainStoreItemsUnlockedAndUnseenCount");
+        return m_UnlockedAndUnseenStoreItems;
+    }
     // ---- end stats ----
 
     // ---- pets ----
+    bool m_OnHomePlayfield = false;
+    bool m_CurLevelOwnerIsPlayer = true;
+    double m_PlayfieldX = 0;
+    double m_PlayfieldY = 0;
+    bool addPetToHomePlayfield(const std::shared_ptr<engine::Pet>&, double x, double y) override {
+        // Whole coordinates in the line; the exact ones kept beside it.
+        m_Calls.push_back("addPetToHomePlayfield " + std::to_string(static_cast<long long>(x)) + " " +
+                          std::to_string(static_cast<long long>(y)));
+        m_PlayfieldX = x;
+        m_PlayfieldY = y;
+        return m_OnHomePlayfield;
+    }
+    void findHomesForWaywardPets() override { m_Calls.push_back("findHomesForWaywardPets"); }
+    void cancelAppointmentsUsingPet(int32_t petIndex) override {
+        m_Calls.push_back("cancelAppointmentsUsingPet " + std::to_string(petIndex));
+    }
+    bool isCurLevelOwner(const game::Player&) override { return m_CurLevelOwnerIsPlayer; }
+    void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason) override {
+        m_Calls.push_back("giveEvoRune " + std::to_string(elementId) + " " + std::to_string(rarityId) + " " +
+                          std::to_string(count) + " " + std::string(reason));
+    }
     // ---- end pets ----
 };
 

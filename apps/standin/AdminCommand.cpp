@@ -1,0 +1,184 @@
+#include "standin/AdminCommand.h"
+
+#include "standin/AdminServices.h"
+#include "standin/Database.h"
+#include "standin/DatabaseError.h"
+#include "standin/PlayerTable.h"
+#include "standin/ServiceRegistry.h"
+#include "standin/Services.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kAdminCommandUsage =
+    "usage: standin admin --db=<file> queue-action --player <id> --function <id> [--sub <id>] [--amount <n>] "
+    "[--reason <text>]\n"
+    "       standin admin --db=<file> set-role --player <id> --role <0|2|3>\n"
+    "       standin admin --db=<file> grant-offer --player <id> --offer <id>\n";
+
+struct AdminCommandLine {
+    std::string command;
+    std::map<std::string, std::string, std::less<>> options;
+};
+
+// The command word and the options; an error text when they do not parse.
+std::optional<std::string> parseAdminCommandLine(const std::vector<std::string>& arguments,
+                                                 AdminCommandLine& line) {
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument.rfind("--", 0) != 0) {
+            if (!line.command.empty())
+                return "more than one command: " + line.command + ", " + argument;
+            line.command = argument;
+            continue;
+        }
+        std::string name = argument.substr(2);
+        std::string value;
+        if (const size_t equals = name.find('='); equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        } else if (index + 1 < arguments.size()) {
+            value = arguments[++index];
+        } else {
+            return "--" + name + " needs a value";
+        }
+        if (!line.options.emplace(name, value).second)
+            return "--" + name + " given twice";
+    }
+    return std::nullopt;
+}
+
+template <typename Number> std::optional<Number> parseAdminWhole(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseAdminAmount(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+int adminUsageError(std::ostream& errors, const std::string& reason) {
+    errors << "standin admin: " << reason << "\n" << kAdminCommandUsage;
+    return 2;
+}
+
+} // namespace
+
+int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
+                    int64_t now) {
+    AdminCommandLine line;
+    if (const auto error = parseAdminCommandLine(arguments, line))
+        return adminUsageError(errors, *error);
+    const std::map<std::string, std::set<std::string>, std::less<>> allowed{
+        {"queue-action", {"db", "player", "function", "sub", "amount", "reason"}},
+        {"set-role", {"db", "player", "role"}},
+        {"grant-offer", {"db", "player", "offer"}},
+    };
+    const auto command = allowed.find(line.command);
+    if (command == allowed.end())
+        return adminUsageError(errors,
+                               line.command.empty() ? "no command" : "unknown command " + line.command);
+    for (const auto& [name, value] : line.options) {
+        if (!command->second.count(name))
+            return adminUsageError(errors, "--" + name + " does not belong to " + line.command);
+    }
+    const auto option = [&line](std::string_view name) -> const std::string* {
+        const auto found = line.options.find(name);
+        return found == line.options.end() ? nullptr : &found->second;
+    };
+    const std::string* dbPath = option("db");
+    if (!dbPath || dbPath->empty())
+        return adminUsageError(errors, "--db is required");
+    const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
+    if (!playerId || *playerId < 1)
+        return adminUsageError(errors, "--player needs a player id");
+
+    AdminTable::Action action;
+    int32_t role = AdminTable::kRoleNone;
+    uint32_t offerId = 0;
+    if (line.command == "queue-action") {
+        const auto function =
+            option("function") ? parseAdminWhole<int32_t>(*option("function")) : std::nullopt;
+        if (!function)
+            return adminUsageError(errors, "--function needs the id of an action definition");
+        action.function = *function;
+        if (const std::string* sub = option("sub")) {
+            const auto value = parseAdminWhole<int32_t>(*sub);
+            if (!value)
+                return adminUsageError(errors, "--sub needs a whole number (a loot or monster id)");
+            action.functionSub = *value;
+        }
+        if (const std::string* amount = option("amount")) {
+            const auto value = parseAdminAmount(*amount);
+            if (!value)
+                return adminUsageError(errors, "--amount needs a number");
+            action.amount = *value;
+        }
+        if (const std::string* reason = option("reason"))
+            action.reason = *reason;
+    } else if (line.command == "set-role") {
+        const auto value = option("role") ? parseAdminWhole<int32_t>(*option("role")) : std::nullopt;
+        if (!value || !AdminTable::isRole(*value))
+            return adminUsageError(errors, "--role needs 0 (none), 2 (admin) or 3 (moderator)");
+        role = *value;
+    } else {
+        const auto value = option("offer") ? parseAdminWhole<uint32_t>(*option("offer")) : std::nullopt;
+        if (!value)
+            return adminUsageError(errors, "--offer needs an offer id");
+        offerId = *value;
+    }
+
+    // A mistyped path must not leave an empty server file behind.
+    std::error_code existsError;
+    if (!std::filesystem::exists(*dbPath, existsError)) {
+        errors << "standin admin: no server file " << *dbPath << "\n";
+        return 1;
+    }
+    ServiceRegistry services;
+    registerAllServices(services);
+    std::string error;
+    const auto database = openStorage(*dbPath, services, &error);
+    if (!database) {
+        errors << "standin admin: " << error << "\n";
+        return 1;
+    }
+    try {
+        if (!PlayerTable::findById(*database, *playerId)) {
+            errors << "standin admin: no player " << *playerId << " in " << *dbPath << "\n";
+            return 1;
+        }
+        if (line.command == "queue-action") {
+            const int64_t id = AdminTable::queueAction(*database, *playerId, action, now);
+            out << "queued action " << id << " for player " << *playerId << "\n";
+        } else if (line.command == "set-role") {
+            AdminTable::setRole(*database, *playerId, role, now);
+            out << "player " << *playerId << " has role " << role << "\n";
+        } else {
+            AdminTable::grantOffer(*database, *playerId, offerId, now);
+            out << "player " << *playerId << " holds offer " << offerId << "\n";
+        }
+    } catch (const DatabaseError& failure) {
+        errors << "standin admin: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace standin

@@ -1,0 +1,198 @@
+#include "standin/ProfileServices.h"
+
+#include "standin/Database.h"
+#include "standin/PlayerTable.h"
+#include "standin/ServiceContext.h"
+#include "standin/ServiceRegistry.h"
+#include "standin/ValueJson.h"
+
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Utf16.h"
+#include "rt/lang/Value.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kProfileServicesLog = "ProfileServices";
+constexpr size_t kProfileMinNameLength = 2;
+constexpr size_t kProfileMaxNameLength = 16;
+constexpr const char* kGlowBugColorField = "glowBugColorIndex";
+constexpr int kGlowBugColorCount = 5;
+
+bool isControlCharacter(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// A player id parameter; nothing when it is not a whole positive number.
+std::optional<int64_t> playerIdParam(const rt::Value& value) {
+    if (!value.isNumber())
+        return std::nullopt;
+    const double number = value.toNumber();
+    if (!(number >= 1 && number <= 9007199254740992.0) || number != std::trunc(number))
+        return std::nullopt;
+    return static_cast<int64_t>(number);
+}
+
+// Parameter: {field: value}. All or nothing: one refused field leaves every field as it was.
+ServiceResult updatePlayerFields(ServiceContext& context, const rt::Array& params) {
+    const rt::ObjectPtr fields = params.length() > 0 ? params.at(0).as<rt::Object>() : nullptr;
+    const auto refuse = [&context](const std::string& reason) {
+        rt::Log::warning(kProfileServicesLog, "updatePlayerFields refused for player " +
+                                                  std::to_string(context.playerId) + ": " + reason);
+        return ServiceResult(rt::Value(false));
+    };
+    if (!fields || fields->classInfo() || fields->dynamicMembers().empty())
+        return refuse("no fields");
+    for (const auto& [name, value] : fields->dynamicMembers()) {
+        if (name != kGlowBugColorField)
+            return refuse("the field \"" + name + "\" cannot be written");
+        const double number = value.isNumber() ? value.toNumber() : std::nan("");
+        if (!(number >= 0 && number < kGlowBugColorCount) || number != std::trunc(number))
+            return refuse(std::string(kGlowBugColorField) + " must be a whole number from 0 to " +
+                          std::to_string(kGlowBugColorCount - 1));
+    }
+    for (const auto& [name, value] : fields->dynamicMembers()) {
+        context.database
+            .query("INSERT INTO player_fields (player_id, field, value, changed) VALUES (?, ?, ?, ?) ON "
+                   "CONFLICT "
+                   "(player_id, field) DO UPDATE SET value = excluded.value, changed = excluded.changed",
+                   context.playerId, name, value.toInt32(), context.serverTime)
+            .run();
+    }
+    return rt::Value(true);
+}
+
+// Parameter: the player id.
+ServiceResult getLastActiveTime(ServiceContext& context, const rt::Array& params) {
+    const auto playerId = params.length() > 0 ? playerIdParam(params.at(0)) : std::nullopt;
+    const auto player = playerId ? PlayerTable::findById(context.database, *playerId) : std::nullopt;
+    return rt::Value::fromInteger(player ? player->lastActive : 0);
+}
+
+rt::Value nameReply(bool isSuccess, const std::string& username) {
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(isSuccess));
+    reply->set("username", rt::Value(username));
+    return rt::Value(reply);
+}
+
+// Parameter: the new name.
+ServiceResult setPlayerName(ServiceContext& context, const rt::Array& params) {
+    const auto player = PlayerTable::findById(context.database, context.playerId);
+    if (!player)
+        return nameReply(false, std::string());
+    const rt::Value requested = params.length() > 0 ? params.at(0) : rt::Value::null();
+    const auto accepted = requested.isString() ? acceptedPlayerName(requested.toString()) : std::nullopt;
+    if (!accepted) {
+        rt::Log::info(kProfileServicesLog, "setPlayerName refused for player " + std::to_string(player->id));
+        return nameReply(false, player->name);
+    }
+    context.database.query("UPDATE players SET name = ? WHERE id = ?", *accepted, player->id).run();
+    return nameReply(true, *accepted);
+}
+
+// The session player's records that `select` reads (its one parameter the
+// player id), oldest first; a record that is not a JSON object is left out.
+rt::Value storedRecords(ServiceContext& context, const char* select, const char* table) {
+    Statement row = context.database.query(select, context.playerId);
+    auto records = rt::Array::create();
+    while (row.step()) {
+        const nlohmann::json record = nlohmann::json::parse(row.columnText(0), nullptr, false);
+        if (!record.is_object()) {
+            rt::Log::warning(kProfileServicesLog,
+                             std::string("a record of ") + table + " is not a JSON object");
+            continue;
+        }
+        records->push(ValueJson::fromJson(record));
+    }
+    return rt::Value(records);
+}
+
+ServiceResult getBattleLog(ServiceContext& context, const rt::Array&) {
+    return storedRecords(context, "SELECT record FROM battle_log WHERE player_id = ? ORDER BY id",
+                         "battle_log");
+}
+
+// Parameter: the player's own id.
+ServiceResult getGiftsForPlayerId(ServiceContext& context, const rt::Array& params) {
+    const rt::Value requested = params.length() > 0 ? params.at(0) : rt::Value::null();
+    if (!requested.isNullish() && playerIdParam(requested) != context.playerId) {
+        rt::Log::warning(kProfileServicesLog, "getGiftsForPlayerId of another player refused for player " +
+                                                  std::to_string(context.playerId));
+        return rt::Value(rt::Array::create());
+    }
+    return storedRecords(context, "SELECT record FROM gifts WHERE player_id = ? ORDER BY id", "gifts");
+}
+
+} // namespace
+
+std::optional<std::string> acceptedPlayerName(std::string_view name) {
+    std::vector<std::pair<size_t, char32_t>> characters;
+    for (size_t position = 0; position < name.size();) {
+        const size_t start = position;
+        characters.emplace_back(start, rt::nextCodePoint(name, position));
+    }
+    size_t first = 0;
+    size_t last = characters.size();
+    while (first < last && rt::num::isWhiteSpace(characters[first].second))
+        ++first;
+    while (last > first && rt::num::isWhiteSpace(characters[last - 1].second))
+        --last;
+    const size_t count = last - first;
+    if (count < kProfileMinNameLength || count > kProfileMaxNameLength)
+        return std::nullopt;
+    for (size_t index = first; index < last; ++index) {
+        // Invalid UTF-8 decodes as the replacement character.
+        const char32_t character = characters[index].second;
+        if (isControlCharacter(character) || character == rt::kReplacementCharacter)
+            return std::nullopt;
+    }
+    const size_t begin = characters[first].first;
+    const size_t end = last < characters.size() ? characters[last].first : name.size();
+    return std::string(name.substr(begin, end - begin));
+}
+
+void registerProfileServices(ServiceRegistry& services) {
+    // The fields a player may write about themselves ("updatePlayerFields").
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS player_fields (
+            player_id INTEGER NOT NULL,
+            field TEXT NOT NULL,
+            value INTEGER NOT NULL,
+            changed INTEGER NOT NULL,
+            PRIMARY KEY (player_id, field)
+        ))sql");
+    // Raids on the player and gifts waiting for them: one JSON object per row, as the client reads it.
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS battle_log (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            player_id INTEGER NOT NULL,
+            created INTEGER NOT NULL,
+            record TEXT NOT NULL
+        );
+        CREATE INDEX IF NOT EXISTS battle_log_by_player ON battle_log (player_id))sql");
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS gifts (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            player_id INTEGER NOT NULL,
+            created INTEGER NOT NULL,
+            record TEXT NOT NULL
+        );
+        CREATE INDEX IF NOT EXISTS gifts_by_player ON gifts (player_id))sql");
+    services.add("updatePlayerFields", updatePlayerFields);
+    services.add("getLastActiveTime", getLastActiveTime);
+    services.add("setPlayerName", setPlayerName);
+    services.add("getBattleLog", getBattleLog);
+    services.add("getGiftsForPlayerId", getGiftsForPlayerId);
+}
+
+} // namespace standin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+class ServiceRegistry;
+
+// What the player model asks about a player beyond the save records.
+//
+// "updatePlayerFields" {name: value} writes a player field; only
+// "glowBugColorIndex" (a whole number 0 to 4) may be written, anything else
+// is refused (false, nothing written, the reason logged).
+// "getLastActiveTime" [playerId] answers [info, that player's last active
+// time in seconds] (0 for an unknown player).
+// "setPlayerName" [name] answers {"success", "username"}: the name trimmed,
+// 2 to 16 characters without control characters, is stored; a refused name
+// leaves the stored one, which "username" then carries.
+// "getBattleLog" and "getGiftsForPlayerId" [own playerId] answer [info, the
+// stored records] of the session player from battle_log and gifts (records
+// as JSON objects; another player's gifts are not handed out).
+void registerProfileServices(ServiceRegistry& services);
+
+// The display name as stored: trimmed of white space, 2 to 16 characters
+// (code points), none of them a control character or invalid UTF-8.
+// Nothing when the name is refused.
+std::optional<std::string> acceptedPlayerName(std::string_view name);
+
+} // namespace standin
