@@ -306,13 +306,11 @@ public:
     void registerTimerListeners();
     void unregisterTimerListeners();
 
-    // ---- class state set by init (reset() restores it) ----
+    // ---- class state (reset() restores it) ----
+    // The once-only part of onGameLoadComplete has run.
     static inline bool s_OnGameLoadComplete = false;
+    // The two statistics listeners are installed on the main player.
     static inline bool s_StatEventEventListenersInstalled = false;
-    static inline int32_t s_BigLunarSoundId = -1;
-    static inline int32_t s_SmallLunarSoundId = -1;
-    static inline int32_t s_Currency2SoundId = -1;
-    static inline int32_t s_BigLunarEffectValue = 0;
 
     // ---- flags and options ----
     // The top bar's counters; each setter dispatches "EVENT_UPDATE_TOP_HUD",
@@ -1204,9 +1202,9 @@ private:
     bool m_IsLevelEditor = false;
     bool m_IsLeaderboardPlayer = false;
     bool m_LoadBlobData = true;
-    // Timer listeners (bound members: removal finds them by identity).
+    // The one-second timer's listener (a bound member: removal finds it by
+    // identity); runs updateRechargables.
     void onSecondTimerCore(rt::Event& event);
-    void onFiveSecondTimerCore(rt::Event& event);
     // The save records' load reply has been applied.
     void onLoadReplyCore();
     // The constructor's request for the records and, for the main player,
@@ -1217,16 +1215,6 @@ private:
     static void installManagersPlayerCore(const PlayerPtr& player);
     void uninstallManagersPlayerCore();
     friend struct PlayerCoreLoadCompletion;
-    // Calls into the other topics' operations (PlayerCoreHooks.cpp).
-    void loadPlayerHandlerCore();
-    static void refreshAdminActionsCore();
-    static void registerSaveDataUpgradesCore();
-    void updateRechargablesCore();
-    void testVipEligibilityEventCore();
-    static void onGiftsToClaimCore(const rt::ArrayPtr& gifts);
-    static void preloadPetImagesCore();
-    PetPtr petByPetIndexCore(int32_t petIndex) const;
-    std::vector<PetPtr> defaultPartyAsPetsCore() const;
     // ---- end private: core ----
 
     // ---- private: server ----

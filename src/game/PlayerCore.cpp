@@ -7,7 +7,6 @@
 #include "engine/Utils.h"
 #include "game/CustomEvent.h"
 #include "game/Globals.h"
-#include "game/Macro.h"
 #include "game/PlayerCoreEvents.h"
 #include "game/PlayerServices.h"
 #include "game/Settings.h"
@@ -15,7 +14,6 @@
 #include "game/tracked/BuildingDataVO.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/SaveDataManager.h"
-#include "managers/SoundManager.h"
 #include "managers/StatsManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
@@ -165,7 +163,7 @@ void Player::onLoadReplyCore() {
                                           rt::Value(playerID).toString() + " ignored");
         return;
     }
-    loadPlayerHandlerCore();
+    loadPlayerHandler();
 }
 
 void Player::init(const rt::Value& options) {
@@ -181,13 +179,10 @@ void Player::init(const rt::Value& options) {
     auto mainOptions = rt::Object::create();
     mainOptions->set("mainPlayer", true);
     setPlayer(create(rt::Value(mainOptions)));
-    refreshAdminActionsCore();
+    refreshAdminActions();
     managers::TransactionManager::flush();
-    registerSaveDataUpgradesCore();
-    s_BigLunarSoundId = managers::SoundManager::getSoundId("lunar_big");
-    s_SmallLunarSoundId = managers::SoundManager::getSoundId("lunar_small");
-    s_Currency2SoundId = managers::SoundManager::getSoundId("stargem_small");
-    s_BigLunarEffectValue = rt::num::toInt32(Macro::getVal("bigLunarEffectValue", 0, 0));
+    registerSaveDataUpgrades();
+    initGameVarEffects();
 }
 
 bool Player::inited() {
@@ -255,6 +250,8 @@ void Player::reset() {
     statics.inited = false;
     s_OnGameLoadComplete = false;
     s_StatEventEventListenersInstalled = false;
+    resetServerStatics();
+    resetPetImageCache();
     s_BigLunarSoundId = -1;
     s_SmallLunarSoundId = -1;
     s_Currency2SoundId = -1;
@@ -331,7 +328,7 @@ void Player::registerTimerListeners() {
                                         rt::bind(this, &Player::onSecondTimerCore), true);
     if (const auto& timer = managers::TimeManager::fiveSecondTimer())
         engine::Utils::addEventListener(*timer, kPlayerCoreTimerEvent,
-                                        rt::bind(this, &Player::onFiveSecondTimerCore), true);
+                                        rt::bind(this, &Player::testVipEligibilityEvent), true);
 }
 
 void Player::unregisterTimerListeners() {
@@ -339,16 +336,13 @@ void Player::unregisterTimerListeners() {
         engine::Utils::removeEventListener(*timer, kPlayerCoreTimerEvent,
                                            rt::EventListener(rt::bind(this, &Player::onSecondTimerCore)));
     if (const auto& timer = managers::TimeManager::fiveSecondTimer())
-        engine::Utils::removeEventListener(*timer, kPlayerCoreTimerEvent,
-                                           rt::EventListener(rt::bind(this, &Player::onFiveSecondTimerCore)));
+        engine::Utils::removeEventListener(
+            *timer, kPlayerCoreTimerEvent,
+            rt::EventListener(rt::bind(this, &Player::testVipEligibilityEvent)));
 }
 
 void Player::onSecondTimerCore(rt::Event&) {
-    updateRechargablesCore();
-}
-
-void Player::onFiveSecondTimerCore(rt::Event&) {
-    testVipEligibilityEventCore();
+    updateRechargables();
 }
 
 void Player::detach() {
@@ -407,11 +401,12 @@ void Player::cleanup() {
 
 void Player::onGameLoadComplete() {
     const PlayerPtr& main = player();
-    PlayerServices::get().getGiftsToClaim(main ? main->playerID : Globals::playerID,
-                                          [](const rt::ArrayPtr& gifts) { onGiftsToClaimCore(gifts); });
+    PlayerServices::get().getGiftsToClaim(
+        main ? main->playerID : Globals::playerID,
+        [](const rt::ArrayPtr& gifts) { onLoadGiftsToClaimCountCalculated(gifts); });
     if (!s_OnGameLoadComplete) {
         s_OnGameLoadComplete = true;
-        preloadPetImagesCore();
+        preloadPetImages();
     }
 }
 
@@ -441,8 +436,8 @@ void Player::onEventStatTracker(gpu2d::events::Event& event) {
     if (!tile)
         return;
     const PlayerPtr& main = player();
-    PetPtr parentOne = main ? main->petByPetIndexCore(appointment->getParentOnePetIndex()) : nullptr;
-    PetPtr parentTwo = main ? main->petByPetIndexCore(appointment->getParentTwoPetIndex()) : nullptr;
+    PetPtr parentOne = main ? main->getPetByPetIndex(appointment->getParentOnePetIndex()) : nullptr;
+    PetPtr parentTwo = main ? main->getPetByPetIndex(appointment->getParentTwoPetIndex()) : nullptr;
     auto params = rt::Object::create();
     params->set("useCount", tile->buildingData() ? tile->buildingData()->timesUsed() : 0);
     params->set("monsterId", appointment->getEggData()->getMonsterId());

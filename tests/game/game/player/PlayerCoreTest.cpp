@@ -14,8 +14,10 @@
 #include "managers/SaveDataManager.h"
 #include "managers/vo/EggDataVO.h"
 #include "rt/events/EventDispatcher.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -266,11 +268,14 @@ TEST_F(PlayerCoreTest, TheMainPlayerIsTheManagersLocalPlayerUntilCleanedUpOrRese
 }
 
 TEST_F(PlayerCoreTest, GameLoadCompletionAsksForGiftsEveryTime) {
-    makeMainPlayer();
+    auto main = makeMainPlayer();
     Player::onGameLoadComplete();
     Player::onGameLoadComplete();
-    EXPECT_EQ(m_Services->m_Calls, (std::vector<std::string>{"getGiftsToClaim 42", "getGiftsToClaim 42"}));
+    EXPECT_EQ(std::count(m_Services->m_Calls.begin(), m_Services->m_Calls.end(), "getGiftsToClaim 42"), 2);
     EXPECT_TRUE(Player::s_OnGameLoadComplete);
+    ASSERT_TRUE(m_Services->m_GiftCallback);
+    m_Services->m_GiftCallback(rt::Array::of({rt::Value(1), rt::Value(2), rt::Value(3)}));
+    EXPECT_EQ(main->m_GiftCount, 3);
 }
 
 // What the statistics listener asks before it reports: the tutorial, or the
