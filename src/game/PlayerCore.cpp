@@ -241,10 +241,17 @@ void Player::purgeNonMainPlayers(const std::vector<double>* keep) {
         removeInstance(player);
 }
 
+// Every live player is cleaned up, so no record, timer or waiting load of
+// theirs outlives the reset.
 void Player::reset() {
     PlayerStatics& statics = playerStatics();
-    if (statics.player)
-        statics.player->uninstallManagersPlayerCore();
+    std::vector<PlayerPtr> live = statics.allInstances;
+    if (statics.player && std::find(live.begin(), live.end(), statics.player) == live.end())
+        live.push_back(statics.player);
+    for (const PlayerPtr& player : live) {
+        if (!player->m_Destroyed)
+            player->cleanup();
+    }
     statics.player.reset();
     statics.allInstances.clear();
     statics.inited = false;
