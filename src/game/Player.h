@@ -829,6 +829,8 @@ public:
     // Bit n: the tutorial dialog numbered n was viewed.
     void setTutorialDialogs(uint32_t dialogs);
     uint32_t getTutorialDialogs() const;
+    // Tallies star gems spent while the refund tutorial is not complete.
+    void addTutorialStargems(int32_t amount);
     // Gives the tally back, then restarts the star-gem totals from the balance.
     void returnTutorialStargems();
     // Replaces the whole set.

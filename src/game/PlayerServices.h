@@ -129,6 +129,8 @@ public:
     virtual bool storeInited();
     // The level the game has loaded (Game.getCurLevel); -1 when none.
     virtual int32_t currentLevelId();
+    // Loads a level in the game (the game instance's loadLevel).
+    virtual void loadLevel(int32_t levelId);
     // Opens the first-pet selection (HudCreationManager.selectFirstPetDialog).
     virtual void selectFirstPetDialog();
     // Cancels a building's job of that type in that slot
@@ -214,6 +216,9 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
+    // Tutorials: whether the tutorial is complete (also for an id that names
+    // no tutorial). Default: true, as without tutorials none is running.
+    virtual bool tutorialComplete(int32_t tutorialId);
     // Store: the store item of that id (its fields "m_Conditions" and
     // "m_TieredConditions" read by name), or null. Default: null.
     virtual rt::ObjectPtr getStoreItemById(int32_t storeItemId);

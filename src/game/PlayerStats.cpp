@@ -320,6 +320,11 @@ uint32_t Player::getTutorialDialogs() const {
     return static_cast<uint32_t>(m_PlayerSaveData->getTutorialDialogs());
 }
 
+void Player::addTutorialStargems(int32_t amount) {
+    if (PlayerServices::get().tutorialComplete(kTutorialStargemsRefundId))
+        return;
+    m_PlayerSaveData->setTutorialStargems(m_PlayerSaveData->getTutorialStargems() + amount);
+}
 
 void Player::returnTutorialStargems() {
     // STUB until the currencies land.

@@ -107,6 +107,7 @@ public:
     bool showTotalControlButton() override { return m_ShowTotalControlButton; }
     bool storeInited() override { return m_StoreInited; }
     int32_t currentLevelId() override { return m_CurrentLevelId; }
+    void loadLevel(int32_t levelId) override { m_Calls.push_back("loadLevel " + std::to_string(levelId)); }
     void selectFirstPetDialog() override { m_Calls.emplace_back("selectFirstPetDialog"); }
     int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override {
         m_Calls.push_back("cancelAppointment " + std::to_string(building.luid()) + " " + std::to_string(type) +
@@ -288,6 +289,10 @@ public:
     // Store items: (id, item).
     std::vector<std::pair<int32_t, rt::ObjectPtr>> m_StoreItems;
     int32_t m_UnlockedAndUnseenStoreItems = 0;
+    bool tutorialComplete(int32_t tutorialId) override {
+        m_Calls.push_back("tutorialComplete " + std::to_string(tutorialId));
+        return m_TutorialComplete;
+    }
     rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
         m_Calls.push_back("getStoreItemById " + std::to_string(storeItemId));
         for (const auto& [id, item] : m_StoreItems) {
