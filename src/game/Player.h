@@ -299,6 +299,62 @@ public:
     // and pets, and marks it destroyed.
     void cleanup();
 
+    // Listens to the server-time ticks: updateRechargables on the one-second
+    // timer, testVipEligibilityEvent on the five-second one, both held weakly
+    // (a dead player is skipped). Migration and the session controller call it;
+    // detach and cleanup undo it.
+    void registerTimerListeners();
+    void unregisterTimerListeners();
+
+    // ---- class state (reset() restores it) ----
+    // The once-only part of onGameLoadComplete has run.
+    static inline bool s_OnGameLoadComplete = false;
+    // The two statistics listeners are installed on the main player.
+    static inline bool s_StatEventEventListenersInstalled = false;
+
+    // ---- flags and options ----
+    // The top bar's counters; each setter dispatches "EVENT_UPDATE_TOP_HUD",
+    // also when the value does not change.
+    bool shouldShowCoins() const { return m_ShouldShowCoins; }
+    void setShouldShowCoins(bool value);
+    bool shouldShowStarGems() const { return m_ShouldShowStarGems; }
+    void setShouldShowStarGems(bool value);
+    bool shouldShowXP() const { return m_ShouldShowXP; }
+    void setShouldShowXP(bool value);
+    bool shouldShowGlowbugs() const { return m_ShouldShowGlowbugs; }
+    void setShouldShowGlowbugs(bool value);
+    // Dispatch "EVENT_SHOW_FLEE_BUTTON" and "EVENT_SHOW_GAMEPLAY_TIPS".
+    bool showFleeButton() const { return m_ShowFleeButton; }
+    void setShowFleeButton(bool value);
+    bool showGameplayTips() const { return m_ShowGameplayTips; }
+    void setShowGameplayTips(bool value);
+    // True also turns every HUD switch on for the main player (skipOnboarding).
+    bool skipAllOnboarding() const { return m_SkipAllOnboarding; }
+    void setSkipAllOnboarding(bool value);
+    // Sets the four counters, the flee button and the tips on the main player.
+    void skipOnboarding();
+    // Read only: always the stored 2; setting has no effect.
+    int32_t gender() const { return m_Gender; }
+    void setGender(int32_t value);
+    double totalPetValue() const { return m_TotalPetValue; }
+    // Stores max(value, 0).
+    void setTotalPetValue(double value);
+    int32_t battleCnt() const { return m_BattleCnt; }
+    void setBattleCnt(int32_t value);
+    // The sound options of the player's record (false without a record); the
+    // main player's also switch the sound system.
+    bool getMutedSound() const;
+    bool getMutedMusic() const;
+    void setMutedSound(bool muted);
+    // Unmuting also starts the level music when none is playing and the
+    // player's data is loaded.
+    void setMutedMusic(bool muted);
+    // Offers the daily bonus when the last one is 23 hours or more away
+    // (either way) from the server time; the record's counts stay as they are.
+    void handleDailyEvent();
+    // The default party's pets to the log, one line each.
+    void tracePartyStats();
+
     // ---- interfaces of the battle and creature rules ----
     const std::vector<PetPtr>& pets() const override { return m_Pets; }
     int32_t level() const override { return m_Level; }
@@ -312,11 +368,84 @@ public:
     // ---- server fields, admin actions, offers, player name (server) ----
     // ================================================================
 
+    // Writes one player field on the server (sent with the next send of the queue).
+    void setServerField(std::string_view name, const rt::Value& value);
+    void setServerFieldCallback(const rt::ArrayPtr& reply);
+    // Asks the server when this player was last active (m_LastActiveSTS).
+    void updateLastActive();
+    // Makes sure the glow-bug colour is 0..4 and writes it on the server.
+    void assignGlowbugColor();
+    void setPlanetPos(double x, double y, double z);
+    // Records the level the main player is on; the record written is this player's.
+    void setActivePlanet(int32_t id);
+    void updateTimeStats(double seconds);
+    bool isAdmin() const;
+    bool isMod() const;
+    int32_t getTotalLogins() const;
+    int32_t getDaysPlayed() const;
+    int32_t getConsecutiveDaysPlayed() const;
+    bool getFirstSession() const;
+    uint32_t getLastTransactionSts() const;
+    // The five-second tick of the VIP promotion: tells the store whether it is under way.
+    void testVipEligibilityEvent(rt::Event& event);
+    uint32_t getRegularNextSts() const;
+    uint32_t getRegularStartSts() const;
+    int32_t getRegularPromotionId() const;
+    void setRegularNextSts(uint32_t sts);
+    void setRegularStartSts(uint32_t sts);
+    void setRegularPromotionId(int32_t id);
+    // Asks the server for the special offers the player holds.
+    void requestSpecialOffers();
+    void getSpecialOffersCallback(const rt::ArrayPtr& reply);
+    bool hasSpecialOffer(uint32_t id) const;
+    // Asks the server to rename the main player; the callback runs on success only.
+    void setPlayerName(const std::string& name, std::function<void()> callback);
+    void onSetPlayerNameComplete(const std::function<void()>& callback, const rt::ArrayPtr& reply);
+    std::string getPlayerName() const;
+
+    // Asks the server for the pending admin actions (once, by init).
+    static void refreshAdminActions();
+    static void receiveAdminActions(const rt::ArrayPtr& reply);
+    // Applies the pending admin actions and acknowledges them (every frame of play).
+    static void applyAdminActions();
+    // The admin actions received and not yet applied (a list of plain objects).
+    static const rt::ArrayPtr& pendingCrmActions();
+    // The gift service's list of gifts to claim (null: none).
+    static void onLoadGiftsToClaimCountCalculated(const rt::ArrayPtr& gifts);
+    static int32_t getGiftsToRecieveCount();
+    // Back to no pending actions (tests; Player::reset).
+    static void resetServerStatics();
+
     // ---- end server ----
 
     // ================================================================
     // ---- loading, save-data upgrades, first-time data, job reconciliation (load) ----
     // ================================================================
+
+    // ---- loading from save data ----
+    // The completion of the transport's load (also called directly by the
+    // recovery of lost player data): rebuilds the runtime tables from the
+    // save record, reconciles pets with building jobs, sets up a new player
+    // and dispatches EVENT_PLAYER_DATA_LOADED. A destroyed player is not loaded.
+    void loadPlayerHandler();
+    // Remembers the level now loaded as the one to return to.
+    void setPrevLevelData();
+    // Returns to the remembered level; false when there is none (or unknown).
+    bool loadPrevLevel();
+
+    // ---- save-data upgrades and first-time data ----
+    // Registers the upgrades of old saved data with the save registry; once.
+    static void registerSaveDataUpgrades();
+    static void updatePromotionSaveDataFrom1To2(rt::Object& data);
+    // The one-time set-up of the session's own new player; runs on every load.
+    void initFirstTimePlayerData();
+    bool getFirstTimePlayer() const;
+    // Opens the first-pet dialog when the main player has no pets.
+    static void checkForNoPets();
+    // Detaches the main player from its saved state and timers before a reload.
+    static void reloadSaveData();
+    // Hands the saved reward gifts to the gift list, newest first.
+    void populateRewardGifts();
 
     // ---- end load ----
 
@@ -1069,12 +1198,38 @@ private:
     bool m_IsLevelEditor = false;
     bool m_IsLeaderboardPlayer = false;
     bool m_LoadBlobData = true;
+    // The one-second timer's listener (a bound member: removal finds it by
+    // identity); runs updateRechargables.
+    void onSecondTimerCore(rt::Event& event);
+    // The save records' load reply has been applied.
+    void onLoadReplyCore();
+    // The constructor's request for the records and, for the main player,
+    // the statistics listeners and the battle log.
+    void requestRecordsCore();
+    // Installs this player as the managers' local player (creature, combat,
+    // talisman rules and platform facts), or takes it out again when it is installed.
+    static void installManagersPlayerCore(const PlayerPtr& player);
+    void uninstallManagersPlayerCore();
+    friend struct PlayerCoreLoadCompletion;
     // ---- end private: core ----
 
     // ---- private: server ----
+    void updateLastActiveHandler(const rt::ArrayPtr& reply);
+    bool testVipEligibility();
+    uint32_t getVipExpires() const;
+    void setVipExpires(uint32_t sts);
     // ---- end private: server ----
 
     // ---- private: load ----
+    void loadSavedData();
+    void loadSavedTalismans();
+    void loadSavedPets();
+    void loadSavedStoreItems();
+    void reconcilePetsWithBuildingJobs();
+    void updateDaysPlayed();
+    // Whether loading may write repairs back to the save record (the main
+    // player only: other players' records are read-only views).
+    bool loadWritesBack() const;
     // ---- end private: load ----
 
     // ---- private: vars ----

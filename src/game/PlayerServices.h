@@ -28,6 +28,15 @@ class BuildingUpgradeVO;
 } // namespace managers::vo
 
 namespace engine {
+class RewardTag;
+class Tile;
+} // namespace engine
+
+namespace engine {
+class Tile;
+}
+
+namespace engine {
 class Pet;
 }
 
@@ -55,12 +64,82 @@ public:
     virtual ~PlayerServices();
 
     // ---- core ----
+    // What the tutorial service knows of a tutorial.
+    struct TutorialInfo {
+        int32_t id = 0;
+        std::string name;
+    };
+    // The callback of the gift service: the gifts waiting (null: none).
+    using GiftListCallback = std::function<void(const rt::ArrayPtr& gifts)>;
+
+    // HUD data bindings move from the old player to the new one (HUD variables).
+    virtual void migrateHudBindings(Player& oldPlayer, Player& newPlayer);
+    // Registers the player's three reward handlers with the reward service and
+    // keeps their ids on the player (loot service).
+    virtual void registerLootHandler(Player& player);
+    // Removes one reward handler (loot service).
+    virtual void unregisterUnclaimedRewardHandler(int32_t handlerId);
+    // Asks for the player's battle log; the default queues "getBattleLog".
+    virtual void loadBattleLog();
+    // Asks for the gifts waiting for the player; the default queues
+    // "getGiftsForPlayerId" with the id and hands the reply's list on.
+    virtual void getGiftsToClaim(double playerId, GiftListCallback callback);
+    // The tutorial with that id, or null (tutorial service).
+    virtual std::shared_ptr<const TutorialInfo> getTutorial(int32_t tutorialId);
+    // The tile of the current playfield with that luid; null without a
+    // playfield or such a tile.
+    virtual std::shared_ptr<engine::Tile> getPlayfieldTileByLuid(int32_t luid);
+    // Starts the current level's music ({"region": region}, session controller).
+    virtual void startLevelMusic(int32_t region);
+    // The reward of the day for the last bonus time and the bonuses given;
+    // null for none (daily bonus service).
+    virtual rt::ObjectPtr getDailyBonusReward(int32_t lastDailyBonusGiven, int32_t totalDailyBonusGiven);
+    // Offers the reward as the daily bonus gift (friends widget).
+    virtual void setDailyBonusGift(const rt::ObjectPtr& reward);
     // ---- end core ----
 
     // ---- server ----
+    // Loot: gives the loot definition `lootId` `count` times to the main
+    // player; false (nothing given) when there is no such loot.
+    virtual bool giveLoot(int32_t lootId, int32_t count, std::string_view reason);
+    // Tutorials: completes the running tutorial at once.
+    virtual void debugCompleteTutorial();
+    // Session controller: starts loading the level into the playfield.
+    virtual void loadLevel(int32_t levelId);
+    // HUD: an information dialog, and an error dialog.
+    virtual void infoDialog(std::string_view title, std::string_view text);
+    virtual void errorDialog(std::string_view text, bool fatal);
+    // Alliances: drops the cached alliance messages.
+    virtual void invalidateCachedAllianceMessages();
+    // Main HUD: redraws.
+    virtual void updateMainHudDisplay();
+    // Friends widget: fills its list of gifts to claim (null: none).
+    virtual void populateGiftsFromLoad(const rt::ArrayPtr& gifts);
+    // Store: whether the VIP promotion is under way (acts on a change only).
+    virtual void setVipPromotionUnderway(bool underway);
     // ---- end server ----
 
     // ---- load ----
+    // Tips follow this player's events (TipsManager.startListening).
+    virtual void startTipsListening(Player& player);
+    // The total-control battle style is open to the main player's level
+    // (TutorialManager.showTotalControlButton).
+    virtual bool showTotalControlButton();
+    // The store has finished its start-up (StoreManager.inited).
+    virtual bool storeInited();
+    // The level the game has loaded (Game.getCurLevel); -1 when none.
+    virtual int32_t currentLevelId();
+    // Loads a level in the game (the game instance's loadLevel).
+    virtual void loadLevel(int32_t levelId);
+    // Opens the first-pet selection (HudCreationManager.selectFirstPetDialog).
+    virtual void selectFirstPetDialog();
+    // Cancels a building's job of that type in that slot
+    // (BuildingManager.cancelAppointment): 0 when done, -1 when there is none.
+    virtual int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot);
+    // Adds one reward gift to the gift list (FriendsScrollCollection.addRewardGift).
+    virtual void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                                     const std::shared_ptr<engine::RewardTag>& reward,
+                                     const std::string& giverName, int64_t sortKey);
     // ---- end load ----
 
     // ---- vars ----

@@ -17,6 +17,9 @@ RT_DEFINE_CLASS(IapSaveData, "com.vexmoor.generated.io2", engine::DDLObject, [](
     c.accessor("regularNextSts", &IapSaveData::getRegularNextSts, &IapSaveData::setRegularNextSts);
     c.accessor("regularPromotionId", &IapSaveData::getRegularPromotionId,
                &IapSaveData::setRegularPromotionId);
+    c.accessor("lastTransactionSts", &IapSaveData::getLastTransactionSts,
+               &IapSaveData::setLastTransactionSts);
+    c.accessor("vipExpiresSts", &IapSaveData::getVipExpiresSts, &IapSaveData::setVipExpiresSts);
 })
 
 IapSaveData::IapSaveData(ConstructKey key) : engine::DDLObject(key) {}
@@ -58,6 +61,9 @@ std::span<const engine::DDLField> IapSaveData::fieldTable() {
                                                         kModifiedBitRegularNextSts),
         DDLField::plain<&IapSaveData::m_RegularPromotionId>(kFieldLabelRegularPromotionId,
                                                             kModifiedBitRegularPromotionId),
+        DDLField::plain<&IapSaveData::m_LastTransactionSts>(kFieldLabelLastTransactionSts,
+                                                            kModifiedBitLastTransactionSts),
+        DDLField::plain<&IapSaveData::m_VipExpiresSts>(kFieldLabelVipExpiresSts, kModifiedBitVipExpiresSts),
     };
     return kFields;
 }
@@ -94,6 +100,14 @@ void IapSaveData::setRegularNextSts(uint32_t value) {
 
 void IapSaveData::setRegularPromotionId(int32_t value) {
     setField(m_RegularPromotionId, value, kModifiedBitRegularPromotionId);
+}
+
+void IapSaveData::setLastTransactionSts(uint32_t value) {
+    setField(m_LastTransactionSts, value, kModifiedBitLastTransactionSts);
+}
+
+void IapSaveData::setVipExpiresSts(uint32_t value) {
+    setField(m_VipExpiresSts, value, kModifiedBitVipExpiresSts);
 }
 
 } // namespace io2

@@ -17,7 +17,8 @@ struct DDLField;
 
 namespace io2 {
 
-// The schedule of the regular promotions (the child "iapSaveData").
+// The purchase and promotion state (the child "iapSaveData"): the last purchase,
+// the VIP promotion's window and the schedule of the regular promotions.
 class IapSaveData : public engine::DDLObject {
     RT_DECLARE_CLASS(IapSaveData)
 
@@ -29,10 +30,14 @@ public:
     static constexpr std::string_view kFieldLabelRegularStartSts = "regularStartSts";
     static constexpr std::string_view kFieldLabelRegularNextSts = "regularNextSts";
     static constexpr std::string_view kFieldLabelRegularPromotionId = "regularPromotionId";
+    static constexpr std::string_view kFieldLabelLastTransactionSts = "lastTransactionSts";
+    static constexpr std::string_view kFieldLabelVipExpiresSts = "vipExpiresSts";
     // Modified bits.
     static constexpr uint32_t kModifiedBitRegularStartSts = 3;
     static constexpr uint32_t kModifiedBitRegularNextSts = 4;
     static constexpr uint32_t kModifiedBitRegularPromotionId = 5;
+    static constexpr uint32_t kModifiedBitLastTransactionSts = 6;
+    static constexpr uint32_t kModifiedBitVipExpiresSts = 7;
 
     static std::shared_ptr<IapSaveData> create(std::optional<std::string> saveObjectName,
                                                const Parent& parent);
@@ -53,9 +58,13 @@ public:
     void setRegularStartSts(uint32_t value);
     void setRegularNextSts(uint32_t value);
     void setRegularPromotionId(int32_t value);
+    void setLastTransactionSts(uint32_t value);
+    void setVipExpiresSts(uint32_t value);
     uint32_t getRegularStartSts() const { return m_RegularStartSts; }
     uint32_t getRegularNextSts() const { return m_RegularNextSts; }
     int32_t getRegularPromotionId() const { return m_RegularPromotionId; }
+    uint32_t getLastTransactionSts() const { return m_LastTransactionSts; }
+    uint32_t getVipExpiresSts() const { return m_VipExpiresSts; }
 
 protected:
     std::string_view getClassVersion() const override;
@@ -67,6 +76,8 @@ private:
     uint32_t m_RegularStartSts = 0;
     uint32_t m_RegularNextSts = 0;
     int32_t m_RegularPromotionId = -1;
+    uint32_t m_LastTransactionSts = 0;
+    uint32_t m_VipExpiresSts = 0;
 };
 
 } // namespace io2

@@ -40,6 +40,7 @@ RT_DEFINE_CLASS(PlayerStatsSaveData, "com.vexmoor.generated.io2", engine::DDLObj
     c.accessor("lastNewsCrc", &PlayerStatsSaveData::getLastNewsCrc, &PlayerStatsSaveData::setLastNewsCrc);
     c.accessor("totalChallengeWins", &PlayerStatsSaveData::getTotalChallengeWins,
                &PlayerStatsSaveData::setTotalChallengeWins);
+    c.accessor("usdBought", &PlayerStatsSaveData::getUsdBought, &PlayerStatsSaveData::setUsdBought);
 })
 
 PlayerStatsSaveData::PlayerStatsSaveData(ConstructKey key) : engine::DDLObject(key) {}
@@ -154,6 +155,7 @@ std::span<const engine::DDLField> PlayerStatsSaveData::fieldTable() {
         DDLField::plain<&PlayerStatsSaveData::m_LastNewsCrc>(kFieldLabelLastNewsCrc, kModifiedBitLastNewsCrc),
         DDLField::plain<&PlayerStatsSaveData::m_TotalChallengeWins>(kFieldLabelTotalChallengeWins,
                                                                     kModifiedBitTotalChallengeWins),
+        DDLField::plain<&PlayerStatsSaveData::m_UsdBought>(kFieldLabelUsdBought, kModifiedBitUsdBought),
     };
     return kFields;
 }
@@ -242,6 +244,10 @@ void PlayerStatsSaveData::setLastNewsCrc(uint32_t value) {
 
 void PlayerStatsSaveData::setTotalChallengeWins(int32_t value) {
     setField(m_TotalChallengeWins, value, kModifiedBitTotalChallengeWins);
+}
+
+void PlayerStatsSaveData::setUsdBought(double value) {
+    setField(m_UsdBought, value, kModifiedBitUsdBought);
 }
 
 } // namespace io2

@@ -51,6 +51,7 @@ public:
     static constexpr std::string_view kFieldLabelTotalCrystalsFromMaxBeast = "totalCrystalsFromMaxBeast";
     static constexpr std::string_view kFieldLabelLastNewsCrc = "lastNewsCrc";
     static constexpr std::string_view kFieldLabelTotalChallengeWins = "totalChallengeWins";
+    static constexpr std::string_view kFieldLabelUsdBought = "usdBought";
     // Modified bits.
     static constexpr uint32_t kModifiedBitTotalLogins = 3;
     static constexpr uint32_t kModifiedBitDaysPlayed = 4;
@@ -77,6 +78,7 @@ public:
     static constexpr uint32_t kModifiedBitTotalCrystalsFromMaxBeast = 27;
     static constexpr uint32_t kModifiedBitLastNewsCrc = 28;
     static constexpr uint32_t kModifiedBitTotalChallengeWins = 30;
+    static constexpr uint32_t kModifiedBitUsdBought = 31;
 
     static std::shared_ptr<PlayerStatsSaveData> create(std::optional<std::string> saveObjectName,
                                                        const Parent& parent);
@@ -112,6 +114,7 @@ public:
     void setRateAppLastVersion(const std::string& value);
     void setLastNewsCrc(uint32_t value);
     void setTotalChallengeWins(int32_t value);
+    void setUsdBought(double value);
     int32_t getTotalLogins() const { return m_TotalLogins; }
     int32_t getDaysPlayed() const { return m_DaysPlayed; }
     int32_t getConsecutiveDaysPlayed() const { return m_ConsecutiveDaysPlayed; }
@@ -128,6 +131,7 @@ public:
     const std::string& getRateAppLastVersion() const { return m_RateAppLastVersion; }
     uint32_t getLastNewsCrc() const { return m_LastNewsCrc; }
     int32_t getTotalChallengeWins() const { return m_TotalChallengeWins; }
+    double getUsdBought() const { return m_UsdBought; }
 
     // Child records and arrays (created with the record, never replaced).
     std::shared_ptr<engine::DDLArray> m_TotalCrystalsUsed;         // native, 6 entries
@@ -163,6 +167,7 @@ private:
     std::string m_RateAppLastVersion;
     uint32_t m_LastNewsCrc = 0;
     int32_t m_TotalChallengeWins = 0;
+    double m_UsdBought = 0;
 };
 
 } // namespace io2

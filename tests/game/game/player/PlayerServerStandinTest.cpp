@@ -1,0 +1,210 @@
+// The player's admin actions and rename against the stand-in server on
+// loopback, through the real transaction queue: an action the operator queues
+// is applied by the next applyAdminActions and never handed out again; a
+// rename round-trips and the server refuses names of 1 or 17 characters.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "engine/DDLRegistry.h"
+#include "game/Globals.h"
+#include "game/Player.h"
+#include "game/PlayerServices.h"
+#include "game/Settings.h"
+#include "game/managers/ManagerTestSupport.h"
+#include "game/managers/StandinClientTest.h"
+#include "generated/io2/Io2Global.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LoadManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/TimeManager.h"
+#include "managers/TransactionManager.h"
+#include "managers/vo/CrmActionVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Vector.h"
+#include "standin/AdminCommand.h"
+#include "standin/Database.h"
+#include "standin/Statement.h"
+#include "support/FakePlayerServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::Player;
+using managers::TransactionManager;
+
+class PlayerServerStandinTest : public vex::test::StandinClientTest {
+protected:
+    void SetUp() override {
+        StandinClientTest::SetUp();
+        managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
+        ASSERT_NO_FATAL_FAILURE(startStandin());
+        rt::setHttpTransport(curl);
+        game::Globals::loadSettings();
+        game::Globals::s_BuildIdentifier = "1.0.0";
+        game::Globals::s_Manufacturer = "Loopback";
+        managers::TimeManager::init();
+        TransactionManager::init();
+        managers::PlatformManager::init();
+        ASSERT_TRUE(pumpUntil([] { return managers::PlatformManager::inited(); })) << allLog();
+
+        // The CRM records: star gems, and a teleport home.
+        managers::GlobalDataManager::reset();
+        game::Settings::registerClassAliases();
+        auto crms = rt::VectorObject::create(managers::vo::CrmActionVO::kAlias);
+        for (const auto& [id, type] : {std::pair{1, game::Settings::kCrmActionTypeAddGameVar},
+                                       std::pair{5, game::Settings::CRM_ACTION_TYPE_TELEPORT_HOME}}) {
+            auto crm = std::make_shared<managers::vo::CrmActionVO>();
+            crm->id = id;
+            crm->name = "crm" + std::to_string(id);
+            crm->type = type;
+            crm->gameVar = "currency2";
+            crms->items().emplace_back(crm);
+        }
+        auto table = rt::Object::create();
+        table->set("Settings.crmTags", rt::Value(crms));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        game::Settings::init();
+
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        Player::reset();
+        Player::resetServerStatics();
+        services = std::make_shared<vex::test::FakePlayerServices>();
+        previousServices = game::PlayerServices::install(services);
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        main = Player::create(rt::Value(options));
+        Player::setPlayer(main);
+    }
+
+    void TearDown() override {
+        main.reset();
+        Player::reset();
+        Player::resetServerStatics();
+        game::PlayerServices::install(std::move(previousServices));
+        engine::DDLRegistry::reset();
+        engine::Defs::current().reset();
+        managers::GlobalDataManager::reset();
+        managers::PlatformManager::reset();
+        TransactionManager::reset();
+        managers::TimeManager::reset();
+        managers::LoadManager::reset();
+        game::Globals::reset();
+        StandinClientTest::TearDown();
+    }
+
+    bool exchangeUntil(const std::function<bool()>& isDone) {
+        return pumpUntil([&isDone] {
+            TransactionManager::flush();
+            return isDone();
+        });
+    }
+
+    // `standin admin queue-action` for this player.
+    void queueAction(int32_t function, int32_t amount) {
+        std::ostringstream out;
+        std::ostringstream errors;
+        ASSERT_EQ(
+            standin::runAdminCommand({"--db=" + serverFolder.file("standin.db").string(), "queue-action",
+                                      "--player", rt::num::toString(game::Globals::playerID), "--function",
+                                      std::to_string(function), "--amount", std::to_string(amount)},
+                                     out, errors, 1700000000),
+            0)
+            << errors.str();
+    }
+
+    std::vector<std::string> column(const std::string& sql) {
+        std::vector<std::string> values;
+        std::string error;
+        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
+        if (!database)
+            return values;
+        standin::Statement row = database->query(sql);
+        while (row.step())
+            values.push_back(row.columnText(0));
+        return values;
+    }
+
+    // The pending actions of a fresh "getAdminActions".
+    uint32_t fetchAdminActions() {
+        bool answered = false;
+        TransactionManager::queue("getAdminActions",
+                                  TransactionManager::Callback([&answered](const rt::ArrayPtr& reply) {
+                                      Player::receiveAdminActions(reply);
+                                      answered = true;
+                                  }));
+        EXPECT_TRUE(exchangeUntil([&answered] { return answered; })) << allLog();
+        return Player::pendingCrmActions()->length();
+    }
+
+    std::shared_ptr<vex::test::FakePlayerServices> services;
+    std::shared_ptr<game::PlayerServices> previousServices;
+    Player::PlayerPtr main;
+};
+
+TEST_F(PlayerServerStandinTest, AQueuedActionIsAppliedOnceAndNeverReturned) {
+    queueAction(1, 25000);
+    queueAction(5, 0);
+    queueAction(5, 0);
+    Player::refreshAdminActions();
+    TransactionManager::flush();
+    ASSERT_TRUE(exchangeUntil([] { return Player::pendingCrmActions()->length() == 3; })) << allLog();
+
+    Player::applyAdminActions();
+    EXPECT_EQ(main->getCurrency2(), Player::kMaxAdminCurrency2Amount);
+    int loads = 0;
+    for (const std::string& call : services->m_Calls)
+        loads += call.rfind("loadLevel", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(loads, 1);
+    // All three are acknowledged, the two teleports included.
+    ASSERT_TRUE(exchangeUntil([this] {
+        return column("SELECT COUNT(*) FROM admin_actions WHERE applied IS NOT NULL") ==
+               std::vector<std::string>{"3"};
+    })) << allLog();
+
+    // The next start finds nothing pending; the frame after applies nothing.
+    EXPECT_EQ(fetchAdminActions(), 0u);
+    Player::applyAdminActions();
+    EXPECT_EQ(main->getCurrency2(), Player::kMaxAdminCurrency2Amount);
+}
+
+TEST_F(PlayerServerStandinTest, RenameRoundTripsAndTheServerRefusesBadLengths) {
+    int renamed = 0;
+    main->setPlayerName("Ann Lee", [&renamed] { ++renamed; });
+    ASSERT_TRUE(exchangeUntil([&renamed] { return renamed == 1; })) << allLog();
+    EXPECT_EQ(game::Globals::playerName, "Ann Lee");
+    const std::string playerId = rt::num::toString(game::Globals::playerID);
+    EXPECT_EQ(column("SELECT name FROM players WHERE id = " + playerId), std::vector<std::string>{"Ann Lee"});
+
+    // Sent past the client's own check, the server refuses them too.
+    for (const std::string name : std::vector<std::string>{"A", "ABCDEFGHIJKLMNOPQ"}) {
+        bool answered = false;
+        TransactionManager::queue(
+            "setPlayerName",
+            TransactionManager::Callback([this, &answered, &renamed](const rt::ArrayPtr& reply) {
+                main->onSetPlayerNameComplete([&renamed] { ++renamed; }, reply);
+                answered = true;
+            }),
+            name);
+        ASSERT_TRUE(exchangeUntil([&answered] { return answered; })) << allLog();
+        EXPECT_EQ(game::Globals::playerName, "") << name;
+    }
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(column("SELECT name FROM players WHERE id = " + playerId), std::vector<std::string>{"Ann Lee"});
+}
+
+} // namespace
+
+#endif
