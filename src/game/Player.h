@@ -146,12 +146,12 @@ public:
     static constexpr int32_t kGameVarNone = 0;
     static constexpr int32_t kGameVarCurrency = 1;
     static constexpr int32_t kGameVarCurrency2 = 2;
-    static constexpr int32_t kGameVarToken = 3;
-    static constexpr int32_t kGameVarFood = 4;
-    static constexpr int32_t kGameVarNectar = 5;
-    static constexpr int32_t kGameVarXp = 6;
-    static constexpr int32_t kGameVarFuel = 7;
-    static constexpr int32_t kGameVarMetals = 8;
+    static constexpr int32_t kGameVarFood = 3;
+    static constexpr int32_t kGameVarNectar = 4;
+    static constexpr int32_t kGameVarXp = 5;
+    static constexpr int32_t kGameVarFuel = 6;
+    static constexpr int32_t kGameVarMetals = 7;
+    static constexpr int32_t kGameVarGlowbugs = 8;
     static constexpr int32_t kGameVarBattlePoints = 9;
     static constexpr std::string_view GAME_VAR_CURRENCY = "currency";
     static constexpr std::string_view GAME_VAR_CURRENCY2 = "currency2";
@@ -357,7 +357,7 @@ public:
 
     // ---- interfaces of the battle and creature rules ----
     const std::vector<PetPtr>& pets() const override { return m_Pets; }
-    int32_t level() const override { return m_Level; }
+    int32_t level() const override { return getLevel(); }
     int32_t getNumPetsInParty(int32_t party) const override;
     PetPtr getPartyPetByPartyIndex(int32_t index, int32_t party) const override;
     double getOpponentDamageReductionByType(int32_t attackType) const override;
@@ -455,7 +455,6 @@ public:
 
     // Names and ids the game-variable table adds to the ones above.
     static constexpr std::string_view GAME_VAR_NONE = "";
-    static constexpr int32_t kGameVarGlowbugs = 8;
     // Upgrade levels of fuel's cap and refill speed stop here.
     static constexpr int32_t kMaxFuelUpgradeLevel = 5;
     // Experience needed to leave level 100 (no level follows).

@@ -107,7 +107,6 @@ public:
     bool showTotalControlButton() override { return m_ShowTotalControlButton; }
     bool storeInited() override { return m_StoreInited; }
     int32_t currentLevelId() override { return m_CurrentLevelId; }
-    void loadLevel(int32_t levelId) override { m_Calls.push_back("loadLevel " + std::to_string(levelId)); }
     void selectFirstPetDialog() override { m_Calls.emplace_back("selectFirstPetDialog"); }
     int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override {
         m_Calls.push_back("cancelAppointment " + std::to_string(building.luid()) + " " + std::to_string(type) +
