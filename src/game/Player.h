@@ -27,12 +27,12 @@ class Tile;
 } // namespace engine
 namespace engine::vo {
 class CostVO;
-}
+class GameObjStateVO;
+} // namespace engine::vo
 namespace game::tracked {
 class BuildingAppointmentDataVO;
 class BuildingDataVO;
 class CrystalDataVO;
-class EggDataVO;
 class GameplayTipDataVO;
 class LevelDataVO;
 class TalismanDataVO;
@@ -42,7 +42,6 @@ namespace game::vo {
 class BattleLogRecordVO;
 class FriendsInfoVO;
 class GameConditionListDataVO;
-class GameObjStateVO;
 class PlayerInfoVO;
 } // namespace game::vo
 // Used by the buildings topic.
@@ -1106,7 +1105,7 @@ public:
     std::vector<PetPtr> m_Pets;
     std::array<std::array<int32_t, kMaxPetsInParty>, kPartyIdCOUNT> m_PartyPetIds{};
     int32_t maxPetsInParty = kMaxPetsInParty;
-    std::vector<std::shared_ptr<tracked::EggDataVO>> m_BattleEggQueue;
+    std::vector<std::shared_ptr<managers::vo::EggDataVO>> m_BattleEggQueue;
     std::vector<std::shared_ptr<tracked::CrystalDataVO>> m_BattleCrystalQueue;
     std::vector<std::shared_ptr<tracked::TalismanDataVO>> m_Talismans;
     // tables
@@ -1119,7 +1118,7 @@ public:
     std::unique_ptr<std::vector<int32_t>> m_BuildTableTileLuidsFromLevelDef;
     std::vector<std::shared_ptr<tracked::GameplayTipDataVO>> gameplayTipTable;
     std::vector<int32_t> homeworldExpansions;
-    std::vector<std::shared_ptr<vo::GameObjStateVO>> gameObjStateTable;
+    std::vector<std::shared_ptr<engine::vo::GameObjStateVO>> gameObjStateTable;
     std::vector<int32_t> featuredTable;
     std::vector<std::shared_ptr<vo::GameConditionListDataVO>> conditionTable;
     // challenge

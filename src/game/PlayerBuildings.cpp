@@ -15,7 +15,7 @@
 #include "game/tracked/BuildingAppointmentDataVO.h"
 #include "game/tracked/BuildingDataVO.h"
 #include "game/tracked/LevelDataVO.h"
-#include "game/vo/GameObjStateVO.h"
+#include "engine/vo/GameObjStateVO.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/ItemSaveData.h"
 #include "generated/io2/PlayerSaveData.h"

@@ -15,7 +15,7 @@
 #include "game/tracked/BuildingAppointmentDataVO.h"
 #include "game/tracked/BuildingDataVO.h"
 #include "game/tracked/LevelDataVO.h"
-#include "game/vo/GameObjStateVO.h"
+#include "engine/vo/GameObjStateVO.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/ItemSaveData.h"
@@ -530,7 +530,7 @@ TEST_F(PlayerBuildingsTest, ResetLevelForgetsTheLevelsRuntimeDataOnly) {
         auto level = std::make_shared<game::tracked::LevelDataVO>();
         level->id = id;
         m_Player->levelTable.push_back(level);
-        auto state = std::make_shared<game::vo::GameObjStateVO>();
+        auto state = std::make_shared<engine::vo::GameObjStateVO>();
         state->level = id;
         m_Player->gameObjStateTable.push_back(state);
         m_Player->createBuildingData(40, id);
