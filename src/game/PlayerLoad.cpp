@@ -50,22 +50,6 @@ void playerLoadLog(std::string_view message) {
     rt::Log::info(kPlayerLoadLog, message);
 }
 
-// Records the level the player is on: the main player's fields, this
-// player's record.
-void playerLoadActivePlanet(Player& player, int32_t id) {
-    const Player::PlayerPtr& main = Player::player();
-    if (id != player.homeLevelID) {
-        if (main && id != main->activePlanetID)
-            main->planetLUID = -1;
-        if (main)
-            main->activePlanetID = id;
-        player.m_PlayerSaveData->setActivePlanetId(id);
-    }
-    if (main)
-        main->planetID = id;
-    player.m_PlayerSaveData->setPlanetId(id);
-}
-
 } // namespace
 
 // ---- loading ------------------------------------------------------------------------
@@ -213,6 +197,8 @@ void Player::loadSavedData() {
         !PlayerServices::get().showTotalControlButton())
         record.setBattleStyle(0);
     m_LastLoggedInTime = record.getLastPlayTime();
+    if (isMainPlayer() && PlayerServices::get().storeInited())
+        requestSpecialOffers();
 }
 
 void Player::loadSavedTalismans() {
@@ -299,7 +285,7 @@ bool Player::loadPrevLevel() {
     if (prevPlanetID == -1 || !engine::LevelTag::getTagByID(prevPlanetID))
         return false;
     planetID = prevPlanetID;
-    playerLoadActivePlanet(*this, planetID);
+    setActivePlanet(planetID);
     planetLUID = -1;
     prevPlanetID = -1;
     PlayerServices::get().loadLevel(planetID);

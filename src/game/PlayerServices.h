@@ -129,8 +129,6 @@ public:
     virtual bool storeInited();
     // The level the game has loaded (Game.getCurLevel); -1 when none.
     virtual int32_t currentLevelId();
-    // Loads a level in the game (the game instance's loadLevel).
-    virtual void loadLevel(int32_t levelId);
     // Opens the first-pet selection (HudCreationManager.selectFirstPetDialog).
     virtual void selectFirstPetDialog();
     // Cancels a building's job of that type in that slot

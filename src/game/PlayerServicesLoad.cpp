@@ -28,10 +28,6 @@ int32_t PlayerServices::currentLevelId() {
     return -1;
 }
 
-void PlayerServices::loadLevel(int32_t levelId) {
-    logUnanswered("loadLevel " + std::to_string(levelId));
-}
-
 void PlayerServices::selectFirstPetDialog() {
     logUnanswered("selectFirstPetDialog");
 }

@@ -13,6 +13,7 @@
 #include "engine/DDLRegistry.h"
 #include "engine/Defs.h"
 #include "engine/IsoVec.h"
+#include "engine/MonsterTag.h"
 #include "engine/Pet.h"
 #include "game/Globals.h"
 #include "game/Player.h"
