@@ -306,13 +306,11 @@ public:
     void registerTimerListeners();
     void unregisterTimerListeners();
 
-    // ---- class state set by init (reset() restores it) ----
+    // ---- class state (reset() restores it) ----
+    // The once-only part of onGameLoadComplete has run.
     static inline bool s_OnGameLoadComplete = false;
+    // The two statistics listeners are installed on the main player.
     static inline bool s_StatEventEventListenersInstalled = false;
-    static inline int32_t s_BigLunarSoundId = -1;
-    static inline int32_t s_SmallLunarSoundId = -1;
-    static inline int32_t s_Currency2SoundId = -1;
-    static inline int32_t s_BigLunarEffectValue = 0;
 
     // ---- flags and options ----
     // The top bar's counters; each setter dispatches "EVENT_UPDATE_TOP_HUD",
@@ -766,8 +764,6 @@ public:
     static constexpr int32_t kBattleStyleAuto = 1;
     static constexpr int32_t kBattleStyleTotalControl = 2;
     static constexpr int32_t kBattleStyleCOUNT = 3;
-    // The tutorial whose star gems spent are given back when it completes.
-    static constexpr int32_t kTutorialStargemsRefundId = 64;
 
     // ---- statistics counters ----
     // Rarity orders are 0 (common) to 5 (legendary); readers taking an order
@@ -831,8 +827,6 @@ public:
     // Bit n: the tutorial dialog numbered n was viewed.
     void setTutorialDialogs(uint32_t dialogs);
     uint32_t getTutorialDialogs() const;
-    // Tallies star gems spent while the refund tutorial is not complete.
-    void addTutorialStargems(int32_t amount);
     // Gives the tally back, then restarts the star-gem totals from the balance.
     void returnTutorialStargems();
     // Replaces the whole set.
@@ -1204,9 +1198,9 @@ private:
     bool m_IsLevelEditor = false;
     bool m_IsLeaderboardPlayer = false;
     bool m_LoadBlobData = true;
-    // Timer listeners (bound members: removal finds them by identity).
+    // The one-second timer's listener (a bound member: removal finds it by
+    // identity); runs updateRechargables.
     void onSecondTimerCore(rt::Event& event);
-    void onFiveSecondTimerCore(rt::Event& event);
     // The save records' load reply has been applied.
     void onLoadReplyCore();
     // The constructor's request for the records and, for the main player,
@@ -1217,16 +1211,6 @@ private:
     static void installManagersPlayerCore(const PlayerPtr& player);
     void uninstallManagersPlayerCore();
     friend struct PlayerCoreLoadCompletion;
-    // Calls into the other topics' operations (PlayerCoreHooks.cpp).
-    void loadPlayerHandlerCore();
-    static void refreshAdminActionsCore();
-    static void registerSaveDataUpgradesCore();
-    void updateRechargablesCore();
-    void testVipEligibilityEventCore();
-    static void onGiftsToClaimCore(const rt::ArrayPtr& gifts);
-    static void preloadPetImagesCore();
-    PetPtr petByPetIndexCore(int32_t petIndex) const;
-    std::vector<PetPtr> defaultPartyAsPetsCore() const;
     // ---- end private: core ----
 
     // ---- private: server ----
@@ -1253,7 +1237,6 @@ private:
     // The variable's statistics event for a change (main player only).
     void recordGameVarStat(std::string_view name, int32_t amount, std::string_view source,
                            const rt::Value& details) const;
-    int32_t varsShipUpgrade() const;
     // ---- end private: vars ----
 
     // ---- private: buildings ----
@@ -1267,8 +1250,6 @@ private:
     // ---- end private: stats ----
 
     // ---- private: pets ----
-    // Pays the main player's sale of a pet in lunar.
-    void payPetSale(int32_t price, std::string_view reason);
     // One entry per slot value: the pet, or null when the slot is empty, the
     // pet unknown or busy as createPartyAsPets says.
     std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,

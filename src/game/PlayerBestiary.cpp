@@ -123,6 +123,9 @@ void Player::addMonsterEncounterData(int32_t key) {
     }
     const auto record = io2::EncounterSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
                                                        m_PlayerSaveData->m_Monsters);
+    // Another player's new page stays read-only like its other records: never sent.
+    if (!m_PlayerSaveData->isReadWrite())
+        record->setReadWrite(false);
     record->m_Ids->setAt(0, rt::Value(key));
 }
 

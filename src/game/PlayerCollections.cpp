@@ -45,6 +45,16 @@ std::shared_ptr<T> playerCollectionsFind(const engine::DDLArray& array,
     return nullptr;
 }
 
+// A new record of another player stays read-only like the rest of its
+// records: it must never be sent (a new element is queued for saving as it
+// is made, and the save skips what is read-only by then).
+template <typename T>
+std::shared_ptr<T> playerCollectionsFollowOwner(std::shared_ptr<T> record, const engine::DDLObject& owner) {
+    if (!owner.isReadWrite())
+        record->setReadWrite(false);
+    return record;
+}
+
 // Removes the record from the array and destroys it; nothing when it is not there.
 void playerCollectionsRemove(engine::DDLArray& array, const std::shared_ptr<engine::DDLObject>& record) {
     if (!record)
@@ -102,8 +112,10 @@ std::shared_ptr<io2::StoreItemSaveData> Player::getStoreItemData(int32_t storeIt
 std::shared_ptr<io2::StoreItemSaveData> Player::addStoreItemData(int32_t storeItemId) {
     if (auto existing = getStoreItemData(storeItemId))
         return existing;
-    auto record = io2::StoreItemSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
-                                                 m_PlayerSaveData->m_StoreItems);
+    auto record = playerCollectionsFollowOwner(
+        io2::StoreItemSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
+                                       m_PlayerSaveData->m_StoreItems),
+        *m_PlayerSaveData);
     record->setStoreItemId(storeItemId);
     record->setState(0);
     return record;
@@ -166,8 +178,10 @@ int32_t Player::getNextTalismanIndex() {
 }
 
 std::shared_ptr<io2::TalismanSaveData> Player::addNewTalismanData() {
-    auto record = io2::TalismanSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
-                                                m_PlayerSaveData->m_Talismans);
+    auto record = playerCollectionsFollowOwner(
+        io2::TalismanSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
+                                      m_PlayerSaveData->m_Talismans),
+        *m_PlayerSaveData);
     record->setIndex(getNextTalismanIndex());
     return record;
 }
@@ -234,8 +248,10 @@ std::shared_ptr<io2::ItemRecipeSaveData> Player::getItemRecipeProgress(int32_t r
 void Player::addItemRecipeProgress(int32_t recipeId) {
     if (getItemRecipeProgress(recipeId))
         return;
-    auto record = io2::ItemRecipeSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
-                                                  m_PlayerSaveData->m_ItemRecipes);
+    auto record = playerCollectionsFollowOwner(
+        io2::ItemRecipeSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
+                                        m_PlayerSaveData->m_ItemRecipes),
+        *m_PlayerSaveData);
     record->setRecipeId(recipeId);
     record->setState(1);
 }
@@ -256,8 +272,10 @@ std::shared_ptr<io2::SkillPointSaveData> Player::getSkillPointProgress(int32_t s
 void Player::addSkillPointProgress(int32_t skillPointId) {
     if (getSkillPointProgress(skillPointId))
         return;
-    auto record = io2::SkillPointSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
-                                                  m_PlayerSaveData->m_SkillPoints);
+    auto record = playerCollectionsFollowOwner(
+        io2::SkillPointSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
+                                        m_PlayerSaveData->m_SkillPoints),
+        *m_PlayerSaveData);
     record->setSkillPointId(skillPointId);
     record->setState(0);
 }
@@ -377,8 +395,10 @@ std::shared_ptr<io2::EvoItemSaveData> Player::getEvoItem(int32_t itemId, bool cr
         [itemId](const io2::EvoItemSaveData& item) { return item.getId() == itemId; });
     if (record || !create)
         return record;
-    record = io2::EvoItemSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
-                                          m_PlayerSaveData->m_EvoItems);
+    record = playerCollectionsFollowOwner(
+        io2::EvoItemSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
+                                     m_PlayerSaveData->m_EvoItems),
+        *m_PlayerSaveData);
     record->setId(itemId);
     record->setCount(0);
     return record;

@@ -7,7 +7,6 @@
 #include "engine/Utils.h"
 #include "game/CustomEvent.h"
 #include "game/Globals.h"
-#include "game/Macro.h"
 #include "game/PlayerCoreEvents.h"
 #include "game/PlayerServices.h"
 #include "game/Settings.h"
@@ -15,7 +14,6 @@
 #include "game/tracked/BuildingDataVO.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/SaveDataManager.h"
-#include "managers/SoundManager.h"
 #include "managers/StatsManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
@@ -117,7 +115,15 @@ Player::PlayerPtr Player::create(const rt::Value& options) {
     if (player->m_IsLevelEditor)
         return player;
     std::string name = rt::Value(player->playerID).toString();
-    player->m_PlayerSaveData = io2::PlayerSaveData::create(name, nullptr);
+    try {
+        player->m_PlayerSaveData = io2::PlayerSaveData::create(name, nullptr);
+    } catch (...) {
+        // The id's record is taken by a live player: no half-built player
+        // stays registered.
+        auto& all = playerStatics().allInstances;
+        all.erase(std::remove(all.begin(), all.end(), player), all.end());
+        throw;
+    }
     if (!player->m_IsMainPlayerOption || Globals::isSpoofing())
         player->m_PlayerSaveData->setReadWrite(false);
     rt::Log::info(kPlayerCoreLog, "Player " + playerCoreAddress(player) + " saveData " +
@@ -157,7 +163,7 @@ void Player::onLoadReplyCore() {
                                           rt::Value(playerID).toString() + " ignored");
         return;
     }
-    loadPlayerHandlerCore();
+    loadPlayerHandler();
 }
 
 void Player::init(const rt::Value& options) {
@@ -173,13 +179,10 @@ void Player::init(const rt::Value& options) {
     auto mainOptions = rt::Object::create();
     mainOptions->set("mainPlayer", true);
     setPlayer(create(rt::Value(mainOptions)));
-    refreshAdminActionsCore();
+    refreshAdminActions();
     managers::TransactionManager::flush();
-    registerSaveDataUpgradesCore();
-    s_BigLunarSoundId = managers::SoundManager::getSoundId("lunar_big");
-    s_SmallLunarSoundId = managers::SoundManager::getSoundId("lunar_small");
-    s_Currency2SoundId = managers::SoundManager::getSoundId("stargem_small");
-    s_BigLunarEffectValue = rt::num::toInt32(Macro::getVal("bigLunarEffectValue", 0, 0));
+    registerSaveDataUpgrades();
+    initGameVarEffects();
 }
 
 bool Player::inited() {
@@ -238,15 +241,24 @@ void Player::purgeNonMainPlayers(const std::vector<double>* keep) {
         removeInstance(player);
 }
 
+// Every live player is cleaned up, so no record, timer or waiting load of
+// theirs outlives the reset.
 void Player::reset() {
     PlayerStatics& statics = playerStatics();
-    if (statics.player)
-        statics.player->uninstallManagersPlayerCore();
+    std::vector<PlayerPtr> live = statics.allInstances;
+    if (statics.player && std::find(live.begin(), live.end(), statics.player) == live.end())
+        live.push_back(statics.player);
+    for (const PlayerPtr& player : live) {
+        if (!player->m_Destroyed)
+            player->cleanup();
+    }
     statics.player.reset();
     statics.allInstances.clear();
     statics.inited = false;
     s_OnGameLoadComplete = false;
     s_StatEventEventListenersInstalled = false;
+    resetServerStatics();
+    resetPetImageCache();
     s_BigLunarSoundId = -1;
     s_SmallLunarSoundId = -1;
     s_Currency2SoundId = -1;
@@ -323,7 +335,7 @@ void Player::registerTimerListeners() {
                                         rt::bind(this, &Player::onSecondTimerCore), true);
     if (const auto& timer = managers::TimeManager::fiveSecondTimer())
         engine::Utils::addEventListener(*timer, kPlayerCoreTimerEvent,
-                                        rt::bind(this, &Player::onFiveSecondTimerCore), true);
+                                        rt::bind(this, &Player::testVipEligibilityEvent), true);
 }
 
 void Player::unregisterTimerListeners() {
@@ -331,16 +343,13 @@ void Player::unregisterTimerListeners() {
         engine::Utils::removeEventListener(*timer, kPlayerCoreTimerEvent,
                                            rt::EventListener(rt::bind(this, &Player::onSecondTimerCore)));
     if (const auto& timer = managers::TimeManager::fiveSecondTimer())
-        engine::Utils::removeEventListener(*timer, kPlayerCoreTimerEvent,
-                                           rt::EventListener(rt::bind(this, &Player::onFiveSecondTimerCore)));
+        engine::Utils::removeEventListener(
+            *timer, kPlayerCoreTimerEvent,
+            rt::EventListener(rt::bind(this, &Player::testVipEligibilityEvent)));
 }
 
 void Player::onSecondTimerCore(rt::Event&) {
-    updateRechargablesCore();
-}
-
-void Player::onFiveSecondTimerCore(rt::Event&) {
-    testVipEligibilityEventCore();
+    updateRechargables();
 }
 
 void Player::detach() {
@@ -399,11 +408,12 @@ void Player::cleanup() {
 
 void Player::onGameLoadComplete() {
     const PlayerPtr& main = player();
-    PlayerServices::get().getGiftsToClaim(main ? main->playerID : Globals::playerID,
-                                          [](const rt::ArrayPtr& gifts) { onGiftsToClaimCore(gifts); });
+    PlayerServices::get().getGiftsToClaim(
+        main ? main->playerID : Globals::playerID,
+        [](const rt::ArrayPtr& gifts) { onLoadGiftsToClaimCountCalculated(gifts); });
     if (!s_OnGameLoadComplete) {
         s_OnGameLoadComplete = true;
-        preloadPetImagesCore();
+        preloadPetImages();
     }
 }
 
@@ -425,15 +435,16 @@ void Player::onEventStatTracker(gpu2d::events::Event& event) {
         return;
     auto data = std::dynamic_pointer_cast<AppointmentEventData>(custom->m_Data);
     const auto appointment = data ? data->m_Appointment : nullptr;
+    // An appointment always carries an egg record; "has an egg" is one that names an egg.
     if (!appointment || appointment->getType() != kPlayerCoreBreedingAppointment ||
-        !appointment->getEggData())
+        !appointment->getEggData() || !appointment->getEggData()->isValid())
         return;
     auto tile = PlayerServices::get().getPlayfieldTileByLuid(appointment->getTileLuid());
     if (!tile)
         return;
     const PlayerPtr& main = player();
-    PetPtr parentOne = main ? main->petByPetIndexCore(appointment->getParentOnePetIndex()) : nullptr;
-    PetPtr parentTwo = main ? main->petByPetIndexCore(appointment->getParentTwoPetIndex()) : nullptr;
+    PetPtr parentOne = main ? main->getPetByPetIndex(appointment->getParentOnePetIndex()) : nullptr;
+    PetPtr parentTwo = main ? main->getPetByPetIndex(appointment->getParentTwoPetIndex()) : nullptr;
     auto params = rt::Object::create();
     params->set("useCount", tile->buildingData() ? tile->buildingData()->timesUsed() : 0);
     params->set("monsterId", appointment->getEggData()->getMonsterId());

@@ -29,10 +29,37 @@ private:
     std::weak_ptr<Player> m_Player;
 };
 
-// The talisman rules' view of the main player.
+// The talisman rules' view of the main player; once the player is gone it
+// answers as no player does (the base class).
 class PlayerCoreTalismanAdapter final : public managers::TalismanPlayer {
 public:
     explicit PlayerCoreTalismanAdapter(std::weak_ptr<Player> player) : m_Player(std::move(player)) {}
+
+    std::shared_ptr<io2::ItemRecipeSaveData> getItemRecipeProgress(int32_t recipeId) override {
+        auto player = m_Player.lock();
+        return player ? player->getItemRecipeProgress(recipeId)
+                      : TalismanPlayer::getItemRecipeProgress(recipeId);
+    }
+    void addItemRecipeProgress(int32_t recipeId) override {
+        if (auto player = m_Player.lock())
+            player->addItemRecipeProgress(recipeId);
+    }
+    std::shared_ptr<io2::TalismanSaveData> addNewTalismanData() override {
+        auto player = m_Player.lock();
+        return player ? player->addNewTalismanData() : TalismanPlayer::addNewTalismanData();
+    }
+    void addTalismanData(const std::shared_ptr<tracked::TalismanDataVO>& talisman) override {
+        if (auto player = m_Player.lock())
+            player->addTalismanData(talisman);
+    }
+    TalismanList& getTalismansList() override {
+        auto player = m_Player.lock();
+        return player ? player->getTalismansList() : TalismanPlayer::getTalismansList();
+    }
+    void deleteTalismanDataByData(const std::shared_ptr<tracked::TalismanDataVO>& talisman) override {
+        if (auto player = m_Player.lock())
+            player->deleteTalismanDataByData(talisman);
+    }
 
 private:
     std::weak_ptr<Player> m_Player;

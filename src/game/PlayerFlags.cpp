@@ -128,7 +128,7 @@ void Player::handleDailyEvent() {
 }
 
 void Player::tracePartyStats() {
-    for (const PetPtr& pet : defaultPartyAsPetsCore()) {
+    for (const PetPtr& pet : createPartyAsPets(false, kPartyIdDefault, -1)) {
         if (pet)
             rt::Log::info(kPlayerFlagsLog,
                           "pet name: " + pet->petName() + ", level: " + std::to_string(pet->level()));

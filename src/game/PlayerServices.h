@@ -160,6 +160,8 @@ public:
     virtual int32_t challengeFuelRegenPeriodMinutes();
     // The capacity of the cosmic forge's first upgrade (the dust cap without a forge).
     virtual int32_t firstCosmicForgeCapacity();
+    // The value of one pet, by the creature rules.
+    virtual double calcPetValue(const engine::Pet& pet);
     // ---- end vars ----
 
     // ---- buildings ----
@@ -214,9 +216,6 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
-    // Tutorials: whether the tutorial is complete (also for an id that names
-    // no tutorial). Default: true, as without tutorials none is running.
-    virtual bool tutorialComplete(int32_t tutorialId);
     // Store: the store item of that id (its fields "m_Conditions" and
     // "m_TieredConditions" read by name), or null. Default: null.
     virtual rt::ObjectPtr getStoreItemById(int32_t storeItemId);

@@ -225,15 +225,16 @@ int32_t Player::getBreedCountByRarity(int32_t rarityOrder) const {
 
 namespace {
 
-// The entry of a rune of that rarity and element; -1 when it has none: an
-// unknown rarity or element, a legendary rune (order 5 would land in the
-// next element's entries) or an element past the sixth.
+// The entry of a rune of that rarity and element: -1 for an unknown rarity
+// or element, -2 for one without an entry: a legendary rune (order 5 would
+// land on the next element's first entry) or an element past the sixth.
 int32_t playerStatsRuneEntry(int32_t rarityId, int32_t elementId) {
     const int32_t position = managers::ElementManager::getPositionOfElement(rt::Value(elementId));
     const int32_t order = playerStatsRarityOrder(rt::Value(rarityId));
-    if (position < 0 || order < 0 || order >= kPlayerStatsRuneRarities ||
-        position >= kPlayerStatsElementCount)
+    if (position < 0 || order < 0)
         return -1;
+    if (order >= kPlayerStatsRuneRarities || position >= kPlayerStatsElementCount)
+        return -2;
     return order + kPlayerStatsRuneRarities * position;
 }
 
@@ -243,12 +244,12 @@ void Player::increaseSeenBattleRune(const std::shared_ptr<engine::LootTag>& loot
     if (!loot || loot->type != engine::LootTag::LOOT_TAG_TYPE_INVENTORY || loot->invenType != "rune")
         return;
     const int32_t entry = playerStatsRuneEntry(loot->m_ItemRarityId, loot->m_ItemElementId);
-    if (entry < 0) {
+    if (entry == -2)
         rt::Log::info(kPlayerStatsLog, "Rune not counted: no entry for rarity " +
                                            std::to_string(loot->m_ItemRarityId) + " and element " +
                                            std::to_string(loot->m_ItemElementId));
+    if (entry < 0)
         return;
-    }
     playerStatsIncrement(*statsSaveData()->m_TotalRunesFromBattle, entry);
     dispatchOnMainPlayer(kEventGainedBattleRune, rt::Value(-1));
 }
@@ -320,15 +321,12 @@ uint32_t Player::getTutorialDialogs() const {
     return static_cast<uint32_t>(m_PlayerSaveData->getTutorialDialogs());
 }
 
-void Player::addTutorialStargems(int32_t amount) {
-    if (PlayerServices::get().tutorialComplete(kTutorialStargemsRefundId))
-        return;
-    m_PlayerSaveData->setTutorialStargems(m_PlayerSaveData->getTutorialStargems() + amount);
-}
-
 void Player::returnTutorialStargems() {
-    // STUB until the currencies land.
+    const int32_t tally = m_PlayerSaveData->getTutorialStargems();
+    adjustGameVar(GAME_VAR_CURRENCY2, tally, "tutorial", rt::Value::null());
     m_PlayerSaveData->setTutorialStargems(0);
+    setTotalCurrency2Earned(getCurrency2());
+    setTotalCurrency2Spent(0);
 }
 
 void Player::setAdvanceTipsFlag(uint32_t flags) {

@@ -153,6 +153,9 @@ public:
     int32_t challengeFuelMax() override { return m_ChallengeFuelMax; }
     int32_t challengeFuelRegenPeriodMinutes() override { return m_ChallengeFuelRegenPeriodMinutes; }
     int32_t firstCosmicForgeCapacity() override { return m_FirstCosmicForgeCapacity; }
+    // Every pet is worth this much.
+    double m_PetValue = 0;
+    double calcPetValue(const engine::Pet&) override { return m_PetValue; }
     // ---- end vars ----
 
     // ---- buildings ----
@@ -284,14 +287,9 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
-    bool m_TutorialComplete = true;
     // Store items: (id, item).
     std::vector<std::pair<int32_t, rt::ObjectPtr>> m_StoreItems;
     int32_t m_UnlockedAndUnseenStoreItems = 0;
-    bool tutorialComplete(int32_t tutorialId) override {
-        m_Calls.push_back("tutorialComplete " + std::to_string(tutorialId));
-        return m_TutorialComplete;
-    }
     rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
         m_Calls.push_back("getStoreItemById " + std::to_string(storeItemId));
         for (const auto& [id, item] : m_StoreItems) {
