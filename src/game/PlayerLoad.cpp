@@ -214,7 +214,8 @@ void Player::loadSavedTalismans() {
         const bool isKnown = saved && saved->getRecipeId() != 0 &&
                              managers::TalismanManager::getRecipeTag(saved->getRecipeId());
         if (isKnown) {
-            addTalismanData(std::make_shared<tracked::TalismanDataVO>(saved));
+            // Each record makes a new talisman: the list is sorted once, below.
+            m_Talismans.push_back(std::make_shared<tracked::TalismanDataVO>(saved));
             ++i;
             continue;
         }
@@ -229,6 +230,8 @@ void Player::loadSavedTalismans() {
         if (saved)
             saved->destroy();
     }
+    if (!m_Talismans.empty())
+        managers::TalismanManager::updateTalismanList();
 }
 
 void Player::loadSavedPets() {
