@@ -50,22 +50,6 @@ void playerLoadLog(std::string_view message) {
     rt::Log::info(kPlayerLoadLog, message);
 }
 
-// Records the level the player is on: the main player's fields, this
-// player's record.
-void playerLoadActivePlanet(Player& player, int32_t id) {
-    const Player::PlayerPtr& main = Player::player();
-    if (id != player.homeLevelID) {
-        if (main && id != main->activePlanetID)
-            main->planetLUID = -1;
-        if (main)
-            main->activePlanetID = id;
-        player.m_PlayerSaveData->setActivePlanetId(id);
-    }
-    if (main)
-        main->planetID = id;
-    player.m_PlayerSaveData->setPlanetId(id);
-}
-
 } // namespace
 
 // ---- loading ------------------------------------------------------------------------
@@ -213,6 +197,8 @@ void Player::loadSavedData() {
         !PlayerServices::get().showTotalControlButton())
         record.setBattleStyle(0);
     m_LastLoggedInTime = record.getLastPlayTime();
+    if (isMainPlayer() && PlayerServices::get().storeInited())
+        requestSpecialOffers();
 }
 
 void Player::loadSavedTalismans() {
@@ -228,7 +214,8 @@ void Player::loadSavedTalismans() {
         const bool isKnown = saved && saved->getRecipeId() != 0 &&
                              managers::TalismanManager::getRecipeTag(saved->getRecipeId());
         if (isKnown) {
-            addTalismanData(std::make_shared<tracked::TalismanDataVO>(saved));
+            // Each record makes a new talisman: the list is sorted once, below.
+            m_Talismans.push_back(std::make_shared<tracked::TalismanDataVO>(saved));
             ++i;
             continue;
         }
@@ -243,6 +230,8 @@ void Player::loadSavedTalismans() {
         if (saved)
             saved->destroy();
     }
+    if (!m_Talismans.empty())
+        managers::TalismanManager::updateTalismanList();
 }
 
 void Player::loadSavedPets() {
@@ -299,7 +288,7 @@ bool Player::loadPrevLevel() {
     if (prevPlanetID == -1 || !engine::LevelTag::getTagByID(prevPlanetID))
         return false;
     planetID = prevPlanetID;
-    playerLoadActivePlanet(*this, planetID);
+    setActivePlanet(planetID);
     planetLUID = -1;
     prevPlanetID = -1;
     PlayerServices::get().loadLevel(planetID);

@@ -29,16 +29,6 @@ constexpr double kPlayerLoadSetupStartX = -7;
 constexpr double kPlayerLoadSetupStartY = -5;
 constexpr double kPlayerLoadSetupStartZ = 0;
 
-// The player's position on its level, in its record and at runtime.
-void playerLoadSetupPlanetPos(Player& player, double x, double y, double z) {
-    if (const auto& position = player.m_PlayerSaveData->m_PlanetPos) {
-        position->setX(x);
-        position->setY(y);
-        position->setZ(z);
-    }
-    *player.planetPos = engine::IsoVec(x, y, z);
-}
-
 } // namespace
 
 // ---- save-data upgrades ---------------------------------------------------------------
@@ -70,7 +60,7 @@ void Player::initFirstTimePlayerData() {
     setCurrency(rt::num::toInt32(Macro::getVal("seededCurrency", 0, 0)));
     setCurrency2(rt::num::toInt32(Macro::getVal("seededCurrency2", 0, 0)));
     setFuel(Macro::getVal("seededFuel", 0, 0));
-    playerLoadSetupPlanetPos(*this, kPlayerLoadSetupStartX, kPlayerLoadSetupStartY, kPlayerLoadSetupStartZ);
+    setPlanetPos(kPlayerLoadSetupStartX, kPlayerLoadSetupStartY, kPlayerLoadSetupStartZ);
     setTotalCurrency2Earned(getCurrency2());
 }
 

@@ -28,6 +28,13 @@ using vex::test::PlayerFixture;
 
 class PlayerLoadTest : public PlayerFixture {
 protected:
+    // No players and no records, for the next case of a table.
+    static void freshRegistry() {
+        game::Player::reset();
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+    }
+
     static void addStoreItems(io2::PlayerSaveData& record, const std::vector<int32_t>& ids) {
         for (int32_t id : ids)
             io2::StoreItemSaveData::create(std::nullopt, record.m_StoreItems)->setStoreItemId(id);
@@ -69,9 +76,7 @@ TEST_F(PlayerLoadTest, ADestroyedPlayerIsNotLoaded) {
 TEST_F(PlayerLoadTest, TablesAreRebuiltAndOnlyTheMainPlayerWritesRepairsBack) {
     for (const bool isMain : {true, false}) {
         SCOPED_TRACE(isMain ? "main player" : "other player");
-        engine::DDLRegistry::reset();
-        io2::Io2Global::init();
-        game::Player::reset();
+        freshRegistry();
         auto player = isMain ? makeMainPlayer() : makeOtherPlayer(77);
         countLoadedEvents(*player);
         io2::PlayerSaveData& record = *player->m_PlayerSaveData;
@@ -83,6 +88,7 @@ TEST_F(PlayerLoadTest, TablesAreRebuiltAndOnlyTheMainPlayerWritesRepairsBack) {
         record.setBattleStyle(2);
         record.setLastPlayTime(999000);
         record.m_PlanetPos->setX(3);
+        record.setFirstTimePlayer(false);
         engine::DDLRegistry::collectDirtyEnvelopes();
         m_LoadedEvents = 0;
 
@@ -129,7 +135,7 @@ TEST_F(PlayerLoadTest, DaysAndLoginsCountFromTheLastSession) {
     const Case cases[] = {{0.5, 10, 4}, {1.5, 11, 5}, {3, 11, 1}, {-2, 10, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.daysAgo);
-        game::Player::reset();
+        freshRegistry();
         auto player = makeMainPlayer();
         auto& stats = *player->m_PlayerSaveData->m_PlayerStatsSaveData;
         stats.setDaysPlayed(10);
@@ -151,7 +157,7 @@ TEST_F(PlayerLoadTest, ACarriedHabitatFillIsAppliedOnceWhenBothValuesAreSet) {
         bool applied;
     };
     for (const Case& c : {Case{-1, 40, false}, Case{900000, -1, false}, Case{900000, 40, true}}) {
-        game::Player::reset();
+        freshRegistry();
         auto player = makeMainPlayer();
         io2::PlayerSaveData& record = *player->m_PlayerSaveData;
         record.setHabitatTimestamp(c.timestamp);
