@@ -2,6 +2,7 @@
 
 #include "standin/ABTestServices.h"
 #include "standin/AdminServices.h"
+#include "standin/BattleRecordServices.h"
 #include "standin/CoreServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
@@ -24,6 +25,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerSocialServices(services);
     registerAdminServices(services);
     registerProfileServices(services);
+    registerBattleRecordServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,
