@@ -45,6 +45,16 @@ class GameConditionListDataVO;
 class GameObjStateVO;
 class PlayerInfoVO;
 } // namespace game::vo
+// Used by the buildings topic.
+namespace engine {
+class TileTag;
+}
+namespace engine::vo {
+class CostVO;
+}
+namespace io2 {
+class ItemSaveData;
+}
 
 namespace game {
 
@@ -531,6 +541,116 @@ public:
     // ---- buildings, tiles, item upgrades, building pets (buildings) ----
     // ================================================================
 
+    // The player's tiles, buildings and their records. Lists that may match
+    // nothing are nullopt then (never an empty list).
+    using BuildingTileList = std::optional<std::vector<std::shared_ptr<engine::Tile>>>;
+    using BuildingAppointmentList =
+        std::optional<std::vector<std::shared_ptr<tracked::BuildingAppointmentDataVO>>>;
+    using BuildingPetList = std::optional<std::vector<PetPtr>>;
+    using BuildingCostList = std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>;
+
+    // -- tiles: tag, position and the save record are required (rt::Error) --
+    // A new tile of the definition at the position: recorded, shown, managed.
+    std::shared_ptr<engine::Tile> addNewTile(const std::shared_ptr<engine::TileTag>& tag,
+                                             const std::shared_ptr<engine::IsoVec>& position);
+    // The tile and its save record, appended to buildTable (also the level
+    // loader's way to create a level-defined player tile).
+    std::shared_ptr<engine::Tile> newBuildTableTile(const std::shared_ptr<engine::TileTag>& tag, int32_t luid,
+                                                    const std::shared_ptr<engine::IsoVec>& position);
+    // Takes a tile off the home world and forgets it.
+    void deleteTile(const std::shared_ptr<engine::Tile>& tile);
+    // Forgets the tile's save record and building data; records a removed
+    // level-defined tile; the tile leaves buildTable.
+    void deleteBuildTableTile(const std::shared_ptr<engine::Tile>& tile);
+    int32_t getTileCount(int32_t tagId) const;
+    // The building tiles, of one building type when type is given.
+    BuildingTileList getBuildingTiles(std::optional<std::string_view> type) const;
+
+    // -- tile groups --
+    BuildingTileList getGroupedTiles(int32_t group) const;
+    int32_t getGroupedTileCount(int32_t group) const;
+    int32_t getGroupConstructionCompleteCount(int32_t group) const;
+    // The most advanced definition among the group's tiles; null without tiles.
+    std::shared_ptr<engine::TileTag> getHighestGroupUpgrade(int32_t group) const;
+    void upgradeGroup(const std::shared_ptr<engine::TileTag>& tag);
+    void upgradeGroupedTiles(int32_t group);
+
+    // -- tiles the home level's own definition gives the player --
+    void setBuildTableTileLuids(const std::vector<int32_t>& luids);
+    bool isTileFromLevelDef(const engine::Tile& tile) const;
+    // True when the player removed that level-defined tile (home world only).
+    bool shouldIgnoreTileFromLevelDef(int32_t luid) const;
+
+    // -- building records, identified by (luid, level) --
+    std::shared_ptr<tracked::BuildingDataVO> createBuildingData(int32_t luid, int32_t level);
+    std::shared_ptr<tracked::BuildingDataVO> getBuildingData(int32_t luid, int32_t level) const;
+    void destroyBuildingData(int32_t luid);
+
+    // -- building queries and upgrades, by building type --
+    void upgradeBuildings(std::string_view type, int32_t level, uint32_t flags);
+    BuildingCostList getCostsForBuildingsToUpgrade(std::string_view type, int32_t level) const;
+    std::shared_ptr<engine::Tile> getBuildingAtUpgrade(std::string_view type, int32_t upgrade) const;
+    bool hasBuildingAtUpgrade(std::string_view type, int32_t upgrade) const;
+    std::shared_ptr<engine::Tile> getBuildingToUpgrade(std::string_view type, int32_t level) const;
+    bool hasBuildingToUpgrade(std::string_view type, int32_t level) const;
+    bool hasBuildingUpgradeAlready(std::string_view type, int32_t level, bool countScheduled) const;
+    BuildingAppointmentList getAllAppointmentDataByBuildingType(std::string_view type) const;
+    BuildingAppointmentList getAllBattleItems() const;
+    std::shared_ptr<tracked::BuildingAppointmentDataVO> getFreeCrystalizerAppointment() const;
+    std::shared_ptr<engine::Tile> getCosmicForge() const;
+    int32_t getCosmicForgeUpgrade() const;
+    // The space-ship upgrade level; 0 without a space ship.
+    int32_t getShipUpgrade() const;
+
+    // -- item upgrades --
+    std::shared_ptr<io2::ItemSaveData> getItemUpgradeData(int32_t lootId) const;
+    // Raises an existing record (never lowers it) or creates one.
+    std::shared_ptr<io2::ItemSaveData> createItemUpgradeData(int32_t lootId, int32_t level);
+    // Gives each item of a laboratory's definition a record.
+    void checkTileItemUpgradeDatas(int32_t tileId);
+
+    // -- levels --
+    // Forgets the player's runtime data for one level.
+    void resetLevel(int32_t levelId);
+    // Never implemented: throws rt::Error "stub".
+    bool isInRect(int32_t rectId) const;
+    void resetLevelTable();
+    int32_t getCurBattleAreaID() const;
+
+    // -- pets of buildings (flags: kHabitatPetExclude...) --
+    BuildingPetList getBuildingPets(std::string_view type, int32_t flags) const;
+    BuildingPetList getHabitatPets(int32_t flags) const;
+    BuildingPetList getCryoPets(int32_t flags) const;
+    BuildingPetList getHabitatAndCryoPets(int32_t flags) const;
+    int32_t getHabitatEarnRate() const;
+    // Fills every building's harvest to the percentage as of the server time
+    // timestamp (-1: now).
+    void setHabitatPercent(double percent, int32_t timestamp = -1);
+
+    // -- spaceship --
+    int32_t getTotalSpaceShipSize(int32_t upgradeLevel) const;
+    // The room the party's pets take.
+    int32_t getCurrentSpaceShipSize(int32_t partyId) const;
+    void setSpaceshipLevel(int32_t level);
+    int32_t getSpaceshipLevel() const;
+
+    // -- build table --
+    bool inBuildTable(const std::shared_ptr<engine::Tile>& tile) const;
+    int32_t buildTableCount(int32_t tileTagId) const;
+    int32_t constructionCompleteCount(int32_t tileTagId) const;
+    // Looks in the main player's buildTable, whichever player it is called on.
+    std::shared_ptr<engine::Tile> getTileFromBuildTable(int32_t luid) const;
+    // True when the tile was in buildTable; its building data and saved
+    // record go in any case.
+    bool removeTileFromBuildTable(const std::shared_ptr<engine::Tile>& tile);
+
+    // -- shield (server seconds) --
+    int32_t getShieldEndTime() const;
+    bool hasShield() const;
+    // Extends a running shield, or starts one from now.
+    void addShieldTime(int32_t seconds);
+    void clearShieldTime();
+
     // ---- end buildings ----
 
     // ================================================================
@@ -822,8 +942,6 @@ private:
     // ---- end private: stats ----
 
     // ---- private: pets ----
-    // Pays the main player's sale of a pet in lunar.
-    void payPetSale(int32_t price, std::string_view reason);
     // One entry per slot value: the pet, or null when the slot is empty, the
     // pet unknown or busy as createPartyAsPets says.
     std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,

@@ -166,15 +166,9 @@ bool Player::sellPet(const PetPtr& pet) {
     const int32_t rarityId = pet->tag()->rarityId;
     if (!main->deletePet(pet))
         return false;
-    main->payPetSale(price, kPlayerPetsSellReason);
+    main->adjustGameVar(GAME_VAR_CURRENCY, price, kPlayerPetsSellReason);
     PlayerServices::get().giveEvoRune(elementId, rarityId, 1, kPlayerPetsSellReason);
     return true;
-}
-
-void Player::payPetSale(int32_t price, std::string_view reason) {
-    // The game variables are not here yet: the sale is only logged.
-    rt::Log::info(kPlayerPetsLog,
-                  "Player.sellPet(): " + std::to_string(price) + " lunar (" + std::string(reason) + ")");
 }
 
 // ---- lookups ----

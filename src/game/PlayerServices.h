@@ -5,8 +5,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Used by the buildings section.
+namespace engine {
+class IsoVec;
+class Tile;
+} // namespace engine
+namespace engine::vo {
+class CostVO;
+}
+namespace game::tracked {
+class BuildingAppointmentDataVO;
+class BuildingDataVO;
+} // namespace game::tracked
+namespace managers::vo {
+class BuildingTagVO;
+class BuildingUpgradeVO;
+} // namespace managers::vo
 
 namespace engine {
 class Pet;
@@ -85,6 +104,54 @@ public:
     // ---- end vars ----
 
     // ---- buildings ----
+    // The game session.
+    virtual bool onHomeWorld();
+    // The current level's id; -1 without a game.
+    virtual int32_t getCurLevel();
+    // The playfield (the scene of the current level), when there is one.
+    virtual bool hasPlayfield();
+    virtual void playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer);
+    virtual void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec& position,
+                                   int32_t layer);
+    virtual void playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool flag1, bool flag2);
+    // A tile's display: its model loaded (no animation, option 0) or dropped,
+    // and drawn at a grid cell.
+    virtual void loadTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void unloadTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row, double z);
+    // The building service: managed buildings, building records, jobs
+    // (appointment types and slot selectors as the service numbers them),
+    // definitions and harvests.
+    virtual void manageBuilding(const std::shared_ptr<engine::Tile>& tile);
+    virtual void unmanageBuilding(const std::shared_ptr<engine::Tile>& tile);
+    virtual std::shared_ptr<tracked::BuildingDataVO>
+    createBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void destroyBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void removeTileData(int32_t luid, int32_t level);
+    virtual std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId);
+    virtual std::shared_ptr<managers::vo::BuildingUpgradeVO>
+    getBuildingUpgrade(const std::shared_ptr<managers::vo::BuildingTagVO>& tag,
+                       const std::shared_ptr<tracked::BuildingDataVO>& data, int32_t upgradeLevel);
+    virtual std::shared_ptr<tracked::BuildingAppointmentDataVO>
+    getAppointmentData(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot);
+    // A fresh list of the matching jobs; nullopt when none.
+    virtual std::optional<std::vector<std::shared_ptr<tracked::BuildingAppointmentDataVO>>>
+    getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot, int32_t sort,
+                        bool ascending);
+    virtual bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot);
+    // options: {"fromLevel", "flags"}.
+    virtual bool canScheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot, const rt::Value& options);
+    virtual int32_t scheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot, const rt::Value& options);
+    virtual void speedUpAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot);
+    virtual void completeAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot);
+    virtual std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
+    getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                           const rt::Value& options);
+    virtual void setBuildingHarvestPercent(const std::shared_ptr<engine::Tile>& tile, double percent,
+                                           int32_t timestamp);
     // ---- end buildings ----
 
     // ---- stats ----

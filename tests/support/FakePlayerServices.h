@@ -2,7 +2,17 @@
 
 #include "game/PlayerServices.h"
 
+// For the buildings section.
+#include "engine/Tile.h"
+#include "game/tracked/BuildingAppointmentDataVO.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "managers/vo/BuildingUpgradeVO.h"
+#include "rt/lang/Value.h"
+
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vex::test {
@@ -87,6 +97,131 @@ public:
     // ---- end vars ----
 
     // ---- buildings ----
+    // Jobs are answered by (tile luid, appointment type, slot selector).
+    using JobKey = std::tuple<int32_t, uint32_t, int32_t>;
+    using Jobs = std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>>;
+    bool m_OnHomeWorld = true;
+    int32_t m_CurLevel = -1;
+    bool m_HasPlayfield = true;
+    std::map<int32_t, std::shared_ptr<managers::vo::BuildingTagVO>> m_BuildingTags;
+    // By upgrade level.
+    std::map<int32_t, std::shared_ptr<managers::vo::BuildingUpgradeVO>> m_BuildingUpgrades;
+    std::map<JobKey, std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> m_AppointmentData;
+    std::map<JobKey, Jobs> m_AppointmentDatas;
+    std::set<JobKey> m_ScheduledAppointments;
+    // Luids of buildings that can take an upgrade job.
+    std::set<int32_t> m_CanSchedule;
+
+    static std::string luidOf(const std::shared_ptr<engine::Tile>& tile) {
+        return tile ? std::to_string(tile->luid()) : "null";
+    }
+    static std::string jobText(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) {
+        return luidOf(tile) + " " + std::to_string(type) + " " + std::to_string(slot);
+    }
+    static std::string optionsText(const rt::Value& options) {
+        return "fromLevel=" + options.get("fromLevel").toString() +
+               " flags=" + options.get("flags").toString();
+    }
+    static JobKey jobKey(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) {
+        return {tile ? tile->luid() : 0, type, slot};
+    }
+
+    bool onHomeWorld() override { return m_OnHomeWorld; }
+    int32_t getCurLevel() override { return m_CurLevel; }
+    bool hasPlayfield() override { return m_HasPlayfield; }
+    void playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) override {
+        m_Calls.push_back("playfieldAddTile " + luidOf(tile) + " " + std::to_string(layer));
+    }
+    void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec&,
+                           int32_t layer) override {
+        m_Calls.push_back("playfieldMoveTile " + luidOf(tile) + " " + std::to_string(layer));
+    }
+    void playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool flag1, bool flag2) override {
+        m_Calls.push_back("playfieldRemoveObject " + luidOf(tile) + " " + std::to_string(flag1) + " " +
+                          std::to_string(flag2));
+    }
+    void loadTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("loadTile " + luidOf(tile));
+    }
+    void unloadTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("unloadTile " + luidOf(tile));
+    }
+    void renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row,
+                      double z) override {
+        m_Calls.push_back("renderTileAt " + luidOf(tile) + " " + rt::Value(column).toString() + " " +
+                          rt::Value(row).toString() + " " + rt::Value(z).toString());
+    }
+    void manageBuilding(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("manageBuilding " + luidOf(tile));
+    }
+    void unmanageBuilding(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("unmanageBuilding " + luidOf(tile));
+    }
+    std::shared_ptr<game::tracked::BuildingDataVO>
+    createBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("createBuildingDataFromTile " + luidOf(tile));
+        return nullptr;
+    }
+    void destroyBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("destroyBuildingDataFromTile " + luidOf(tile));
+    }
+    void removeTileData(int32_t luid, int32_t level) override {
+        m_Calls.push_back("removeTileData " + std::to_string(luid) + " " + std::to_string(level));
+    }
+    std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId) override {
+        auto found = m_BuildingTags.find(buildingId);
+        return found == m_BuildingTags.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<managers::vo::BuildingUpgradeVO>
+    getBuildingUpgrade(const std::shared_ptr<managers::vo::BuildingTagVO>&,
+                       const std::shared_ptr<game::tracked::BuildingDataVO>&, int32_t upgradeLevel) override {
+        auto found = m_BuildingUpgrades.find(upgradeLevel);
+        return found == m_BuildingUpgrades.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<game::tracked::BuildingAppointmentDataVO>
+    getAppointmentData(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override {
+        auto found = m_AppointmentData.find(jobKey(tile, type, slot));
+        return found == m_AppointmentData.end() ? nullptr : found->second;
+    }
+    std::optional<Jobs> getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                            int32_t slot, int32_t, bool) override {
+        auto found = m_AppointmentDatas.find(jobKey(tile, type, slot));
+        if (found == m_AppointmentDatas.end())
+            return std::nullopt;
+        return found->second;
+    }
+    bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                int32_t slot) override {
+        return m_ScheduledAppointments.count(jobKey(tile, type, slot)) > 0;
+    }
+    bool canScheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                                const rt::Value& options) override {
+        m_Calls.push_back("canScheduleAppointment " + jobText(tile, type, slot) + " " + optionsText(options));
+        return tile && m_CanSchedule.count(tile->luid()) > 0;
+    }
+    int32_t scheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                                const rt::Value& options) override {
+        m_Calls.push_back("scheduleAppointment " + jobText(tile, type, slot) + " " + optionsText(options));
+        return 0;
+    }
+    void speedUpAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override {
+        m_Calls.push_back("speedUpAppointment " + jobText(tile, type, slot));
+    }
+    void completeAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                             int32_t slot) override {
+        m_Calls.push_back("completeAppointment " + jobText(tile, type, slot));
+    }
+    std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
+    getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                           const rt::Value& options) override {
+        m_Calls.push_back("getCostsForAppointment " + jobText(tile, type, slot) + " " + optionsText(options));
+        return std::nullopt;
+    }
+    void setBuildingHarvestPercent(const std::shared_ptr<engine::Tile>& tile, double percent,
+                                   int32_t timestamp) override {
+        m_Calls.push_back("setBuildingHarvestPercent " + luidOf(tile) + " " + rt::Value(percent).toString() +
+                          " " + std::to_string(timestamp));
+    }
     // ---- end buildings ----
 
     // ---- stats ----

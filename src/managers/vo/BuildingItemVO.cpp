@@ -1,5 +1,7 @@
 #include "managers/vo/BuildingItemVO.h"
 
+#include "rt/lang/Num.h"
+
 namespace managers::vo {
 
 RT_DEFINE_CLASS(BuildingItemVO, "com.vexmoor.managers.vo", rt::Object, [](auto& c) {
@@ -7,5 +9,9 @@ RT_DEFINE_CLASS(BuildingItemVO, "com.vexmoor.managers.vo", rt::Object, [](auto& 
     c.field("m_ItemId", &BuildingItemVO::m_ItemId);
     c.field("m_CraftableUpgrades", &BuildingItemVO::m_CraftableUpgrades);
 })
+
+int32_t BuildingItemVO::getItemId() const {
+    return rt::num::toInt32(m_ItemId);
+}
 
 } // namespace managers::vo

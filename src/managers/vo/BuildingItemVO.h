@@ -15,6 +15,9 @@ class BuildingItemVO : public rt::Object {
 public:
     static constexpr const char* kAlias = "com.vexmoor.managers.vo.BuildingItemVO";
 
+    // The loot id as an int (a NaN id reads 0).
+    int32_t getItemId() const;
+
     int32_t m_Id = 0;
     // A loot definition id.
     double m_ItemId = std::numeric_limits<double>::quiet_NaN();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace game::vo {
+
+// The saved state and sub-state of one object of a level, kept by the
+// player per (level, luid) between sessions.
+class GameObjStateVO {
+public:
+    int32_t state() const { return _state; }
+    void setState(int32_t value) { _state = value; }
+    int32_t subState() const { return _subState; }
+    void setSubState(int32_t value) { _subState = value; }
+
+    int32_t level = 0;
+    int32_t luid = 0;
+    int32_t _state = 0;
+    int32_t _subState = 0;
+};
+
+} // namespace game::vo
