@@ -370,6 +370,13 @@ TEST_F(PlayerServerTest, ServerFieldsAndTheGlowBugColour) {
     main->updateLastActive();
     EXPECT_TRUE(main->m_WaitingOnLastActiveSTS);
     EXPECT_EQ(sent(), std::vector<std::string>{"getLastActiveTime 42"});
+    main->m_LastActiveSTS = 5;
+    main->updateLastActiveHandler(playerServerList({rt::Value()}));
+    EXPECT_EQ(main->m_LastActiveSTS, 5);
+    EXPECT_TRUE(main->m_WaitingOnLastActiveSTS);
+    main->updateLastActiveHandler(playerServerList({rt::Value(), rt::Value(1699990000)}));
+    EXPECT_EQ(main->m_LastActiveSTS, 1699990000);
+    EXPECT_FALSE(main->m_WaitingOnLastActiveSTS);
 }
 
 TEST_F(PlayerServerTest, SetActivePlanetAndPosition) {
