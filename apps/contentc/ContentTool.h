@@ -17,6 +17,9 @@ namespace contentc {
 //                                        <out>/<its file> (SoundCompiler)
 //   contentc dump <file> [--key K]       a data file (.sno) or table of contents (.amf)
 //                                        as JSON in the source notation
+//   contentc io2blobs <player.json> -o <reply.amf>
+//                                        a player's readable records as the
+//                                        "io2LoadMain" reply (Io2Blobs)
 //
 // Arguments of the form --name=value (other than --key) are settings, read by
 // rt::Config before the tool runs: the scrambling comes from "scrambleSeed",

@@ -25,8 +25,10 @@ public:
     GameObj(const GameObj&) = delete;
     GameObj& operator=(const GameObj&) = delete;
 
-    // The counter back to 1 (each level load; tests).
+    // The counter back to 1 (each level load).
     static void initLevelUIDs();
+    // The same, for tests.
+    static void reset() { initLevelUIDs(); }
     // The counter advanced; its new value.
     static int32_t getNewLevelUID();
     // The next counter value plus LUID_BUILD_OFFSET (for tiles the player places).

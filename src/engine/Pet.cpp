@@ -2,7 +2,9 @@
 
 #include "engine/DDLArray.h"
 #include "engine/MonsterTag.h"
+#include "engine/vo/MonsterEvoVO.h"
 #include "game/Globals.h"
+#include "game/Macro.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/PetSaveData.h"
 #include "managers/CombatManager.h"
@@ -14,6 +16,9 @@
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -22,6 +27,9 @@ namespace {
 
 // A saved name of "?" stands for no name.
 constexpr std::string_view kPetUnnamed = "?";
+
+// Value multipliers by rarity id; ids past the table count 1.
+constexpr std::array<double, 7> kPetValueRarityMultipliers = {1, 1.1, 1.25, 3, 7, 25, 25};
 
 int32_t petOwnerId(int32_t ownerId) {
     return ownerId == Pet::kLocalPlayerOwner ? rt::num::toInt32(game::Globals::playerID) : ownerId;
@@ -72,6 +80,13 @@ std::string Pet::petName() const {
     const std::string& saved = m_SaveData ? m_SaveData->getName() : m_PetName;
     if (!saved.empty() && saved != kPetUnnamed)
         return saved;
+    // An unnamed pet goes by its evolution stage's name, then its kind's.
+    if (m_Tag->m_Evos && static_cast<uint32_t>(m_EvolutionStage) < m_Tag->m_Evos->length()) {
+        const auto stage =
+            m_Tag->m_Evos->items()[static_cast<size_t>(m_EvolutionStage)].as<vo::MonsterEvoVO>();
+        if (stage && !stage->m_Name.empty())
+            return stage->m_Name;
+    }
     return m_Tag->name;
 }
 
@@ -131,6 +146,18 @@ void Pet::removeTalisman() {
 
 int32_t Pet::calcSellValue() const {
     return m_Tag->calcSellValue();
+}
+
+int32_t Pet::calcPetValue() const {
+    const int32_t rarityId = m_Tag->getRarityId();
+    const double rarityMultiplier =
+        rarityId >= 0 && static_cast<size_t>(rarityId) < kPetValueRarityMultipliers.size()
+            ? kPetValueRarityMultipliers[static_cast<size_t>(rarityId)]
+            : 1.0;
+    const double sum = attack() + defense() + speed() + maxHealth();
+    const double value = sum * 0.25 * std::pow(m_Level, 0.3) *
+                         game::Macro::getVal("petValueMultiplier", 0, 0) * rarityMultiplier;
+    return rt::num::toInt32(std::max(value, 1.0) + m_Level * 25 + game::Macro::getVal("petValueBase", 0, 0));
 }
 
 int32_t Pet::lunarProductionPerHour() const {

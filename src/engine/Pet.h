@@ -72,6 +72,10 @@ public:
 
     // The sell price of the pet's rarity.
     int32_t calcSellValue() const;
+    // What the pet is worth: its four stats, scaled by level, the tuning
+    // value "petValueMultiplier" and its rarity, at least 1, plus 25 a level
+    // and "petValueBase".
+    int32_t calcPetValue() const;
     // The definition's hourly production at this level.
     int32_t lunarProductionPerHour() const;
 

@@ -30,6 +30,7 @@ void Tile::setBuildingTagLookup(BuildingTagLookup lookup) {
 
 void Tile::reset() {
     tileBuildingTagLookup() = nullptr;
+    GameObj::reset();
 }
 
 Tile::Tile() = default;

@@ -29,7 +29,7 @@ public:
     // installs it; until then tiles have no building definition.
     using BuildingTagLookup = std::function<std::shared_ptr<managers::vo::BuildingTagVO>(int32_t)>;
     static void setBuildingTagLookup(BuildingTagLookup lookup);
-    // Back to no lookup (tests).
+    // Back to no lookup and a fresh uid counter (tests).
     static void reset();
 
     Tile();

@@ -56,6 +56,27 @@ namespace io2 {
 class ItemSaveData;
 }
 
+// ---- forward declarations: stats ----
+namespace io2 {
+class EvoItemSaveData;
+class ItemRecipeSaveData;
+class PlayerStatsSaveData;
+class SkillPointSaveData;
+class StoreItemSaveData;
+class TalismanSaveData;
+} // namespace io2
+namespace engine {
+class LootTag;
+class MonsterTag;
+} // namespace engine
+namespace managers::vo {
+class EggDataVO;
+}
+namespace game::vo {
+struct JournalProgressVO;
+}
+// ---- end forward declarations: stats ----
+
 namespace game {
 
 class CustomEvent;
@@ -125,12 +146,12 @@ public:
     static constexpr int32_t kGameVarNone = 0;
     static constexpr int32_t kGameVarCurrency = 1;
     static constexpr int32_t kGameVarCurrency2 = 2;
-    static constexpr int32_t kGameVarToken = 3;
-    static constexpr int32_t kGameVarFood = 4;
-    static constexpr int32_t kGameVarNectar = 5;
-    static constexpr int32_t kGameVarXp = 6;
-    static constexpr int32_t kGameVarFuel = 7;
-    static constexpr int32_t kGameVarMetals = 8;
+    static constexpr int32_t kGameVarFood = 3;
+    static constexpr int32_t kGameVarNectar = 4;
+    static constexpr int32_t kGameVarXp = 5;
+    static constexpr int32_t kGameVarFuel = 6;
+    static constexpr int32_t kGameVarMetals = 7;
+    static constexpr int32_t kGameVarGlowbugs = 8;
     static constexpr int32_t kGameVarBattlePoints = 9;
     static constexpr std::string_view GAME_VAR_CURRENCY = "currency";
     static constexpr std::string_view GAME_VAR_CURRENCY2 = "currency2";
@@ -278,9 +299,65 @@ public:
     // and pets, and marks it destroyed.
     void cleanup();
 
+    // Listens to the server-time ticks: updateRechargables on the one-second
+    // timer, testVipEligibilityEvent on the five-second one, both held weakly
+    // (a dead player is skipped). Migration and the session controller call it;
+    // detach and cleanup undo it.
+    void registerTimerListeners();
+    void unregisterTimerListeners();
+
+    // ---- class state (reset() restores it) ----
+    // The once-only part of onGameLoadComplete has run.
+    static inline bool s_OnGameLoadComplete = false;
+    // The two statistics listeners are installed on the main player.
+    static inline bool s_StatEventEventListenersInstalled = false;
+
+    // ---- flags and options ----
+    // The top bar's counters; each setter dispatches "EVENT_UPDATE_TOP_HUD",
+    // also when the value does not change.
+    bool shouldShowCoins() const { return m_ShouldShowCoins; }
+    void setShouldShowCoins(bool value);
+    bool shouldShowStarGems() const { return m_ShouldShowStarGems; }
+    void setShouldShowStarGems(bool value);
+    bool shouldShowXP() const { return m_ShouldShowXP; }
+    void setShouldShowXP(bool value);
+    bool shouldShowGlowbugs() const { return m_ShouldShowGlowbugs; }
+    void setShouldShowGlowbugs(bool value);
+    // Dispatch "EVENT_SHOW_FLEE_BUTTON" and "EVENT_SHOW_GAMEPLAY_TIPS".
+    bool showFleeButton() const { return m_ShowFleeButton; }
+    void setShowFleeButton(bool value);
+    bool showGameplayTips() const { return m_ShowGameplayTips; }
+    void setShowGameplayTips(bool value);
+    // True also turns every HUD switch on for the main player (skipOnboarding).
+    bool skipAllOnboarding() const { return m_SkipAllOnboarding; }
+    void setSkipAllOnboarding(bool value);
+    // Sets the four counters, the flee button and the tips on the main player.
+    void skipOnboarding();
+    // Read only: always the stored 2; setting has no effect.
+    int32_t gender() const { return m_Gender; }
+    void setGender(int32_t value);
+    double totalPetValue() const { return m_TotalPetValue; }
+    // Stores max(value, 0).
+    void setTotalPetValue(double value);
+    int32_t battleCnt() const { return m_BattleCnt; }
+    void setBattleCnt(int32_t value);
+    // The sound options of the player's record (false without a record); the
+    // main player's also switch the sound system.
+    bool getMutedSound() const;
+    bool getMutedMusic() const;
+    void setMutedSound(bool muted);
+    // Unmuting also starts the level music when none is playing and the
+    // player's data is loaded.
+    void setMutedMusic(bool muted);
+    // Offers the daily bonus when the last one is 23 hours or more away
+    // (either way) from the server time; the record's counts stay as they are.
+    void handleDailyEvent();
+    // The default party's pets to the log, one line each.
+    void tracePartyStats();
+
     // ---- interfaces of the battle and creature rules ----
     const std::vector<PetPtr>& pets() const override { return m_Pets; }
-    int32_t level() const override { return m_Level; }
+    int32_t level() const override { return getLevel(); }
     int32_t getNumPetsInParty(int32_t party) const override;
     PetPtr getPartyPetByPartyIndex(int32_t index, int32_t party) const override;
     double getOpponentDamageReductionByType(int32_t attackType) const override;
@@ -346,6 +423,31 @@ public:
     // ---- loading, save-data upgrades, first-time data, job reconciliation (load) ----
     // ================================================================
 
+    // ---- loading from save data ----
+    // The completion of the transport's load (also called directly by the
+    // recovery of lost player data): rebuilds the runtime tables from the
+    // save record, reconciles pets with building jobs, sets up a new player
+    // and dispatches EVENT_PLAYER_DATA_LOADED. A destroyed player is not loaded.
+    void loadPlayerHandler();
+    // Remembers the level now loaded as the one to return to.
+    void setPrevLevelData();
+    // Returns to the remembered level; false when there is none (or unknown).
+    bool loadPrevLevel();
+
+    // ---- save-data upgrades and first-time data ----
+    // Registers the upgrades of old saved data with the save registry; once.
+    static void registerSaveDataUpgrades();
+    static void updatePromotionSaveDataFrom1To2(rt::Object& data);
+    // The one-time set-up of the session's own new player; runs on every load.
+    void initFirstTimePlayerData();
+    bool getFirstTimePlayer() const;
+    // Opens the first-pet dialog when the main player has no pets.
+    static void checkForNoPets();
+    // Detaches the main player from its saved state and timers before a reload.
+    static void reloadSaveData();
+    // Hands the saved reward gifts to the gift list, newest first.
+    void populateRewardGifts();
+
     // ---- end load ----
 
     // ================================================================
@@ -354,7 +456,6 @@ public:
 
     // Names and ids the game-variable table adds to the ones above.
     static constexpr std::string_view GAME_VAR_NONE = "";
-    static constexpr int32_t kGameVarGlowbugs = 8;
     // Upgrade levels of fuel's cap and refill speed stop here.
     static constexpr int32_t kMaxFuelUpgradeLevel = 5;
     // Experience needed to leave level 100 (no level follows).
@@ -658,6 +759,187 @@ public:
     // ---- statistics counters, collections, bestiary (stats) ----
     // ================================================================
 
+    // ---- battle styles of the battle scene ----
+    static constexpr int32_t kBattleStyleNormal = 0;
+    static constexpr int32_t kBattleStyleAuto = 1;
+    static constexpr int32_t kBattleStyleTotalControl = 2;
+    static constexpr int32_t kBattleStyleCOUNT = 3;
+
+    // ---- statistics counters ----
+    // Rarity orders are 0 (common) to 5 (legendary); readers taking an order
+    // return the sum of the whole table for -1. Counter events go to the
+    // main player whichever player changes.
+    void increaseFusionCount();
+    int32_t getTotalFuses() const;
+    void increasePvpWinsCount();
+    void setPvpWinsCount(int32_t count);
+    int32_t getTotalPvpBattlesWon() const;
+    void increasePvpLoseCount();
+    int32_t getTotalPvpBattlesLost() const;
+    void increaseChallengeWinsCount();
+    int32_t getTotalChallengeBattlesWon() const;
+    void increaseCreateCrystalCount(const std::shared_ptr<tracked::CrystalDataVO>& crystal,
+                                    int32_t rarityOrder);
+    int32_t getTotalCrystalsCreated(int32_t rarityOrder) const;
+    // Counted at the rarity order of the pet that received the crystal.
+    void increaseFuseCrystalCount(const PetPtr& pet);
+    int32_t getTotalCrystalsUsed(int32_t rarityOrder) const;
+    void increaseTotalCrystalsFromMaxBeast(int32_t rarityOrder);
+    int32_t getTotalMaxLevelBeastCrystallized(int32_t rarityOrder) const;
+    void addToTotalPetsReachedMaxLevel(int32_t rarityOrder);
+    int32_t getTotalPetsReachedMaxLevel(int32_t rarityOrder) const;
+    // A hatch of the definition's rarity; also raises the highest rarity hatched.
+    void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition);
+    // 0 for an unknown rarity name.
+    int32_t getHatchCountByRarity(std::string_view rarityName) const;
+    int32_t getTotalHatchCount() const;
+    // Never lowers it; nothing without a save record.
+    void updateHighestRarityHatched(int32_t rarityOrder);
+    // 0 without a save record.
+    int32_t getHighestRarityHatched() const;
+    // A breeding of the egg's monster's element.
+    void increaseBreedCount(const std::shared_ptr<managers::vo::EggDataVO>& egg);
+    // 0 for an unknown element name.
+    int32_t getBreedCountByElement(std::string_view elementName) const;
+    int32_t getTotalBreedCount() const;
+    void increaseBreedCountByRarity(int32_t rarityOrder);
+    int32_t getBreedCountByRarity(int32_t rarityOrder) const;
+    // Counts a rune loot won in battle (other loot changes nothing); a rune
+    // whose rarity or element has no entry (legendary included) is logged
+    // and not counted.
+    void increaseSeenBattleRune(const std::shared_ptr<engine::LootTag>& loot);
+    // 0 when the rarity or the element has no entry.
+    int32_t getSeenBattleRuneCountByRarityAndElement(int32_t rarityId, int32_t elementId) const;
+    // 0 for null loot.
+    int32_t getSeenBattleRuneCountByLootItem(const std::shared_ptr<engine::LootTag>& loot) const;
+    void addLunarJackedToTotal(double amount);
+    double getTotalLunarJacked() const;
+    void nukeTotalLunarJacked();
+    // One more daily bonus, given now.
+    void increaseDailyBonusCount();
+    void setLastDailyBonusGiven(int32_t time);
+    void setTutorialIndex(int32_t index);
+    int32_t getTutorialIndex() const;
+    void setTutorialId(int32_t id);
+    int32_t getTutorialId() const;
+    void setTutorialLastId(int32_t id);
+    int32_t getTutorialLastId() const;
+    // Bit n: the tutorial dialog numbered n was viewed.
+    void setTutorialDialogs(uint32_t dialogs);
+    uint32_t getTutorialDialogs() const;
+    // Gives the tally back, then restarts the star-gem totals from the balance.
+    void returnTutorialStargems();
+    // Replaces the whole set.
+    void setAdvanceTipsFlag(uint32_t flags);
+
+    // ---- elements seen in breeding ----
+    // The element's bit: "aquatic" 1, "flame" 2, "flora" 4, "lightning" 8,
+    // "snow" 16, "terra" 32; -1 for any other name.
+    static int32_t elementNameToPositionInSeenBreedingList(std::string_view elementName);
+    // The entry of an unordered pair of parent elements: 6 x the lower
+    // position + the higher; -1 when either has no position among the six.
+    static int32_t getElementsPositionInSeenBreedingList(int32_t elementIdOne, int32_t elementIdTwo);
+    // The offspring element bits seen for the pair; 0 for a pair without an entry.
+    int32_t getElementsSeenInBreeding(int32_t elementIdOne, int32_t elementIdTwo) const;
+    // Sets the offspring's bit in the pair's entry; a pair without an entry
+    // or an offspring element without a bit records nothing.
+    void markElementAsSeenInBreeding(int32_t offspringElementId, int32_t parentElementIdOne,
+                                     int32_t parentElementIdTwo);
+
+    // ---- collections: store items ----
+    // Null when there is none.
+    std::shared_ptr<io2::StoreItemSaveData> getStoreItemData(int32_t storeItemId) const;
+    // The existing record, else a new one at state 0.
+    std::shared_ptr<io2::StoreItemSaveData> addStoreItemData(int32_t storeItemId);
+    // The store items of the player's records that unlock at the level, once
+    // per record; empty when none does.
+    std::vector<rt::ObjectPtr> getStoreItemsByLevel(int32_t level) const;
+    int32_t getUnlockedAndUnseenStoreItems() const;
+
+    // ---- collections: talismans ----
+    // m_Talismans itself (sorting it sorts the player's).
+    std::vector<std::shared_ptr<tracked::TalismanDataVO>>& getTalismansList();
+    // Null when no talisman has that index.
+    std::shared_ptr<tracked::TalismanDataVO> getTalismanByIndex(int32_t index) const;
+    // Hands out 0, 1, 2...; the record keeps the next one.
+    int32_t getNextTalismanIndex();
+    // A new record appended to the player's talismans, with the next index.
+    std::shared_ptr<io2::TalismanSaveData> addNewTalismanData();
+    // Appends a talisman not yet listed and has the main player's list re-sorted.
+    void addTalismanData(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
+    // Drops the talisman and destroys its record.
+    void deleteTalismanDataByData(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
+    // Drops talismans by index and destroys their records. When the player's
+    // saved talismans hold a record of that index that no listed talisman
+    // wraps (one the loader rejected), that record alone is removed from the
+    // saved list and destroyed, and listed talismans sharing its index stay.
+    // Otherwise every listed talisman of that index goes, with its record.
+    // So the loader, walking the saved list in order, calls this for a
+    // rejected record and then examines the same position again (the next
+    // record moved into it). Another player's records are read-only: the
+    // removal stays in memory.
+    void deleteTalismanDataByIndex(int32_t index);
+
+    // ---- collections: item recipes and skill points (achievements) ----
+    std::shared_ptr<io2::ItemRecipeSaveData> getItemRecipeProgress(int32_t recipeId) const;
+    // Creates the record at state 1 unless there is one.
+    void addItemRecipeProgress(int32_t recipeId);
+    void deleteItemRecipeProgress(int32_t recipeId);
+    std::shared_ptr<io2::SkillPointSaveData> getSkillPointProgress(int32_t skillPointId) const;
+    // Creates the record at state 0 unless there is one.
+    void addSkillPointProgress(int32_t skillPointId);
+    void deleteSkillPointProgress(int32_t skillPointId);
+    // Destroys every skill point record of the main player.
+    void nukeSkillPointProgress();
+    // Counts of this player's records by the main player's status of each.
+    int32_t getCompletedAndCollectedAchievementsCount() const;
+    int32_t getCompleteAchievementsCount() const;
+    int32_t getRecentlyUnlockedAchievements() const;
+    int32_t getUnlockedAndCompleteAchievements() const;
+
+    // ---- collections: battle style, advance tips, evolution items ----
+    int32_t getBattleStyle() const;
+    // Announces a change ("kEventAutoBattleToggled"); the same style does nothing.
+    void setBattleStyle(int32_t style);
+    // Normal, auto, total control (skipped until unlocked), normal...
+    void toggleBattleStyle();
+    bool getAutoBattleToggle() const;
+    void updateAutoBattleToggle(bool flag);
+    // On the main player: true when one of the bits was seen; otherwise
+    // marks them seen and returns false.
+    bool hasSeenAdvanceTip(uint32_t tipBits);
+    // Null when there is none and create is false.
+    std::shared_ptr<io2::EvoItemSaveData> getEvoItem(int32_t itemId, bool create);
+    // 0 without a record (none is created).
+    int32_t getEvoItemCount(int32_t itemId);
+    void incEvoItemCount(int32_t itemId, int32_t amount);
+    // Never below 0.
+    void decEvoItemCount(int32_t itemId, int32_t amount);
+
+    // ---- bestiary ----
+    // Encounter keys: monster id in the low 29 bits, evolution stage above.
+    // Key 0 (monster 0 at stage 0) cannot be told from a free slot: it is
+    // logged and never recorded.
+    void setMonsterEncounterDataSeen(int32_t monsterId, int32_t evolutionStage);
+    // Seen and owned; announced on the main player (and as an evolution
+    // above stage 0).
+    void setMonsterEncounterDataOwned(int32_t monsterId, int32_t evolutionStage);
+    // state: kEncounterSeen or kEncounterSeenAndOwn.
+    void setMonsterEncounterData(int32_t key, uint32_t state);
+    // The first free slot takes the key; a new record when all are taken.
+    void addMonsterEncounterData(int32_t key);
+    void resetMonsterEncounterData();
+    bool hasSeenMonsterByIdAndEvolution(int32_t monsterId, int32_t evolutionStage) const;
+    bool hasOwnedMonsterByIdAndEvolution(int32_t monsterId, int32_t evolutionStage) const;
+    // At any evolution stage.
+    bool hasSeenMonsterId(int32_t monsterId) const;
+    bool hasOwnedMonsterById(int32_t monsterId) const;
+    // Owned journal entries of the catalogue's definitions, of how many; an
+    // empty name does not filter. Per evolution, each entry of a
+    // definition's evolution list counts.
+    vo::JournalProgressVO getBeastJournalProgress(std::string_view rarityName, std::string_view elementName,
+                                                  bool perEvolution) const;
+
     // ---- end stats ----
 
     // ================================================================
@@ -916,6 +1198,19 @@ private:
     bool m_IsLevelEditor = false;
     bool m_IsLeaderboardPlayer = false;
     bool m_LoadBlobData = true;
+    // The one-second timer's listener (a bound member: removal finds it by
+    // identity); runs updateRechargables.
+    void onSecondTimerCore(rt::Event& event);
+    // The save records' load reply has been applied.
+    void onLoadReplyCore();
+    // The constructor's request for the records and, for the main player,
+    // the statistics listeners and the battle log.
+    void requestRecordsCore();
+    // Installs this player as the managers' local player (creature, combat,
+    // talisman rules and platform facts), or takes it out again when it is installed.
+    static void installManagersPlayerCore(const PlayerPtr& player);
+    void uninstallManagersPlayerCore();
+    friend struct PlayerCoreLoadCompletion;
     // ---- end private: core ----
 
     // ---- private: server ----
@@ -925,6 +1220,15 @@ private:
     // ---- end private: server ----
 
     // ---- private: load ----
+    void loadSavedData();
+    void loadSavedTalismans();
+    void loadSavedPets();
+    void loadSavedStoreItems();
+    void reconcilePetsWithBuildingJobs();
+    void updateDaysPlayed();
+    // Whether loading may write repairs back to the save record (the main
+    // player only: other players' records are read-only views).
+    bool loadWritesBack() const;
     // ---- end private: load ----
 
     // ---- private: vars ----
@@ -932,13 +1236,16 @@ private:
     // The variable's statistics event for a change (main player only).
     void recordGameVarStat(std::string_view name, int32_t amount, std::string_view source,
                            const rt::Value& details) const;
-    int32_t varsShipUpgrade() const;
     // ---- end private: vars ----
 
     // ---- private: buildings ----
     // ---- end private: buildings ----
 
     // ---- private: stats ----
+    // The statistics child record; null without a save record.
+    io2::PlayerStatsSaveData* statsSaveData() const;
+    // Dispatches a counter's event on the main player (none without one).
+    static void dispatchOnMainPlayer(std::string_view type, const rt::Value& payload);
     // ---- end private: stats ----
 
     // ---- private: pets ----

@@ -3,10 +3,50 @@
 
 #include "game/Player.h"
 
+#include "engine/MonsterTag.h"
+#include "engine/Pet.h"
+#include "engine/Tile.h"
+#include "game/PlayerServices.h"
+#include "game/tracked/BuildingAppointmentDataVO.h"
+
 namespace game {
 
-Player::BuildingPetList Player::getBuildingPets(std::string_view, int32_t) const {
-    return std::nullopt;
+namespace {
+
+constexpr uint32_t kPlayerBuildingsPetsApptDefault = 0;
+constexpr int32_t kPlayerBuildingsPetsSlotAny = -1;
+
+bool playerBuildingsPetsExcluded(const engine::Pet& pet, int32_t flags) {
+    if ((flags & Player::kHabitatPetExcludeBreeding) != 0 && pet.inBreeding())
+        return true;
+    if ((flags & Player::kHabitatPetExcludeFusion) != 0 && pet.inFusion())
+        return true;
+    return (flags & Player::kHabitatPetExcludeCanBreed) != 0 && pet.canBreed() != 0;
+}
+
+} // namespace
+
+Player::BuildingPetList Player::getBuildingPets(std::string_view type, int32_t flags) const {
+    const auto tiles = getBuildingTiles(type);
+    if (!tiles)
+        return std::nullopt;
+    PlayerServices& services = PlayerServices::get();
+    BuildingPetList result;
+    for (const auto& tile : *tiles) {
+        const auto jobs = services.getAppointmentDatas(tile, kPlayerBuildingsPetsApptDefault,
+                                                       kPlayerBuildingsPetsSlotAny, 0, true);
+        if (!jobs)
+            continue;
+        for (const auto& job : *jobs) {
+            auto pet = job ? getPetByPetIndex(job->getPetIndex()) : nullptr;
+            if (!pet || playerBuildingsPetsExcluded(*pet, flags))
+                continue;
+            if (!result)
+                result.emplace();
+            result->push_back(std::move(pet));
+        }
+    }
+    return result;
 }
 
 Player::BuildingPetList Player::getHabitatPets(int32_t flags) const {
@@ -17,16 +57,34 @@ Player::BuildingPetList Player::getCryoPets(int32_t flags) const {
     return getBuildingPets("cryo", flags);
 }
 
-Player::BuildingPetList Player::getHabitatAndCryoPets(int32_t) const {
-    return std::nullopt;
+Player::BuildingPetList Player::getHabitatAndCryoPets(int32_t flags) const {
+    auto habitat = getHabitatPets(flags);
+    auto cryo = getCryoPets(flags);
+    if (!habitat)
+        return cryo;
+    if (cryo)
+        habitat->insert(habitat->end(), cryo->begin(), cryo->end());
+    return habitat;
 }
 
 int32_t Player::getHabitatEarnRate() const {
-    return 0;
+    const auto pets = getHabitatPets(kHabitatPetExcludeNone);
+    if (!pets)
+        return 0;
+    int32_t rate = 0;
+    for (const auto& pet : *pets)
+        rate += pet->lunarProductionPerHour();
+    return rate;
 }
 
-int32_t Player::getCurrentSpaceShipSize(int32_t) const {
-    return 0;
+int32_t Player::getCurrentSpaceShipSize(int32_t partyId) const {
+    int32_t size = 0;
+    for (int32_t slot = 0; slot < kMaxPetsInParty; ++slot) {
+        const auto pet = getPetFromPartySlot(slot, partyId);
+        if (pet && pet->tag())
+            size += pet->tag()->spaceShipSlots();
+    }
+    return size;
 }
 
 } // namespace game

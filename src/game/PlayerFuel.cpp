@@ -32,14 +32,10 @@ double playerFuelChallengePeriod() {
 
 } // namespace
 
-int32_t Player::varsShipUpgrade() const {
-    return 0;
-}
-
 // ---- fuel ---------------------------------------------------------------------------------
 
 double Player::getMaxFuel() const {
-    return Macro::getVal(Macro::GAME_VAR_CAP_FUEL, varsShipUpgrade(), getFuelCapUpgrade());
+    return Macro::getVal(Macro::GAME_VAR_CAP_FUEL, getShipUpgrade(), getFuelCapUpgrade());
 }
 
 double Player::getFuelReplenishRatePerSecond() const {
@@ -201,6 +197,7 @@ void Player::updateLastPlayTime() {
         kPlayerFuelLastPlayRefreshSeconds)
         return;
     m_PlayerSaveData->setLastPlayTime(rt::num::toInt32(playerFuelServerTime()));
+    m_PlayerSaveData->setTopMonsterPower(getAllianceChallengePower());
 }
 
 void Player::updateRechargablesDisplay() {
@@ -226,6 +223,18 @@ void Player::update() {
             main->dispatchEvent(event);
         }
     }
+}
+
+double Player::calcPartyPetValue(int32_t partyId) const {
+    if (partyId < 0 || partyId >= kPartyIdCOUNT)
+        return 0;
+    double value = 0;
+    PlayerServices& services = PlayerServices::get();
+    for (int32_t slot = 0; slot < kMaxPetsInParty; ++slot) {
+        if (const PetPtr pet = getPetFromPartySlot(slot, partyId))
+            value += services.calcPetValue(*pet);
+    }
+    return value;
 }
 
 // ---- costs and battle fuel ----------------------------------------------------------------
@@ -257,11 +266,11 @@ int32_t Player::getFuelCampaignCost() const {
 }
 
 int32_t Player::getPvpSearchCost() const {
-    return rt::num::toInt32(Macro::getVal(Macro::kBattleSearchFuelCost, varsShipUpgrade(), 0));
+    return rt::num::toInt32(Macro::getVal(Macro::kBattleSearchFuelCost, getShipUpgrade(), 0));
 }
 
 int32_t Player::getPvpBattleCost() const {
-    return rt::num::toInt32(Macro::getVal(Macro::kBattleFuelCost, varsShipUpgrade(), 0));
+    return rt::num::toInt32(Macro::getVal(Macro::kBattleFuelCost, getShipUpgrade(), 0));
 }
 
 bool Player::canPvpBattle() const {

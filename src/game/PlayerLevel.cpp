@@ -141,7 +141,7 @@ void Player::incLevel(double gain) {
     params->set("xp_gain_amount", rt::Value(xpGain));
     params->set("xp_sbal", rt::Value(getXp() - xpGain));
     params->set("fuel_sbal", rt::Value(main ? main->getFuel() : 0.0));
-    params->set("habitat_earn_rate", rt::Value(0));
+    params->set("habitat_earn_rate", rt::Value(main ? main->getHabitatEarnRate() : 0));
     managers::StatsManager::event("level_up_player", params);
 
     setLevel(getLevel() + 1);

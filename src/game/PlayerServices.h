@@ -28,6 +28,15 @@ class BuildingUpgradeVO;
 } // namespace managers::vo
 
 namespace engine {
+class RewardTag;
+class Tile;
+} // namespace engine
+
+namespace engine {
+class Tile;
+}
+
+namespace engine {
 class Pet;
 }
 
@@ -55,6 +64,38 @@ public:
     virtual ~PlayerServices();
 
     // ---- core ----
+    // What the tutorial service knows of a tutorial.
+    struct TutorialInfo {
+        int32_t id = 0;
+        std::string name;
+    };
+    // The callback of the gift service: the gifts waiting (null: none).
+    using GiftListCallback = std::function<void(const rt::ArrayPtr& gifts)>;
+
+    // HUD data bindings move from the old player to the new one (HUD variables).
+    virtual void migrateHudBindings(Player& oldPlayer, Player& newPlayer);
+    // Registers the player's three reward handlers with the reward service and
+    // keeps their ids on the player (loot service).
+    virtual void registerLootHandler(Player& player);
+    // Removes one reward handler (loot service).
+    virtual void unregisterUnclaimedRewardHandler(int32_t handlerId);
+    // Asks for the player's battle log; the default queues "getBattleLog".
+    virtual void loadBattleLog();
+    // Asks for the gifts waiting for the player; the default queues
+    // "getGiftsForPlayerId" with the id and hands the reply's list on.
+    virtual void getGiftsToClaim(double playerId, GiftListCallback callback);
+    // The tutorial with that id, or null (tutorial service).
+    virtual std::shared_ptr<const TutorialInfo> getTutorial(int32_t tutorialId);
+    // The tile of the current playfield with that luid; null without a
+    // playfield or such a tile.
+    virtual std::shared_ptr<engine::Tile> getPlayfieldTileByLuid(int32_t luid);
+    // Starts the current level's music ({"region": region}, session controller).
+    virtual void startLevelMusic(int32_t region);
+    // The reward of the day for the last bonus time and the bonuses given;
+    // null for none (daily bonus service).
+    virtual rt::ObjectPtr getDailyBonusReward(int32_t lastDailyBonusGiven, int32_t totalDailyBonusGiven);
+    // Offers the reward as the daily bonus gift (friends widget).
+    virtual void setDailyBonusGift(const rt::ObjectPtr& reward);
     // ---- end core ----
 
     // ---- server ----
@@ -79,6 +120,24 @@ public:
     // ---- end server ----
 
     // ---- load ----
+    // Tips follow this player's events (TipsManager.startListening).
+    virtual void startTipsListening(Player& player);
+    // The total-control battle style is open to the main player's level
+    // (TutorialManager.showTotalControlButton).
+    virtual bool showTotalControlButton();
+    // The store has finished its start-up (StoreManager.inited).
+    virtual bool storeInited();
+    // The level the game has loaded (Game.getCurLevel); -1 when none.
+    virtual int32_t currentLevelId();
+    // Opens the first-pet selection (HudCreationManager.selectFirstPetDialog).
+    virtual void selectFirstPetDialog();
+    // Cancels a building's job of that type in that slot
+    // (BuildingManager.cancelAppointment): 0 when done, -1 when there is none.
+    virtual int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot);
+    // Adds one reward gift to the gift list (FriendsScrollCollection.addRewardGift).
+    virtual void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                                     const std::shared_ptr<engine::RewardTag>& reward,
+                                     const std::string& giverName, int64_t sortKey);
     // ---- end load ----
 
     // ---- vars ----
@@ -101,6 +160,8 @@ public:
     virtual int32_t challengeFuelRegenPeriodMinutes();
     // The capacity of the cosmic forge's first upgrade (the dust cap without a forge).
     virtual int32_t firstCosmicForgeCapacity();
+    // The value of one pet, by the creature rules.
+    virtual double calcPetValue(const engine::Pet& pet);
     // ---- end vars ----
 
     // ---- buildings ----
@@ -155,6 +216,11 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
+    // Store: the store item of that id (its fields "m_Conditions" and
+    // "m_TieredConditions" read by name), or null. Default: null.
+    virtual rt::ObjectPtr getStoreItemById(int32_t storeItemId);
+    // Store: how many items of the main store tabs are unlocked but unseen. Default: 0.
+    virtual int32_t getMainStoreItemsUnlockedAndUnseenCount();
     // ---- end stats ----
 
     // ---- pets ----

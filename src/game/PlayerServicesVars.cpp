@@ -59,4 +59,9 @@ int32_t PlayerServices::firstCosmicForgeCapacity() {
     return 0;
 }
 
+double PlayerServices::calcPetValue(const engine::Pet&) {
+    logUnanswered("calcPetValue");
+    return 0;
+}
+
 } // namespace game

@@ -434,10 +434,12 @@ void Player::setChallengeTokens(int32_t value) {
 }
 
 int32_t Player::getMaxCurrency() const {
-    return rt::num::toInt32(Macro::getVal(Macro::GAME_VAR_CAP_CURRENCY, varsShipUpgrade(), 0));
+    return rt::num::toInt32(Macro::getVal(Macro::GAME_VAR_CAP_CURRENCY, getShipUpgrade(), 0));
 }
 
 int32_t Player::getMaxDust() const {
+    if (const std::shared_ptr<engine::Tile> forge = getCosmicForge())
+        return forge->getCapacity(-1);
     return PlayerServices::get().firstCosmicForgeCapacity();
 }
 

@@ -81,6 +81,7 @@
 #include "managers/vo/ChannelObjVO.h"
 #include "managers/vo/CrmActionVO.h"
 #include "managers/vo/DeviceTag.h"
+#include "managers/vo/EggDataVO.h"
 #include "managers/vo/ElementVO.h"
 #include "managers/vo/IntPoint.h"
 #include "managers/vo/LocTokenVO.h"
@@ -219,7 +220,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"ABTestManager", "com.vexmoor.managers.vo.ABTestTagVO", &managers::vo::ABTestTagVO::staticClassInfo},
     // BreedingManager
     {"BreedingManager", "com.vexmoor.managers.vo.BreedRuleVO", kPending},
-    {"BreedingManager", "com.vexmoor.managers.vo.EggDataVO", kPending},
+    {"BreedingManager", "com.vexmoor.managers.vo.EggDataVO", &managers::vo::EggDataVO::staticClassInfo},
     {"BreedingManager", "com.vexmoor.managers.vo.MonsterOutcomeVO", kPending},
     // BuildingManager
     {"BuildingManager", "com.vexmoor.managers.vo.BuildingTagVO",

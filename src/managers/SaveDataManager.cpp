@@ -39,8 +39,8 @@ bool isOwnPlayer(int32_t playerId) {
 // ---- start-up step ------------------------------------------------------------------
 
 void SaveDataManager::init() {
+    // The upgrades of old saved data are the player model's to register (Player::registerSaveDataUpgrades).
     io2::Io2Global::init();
-    io2::Io2Global::registerVersionUpgrades();
     s_CompleteFunctions.clear();
     s_BadBlobs.clear();
     s_AppVersion = engine::Utils::getApplicationVersion();
@@ -138,6 +138,15 @@ void SaveDataManager::loadPlayerData(std::string_view serviceName, int32_t playe
         TransactionManager::queue(serviceName, onReply, playerId, rt::Value(readableVersions()));
     else
         TransactionManager::queue(serviceName, onReply, rt::Value(readableVersions()));
+}
+
+bool SaveDataManager::forgetLoadCallback(int32_t playerId,
+                                         const std::function<bool(const LoadCallback&)>& isOwner) {
+    auto waiting = s_CompleteFunctions.find(playerId);
+    if (waiting == s_CompleteFunctions.end() || (isOwner && !isOwner(waiting->second)))
+        return false;
+    s_CompleteFunctions.erase(waiting);
+    return true;
 }
 
 void SaveDataManager::onIo2LoadCompleteEvent(int32_t requestedPlayerId, const rt::ArrayPtr& reply) {

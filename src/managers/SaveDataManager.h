@@ -39,7 +39,8 @@ public:
     SaveDataManager() = delete;
 
     // ---- start-up step ----
-    // Registers the record classes and their version upgrades.
+    // Registers the record classes (their version upgrades are registered by
+    // the player model when it starts: Player::registerSaveDataUpgrades).
     static void init();
     static bool inited() { return s_Inited; }
 
@@ -67,6 +68,12 @@ public:
     // callback (when set). A reply without a blob list applies nothing.
     // Also used by the session recovery, which sends "io2LoadMain" itself.
     static void onIo2LoadComplete(const LoadCallback& callback, const rt::ArrayPtr& reply);
+    // Forgets the callback waiting for that player's load reply, when isOwner
+    // (if given) recognises it: a player let go before its reply arrives is
+    // not loaded. The reply, should it still come, is applied without a
+    // callback. True when a callback was forgotten.
+    static bool forgetLoadCallback(int32_t playerId,
+                                   const std::function<bool(const LoadCallback&)>& isOwner = nullptr);
 
     // ---- state for tests and diagnostics ----
     // Hashes waiting for the next "io2BadBlobs".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Tile.h"
 #include "game/PlayerServices.h"
 
 // For the buildings section.
@@ -25,6 +26,45 @@ public:
     std::vector<std::string> m_Calls;
 
     // ---- core ----
+    // Answers: the tutorial (any id), the playfield's tile for m_PlayfieldTileLuid,
+    // the daily reward; the gift callback waits in m_GiftCallback.
+    std::shared_ptr<const TutorialInfo> m_Tutorial;
+    int32_t m_PlayfieldTileLuid = -1;
+    std::shared_ptr<engine::Tile> m_PlayfieldTile;
+    rt::ObjectPtr m_DailyBonusReward;
+    GiftListCallback m_GiftCallback;
+
+    void migrateHudBindings(game::Player&, game::Player&) override {
+        m_Calls.push_back("migrateHudBindings");
+    }
+    void registerLootHandler(game::Player&) override { m_Calls.push_back("registerLootHandler"); }
+    void unregisterUnclaimedRewardHandler(int32_t handlerId) override {
+        m_Calls.push_back("unregisterUnclaimedRewardHandler " + std::to_string(handlerId));
+    }
+    void loadBattleLog() override { m_Calls.push_back("loadBattleLog"); }
+    void getGiftsToClaim(double playerId, GiftListCallback callback) override {
+        m_Calls.push_back("getGiftsToClaim " + std::to_string(static_cast<int64_t>(playerId)));
+        m_GiftCallback = std::move(callback);
+    }
+    std::shared_ptr<const TutorialInfo> getTutorial(int32_t tutorialId) override {
+        m_Calls.push_back("getTutorial " + std::to_string(tutorialId));
+        return m_Tutorial;
+    }
+    std::shared_ptr<engine::Tile> getPlayfieldTileByLuid(int32_t luid) override {
+        m_Calls.push_back("getPlayfieldTileByLuid " + std::to_string(luid));
+        return luid == m_PlayfieldTileLuid ? m_PlayfieldTile : nullptr;
+    }
+    void startLevelMusic(int32_t region) override {
+        m_Calls.push_back("startLevelMusic " + std::to_string(region));
+    }
+    rt::ObjectPtr getDailyBonusReward(int32_t lastDailyBonusGiven, int32_t totalDailyBonusGiven) override {
+        m_Calls.push_back("getDailyBonusReward " + std::to_string(lastDailyBonusGiven) + " " +
+                          std::to_string(totalDailyBonusGiven));
+        return m_DailyBonusReward;
+    }
+    void setDailyBonusGift(const rt::ObjectPtr& reward) override {
+        m_Calls.push_back(std::string("setDailyBonusGift ") + (reward ? "reward" : "null"));
+    }
     // ---- end core ----
 
     // ---- server ----
@@ -60,6 +100,27 @@ public:
     // ---- end server ----
 
     // ---- load ----
+    bool m_ShowTotalControlButton = false;
+    bool m_StoreInited = false;
+    int32_t m_CurrentLevelId = -1;
+    // What cancelAppointment answers.
+    int32_t m_CancelAppointmentResult = 0;
+    void startTipsListening(game::Player&) override { m_Calls.emplace_back("startTipsListening"); }
+    bool showTotalControlButton() override { return m_ShowTotalControlButton; }
+    bool storeInited() override { return m_StoreInited; }
+    int32_t currentLevelId() override { return m_CurrentLevelId; }
+    void selectFirstPetDialog() override { m_Calls.emplace_back("selectFirstPetDialog"); }
+    int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override {
+        m_Calls.push_back("cancelAppointment " + std::to_string(building.luid()) + " " + std::to_string(type) +
+                          " " + std::to_string(slot));
+        return m_CancelAppointmentResult;
+    }
+    void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                             const std::shared_ptr<engine::RewardTag>&, const std::string& giverName,
+                             int64_t sortKey) override {
+        m_Calls.push_back("addRewardGiftToList " + uniqueId + " " + std::to_string(giftSource) + " " + giverName +
+                          " " + std::to_string(sortKey));
+    }
     // ---- end load ----
 
     // ---- vars ----
@@ -94,6 +155,9 @@ public:
     int32_t challengeFuelMax() override { return m_ChallengeFuelMax; }
     int32_t challengeFuelRegenPeriodMinutes() override { return m_ChallengeFuelRegenPeriodMinutes; }
     int32_t firstCosmicForgeCapacity() override { return m_FirstCosmicForgeCapacity; }
+    // Every pet is worth this much.
+    double m_PetValue = 0;
+    double calcPetValue(const engine::Pet&) override { return m_PetValue; }
     // ---- end vars ----
 
     // ---- buildings ----
@@ -225,6 +289,21 @@ public:
     // ---- end buildings ----
 
     // ---- stats ----
+    // Store items: (id, item).
+    std::vector<std::pair<int32_t, rt::ObjectPtr>> m_StoreItems;
+    int32_t m_UnlockedAndUnseenStoreItems = 0;
+    rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
+        m_Calls.push_back("getStoreItemById " + std::to_string(storeItemId));
+        for (const auto& [id, item] : m_StoreItems) {
+            if (id == storeItemId)
+                return item;
+        }
+        return nullptr;
+    }
+    int32_t getMainStoreItemsUnlockedAndUnseenCount() override {
+        m_Calls.push_back("getMainStoreItemsUnlockedAndUnseenCount");
+        return m_UnlockedAndUnseenStoreItems;
+    }
     // ---- end stats ----
 
     // ---- pets ----

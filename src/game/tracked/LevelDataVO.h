@@ -7,7 +7,8 @@ namespace game::tracked {
 
 // What the player knows of one level: visits, the landing pad, and the
 // level's people, beasts and regions it has met.
-struct LevelDataVO {
+class LevelDataVO {
+public:
     int32_t id = 0;
     bool hasCoords = false;
     bool hasVisitedWorld = false;

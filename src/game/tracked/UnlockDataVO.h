@@ -5,7 +5,8 @@
 namespace game::tracked {
 
 // One unlock entry of the player: its kind and the id it unlocks.
-struct UnlockDataVO {
+class UnlockDataVO {
+public:
     int32_t type = 0;
     int32_t id = 0;
 };

@@ -5,7 +5,8 @@
 namespace game::vo {
 
 // How many entries of a bestiary selection count as done, of how many.
-struct JournalProgressVO {
+class JournalProgressVO {
+public:
     int32_t m_CountedProgress = 0;
     int32_t m_TotalCount = 0;
 };

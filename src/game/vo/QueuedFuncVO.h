@@ -12,7 +12,8 @@ namespace game::vo {
 // One call waiting in the session controller's call queue: it runs once the
 // runtime clock has reached `timeout` (milliseconds), the game is in
 // `requiredMode` (-1: any mode) and `noModals` is clear.
-struct QueuedFuncVO {
+class QueuedFuncVO {
+public:
     using Params = std::vector<rt::Value>;
     using Func = std::function<void(const Params&)>;
 

@@ -17,10 +17,10 @@ rt::ArrayPtr zeros(size_t count) {
 } // namespace
 
 void PlayerStatsSaveData::registerVersionUpgrades() {
-    // The crystal and maximum-level counters restarted with version 2. The
-    // crystals-used list was reset with five entries; the sixth keeps its value.
+    // The crystal and maximum-level counters restarted with version 2, every
+    // one of their six entries (one per rarity) included.
     engine::DDLRegistry::addVersionUpgrade(classNameHash(), "1", [](rt::Object& data) {
-        data.set(kFieldLabelTotalCrystalsUsed, rt::Value(zeros(5)));
+        data.set(kFieldLabelTotalCrystalsUsed, rt::Value(zeros(6)));
         data.set(kFieldLabelTotalCrystalsCreated, rt::Value(zeros(6)));
         data.set(kFieldLabelTotalPetsThatReachedMax, rt::Value(zeros(6)));
         data.set(kFieldLabelVersion, rt::Value("2"));

@@ -17,6 +17,7 @@
 #include "managers/vo/SpawnInfoVO.h"
 #include "managers/vo/StoreTabVO.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Vector.h"
 

@@ -317,7 +317,8 @@ TEST_F(Io2RecordsTest, StatisticsAndCampaignUpgrades) {
     auto data = rt::Object::create();
     data->set("totalCrystalsUsed", rt::Value(rt::Array::of({rt::Value(4), rt::Value(4)})));
     stats->applyObjectBase(DDLObject::kSaveDataVersion, data);
-    EXPECT_EQ(renderList(*stats->m_TotalCrystalsUsed->getArrayValues()), "[0*5,9*1]");
+    // All six entries restart, the last one too.
+    EXPECT_EQ(renderList(*stats->m_TotalCrystalsUsed->getArrayValues()), "[0*6]");
     EXPECT_EQ(renderList(*stats->m_TotalPetsThatReachedMax->getArrayValues()), "[0*6]");
     EXPECT_TRUE(hasLogLine("PlayerStatsSaveData 1->2 upgraded"));
 

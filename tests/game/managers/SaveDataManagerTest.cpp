@@ -207,6 +207,21 @@ TEST_F(SaveDataManagerTest, LoadRequestsNameTheReadableVersions) {
     EXPECT_EQ(sent[1].second->at(1).as<rt::Array>()->join(), "1002,1003");
 }
 
+// A requester that lets go of its load forgets only its own callback; the
+// reply then still applies, and calls nobody.
+TEST_F(SaveDataManagerTest, ForgottenLoadCallbackIsNotCalled) {
+    int calls = 0;
+    SaveDataManager::loadPvpPlayerData(456, [&calls] { ++calls; });
+    EXPECT_FALSE(SaveDataManager::forgetLoadCallback(456, [](const auto&) { return false; }));
+    EXPECT_FALSE(SaveDataManager::forgetLoadCallback(457));
+    EXPECT_EQ(SaveDataManager::waitingLoadCount(), 1u);
+    EXPECT_TRUE(SaveDataManager::forgetLoadCallback(456, [](const auto& callback) { return bool(callback); }));
+    EXPECT_EQ(SaveDataManager::waitingLoadCount(), 0u);
+    sendAndAnswer({rt::Value(rt::Array::create()), rt::Value(456)});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(sentServices(), (std::vector<std::string>{"io2LoadPvp"}));
+}
+
 // However bad the reply, the load's callback runs once and the rest loads;
 // an own blob that cannot be placed is reported once with "io2BadBlobs".
 TEST_F(SaveDataManagerTest, UnusableRepliesStillEndTheLoad) {

@@ -7,6 +7,8 @@
 #include "engine/Defs.h"
 #include "engine/GameObj.h"
 #include "engine/IsoVec.h"
+#include "engine/MonsterTag.h"
+#include "engine/Pet.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "game/CustomEvent.h"
@@ -17,15 +19,23 @@
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/ItemSaveData.h"
+#include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TileSaveData.h"
+#include "managers/ElementManager.h"
 #include "managers/GlobalDataManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/vo/BuildingItemVO.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "managers/vo/BuildingUpgradeVO.h"
+#include "managers/vo/ElementVO.h"
 #include "managers/vo/LaboratoryItemDataVO.h"
+#include "managers/vo/MonsterRarityTagVO.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/lang/Dictionary.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
 
@@ -47,6 +57,8 @@ constexpr int32_t kLaboratory = 200;
 constexpr int32_t kCrystallizer = 201;
 constexpr int32_t kCosmicForge = 202;
 constexpr int32_t kSpaceShip = 203;
+constexpr int32_t kHabitat = 204;
+constexpr int32_t kCryo = 205;
 
 constexpr uint32_t kApptUpgrade = 4;
 constexpr uint32_t kApptCrystalStorage = 10;
@@ -98,6 +110,8 @@ protected:
                  playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCrystallizer, -1, -1, 21),
                  playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCosmicForge, -1, -1, 22),
                  playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kSpaceShip, -1, -1, 23),
+                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kHabitat, -1, -1, 24),
+                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCryo, -1, -1, 25),
              })
             tags->push(rt::Value(tag));
         auto table = rt::Object::create();
@@ -106,11 +120,13 @@ protected:
                    rt::Value(rt::VectorObject::create("com.vexmoor.engine.vo.TileLimitVO")));
         table->set(TileTag::kGroupDebugDataKey,
                    rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
+        addDefinitions(*table);
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(table));
         bytes.setPosition(0);
         managers::GlobalDataManager::readByteArray(bytes);
         TileTag::init();
+        startCatalogues();
 
         auto laboratory = playerBuildingsTestBuilding(20, "laboratory");
         auto items = rt::VectorObject::create("com.vexmoor.managers.vo.BuildingItemVO");
@@ -123,11 +139,17 @@ protected:
         m_Services->m_BuildingTags = {{20, laboratory},
                                       {21, playerBuildingsTestBuilding(21, "crystallizer")},
                                       {22, playerBuildingsTestBuilding(22, "cosmic forge")},
-                                      {23, playerBuildingsTestBuilding(23, "space ship")}};
+                                      {23, playerBuildingsTestBuilding(23, "space ship")},
+                                      {24, playerBuildingsTestBuilding(24, "habitat")},
+                                      {25, playerBuildingsTestBuilding(25, "cryo")}};
         auto services = m_Services;
         engine::Tile::setBuildingTagLookup([services](int32_t id) { return services->getBuildingTag(id); });
         m_Player = makeMainPlayer();
     }
+    // More definitions for the data table, and the catalogues to start after the tiles'.
+    virtual void addDefinitions(rt::Object&) {}
+    virtual void startCatalogues() {}
+
     void TearDown() override {
         m_Player.reset();
         engine::Tile::reset();
@@ -454,6 +476,21 @@ TEST_F(PlayerBuildingsTest, SpaceshipRoomIsTenWithoutAShipOrItsUpgrade) {
     EXPECT_EQ(m_Player->getTotalSpaceShipSize(1), 14);
 }
 
+TEST_F(PlayerBuildingsTest, HabitatPercentGoesToEveryTileAsOfNowUnlessTimed) {
+    auto first = place(kLaboratory);
+    auto second = place(kFlower);
+    m_Services->m_Calls.clear();
+    m_Player->setHabitatPercent(0.5);
+    m_Player->setHabitatPercent(0.25, 77);
+    const std::string a = std::to_string(first->luid());
+    const std::string b = std::to_string(second->luid());
+    EXPECT_EQ(m_Services->m_Calls,
+              (std::vector<std::string>{"setBuildingHarvestPercent " + a + " 0.5 1000000",
+                                        "setBuildingHarvestPercent " + b + " 0.5 1000000",
+                                        "setBuildingHarvestPercent " + a + " 0.25 77",
+                                        "setBuildingHarvestPercent " + b + " 0.25 77"}));
+}
+
 // ---- item upgrades ---------------------------------------------------------------------
 
 TEST_F(PlayerBuildingsTest, ItemUpgradeRecordsOnlyRise) {
@@ -550,6 +587,129 @@ TEST_F(PlayerBuildingsTest, AnotherPlayersTilesAndShieldQueueNoSaves) {
     for (const auto& dirty : engine::DDLRegistry::dirtyObjects())
         EXPECT_NE(engine::DDLObject::getRootName(dirty), "7") << dirty->getFieldSpecification();
     EXPECT_EQ(other->getSpaceshipLevel(), 3);
+}
+
+// ---- pets of buildings -----------------------------------------------------------------
+
+// Two beasts: 11 of a rarity that breeds, 12 of one that does not; each
+// makes 100 lunar an hour at level 1 and takes 3 and 2 spaceship slots.
+class PlayerBuildingsPetsTest : public PlayerBuildingsTest {
+protected:
+    void addDefinitions(rt::Object& table) override {
+        std::vector<rt::Value> rarities;
+        for (int32_t id : {1, 2}) {
+            auto rarity = std::make_shared<managers::vo::MonsterRarityTagVO>();
+            rarity->m_Id = id;
+            rarity->m_Name = id == 1 ? "common" : "uncommon";
+            rarity->m_LunarProductionPerHourBase = 100;
+            if (id == 1)
+                rarity->m_BreedingCapsByPlayerLevel->set("1", 1.0);
+            rarities.emplace_back(rarity);
+        }
+        std::vector<rt::Value> monsters;
+        for (int32_t id : {11, 12}) {
+            auto monster = std::make_shared<engine::MonsterTag>();
+            monster->id = id;
+            monster->name = "beast_" + std::to_string(id);
+            monster->rarityId = id - 10;
+            monster->elementId = 1;
+            monster->setSpaceShipSlots(id == 11 ? 3 : 2);
+            monsters.emplace_back(monster);
+        }
+        auto element = std::make_shared<managers::vo::ElementVO>();
+        element->m_Id = 1;
+        element->m_Name = "element1";
+        table.set(managers::MonsterRarityManager::kDataKey,
+                  playerBuildingsTestVector(managers::vo::MonsterRarityTagVO::kAlias, rarities));
+        table.set(managers::ElementManager::kDataKey,
+                  playerBuildingsTestVector(managers::vo::ElementVO::kAlias, {rt::Value(element)}));
+        table.set(managers::MonsterManager::kDataKey,
+                  playerBuildingsTestVector(engine::MonsterTag::kAlias, monsters));
+        table.set(managers::LocalizationManager::kDataKeyMessages, rt::Value(rt::Dictionary::create()));
+        table.set(managers::LocalizationManager::kDataKeyDialogs, rt::Value(rt::Dictionary::create()));
+    }
+    void startCatalogues() override {
+        managers::LocalizationManager::init();
+        managers::MonsterRarityManager::init();
+        managers::ElementManager::init();
+        managers::MonsterManager::init();
+    }
+    void TearDown() override {
+        PlayerBuildingsTest::TearDown();
+        managers::LocalizationManager::reset();
+    }
+
+    static rt::Value playerBuildingsTestVector(const char* alias, const std::vector<rt::Value>& items) {
+        auto vector = rt::VectorObject::create(alias);
+        vector->items() = items;
+        return rt::Value(vector);
+    }
+    Player::PetPtr addPet(int32_t index, int32_t monsterId) {
+        auto record = io2::PetSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
+                                               m_Player->m_PlayerSaveData->m_Pets);
+        record->setTagId(monsterId);
+        record->setLevel(1);
+        record->setIndex(index);
+        auto pet = std::make_shared<engine::Pet>(record, 42, rt::Value::null());
+        m_Player->m_Pets.push_back(pet);
+        return pet;
+    }
+    // A building whose jobs hold these pet indices.
+    void house(int32_t tagId, const std::vector<int32_t>& petIndices) {
+        auto building = placeBuilding(tagId, 0);
+        Player::BuildingAppointmentList::value_type jobs;
+        for (int32_t petIndex : petIndices) {
+            auto job = playerBuildingsTestJob(building->buildingData(), 0, static_cast<int32_t>(jobs.size()));
+            job->setPetIndex(petIndex);
+            jobs.push_back(job);
+        }
+        m_Services->m_AppointmentDatas[{building->luid(), 0u, kSlotAny}] = jobs;
+    }
+};
+
+TEST_F(PlayerBuildingsPetsTest, HabitatPetsLeaveOutMissingAndExcludedPets) {
+    EXPECT_EQ(m_Player->getHabitatPets(Player::kHabitatPetExcludeNone), std::nullopt);
+    EXPECT_EQ(m_Player->getHabitatEarnRate(), 0);
+
+    auto breeding = addPet(1, 11);
+    breeding->setInBreeding(true);
+    auto fusing = addPet(2, 11);
+    fusing->setInFusion(true);
+    auto idleBreeder = addPet(3, 11);
+    auto nonBreeder = addPet(4, 12);
+    auto frozen = addPet(5, 11);
+    house(kHabitat, {1, 2, 9, 3});
+    house(kHabitat, {4});
+    house(kCryo, {5});
+    using Pets = Player::BuildingPetList::value_type;
+    struct Case {
+        int32_t flags;
+        Pets habitat;
+        Pets habitatAndCryo;
+    };
+    const Case cases[] = {
+        {Player::kHabitatPetExcludeNone,
+         {breeding, fusing, idleBreeder, nonBreeder},
+         {breeding, fusing, idleBreeder, nonBreeder, frozen}},
+        {Player::kHabitatPetExcludeBreeding | Player::kHabitatPetExcludeFusion,
+         {idleBreeder, nonBreeder},
+         {idleBreeder, nonBreeder, frozen}},
+        {Player::kHabitatPetExcludeCanBreed, {breeding, fusing, nonBreeder}, {breeding, fusing, nonBreeder}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(m_Player->getHabitatPets(c.flags), c.habitat);
+        EXPECT_EQ(m_Player->getHabitatAndCryoPets(c.flags), c.habitatAndCryo);
+    }
+    EXPECT_EQ(m_Player->getHabitatEarnRate(), 400);
+}
+
+TEST_F(PlayerBuildingsPetsTest, ThePartysPetsTakeTheirDefinitionsShipRoom) {
+    addPet(1, 11);
+    addPet(2, 12);
+    m_Player->m_PartyPetIds[0] = {1, -1, 2, 9, -1, -1};
+    EXPECT_EQ(m_Player->getCurrentSpaceShipSize(0), 5);
+    EXPECT_EQ(m_Player->getCurrentSpaceShipSize(2), 0);
 }
 
 } // namespace

@@ -1,8 +1,16 @@
 #include "PlayerVarsFixture.h"
 
+#include "engine/GameObj.h"
+#include "engine/IsoVec.h"
+#include "engine/Tile.h"
+#include "engine/TileTag.h"
 #include "engine/vo/CostVO.h"
+#include "game/tracked/BuildingDataVO.h"
 #include "generated/io2/PlayerChallengeSaveData.h"
+#include "managers/RegisterClassAliases.h"
 #include "managers/TimeManager.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "managers/vo/BuildingUpgradeVO.h"
 
 #include <cmath>
 #include <limits>
@@ -119,6 +127,79 @@ TEST_F(PlayerFuelTest, BattleCostsComeFromTheTuningAndFuelIsComparedWhole) {
     EXPECT_TRUE(player->paySearchBattle(2));
     EXPECT_FALSE(player->canPayFuel(5));
     EXPECT_EQ(player->getFuelCampaignCost(), -1);
+}
+
+// The caps and battle costs are read at the row of the space ship's upgrade
+// level, the fuel cap at the column of the fuel-cap level; the dust cap is
+// the forge's capacity once there is a forge.
+TEST_F(PlayerFuelTest, CapsAndCostsFollowTheShipAndTheForge) {
+    tune({{"gameVarCapCurrency", {{100}, {200}, {300}, {400}}},
+          {"gameVarCapFuel", {{30, 40}, {31, 41}, {32, 42}, {33, 43}}},
+          {"fuelReplenishPerSecond", {{0}}},
+          {"battleSearchFuelCost", {{1}, {2}, {3}, {4}}},
+          {"battleFuelCost", {{5}, {6}, {7}, {8}}}});
+    managers::RegisterClassAliases::registerClassAliases();
+    engine::GameObj::initLevelUIDs();
+    constexpr int32_t kShipTag = 203;
+    constexpr int32_t kForgeTag = 202;
+    auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
+    for (auto [tagId, buildingId] : {std::pair{kShipTag, 23}, std::pair{kForgeTag, 22}}) {
+        auto tag = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, tagId);
+        tag->buildingID = buildingId;
+        tags->push(rt::Value(tag));
+    }
+    auto table = rt::Object::create();
+    table->set(engine::TileTag::kDataKey, rt::Value(tags));
+    table->set(engine::TileTag::kLimitArrayKey,
+               rt::Value(rt::VectorObject::create("com.vexmoor.engine.vo.TileLimitVO")));
+    table->set(engine::TileTag::kGroupDebugDataKey,
+               rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value(table));
+    bytes.setPosition(0);
+    managers::GlobalDataManager::readByteArray(bytes);
+    engine::TileTag::init();
+    auto ship = std::make_shared<managers::vo::BuildingTagVO>();
+    ship->id = 23;
+    ship->type = "space ship";
+    auto forge = std::make_shared<managers::vo::BuildingTagVO>();
+    forge->id = 22;
+    forge->type = "cosmic forge";
+    auto upgrades = rt::VectorObject::create("com.vexmoor.managers.vo.BuildingUpgradeVO");
+    for (int32_t capacity : {50, 70}) {
+        auto upgrade = std::make_shared<managers::vo::BuildingUpgradeVO>();
+        upgrade->m_Capacity = capacity;
+        upgrades->push(rt::Value(upgrade));
+    }
+    forge->upgrades = rt::Value(upgrades);
+    m_Services->m_BuildingTags = {{23, ship}, {22, forge}};
+    auto services = m_Services;
+    engine::Tile::setBuildingTagLookup([services](int32_t id) { return services->getBuildingTag(id); });
+
+    auto player = makeLoadedMainPlayer();
+    m_Services->m_FirstCosmicForgeCapacity = 40;
+    EXPECT_EQ(player->getMaxDust(), 40);
+    auto placeBuilding = [&](int32_t tagId, int32_t upgrade) {
+        auto tile =
+            player->newBuildTableTile(engine::TileTag::getTagByID(tagId), engine::GameObj::getNewBuildUID(),
+                                      std::make_shared<engine::IsoVec>(2, 3, 0));
+        auto data = player->createBuildingData(tile->luid(), 244);
+        data->setUpgrade(upgrade);
+        tile->setBuildingData(data);
+    };
+    placeBuilding(kShipTag, 3);
+    placeBuilding(kForgeTag, 1);
+    player->setFuelCapUpgrade(1);
+    EXPECT_EQ(player->getMaxCurrency(), 400);
+    EXPECT_EQ(player->getMaxFuel(), 43);
+    EXPECT_EQ(player->getPvpSearchCost(), 4);
+    EXPECT_EQ(player->getPvpBattleCost(), 8);
+    EXPECT_EQ(player->getMaxDust(), 70);
+
+    player.reset();
+    freshPlayers();
+    engine::Tile::reset();
+    engine::GameObj::initLevelUIDs();
 }
 
 TEST_F(PlayerFuelTest, PerkAdjustedCostsAreNewObjectsInOrder) {

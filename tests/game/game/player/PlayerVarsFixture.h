@@ -50,7 +50,9 @@ protected:
     }
 
     // Loads the named tuning tables (rows of columns) through the data table.
-    void tune(const std::map<std::string, Rows>& values) {
+    void tune(std::map<std::string, Rows> values) {
+        // The last-play-time refresh saves the pets' power, which reads this.
+        values.emplace("challengePowerRarityMultiplierBase", Rows{{1}});
         auto list = rt::Array::create();
         int32_t id = 1;
         for (const auto& [name, rows] : values) {

@@ -130,6 +130,17 @@ TEST_F(TalismanRecordsTest, BoundRecordsReadAndWriteThrough) {
     EXPECT_EQ(saved->m_TalismanCrystals->length(), 2);
 }
 
+// The index is the record's; a record that never got one is logged.
+TEST_F(TalismanRecordsTest, TheIndexComesFromTheRecord) {
+    const auto saved = io2::TalismanSaveData::create("t", engine::DDLObject::kSaveDataNullParent);
+    saved->setIndex(6);
+    EXPECT_EQ(TalismanDataVO(saved).getIndex(), 6);
+    EXPECT_TRUE(m_LogLines.empty());
+    saved->setIndex(-1);
+    EXPECT_EQ(TalismanDataVO(saved).getIndex(), -1);
+    EXPECT_TRUE(hasLogLine("we got some talisman data that has a bad index, maybe add index now?"));
+}
+
 TEST_F(TalismanRecordsTest, UnboundSlotAndCrystalDefaults) {
     const TalismanCrystalDataVO slot;
     EXPECT_EQ(slot.m_Type, 0);

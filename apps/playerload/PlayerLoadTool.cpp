@@ -1,0 +1,321 @@
+#include "playerload/PlayerLoadTool.h"
+
+#include "contentc/ContentError.h"
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "contentc/FileIo.h"
+#include "contentc/SourceNotation.h"
+
+#include "engine/DDLArray.h"
+#include "engine/DDLObject.h"
+#include "engine/DDLRegistry.h"
+#include "engine/Defs.h"
+#include "engine/Pet.h"
+#include "engine/Tile.h"
+#include "game/Globals.h"
+#include "game/Player.h"
+#include "game/PlayerServices.h"
+#include "game/tracked/BuildingAppointmentDataVO.h"
+#include "game/tracked/BuildingDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/PlayerStatsSaveData.h"
+#include "generated/io2/StoreItemSaveData.h"
+#include "managers/DefsStartupSteps.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/SaveDataManager.h"
+#include "managers/TimeManager.h"
+#include "managers/loader/SnoVO.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace playerload {
+
+namespace {
+
+constexpr const char* kPlayerLoadUsage =
+    "usage: playerload <reply.amf> [--data=<file>] [--other] [--saves]\n";
+constexpr double kPlayerLoadServerTime = 1000000;
+constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
+
+struct PlayerLoadOptions {
+    std::string reply;
+    std::optional<std::string> data;
+    bool isOther = false;
+    bool showSaves = false;
+};
+
+std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>& arguments) {
+    PlayerLoadOptions options;
+    for (const std::string& argument : arguments) {
+        if (argument == "--other")
+            options.isOther = true;
+        else if (argument == "--saves")
+            options.showSaves = true;
+        else if (argument.rfind("--data=", 0) == 0 && argument.size() > 7)
+            options.data = argument.substr(7);
+        else if (argument.rfind("--", 0) == 0 || !options.reply.empty())
+            return std::nullopt;
+        else
+            options.reply = argument;
+    }
+    if (options.reply.empty())
+        return std::nullopt;
+    return options;
+}
+
+// The logging defaults, but for the building service, which the load asks
+// for the jobs of the buildings: those come from the player's own building
+// records, and cancellations are recorded for the output.
+class PlayerLoadServices final : public game::PlayerServices {
+public:
+    std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId) override {
+        const auto tags =
+            managers::GlobalDataManager::getData("BuildingManager.allTags").as<rt::VectorObject>();
+        for (size_t i = 0; tags && i < tags->items().size(); ++i) {
+            auto tag = tags->items()[i].as<managers::vo::BuildingTagVO>();
+            if (tag && tag->id == buildingId)
+                return tag;
+        }
+        return nullptr;
+    }
+
+    std::optional<std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>>>
+    getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t, int32_t, int32_t,
+                        bool) override {
+        const auto& player =
+            game::Player::allInstances().empty() ? nullptr : game::Player::allInstances().back();
+        const auto building = player ? player->getBuildingData(tile->luid(), tile->levelID) : nullptr;
+        if (!building)
+            return std::nullopt;
+        std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> jobs;
+        for (const auto& [type, slots] : building->appointmentDataHash())
+            jobs.insert(jobs.end(), slots.begin(), slots.end());
+        if (jobs.empty())
+            return std::nullopt;
+        return jobs;
+    }
+
+    int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override {
+        m_Cancelled.push_back("cancelAppointment " + std::to_string(building.luid()) + " type " +
+                              std::to_string(type) + " slot " + std::to_string(slot));
+        return 0;
+    }
+
+    std::vector<std::string> m_Cancelled;
+};
+
+// The definitions table: a data file, or a content folder compiled here.
+rt::Value playerLoadTable(const std::optional<std::string>& data) {
+    const std::filesystem::path path(data ? *data : std::string(VEX_PLAYERLOAD_CONTENT));
+    if (std::filesystem::is_directory(path))
+        return rt::Value(contentc::DataCompiler::buildTable(path));
+    return contentc::DataCompiler::decode(contentc::FileIo::readBytes(path),
+                                          contentc::DataCompiler::scrambling());
+}
+
+void playerLoadCatalogues(const rt::Value& table) {
+    rt::ByteArray bytes;
+    bytes.writeObject(table);
+    bytes.setPosition(0);
+    managers::GlobalDataManager::readByteArray(bytes);
+    managers::LocalizationManager::init();
+    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+        step.init();
+}
+
+rt::ArrayPtr playerLoadReply(const std::string& fileName) {
+    rt::ByteArray bytes;
+    bytes.bytes() = contentc::FileIo::readBytes(fileName);
+    bytes.setPosition(0);
+    auto reply = bytes.readObject().as<rt::Array>();
+    if (!reply || reply->length() < 3)
+        throw contentc::ContentError(fileName + ": not a load reply [info, blobs, playerId]");
+    return reply;
+}
+
+template <typename List, typename Text> std::string playerLoadJoin(const List& items, Text text) {
+    std::string joined;
+    for (const auto& item : items) {
+        if (!joined.empty())
+            joined += ", ";
+        joined += text(item);
+    }
+    return joined;
+}
+
+std::string playerLoadNumber(const rt::Value& value) {
+    return rt::num::toString(value.toNumber());
+}
+
+void playerLoadPrintTables(const game::Player& player, std::ostream& output) {
+    const io2::PlayerSaveData& record = *player.m_PlayerSaveData;
+    output << "player " << rt::num::toString(player.playerID) << (player.isMainPlayer() ? " main" : " other")
+           << "\n";
+    output << "partyLength " << record.getPartyLength() << "\n";
+    output << "party " << playerLoadJoin(player.m_PartyPetIds[game::Player::kPartyIdDefault], [](int32_t id) {
+        return std::to_string(id);
+    }) << "\n";
+    output << "battleEggQueue " << player.m_BattleEggQueue.size() << "\n";
+    output << "battleCrystalQueue " << player.m_BattleCrystalQueue.size() << "\n";
+    output << "talismans " << playerLoadJoin(player.m_Talismans, [](const auto& talisman) {
+        return std::to_string(talisman->getIndex());
+    }) << "\n";
+    output << "buildTable " << playerLoadJoin(player.buildTable, [](const auto& tile) {
+        return std::to_string(tile->luid()) + ":" + std::to_string(tile->id());
+    }) << "\n";
+    output << "activePlanetID " << player.activePlanetID << " planetID " << player.planetID << "\n";
+    output << "homeworldExpansions "
+           << playerLoadJoin(player.homeworldExpansions, [](int32_t id) { return std::to_string(id); })
+           << "\n";
+    output << "buildingTable " << player.buildingTable.size() << "\n";
+    for (const auto& building : player.buildingTable) {
+        if (!building)
+            continue;
+        for (const auto& [type, slots] : building->appointmentDataHash())
+            output << "building " << building->luid() << " type " << type << " slots "
+                   << playerLoadJoin(slots, [](const auto& slot) { return std::to_string(slot->getSlot()); })
+                   << "\n";
+    }
+    output << "pets " << playerLoadJoin(player.m_Pets, [](const auto& pet) {
+        std::string flags;
+        flags += pet->inBreeding() ? "B" : "";
+        flags += pet->inCryo() ? "C" : "";
+        flags += pet->inFusion() ? "F" : "";
+        flags += pet->inFusionAsFeeder() ? "f" : "";
+        flags += pet->inIncubation() ? "I" : "";
+        return std::to_string(pet->getIndex()) + (flags.empty() ? "" : ":" + flags);
+    }) << "\n";
+    const auto& storeItems = record.m_StoreItems;
+    std::vector<int32_t> storeItemIds;
+    for (int32_t i = 0; i < storeItems->length(); ++i) {
+        auto item = storeItems->recordAt<io2::StoreItemSaveData>(i);
+        storeItemIds.push_back(item ? item->getStoreItemId() : 0);
+    }
+    output << "storeItems " << playerLoadJoin(storeItemIds, [](int32_t id) { return std::to_string(id); })
+           << "\n";
+    if (const auto& stats = record.m_PlayerStatsSaveData)
+        output << "stats daysPlayed " << stats->getDaysPlayed() << " consecutiveDaysPlayed "
+               << stats->getConsecutiveDaysPlayed() << " totalLogins " << stats->getTotalLogins() << "\n";
+    output << "currency " << playerLoadNumber(rt::Value(record.getCurrency())) << " currency2 "
+           << playerLoadNumber(rt::Value(record.getCurrency2())) << " fuel "
+           << playerLoadNumber(rt::Value(record.getFuel())) << " fuelSts " << record.getFuelSts() << "\n";
+    output << "firstTimePlayer " << (record.getFirstTimePlayer() ? "true" : "false") << " battleStyle "
+           << record.getBattleStyle() << " habitatTimestamp " << record.getHabitatTimestamp() << "\n";
+}
+
+void playerLoadPrintSaves(std::ostream& output) {
+    const auto batch = engine::DDLRegistry::collectDirtyEnvelopes();
+    if (!batch)
+        return;
+    for (const rt::Value& envelope : batch->envelopes->items()) {
+        output << "save " << envelope.get(engine::DDLObject::kEnvelopeType).toString() << " "
+               << envelope.get(engine::DDLObject::kEnvelopeFieldPath).toString();
+        const rt::Value data = envelope.get(engine::DDLObject::kEnvelopeData);
+        if (!data.isUndefined())
+            output << " " << contentc::SourceNotation::fromValue(data).dump();
+        output << "\n";
+    }
+}
+
+// Every state this tool touches, back to the process's first.
+void playerLoadReset() {
+    game::Player::reset();
+    engine::DDLRegistry::reset();
+    managers::SaveDataManager::reset();
+    managers::TimeManager::reset();
+    engine::Defs::current().reset();
+    managers::LocalizationManager::reset();
+    managers::GlobalDataManager::reset();
+    engine::Tile::reset();
+    game::Globals::playerID = -1;
+}
+
+int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::ostream& errors) {
+    std::vector<std::string> io2Errors;
+    const rt::Log::Sink previousSink = rt::Log::setSink(
+        [&io2Errors, &errors](rt::LogLevel, std::string_view channel, std::string_view message) {
+            if (message.find(kPlayerLoadIo2Error) != std::string_view::npos)
+                io2Errors.emplace_back(message);
+            else
+                errors << channel << ": " << message << "\n";
+        });
+    rt::Log::setConsoleOutput(false);
+    playerLoadReset();
+    auto services = std::make_shared<PlayerLoadServices>();
+    const auto previousServices = game::PlayerServices::install(services);
+    int status = 0;
+    try {
+        contentc::registerContentClasses();
+        playerLoadCatalogues(playerLoadTable(options.data));
+        const rt::ArrayPtr reply = playerLoadReply(options.reply);
+        const double playerId = reply->at(2).toNumber();
+
+        io2::Io2Global::init();
+        game::Player::registerSaveDataUpgrades();
+        engine::Tile::setBuildingTagLookup(
+            [services](int32_t buildingId) { return services->getBuildingTag(buildingId); });
+        managers::TimeManager::setServerTime(kPlayerLoadServerTime);
+        auto playerOptions = rt::Object::create();
+        playerOptions->set("loadBlobData", false);
+        game::Player::PlayerPtr player;
+        if (options.isOther) {
+            playerOptions->set("playerID", playerId);
+            player = game::Player::create(rt::Value(playerOptions));
+        } else {
+            game::Globals::playerID = playerId;
+            playerOptions->set("mainPlayer", true);
+            player = game::Player::create(rt::Value(playerOptions));
+            game::Player::setPlayer(player);
+        }
+        managers::SaveDataManager::onIo2LoadComplete([player] { player->loadPlayerHandler(); }, reply);
+
+        playerLoadPrintTables(*player, output);
+        for (const std::string& line : services->m_Cancelled)
+            output << line << "\n";
+        for (const std::string& line : io2Errors)
+            output << line << "\n";
+        if (options.showSaves)
+            playerLoadPrintSaves(output);
+    } catch (const contentc::ContentError& failure) {
+        errors << "playerload: " << failure.what() << "\n";
+        status = 1;
+    } catch (const rt::Error& failure) {
+        errors << "playerload: " << failure.what() << "\n";
+        status = 1;
+    }
+    playerLoadReset();
+    game::PlayerServices::install(previousServices);
+    rt::Log::setSink(previousSink);
+    return status;
+}
+
+} // namespace
+
+int PlayerLoadTool::run(const std::vector<std::string>& arguments, std::ostream& output,
+                        std::ostream& errors) {
+    const std::optional<PlayerLoadOptions> options = playerLoadParse(arguments);
+    if (!options) {
+        errors << kPlayerLoadUsage;
+        return 2;
+    }
+    return playerLoadRun(*options, output, errors);
+}
+
+} // namespace playerload

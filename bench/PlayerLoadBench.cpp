@@ -1,0 +1,255 @@
+// Loading a big player: the blobs of a load reply applied to the save
+// records (SaveDataManager's reply handling), then the player's own load
+// (loadPlayerHandler), on the bundled definitions.
+//
+// The player: 500 pets, 60 buildings of 8 slots, 200 talismans and 5,120
+// bestiary keys (40 encounter records). Goals: the whole load under 30 ms,
+// loadPlayerHandler at most half of the blob application. Also the beast
+// journal's progress over 600 definitions, under 2 ms.
+
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "engine/Crc.h"
+#include "engine/DDLBlobLoader.h"
+#include "engine/DDLObject.h"
+#include "engine/DDLRegistry.h"
+#include "engine/Defs.h"
+#include "engine/FastBase64.h"
+#include "game/Globals.h"
+#include "game/Player.h"
+#include "game/vo/JournalProgressVO.h"
+#include "generated/io2/AppointmentSaveData.h"
+#include "generated/io2/BuildingSaveData.h"
+#include "generated/io2/EncounterSaveData.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PetSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/TalismanSaveData.h"
+#include "generated/io2/TileSaveData.h"
+#include "managers/DefsStartupSteps.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/SaveDataManager.h"
+#include "managers/TimeManager.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int32_t kPlayerLoadBenchPlayer = 42;
+constexpr int kPlayerLoadBenchPets = 500;
+constexpr int kPlayerLoadBenchBuildings = 60;
+constexpr int kPlayerLoadBenchSlots = 8;
+constexpr int kPlayerLoadBenchTalismans = 200;
+// 128 keys per encounter record: 5,120 keys.
+constexpr int kPlayerLoadBenchEncounters = 40;
+constexpr int kPlayerLoadBenchDefinitions = 600;
+
+std::string playerLoadBenchHash(const std::string& path) {
+    return std::to_string(engine::Crc::crc(path));
+}
+
+rt::Value playerLoadBenchBlob(const std::string& path, uint32_t classHash, const rt::ObjectPtr& data,
+                              const std::string& parentPath = {}) {
+    if (!parentPath.empty())
+        data->set(engine::DDLObject::kFieldLabelDDLObjectParent, rt::Value(playerLoadBenchHash(parentPath)));
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value(data));
+    auto blob = rt::Object::create();
+    blob->set(engine::DDLBlobLoader::kBlobFieldSpecName, rt::Value(path));
+    blob->set(engine::DDLBlobLoader::kBlobFieldSpecNameHash, rt::Value(playerLoadBenchHash(path)));
+    blob->set(engine::DDLBlobLoader::kBlobData, rt::Value(engine::FastBase64::encode(bytes)));
+    blob->set(engine::DDLBlobLoader::kBlobVersion, rt::Value(int32_t{1003}));
+    blob->set(engine::DDLBlobLoader::kBlobClassNameHash, rt::Value(classHash));
+    blob->set(engine::DDLBlobLoader::kBlobAppVersion, rt::Value(int32_t{0}));
+    return rt::Value(blob);
+}
+
+rt::ObjectPtr playerLoadBenchData(std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+    auto data = rt::Object::create();
+    for (const auto& [key, value] : fields)
+        data->set(key, value);
+    return data;
+}
+
+// The reply [info, blobs, playerId] of the big player.
+rt::ArrayPtr playerLoadBenchReply() {
+    const std::string root = std::to_string(kPlayerLoadBenchPlayer);
+    auto blobs = rt::Array::create();
+    blobs->push(playerLoadBenchBlob(root, io2::PlayerSaveData::classNameHash(),
+                                    playerLoadBenchData({{"version", rt::Value("3")},
+                                                         {"firstTimePlayer", rt::Value(false)},
+                                                         {"planetId", rt::Value(244)}})));
+    const int32_t monsters[] = {21, 484, 239, 534, 105, 66};
+    for (int i = 0; i < kPlayerLoadBenchPets; ++i)
+        blobs->push(playerLoadBenchBlob(
+            root + "/pets/p" + std::to_string(i), io2::PetSaveData::classNameHash(),
+            playerLoadBenchData({{"index", rt::Value(i)},
+                                 {"tagId", rt::Value(monsters[i % 6])},
+                                 {"level", rt::Value(1 + i % 20)},
+                                 {"equipedTalisman", rt::Value(i < kPlayerLoadBenchTalismans ? i : -1)}}),
+            root + "/pets"));
+    for (int i = 0; i < kPlayerLoadBenchTalismans; ++i)
+        blobs->push(playerLoadBenchBlob(
+            root + "/talismans/t" + std::to_string(i), io2::TalismanSaveData::classNameHash(),
+            playerLoadBenchData({{"index", rt::Value(i)}, {"recipeId", rt::Value(1)}}), root + "/talismans"));
+    for (int b = 0; b < kPlayerLoadBenchBuildings; ++b) {
+        const std::string building = root + "/buildingTable/b" + std::to_string(b);
+        const int32_t luid = 5000 + b;
+        blobs->push(playerLoadBenchBlob(
+            root + "/tiles/t" + std::to_string(b), io2::TileSaveData::classNameHash(),
+            playerLoadBenchData(
+                {{"luid", rt::Value(luid)}, {"tagId", rt::Value(300)}, {"x", rt::Value(b * 4)}}),
+            root + "/tiles"));
+        blobs->push(playerLoadBenchBlob(
+            building, io2::BuildingSaveData::classNameHash(),
+            playerLoadBenchData(
+                {{"level", rt::Value(244)}, {"tileId", rt::Value(300)}, {"luid", rt::Value(luid)}}),
+            root + "/buildingTable"));
+        for (int s = 0; s < kPlayerLoadBenchSlots; ++s)
+            blobs->push(
+                playerLoadBenchBlob(building + "/appointmentDatas/a" + std::to_string(s),
+                                    io2::AppointmentSaveData::classNameHash(),
+                                    playerLoadBenchData({{"type", rt::Value(0)}, {"slot", rt::Value(s)}}),
+                                    building + "/appointmentDatas"));
+    }
+    for (int e = 0; e < kPlayerLoadBenchEncounters; ++e) {
+        auto ids = rt::Array::create();
+        for (int k = 0; k < 128; ++k)
+            ids->push(rt::Value(e * 128 + k + 1));
+        blobs->push(playerLoadBenchBlob(root + "/monsters/m" + std::to_string(e),
+                                        io2::EncounterSaveData::classNameHash(),
+                                        playerLoadBenchData({{"ids", rt::Value(ids)}}), root + "/monsters"));
+    }
+    auto info = rt::Object::create();
+    info->set("serviceName", rt::Value("io2LoadMain"));
+    return rt::Array::of({rt::Value(info), rt::Value(blobs), rt::Value(kPlayerLoadBenchPlayer)});
+}
+
+// The bundled content, its creature list grown to 600 definitions.
+rt::ObjectPtr playerLoadBenchTable() {
+    const std::filesystem::path source(VEX_CONTENT_DIR);
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "vex_player_load_bench";
+    std::filesystem::remove_all(copy);
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(source / "data", copy / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(source / "texts", copy / "texts", std::filesystem::copy_options::recursive);
+    const std::filesystem::path creatures = copy / "data" / "creatures.json";
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(std::ifstream(creatures));
+    auto& items = json["MonsterManager.tagsArray"]["items"];
+    const size_t bundled = items.size();
+    for (int id = 10000; items.size() < static_cast<size_t>(kPlayerLoadBenchDefinitions); ++id) {
+        nlohmann::ordered_json tag = items[items.size() % bundled];
+        tag["id"] = id;
+        tag["name"] = "monster_" + std::to_string(id);
+        items.push_back(tag);
+    }
+    std::ofstream(creatures) << json.dump(1);
+    rt::ObjectPtr table = contentc::DataCompiler::buildTable(copy);
+    std::filesystem::remove_all(copy);
+    return table;
+}
+
+class PlayerLoadBenchWorld {
+public:
+    PlayerLoadBenchWorld() {
+        rt::Log::setConsoleOutput(false);
+        rt::Log::setSink([](rt::LogLevel, std::string_view, std::string_view) {});
+        contentc::registerContentClasses();
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(playerLoadBenchTable()));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+        m_Reply = playerLoadBenchReply();
+        managers::TimeManager::setServerTime(1000000);
+        game::Globals::playerID = kPlayerLoadBenchPlayer;
+    }
+
+    // A fresh registry and main player, its records not yet loaded.
+    game::Player::PlayerPtr freshPlayer() {
+        game::Player::reset();
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        game::Player::registerSaveDataUpgrades();
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        auto player = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(player);
+        return player;
+    }
+
+    const rt::ArrayPtr& reply() const { return m_Reply; }
+
+private:
+    rt::ArrayPtr m_Reply;
+};
+
+PlayerLoadBenchWorld& playerLoadBenchWorld() {
+    static PlayerLoadBenchWorld s_World;
+    return s_World;
+}
+
+void BM_ApplyBlobs(benchmark::State& state) {
+    PlayerLoadBenchWorld& world = playerLoadBenchWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto player = world.freshPlayer();
+        state.ResumeTiming();
+        managers::SaveDataManager::onIo2LoadComplete(nullptr, world.reply());
+        benchmark::DoNotOptimize(player->m_PlayerSaveData.get());
+    }
+}
+BENCHMARK(BM_ApplyBlobs)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPlayerHandler(benchmark::State& state) {
+    PlayerLoadBenchWorld& world = playerLoadBenchWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto player = world.freshPlayer();
+        managers::SaveDataManager::onIo2LoadComplete(nullptr, world.reply());
+        state.ResumeTiming();
+        player->loadPlayerHandler();
+        if (player->m_Pets.size() != static_cast<size_t>(kPlayerLoadBenchPets))
+            state.SkipWithError("not every pet loaded");
+    }
+}
+BENCHMARK(BM_LoadPlayerHandler)->Unit(benchmark::kMillisecond);
+
+void BM_WholeLoad(benchmark::State& state) {
+    PlayerLoadBenchWorld& world = playerLoadBenchWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto player = world.freshPlayer();
+        state.ResumeTiming();
+        managers::SaveDataManager::onIo2LoadComplete([&player] { player->loadPlayerHandler(); },
+                                                     world.reply());
+    }
+}
+BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
+
+void BM_BeastJournalProgress(benchmark::State& state) {
+    PlayerLoadBenchWorld& world = playerLoadBenchWorld();
+    auto player = world.freshPlayer();
+    managers::SaveDataManager::onIo2LoadComplete([&player] { player->loadPlayerHandler(); }, world.reply());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(player->getBeastJournalProgress("", "", true));
+}
+BENCHMARK(BM_BeastJournalProgress)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,309 @@
+#include "game/Player.h"
+
+#include "engine/DDLArray.h"
+#include "engine/IsoVec.h"
+#include "engine/LevelTag.h"
+#include "engine/MonsterTag.h"
+#include "engine/Pet.h"
+#include "engine/Tile.h"
+#include "engine/TileTag.h"
+#include "game/Globals.h"
+#include "game/Macro.h"
+#include "game/PlayerServices.h"
+#include "game/tracked/BuildingDataVO.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "generated/io2/BuildingSaveData.h"
+#include "generated/io2/CrystalSaveData.h"
+#include "generated/io2/PetSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/PlayerStatsSaveData.h"
+#include "generated/io2/Position.h"
+#include "generated/io2/RuntimeOptions.h"
+#include "generated/io2/StoreItemSaveData.h"
+#include "generated/io2/TalismanSaveData.h"
+#include "generated/io2/TileSaveData.h"
+#include "managers/MonsterRarityManager.h"
+#include "managers/TalismanManager.h"
+#include "managers/TimeManager.h"
+#include "managers/vo/EggDataVO.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kPlayerLoadLog = "Player";
+constexpr double kPlayerLoadSecondsPerDay = 86400;
+// The battle style that only a high enough level may keep.
+constexpr int32_t kPlayerLoadBattleStyleTotalControl = 2;
+
+void playerLoadLog(std::string_view message) {
+    rt::Log::info(kPlayerLoadLog, message);
+}
+
+// Records the level the player is on: the main player's fields, this
+// player's record.
+void playerLoadActivePlanet(Player& player, int32_t id) {
+    const Player::PlayerPtr& main = Player::player();
+    if (id != player.homeLevelID) {
+        if (main && id != main->activePlanetID)
+            main->planetLUID = -1;
+        if (main)
+            main->activePlanetID = id;
+        player.m_PlayerSaveData->setActivePlanetId(id);
+    }
+    if (main)
+        main->planetID = id;
+    player.m_PlayerSaveData->setPlanetId(id);
+}
+
+} // namespace
+
+// ---- loading ------------------------------------------------------------------------
+
+bool Player::loadWritesBack() const {
+    // Another player's records are only a view: repairs stay in memory.
+    return isMainPlayer() || m_IsMainPlayerOption;
+}
+
+void Player::loadPlayerHandler() {
+    // A destroyed player (also one whose load reply arrives after cleanup)
+    // has released its records and must not be rebuilt from them.
+    if (m_Destroyed) {
+        rt::Log::error(kPlayerLoadLog, "loadPlayerHandler called on destroyed player");
+        return;
+    }
+    if (!m_PlayerSaveData) {
+        rt::Log::error(kPlayerLoadLog, "loadPlayerHandler called without save data");
+        return;
+    }
+    playerLoadLog("Player.loadPlayerHandler: null");
+    loadSavedData();
+
+    const bool writesBack = loadWritesBack();
+    if (writesBack) {
+        const int32_t medalRisk = m_PlayerSaveData->getPvpMedalRisk();
+        if (medalRisk != 0) {
+            adjustMedals(medalRisk);
+            setPvpMedalRisk(0);
+        }
+        updateDaysPlayed();
+    }
+
+    const double serverTime = managers::TimeManager::getServerTime();
+    m_PlayerDataLoaded = true;
+    m_PlayerDataLoadedServerTime = serverTime;
+    if (homeLevelID < 1)
+        homeLevelID = kDefaultHomeLevelId;
+    initFirstTimePlayerData();
+    if (levelUpSTS <= 0)
+        levelUpSTS = serverTime;
+    if (playerID == Globals::playerID && debugPlusTime != 0)
+        managers::TimeManager::addDebugTime(debugPlusTime, true);
+    if (isMainPlayer() && m_PlayerSaveData->m_RuntimeOptions) {
+        setMutedMusic(m_PlayerSaveData->m_RuntimeOptions->getMutedMusic());
+        setMutedSound(m_PlayerSaveData->m_RuntimeOptions->getMutedSound());
+    }
+    populateRewardGifts();
+    dispatchEventWith(EVENT_PLAYER_DATA_LOADED);
+    playerLoadLog("Player.loadPlayerHandler end");
+}
+
+void Player::updateDaysPlayed() {
+    auto& stats = m_PlayerSaveData->m_PlayerStatsSaveData;
+    if (!stats)
+        return;
+    const double away = managers::TimeManager::getServerTime() - Globals::m_LastActiveTime;
+    // No last-active time (NaN) or one in the future counts as today.
+    const double days = std::isnan(away) ? 0 : std::floor(std::max(0.0, away) / kPlayerLoadSecondsPerDay);
+    if (days >= 1) {
+        stats->setDaysPlayed(stats->getDaysPlayed() + 1);
+        stats->setConsecutiveDaysPlayed(days == 1 ? stats->getConsecutiveDaysPlayed() + 1 : 1);
+    }
+    stats->setTotalLogins(stats->getTotalLogins() + 1);
+}
+
+void Player::loadSavedData() {
+    playerLoadLog("Player.loadSavedData");
+    io2::PlayerSaveData& record = *m_PlayerSaveData;
+    const bool writesBack = loadWritesBack();
+
+    m_LastPromotionPurchased = record.getLastPromotionPurchased();
+    if (record.m_PlanetPos) {
+        planetPos->x = record.m_PlanetPos->getX();
+        planetPos->y = record.m_PlanetPos->getY();
+        planetPos->z = record.m_PlanetPos->getZ();
+    }
+
+    // The default party: the runtime has six slots, so saved entries past
+    // them are ignored rather than written out of range.
+    auto& party = m_PartyPetIds[kPartyIdDefault];
+    const int32_t savedPartyLength = record.m_Party->length();
+    if (savedPartyLength > kMaxPetsInParty)
+        playerLoadLog("IO2 error: party has " + std::to_string(savedPartyLength) + " entries; those past " +
+                      std::to_string(kMaxPetsInParty) + " are ignored");
+    for (int32_t i = 0; i < std::min(savedPartyLength, kMaxPetsInParty); ++i) {
+        const rt::Value saved = record.m_Party->getAt(i);
+        if (saved.toNumber() != -1)
+            party[static_cast<std::size_t>(i)] = saved.toInt32();
+    }
+
+    for (int32_t i = 0; i < record.m_BattleCrystalQueue->length(); ++i) {
+        if (auto crystal = record.m_BattleCrystalQueue->recordAt<io2::CrystalSaveData>(i))
+            m_BattleCrystalQueue.push_back(std::make_shared<tracked::CrystalDataVO>(crystal));
+    }
+    loadSavedTalismans();
+
+    for (int32_t i = 0; i < record.m_Tiles->length(); ++i) {
+        auto tileRecord = record.m_Tiles->recordAt<io2::TileSaveData>(i);
+        if (!tileRecord)
+            continue;
+        auto tile = engine::Tile::io2Constructor(tileRecord);
+        tile->levelID = record.getPlanetId();
+        buildTable.push_back(tile);
+        checkTileItemUpgradeDatas(tile->id());
+    }
+
+    calculatePartyLength(kPartyIdDefault);
+    activePlanetID = record.getActivePlanetId();
+    planetID = record.getPlanetId();
+
+    const int32_t expansionCount = record.m_ExpansionStoreItemIds->length();
+    for (int32_t i = 0; i < expansionCount; ++i) {
+        const int32_t expansion = record.m_ExpansionStoreItemIds->getAt(i).toInt32();
+        if (expansion != 0)
+            homeworldExpansions.push_back(expansion);
+    }
+
+    const int32_t buildingCount = record.m_BuildingTable->length();
+    buildingTable.assign(static_cast<std::size_t>(buildingCount), nullptr);
+    for (int32_t i = 0; i < buildingCount; ++i) {
+        if (auto building = record.m_BuildingTable->recordAt<io2::BuildingSaveData>(i))
+            buildingTable[static_cast<std::size_t>(i)] = std::make_shared<tracked::BuildingDataVO>(building);
+    }
+
+    loadSavedPets();
+
+    if (writesBack) {
+        if (getFuel() < 0)
+            setFuel(Macro::getVal("seededFuel", 0, 0));
+        if (record.getFuelSts() == 0)
+            record.setFuelSts(rt::num::toUint32(managers::TimeManager::getServerTime()));
+        // A habitat fill carried over from the last session is applied once.
+        if (record.getHabitatTimestamp() != -1 && record.getHabitatPercent() != -1) {
+            setHabitatPercent(record.getHabitatPercent(), record.getHabitatTimestamp());
+            record.setHabitatTimestamp(-1);
+            record.setHabitatPercent(-1.0);
+        }
+    }
+    PlayerServices::get().startTipsListening(*this);
+    if (writesBack)
+        loadSavedStoreItems();
+    reconcilePetsWithBuildingJobs();
+    if (writesBack && record.getBattleStyle() == kPlayerLoadBattleStyleTotalControl &&
+        !PlayerServices::get().showTotalControlButton())
+        record.setBattleStyle(0);
+    m_LastLoggedInTime = record.getLastPlayTime();
+}
+
+void Player::loadSavedTalismans() {
+    const auto& talismans = m_PlayerSaveData->m_Talismans;
+    const bool writesBack = loadWritesBack();
+    // A rejected record (no recipe, or one that no longer exists) is taken
+    // out of the saved list and destroyed by itself: deleting by its index
+    // could take a loaded talisman that shares it. The record that moves
+    // into the freed position is examined next.
+    int32_t i = 0;
+    while (i < talismans->length()) {
+        auto saved = talismans->recordAt<io2::TalismanSaveData>(i);
+        const bool isKnown = saved && saved->getRecipeId() != 0 &&
+                             managers::TalismanManager::getRecipeTag(saved->getRecipeId());
+        if (isKnown) {
+            addTalismanData(std::make_shared<tracked::TalismanDataVO>(saved));
+            ++i;
+            continue;
+        }
+        playerLoadLog("IO2 error: talisman " + std::to_string(saved ? saved->getIndex() : -1) +
+                      " has no known recipe (" + std::to_string(saved ? saved->getRecipeId() : 0) +
+                      "); not loaded");
+        if (!writesBack) {
+            ++i;
+            continue;
+        }
+        talismans->splice(i, 1);
+        if (saved)
+            saved->destroy();
+    }
+}
+
+void Player::loadSavedPets() {
+    const auto& savedPets = m_PlayerSaveData->m_Pets;
+    const int32_t ownerId = rt::num::toInt32(playerID);
+    int32_t maxRarity = 0;
+    for (int32_t i = 0; i < savedPets->length(); ++i) {
+        // Each pet under its own protection: one bad record never stops the others.
+        try {
+            auto record = savedPets->recordAt<io2::PetSaveData>(i);
+            if (!record)
+                throw rt::Error("not a pet record");
+            auto pet = std::make_shared<engine::Pet>(record, ownerId, rt::Value(nullptr));
+            m_Pets.push_back(pet);
+            const int32_t talismanIndex = record->getEquipedTalisman();
+            if (talismanIndex >= 0) {
+                if (auto talisman = getTalismanByIndex(talismanIndex)) {
+                    pet->equipTalisman(talisman);
+                    talisman->setEquipPet(pet->getIndex());
+                } else {
+                    playerLoadLog("bad talisman index of: " + std::to_string(talismanIndex));
+                }
+            }
+            maxRarity = std::max(
+                maxRarity, managers::MonsterRarityManager::getRarityOrder(rt::Value(pet->tag()->rarity())));
+        } catch (const std::exception& error) {
+            playerLoadLog("IO2 error: pet at position " + std::to_string(i) +
+                          " could not be loaded: " + error.what());
+        }
+    }
+    updateHighestRarityHatched(maxRarity);
+}
+
+void Player::loadSavedStoreItems() {
+    const auto& items = m_PlayerSaveData->m_StoreItems;
+    int32_t i = 0;
+    while (i < items->length()) {
+        auto item = items->recordAt<io2::StoreItemSaveData>(i);
+        if (item && item->getStoreItemId() > 0) {
+            ++i;
+            continue;
+        }
+        items->splice(i, 1);
+        if (item)
+            item->destroy();
+    }
+}
+
+void Player::setPrevLevelData() {
+    prevPlanetID = PlayerServices::get().currentLevelId();
+}
+
+bool Player::loadPrevLevel() {
+    if (prevPlanetID == -1 || !engine::LevelTag::getTagByID(prevPlanetID))
+        return false;
+    planetID = prevPlanetID;
+    playerLoadActivePlanet(*this, planetID);
+    planetLUID = -1;
+    prevPlanetID = -1;
+    PlayerServices::get().loadLevel(planetID);
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,121 @@
+#include "game/Player.h"
+
+#include "engine/DDLArray.h"
+#include "engine/DDLRegistry.h"
+#include "engine/IsoVec.h"
+#include "engine/RewardTag.h"
+#include "engine/Utils.h"
+#include "game/CustomEvent.h"
+#include "game/Globals.h"
+#include "game/Macro.h"
+#include "game/PlayerServices.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/Position.h"
+#include "generated/io2/PromotionSaveData.h"
+#include "generated/io2/RewardGiftSaveData.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kPlayerLoadSetupLog = "Player";
+// Where a new player stands on the home level.
+constexpr double kPlayerLoadSetupStartX = -7;
+constexpr double kPlayerLoadSetupStartY = -5;
+constexpr double kPlayerLoadSetupStartZ = 0;
+
+// The player's position on its level, in its record and at runtime.
+void playerLoadSetupPlanetPos(Player& player, double x, double y, double z) {
+    if (const auto& position = player.m_PlayerSaveData->m_PlanetPos) {
+        position->setX(x);
+        position->setY(y);
+        position->setZ(z);
+    }
+    *player.planetPos = engine::IsoVec(x, y, z);
+}
+
+} // namespace
+
+// ---- save-data upgrades ---------------------------------------------------------------
+
+void Player::registerSaveDataUpgrades() {
+    io2::Io2Global::registerVersionUpgrades();
+    engine::DDLRegistry::addVersionUpgrade(io2::PromotionSaveData::classNameHash(), "1",
+                                           &Player::updatePromotionSaveDataFrom1To2);
+}
+
+// Promotions counted purchases instead of flagging one. The class is still at
+// version "1", so this runs only for data marked otherwise.
+void Player::updatePromotionSaveDataFrom1To2(rt::Object& data) {
+    const bool purchased =
+        engine::Utils::getObjectVal(rt::Value(data.shared_from_this()), "purchased", rt::Value(false))
+            .toBoolean();
+    data.set("purchaseCount", rt::Value(int32_t{purchased ? 0 : 1}));
+    data.set("version", rt::Value("2"));
+    rt::Log::info(kPlayerLoadSetupLog, "PromotionSaveData 1->2 updated");
+}
+
+// ---- first-time data ------------------------------------------------------------------
+
+void Player::initFirstTimePlayerData() {
+    if (!m_PlayerSaveData || !m_PlayerSaveData->getFirstTimePlayer() || playerID != Globals::playerID)
+        return;
+    m_FirstSession = true;
+    m_PlayerSaveData->setFirstTimePlayer(false);
+    setCurrency(rt::num::toInt32(Macro::getVal("seededCurrency", 0, 0)));
+    setCurrency2(rt::num::toInt32(Macro::getVal("seededCurrency2", 0, 0)));
+    setFuel(Macro::getVal("seededFuel", 0, 0));
+    playerLoadSetupPlanetPos(*this, kPlayerLoadSetupStartX, kPlayerLoadSetupStartY, kPlayerLoadSetupStartZ);
+    setTotalCurrency2Earned(getCurrency2());
+}
+
+bool Player::getFirstTimePlayer() const {
+    return m_PlayerSaveData && m_PlayerSaveData->getFirstTimePlayer();
+}
+
+void Player::checkForNoPets() {
+    const PlayerPtr& main = player();
+    if (main && main->m_Pets.empty())
+        PlayerServices::get().selectFirstPetDialog();
+}
+
+void Player::reloadSaveData() {
+    rt::Log::info(kPlayerLoadSetupLog, "Reload save data");
+    PlayerPtr main = player();
+    if (!main)
+        return;
+    removeInstance(main);
+    main->unregisterTimerListeners();
+    if (main->m_PlayerSaveData) {
+        main->m_PlayerSaveData->unregister();
+        main->m_PlayerSaveData.reset();
+        main->m_PlayerDataLoaded = false;
+    }
+}
+
+// ---- reward gifts ---------------------------------------------------------------------
+
+void Player::populateRewardGifts() {
+    if (m_PlayerSaveData) {
+        const auto& gifts = m_PlayerSaveData->m_RewardGifts;
+        for (int32_t i = 0; i < gifts->length(); ++i) {
+            auto gift = gifts->recordAt<io2::RewardGiftSaveData>(i);
+            if (!gift || !gift->m_Reward)
+                continue;
+            // 64 bits: today's server times times 100 do not fit 32.
+            const int64_t sortKey = gift->getSortKey();
+            if (auto reward = engine::RewardTag::newCopyFromSaveData(*gift->m_Reward))
+                PlayerServices::get().addRewardGiftToList(gift->getUniqueId(), gift->getGiftSource(), reward,
+                                                          gift->getGiverName(), sortKey);
+        }
+    }
+    CustomEvent event(std::string(kEventRecievedGift), rt::Value(nullptr));
+    dispatchEvent(event);
+}
+
+} // namespace game
