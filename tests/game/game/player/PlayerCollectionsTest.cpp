@@ -197,12 +197,12 @@ TEST_F(PlayerCollectionsTest, BattleStyleCyclesAndSkipsTotalControlUntilUnlocked
     loadCatalogues();
     auto player = makeMainPlayer();
     auto toggled = countEvents(*player, game::Player::kEventAutoBattleToggled);
-    player->m_Level = 9;
+    player->setLevel(9);
     player->toggleBattleStyle();
     EXPECT_EQ(player->getBattleStyle(), game::Player::kBattleStyleAuto);
     player->toggleBattleStyle();
     EXPECT_EQ(player->getBattleStyle(), game::Player::kBattleStyleNormal);
-    player->m_Level = 10;
+    player->setLevel(10);
     player->toggleBattleStyle();
     player->toggleBattleStyle();
     EXPECT_EQ(player->getBattleStyle(), game::Player::kBattleStyleTotalControl);

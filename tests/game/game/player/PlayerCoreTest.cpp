@@ -248,7 +248,7 @@ TEST_F(PlayerCoreTest, CleanupDropsOnlyItsOwnWaitingLoad) {
 
 TEST_F(PlayerCoreTest, TheMainPlayerIsTheManagersLocalPlayerUntilCleanedUpOrReset) {
     auto main = makeMainPlayer();
-    main->m_Level = 12;
+    main->setLevel(12);
     EXPECT_EQ(managers::CreaturePlayer::current(), main.get());
     EXPECT_EQ(managers::CombatPlayer::current(), main.get());
     EXPECT_EQ(managers::LocalPlayerFacts::get().level(), 12);

@@ -273,7 +273,7 @@ TEST_F(PlayerPetsTest, StarterPetFallsBackToTheFirstPetExceptForItsType) {
     addPet(*main, kUncommonId, 5);
     EXPECT_EQ(main->getStarterPet(true), nullptr);
     EXPECT_EQ(main->getStarterPet(false), first);
-    EXPECT_EQ(main->starterPetName(), "Beast 700");
+    EXPECT_EQ(main->starterPetName(), first->petName());
     EXPECT_EQ(main->starterPetStrongAgainstType(), "monster_type_strengths_aquatic");
     // Without a starter the type is drawn from the six starter elements.
     engine::MathUtils::setRandomSource([] { return 0.99; });
@@ -284,7 +284,7 @@ TEST_F(PlayerPetsTest, StarterPetFallsBackToTheFirstPetExceptForItsType) {
     auto starter = addPet(*main, kStarterId, 1);
     EXPECT_EQ(main->getStarterPet(true), starter);
     EXPECT_EQ(main->starterPetType(), "flame");
-    EXPECT_EQ(main->starterPetName(), "Beast 21");
+    EXPECT_EQ(main->starterPetName(), starter->petName());
 }
 
 } // namespace
