@@ -372,6 +372,7 @@ public:
     void setServerFieldCallback(const rt::ArrayPtr& reply);
     // Asks the server when this player was last active (m_LastActiveSTS).
     void updateLastActive();
+    void updateLastActiveHandler(const rt::ArrayPtr& reply);
     // Makes sure the glow-bug colour is 0..4 and writes it on the server.
     void assignGlowbugColor();
     void setPlanetPos(double x, double y, double z);
@@ -1212,7 +1213,6 @@ private:
     // ---- end private: core ----
 
     // ---- private: server ----
-    void updateLastActiveHandler(const rt::ArrayPtr& reply);
     bool testVipEligibility();
     uint32_t getVipExpires() const;
     void setVipExpires(uint32_t sts);

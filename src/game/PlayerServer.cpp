@@ -91,8 +91,8 @@ void Player::updateLastActive() {
 }
 
 void Player::updateLastActiveHandler(const rt::ArrayPtr& reply) {
-    // A reply that is not a list leaves the request open.
-    if (!reply)
+    // A reply that is not a list, or carries no time, leaves the request open.
+    if (!reply || reply->length() < 2)
         return;
     m_LastActiveSTS = playerServerPayload(reply).toNumber();
     rt::Log::info(kPlayerServerLog, "Last active time for player ID " + rt::Value(playerID).toString() +

@@ -86,7 +86,9 @@ public:
     void errorDialog(std::string_view text, bool fatal) override {
         m_Calls.push_back("errorDialog " + std::string(text) + (fatal ? " fatal" : ""));
     }
-    void invalidateCachedAllianceMessages() override { m_Calls.emplace_back("invalidateCachedAllianceMessages"); }
+    void invalidateCachedAllianceMessages() override {
+        m_Calls.emplace_back("invalidateCachedAllianceMessages");
+    }
     void updateMainHudDisplay() override { m_Calls.emplace_back("updateMainHudDisplay"); }
     void populateGiftsFromLoad(const rt::ArrayPtr& gifts) override {
         m_Calls.push_back("populateGiftsFromLoad " + std::string(gifts ? "list" : "null"));

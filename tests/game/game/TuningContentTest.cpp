@@ -95,6 +95,17 @@ TEST_F(TuningContentTest, SettingsPresetsAndPatchesLoad) {
     EXPECT_FALSE(game::Settings::getTagByID(1)->getGameVarSettings().empty());
     ASSERT_TRUE(game::Settings::getCrmTag(rt::Value("grant star gems")));
     EXPECT_EQ(game::Settings::getCrmTag(rt::Value(1))->type, game::Settings::kCrmActionTypeAddGameVar);
+    // An operator can queue every kind of admin action the client carries out.
+    std::set<std::string> crmTypes;
+    for (const auto& crm : game::Settings::crmTags())
+        crmTypes.insert(crm->type);
+    EXPECT_EQ(crmTypes, (std::set<std::string>{game::Settings::CRM_ACTION_TYPE_GIVE_LOOT,
+                                               game::Settings::CRM_ACTION_TYPE_GIVE_PET,
+                                               game::Settings::CRM_ACTION_TYPE_SET_BATTLE_RANKING,
+                                               game::Settings::kCrmActionTypeAddGameVar,
+                                               game::Settings::CRM_ACTION_TYPE_TELEPORT_HOME,
+                                               game::Settings::CRM_ACTION_TYPE_STOP_ALL_TRAINING,
+                                               game::Settings::kCrmActionTypeFinishTutorial}));
     ASSERT_EQ(game::Settings::patchTags().size(), 1u);
     EXPECT_EQ(game::Settings::patchTags()[0]->levelID, 244);
 }

@@ -102,7 +102,7 @@ const RecordTable kRecordTables[] = {
      "totalBreedByElement:n18=[0*6] totalHatchByRarity:n19=[0*6] totalRunesFromBattle:n20=[0*30] "
      "totalPvpBattlesLost:i21=0 advanceTipsFlag:u22=0 totalPetsThatReachedMax:n23=[0*6] "
      "lastBredPetsIds:n24=[-1*10] rateAppLastVersion:s25=\"\" totalBreedByRarity:n26=[0*6] "
-     "totalCrystalsFromMaxBeast:n27=[0*6] lastNewsCrc:u28=0 totalChallengeWins:i30=0"},
+     "totalCrystalsFromMaxBeast:n27=[0*6] lastNewsCrc:u28=0 totalChallengeWins:i30=0 usdBought:d31=0"},
     {"PlayerGiftSaveData", "1",
      "givenGiftPlayerId:n3=[0*12] givenGiftTimeStamp:n4=[0*12] giftUpgradeLevel:i5=0"},
     {"EggSaveData", "1", "lootId:i3=-1 monsterId:i4=-1 breedingTimeSeconds:x variantChance:d5=1"},
@@ -127,7 +127,9 @@ const RecordTable kRecordTables[] = {
     {"TalismanCrystalSaveData", "1",
      "isUnlocked:b3=false type:i4=-1 crystal:c5 elementLock:i6=-1 typeModifiers:u7=0 percentPower:i8=100"},
     {"TalismanSaveData", "1", "recipeId:i3=0 talismanCrystals:r4 index:i5=-1"},
-    {"IapSaveData", "1", "regularStartSts:u3=0 regularNextSts:u4=0 regularPromotionId:i5=-1"},
+    {"IapSaveData", "1",
+     "regularStartSts:u3=0 regularNextSts:u4=0 regularPromotionId:i5=-1 lastTransactionSts:u6=0 "
+     "vipExpiresSts:u7=0"},
     {"PromotionSaveData", "1", "id:i3=0 expiredSts:u4=0 eligibleStartingSts:u5=0 purchased:b6=false"},
     {"PlayerChallengeSaveData", "1",
      "challengeTokens:d3=0 challengeFuel:d4=0 challengeFuelSts:u5=0 lastChallengeId:i6=0"},

@@ -6,6 +6,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "engine/DDLRegistry.h"
+#include "engine/Defs.h"
 #include "game/Globals.h"
 #include "game/Player.h"
 #include "game/PlayerServices.h"
@@ -162,8 +163,9 @@ TEST_F(PlayerServerStandinTest, AQueuedActionIsAppliedOnceAndNeverReturned) {
     TransactionManager::flush();
     ASSERT_TRUE(exchangeUntil([] { return Player::pendingCrmActions()->length() == 3; })) << allLog();
 
+    const int32_t gemsBefore = main->getCurrency2();
     Player::applyAdminActions();
-    EXPECT_EQ(main->getCurrency2(), Player::kMaxAdminCurrency2Amount);
+    EXPECT_EQ(main->getCurrency2() - gemsBefore, Player::kMaxAdminCurrency2Amount);
     int loads = 0;
     for (const std::string& call : services->m_Calls)
         loads += call.rfind("loadLevel", 0) == 0 ? 1 : 0;
@@ -177,7 +179,7 @@ TEST_F(PlayerServerStandinTest, AQueuedActionIsAppliedOnceAndNeverReturned) {
     // The next start finds nothing pending; the frame after applies nothing.
     EXPECT_EQ(fetchAdminActions(), 0u);
     Player::applyAdminActions();
-    EXPECT_EQ(main->getCurrency2(), Player::kMaxAdminCurrency2Amount);
+    EXPECT_EQ(main->getCurrency2() - gemsBefore, Player::kMaxAdminCurrency2Amount);
 }
 
 TEST_F(PlayerServerStandinTest, RenameRoundTripsAndTheServerRefusesBadLengths) {

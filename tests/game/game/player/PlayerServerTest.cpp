@@ -42,7 +42,7 @@ using game::Settings;
 using managers::TimeManager;
 using managers::TransactionManager;
 
-constexpr double kPlayerServerTestNow = 1000000;
+constexpr double kPlayerServerTestNow = 1700000000;
 constexpr double kPlayerServerTestDay = 86400;
 
 // The CRM records of the tests: one per type, and a second "add game var".
@@ -144,6 +144,9 @@ protected:
             }
         }
         transport->clearRequests();
+        // The batch stays unanswered: a fresh queue sends the next one.
+        TransactionManager::reset();
+        TransactionManager::init();
         return lines;
     }
 
@@ -184,8 +187,9 @@ TEST_F(PlayerServerTest, AdminActionsAreAppliedOnceAndAcknowledgedTogether) {
     ASSERT_EQ(Player::pendingCrmActions()->length(), 13u);
     EXPECT_TRUE(sent().empty()) << "nothing is applied before the frame of play";
 
+    const int32_t gemsBefore = main->getCurrency2();
     Player::applyAdminActions();
-    EXPECT_EQ(main->getCurrency2(), Player::kMaxAdminCurrency2Amount);
+    EXPECT_EQ(main->getCurrency2() - gemsBefore, Player::kMaxAdminCurrency2Amount);
     EXPECT_EQ(main->m_PlayerSaveData->m_PlayerStatsSaveData->getTotalCurrency2Crm(), 10000);
     EXPECT_EQ(main->m_Nectar, 25000);
     ASSERT_EQ(main->m_Pets.size(), 1u);
@@ -366,6 +370,13 @@ TEST_F(PlayerServerTest, ServerFieldsAndTheGlowBugColour) {
     main->updateLastActive();
     EXPECT_TRUE(main->m_WaitingOnLastActiveSTS);
     EXPECT_EQ(sent(), std::vector<std::string>{"getLastActiveTime 42"});
+    main->m_LastActiveSTS = 5;
+    main->updateLastActiveHandler(playerServerList({rt::Value()}));
+    EXPECT_EQ(main->m_LastActiveSTS, 5);
+    EXPECT_TRUE(main->m_WaitingOnLastActiveSTS);
+    main->updateLastActiveHandler(playerServerList({rt::Value(), rt::Value(1699990000)}));
+    EXPECT_EQ(main->m_LastActiveSTS, 1699990000);
+    EXPECT_FALSE(main->m_WaitingOnLastActiveSTS);
 }
 
 TEST_F(PlayerServerTest, SetActivePlanetAndPosition) {
