@@ -15,6 +15,7 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/CrystalSaveData.h"
+#include "generated/io2/EggSaveData.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
@@ -141,6 +142,10 @@ void Player::loadSavedData() {
             party[static_cast<std::size_t>(i)] = saved.toInt32();
     }
 
+    for (int32_t i = 0; i < record.m_BattleEggQueue->length(); ++i) {
+        if (auto egg = record.m_BattleEggQueue->recordAt<io2::EggSaveData>(i))
+            m_BattleEggQueue.push_back(std::make_shared<managers::vo::EggDataVO>(egg));
+    }
     for (int32_t i = 0; i < record.m_BattleCrystalQueue->length(); ++i) {
         if (auto crystal = record.m_BattleCrystalQueue->recordAt<io2::CrystalSaveData>(i))
             m_BattleCrystalQueue.push_back(std::make_shared<tracked::CrystalDataVO>(crystal));

@@ -80,6 +80,7 @@ public:
         return false;
     }
     void debugCompleteTutorial() override { m_Calls.emplace_back("debugCompleteTutorial"); }
+    void loadLevel(int32_t levelId) override { m_Calls.push_back("loadLevel " + std::to_string(levelId)); }
     void infoDialog(std::string_view title, std::string_view text) override {
         m_Calls.push_back("infoDialog " + std::string(title) + "|" + std::string(text));
     }

@@ -7,6 +7,8 @@
 #include "engine/DDLArray.h"
 #include "engine/DDLRegistry.h"
 #include "engine/IsoVec.h"
+#include "generated/io2/CrystalSaveData.h"
+#include "generated/io2/EggSaveData.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
@@ -88,6 +90,8 @@ TEST_F(PlayerLoadTest, TablesAreRebuiltAndOnlyTheMainPlayerWritesRepairsBack) {
         record.setBattleStyle(2);
         record.setLastPlayTime(999000);
         record.m_PlanetPos->setX(3);
+        io2::EggSaveData::create(std::nullopt, record.m_BattleEggQueue);
+        io2::CrystalSaveData::create(std::nullopt, record.m_BattleCrystalQueue);
         record.setFirstTimePlayer(false);
         engine::DDLRegistry::collectDirtyEnvelopes();
         m_LoadedEvents = 0;
@@ -101,6 +105,8 @@ TEST_F(PlayerLoadTest, TablesAreRebuiltAndOnlyTheMainPlayerWritesRepairsBack) {
         EXPECT_EQ(player->m_PartyPetIds[0][2], 7);
         EXPECT_EQ(record.getPartyLength(), 2);
         EXPECT_EQ(player->homeworldExpansions, (std::vector<int32_t>{12, 15}));
+        EXPECT_EQ(player->m_BattleEggQueue.size(), 1u);
+        EXPECT_EQ(player->m_BattleCrystalQueue.size(), 1u);
         EXPECT_EQ(player->planetPos->x, 3);
         EXPECT_EQ(player->m_LastLoggedInTime, 999000);
         EXPECT_EQ(player->homeLevelID, game::Player::kDefaultHomeLevelId);
