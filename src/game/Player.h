@@ -1057,6 +1057,36 @@ public:
     // ---- end pets ----
 
     // ================================================================
+    // ---- reward handlers (rewards) ----
+    // ================================================================
+
+    // ---- end rewards ----
+
+    // ================================================================
+    // ---- battle egg and crystal queues, gifts and referral rewards (queues) ----
+    // ================================================================
+
+    // ---- end queues ----
+
+    // ================================================================
+    // ---- tournament and challenge records, player-against-player records, replays, medals, lunar jacking (competition) ----
+    // ================================================================
+
+    // ---- end competition ----
+
+    // ================================================================
+    // ---- chat, alliance and account state; parties and battle start options (social) ----
+    // ================================================================
+
+    // ---- end social ----
+
+    // ================================================================
+    // ---- campaign progress and star ratings, breeding history, special events and promotions (campaign) ----
+    // ================================================================
+
+    // ---- end campaign ----
+
+    // ================================================================
     // Fields. Public as the game's other subsystems read and write them
     // directly; the ones given their defaults by construction first.
     // ================================================================
@@ -1189,6 +1219,21 @@ public:
     // ---- fields: pets ----
     // ---- end fields: pets ----
 
+    // ---- fields: rewards ----
+    // ---- end fields: rewards ----
+
+    // ---- fields: queues ----
+    // ---- end fields: queues ----
+
+    // ---- fields: competition ----
+    // ---- end fields: competition ----
+
+    // ---- fields: social ----
+    // ---- end fields: social ----
+
+    // ---- fields: campaign ----
+    // ---- end fields: campaign ----
+
 private:
     // ---- private helpers of the topics ----
 
@@ -1253,6 +1298,21 @@ private:
     std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
                                                        bool keepBusy, int32_t partyId) const;
     // ---- end private: pets ----
+
+    // ---- private: rewards ----
+    // ---- end private: rewards ----
+
+    // ---- private: queues ----
+    // ---- end private: queues ----
+
+    // ---- private: competition ----
+    // ---- end private: competition ----
+
+    // ---- private: social ----
+    // ---- end private: social ----
+
+    // ---- private: campaign ----
+    // ---- end private: campaign ----
 };
 
 } // namespace game

@@ -238,6 +238,21 @@ public:
     virtual void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason);
     // ---- end pets ----
 
+    // ---- rewards ----
+    // ---- end rewards ----
+
+    // ---- queues ----
+    // ---- end queues ----
+
+    // ---- competition ----
+    // ---- end competition ----
+
+    // ---- social ----
+    // ---- end social ----
+
+    // ---- campaign ----
+    // ---- end campaign ----
+
 protected:
     // Logs a call the default cannot answer ("PlayerServices" channel).
     static void logUnanswered(std::string_view what);

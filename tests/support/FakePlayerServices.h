@@ -329,6 +329,21 @@ public:
                           std::to_string(count) + " " + std::string(reason));
     }
     // ---- end pets ----
+
+    // ---- rewards ----
+    // ---- end rewards ----
+
+    // ---- queues ----
+    // ---- end queues ----
+
+    // ---- competition ----
+    // ---- end competition ----
+
+    // ---- social ----
+    // ---- end social ----
+
+    // ---- campaign ----
+    // ---- end campaign ----
 };
 
 } // namespace vex::test
