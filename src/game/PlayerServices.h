@@ -251,6 +251,9 @@ public:
     // ---- end social ----
 
     // ---- campaign ----
+    // Events: the promotion level of a store item's list of conditions
+    // ("m_Conditions"). Default: 0.
+    virtual int32_t getPromotionLevel(const rt::Value& conditions);
     // ---- end campaign ----
 
 protected:

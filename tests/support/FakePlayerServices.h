@@ -343,6 +343,12 @@ public:
     // ---- end social ----
 
     // ---- campaign ----
+    // Every list of conditions has this promotion level.
+    int32_t m_PromotionLevel = 0;
+    int32_t getPromotionLevel(const rt::Value&) override {
+        m_Calls.push_back("getPromotionLevel");
+        return m_PromotionLevel;
+    }
     // ---- end campaign ----
 };
 
