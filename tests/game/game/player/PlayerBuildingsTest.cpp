@@ -713,3 +713,20 @@ TEST_F(PlayerBuildingsPetsTest, ThePartysPetsTakeTheirDefinitionsShipRoom) {
 }
 
 } // namespace
+
+// Selling and removing pets (the queues topic's rules, on this fixture's housed pets).
+TEST_F(PlayerBuildingsPetsTest, CryoPetMayGoWithThreeHousedOthersNeedFour) {
+    EXPECT_FALSE(m_Player->canRemovePet(*addPet(9, 11)));
+    auto frozen = addPet(1, 11);
+    frozen->setInCryo(true);
+    auto other = addPet(2, 11);
+    EXPECT_TRUE(m_Player->canSellEgg());
+    EXPECT_FALSE(m_Player->canSellPet());
+    addPet(3, 12);
+    EXPECT_TRUE(m_Player->canSellPet());
+    house(kHabitat, {1, 2, 3});
+    EXPECT_TRUE(m_Player->canRemovePet(*frozen));
+    EXPECT_FALSE(m_Player->canRemovePet(*other));
+    house(kHabitat, {9});
+    EXPECT_TRUE(m_Player->canRemovePet(*other));
+}
