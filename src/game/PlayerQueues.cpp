@@ -128,7 +128,8 @@ std::shared_ptr<tracked::CrystalDataVO> Player::getFirstCrystalData() const {
     return nullptr;
 }
 
-std::shared_ptr<tracked::CrystalDataVO> Player::addCrystalToBattleQueue(const tracked::CrystalDataVO& crystal) {
+std::shared_ptr<tracked::CrystalDataVO>
+Player::addCrystalToBattleQueue(const tracked::CrystalDataVO& crystal) {
     auto entry = getFirstFreeCrystalData();
     if (!entry) {
         std::shared_ptr<io2::CrystalSaveData> record;

@@ -58,9 +58,9 @@ int32_t Player::giftSlotCountQueues() const {
     const auto& gifts = *m_PlayerSaveData->m_GiftSaveData;
     const double value = Macro::getVal("GiftUpgradeValues", gifts.getGiftUpgradeLevel(), 0);
     // Never past the saved slot lists, whatever the tuning says.
-    const int32_t count = std::min(io2::PlayerGiftSaveData::usableSlotCount(static_cast<int32_t>(value)),
-                                   std::min(gifts.m_GivenGiftPlayerId->length(),
-                                            gifts.m_GivenGiftTimeStamp->length()));
+    const int32_t count =
+        std::min(io2::PlayerGiftSaveData::usableSlotCount(static_cast<int32_t>(value)),
+                 std::min(gifts.m_GivenGiftPlayerId->length(), gifts.m_GivenGiftTimeStamp->length()));
     return std::max(count, 0);
 }
 
@@ -70,7 +70,8 @@ bool Player::canGiveGift(int32_t playerId) {
     if (!m_PlayerSaveData || !m_PlayerSaveData->m_GiftSaveData)
         return false;
     const auto& gifts = *m_PlayerSaveData->m_GiftSaveData;
-    if (gifts.m_GivenGiftPlayerId->length() > 0 && playerQueuesGiftsSlot(*gifts.m_GivenGiftPlayerId, 0) != 0 &&
+    if (gifts.m_GivenGiftPlayerId->length() > 0 &&
+        playerQueuesGiftsSlot(*gifts.m_GivenGiftPlayerId, 0) != 0 &&
         std::fabs(managers::TimeManager::getServerTime() -
                   static_cast<double>(playerQueuesGiftsSlot(*gifts.m_GivenGiftTimeStamp, 0))) >
             kGiftDailyResetSeconds)
@@ -166,7 +167,8 @@ int32_t Player::getGiftsUpgradeLevel() const {
 
 void Player::addReceivedStargemsFromGiftsCount(int32_t amount) {
     if (m_PlayerSaveData)
-        m_PlayerSaveData->setMaxStargemsFromGiftsPerDay(m_PlayerSaveData->getMaxStargemsFromGiftsPerDay() + amount);
+        m_PlayerSaveData->setMaxStargemsFromGiftsPerDay(m_PlayerSaveData->getMaxStargemsFromGiftsPerDay() +
+                                                        amount);
 }
 
 void Player::resetReceivedStargemsFromGiftsCount() {

@@ -254,8 +254,8 @@ public:
     // Loot: the id of the egg loot of that monster; -1 when there is none.
     virtual int32_t getBreedEggLootIdByMonsterId(int32_t monsterId);
     // HUD: the new-egg dialog (onClose runs when it closes) and the new-crystal dialog.
-    virtual void newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view source,
-                                    std::function<void()> onClose);
+    virtual void newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg,
+                                    std::string_view source, std::function<void()> onClose);
     virtual void newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>& crystal);
     // Buildings: whether an incubator can take the egg. Default: true.
     virtual bool hasIncubatorForEgg(const std::shared_ptr<managers::vo::EggDataVO>& egg);

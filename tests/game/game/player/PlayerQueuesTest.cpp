@@ -31,7 +31,8 @@ protected:
               {"GiftStargemThresholdsByLevel", {{1, 2}, {10, 3}}}});
         m_Player = makeLoadedMainPlayer();
         m_Player->playerID = 42;
-        recordEvents(*m_Player, {Player::kEventNewBattleEgg, Player::kEventGiveGift, Player::kEventRecievedGift});
+        recordEvents(*m_Player,
+                     {Player::kEventNewBattleEgg, Player::kEventGiveGift, Player::kEventRecievedGift});
         m_Services->m_EggLootId = 70;
     }
     void TearDown() override {
@@ -51,10 +52,9 @@ protected:
         gifts().m_GivenGiftTimeStamp->setAt(slot, rt::Value(time));
     }
     int32_t countCalls(std::string_view prefix) const {
-        return static_cast<int32_t>(std::count_if(m_Services->m_Calls.begin(), m_Services->m_Calls.end(),
-                                                  [prefix](const std::string& call) {
-                                                      return call.rfind(prefix, 0) == 0;
-                                                  }));
+        return static_cast<int32_t>(
+            std::count_if(m_Services->m_Calls.begin(), m_Services->m_Calls.end(),
+                          [prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
     }
     static std::shared_ptr<engine::RewardTag> gameVarReward(double value) {
         auto reward = std::make_shared<engine::RewardTag>();
@@ -94,7 +94,8 @@ TEST_F(PlayerQueuesTest, EggsReuseTheFirstFreeEntryAndShowTheLastOccupied) {
     ASSERT_EQ(m_Player->m_BattleEggQueue.size(), 5u);
     EXPECT_EQ(m_Player->m_BattleEggQueue[4], grown);
     ASSERT_EQ(m_Player->m_PlayerSaveData->m_BattleEggQueue->length(), 5);
-    EXPECT_EQ(m_Player->m_PlayerSaveData->m_BattleEggQueue->recordAt<io2::EggSaveData>(4), grown->getSaveData());
+    EXPECT_EQ(m_Player->m_PlayerSaveData->m_BattleEggQueue->recordAt<io2::EggSaveData>(4),
+              grown->getSaveData());
     EXPECT_EQ(grown->getSaveData()->getMonsterId(), 11);
 }
 
@@ -190,7 +191,8 @@ TEST_F(PlayerQueuesTest, DailyResetClearsSlotsAndStarGemsOnlyAfter72000Seconds) 
         give(2, 19, row.givenAt);
         m_Player->addReceivedStargemsFromGiftsCount(7);
         EXPECT_EQ(m_Player->canGiveGift(5), row.cleared);
-        EXPECT_EQ(slots(), row.cleared ? (std::vector<int32_t>{0, 0, 0}) : (std::vector<int32_t>{17, 18, 19}));
+        EXPECT_EQ(slots(),
+                  row.cleared ? (std::vector<int32_t>{0, 0, 0}) : (std::vector<int32_t>{17, 18, 19}));
         EXPECT_EQ(m_Player->m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), row.cleared ? 0 : 7);
     }
 }
