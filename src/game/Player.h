@@ -55,6 +55,17 @@ namespace io2 {
 class ItemSaveData;
 }
 
+// ---- forward declarations: queues ----
+namespace engine {
+class MonsterTag;
+class RewardTag;
+} // namespace engine
+namespace managers::vo {
+class EggDataVO;
+struct ReferralRewardTag;
+} // namespace managers::vo
+// ---- end forward declarations: queues ----
+
 // ---- forward declarations: stats ----
 namespace io2 {
 class EvoItemSaveData;
@@ -1079,6 +1090,66 @@ public:
     // ---- battle egg and crystal queues, gifts and referral rewards (queues) ----
     // ================================================================
 
+    // ---- battle egg and crystal queues ----
+    // Queue entries wrap save records and are never removed: a free entry
+    // (monster or element -1) is reset in place and reused by the next add.
+    std::shared_ptr<managers::vo::EggDataVO> addEggToBattleEggQueue(int32_t monsterId);
+    // The occupied egg entry with the highest index, or null.
+    std::shared_ptr<managers::vo::EggDataVO> getFirstEggData() const;
+    bool hasBattleEgg() const;
+    bool checkBattleEggQueueWithoutWindow() const;
+    // Opens the dialog of the next waiting egg; false when none waits.
+    bool checkBattleEggQueue();
+    void removeEggFromBattleEggQueue(const std::shared_ptr<managers::vo::EggDataVO>& egg);
+    // Pays out the egg's value; the entry stays occupied (the caller frees it).
+    void sellEgg(const managers::vo::EggDataVO& egg);
+    void sellEggByMonsterTag(const std::shared_ptr<const engine::MonsterTag>& tag);
+    // Copies the crystal into the queue and returns the queue's own entry.
+    std::shared_ptr<tracked::CrystalDataVO> addCrystalToBattleQueue(const tracked::CrystalDataVO& crystal);
+    std::shared_ptr<tracked::CrystalDataVO> getFirstCrystalData() const;
+    bool hasBattleCrystal() const;
+    // Whether that very object is an entry of the queue.
+    bool isCrystalInQueue(const std::shared_ptr<tracked::CrystalDataVO>& crystal) const;
+    bool checkBattleCrystalQueue();
+    void removeCrystalFromBattleEggQueue(const std::shared_ptr<tracked::CrystalDataVO>& crystal);
+    bool canSellPet() const;
+    bool canSellEgg() const;
+    // A pet in cryo storage may go while 3 pets stay housed, any other needs 4.
+    bool canRemovePet(const engine::Pet& pet) const;
+
+    // ---- gifts given, star gems received, reward gifts ----
+    static constexpr int32_t kGiftDailyResetSeconds = 72000;
+    static constexpr std::string_view kReferralGiftGiverName = "referral_gift_giver";
+    bool canGiveGift(int32_t playerId);
+    void addGivenGiftToPlayer(int32_t playerId);
+    void removeGivenGiftToPlayer(int32_t playerId);
+    bool hasSentGiftToPlayer(int32_t playerId) const;
+    // Frees every slot and resets the star gems received.
+    void wipeSavedGivenGifts();
+    int32_t getTotalGiftsLeftToGive() const;
+    int32_t getTotalGiftsGiven() const;
+    int32_t getGiftsUpgradeLevel() const;
+    void addReceivedStargemsFromGiftsCount(int32_t amount);
+    void resetReceivedStargemsFromGiftsCount();
+    bool hasReceivedMaxStargemsFromGifts() const;
+    int32_t getGiftsReceievedCount() const;
+    // One gift fewer to unbox (never below 0).
+    void unboxOneGift();
+    // info's optional keys: "timeAdded", "subsortOrder", "giverName",
+    // "otherPlayerId", "populateGifts".
+    void addRewardGift(int32_t giftSource, const engine::RewardTag& reward, const rt::Value& info);
+    void removeRewardGift(const std::string& uniqueId);
+
+    // ---- referral ----
+    void addReferringReward(const managers::vo::ReferralRewardTag& tag, int32_t referredPlayerId);
+    void addReferredReward(const managers::vo::ReferralRewardTag& tag);
+    bool getWasReferred() const;
+    int32_t getReferringPlayerId() const;
+    void setReferringPlayerId(int32_t id);
+    void setReferralWindowOpen();
+    void setReferralWindowClosed();
+    bool getReferralWindowOpen() const;
+
     // ---- end queues ----
 
     // ================================================================
@@ -1383,6 +1454,15 @@ private:
     // ---- end private: rewards ----
 
     // ---- private: queues ----
+    std::shared_ptr<managers::vo::EggDataVO> getFirstFreeEggData() const;
+    std::shared_ptr<tracked::CrystalDataVO> getFirstFreeCrystalData() const;
+    // The gift slots usable today (the gift upgrade's tuning value).
+    int32_t giftSlotCountQueues() const;
+    void increaseGiftCountStat();
+    void addReferralGiftsQueues(const managers::vo::ReferralRewardTag& tag, int32_t giftSource,
+                                int32_t otherPlayerId);
+    // Dispatches a data-less event on the main player (none without one).
+    static void dispatchOnMainPlayerQueues(std::string_view type);
     // ---- end private: queues ----
 
     // ---- private: competition ----
