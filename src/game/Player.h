@@ -87,6 +87,14 @@ struct JournalProgressVO;
 }
 // ---- end forward declarations: stats ----
 
+// ---- forward declarations: competition ----
+namespace io2 {
+class MPTournamentSaveData;
+class ReplayData;
+class TournamentSaveData;
+} // namespace io2
+// ---- end forward declarations: competition ----
+
 // ---- forward declarations: campaign ----
 namespace io2 {
 class CampaignPlanetProgressSaveData;
@@ -1156,6 +1164,63 @@ public:
     // ---- tournament and challenge records, player-against-player records, replays, medals, lunar jacking (competition) ----
     // ================================================================
 
+    // ---- tournament records ----
+    // The record of the tournament (first in list order); null when there is none.
+    std::shared_ptr<io2::TournamentSaveData> getTournamentData(int32_t id) const;
+    // A new record of the tournament; when one exists, logs and hands it back.
+    std::shared_ptr<io2::TournamentSaveData> addTournamentData(int32_t id);
+    void nukeTournamentData();
+    std::shared_ptr<io2::MPTournamentSaveData> getMPTournamentData(int32_t eventId) const;
+    std::shared_ptr<io2::MPTournamentSaveData> addMPTournamentData(int32_t eventId);
+    // Destroys the records of events that are no longer current (nothing
+    // while the tournament service has no map of current events).
+    void cleanMPTournamentData();
+    // Removes and destroys every multiplayer record.
+    void nukeMPTournamentData();
+    bool isLosingTournament() const;
+    // Own score strictly below the other alliance's, once an eighth of the challenge time has passed.
+    bool isLosingAllianceChallenge() const;
+    bool isLosingChallenge() const;
+    uint32_t getLastTournamentStartNotifyT() const;
+    void setLastTournamentStartNotifyT(uint32_t value);
+    uint32_t getLastTournamentSignupNotifyT() const;
+    void setLastTournamentSignupNotifyT(uint32_t value);
+    int32_t getLastChallengeId() const;
+    void setLastChallengeId(int32_t id);
+
+    // ---- player-against-player records, replays and medals ----
+    using BattleLogRecordPtr = std::shared_ptr<vo::BattleLogRecordVO>;
+    using OffensiveRecordsCallback = std::function<void(const std::vector<BattleLogRecordPtr>& records)>;
+    static constexpr int32_t kOffensiveBattlesCount = 32;
+    // Calls back with the cached records (newest first) once those of every
+    // id in offensiveBattles are loaded: at once when all are cached. Every
+    // caller waiting on the server is answered once.
+    void getOffensiveRecords(OffensiveRecordsCallback callback);
+    BattleLogRecordPtr getOffensiveRecord(int32_t battleId) const;
+    // The battle goes to slot 0; the one in the last slot drops out with its revenge mark.
+    void addOffensiveRecord(int32_t battleId);
+    const std::vector<BattleLogRecordPtr>& offensiveRecords() const { return m_OffensiveRecords; }
+    int32_t getUnseenReplaysCount() const { return m_UnseenReplaysCount; }
+    void clearReplay(int32_t battleId);
+    bool isReplayRevenged(int32_t battleId) const;
+    void markReplayRevenge(int32_t battleId);
+    bool canPvP() const;
+    int32_t getMedals() const;
+    std::string getMedalsText() const;
+
+    // ---- lunar jacking ----
+    // The most the farm habitats hold, and what the buildings hold now.
+    int32_t getHabitatLunarMax() const;
+    int32_t getHabitatLunar() const;
+    // What may be taken of the habitats' and of the stored lunar, for the offset.
+    int32_t getHabitatLunarJackAmount(double offset) const;
+    int32_t getStorageLunarJackAmount(double offset) const;
+    // "lunarJackIdlePercent" after more than two days away, else 1.
+    double idlePercentage() const;
+    // What this player (the attacker) may take from target, capped by both
+    // levels; below 3 nothing.
+    int32_t getLunarJackAmount(const Player& target) const;
+
     // ---- end competition ----
 
     // ================================================================
@@ -1377,6 +1442,10 @@ public:
     // ---- end fields: queues ----
 
     // ---- fields: competition ----
+    // The callers of getOffensiveRecords waiting on the server, and the
+    // fetches still out (m_OffensiveRecords is the cache, newest first).
+    std::vector<OffensiveRecordsCallback> m_OffensiveSearchCallbacks;
+    int32_t m_OffensiveFetchesPending = 0;
     // ---- end fields: competition ----
 
     // ---- fields: social ----
@@ -1466,6 +1535,11 @@ private:
     // ---- end private: queues ----
 
     // ---- private: competition ----
+    void onRecordsLoaded(const std::vector<BattleLogRecordPtr>& records);
+    void onOffensiveFriendInfoLoaded();
+    std::shared_ptr<io2::ReplayData> getReplay(int32_t battleId) const;
+    std::shared_ptr<io2::ReplayData> getBlankReplayData();
+    std::shared_ptr<io2::ReplayData> createReplayData();
     // ---- end private: competition ----
 
     // ---- private: social ----

@@ -40,6 +40,12 @@ namespace engine {
 class Pet;
 }
 
+// ---- forward declarations: competition ----
+namespace game::vo {
+class BattleLogRecordVO;
+}
+// ---- end forward declarations: competition ----
+
 // ---- forward declarations: queues ----
 namespace managers::vo {
 class EggDataVO;
@@ -267,6 +273,38 @@ public:
     // ---- end queues ----
 
     // ---- competition ----
+    using BattleLogRecords = std::vector<std::shared_ptr<vo::BattleLogRecordVO>>;
+    using BattleLogRecordsCallback = std::function<void(const BattleLogRecords& records)>;
+    // The scores of a running alliance challenge.
+    struct AllianceChallengeState {
+        double m_AllianceId0 = 0;
+        double m_AllianceId1 = 0;
+        double m_Points0 = 0;
+        double m_Points1 = 0;
+    };
+
+    // Player-against-player play: the battle-log records of those battle
+    // ids, unknown ids left out. Default: sends "getBattleRecords" and builds
+    // the records from the reply (none on a reply without a list).
+    virtual void getBattleRecords(const std::vector<int32_t>& battleIds, BattleLogRecordsCallback callback);
+    // Player-against-player play: loads both players' public information into
+    // the records, then calls back. Default: calls back at once.
+    virtual void loadReplayPlayerInfo(const BattleLogRecords& records, std::function<void()> callback);
+    // Multiplayer tournaments: whether the player is losing a running event. Default: false.
+    virtual bool isLosingAnyTournament();
+    // Multiplayer tournaments: the ids of the current events; nullopt while
+    // the tournament service holds no map yet. Default: nullopt.
+    virtual std::optional<std::vector<int32_t>> currentTournamentEventIds();
+    // Alliances: the running challenge of the player's alliance. Defaults:
+    // not in a challenge, no time passed, no state, alliance 0, no points.
+    virtual bool isInAllianceChallenge();
+    virtual double getChallengeTimeCompletedNormalized();
+    virtual std::optional<AllianceChallengeState> getChallengeState();
+    virtual double playerAllianceId();
+    virtual double getChallengePendingPointsForAlliance(double allianceId);
+    // Buildings: the lunar the building holds now, and the most it can hold. Defaults: 0.
+    virtual double getBuildingHarvest(const std::shared_ptr<engine::Tile>& tile);
+    virtual double getBuildingHarvestMax(const std::shared_ptr<engine::Tile>& tile);
     // ---- end competition ----
 
     // ---- social ----

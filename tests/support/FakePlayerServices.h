@@ -10,8 +10,12 @@
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "rt/lang/Value.h"
 
+// For the competition section.
+#include "game/vo/BattleLogRecordVO.h"
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -366,6 +370,51 @@ public:
     // ---- end queues ----
 
     // ---- competition ----
+    // Battle-record requests wait in m_BattleRecordRequests (ids, callback);
+    // the other answers come from the members.
+    std::vector<std::pair<std::vector<int32_t>, BattleLogRecordsCallback>> m_BattleRecordRequests;
+    bool m_LosingAnyTournament = false;
+    std::optional<std::vector<int32_t>> m_CurrentTournamentEventIds;
+    bool m_InAllianceChallenge = false;
+    double m_ChallengeTimeCompleted = 0;
+    std::optional<AllianceChallengeState> m_ChallengeState;
+    double m_PlayerAllianceId = 0;
+    std::map<double, double> m_PendingAlliancePoints;
+    std::map<const engine::Tile*, double> m_BuildingHarvest;
+    std::map<const engine::Tile*, double> m_BuildingHarvestMax;
+
+    void getBattleRecords(const std::vector<int32_t>& battleIds, BattleLogRecordsCallback callback) override {
+        std::string line = "getBattleRecords";
+        for (const int32_t id : battleIds)
+            line += " " + std::to_string(id);
+        m_Calls.push_back(line);
+        m_BattleRecordRequests.emplace_back(battleIds, std::move(callback));
+    }
+    void loadReplayPlayerInfo(const BattleLogRecords& records, std::function<void()> callback) override {
+        m_Calls.push_back("loadReplayPlayerInfo " + std::to_string(records.size()));
+        if (callback)
+            callback();
+    }
+    bool isLosingAnyTournament() override { return m_LosingAnyTournament; }
+    std::optional<std::vector<int32_t>> currentTournamentEventIds() override {
+        return m_CurrentTournamentEventIds;
+    }
+    bool isInAllianceChallenge() override { return m_InAllianceChallenge; }
+    double getChallengeTimeCompletedNormalized() override { return m_ChallengeTimeCompleted; }
+    std::optional<AllianceChallengeState> getChallengeState() override { return m_ChallengeState; }
+    double playerAllianceId() override { return m_PlayerAllianceId; }
+    double getChallengePendingPointsForAlliance(double allianceId) override {
+        const auto found = m_PendingAlliancePoints.find(allianceId);
+        return found == m_PendingAlliancePoints.end() ? 0 : found->second;
+    }
+    double getBuildingHarvest(const std::shared_ptr<engine::Tile>& tile) override {
+        const auto found = m_BuildingHarvest.find(tile.get());
+        return found == m_BuildingHarvest.end() ? 0 : found->second;
+    }
+    double getBuildingHarvestMax(const std::shared_ptr<engine::Tile>& tile) override {
+        const auto found = m_BuildingHarvestMax.find(tile.get());
+        return found == m_BuildingHarvestMax.end() ? 0 : found->second;
+    }
     // ---- end competition ----
 
     // ---- social ----
