@@ -350,7 +350,9 @@ public:
         m_Calls.push_back("globalChatUnmutePlayer " + std::to_string(playerId));
     }
     int32_t allianceNewMessageCount() override { return m_AllianceNewMessageCount; }
-    bool tournamentEventOpenToPlayer(int32_t eventId) override { return m_OpenTournamentEvents.count(eventId) > 0; }
+    bool tournamentEventOpenToPlayer(int32_t eventId) override {
+        return m_OpenTournamentEvents.count(eventId) > 0;
+    }
     // ---- end social ----
 
     // ---- campaign ----
