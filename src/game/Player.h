@@ -95,6 +95,12 @@ class TournamentSaveData;
 } // namespace io2
 // ---- end forward declarations: competition ----
 
+// ---- forward declarations: social ----
+namespace io2 {
+class MPTournamentSaveData;
+}
+// ---- end forward declarations: social ----
+
 // ---- forward declarations: campaign ----
 namespace io2 {
 class CampaignPlanetProgressSaveData;
@@ -1227,6 +1233,71 @@ public:
     // ---- chat, alliance and account state; parties and battle start options (social) ----
     // ================================================================
 
+    // ---- global chat: reported messages (a ring of 16) and muted players ----
+    static constexpr int32_t kReportedChatMessageCount = 16;
+    // Sends "flagGlobalChatMessage" (the reply goes to the callback) and
+    // records the report at once, whatever the reply.
+    void reportGlobalChatMessage(int32_t messageId, std::function<void(const rt::ArrayPtr&)> callback);
+    // False while the message is among the last 16 reported.
+    bool canReportGlobalChatMessage(int32_t messageId) const;
+    // Appends the id (duplicates kept) and hides the player's messages.
+    void mutePlayer(int32_t playerId);
+    // Removes every occurrence, showing the messages again once per occurrence.
+    void unmutePlayer(int32_t playerId);
+    bool isPlayerMuted(int32_t playerId) const;
+    // The unread alliance messages.
+    int32_t getNewChatMessages() const;
+
+    // ---- alliance and account state (the save record's fields; neutral without one) ----
+    int32_t getLastAllianceId() const;
+    void setLastAllianceId(int32_t id);
+    int32_t getLastAllianceRank() const;
+    void setLastAllianceRank(int32_t rank);
+    double getLastAllianceMsgViewTime() const;
+    void setLastAllianceMsgViewTime(double time);
+    int32_t getDailyBonusCount() const;
+    // True while the prompt was last answered for another build than this one.
+    bool canViewRateAppDialog() const;
+    std::string getRateAppLastVersion() const;
+    void setNewRateAppLastVersion(const std::string& version);
+
+    // ---- home-world expansions (store item ids, in order of purchase) ----
+    static constexpr int32_t kMaxHomeworldExpansions = 16;
+    // Records a new expansion once; a 17th different one is refused and logged
+    // (the saved list has 16 slots).
+    void setHomeworldExpansion(int32_t storeItemId);
+    int32_t getHomeworldExpansionCount() const;
+    bool hasHomeworldExpansion(int32_t storeItemId) const;
+
+    // ---- party placement and readiness ----
+    // The slot order of automatic placement.
+    static constexpr std::array<int32_t, kMaxPetsInParty> s_AutoFillOrder{4, 5, 3, 1, 2, 0};
+    // The slot list of the party itself; null for an unknown party.
+    std::array<int32_t, kMaxPetsInParty>* getPartyIds(int32_t partyId);
+    // The first slot of the party holding the pet index; -1 for index -1 or none.
+    int32_t getPartySlotFromPet(int32_t petIndex, int32_t partyId) const;
+    bool petInParty(int32_t petIndex, int32_t partyId) const;
+    void removeFromParty(int32_t petIndex, int32_t partyId);
+    // Places the pet in the first empty slot of s_AutoFillOrder and returns
+    // it; -1 when the pet is already there or the party is full.
+    int32_t autoPlacePetInParty(int32_t petIndex, int32_t partyId);
+    bool partyMonsterInBreeding(int32_t partyId) const;
+    // The tournament party needs all six slots; the default party a pet that
+    // is neither breeding nor fusing; the other parties any pet.
+    bool partyCanBattle(int32_t partyId) const;
+    // createPartyAsPets of the party's own slot list, as monsters.
+    std::vector<std::shared_ptr<engine::Monster>> createPartyAsMonsters(bool keepBusy, int32_t partyId) const;
+
+    // ---- tournament parties (one per tournament event entered) ----
+    // The event's saved party (six -1 without one), also copied into the
+    // tournament party.
+    std::array<int32_t, kMaxPetsInParty> getTournamentPartyIds(int32_t eventId);
+    // Writes the slot of the event's saved party, creating its record first.
+    void setTournamentParty(int32_t slot, int32_t petIndex, int32_t eventId);
+    // The saved parties of the events still open to the player, one after
+    // the other, empty slots included.
+    std::vector<int32_t> getAllTournamentPetIds() const;
+
     // ---- end social ----
 
     // ================================================================
@@ -1543,6 +1614,8 @@ private:
     // ---- end private: competition ----
 
     // ---- private: social ----
+    // The event's saved tournament record; null without one (or a save record).
+    io2::MPTournamentSaveData* findTournamentPartyRecord(int32_t eventId) const;
     // ---- end private: social ----
 
     // ---- private: campaign ----

@@ -308,6 +308,14 @@ public:
     // ---- end competition ----
 
     // ---- social ----
+    // Global chat: hide or show again a player's messages.
+    virtual void globalChatMutePlayer(int32_t playerId);
+    virtual void globalChatUnmutePlayer(int32_t playerId);
+    // Alliances: the number of unread alliance messages. Default: 0.
+    virtual int32_t allianceNewMessageCount();
+    // Tournaments: whether the event exists, is neither finished nor
+    // closing, and the player is registered for it. Default: false.
+    virtual bool tournamentEventOpenToPlayer(int32_t eventId);
     // ---- end social ----
 
     // ---- campaign ----

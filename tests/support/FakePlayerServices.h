@@ -418,6 +418,19 @@ public:
     // ---- end competition ----
 
     // ---- social ----
+    int32_t m_AllianceNewMessageCount = 0;
+    // Tournament events open to the player.
+    std::set<int32_t> m_OpenTournamentEvents;
+    void globalChatMutePlayer(int32_t playerId) override {
+        m_Calls.push_back("globalChatMutePlayer " + std::to_string(playerId));
+    }
+    void globalChatUnmutePlayer(int32_t playerId) override {
+        m_Calls.push_back("globalChatUnmutePlayer " + std::to_string(playerId));
+    }
+    int32_t allianceNewMessageCount() override { return m_AllianceNewMessageCount; }
+    bool tournamentEventOpenToPlayer(int32_t eventId) override {
+        return m_OpenTournamentEvents.count(eventId) > 0;
+    }
     // ---- end social ----
 
     // ---- campaign ----
