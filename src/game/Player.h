@@ -76,6 +76,15 @@ struct JournalProgressVO;
 }
 // ---- end forward declarations: stats ----
 
+// ---- forward declarations: rewards ----
+namespace engine {
+class RewardTag;
+}
+namespace game::vo {
+struct UnclaimedRewardVO;
+}
+// ---- end forward declarations: rewards ----
+
 namespace game {
 
 class CustomEvent;
@@ -1060,6 +1069,16 @@ public:
     // ---- reward handlers (rewards) ----
     // ================================================================
 
+    // Registers the three reward handlers with the loot service (game
+    // variables, loot items, every other kind claimed here) and keeps their
+    // ids; only the main player does, and only once until cleanup.
+    void registerLootHandler();
+    // Each answers true when the reward is claimed: its effect took place
+    // (or it can never take place, such as an unknown loot id).
+    bool onGameVarRewardHandler(const vo::UnclaimedRewardVO& reward);
+    bool onLootRewardHandler(const vo::UnclaimedRewardVO& reward);
+    bool onMiscRewardHandler(const vo::UnclaimedRewardVO& reward);
+
     // ---- end rewards ----
 
     // ================================================================
@@ -1300,6 +1319,17 @@ private:
     // ---- end private: pets ----
 
     // ---- private: rewards ----
+    bool rewardsPlaceTile(const vo::UnclaimedRewardVO& reward);
+    bool rewardsInstantUpgrade(const engine::RewardTag& tag);
+    bool rewardsDeliverCrystal(const engine::RewardTag& tag);
+    bool rewardsGrantRecipe(const engine::RewardTag& tag);
+    bool rewardsGrantTalisman(const engine::RewardTag& tag);
+    // A talisman of the recipe for the main player, shown in its dialog.
+    void rewardsTalismanFromRecipe(int32_t recipeId);
+    // The battle egg and crystal queues' entry points.
+    void rewardsQueueEgg(int32_t monsterId);
+    std::shared_ptr<tracked::CrystalDataVO>
+    rewardsQueueCrystal(const std::shared_ptr<tracked::CrystalDataVO>& crystal);
     // ---- end private: rewards ----
 
     // ---- private: queues ----
