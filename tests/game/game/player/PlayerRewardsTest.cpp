@@ -7,6 +7,7 @@
 #include "engine/IsoVec.h"
 #include "engine/LootTag.h"
 #include "engine/RewardTag.h"
+#include "engine/TalismanRecipeTag.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/vo/TimeLengthVO.h"
@@ -16,6 +17,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/ElementManager.h"
 #include "managers/GlobalDataManager.h"
+#include "managers/TalismanManager.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
@@ -89,6 +91,7 @@ protected:
         unclaimed.m_Source = "test";
         return unclaimed;
     }
+
 public:
     // Read by the matrix rows' checks.
     bool called(std::string_view line) const {
@@ -265,6 +268,37 @@ TEST_F(PlayerRewardsTest, TileGoesToItsPosOrNearestTheScreenCentre) {
     EXPECT_TRUE(called("calcValidBuildingPlacementIslands"));
     EXPECT_TRUE(called("nearestValidBuildingPlacement 0 0"));
     EXPECT_EQ(m_Player->buildTable.back()->posX, 4);
+}
+
+// A "recipe" loot for a rarity whose recipes are all owned gives a talisman of it.
+TEST_F(PlayerRewardsTest, RecipeLootWithEveryRecipeOwnedGivesATalisman) {
+    auto recipe = std::make_shared<engine::TalismanRecipeTag>();
+    recipe->id = 30;
+    recipe->name = "recipe_30";
+    recipe->m_Rarity = kRare;
+    recipe->m_RollRarity = 1;
+    auto recipes = rt::VectorObject::create(engine::TalismanRecipeTag::kAlias);
+    recipes->push(rt::Value(recipe));
+    auto table = rt::Object::create();
+    table->set(managers::TalismanManager::kDataKey, rt::Value(recipes));
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value(table));
+    bytes.setPosition(0);
+    managers::GlobalDataManager::readByteArray(bytes);
+    managers::TalismanManager::init();
+    auto loot = std::make_shared<engine::LootTag>();
+    loot->invenType = "recipe";
+    loot->m_ItemRarityId = kRare;
+    m_Services->m_LootTags[60] = loot;
+
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeLoot, 60)), "1:true");
+    EXPECT_TRUE(managers::TalismanManager::doesOwnRecipe(30));
+    EXPECT_TRUE(called("talismanRecipeDialog recipe"));
+    EXPECT_TRUE(m_Player->getTalismansList().empty());
+
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeLoot, 60)), "1:true");
+    EXPECT_EQ(m_Player->getTalismansList().size(), 1u);
+    EXPECT_TRUE(called("talismanDialog talisman"));
 }
 
 TEST_F(PlayerRewardsTest, AfterCleanupNoHandlerAnswers) {
