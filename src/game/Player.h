@@ -55,6 +55,17 @@ namespace io2 {
 class ItemSaveData;
 }
 
+// ---- forward declarations: queues ----
+namespace engine {
+class MonsterTag;
+class RewardTag;
+} // namespace engine
+namespace managers::vo {
+class EggDataVO;
+struct ReferralRewardTag;
+} // namespace managers::vo
+// ---- end forward declarations: queues ----
+
 // ---- forward declarations: stats ----
 namespace io2 {
 class EvoItemSaveData;
@@ -84,6 +95,18 @@ namespace game::vo {
 struct UnclaimedRewardVO;
 }
 // ---- end forward declarations: rewards ----
+// ---- forward declarations: campaign ----
+namespace io2 {
+class CampaignPlanetProgressSaveData;
+class PromotionSaveData;
+class SpecialEventSaveData;
+} // namespace io2
+namespace engine {
+class CampaignBattleTag;
+class CampaignPlanetTag;
+class DDLArray;
+} // namespace engine
+// ---- end forward declarations: campaign ----
 
 namespace game {
 
@@ -1085,6 +1108,66 @@ public:
     // ---- battle egg and crystal queues, gifts and referral rewards (queues) ----
     // ================================================================
 
+    // ---- battle egg and crystal queues ----
+    // Queue entries wrap save records and are never removed: a free entry
+    // (monster or element -1) is reset in place and reused by the next add.
+    std::shared_ptr<managers::vo::EggDataVO> addEggToBattleEggQueue(int32_t monsterId);
+    // The occupied egg entry with the highest index, or null.
+    std::shared_ptr<managers::vo::EggDataVO> getFirstEggData() const;
+    bool hasBattleEgg() const;
+    bool checkBattleEggQueueWithoutWindow() const;
+    // Opens the dialog of the next waiting egg; false when none waits.
+    bool checkBattleEggQueue();
+    void removeEggFromBattleEggQueue(const std::shared_ptr<managers::vo::EggDataVO>& egg);
+    // Pays out the egg's value; the entry stays occupied (the caller frees it).
+    void sellEgg(const managers::vo::EggDataVO& egg);
+    void sellEggByMonsterTag(const std::shared_ptr<const engine::MonsterTag>& tag);
+    // Copies the crystal into the queue and returns the queue's own entry.
+    std::shared_ptr<tracked::CrystalDataVO> addCrystalToBattleQueue(const tracked::CrystalDataVO& crystal);
+    std::shared_ptr<tracked::CrystalDataVO> getFirstCrystalData() const;
+    bool hasBattleCrystal() const;
+    // Whether that very object is an entry of the queue.
+    bool isCrystalInQueue(const std::shared_ptr<tracked::CrystalDataVO>& crystal) const;
+    bool checkBattleCrystalQueue();
+    void removeCrystalFromBattleEggQueue(const std::shared_ptr<tracked::CrystalDataVO>& crystal);
+    bool canSellPet() const;
+    bool canSellEgg() const;
+    // A pet in cryo storage may go while 3 pets stay housed, any other needs 4.
+    bool canRemovePet(const engine::Pet& pet) const;
+
+    // ---- gifts given, star gems received, reward gifts ----
+    static constexpr int32_t kGiftDailyResetSeconds = 72000;
+    static constexpr std::string_view kReferralGiftGiverName = "referral_gift_giver";
+    bool canGiveGift(int32_t playerId);
+    void addGivenGiftToPlayer(int32_t playerId);
+    void removeGivenGiftToPlayer(int32_t playerId);
+    bool hasSentGiftToPlayer(int32_t playerId) const;
+    // Frees every slot and resets the star gems received.
+    void wipeSavedGivenGifts();
+    int32_t getTotalGiftsLeftToGive() const;
+    int32_t getTotalGiftsGiven() const;
+    int32_t getGiftsUpgradeLevel() const;
+    void addReceivedStargemsFromGiftsCount(int32_t amount);
+    void resetReceivedStargemsFromGiftsCount();
+    bool hasReceivedMaxStargemsFromGifts() const;
+    int32_t getGiftsReceievedCount() const;
+    // One gift fewer to unbox (never below 0).
+    void unboxOneGift();
+    // info's optional keys: "timeAdded", "subsortOrder", "giverName",
+    // "otherPlayerId", "populateGifts".
+    void addRewardGift(int32_t giftSource, const engine::RewardTag& reward, const rt::Value& info);
+    void removeRewardGift(const std::string& uniqueId);
+
+    // ---- referral ----
+    void addReferringReward(const managers::vo::ReferralRewardTag& tag, int32_t referredPlayerId);
+    void addReferredReward(const managers::vo::ReferralRewardTag& tag);
+    bool getWasReferred() const;
+    int32_t getReferringPlayerId() const;
+    void setReferringPlayerId(int32_t id);
+    void setReferralWindowOpen();
+    void setReferralWindowClosed();
+    bool getReferralWindowOpen() const;
+
     // ---- end queues ----
 
     // ================================================================
@@ -1102,6 +1185,73 @@ public:
     // ================================================================
     // ---- campaign progress and star ratings, breeding history, special events and promotions (campaign) ----
     // ================================================================
+
+    // ---- campaign progress (ratings are star bit masks; -1 or 0: no stars) ----
+    using PlanetProgressPtr = std::shared_ptr<io2::CampaignPlanetProgressSaveData>;
+    static constexpr int32_t kCampaignBattlesPerPlanet = 10;
+    // The planet's record, or null.
+    PlanetProgressPtr getPlanetProgressSaveData(int32_t planetId);
+    // A new record under "planetProgress" (an existing one is not looked for),
+    // announced to analytics as unlocked.
+    PlanetProgressPtr addPlanetProgressSaveData(int32_t planetId);
+    // -1 when the record is null or has no entry for the battle; else its rating.
+    int32_t getCampaignProgressSaveDataStarRating(const io2::CampaignPlanetProgressSaveData* record,
+                                                  int32_t battleId);
+    // -1 without a record for the planet.
+    int32_t getCampaignProgressStarRating(const engine::CampaignPlanetTag& planet,
+                                          const engine::CampaignBattleTag& battle);
+    // Replaces the battle's rating, creating the planet's record and the
+    // battle's entry as needed; throws rt::Error, writing nothing, when the
+    // planet has no free entry left for a new battle.
+    void setCampaignProgress(const engine::CampaignPlanetTag& planet, const engine::CampaignBattleTag& battle,
+                             uint32_t rating);
+    // Stars earned on a planet (0 without a record), and over all planets.
+    int32_t getStarRating(const engine::CampaignPlanetTag& planet);
+    int32_t getTotalStarRating();
+    // Battles whose rating is above 0, over all planets.
+    int32_t getTotalCampaignBattlesWon();
+    // Clears every rating; the records and their battle ids stay.
+    void nukeCampaignProgress();
+
+    // ---- breeding history: five pairs of pet indices, -1 for an empty entry ----
+    // Into the first empty pair of 0..3, else over pair 4.
+    void setNewLastBredPetIds(int32_t firstPetIndex, int32_t secondPetIndex);
+    // Empties the last filled pair (pair 0 when none is filled).
+    void removeLastBredPair();
+    // The main player's pet of the last filled pair's first or second index; null when none.
+    PetPtr getLastBredFirstPetFromStack() const;
+    PetPtr getLastBredSecondPetFromStack() const;
+
+    // ---- seen elements and news checksum ----
+    // The element name of a bit (1, 2, 4, 8, 16, 32); empty for any other value.
+    static std::string elementPositionInSeenBreedingListToName(int32_t bit);
+    // Whether the element's bit is set in the mask (false for an unknown element).
+    static bool hasThisElementBeenSeenInThisData(int32_t elementId, int32_t mask);
+    void setNewsCrc(uint32_t crc);
+    bool isDifferentNews(uint32_t crc) const;
+
+    // ---- special events and promotions ----
+    using SpecialEventPtr = std::shared_ptr<io2::SpecialEventSaveData>;
+    using PromotionPtr = std::shared_ptr<io2::PromotionSaveData>;
+    // The "specialEvents" list itself.
+    const std::shared_ptr<engine::DDLArray>& getSpecialEventSaveDatas() const;
+    SpecialEventPtr getSpecialEventSaveData(int32_t eventId) const;
+    // The existing record, or a new one.
+    SpecialEventPtr addSpecialEventSaveData(int32_t eventId);
+    // Takes the record out and destroys it; nothing without one.
+    void removeSpecialEventSaveData(int32_t eventId);
+    PromotionPtr getPromotionSaveData(int32_t id) const;
+    PromotionPtr addPromotionSaveData(int32_t id);
+    // Takes out and destroys every record of that id.
+    void removePromotionSaveData(int32_t id);
+    // Ids of the purchased or ended promotions in list order; null when none.
+    std::unique_ptr<std::vector<int32_t>> getIneligiblePromotions() const;
+    void setLastPromotionPurchased(int32_t id);
+    int32_t getLastPromotionPurchased() const;
+    void setLastPromotionPurchasedSts(uint32_t sts);
+    uint32_t getLastPromotionPurchasedSts() const;
+    // The highest of the last purchase and the promotion levels of ended promotions.
+    int32_t getLastPromotionLevel() const;
 
     // ---- end campaign ----
 
@@ -1333,6 +1483,15 @@ private:
     // ---- end private: rewards ----
 
     // ---- private: queues ----
+    std::shared_ptr<managers::vo::EggDataVO> getFirstFreeEggData() const;
+    std::shared_ptr<tracked::CrystalDataVO> getFirstFreeCrystalData() const;
+    // The gift slots usable today (the gift upgrade's tuning value).
+    int32_t giftSlotCountQueues() const;
+    void increaseGiftCountStat();
+    void addReferralGiftsQueues(const managers::vo::ReferralRewardTag& tag, int32_t giftSource,
+                                int32_t otherPlayerId);
+    // Dispatches a data-less event on the main player (none without one).
+    static void dispatchOnMainPlayerQueues(std::string_view type);
     // ---- end private: queues ----
 
     // ---- private: competition ----
@@ -1342,6 +1501,8 @@ private:
     // ---- end private: social ----
 
     // ---- private: campaign ----
+    // The pair removeLastBredPair and the stack getters look at (0..4).
+    int32_t lastBredPairCampaign() const;
     // ---- end private: campaign ----
 };
 

@@ -54,6 +54,14 @@ namespace game::vo {
 struct UnclaimedRewardVO;
 }
 // ---- end forward declarations: rewards ----
+// ---- forward declarations: queues ----
+namespace managers::vo {
+class EggDataVO;
+}
+namespace game::tracked {
+class CrystalDataVO;
+}
+// ---- end forward declarations: queues ----
 
 namespace game {
 
@@ -277,6 +285,19 @@ public:
     // ---- end rewards ----
 
     // ---- queues ----
+    // Loot: the id of the egg loot of that monster; -1 when there is none.
+    virtual int32_t getBreedEggLootIdByMonsterId(int32_t monsterId);
+    // HUD: the new-egg dialog (onClose runs when it closes) and the new-crystal dialog.
+    virtual void newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg,
+                                    std::string_view source, std::function<void()> onClose);
+    virtual void newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>& crystal);
+    // Buildings: whether an incubator can take the egg. Default: true.
+    virtual bool hasIncubatorForEgg(const std::shared_ptr<managers::vo::EggDataVO>& egg);
+    // Main HUD: refreshes the indicator of waiting eggs and crystals.
+    virtual void checkCargo();
+    // Friends widget: whether a daily bonus waits, and how many reward gifts it shows.
+    virtual bool hasDailyBonusGift();
+    virtual int32_t getRewardGiftCount();
     // ---- end queues ----
 
     // ---- competition ----
@@ -286,6 +307,9 @@ public:
     // ---- end social ----
 
     // ---- campaign ----
+    // Events: the promotion level of a store item's list of conditions
+    // ("m_Conditions"). Default: 0.
+    virtual int32_t getPromotionLevel(const rt::Value& conditions);
     // ---- end campaign ----
 
 protected:

@@ -15,6 +15,7 @@
 #include "engine/RewardTag.h"
 #include "game/vo/UnclaimedRewardVO.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -412,6 +413,34 @@ public:
     // ---- end rewards ----
 
     // ---- queues ----
+    // Answers: the egg loot id (m_EggLootId, -1 for none), whether an incubator
+    // takes the egg, the friends widget's waiting gifts; the last egg
+    // dialog's closing callback waits in m_EggDialogOnClose.
+    int32_t m_EggLootId = -1;
+    bool m_HasIncubator = true;
+    bool m_HasDailyBonusGift = false;
+    int32_t m_RewardGiftCount = 0;
+    std::function<void()> m_EggDialogOnClose;
+
+    int32_t getBreedEggLootIdByMonsterId(int32_t monsterId) override {
+        m_Calls.push_back("getBreedEggLootIdByMonsterId " + std::to_string(monsterId));
+        return m_EggLootId;
+    }
+    void newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>&, std::string_view source,
+                            std::function<void()> onClose) override {
+        m_Calls.push_back("newBattleEggDialog " + std::string(source));
+        m_EggDialogOnClose = std::move(onClose);
+    }
+    void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>&) override {
+        m_Calls.emplace_back("newCrystalDialog");
+    }
+    bool hasIncubatorForEgg(const std::shared_ptr<managers::vo::EggDataVO>&) override {
+        m_Calls.emplace_back("hasIncubatorForEgg");
+        return m_HasIncubator;
+    }
+    void checkCargo() override { m_Calls.emplace_back("checkCargo"); }
+    bool hasDailyBonusGift() override { return m_HasDailyBonusGift; }
+    int32_t getRewardGiftCount() override { return m_RewardGiftCount; }
     // ---- end queues ----
 
     // ---- competition ----
@@ -421,6 +450,12 @@ public:
     // ---- end social ----
 
     // ---- campaign ----
+    // Every list of conditions has this promotion level.
+    int32_t m_PromotionLevel = 0;
+    int32_t getPromotionLevel(const rt::Value&) override {
+        m_Calls.push_back("getPromotionLevel");
+        return m_PromotionLevel;
+    }
     // ---- end campaign ----
 };
 

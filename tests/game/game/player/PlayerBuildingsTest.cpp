@@ -31,6 +31,7 @@
 #include "managers/vo/BuildingItemVO.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "managers/vo/BuildingUpgradeVO.h"
+#include "managers/vo/EggDataVO.h"
 #include "managers/vo/ElementVO.h"
 #include "managers/vo/LaboratoryItemDataVO.h"
 #include "managers/vo/MonsterRarityTagVO.h"
@@ -602,6 +603,7 @@ protected:
             rarity->m_Id = id;
             rarity->m_Name = id == 1 ? "common" : "uncommon";
             rarity->m_LunarProductionPerHourBase = 100;
+            rarity->m_SellPrice = id * 30;
             if (id == 1)
                 rarity->m_BreedingCapsByPlayerLevel->set("1", 1.0);
             rarities.emplace_back(rarity);
@@ -713,3 +715,32 @@ TEST_F(PlayerBuildingsPetsTest, ThePartysPetsTakeTheirDefinitionsShipRoom) {
 }
 
 } // namespace
+
+// Selling and removing pets (the queues topic's rules, on this fixture's housed pets).
+TEST_F(PlayerBuildingsPetsTest, CryoPetMayGoWithThreeHousedOthersNeedFour) {
+    EXPECT_FALSE(m_Player->canRemovePet(*addPet(9, 11)));
+    auto frozen = addPet(1, 11);
+    frozen->setInCryo(true);
+    auto other = addPet(2, 11);
+    EXPECT_TRUE(m_Player->canSellEgg());
+    EXPECT_FALSE(m_Player->canSellPet());
+    addPet(3, 12);
+    EXPECT_TRUE(m_Player->canSellPet());
+    house(kHabitat, {1, 2, 3});
+    EXPECT_TRUE(m_Player->canRemovePet(*frozen));
+    EXPECT_FALSE(m_Player->canRemovePet(*other));
+    house(kHabitat, {9});
+    EXPECT_TRUE(m_Player->canRemovePet(*other));
+}
+
+// Selling an egg pays its monster's value and leaves the queue entry to the caller.
+TEST_F(PlayerBuildingsPetsTest, SellingAnEggPaysAndKeepsItsEntry) {
+    auto egg = m_Player->addEggToBattleEggQueue(12);
+    const int32_t before = m_Player->getGameVar("currency");
+    m_Player->sellEgg(*egg);
+    EXPECT_EQ(m_Player->getGameVar("currency"), before + 60);
+    EXPECT_EQ(m_Player->getFirstEggData(), egg);
+    EXPECT_EQ(egg->getMonsterId(), 12);
+    m_Player->sellEggByMonsterTag(nullptr);
+    EXPECT_EQ(m_Player->getGameVar("currency"), before + 60);
+}
