@@ -278,10 +278,9 @@ public:
     // Main HUD: whether it exists, and selects a tile.
     virtual bool hasMainHud();
     virtual void mainHudTargetTile(const std::shared_ptr<engine::Tile>& tile);
-    // HUD dialogs of a new recipe, talisman and crystal.
+    // HUD dialogs of a new recipe and talisman (the crystal's is the queues').
     virtual void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe);
     virtual void talismanDialog(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
-    virtual void newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>& crystal);
     // ---- end rewards ----
 
     // ---- queues ----

@@ -61,8 +61,4 @@ void PlayerServices::talismanDialog(const std::shared_ptr<tracked::TalismanDataV
     logUnanswered("talismanDialog");
 }
 
-void PlayerServices::newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>&) {
-    logUnanswered("newCrystalDialog");
-}
-
 } // namespace game

@@ -405,11 +405,6 @@ public:
     void talismanDialog(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman) override {
         m_Calls.push_back(std::string("talismanDialog ") + (talisman ? "talisman" : "null"));
     }
-    void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>& crystal) override {
-        m_Calls.push_back(std::string("newCrystalDialog ") + (crystal ? "crystal" : "null"));
-        m_ShownCrystal = crystal;
-    }
-    std::shared_ptr<game::tracked::CrystalDataVO> m_ShownCrystal;
     // ---- end rewards ----
 
     // ---- queues ----
