@@ -5,11 +5,21 @@
 #include "generated/io2/AppointmentSaveData.h"
 #include "managers/vo/EggDataVO.h"
 #include "managers/vo/LaboratoryItemDataVO.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Value.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace game::tracked {
+
+namespace {
+
+constexpr std::string_view kBuildingAppointmentLog = "BuildingAppointment";
+
+} // namespace
 
 BuildingAppointmentDataVO::BuildingAppointmentDataVO(int32_t tileLuid,
                                                      std::shared_ptr<io2::AppointmentSaveData> saveData)
@@ -26,6 +36,100 @@ int32_t BuildingAppointmentDataVO::compareBySlot(const BuildingAppointmentDataVO
     const int32_t slotA = a.getSlot();
     const int32_t slotB = b.getSlot();
     return slotA < slotB ? -1 : (slotA > slotB ? 1 : 0);
+}
+
+void BuildingAppointmentDataVO::reset() {
+    setStartTime(0);
+    setDuration(kNoDuration);
+    setPauseCount(0);
+    setPetIndex(kNoPet);
+    setParentOnePetIndex(kNoPet);
+    setParentTwoPetIndex(kNoPet);
+    setBasePetIndex(kNoPet);
+    setFeederPetIndex(kNoPet);
+    setRecipeId(kNoRecipe);
+    m_CrystalData->reset();
+    m_EggData->reset();
+    m_LaboratoryItemData->reset();
+}
+
+void BuildingAppointmentDataVO::schedule(double startTime, double duration) {
+    if (isScheduled())
+        rt::Log::error(kBuildingAppointmentLog,
+                       "Appt(" + std::to_string(m_TileLuid) + ", " + std::to_string(getType()) + ", " +
+                           std::to_string(getSlot()) +
+                           ") - schedule called on an appointment that has already been scheduled, use "
+                           "reschedule to change time parameters");
+    setStartTime(startTime);
+    setDuration(duration);
+}
+
+void BuildingAppointmentDataVO::advanceBy(double seconds) {
+    setStartTime(getStartTime() - seconds);
+}
+
+void BuildingAppointmentDataVO::delayBy(double seconds) {
+    setStartTime(getStartTime() + seconds);
+}
+
+void BuildingAppointmentDataVO::startAt(double startTime, double now) {
+    setStartTime(getPauseCount() < 1 ? startTime : startTime - now);
+}
+
+void BuildingAppointmentDataVO::finishAt(double finishTime, double now) {
+    const double start = finishTime - getDuration();
+    setStartTime(getPauseCount() < 1 ? start : start - now);
+}
+
+void BuildingAppointmentDataVO::addPause(double now) {
+    const int32_t count = getPauseCount();
+    setPauseCount(count + 1);
+    if (count == 0)
+        setStartTime(getStartTime() - now);
+}
+
+void BuildingAppointmentDataVO::removePause(double now) {
+    const int32_t count = getPauseCount();
+    if (count < 1) {
+        rt::Log::error(kBuildingAppointmentLog,
+                       "BuildingAppointment::removePause() - Error - appointment is not paused; for luid: " +
+                           std::to_string(m_TileLuid) + " type: " + std::to_string(getType()) + "  slot " +
+                           std::to_string(getSlot()));
+        return;
+    }
+    setPauseCount(count - 1);
+    if (count == 1)
+        setStartTime(getStartTime() + now);
+}
+
+double BuildingAppointmentDataVO::effectiveStartTime(double now) const {
+    return isPaused() ? getStartTime() + now : getStartTime();
+}
+
+bool BuildingAppointmentDataVO::isStarted(double now) const {
+    return isScheduled() && now >= effectiveStartTime(now);
+}
+
+bool BuildingAppointmentDataVO::isFinished(double now) const {
+    return isStarted(now) && !(getTimeRemaining(now) >= kFinishTolerance);
+}
+
+double BuildingAppointmentDataVO::getFinishTime() const {
+    if (isPaused())
+        return std::numeric_limits<double>::max();
+    return getStartTime() + getDuration();
+}
+
+double BuildingAppointmentDataVO::getTimeRemaining(double now) const {
+    return getDuration() - getTimeCompleted(now);
+}
+
+double BuildingAppointmentDataVO::getTimeCompleted(double now) const {
+    return std::min(getDuration(), getTimeElapsedSinceStart(now));
+}
+
+double BuildingAppointmentDataVO::getTimeElapsedSinceStart(double now) const {
+    return std::max(0.0, now - effectiveStartTime(now));
 }
 
 bool BuildingAppointmentDataVO::isScheduled() const {
@@ -58,6 +162,18 @@ double BuildingAppointmentDataVO::getStartTime() const {
 
 double BuildingAppointmentDataVO::getDuration() const {
     return m_SaveData->getDuration();
+}
+
+void BuildingAppointmentDataVO::setStartTime(double startTime) {
+    m_SaveData->setStartTime(startTime);
+}
+
+void BuildingAppointmentDataVO::setDuration(double duration) {
+    m_SaveData->setDuration(duration);
+}
+
+int32_t BuildingAppointmentDataVO::getPauseCount() const {
+    return m_SaveData->getPauseCount();
 }
 
 void BuildingAppointmentDataVO::setPauseCount(int32_t count) {

@@ -26,6 +26,9 @@ class BuildingAppointmentDataVO {
 public:
     static constexpr int32_t kNoPet = -1;
     static constexpr int32_t kNoRecipe = -1;
+    static constexpr double kNoDuration = -1;
+    // A job with less than this many seconds left counts as finished.
+    static constexpr double kFinishTolerance = 0.001;
 
     // Keeps both; resets nothing. saveData must not be null.
     BuildingAppointmentDataVO(int32_t tileLuid, std::shared_ptr<io2::AppointmentSaveData> saveData);
@@ -34,9 +37,35 @@ public:
     // -1, 0 or 1 as a's slot is below, equal to or above b's.
     static int32_t compareBySlot(const BuildingAppointmentDataVO& a, const BuildingAppointmentDataVO& b);
 
+    // ---- job times: server seconds; `now` is always the caller's ----
+    // Back to idle: no job, no pauses, no pets or recipe, empty crystal, egg
+    // and item; type and slot stay.
+    void reset();
+    // Sets start and duration, paused or not; logged (and done all the same)
+    // when a job is already scheduled.
+    void schedule(double startTime, double duration);
+    void advanceBy(double seconds);
+    void delayBy(double seconds);
+    void startAt(double startTime, double now);
+    void finishAt(double finishTime, double now);
+    // Pauses nest: the first freezes the worked time, the last resumes it.
+    void addPause(double now);
+    // Logged and ignored when the job is not paused.
+    void removePause(double now);
+
     // A job is in the slot (its duration is not -1).
     bool isScheduled() const;
     bool isPaused() const;
+    // Scheduled and its start has come; a job paused before its start stays unstarted.
+    bool isStarted(double now) const;
+    // Started with less than kFinishTolerance seconds left.
+    bool isFinished(double now) const;
+    // The largest double while paused.
+    double getFinishTime() const;
+    double getTimeRemaining(double now) const;
+    // Worked seconds, at most the duration; -1 for an idle slot.
+    double getTimeCompleted(double now) const;
+    double getTimeElapsedSinceStart(double now) const;
 
     int32_t getTileLuid() const { return m_TileLuid; }
     int32_t getType() const;
@@ -79,6 +108,12 @@ public:
     void destroy(const std::shared_ptr<engine::DDLArray>& appointments);
 
 private:
+    void setStartTime(double startTime);
+    void setDuration(double duration);
+    int32_t getPauseCount() const;
+    // While paused the stored start is minus the worked time.
+    double effectiveStartTime(double now) const;
+
     int32_t m_TileLuid = 0;
     std::shared_ptr<io2::AppointmentSaveData> m_SaveData;
     std::shared_ptr<CrystalDataVO> m_CrystalData;

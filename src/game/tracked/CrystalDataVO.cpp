@@ -1,6 +1,10 @@
 #include "game/tracked/CrystalDataVO.h"
 
+#include "game/Macro.h"
 #include "generated/io2/CrystalSaveData.h"
+#include "rt/lang/Num.h"
+
+#include <cmath>
 
 namespace game::tracked {
 
@@ -49,6 +53,13 @@ void CrystalDataVO::copyToSaveData(io2::CrystalSaveData& saveData) const {
     saveData.setElementId(m_ElementId);
     saveData.setAttack(m_Attack);
     saveData.setDefense(m_Defense);
+}
+
+int32_t CrystalDataVO::getSellValue() const {
+    const double factor = Macro::getVal(Macro::kCrystalSellValue, 0, 0);
+    const double exponent = Macro::getVal(Macro::kCrystalSellValue, 0, 1);
+    const double base = Macro::getVal(Macro::kCrystalSellValue, 0, 2);
+    return rt::num::toInt32(base + std::pow(factor * (m_Attack + m_Defense), exponent));
 }
 
 void CrystalDataVO::setElementId(int32_t value) {

@@ -42,6 +42,9 @@ public:
     void setAttack(int32_t value);
     void setDefense(int32_t value);
     int32_t getEnhancementPoints() const { return 1; }
+    // c2 + (c0 x (attack + defense)) to the power c1, of the "crystalSellValue"
+    // tuning row, truncated.
+    int32_t getSellValue() const;
 
     int32_t m_ElementId = kNoElement;
     int32_t m_Attack = 0;

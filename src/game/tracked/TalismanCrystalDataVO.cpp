@@ -1,12 +1,17 @@
 #include "game/tracked/TalismanCrystalDataVO.h"
 
 #include "engine/DDLArray.h"
+#include "engine/Utils.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/ElementManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/TalismanManager.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Value.h"
 
 namespace game::tracked {
 
@@ -15,6 +20,10 @@ namespace {
 constexpr std::string_view kTalismanCrystalLogChannel = "TalismanCrystalDataVO";
 // A slot saved before strengths were kept has 0: it is at full strength.
 constexpr int32_t kTalismanCrystalFullPower = 100;
+
+std::string talismanCrystalUpper(const std::string& text) {
+    return engine::Utils::toUpperCase(text);
+}
 
 } // namespace
 
@@ -151,11 +160,11 @@ void TalismanCrystalDataVO::resetCrystalData() {
 
 std::string TalismanCrystalDataVO::describeCrystalSlot() const {
     switch (m_Type) {
-    case 4:
+    case managers::TalismanManager::kCrystalTypePrismatic:
         return managers::LocalizationManager::msg("talisman_slot_prismatic");
-    case 2:
+    case managers::TalismanManager::kCrystalTypeElemental:
         return managers::LocalizationManager::msg("talisman_slot_elemental");
-    case 1:
+    case managers::TalismanManager::kCrystalTypePower:
         return managers::LocalizationManager::msg("talisman_slot_power");
     default:
         return {};
@@ -164,10 +173,39 @@ std::string TalismanCrystalDataVO::describeCrystalSlot() const {
 
 std::string TalismanCrystalDataVO::describeCrystalSlotModifier() const {
     switch (m_TypeModifiers) {
-    case 1:
+    case managers::TalismanManager::kCrystalModifierAttack:
         return managers::LocalizationManager::msg("talisman_modifer_attack");
-    case 2:
+    case managers::TalismanManager::kCrystalModifierDefense:
         return managers::LocalizationManager::msg("talisman_modifer_defense");
+    default:
+        return {};
+    }
+}
+
+std::string TalismanCrystalDataVO::describeCrystalSlotDescription() const {
+    using managers::LocalizationManager;
+    switch (m_Type) {
+    case managers::TalismanManager::kCrystalTypePrismatic:
+        return LocalizationManager::msg(
+            "talisman_prismatic_slot",
+            rt::Value(rt::Array::of({rt::Value(talismanCrystalUpper(describeCrystalSlotModifier())),
+                                     rt::Value(m_PercentPower)})));
+    case managers::TalismanManager::kCrystalTypeElemental: {
+        std::string element = "BAD LOCK";
+        if (m_ElementLock != 0) {
+            const auto record = managers::ElementManager::getElement(rt::Value(m_ElementLock));
+            // An element the catalogue lacks is as bad a lock as none.
+            if (record)
+                element = LocalizationManager::msg(record->m_Name);
+        }
+        return LocalizationManager::msg(
+            "talisman_elemental_slot",
+            rt::Value(rt::Array::of({rt::Value(talismanCrystalUpper(element)),
+                                     rt::Value(talismanCrystalUpper(describeCrystalSlotModifier())),
+                                     rt::Value(m_PercentPower)})));
+    }
+    case managers::TalismanManager::kCrystalTypePower:
+        return LocalizationManager::msg("talisman_power_slot");
     default:
         return {};
     }

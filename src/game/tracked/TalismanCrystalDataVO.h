@@ -56,6 +56,9 @@ public:
     // The localised slot type and modifier names, "" for none.
     std::string describeCrystalSlot() const;
     std::string describeCrystalSlotModifier() const;
+    // The slot's effect: modifier and strength (and the locked element of an
+    // elemental slot, "BAD LOCK" for lock 0); "" for type 0.
+    std::string describeCrystalSlotDescription() const;
 
     bool m_IsUnlocked = false;
     int32_t m_Type = 0;

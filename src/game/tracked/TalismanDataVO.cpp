@@ -4,10 +4,13 @@
 #include "engine/LootTag.h"
 #include "engine/RewardTagLookups.h"
 #include "engine/TalismanRecipeTag.h"
+#include "engine/vo/MonsterSkillVO.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/MonsterManager.h"
 #include "managers/TalismanManager.h"
+#include "managers/TalismanPlayer.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 
@@ -109,6 +112,57 @@ void TalismanDataVO::copyToSource(TalismanDataVO& target) const {
     }
 }
 
+void TalismanDataVO::createSaveData() {
+    if (m_SaveData) {
+        rt::Log::info(kTalismanDataLogChannel,
+                      "trying to create talisman save data when save data already exists");
+        return;
+    }
+    auto& player = managers::TalismanPlayer::current();
+    auto saveData = player.addNewTalismanData();
+    if (!saveData) {
+        rt::Log::error(kTalismanDataLogChannel,
+                       "no main player to save a talisman of recipe " + std::to_string(m_RecipeId) + " for");
+        return;
+    }
+    m_SaveData = std::move(saveData);
+    m_SaveData->setRecipeId(m_RecipeId);
+    if (m_CrystalSlots) {
+        for (const rt::Value& item : m_CrystalSlots->items()) {
+            if (const auto slot = item.as<TalismanCrystalDataVO>())
+                slot->createSaveData(m_SaveData);
+        }
+    }
+    // A talisman not held by a shared pointer cannot join the list.
+    if (auto self = std::static_pointer_cast<TalismanDataVO>(weak_from_this().lock()))
+        player.addTalismanData(self);
+}
+
+std::shared_ptr<engine::vo::MonsterSkillVO> TalismanDataVO::getMonsterSkill() const {
+    const auto recipe = getRecipe();
+    return recipe ? managers::MonsterManager::getSkill(recipe->m_SkillId) : nullptr;
+}
+
+std::string TalismanDataVO::getRarityName() const {
+    const auto recipe = getRecipe();
+    return recipe ? recipe->rarityName() : std::string();
+}
+
+std::string TalismanDataVO::describeTalismanName() const {
+    const auto recipe = getRecipe();
+    return recipe ? recipe->skillName() : std::string();
+}
+
+std::string TalismanDataVO::describeTalismanSkillName() const {
+    const auto skill = getMonsterSkill();
+    return skill ? skill->name() : std::string();
+}
+
+std::string TalismanDataVO::describeTalismanSkillDescription() const {
+    const auto skill = getMonsterSkill();
+    return skill ? skill->m_Description : std::string();
+}
+
 std::shared_ptr<engine::TalismanRecipeTag> TalismanDataVO::getRecipe() const {
     return managers::TalismanManager::getRecipeTag(m_RecipeId);
 }
@@ -166,11 +220,20 @@ bool TalismanDataVO::canAddCrystals() const {
     return m_CrystalSlots && m_CrystalSlots->length() > 0;
 }
 
-std::string TalismanDataVO::describeSlot(size_t index) const {
+std::shared_ptr<TalismanCrystalDataVO> TalismanDataVO::slotAt(size_t index) const {
     if (!m_CrystalSlots || index >= m_CrystalSlots->length())
-        return {};
-    const auto slot = m_CrystalSlots->items()[index].as<TalismanCrystalDataVO>();
+        return nullptr;
+    return m_CrystalSlots->items()[index].as<TalismanCrystalDataVO>();
+}
+
+std::string TalismanDataVO::describeSlot(size_t index) const {
+    const auto slot = slotAt(index);
     return slot ? slot->describeCrystalSlot() : std::string();
+}
+
+std::string TalismanDataVO::describeSlotDescription(size_t index) const {
+    const auto slot = slotAt(index);
+    return slot ? slot->describeCrystalSlotDescription() : std::string();
 }
 
 } // namespace game::tracked

@@ -14,7 +14,10 @@ class TalismanSaveData;
 }
 namespace engine {
 class TalismanRecipeTag;
+namespace vo {
+class MonsterSkillVO;
 }
+} // namespace engine
 
 namespace game::tracked {
 
@@ -49,8 +52,23 @@ public:
     // target takes the recipe id and its own copy of each slot; the pet is not copied.
     void copyToSource(TalismanDataVO& target) const;
 
+    // Binds to a new record among the main player's talismans (slots each to
+    // a new record of it, their crystals empty) and hands the talisman to
+    // the player. Logged and ignored when already bound; nothing happens
+    // without a main player to save it.
+    void createSaveData();
+
     // The recipe of m_RecipeId, or null.
     std::shared_ptr<engine::TalismanRecipeTag> getRecipe() const;
+    // The recipe's skill; null without a known recipe or skill.
+    std::shared_ptr<engine::vo::MonsterSkillVO> getMonsterSkill() const;
+    std::shared_ptr<engine::vo::MonsterSkillVO> getSkill() const { return getMonsterSkill(); }
+    // The recipe's rarity name; "" when there is none.
+    std::string getRarityName() const;
+    // A talisman is named after its skill.
+    std::string describeTalismanName() const;
+    std::string describeTalismanSkillName() const;
+    std::string describeTalismanSkillDescription() const;
     // The icon of the talisman loot item of the recipe's rarity; "" when
     // there is none (or no recipe).
     std::string getIconPath() const;
@@ -68,6 +86,9 @@ public:
     std::string describeFirstSlot() const { return describeSlot(0); }
     std::string describeSecondSlot() const { return describeSlot(1); }
     std::string describeThirdSlot() const { return describeSlot(2); }
+    std::string describeFirstSlotDescription() const { return describeSlotDescription(0); }
+    std::string describeSecondSlotDescription() const { return describeSlotDescription(1); }
+    std::string describeThirdSlotDescription() const { return describeSlotDescription(2); }
 
     int32_t m_RecipeId = 0;
     int32_t m_EquipedPet = kNoPet;
@@ -76,6 +97,8 @@ public:
 
 private:
     std::string describeSlot(size_t index) const;
+    std::string describeSlotDescription(size_t index) const;
+    std::shared_ptr<TalismanCrystalDataVO> slotAt(size_t index) const;
     std::shared_ptr<rt::VectorObject>& slots();
 
     std::shared_ptr<io2::TalismanSaveData> m_SaveData;
