@@ -341,10 +341,10 @@ bool Player::rewardsGrantRecipe(const engine::RewardTag& tag) {
 bool Player::rewardsGrantTalisman(const engine::RewardTag& tag) {
     std::shared_ptr<tracked::TalismanDataVO> talisman;
     if (tag.m_TalismanData) {
-        // A copy of its own, bound to a new record of the main player's talismans.
-        const auto& main = player();
-        talisman = std::make_shared<tracked::TalismanDataVO>(main ? main->addNewTalismanData() : nullptr);
+        // A copy of its own, with a new record of the main player's talismans.
+        talisman = std::make_shared<tracked::TalismanDataVO>();
         tag.m_TalismanData->copyToSource(*talisman);
+        talisman->createSaveData();
     } else if (const auto recipe = managers::TalismanManager::getRandomRecipeTagByRarity(tag.getId())) {
         talisman = managers::TalismanManager::createTalismanDataFromRecipe(recipe->id, true);
     }
