@@ -101,6 +101,14 @@ class MPTournamentSaveData;
 }
 // ---- end forward declarations: social ----
 
+// ---- forward declarations: rewards ----
+namespace engine {
+class RewardTag;
+}
+namespace game::vo {
+struct UnclaimedRewardVO;
+}
+// ---- end forward declarations: rewards ----
 // ---- forward declarations: campaign ----
 namespace io2 {
 class CampaignPlanetProgressSaveData;
@@ -1098,6 +1106,16 @@ public:
     // ---- reward handlers (rewards) ----
     // ================================================================
 
+    // Registers the three reward handlers with the loot service (game
+    // variables, loot items, every other kind claimed here) and keeps their
+    // ids; only the main player does, and only once until cleanup.
+    void registerLootHandler();
+    // Each answers true when the reward is claimed: its effect took place
+    // (or it can never take place, such as an unknown loot id).
+    bool onGameVarRewardHandler(const vo::UnclaimedRewardVO& reward);
+    bool onLootRewardHandler(const vo::UnclaimedRewardVO& reward);
+    bool onMiscRewardHandler(const vo::UnclaimedRewardVO& reward);
+
     // ---- end rewards ----
 
     // ================================================================
@@ -1591,6 +1609,17 @@ private:
     // ---- end private: pets ----
 
     // ---- private: rewards ----
+    bool rewardsPlaceTile(const vo::UnclaimedRewardVO& reward);
+    bool rewardsInstantUpgrade(const engine::RewardTag& tag);
+    bool rewardsDeliverCrystal(const engine::RewardTag& tag);
+    bool rewardsGrantRecipe(const engine::RewardTag& tag);
+    bool rewardsGrantTalisman(const engine::RewardTag& tag);
+    // A talisman of the recipe for the main player, shown in its dialog.
+    void rewardsTalismanFromRecipe(int32_t recipeId);
+    // The battle egg and crystal queues' entry points.
+    void rewardsQueueEgg(int32_t monsterId);
+    std::shared_ptr<tracked::CrystalDataVO>
+    rewardsQueueCrystal(const std::shared_ptr<tracked::CrystalDataVO>& crystal);
     // ---- end private: rewards ----
 
     // ---- private: queues ----

@@ -323,7 +323,7 @@ void Player::migratePlayerEventHandlers(Player& old) {
         }
     }
     registerTimerListeners();
-    PlayerServices::get().registerLootHandler(*this);
+    registerLootHandler();
     rt::Log::info(kPlayerCoreLog,
                   "Player.migratePlayerEventHandlers: old: " + playerCoreAddress(old.shared_from_this()) +
                       " new: " + playerCoreAddress(shared_from_this()));

@@ -46,6 +46,20 @@ class BattleLogRecordVO;
 }
 // ---- end forward declarations: competition ----
 
+// ---- forward declarations: rewards ----
+namespace engine {
+class LootTag;
+class TalismanRecipeTag;
+class TileTag;
+} // namespace engine
+namespace game::tracked {
+class CrystalDataVO;
+class TalismanDataVO;
+} // namespace game::tracked
+namespace game::vo {
+struct UnclaimedRewardVO;
+}
+// ---- end forward declarations: rewards ----
 // ---- forward declarations: queues ----
 namespace managers::vo {
 class EggDataVO;
@@ -89,9 +103,6 @@ public:
 
     // HUD data bindings move from the old player to the new one (HUD variables).
     virtual void migrateHudBindings(Player& oldPlayer, Player& newPlayer);
-    // Registers the player's three reward handlers with the reward service and
-    // keeps their ids on the player (loot service).
-    virtual void registerLootHandler(Player& player);
     // Removes one reward handler (loot service).
     virtual void unregisterUnclaimedRewardHandler(int32_t handlerId);
     // Asks for the player's battle log; the default queues "getBattleLog".
@@ -254,6 +265,28 @@ public:
     // ---- end pets ----
 
     // ---- rewards ----
+    // A reward handler: true when it claimed the reward.
+    using RewardHandler = std::function<bool(const vo::UnclaimedRewardVO&)>;
+    // Loot service: offers each granted reward whose type bit is in the mask
+    // to the handler; answers the registration id (-1: not registered).
+    virtual int32_t registerUnclaimedRewardHandler(uint32_t mask, RewardHandler handler);
+    // Loot service: the loot definition of that id, or null.
+    virtual std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId);
+    // Loot service: the amount of the game variable that fills that fraction of it.
+    virtual int32_t getFillAmount(std::string_view gameVar, double fraction);
+    // Home world: buys the expansion for the player.
+    virtual void purchaseExpansion(Player& player, int32_t expansionId);
+    // Playfield: prepares the placement search for the definition, then the
+    // valid placement nearest the screen point (null: none or no playfield).
+    virtual void calcValidBuildingPlacementIslands(const std::shared_ptr<engine::TileTag>& tag);
+    virtual std::shared_ptr<engine::IsoVec>
+    nearestValidBuildingPlacement(const std::shared_ptr<engine::TileTag>& tag, int32_t x, int32_t y);
+    // Main HUD: whether it exists, and selects a tile.
+    virtual bool hasMainHud();
+    virtual void mainHudTargetTile(const std::shared_ptr<engine::Tile>& tile);
+    // HUD dialogs of a new recipe and talisman (the crystal's is the queues').
+    virtual void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe);
+    virtual void talismanDialog(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
     // ---- end rewards ----
 
     // ---- queues ----

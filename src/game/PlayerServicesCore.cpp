@@ -21,10 +21,6 @@ void PlayerServices::migrateHudBindings(Player&, Player&) {
     logUnanswered("migrateHudBindings");
 }
 
-void PlayerServices::registerLootHandler(Player&) {
-    logUnanswered("registerLootHandler");
-}
-
 void PlayerServices::unregisterUnclaimedRewardHandler(int32_t handlerId) {
     logUnanswered("unregisterUnclaimedRewardHandler " + std::to_string(handlerId));
 }

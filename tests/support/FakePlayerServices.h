@@ -13,6 +13,11 @@
 // For the competition section.
 #include "game/vo/BattleLogRecordVO.h"
 
+// For the rewards section.
+#include "engine/IsoVec.h"
+#include "engine/RewardTag.h"
+#include "game/vo/UnclaimedRewardVO.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -42,7 +47,6 @@ public:
     void migrateHudBindings(game::Player&, game::Player&) override {
         m_Calls.push_back("migrateHudBindings");
     }
-    void registerLootHandler(game::Player&) override { m_Calls.push_back("registerLootHandler"); }
     void unregisterUnclaimedRewardHandler(int32_t handlerId) override {
         m_Calls.push_back("unregisterUnclaimedRewardHandler " + std::to_string(handlerId));
     }
@@ -336,6 +340,75 @@ public:
     // ---- end pets ----
 
     // ---- rewards ----
+    // Registered handlers by id, in registration order; giveReward offers a
+    // reward as the loot service does and names the handler that claimed it.
+    struct RewardHandlerEntry {
+        int32_t m_Id = 0;
+        uint32_t m_Mask = 0;
+        RewardHandler m_Handler;
+    };
+    std::vector<RewardHandlerEntry> m_RewardHandlers;
+    std::map<int32_t, std::shared_ptr<engine::LootTag>> m_LootTags;
+    std::shared_ptr<engine::IsoVec> m_NearestPlacement;
+    bool m_HasMainHud = false;
+    // Every fill gives this many per whole variable.
+    double m_FillPerWhole = 100;
+
+    int32_t registerUnclaimedRewardHandler(uint32_t mask, RewardHandler handler) override {
+        m_Calls.push_back("registerUnclaimedRewardHandler " + std::to_string(mask));
+        const int32_t id = static_cast<int32_t>(m_RewardHandlers.size()) + 10;
+        m_RewardHandlers.push_back({id, mask, std::move(handler)});
+        return id;
+    }
+    // The handlers not unregistered since ("unregisterUnclaimedRewardHandler <id>" calls).
+    bool rewardHandlerLive(int32_t id) const {
+        for (const std::string& call : m_Calls) {
+            if (call == "unregisterUnclaimedRewardHandler " + std::to_string(id))
+                return false;
+        }
+        return true;
+    }
+    // "<mask>:<result>" of the handler that claimed it, or "unclaimed".
+    std::string giveReward(const game::vo::UnclaimedRewardVO& reward) {
+        for (const auto& entry : m_RewardHandlers) {
+            if ((entry.m_Mask & static_cast<uint32_t>(reward.m_RewardTag->m_Type)) == 0 ||
+                !rewardHandlerLive(entry.m_Id))
+                continue;
+            if (entry.m_Handler(reward))
+                return std::to_string(entry.m_Mask) + ":true";
+            return std::to_string(entry.m_Mask) + ":false";
+        }
+        return "unclaimed";
+    }
+    std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override {
+        auto found = m_LootTags.find(lootId);
+        return found == m_LootTags.end() ? nullptr : found->second;
+    }
+    int32_t getFillAmount(std::string_view gameVar, double fraction) override {
+        m_Calls.push_back("getFillAmount " + std::string(gameVar) + " " + rt::Value(fraction).toString());
+        return static_cast<int32_t>(fraction * m_FillPerWhole);
+    }
+    void purchaseExpansion(game::Player&, int32_t expansionId) override {
+        m_Calls.push_back("purchaseExpansion " + std::to_string(expansionId));
+    }
+    void calcValidBuildingPlacementIslands(const std::shared_ptr<engine::TileTag>&) override {
+        m_Calls.push_back("calcValidBuildingPlacementIslands");
+    }
+    std::shared_ptr<engine::IsoVec> nearestValidBuildingPlacement(const std::shared_ptr<engine::TileTag>&,
+                                                                  int32_t x, int32_t y) override {
+        m_Calls.push_back("nearestValidBuildingPlacement " + std::to_string(x) + " " + std::to_string(y));
+        return m_NearestPlacement;
+    }
+    bool hasMainHud() override { return m_HasMainHud; }
+    void mainHudTargetTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("mainHudTargetTile " + luidOf(tile));
+    }
+    void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) override {
+        m_Calls.push_back(std::string("talismanRecipeDialog ") + (recipe ? "recipe" : "null"));
+    }
+    void talismanDialog(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman) override {
+        m_Calls.push_back(std::string("talismanDialog ") + (talisman ? "talisman" : "null"));
+    }
     // ---- end rewards ----
 
     // ---- queues ----

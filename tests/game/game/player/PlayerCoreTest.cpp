@@ -188,7 +188,10 @@ TEST_F(PlayerCoreTest, MigrationReversesTheListenersAndTakesOverTheTimers) {
     dispatch(*now, "Y");
     EXPECT_EQ(m_Order, (std::vector<std::string>{"c", "b", "a", "d"}));
     EXPECT_EQ(now->m_EventListeners.at("X").size(), 3u);
-    EXPECT_EQ(m_Services->m_Calls, (std::vector<std::string>{"migrateHudBindings", "registerLootHandler"}));
+    EXPECT_EQ(m_Services->m_Calls,
+              (std::vector<std::string>{"migrateHudBindings", "registerUnclaimedRewardHandler 4",
+                                        "registerUnclaimedRewardHandler 1",
+                                        "registerUnclaimedRewardHandler 28664"}));
     EXPECT_EQ(managers::TimeManager::secondTimer()->listenerCount(), 1u);
     EXPECT_EQ(managers::TimeManager::fiveSecondTimer()->listenerCount(), 1u);
     EXPECT_EQ(logLinesWith("Player.migratePlayerEventHandlers: old: ").size(), 1u);
