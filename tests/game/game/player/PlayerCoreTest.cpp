@@ -8,6 +8,7 @@
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "gpu2d/events/Event.h"
+#include "managers/CampaignPlayer.h"
 #include "managers/CombatPlayer.h"
 #include "managers/CreaturePlayer.h"
 #include "managers/LocalPlayerFacts.h"
@@ -255,6 +256,9 @@ TEST_F(PlayerCoreTest, TheMainPlayerIsTheManagersLocalPlayerUntilCleanedUpOrRese
     EXPECT_EQ(managers::CreaturePlayer::current(), main.get());
     EXPECT_EQ(managers::CombatPlayer::current(), main.get());
     EXPECT_EQ(managers::LocalPlayerFacts::get().level(), 12);
+    ASSERT_NE(managers::CampaignPlayer::current(), nullptr);
+    EXPECT_EQ(managers::CampaignPlayer::current()->getLevel(), 12);
+    EXPECT_EQ(managers::CampaignPlayer::current()->getTotalStarRating(), 0);
     auto other = makeOtherPlayer(7);
     other->cleanup();
     EXPECT_EQ(managers::CombatPlayer::current(), main.get());
@@ -263,6 +267,7 @@ TEST_F(PlayerCoreTest, TheMainPlayerIsTheManagersLocalPlayerUntilCleanedUpOrRese
     EXPECT_EQ(managers::CreaturePlayer::current(), nullptr);
     EXPECT_EQ(managers::CombatPlayer::current(), nullptr);
     EXPECT_EQ(managers::LocalPlayerFacts::get().level(), 0);
+    EXPECT_EQ(managers::CampaignPlayer::current(), nullptr);
 
     auto next = makeMainPlayer();
     EXPECT_EQ(managers::CombatPlayer::current(), next.get());
