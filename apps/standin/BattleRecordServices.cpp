@@ -1,6 +1,7 @@
 #include "standin/BattleRecordServices.h"
 
 #include "standin/Database.h"
+#include "standin/ProfileServices.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Statement.h"
@@ -12,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -21,15 +21,6 @@ namespace standin {
 namespace {
 
 constexpr const char* kBattleRecordServicesLog = "BattleRecordServices";
-
-std::optional<int64_t> battleRecordId(const rt::Value& value) {
-    if (!value.isNumber())
-        return std::nullopt;
-    const double number = value.toNumber();
-    if (!(number >= 1 && number <= 9007199254740992.0) || number != std::trunc(number))
-        return std::nullopt;
-    return static_cast<int64_t>(number);
-}
 
 // Parameter: the list of battle ids.
 ServiceResult getBattleRecords(ServiceContext& context, const rt::Array& params) {
@@ -41,7 +32,7 @@ ServiceResult getBattleRecords(ServiceContext& context, const rt::Array& params)
         return rt::Value(records);
     }
     for (uint32_t index = 0; index < ids->length(); ++index) {
-        const auto id = battleRecordId(ids->at(index));
+        const auto id = positiveIdParam(ids->at(index));
         if (!id)
             continue;
         Statement row = context.database.query("SELECT record FROM battle_records WHERE id = ?", *id);
@@ -61,7 +52,7 @@ ServiceResult getBattleRecords(ServiceContext& context, const rt::Array& params)
 
 // Parameter: the reported message's id.
 ServiceResult flagGlobalChatMessage(ServiceContext& context, const rt::Array& params) {
-    const auto messageId = params.length() > 0 ? battleRecordId(params.at(0)) : std::nullopt;
+    const auto messageId = params.length() > 0 ? positiveIdParam(params.at(0)) : std::nullopt;
     if (!messageId) {
         rt::Log::warning(kBattleRecordServicesLog, "flagGlobalChatMessage without a message id from player " +
                                                        std::to_string(context.playerId));

@@ -32,16 +32,6 @@ bool isControlCharacter(char32_t codePoint) {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
-// A player id parameter; nothing when it is not a whole positive number.
-std::optional<int64_t> playerIdParam(const rt::Value& value) {
-    if (!value.isNumber())
-        return std::nullopt;
-    const double number = value.toNumber();
-    if (!(number >= 1 && number <= 9007199254740992.0) || number != std::trunc(number))
-        return std::nullopt;
-    return static_cast<int64_t>(number);
-}
-
 // Parameter: {field: value}. All or nothing: one refused field leaves every field as it was.
 ServiceResult updatePlayerFields(ServiceContext& context, const rt::Array& params) {
     const rt::ObjectPtr fields = params.length() > 0 ? params.at(0).as<rt::Object>() : nullptr;
@@ -73,7 +63,7 @@ ServiceResult updatePlayerFields(ServiceContext& context, const rt::Array& param
 
 // Parameter: the player id.
 ServiceResult getLastActiveTime(ServiceContext& context, const rt::Array& params) {
-    const auto playerId = params.length() > 0 ? playerIdParam(params.at(0)) : std::nullopt;
+    const auto playerId = params.length() > 0 ? positiveIdParam(params.at(0)) : std::nullopt;
     const auto player = playerId ? PlayerTable::findById(context.database, *playerId) : std::nullopt;
     return rt::Value::fromInteger(player ? player->lastActive : 0);
 }
@@ -125,7 +115,7 @@ ServiceResult getBattleLog(ServiceContext& context, const rt::Array&) {
 // Parameter: the player's own id.
 ServiceResult getGiftsForPlayerId(ServiceContext& context, const rt::Array& params) {
     const rt::Value requested = params.length() > 0 ? params.at(0) : rt::Value::null();
-    if (!requested.isNullish() && playerIdParam(requested) != context.playerId) {
+    if (!requested.isNullish() && positiveIdParam(requested) != context.playerId) {
         rt::Log::warning(kProfileServicesLog, "getGiftsForPlayerId of another player refused for player " +
                                                   std::to_string(context.playerId));
         return rt::Value(rt::Array::create());
@@ -134,6 +124,15 @@ ServiceResult getGiftsForPlayerId(ServiceContext& context, const rt::Array& para
 }
 
 } // namespace
+
+std::optional<int64_t> positiveIdParam(const rt::Value& value) {
+    if (!value.isNumber())
+        return std::nullopt;
+    const double number = value.toNumber();
+    if (!(number >= 1 && number <= 9007199254740992.0) || number != std::trunc(number))
+        return std::nullopt;
+    return static_cast<int64_t>(number);
+}
 
 std::optional<std::string> acceptedPlayerName(std::string_view name) {
     std::vector<std::pair<size_t, char32_t>> characters;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "rt/Forward.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +30,9 @@ void registerProfileServices(ServiceRegistry& services);
 // (code points), none of them a control character or invalid UTF-8.
 // Nothing when the name is refused.
 std::optional<std::string> acceptedPlayerName(std::string_view name);
+
+// An id parameter (player, battle, message): a whole number from 1 to 2^53;
+// nothing otherwise.
+std::optional<int64_t> positiveIdParam(const rt::Value& value);
 
 } // namespace standin
