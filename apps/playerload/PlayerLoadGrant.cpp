@@ -150,6 +150,9 @@ void playerLoadGrant(game::Player& player, PlayerLoadServices& services,
     auto source = std::make_shared<engine::Rand>(kPlayerLoadGrantSeed);
     const engine::MathUtils::RandomSource previousSource =
         engine::MathUtils::setRandomSource([source] { return source->random(); });
+    // The recipes' progress from the player's records, as the game's load
+    // completion gives it, so a new-recipe pick knows what is owned.
+    managers::TalismanManager::onGameLoadComplete();
     player.registerLootHandler();
     std::vector<std::string> before = playerLoadGrantTables(player);
     for (const auto& reward : rewards) {
