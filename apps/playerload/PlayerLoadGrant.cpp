@@ -103,6 +103,21 @@ std::string playerLoadGrantTypeName(int32_t type) {
     return name.empty() ? std::string("(no name)") : std::string(name);
 }
 
+// Draws from a seeded source while it lives, also when a handler throws.
+class PlayerLoadGrantSeededDraws {
+public:
+    PlayerLoadGrantSeededDraws()
+        : m_Previous(engine::MathUtils::setRandomSource(
+              [source = std::make_shared<engine::Rand>(kPlayerLoadGrantSeed)] { return source->random(); })) {
+    }
+    ~PlayerLoadGrantSeededDraws() { engine::MathUtils::setRandomSource(m_Previous); }
+    PlayerLoadGrantSeededDraws(const PlayerLoadGrantSeededDraws&) = delete;
+    PlayerLoadGrantSeededDraws& operator=(const PlayerLoadGrantSeededDraws&) = delete;
+
+private:
+    engine::MathUtils::RandomSource m_Previous;
+};
+
 // One reward through the handlers, as the loot service dispatches it.
 std::string playerLoadGrantOffer(PlayerLoadServices& services,
                                  const std::shared_ptr<engine::RewardTag>& reward) {
@@ -147,9 +162,7 @@ std::vector<std::shared_ptr<engine::RewardTag>> playerLoadReadRewards(const std:
 
 void playerLoadGrant(game::Player& player, PlayerLoadServices& services,
                      const std::vector<std::shared_ptr<engine::RewardTag>>& rewards, std::ostream& output) {
-    auto source = std::make_shared<engine::Rand>(kPlayerLoadGrantSeed);
-    const engine::MathUtils::RandomSource previousSource =
-        engine::MathUtils::setRandomSource([source] { return source->random(); });
+    const PlayerLoadGrantSeededDraws draws;
     // The recipes' progress from the player's records, as the game's load
     // completion gives it, so a new-recipe pick knows what is owned.
     managers::TalismanManager::onGameLoadComplete();
@@ -170,7 +183,6 @@ void playerLoadGrant(game::Player& player, PlayerLoadServices& services,
         before = std::move(after);
     }
     services.m_Calls.clear();
-    engine::MathUtils::setRandomSource(previousSource);
 }
 
 } // namespace playerload

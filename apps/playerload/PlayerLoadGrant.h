@@ -27,7 +27,9 @@ std::vector<std::shared_ptr<engine::RewardTag>> playerLoadReadRewards(const std:
 // true. Per reward one line "grant <type> <name>: <mask of the claiming
 // handler> true" (or "unclaimed", after the masks that answered false), then
 // the recorded neighbour calls and the printed tables that changed, each
-// indented. Draws come from a seeded source, so the output repeats.
+// indented. Loot tables are not rolled here (the loot service does that
+// before any handler sees them), so they stay unclaimed, as beasts and failed
+// rolls do. Draws come from a seeded source, so the output repeats.
 void playerLoadGrant(game::Player& player, PlayerLoadServices& services,
                      const std::vector<std::shared_ptr<engine::RewardTag>>& rewards, std::ostream& output);
 
