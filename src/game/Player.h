@@ -1484,7 +1484,6 @@ public:
     double socialPostLimitExceededTimestamp = -1;
     int32_t m_AllianceMessageChecksum = 0;
     std::vector<std::shared_ptr<vo::BattleLogRecordVO>> m_OffensiveRecords;
-    std::function<void(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>&)> m_OffensiveSearchCallback;
     double lastBattleLogTimestamp = std::numeric_limits<double>::quiet_NaN();
     // server
     double m_LastActiveSTS = 0;
