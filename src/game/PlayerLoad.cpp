@@ -235,6 +235,19 @@ void Player::loadSavedTalismans() {
         if (saved)
             saved->destroy();
     }
+    // The counter holds the next index to hand out; one at or below a saved
+    // index would give a new talisman an index already in use (and deleting
+    // by index would then take both).
+    int32_t highest = -1;
+    for (const auto& talisman : m_Talismans)
+        highest = std::max(highest, talisman->getIndex());
+    const int32_t next = m_PlayerSaveData->getMaxTalismanIndex();
+    if (highest >= 0 && next <= highest) {
+        playerLoadLog("IO2 error: maxTalismanIndex " + std::to_string(next) + " is not above talisman index " +
+                      std::to_string(highest) + "; raised to " + std::to_string(highest + 1));
+        if (writesBack)
+            m_PlayerSaveData->setMaxTalismanIndex(highest + 1);
+    }
     if (!m_Talismans.empty())
         managers::TalismanManager::updateTalismanList();
 }
