@@ -1,0 +1,428 @@
+// The main player's queues, gifts, own attacks, tournament, campaign and
+// promotion records against the stand-in server on loopback: each is written
+// through the player's own operations, saved on the timer, and read back the
+// same by a client that starts afresh.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "game/managers/ManagerTestSupport.h"
+#include "game/managers/StandinClientTest.h"
+
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "engine/CampaignBattleTag.h"
+#include "engine/CampaignPlanetTag.h"
+#include "engine/DDLArray.h"
+#include "engine/DDLRegistry.h"
+#include "engine/Defs.h"
+#include "engine/Pet.h"
+#include "engine/RewardTag.h"
+#include "game/Globals.h"
+#include "game/Player.h"
+#include "game/PlayerServices.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/vo/BattleLogRecordVO.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/MPTournamentSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/PromotionSaveData.h"
+#include "generated/io2/RewardGiftSaveData.h"
+#include "generated/io2/SpecialEventSaveData.h"
+#include "generated/io2/TournamentSaveData.h"
+#include "managers/DefsStartupSteps.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LoadManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/SaveDataManager.h"
+#include "managers/SessionServices.h"
+#include "managers/TimeManager.h"
+#include "managers/TransactionManager.h"
+#include "managers/vo/EggDataVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Object.h"
+#include "standin/Database.h"
+#include "standin/Statement.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::Player;
+using managers::SaveDataManager;
+using managers::TransactionManager;
+
+// The default services (battle records through the real "getBattleRecords"),
+// with an egg loot id and the reward-gift list the load fills recorded.
+class PlayerRestartStandinServices : public game::PlayerServices {
+public:
+    int32_t getBreedEggLootIdByMonsterId(int32_t) override { return 70; }
+    void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                             const std::shared_ptr<engine::RewardTag>& reward, const std::string& giverName,
+                             int64_t) override {
+        m_GiftList.push_back(uniqueId + " " + std::to_string(giftSource) + " " + giverName + " " +
+                             (reward ? reward->m_GameVar + " " + std::to_string(reward->m_Value) : "-"));
+    }
+    std::vector<std::string> m_GiftList;
+};
+
+class PlayerRestartStandinTest : public vex::test::StandinClientTest {
+protected:
+    void SetUp() override {
+        StandinClientTest::SetUp();
+        managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
+        ASSERT_NO_FATAL_FAILURE(startStandin());
+        rt::setHttpTransport(curl);
+        engine::Defs::current().reset();
+        contentc::registerContentClasses();
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(
+            (vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal())));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+        services = std::make_shared<PlayerRestartStandinServices>();
+        previousServices = game::PlayerServices::install(services);
+    }
+
+    void TearDown() override {
+        resetClient();
+        game::PlayerServices::install(std::move(previousServices));
+        engine::Defs::current().reset();
+        managers::LocalizationManager::reset();
+        managers::GlobalDataManager::reset();
+        StandinClientTest::TearDown();
+    }
+
+    // What a restarted client has: no player, managers, records or session.
+    void resetClient() {
+        Player::reset();
+        SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        managers::PlatformManager::reset();
+        TransactionManager::reset();
+        managers::TimeManager::reset();
+        managers::LoadManager::reset();
+        game::Globals::reset();
+    }
+
+    Player::PlayerPtr startClient() {
+        game::Globals::loadSettings();
+        game::Globals::s_BuildIdentifier = "1.0.0";
+        managers::TimeManager::init();
+        TransactionManager::init();
+        SaveDataManager::init();
+        io2::Io2Global::init();
+        Player::registerSaveDataUpgrades();
+        managers::PlatformManager::init();
+        EXPECT_TRUE(pumpUntil([] { return managers::PlatformManager::inited(); })) << allLog();
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        auto player = Player::create(rt::Value(options));
+        Player::setPlayer(player);
+        SaveDataManager::loadMainPlayerData(static_cast<int32_t>(game::Globals::playerID),
+                                            [player] { player->loadPlayerHandler(); });
+        TransactionManager::flush();
+        EXPECT_TRUE(pumpUntil([player] { return player->m_PlayerDataLoaded; })) << allLog();
+        return player;
+    }
+
+    void saveOnTimer() {
+        clock->advance(SaveDataManager::kSaveInterval);
+        SaveDataManager::update();
+        TransactionManager::flush();
+        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    }
+
+    void insertBattle(int32_t id, int64_t attackTime) {
+        std::string error;
+        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
+        ASSERT_TRUE(database) << error;
+        const std::string record = "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
+                                   "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
+                                   std::to_string(attackTime) +
+                                   ", \"lunarStolen\": 5, \"finalized\": true, \"attackRecord\": \"r\"}";
+        database
+            ->query("INSERT INTO battle_records (id, attacker_id, defender_id, record) VALUES (?, 42, 77, ?)",
+                    int64_t{id}, record)
+            .run();
+    }
+
+    // The battle ids getOffensiveRecords answers, in its order.
+    std::vector<int32_t> offensiveRecordIds(Player& player) {
+        std::vector<int32_t> ids;
+        bool done = false;
+        player.getOffensiveRecords([&](const std::vector<Player::BattleLogRecordPtr>& records) {
+            for (const auto& record : records)
+                ids.push_back(record->m_Id);
+            done = true;
+        });
+        EXPECT_TRUE(pumpUntil([&done] {
+            TransactionManager::flush();
+            return done;
+        })) << allLog();
+        return ids;
+    }
+
+    static engine::CampaignPlanetTag planet(int32_t id) {
+        engine::CampaignPlanetTag tag;
+        tag.id = id;
+        return tag;
+    }
+    static engine::CampaignBattleTag battle(int32_t id) {
+        engine::CampaignBattleTag tag;
+        tag.id = id;
+        return tag;
+    }
+
+    std::shared_ptr<PlayerRestartStandinServices> services;
+    std::shared_ptr<game::PlayerServices> previousServices;
+};
+
+// A record written in the first session and read back in the second, where
+// it is changed (entries freed or reused, records removed) and read back in
+// the third.
+struct PlayerRestartStandinRow {
+    std::string name;
+    std::function<void(Player&)> write;
+    std::function<void(Player&)> check;
+    std::function<void(Player&)> change;
+    std::function<void(Player&)> checkChanged;
+};
+
+TEST_F(PlayerRestartStandinTest, PlayerRecordsSurviveRestarts) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    auto pet = player->newPetById(21, 1, rt::Value::null(), "", rt::Value::null());
+    ASSERT_TRUE(pet);
+    const int32_t petIndex = pet->getIndex();
+    ASSERT_NO_FATAL_FAILURE(insertBattle(501, 1000));
+    ASSERT_NO_FATAL_FAILURE(insertBattle(502, 2000));
+    ASSERT_NO_FATAL_FAILURE(insertBattle(503, 3000));
+    std::string giftId;
+    using Party = std::array<int32_t, Player::kMaxPetsInParty>;
+
+    const std::vector<PlayerRestartStandinRow> rows = {
+        {"battle egg",
+         [](Player& p) { p.addEggToBattleEggQueue(21); },
+         [](Player& p) {
+             const auto egg = p.getFirstEggData();
+             ASSERT_TRUE(egg);
+             EXPECT_EQ(egg->getMonsterId(), 21);
+             EXPECT_EQ(egg->getLootId(), 70);
+         },
+         [](Player& p) {
+             const auto first = p.getFirstEggData();
+             p.addEggToBattleEggQueue(22);
+             p.removeEggFromBattleEggQueue(first);
+             p.addEggToBattleEggQueue(23); // into the freed entry
+         },
+         [](Player& p) {
+             ASSERT_EQ(p.m_BattleEggQueue.size(), 2u);
+             EXPECT_EQ(p.m_BattleEggQueue[0]->getMonsterId(), 23);
+             EXPECT_EQ(p.getFirstEggData()->getMonsterId(), 22);
+         }},
+        {"battle crystal",
+         [](Player& p) {
+             game::tracked::CrystalDataVO crystal;
+             crystal.setElementId(4);
+             crystal.setAttack(2);
+             crystal.setDefense(3);
+             p.addCrystalToBattleQueue(crystal);
+         },
+         [](Player& p) {
+             const auto crystal = p.getFirstCrystalData();
+             ASSERT_TRUE(crystal);
+             EXPECT_EQ(crystal->getElementId(), 4);
+             EXPECT_EQ(crystal->getAttack(), 2);
+             EXPECT_EQ(crystal->getDefense(), 3);
+         },
+         [](Player& p) { p.removeCrystalFromBattleEggQueue(p.getFirstCrystalData()); },
+         [](Player& p) {
+             EXPECT_FALSE(p.hasBattleCrystal());
+             EXPECT_EQ(p.m_BattleCrystalQueue.size(), 1u);
+         }},
+        {"reward gift",
+         [&giftId](Player& p) {
+             engine::RewardTag reward;
+             reward.m_Type = engine::RewardTag::kRewardTypeGameVar;
+             reward.m_GameVar = "currency";
+             reward.m_Value = 25;
+             auto info = rt::Object::create();
+             info->set("giverName", "Ann");
+             info->set("otherPlayerId", 17);
+             p.addRewardGift(3, reward, rt::Value(info));
+             const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
+             giftId = gifts.recordAt<io2::RewardGiftSaveData>(gifts.length() - 1)->getUniqueId();
+         },
+         [this, &giftId](Player& p) {
+             EXPECT_EQ(services->m_GiftList,
+                       (std::vector<std::string>{giftId + " 3 Ann currency " + std::to_string(25.0)}));
+             const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
+             ASSERT_EQ(gifts.length(), 1);
+             EXPECT_EQ(gifts.recordAt<io2::RewardGiftSaveData>(0)->getOtherPlayerId(), 17);
+         },
+         [&giftId](Player& p) { p.removeRewardGift(giftId); },
+         [this](Player& p) {
+             EXPECT_TRUE(services->m_GiftList.empty());
+             EXPECT_EQ(p.m_PlayerSaveData->m_RewardGifts->length(), 0);
+         }},
+        {"gift slots",
+         [](Player& p) {
+             ASSERT_TRUE(p.canGiveGift(17));
+             p.addGivenGiftToPlayer(17);
+             p.addReceivedStargemsFromGiftsCount(5);
+         },
+         [](Player& p) {
+             EXPECT_TRUE(p.hasSentGiftToPlayer(17));
+             EXPECT_FALSE(p.canGiveGift(17));
+             EXPECT_EQ(p.getTotalGiftsGiven(), 1);
+             EXPECT_EQ(p.m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), 5);
+         },
+         [](Player& p) {
+             p.removeGivenGiftToPlayer(17);
+             p.addGivenGiftToPlayer(18);
+             p.addReceivedStargemsFromGiftsCount(2);
+         },
+         [](Player& p) {
+             EXPECT_FALSE(p.hasSentGiftToPlayer(17));
+             EXPECT_TRUE(p.hasSentGiftToPlayer(18));
+             EXPECT_EQ(p.getTotalGiftsGiven(), 2);
+             EXPECT_EQ(p.m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), 7);
+         }},
+        {"own attacks",
+         [](Player& p) {
+             p.addOffensiveRecord(501);
+             p.addOffensiveRecord(502);
+             p.markReplayRevenge(501);
+         },
+         [this](Player& p) {
+             EXPECT_TRUE(p.isReplayRevenged(501));
+             EXPECT_FALSE(p.isReplayRevenged(502));
+             EXPECT_EQ(offensiveRecordIds(p), (std::vector<int32_t>{502, 501}));
+         },
+         [](Player& p) {
+             p.addOffensiveRecord(503);
+             p.clearReplay(501);
+             p.markReplayRevenge(502); // into the freed entry
+         },
+         [this](Player& p) {
+             EXPECT_FALSE(p.isReplayRevenged(501));
+             EXPECT_TRUE(p.isReplayRevenged(502));
+             EXPECT_EQ(offensiveRecordIds(p), (std::vector<int32_t>{503, 502, 501}));
+         }},
+        {"tournament",
+         [petIndex](Player& p) {
+             p.addTournamentData(7)->setNormalIndex(3);
+             p.setTournamentParty(2, petIndex, 9);
+             p.getMPTournamentData(9)->setMedals(11);
+         },
+         [petIndex](Player& p) {
+             const auto record = p.getTournamentData(7);
+             ASSERT_TRUE(record);
+             EXPECT_EQ(record->getNormalIndex(), 3);
+             const auto event = p.getMPTournamentData(9);
+             ASSERT_TRUE(event);
+             EXPECT_EQ(event->getMedals(), 11);
+             EXPECT_EQ(p.getTournamentPartyIds(9), (Party{-1, -1, petIndex, -1, -1, -1}));
+         },
+         [](Player& p) {
+             p.getTournamentData(7)->setHardIndex(4);
+             p.nukeMPTournamentData();
+         },
+         [](Player& p) {
+             ASSERT_TRUE(p.getTournamentData(7));
+             EXPECT_EQ(p.getTournamentData(7)->getHardIndex(), 4);
+             EXPECT_FALSE(p.getMPTournamentData(9));
+             EXPECT_EQ(p.getTournamentPartyIds(9), (Party{-1, -1, -1, -1, -1, -1}));
+         }},
+        {"campaign",
+         [](Player& p) {
+             p.setCampaignProgress(planet(3), battle(31), 7);
+             p.setCampaignProgress(planet(3), battle(32), 1);
+         },
+         [](Player& p) {
+             EXPECT_EQ(p.getCampaignProgressStarRating(planet(3), battle(31)), 7);
+             EXPECT_EQ(p.getStarRating(planet(3)), 4);
+             EXPECT_EQ(p.getTotalCampaignBattlesWon(), 2);
+         },
+         [](Player& p) {
+             p.setCampaignProgress(planet(3), battle(31), 1);
+             p.setCampaignProgress(planet(4), battle(41), 3);
+         },
+         [](Player& p) {
+             EXPECT_EQ(p.getStarRating(planet(3)), 2);
+             EXPECT_EQ(p.getStarRating(planet(4)), 2);
+             EXPECT_EQ(p.getTotalCampaignBattlesWon(), 3);
+         }},
+        {"special event and promotions",
+         [](Player& p) {
+             p.addSpecialEventSaveData(4)->setEventValue(2.5);
+             p.addPromotionSaveData(30)->setPurchased(true);
+             // Open a day longer: still eligible after the restarts.
+             p.addPromotionSaveData(31)->setExpiredSts(
+                 static_cast<uint32_t>(managers::TimeManager::getServerTime()) + 86400);
+             p.setLastPromotionPurchased(30);
+             p.setLastPromotionPurchasedSts(1000000);
+         },
+         [](Player& p) {
+             const auto event = p.getSpecialEventSaveData(4);
+             ASSERT_TRUE(event);
+             EXPECT_EQ(event->getEventValue(), 2.5);
+             ASSERT_TRUE(p.getPromotionSaveData(31));
+             const auto ineligible = p.getIneligiblePromotions();
+             ASSERT_TRUE(ineligible);
+             EXPECT_EQ(*ineligible, (std::vector<int32_t>{30}));
+             EXPECT_EQ(p.getLastPromotionPurchased(), 30);
+             EXPECT_EQ(p.getLastPromotionPurchasedSts(), 1000000u);
+         },
+         [](Player& p) {
+             p.removeSpecialEventSaveData(4);
+             p.removePromotionSaveData(30);
+             p.setLastPromotionPurchased(31);
+         },
+         [](Player& p) {
+             EXPECT_FALSE(p.getSpecialEventSaveData(4));
+             EXPECT_EQ(p.getSpecialEventSaveDatas()->length(), 0);
+             EXPECT_FALSE(p.getPromotionSaveData(30));
+             EXPECT_TRUE(p.getPromotionSaveData(31));
+             EXPECT_EQ(p.getIneligiblePromotions(), nullptr);
+             EXPECT_EQ(p.getLastPromotionPurchased(), 31);
+         }},
+    };
+
+    // Each session's changes are saved on the timer; the next client starts afresh.
+    const auto session = [&](auto step, std::string_view label) {
+        for (const PlayerRestartStandinRow& row : rows) {
+            SCOPED_TRACE(std::string(label) + ": " + row.name);
+            (row.*step)(*player);
+        }
+    };
+    const auto restart = [&] {
+        services->m_GiftList.clear();
+        ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+        resetClient();
+        player = startClient();
+        ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    };
+    session(&PlayerRestartStandinRow::write, "write");
+    ASSERT_NO_FATAL_FAILURE(restart());
+    session(&PlayerRestartStandinRow::check, "check");
+    session(&PlayerRestartStandinRow::change, "change");
+    ASSERT_NO_FATAL_FAILURE(restart());
+    session(&PlayerRestartStandinRow::checkChanged, "check changed");
+}
+
+} // namespace
+
+#endif
