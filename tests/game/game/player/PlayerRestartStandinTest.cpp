@@ -73,6 +73,17 @@ public:
     std::vector<std::string> m_GiftList;
 };
 
+// A record written in the first session and read back in the second, where
+// it is changed (entries freed or reused, records removed) and read back in
+// the third.
+struct PlayerRestartStandinRow {
+    std::string name;
+    std::function<void(Player&)> write;
+    std::function<void(Player&)> check;
+    std::function<void(Player&)> change;
+    std::function<void(Player&)> checkChanged;
+};
+
 class PlayerRestartStandinTest : public vex::test::StandinClientTest {
 protected:
     void SetUp() override {
@@ -95,6 +106,7 @@ protected:
     }
 
     void TearDown() override {
+        player.reset();
         resetClient();
         game::PlayerServices::install(std::move(previousServices));
         engine::Defs::current().reset();
@@ -148,10 +160,11 @@ protected:
         std::string error;
         auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
         ASSERT_TRUE(database) << error;
-        const std::string record = "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
-                                   "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
-                                   std::to_string(attackTime) +
-                                   ", \"lunarStolen\": 5, \"finalized\": true, \"attackRecord\": \"r\"}";
+        const std::string record =
+            "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
+            "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
+            std::to_string(attackTime) +
+            ", \"lunarStolen\": 5, \"finalized\": true, \"attackRecord\": \"r\"}";
         database
             ->query("INSERT INTO battle_records (id, attacker_id, defender_id, record) VALUES (?, 42, 77, ?)",
                     int64_t{id}, record)
@@ -185,242 +198,250 @@ protected:
         return tag;
     }
 
-    std::shared_ptr<PlayerRestartStandinServices> services;
-    std::shared_ptr<game::PlayerServices> previousServices;
-};
+    // The first session: the new player and its one pet; the server holds three battles.
+    void startFirstSession() {
+        player = startClient();
+        ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+        auto pet = player->newPetById(21, 1, rt::Value::null(), "", rt::Value::null());
+        ASSERT_TRUE(pet);
+        petIndex = pet->getIndex();
+        ASSERT_NO_FATAL_FAILURE(insertBattle(501, 1000));
+        ASSERT_NO_FATAL_FAILURE(insertBattle(502, 2000));
+        ASSERT_NO_FATAL_FAILURE(insertBattle(503, 3000));
+    }
 
-// A record written in the first session and read back in the second, where
-// it is changed (entries freed or reused, records removed) and read back in
-// the third.
-struct PlayerRestartStandinRow {
-    std::string name;
-    std::function<void(Player&)> write;
-    std::function<void(Player&)> check;
-    std::function<void(Player&)> change;
-    std::function<void(Player&)> checkChanged;
-};
-
-TEST_F(PlayerRestartStandinTest, PlayerRecordsSurviveRestarts) {
-    auto player = startClient();
-    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
-    auto pet = player->newPetById(21, 1, rt::Value::null(), "", rt::Value::null());
-    ASSERT_TRUE(pet);
-    const int32_t petIndex = pet->getIndex();
-    ASSERT_NO_FATAL_FAILURE(insertBattle(501, 1000));
-    ASSERT_NO_FATAL_FAILURE(insertBattle(502, 2000));
-    ASSERT_NO_FATAL_FAILURE(insertBattle(503, 3000));
-    std::string giftId;
-    using Party = std::array<int32_t, Player::kMaxPetsInParty>;
-
-    const std::vector<PlayerRestartStandinRow> rows = {
-        {"battle egg",
-         [](Player& p) { p.addEggToBattleEggQueue(21); },
-         [](Player& p) {
-             const auto egg = p.getFirstEggData();
-             ASSERT_TRUE(egg);
-             EXPECT_EQ(egg->getMonsterId(), 21);
-             EXPECT_EQ(egg->getLootId(), 70);
-         },
-         [](Player& p) {
-             const auto first = p.getFirstEggData();
-             p.addEggToBattleEggQueue(22);
-             p.removeEggFromBattleEggQueue(first);
-             p.addEggToBattleEggQueue(23); // into the freed entry
-         },
-         [](Player& p) {
-             ASSERT_EQ(p.m_BattleEggQueue.size(), 2u);
-             EXPECT_EQ(p.m_BattleEggQueue[0]->getMonsterId(), 23);
-             EXPECT_EQ(p.getFirstEggData()->getMonsterId(), 22);
-         }},
-        {"battle crystal",
-         [](Player& p) {
-             game::tracked::CrystalDataVO crystal;
-             crystal.setElementId(4);
-             crystal.setAttack(2);
-             crystal.setDefense(3);
-             p.addCrystalToBattleQueue(crystal);
-         },
-         [](Player& p) {
-             const auto crystal = p.getFirstCrystalData();
-             ASSERT_TRUE(crystal);
-             EXPECT_EQ(crystal->getElementId(), 4);
-             EXPECT_EQ(crystal->getAttack(), 2);
-             EXPECT_EQ(crystal->getDefense(), 3);
-         },
-         [](Player& p) { p.removeCrystalFromBattleEggQueue(p.getFirstCrystalData()); },
-         [](Player& p) {
-             EXPECT_FALSE(p.hasBattleCrystal());
-             EXPECT_EQ(p.m_BattleCrystalQueue.size(), 1u);
-         }},
-        {"reward gift",
-         [&giftId](Player& p) {
-             engine::RewardTag reward;
-             reward.m_Type = engine::RewardTag::kRewardTypeGameVar;
-             reward.m_GameVar = "currency";
-             reward.m_Value = 25;
-             auto info = rt::Object::create();
-             info->set("giverName", "Ann");
-             info->set("otherPlayerId", 17);
-             p.addRewardGift(3, reward, rt::Value(info));
-             const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
-             giftId = gifts.recordAt<io2::RewardGiftSaveData>(gifts.length() - 1)->getUniqueId();
-         },
-         [this, &giftId](Player& p) {
-             EXPECT_EQ(services->m_GiftList,
-                       (std::vector<std::string>{giftId + " 3 Ann currency " + std::to_string(25.0)}));
-             const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
-             ASSERT_EQ(gifts.length(), 1);
-             EXPECT_EQ(gifts.recordAt<io2::RewardGiftSaveData>(0)->getOtherPlayerId(), 17);
-         },
-         [&giftId](Player& p) { p.removeRewardGift(giftId); },
-         [this](Player& p) {
-             EXPECT_TRUE(services->m_GiftList.empty());
-             EXPECT_EQ(p.m_PlayerSaveData->m_RewardGifts->length(), 0);
-         }},
-        {"gift slots",
-         [](Player& p) {
-             ASSERT_TRUE(p.canGiveGift(17));
-             p.addGivenGiftToPlayer(17);
-             p.addReceivedStargemsFromGiftsCount(5);
-         },
-         [](Player& p) {
-             EXPECT_TRUE(p.hasSentGiftToPlayer(17));
-             EXPECT_FALSE(p.canGiveGift(17));
-             EXPECT_EQ(p.getTotalGiftsGiven(), 1);
-             EXPECT_EQ(p.m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), 5);
-         },
-         [](Player& p) {
-             p.removeGivenGiftToPlayer(17);
-             p.addGivenGiftToPlayer(18);
-             p.addReceivedStargemsFromGiftsCount(2);
-         },
-         [](Player& p) {
-             EXPECT_FALSE(p.hasSentGiftToPlayer(17));
-             EXPECT_TRUE(p.hasSentGiftToPlayer(18));
-             EXPECT_EQ(p.getTotalGiftsGiven(), 2);
-             EXPECT_EQ(p.m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), 7);
-         }},
-        {"own attacks",
-         [](Player& p) {
-             p.addOffensiveRecord(501);
-             p.addOffensiveRecord(502);
-             p.markReplayRevenge(501);
-         },
-         [this](Player& p) {
-             EXPECT_TRUE(p.isReplayRevenged(501));
-             EXPECT_FALSE(p.isReplayRevenged(502));
-             EXPECT_EQ(offensiveRecordIds(p), (std::vector<int32_t>{502, 501}));
-         },
-         [](Player& p) {
-             p.addOffensiveRecord(503);
-             p.clearReplay(501);
-             p.markReplayRevenge(502); // into the freed entry
-         },
-         [this](Player& p) {
-             EXPECT_FALSE(p.isReplayRevenged(501));
-             EXPECT_TRUE(p.isReplayRevenged(502));
-             EXPECT_EQ(offensiveRecordIds(p), (std::vector<int32_t>{503, 502, 501}));
-         }},
-        {"tournament",
-         [petIndex](Player& p) {
-             p.addTournamentData(7)->setNormalIndex(3);
-             p.setTournamentParty(2, petIndex, 9);
-             p.getMPTournamentData(9)->setMedals(11);
-         },
-         [petIndex](Player& p) {
-             const auto record = p.getTournamentData(7);
-             ASSERT_TRUE(record);
-             EXPECT_EQ(record->getNormalIndex(), 3);
-             const auto event = p.getMPTournamentData(9);
-             ASSERT_TRUE(event);
-             EXPECT_EQ(event->getMedals(), 11);
-             EXPECT_EQ(p.getTournamentPartyIds(9), (Party{-1, -1, petIndex, -1, -1, -1}));
-         },
-         [](Player& p) {
-             p.getTournamentData(7)->setHardIndex(4);
-             p.nukeMPTournamentData();
-         },
-         [](Player& p) {
-             ASSERT_TRUE(p.getTournamentData(7));
-             EXPECT_EQ(p.getTournamentData(7)->getHardIndex(), 4);
-             EXPECT_FALSE(p.getMPTournamentData(9));
-             EXPECT_EQ(p.getTournamentPartyIds(9), (Party{-1, -1, -1, -1, -1, -1}));
-         }},
-        {"campaign",
-         [](Player& p) {
-             p.setCampaignProgress(planet(3), battle(31), 7);
-             p.setCampaignProgress(planet(3), battle(32), 1);
-         },
-         [](Player& p) {
-             EXPECT_EQ(p.getCampaignProgressStarRating(planet(3), battle(31)), 7);
-             EXPECT_EQ(p.getStarRating(planet(3)), 4);
-             EXPECT_EQ(p.getTotalCampaignBattlesWon(), 2);
-         },
-         [](Player& p) {
-             p.setCampaignProgress(planet(3), battle(31), 1);
-             p.setCampaignProgress(planet(4), battle(41), 3);
-         },
-         [](Player& p) {
-             EXPECT_EQ(p.getStarRating(planet(3)), 2);
-             EXPECT_EQ(p.getStarRating(planet(4)), 2);
-             EXPECT_EQ(p.getTotalCampaignBattlesWon(), 3);
-         }},
-        {"special event and promotions",
-         [](Player& p) {
-             p.addSpecialEventSaveData(4)->setEventValue(2.5);
-             p.addPromotionSaveData(30)->setPurchased(true);
-             // Open a day longer: still eligible after the restarts.
-             p.addPromotionSaveData(31)->setExpiredSts(
-                 static_cast<uint32_t>(managers::TimeManager::getServerTime()) + 86400);
-             p.setLastPromotionPurchased(30);
-             p.setLastPromotionPurchasedSts(1000000);
-         },
-         [](Player& p) {
-             const auto event = p.getSpecialEventSaveData(4);
-             ASSERT_TRUE(event);
-             EXPECT_EQ(event->getEventValue(), 2.5);
-             ASSERT_TRUE(p.getPromotionSaveData(31));
-             const auto ineligible = p.getIneligiblePromotions();
-             ASSERT_TRUE(ineligible);
-             EXPECT_EQ(*ineligible, (std::vector<int32_t>{30}));
-             EXPECT_EQ(p.getLastPromotionPurchased(), 30);
-             EXPECT_EQ(p.getLastPromotionPurchasedSts(), 1000000u);
-         },
-         [](Player& p) {
-             p.removeSpecialEventSaveData(4);
-             p.removePromotionSaveData(30);
-             p.setLastPromotionPurchased(31);
-         },
-         [](Player& p) {
-             EXPECT_FALSE(p.getSpecialEventSaveData(4));
-             EXPECT_EQ(p.getSpecialEventSaveDatas()->length(), 0);
-             EXPECT_FALSE(p.getPromotionSaveData(30));
-             EXPECT_TRUE(p.getPromotionSaveData(31));
-             EXPECT_EQ(p.getIneligiblePromotions(), nullptr);
-             EXPECT_EQ(p.getLastPromotionPurchased(), 31);
-         }},
-    };
-
-    // Each session's changes are saved on the timer; the next client starts afresh.
-    const auto session = [&](auto step, std::string_view label) {
-        for (const PlayerRestartStandinRow& row : rows) {
-            SCOPED_TRACE(std::string(label) + ": " + row.name);
-            (row.*step)(*player);
-        }
-    };
-    const auto restart = [&] {
+    // Saved on the timer, then a client that starts afresh.
+    void restart() {
         services->m_GiftList.clear();
         ASSERT_NO_FATAL_FAILURE(saveOnTimer());
         resetClient();
         player = startClient();
         ASSERT_TRUE(player && player->m_PlayerDataLoaded);
-    };
-    session(&PlayerRestartStandinRow::write, "write");
+    }
+
+    void runStep(std::function<void(Player&)> PlayerRestartStandinRow::*step, std::string_view label) {
+        for (const PlayerRestartStandinRow& row : rows()) {
+            SCOPED_TRACE(std::string(label) + ": " + row.name);
+            (row.*step)(*player);
+        }
+    }
+
+    std::vector<PlayerRestartStandinRow> rows() {
+        using Party = std::array<int32_t, Player::kMaxPetsInParty>;
+        return {
+            {"battle egg", [](Player& p) { p.addEggToBattleEggQueue(21); },
+             [](Player& p) {
+                 const auto egg = p.getFirstEggData();
+                 ASSERT_TRUE(egg);
+                 EXPECT_EQ(egg->getMonsterId(), 21);
+                 EXPECT_EQ(egg->getLootId(), 70);
+             },
+             [](Player& p) {
+                 const auto first = p.getFirstEggData();
+                 p.addEggToBattleEggQueue(22);
+                 p.removeEggFromBattleEggQueue(first);
+                 p.addEggToBattleEggQueue(23); // into the freed entry
+             },
+             [](Player& p) {
+                 ASSERT_EQ(p.m_BattleEggQueue.size(), 2u);
+                 EXPECT_EQ(p.m_BattleEggQueue[0]->getMonsterId(), 23);
+                 EXPECT_EQ(p.getFirstEggData()->getMonsterId(), 22);
+             }},
+            {"battle crystal",
+             [](Player& p) {
+                 game::tracked::CrystalDataVO crystal;
+                 crystal.setElementId(4);
+                 crystal.setAttack(2);
+                 crystal.setDefense(3);
+                 p.addCrystalToBattleQueue(crystal);
+             },
+             [](Player& p) {
+                 const auto crystal = p.getFirstCrystalData();
+                 ASSERT_TRUE(crystal);
+                 EXPECT_EQ(crystal->getElementId(), 4);
+                 EXPECT_EQ(crystal->getAttack(), 2);
+                 EXPECT_EQ(crystal->getDefense(), 3);
+             },
+             [](Player& p) { p.removeCrystalFromBattleEggQueue(p.getFirstCrystalData()); },
+             [](Player& p) {
+                 EXPECT_FALSE(p.hasBattleCrystal());
+                 EXPECT_EQ(p.m_BattleCrystalQueue.size(), 1u);
+             }},
+            {"reward gift",
+             [this](Player& p) {
+                 engine::RewardTag reward;
+                 reward.m_Type = engine::RewardTag::kRewardTypeGameVar;
+                 reward.m_GameVar = "currency";
+                 reward.m_Value = 25;
+                 auto info = rt::Object::create();
+                 info->set("giverName", "Ann");
+                 info->set("otherPlayerId", 17);
+                 p.addRewardGift(3, reward, rt::Value(info));
+                 const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
+                 giftId = gifts.recordAt<io2::RewardGiftSaveData>(gifts.length() - 1)->getUniqueId();
+             },
+             [this](Player& p) {
+                 EXPECT_EQ(services->m_GiftList,
+                           (std::vector<std::string>{giftId + " 3 Ann currency " + std::to_string(25.0)}));
+                 const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
+                 ASSERT_EQ(gifts.length(), 1);
+                 EXPECT_EQ(gifts.recordAt<io2::RewardGiftSaveData>(0)->getOtherPlayerId(), 17);
+             },
+             [this](Player& p) { p.removeRewardGift(giftId); },
+             [this](Player& p) {
+                 EXPECT_TRUE(services->m_GiftList.empty());
+                 EXPECT_EQ(p.m_PlayerSaveData->m_RewardGifts->length(), 0);
+             }},
+            {"gift slots",
+             [](Player& p) {
+                 ASSERT_TRUE(p.canGiveGift(17));
+                 p.addGivenGiftToPlayer(17);
+                 p.addReceivedStargemsFromGiftsCount(5);
+             },
+             [](Player& p) {
+                 EXPECT_TRUE(p.hasSentGiftToPlayer(17));
+                 EXPECT_FALSE(p.canGiveGift(17));
+                 EXPECT_EQ(p.getTotalGiftsGiven(), 1);
+                 EXPECT_EQ(p.m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), 5);
+             },
+             [](Player& p) {
+                 p.removeGivenGiftToPlayer(17);
+                 p.addGivenGiftToPlayer(18);
+                 p.addReceivedStargemsFromGiftsCount(2);
+             },
+             [](Player& p) {
+                 EXPECT_FALSE(p.hasSentGiftToPlayer(17));
+                 EXPECT_TRUE(p.hasSentGiftToPlayer(18));
+                 EXPECT_EQ(p.getTotalGiftsGiven(), 2);
+                 EXPECT_EQ(p.m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), 7);
+             }},
+            {"own attacks",
+             [](Player& p) {
+                 p.addOffensiveRecord(501);
+                 p.addOffensiveRecord(502);
+                 p.markReplayRevenge(501);
+             },
+             [this](Player& p) {
+                 EXPECT_TRUE(p.isReplayRevenged(501));
+                 EXPECT_FALSE(p.isReplayRevenged(502));
+                 EXPECT_EQ(offensiveRecordIds(p), (std::vector<int32_t>{502, 501}));
+             },
+             [](Player& p) {
+                 p.addOffensiveRecord(503);
+                 p.clearReplay(501);
+                 p.markReplayRevenge(502); // into the freed entry
+             },
+             [this](Player& p) {
+                 EXPECT_FALSE(p.isReplayRevenged(501));
+                 EXPECT_TRUE(p.isReplayRevenged(502));
+                 EXPECT_EQ(offensiveRecordIds(p), (std::vector<int32_t>{503, 502, 501}));
+             }},
+            {"tournament",
+             [this](Player& p) {
+                 p.addTournamentData(7)->setNormalIndex(3);
+                 p.setTournamentParty(2, petIndex, 9);
+                 p.getMPTournamentData(9)->setMedals(11);
+             },
+             [this](Player& p) {
+                 const auto record = p.getTournamentData(7);
+                 ASSERT_TRUE(record);
+                 EXPECT_EQ(record->getNormalIndex(), 3);
+                 const auto event = p.getMPTournamentData(9);
+                 ASSERT_TRUE(event);
+                 EXPECT_EQ(event->getMedals(), 11);
+                 EXPECT_EQ(p.getTournamentPartyIds(9), (Party{-1, -1, petIndex, -1, -1, -1}));
+             },
+             [](Player& p) {
+                 p.getTournamentData(7)->setHardIndex(4);
+                 p.nukeMPTournamentData();
+             },
+             [](Player& p) {
+                 ASSERT_TRUE(p.getTournamentData(7));
+                 EXPECT_EQ(p.getTournamentData(7)->getHardIndex(), 4);
+                 EXPECT_FALSE(p.getMPTournamentData(9));
+                 EXPECT_EQ(p.getTournamentPartyIds(9), (Party{-1, -1, -1, -1, -1, -1}));
+             }},
+            {"campaign",
+             [](Player& p) {
+                 p.setCampaignProgress(planet(3), battle(31), 7);
+                 p.setCampaignProgress(planet(3), battle(32), 1);
+             },
+             [](Player& p) {
+                 EXPECT_EQ(p.getCampaignProgressStarRating(planet(3), battle(31)), 7);
+                 EXPECT_EQ(p.getStarRating(planet(3)), 4);
+                 EXPECT_EQ(p.getTotalCampaignBattlesWon(), 2);
+             },
+             [](Player& p) {
+                 p.setCampaignProgress(planet(3), battle(31), 1);
+                 p.setCampaignProgress(planet(4), battle(41), 3);
+             },
+             [](Player& p) {
+                 EXPECT_EQ(p.getStarRating(planet(3)), 2);
+                 EXPECT_EQ(p.getStarRating(planet(4)), 2);
+                 EXPECT_EQ(p.getTotalCampaignBattlesWon(), 3);
+             }},
+            {"special event and promotions",
+             [](Player& p) {
+                 p.addSpecialEventSaveData(4)->setEventValue(2.5);
+                 p.addPromotionSaveData(30)->setPurchased(true);
+                 // Open a day longer: still eligible after the restarts.
+                 p.addPromotionSaveData(31)->setExpiredSts(
+                     static_cast<uint32_t>(managers::TimeManager::getServerTime()) + 86400);
+                 p.setLastPromotionPurchased(30);
+                 p.setLastPromotionPurchasedSts(1000000);
+             },
+             [](Player& p) {
+                 const auto event = p.getSpecialEventSaveData(4);
+                 ASSERT_TRUE(event);
+                 EXPECT_EQ(event->getEventValue(), 2.5);
+                 ASSERT_TRUE(p.getPromotionSaveData(31));
+                 const auto ineligible = p.getIneligiblePromotions();
+                 ASSERT_TRUE(ineligible);
+                 EXPECT_EQ(*ineligible, (std::vector<int32_t>{30}));
+                 EXPECT_EQ(p.getLastPromotionPurchased(), 30);
+                 EXPECT_EQ(p.getLastPromotionPurchasedSts(), 1000000u);
+             },
+             [](Player& p) {
+                 p.removeSpecialEventSaveData(4);
+                 p.removePromotionSaveData(30);
+                 p.setLastPromotionPurchased(31);
+             },
+             [](Player& p) {
+                 EXPECT_FALSE(p.getSpecialEventSaveData(4));
+                 EXPECT_EQ(p.getSpecialEventSaveDatas()->length(), 0);
+                 EXPECT_FALSE(p.getPromotionSaveData(30));
+                 EXPECT_TRUE(p.getPromotionSaveData(31));
+                 EXPECT_EQ(p.getIneligiblePromotions(), nullptr);
+                 EXPECT_EQ(p.getLastPromotionPurchased(), 31);
+             }},
+        };
+    }
+
+    std::shared_ptr<PlayerRestartStandinServices> services;
+    std::shared_ptr<game::PlayerServices> previousServices;
+    Player::PlayerPtr player;
+    int32_t petIndex = -1;
+    std::string giftId;
+};
+
+TEST_F(PlayerRestartStandinTest, PlayerRecordsSurviveRestarts) {
+    ASSERT_NO_FATAL_FAILURE(startFirstSession());
+    runStep(&PlayerRestartStandinRow::write, "write");
     ASSERT_NO_FATAL_FAILURE(restart());
-    session(&PlayerRestartStandinRow::check, "check");
-    session(&PlayerRestartStandinRow::change, "change");
+    runStep(&PlayerRestartStandinRow::check, "check");
+    runStep(&PlayerRestartStandinRow::change, "change");
     ASSERT_NO_FATAL_FAILURE(restart());
-    session(&PlayerRestartStandinRow::checkChanged, "check changed");
+    runStep(&PlayerRestartStandinRow::checkChanged, "check changed");
+}
+
+// Records made this session and already saved once take later changes too.
+TEST_F(PlayerRestartStandinTest, ChangesAfterASaveInTheSameSessionSurviveARestart) {
+    ASSERT_NO_FATAL_FAILURE(startFirstSession());
+    runStep(&PlayerRestartStandinRow::write, "write");
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    runStep(&PlayerRestartStandinRow::change, "change");
+    ASSERT_NO_FATAL_FAILURE(restart());
+    runStep(&PlayerRestartStandinRow::checkChanged, "check changed");
 }
 
 } // namespace
