@@ -59,6 +59,9 @@ using game::Player;
 using managers::SaveDataManager;
 using managers::TransactionManager;
 
+// Text the save path must carry unchanged: quotes, a backslash, non-ASCII.
+constexpr std::string_view kPlayerRestartStandinOddText = "Ann \"\u00dc\" \\ \U0001F600 {\"a\": 1}";
+
 // The default services (battle records through the real "getBattleRecords"),
 // with an egg loot id and the reward-gift list the load fills recorded.
 class PlayerRestartStandinServices : public game::PlayerServices {
@@ -66,9 +69,10 @@ public:
     int32_t getBreedEggLootIdByMonsterId(int32_t) override { return 70; }
     void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
                              const std::shared_ptr<engine::RewardTag>& reward, const std::string& giverName,
-                             int64_t) override {
+                             int64_t sortKey) override {
         m_GiftList.push_back(uniqueId + " " + std::to_string(giftSource) + " " + giverName + " " +
-                             (reward ? reward->m_GameVar + " " + std::to_string(reward->m_Value) : "-"));
+                             (reward ? reward->m_GameVar + " " + std::to_string(reward->m_Value) : "-") +
+                             " " + std::to_string(sortKey));
     }
     std::vector<std::string> m_GiftList;
 };
@@ -274,15 +278,19 @@ protected:
                  reward.m_GameVar = "currency";
                  reward.m_Value = 25;
                  auto info = rt::Object::create();
-                 info->set("giverName", "Ann");
+                 info->set("giverName", std::string(kPlayerRestartStandinOddText));
                  info->set("otherPlayerId", 17);
+                 info->set("timeAdded", 1234567);
+                 info->set("subsortOrder", 2);
                  p.addRewardGift(3, reward, rt::Value(info));
                  const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
                  giftId = gifts.recordAt<io2::RewardGiftSaveData>(gifts.length() - 1)->getUniqueId();
              },
              [this](Player& p) {
-                 EXPECT_EQ(services->m_GiftList,
-                           (std::vector<std::string>{giftId + " 3 Ann currency " + std::to_string(25.0)}));
+                 EXPECT_EQ(
+                     services->m_GiftList,
+                     (std::vector<std::string>{giftId + " 3 " + std::string(kPlayerRestartStandinOddText) +
+                                               " currency " + std::to_string(25.0) + " -123456698"}));
                  const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
                  ASSERT_EQ(gifts.length(), 1);
                  EXPECT_EQ(gifts.recordAt<io2::RewardGiftSaveData>(0)->getOtherPlayerId(), 17);
@@ -380,9 +388,16 @@ protected:
                  EXPECT_EQ(p.getStarRating(planet(4)), 2);
                  EXPECT_EQ(p.getTotalCampaignBattlesWon(), 3);
              }},
+            {"news checksum", // above 2^31, as checksums often are
+             [](Player& p) { p.setNewsCrc(0xDEADBEEFu); },
+             [](Player& p) { EXPECT_FALSE(p.isDifferentNews(0xDEADBEEFu)); },
+             [](Player& p) { p.setNewsCrc(0x9E3779B9u); },
+             [](Player& p) { EXPECT_FALSE(p.isDifferentNews(0x9E3779B9u)); }},
             {"special event and promotions",
              [](Player& p) {
-                 p.addSpecialEventSaveData(4)->setEventValue(2.5);
+                 const auto event = p.addSpecialEventSaveData(4);
+                 event->setEventValue(2.5);
+                 event->setData(std::string(kPlayerRestartStandinOddText));
                  p.addPromotionSaveData(30)->setPurchased(true);
                  // Open a day longer: still eligible after the restarts.
                  p.addPromotionSaveData(31)->setExpiredSts(
@@ -394,6 +409,7 @@ protected:
                  const auto event = p.getSpecialEventSaveData(4);
                  ASSERT_TRUE(event);
                  EXPECT_EQ(event->getEventValue(), 2.5);
+                 EXPECT_EQ(event->getData(), kPlayerRestartStandinOddText);
                  ASSERT_TRUE(p.getPromotionSaveData(31));
                  const auto ineligible = p.getIneligiblePromotions();
                  ASSERT_TRUE(ineligible);
