@@ -460,6 +460,30 @@ TEST_F(PlayerRestartStandinTest, ChangesAfterASaveInTheSameSessionSurviveARestar
     runStep(&PlayerRestartStandinRow::checkChanged, "check changed");
 }
 
+// A save whose reply is lost is sent again: the records it made or removed
+// are stored once.
+TEST_F(PlayerRestartStandinTest, ASaveSentAgainAfterALostReplyStoresTheChangesOnce) {
+    ASSERT_NO_FATAL_FAILURE(startFirstSession());
+    runStep(&PlayerRestartStandinRow::write, "write");
+    ASSERT_NO_FATAL_FAILURE(restart());
+    runStep(&PlayerRestartStandinRow::change, "change");
+    clearServerLog();
+    script({{"service", "io2Save"}, {"action", "drop"}, {"process", true}});
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    clock->advance(TransactionManager::kErrorCooldownMilliseconds);
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    std::vector<nlohmann::json> saves;
+    for (const nlohmann::json& entry : serverLog()) {
+        if (entry["service"] == "io2Save")
+            saves.push_back(entry["params"]);
+    }
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[0], saves[1]);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    runStep(&PlayerRestartStandinRow::checkChanged, "check changed");
+}
+
 } // namespace
 
 #endif
