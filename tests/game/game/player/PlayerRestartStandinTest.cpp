@@ -399,9 +399,8 @@ protected:
                  event->setEventValue(2.5);
                  event->setData(std::string(kPlayerRestartStandinOddText));
                  p.addPromotionSaveData(30)->setPurchased(true);
-                 // Open a day longer: still eligible after the restarts.
-                 p.addPromotionSaveData(31)->setExpiredSts(
-                     static_cast<uint32_t>(managers::TimeManager::getServerTime()) + 86400);
+                 // Past 2^31 seconds: still eligible, if the value is kept unsigned.
+                 p.addPromotionSaveData(31)->setExpiredSts(4000000000u);
                  p.setLastPromotionPurchased(30);
                  p.setLastPromotionPurchasedSts(1000000);
              },
@@ -411,6 +410,7 @@ protected:
                  EXPECT_EQ(event->getEventValue(), 2.5);
                  EXPECT_EQ(event->getData(), kPlayerRestartStandinOddText);
                  ASSERT_TRUE(p.getPromotionSaveData(31));
+                 EXPECT_EQ(p.getPromotionSaveData(31)->getExpiredSts(), 4000000000u);
                  const auto ineligible = p.getIneligiblePromotions();
                  ASSERT_TRUE(ineligible);
                  EXPECT_EQ(*ineligible, (std::vector<int32_t>{30}));
