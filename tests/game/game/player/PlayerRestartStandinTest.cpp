@@ -1,7 +1,8 @@
-// The main player's queues, gifts, own attacks, tournament, campaign and
-// promotion records against the stand-in server on loopback: each is written
-// through the player's own operations, saved on the timer, and read back the
-// same by a client that starts afresh.
+// The main player's queues, gifts, own attacks, tournament, campaign, news
+// and promotion records against the stand-in server on loopback: each is
+// written through the player's own operations, saved on the timer, and read
+// back the same by a client that starts afresh; then changed (entries freed
+// and reused, records removed) and read back again.
 
 #ifdef VEX_HAVE_STANDIN
 
