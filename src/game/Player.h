@@ -1084,8 +1084,10 @@ public:
     PetPtr getPetFromPartySlot(int32_t slot, int32_t partyId) const;
     // One entry per slot of the party, each the pet or null: null also for
     // a pet incubating or feeding a fusion, and, in the default party unless
-    // keepBusy, for one breeding or fusing. eventId names a tournament (-1: none).
-    std::vector<PetPtr> createPartyAsPets(bool keepBusy, int32_t partyId, int32_t eventId) const;
+    // keepBusy, for one breeding or fusing. For the tournament party an
+    // eventId of 0 or more takes that event's saved party (getTournamentPartyIds,
+    // which also makes party 3 mirror it); otherwise the party's own slots.
+    std::vector<PetPtr> createPartyAsPets(bool keepBusy, int32_t partyId, int32_t eventId);
 
     // ---- power measures ----
     // The count strongest pets, weakest first; on equal power the pet met
@@ -1482,7 +1484,6 @@ public:
     double socialPostLimitExceededTimestamp = -1;
     int32_t m_AllianceMessageChecksum = 0;
     std::vector<std::shared_ptr<vo::BattleLogRecordVO>> m_OffensiveRecords;
-    std::function<void(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>&)> m_OffensiveSearchCallback;
     double lastBattleLogTimestamp = std::numeric_limits<double>::quiet_NaN();
     // server
     double m_LastActiveSTS = 0;
@@ -1606,6 +1607,8 @@ private:
     // pet unknown or busy as createPartyAsPets says.
     std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
                                                        bool keepBusy, int32_t partyId) const;
+    // createPartyAsPets of the party's own slots, for readers that name no event.
+    std::vector<PetPtr> createOwnPartyAsPets(bool keepBusy, int32_t partyId) const;
     // ---- end private: pets ----
 
     // ---- private: rewards ----

@@ -83,9 +83,13 @@ Player::createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty
     return party;
 }
 
-// The tournament parties kept per event come with the tournament records;
-// until then every party, the tournament one included, is its own slot list.
-std::vector<Player::PetPtr> Player::createPartyAsPets(bool keepBusy, int32_t partyId, int32_t) const {
+std::vector<Player::PetPtr> Player::createPartyAsPets(bool keepBusy, int32_t partyId, int32_t eventId) {
+    if (partyId == kPartyIdTournament && eventId >= 0)
+        return createPartyablePetsFromIndices(getTournamentPartyIds(eventId), keepBusy, partyId);
+    return createOwnPartyAsPets(keepBusy, partyId);
+}
+
+std::vector<Player::PetPtr> Player::createOwnPartyAsPets(bool keepBusy, int32_t partyId) const {
     if (!playerPartyIdValid(partyId))
         return {};
     return createPartyablePetsFromIndices(m_PartyPetIds[static_cast<std::size_t>(partyId)], keepBusy,

@@ -193,7 +193,7 @@ Player::PetPtr Player::getPetByPetIndex(int32_t index) const {
 }
 
 Player::PetPtr Player::getHighestLevelPet(bool partyOnly) const {
-    const std::vector<PetPtr> candidates = partyOnly ? createPartyAsPets(false, kPartyIdDefault, -1) : m_Pets;
+    const std::vector<PetPtr> candidates = partyOnly ? createOwnPartyAsPets(false, kPartyIdDefault) : m_Pets;
     PetPtr best;
     for (const PetPtr& pet : candidates) {
         if (pet && (!best || pet->level() > best->level()))

@@ -62,7 +62,7 @@ int32_t Player::getTopTenAverageMonsterPower() const {
 
 int32_t Player::getPartyPower(int32_t partyId) const {
     int32_t sum = 0;
-    for (const PetPtr& pet : createPartyAsPets(false, partyId, -1)) {
+    for (const PetPtr& pet : createOwnPartyAsPets(false, partyId)) {
         if (pet)
             sum = rt::num::toInt32(sum + pet->power());
     }

@@ -22,6 +22,7 @@
 #include "managers/TalismanManager.h"
 #include "managers/vo/SpawnInfoVO.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
@@ -93,8 +94,16 @@ bool Player::onLootRewardHandler(const vo::UnclaimedRewardVO& reward) {
         return true;
     }
     if (kind == "egg") {
-        const auto monster = managers::MonsterManager::rollBreedingMonsterWithRarityAndElement(
-            loot->eggRarityTypeId, loot->eggElementId, -1, nullptr);
+        // The roll raises when no breedable monster matches: logged and left
+        // unclaimed rather than raised inside the loot service's dispatch.
+        managers::MonsterManager::RecordPtr monster;
+        try {
+            monster = managers::MonsterManager::rollBreedingMonsterWithRarityAndElement(
+                loot->eggRarityTypeId, loot->eggElementId, -1, nullptr);
+        } catch (const rt::Error& error) {
+            rt::Log::error(kPlayerRewardsLog, "Player.onEvoRuneRewardHandler: egg loot " +
+                                                  std::to_string(id) + ": " + error.message());
+        }
         if (!monster)
             return false;
         rewardsQueueEgg(monster->id);

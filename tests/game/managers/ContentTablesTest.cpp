@@ -1,10 +1,28 @@
 // The readable content sources of the texts and catalogue tables against the
 // code that reads them: every tag the code asks for literally has an English
 // text, every language has the same tags, and the interface images and
-// devices the managers look up are there.
+// devices the managers look up are there. With the content compiler, every
+// statistics event the game sends is defined and fits one row.
 
 #include "managers/LocalizationManager.h"
 #include "managers/UIManager.h"
+
+#ifdef VEX_HAVE_STANDIN
+#include "ManagerTestSupport.h"
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "game/Globals.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/StatsManager.h"
+#include "managers/TimeManager.h"
+#include "managers/TransactionManager.h"
+#include "managers/vo/StatEventVO.h"
+#include "managers/vo/StatVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
+#endif
 
 #include "support/TestData.h"
 
@@ -12,12 +30,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -140,5 +161,162 @@ TEST(ContentTables, DesktopMachinesAreKnownDevicesWithPlentyOfMemory) {
     }
     EXPECT_EQ(names, (std::set<std::string>{"x86_64", "aarch64"}));
 }
+
+#ifdef VEX_HAVE_STANDIN
+
+// The bundled content compiled as the client reads it, with a transaction
+// layer whose requests are recorded.
+class ContentTablesStatsTest : public vex::test::ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        managers::GlobalDataManager::reset();
+        contentc::registerContentClasses();
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(sourceRoot() / "content")));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        game::Globals::phpSessID = "sess-1";
+        game::Globals::setSessionKey("key-1");
+        managers::TransactionManager::init();
+        managers::TimeManager::setServerTime(1700000000);
+        managers::StatsManager::init();
+    }
+    void TearDown() override {
+        managers::StatsManager::reset();
+        managers::GlobalDataManager::reset();
+        ManagerTest::TearDown();
+    }
+
+    // The "eventID" of every "statEvent" in the requests sent so far.
+    std::vector<int32_t> sentStatEventIds() {
+        managers::TransactionManager::flush();
+        std::vector<int32_t> ids;
+        for (const rt::HttpRequest& request : fake->requests()) {
+            const vex::test::DecodedRequest decoded = vex::test::decodeTransactionRequest(request.body);
+            for (uint32_t index = 0; index < decoded.batch->length(); ++index) {
+                const rt::Value entry = decoded.batch->at(index);
+                if (entry.get("0").toString() == managers::StatsManager::kServiceName)
+                    ids.push_back(entry.get("1").get("0").get("eventID").toInt32());
+            }
+        }
+        return ids;
+    }
+};
+
+// Every event the game sends, with the keys its call sets (optional details
+// included) and, for a key of enumerated values, each value the code passes.
+struct ContentTablesStatsCase {
+    const char* name;
+    std::vector<const char*> keys;
+    std::map<std::string, std::vector<const char*>> options;
+};
+
+const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
+    static const std::vector<ContentTablesStatsCase> cases = {
+        {"tutorialComplete", {"tutorialId", "name"}, {}},
+        {"breedComplete",
+         {"useCount", "monsterId", "parentOneMonsterId", "parentTwoMonsterId", "parentOneLevel",
+          "parentTwoLevel"},
+         {}},
+        {"xp_player_gain", {"xp_source", "xp_gain_amount", "xp_sbal", "planet_ID", "feature_id"}, {}},
+        {"coin_gain",
+         {"coin_source", "coin_gain_amount", "coin_sbal", "planet_ID", "at_friends_map", "feature_id"},
+         {}},
+        {"coin_spend",
+         {"coin_spend_source", "coin_spend_amount", "coin_sbal", "item_id", "item_quantity", "loot_id",
+          "loot_quantity", "planet_ID", "in_battle", "feature_id"},
+         {}},
+        {"cash_gain", {"cash_source", "cash_gain_amount", "cash_sbal", "planet_ID", "feature_id"}, {}},
+        {"cash_spend",
+         {"cash_spend_source", "cash_spend_amount", "cash_pur_sbal", "cash_promo_sbal", "item_id",
+          "item_quantity", "loot_id", "loot_quantity", "sale_pct", "planet_ID", "in_battle", "feature_id"},
+         {}},
+        {"fuel_gain",
+         {"fuel_source", "fuel_gain_amount", "fuel_sbal", "planet_ID", "at_friends_map", "feature_id"},
+         {}},
+        {"fuel_spend",
+         {"fuel_spend_source", "fuel_spend_amount", "fuel_sbal", "item_id", "item_quantity", "loot_id",
+          "loot_quantity", "planet_ID", "feature_id"},
+         {}},
+        {"token_spend",
+         {"token_spend_source", "token_spend_amount", "token_sbal", "item_id", "item_quantity", "loot_id",
+          "loot_quantity"},
+         {}},
+        {"dust_spend",
+         {"dust_spend_source", "dust_spend_amount", "dust_sbal", "recipe_id", "recipe_quality"},
+         {}},
+        {"level_up_player",
+         {"user_level", "days_prev_level", "coin_gain", "coin_sbal", "xp_gain_amount", "xp_sbal", "fuel_sbal",
+          "habitat_earn_rate"},
+         {}},
+        {"campaignPlanetProgress", {"funnel", "planetId"}, {{"funnel", {"unlocked", "completed"}}}},
+        {"campaignBattleStart", {"battleId", "starRating"}, {}},
+        {"gameCenterAssociate", {}, {}},
+    };
+    return cases;
+}
+
+TEST_F(ContentTablesStatsTest, EveryEventTheGameSendsIsDefinedAndFitsOneRow) {
+    std::map<int32_t, int> expectedSends;
+    for (const ContentTablesStatsCase& c : contentTablesStatsCases()) {
+        SCOPED_TRACE(c.name);
+        const managers::StatsManager::EventPtr definition = managers::StatsManager::getEvent(c.name);
+        ASSERT_TRUE(definition);
+        EXPECT_NE(definition->id, 0);
+        std::map<std::string, std::string> types;
+        for (const rt::Value& item : definition->stats->items()) {
+            const auto stat = item.as<managers::vo::StatVO>();
+            ASSERT_TRUE(stat);
+            types[stat->name] = stat->type;
+        }
+        // One send per enumerated value (the first of each other key's list).
+        std::size_t sends = 1;
+        for (const auto& [key, values] : c.options)
+            sends = std::max(sends, values.size());
+        for (std::size_t send = 0; send < sends; ++send) {
+            rt::ObjectPtr params = rt::Object::create();
+            for (const char* key : c.keys) {
+                const auto options = c.options.find(key);
+                if (options != c.options.end())
+                    params->set(key, rt::Value(options->second[std::min(send, options->second.size() - 1)]));
+                else if (types[key] == managers::StatsManager::STAT_TYPE_STRING)
+                    params->set(key, rt::Value("store purchase"));
+                else
+                    params->set(key, rt::Value(1));
+                EXPECT_EQ(types[key] == managers::StatsManager::STAT_TYPE_OPTIONS, options != c.options.end())
+                    << key << " is " << types[key];
+            }
+            const std::size_t logged = logLines.size();
+            managers::StatsManager::event(c.name, params);
+            for (std::size_t line = logged; line < logLines.size(); ++line)
+                ADD_FAILURE() << logLines[line];
+            ++expectedSends[definition->id];
+        }
+    }
+    std::map<int32_t, int> sends;
+    for (const int32_t id : sentStatEventIds())
+        ++sends[id];
+    // Distinct names with distinct ids: one entry per name.
+    EXPECT_EQ(expectedSends.size(), contentTablesStatsCases().size());
+    EXPECT_EQ(sends, expectedSends);
+}
+
+TEST(ContentTables, StatisticsDefinitionsAreTheGamesEventsWithUniqueIds) {
+    const nlohmann::json data = readJson(sourceRoot() / "content" / "data" / "stats.json");
+    std::set<std::string> names;
+    std::set<int32_t> ids;
+    for (const nlohmann::json& event : data[std::string(managers::StatsManager::kDataKeyEvents)]["items"]) {
+        EXPECT_TRUE(names.insert(event["name"].get<std::string>()).second) << event["name"];
+        EXPECT_TRUE(ids.insert(event["id"].get<int32_t>()).second) << event["id"];
+    }
+    std::set<std::string> sent;
+    for (const ContentTablesStatsCase& c : contentTablesStatsCases())
+        sent.insert(c.name);
+    EXPECT_EQ(names, sent);
+    EXPECT_FALSE(ids.contains(0));
+}
+
+#endif
 
 } // namespace

@@ -4,26 +4,11 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "PlayerStandinFixture.h"
 #include "engine/DDLArray.h"
-#include "engine/DDLRegistry.h"
-#include "engine/Defs.h"
-#include "game/Globals.h"
-#include "game/Player.h"
-#include "game/PlayerServices.h"
-#include "game/managers/ManagerTestSupport.h"
-#include "game/managers/StandinClientTest.h"
+
 #include "game/vo/BattleLogRecordVO.h"
-#include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/LoadManager.h"
-#include "managers/PlatformManager.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
-#include "rt/lang/Object.h"
-#include "standin/Database.h"
-#include "standin/Statement.h"
-#include "support/FakePlayerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -45,51 +30,15 @@ public:
     }
 };
 
-class PlayerCompetitionStandinTest : public vex::test::StandinClientTest {
+class PlayerCompetitionStandinTest : public vex::test::PlayerStandinFixture {
 protected:
-    void SetUp() override {
-        StandinClientTest::SetUp();
-        managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
-        ASSERT_NO_FATAL_FAILURE(startStandin());
-        rt::setHttpTransport(curl);
-        game::Globals::loadSettings();
-        game::Globals::s_BuildIdentifier = "1.0.0";
-        game::Globals::s_Manufacturer = "Loopback";
-        managers::TimeManager::init();
-        TransactionManager::init();
-        managers::PlatformManager::init();
-        ASSERT_TRUE(pumpUntil([] { return managers::PlatformManager::inited(); })) << allLog();
-        engine::DDLRegistry::reset();
-        io2::Io2Global::init();
-        Player::reset();
-        previousServices =
-            game::PlayerServices::install(std::make_shared<PlayerCompetitionStandinServices>());
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        main = Player::create(rt::Value(options));
-        Player::setPlayer(main);
-    }
-
-    void TearDown() override {
-        main.reset();
-        Player::reset();
-        game::PlayerServices::install(std::move(previousServices));
-        engine::DDLRegistry::reset();
-        engine::Defs::current().reset();
-        managers::GlobalDataManager::reset();
-        managers::PlatformManager::reset();
-        TransactionManager::reset();
-        managers::TimeManager::reset();
-        managers::LoadManager::reset();
-        game::Globals::reset();
-        StandinClientTest::TearDown();
+    std::shared_ptr<vex::test::FakePlayerServices> makeServices() override {
+        return std::make_shared<PlayerCompetitionStandinServices>();
     }
 
     void insertBattle(int32_t id, double attackTime, int32_t lunarStolen) {
-        std::string error;
-        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
-        ASSERT_TRUE(database) << error;
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
         const std::string record =
             "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
             "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
@@ -101,9 +50,6 @@ protected:
                     int64_t{id}, record)
             .run();
     }
-
-    std::shared_ptr<game::PlayerServices> previousServices;
-    Player::PlayerPtr main;
 };
 
 TEST_F(PlayerCompetitionStandinTest, StoredBattlesComeBackNewestFirst) {
@@ -119,10 +65,7 @@ TEST_F(PlayerCompetitionStandinTest, StoredBattlesComeBackNewestFirst) {
             answered.push_back(record->m_Id);
         done = true;
     });
-    ASSERT_TRUE(pumpUntil([&done] {
-        TransactionManager::flush();
-        return done;
-    })) << allLog();
+    ASSERT_TRUE(exchangeUntil([&done] { return done; })) << allLog();
     EXPECT_EQ(answered, (std::vector<int32_t>{502, 501}));
     const auto newest = main->getOffensiveRecord(502);
     ASSERT_TRUE(newest);

@@ -3,6 +3,7 @@
 
 #include "PlayerStatsFixture.h"
 
+#include "engine/DDLArray.h"
 #include "engine/GameObj.h"
 #include "engine/IsoVec.h"
 #include "engine/LootTag.h"
@@ -11,14 +12,19 @@
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "game/tracked/BuildingAppointmentDataVO.h"
+#include "game/tracked/BuildingDataVO.h"
 #include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
 #include "game/vo/UnclaimedRewardVO.h"
 #include "generated/io2/PlayerGiftSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/TalismanSaveData.h"
 #include "managers/ElementManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/TalismanManager.h"
 #include "managers/vo/BuildingTagVO.h"
+#include "managers/vo/SpawnInfoVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
 
@@ -32,19 +38,30 @@ using game::Player;
 
 constexpr int32_t kPlayerRewardsTestBuilding = 300;
 constexpr int32_t kPlayerRewardsTestDecor = 301;
+constexpr int32_t kPlayerRewardsTestCrystallizer = 302;
 constexpr uint32_t kPlayerRewardsTestConstruction = 12;
+constexpr uint32_t kPlayerRewardsTestCrystalStorage = 10;
+constexpr int32_t kPlayerRewardsTestSlotIdle = -2;
+// A breedable rare flame monster: the only one eggs can hold.
+constexpr int32_t kPlayerRewardsTestEggMonster = 501;
+constexpr int32_t kPlayerRewardsTestRecipe = 30;
 
 class PlayerRewardsTest : public vex::test::PlayerStatsFixture {
 protected:
     void SetUp() override {
         PlayerStatsFixture::SetUp();
-        loadCatalogues();
+        auto eggMonster = makeMonster(kPlayerRewardsTestEggMonster, kRare, kFlame);
+        eggMonster->m_BreedingScarcity = 1;
+        loadCatalogues({eggMonster});
         engine::GameObj::initLevelUIDs();
         loadTiles();
         auto building = std::make_shared<managers::vo::BuildingTagVO>();
         building->id = 30;
         building->type = "habitat";
-        m_Services->m_BuildingTags = {{30, building}};
+        auto crystallizer = std::make_shared<managers::vo::BuildingTagVO>();
+        crystallizer->id = 31;
+        crystallizer->type = "crystallizer";
+        m_Services->m_BuildingTags = {{30, building}, {31, crystallizer}};
         auto services = m_Services;
         engine::Tile::setBuildingTagLookup([services](int32_t id) { return services->getBuildingTag(id); });
         m_Player = makeMainPlayer();
@@ -65,6 +82,10 @@ protected:
             engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, kPlayerRewardsTestBuilding);
         building->buildingID = 30;
         tags->push(rt::Value(building));
+        auto crystallizer =
+            engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, kPlayerRewardsTestCrystallizer);
+        crystallizer->buildingID = 31;
+        tags->push(rt::Value(crystallizer));
         tags->push(rt::Value(
             engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_DECOR, kPlayerRewardsTestDecor)));
         auto table = rt::Object::create();
@@ -78,6 +99,24 @@ protected:
         bytes.setPosition(0);
         managers::GlobalDataManager::readByteArray(bytes);
         engine::TileTag::init();
+    }
+
+    // One recipe of rarity kRare.
+    static void loadRecipe() {
+        auto recipe = std::make_shared<engine::TalismanRecipeTag>();
+        recipe->id = kPlayerRewardsTestRecipe;
+        recipe->name = "recipe_30";
+        recipe->m_Rarity = kRare;
+        recipe->m_RollRarity = 1;
+        auto recipes = rt::VectorObject::create(engine::TalismanRecipeTag::kAlias);
+        recipes->push(rt::Value(recipe));
+        auto table = rt::Object::create();
+        table->set(managers::TalismanManager::kDataKey, rt::Value(recipes));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::TalismanManager::init();
     }
 
     static game::vo::UnclaimedRewardVO reward(int32_t type, double id = 0, double value = 0,
@@ -97,6 +136,13 @@ public:
     bool called(std::string_view line) const {
         return std::find(m_Services->m_Calls.begin(), m_Services->m_Calls.end(), line) !=
                m_Services->m_Calls.end();
+    }
+    std::vector<int32_t> queuedEggMonsters() const {
+        std::vector<int32_t> ids;
+        for (const auto& egg : m_Player->m_BattleEggQueue)
+            if (egg && egg->getMonsterId() > 0)
+                ids.push_back(egg->getMonsterId());
+        return ids;
     }
 
     Player::PlayerPtr m_Player;
@@ -118,6 +164,7 @@ TEST_F(PlayerRewardsTest, RegistersThreeHandlersOnceAndOnlyForTheMainPlayer) {
 
 // One row per type bit: the handler that claims it (by mask) and its result.
 TEST_F(PlayerRewardsTest, RewardMatrix) {
+    loadRecipe();
     ASSERT_TRUE(m_Player->m_PlayerSaveData->m_GiftSaveData);
     m_Services->m_NearestPlacement = std::make_shared<engine::IsoVec>(4, 5, 0);
     auto rune = std::make_shared<engine::LootTag>();
@@ -181,6 +228,20 @@ TEST_F(PlayerRewardsTest, RewardMatrix) {
                     [](const PlayerRewardsTest& t) {
                         EXPECT_EQ(t.m_Player->getTileCount(kPlayerRewardsTestDecor), 1);
                     }});
+    auto egg = reward(RewardTag::kRewardTypeEgg);
+    auto spawn = std::make_shared<managers::vo::SpawnInfoVO>();
+    spawn->m_MonsterId = kPlayerRewardsTestEggMonster;
+    egg.m_RewardTag->m_SpawnInfoVO = spawn;
+    rows.push_back({"egg", egg, "28664:true", [](const PlayerRewardsTest& t) {
+                        EXPECT_EQ(t.queuedEggMonsters(), std::vector<int32_t>{kPlayerRewardsTestEggMonster});
+                    }});
+    rows.push_back({"recipe", reward(RewardTag::kRewardTypeRecipe, kPlayerRewardsTestRecipe, kRare),
+                    "28664:true", [](const PlayerRewardsTest&) {
+                        EXPECT_TRUE(managers::TalismanManager::doesOwnRecipe(kPlayerRewardsTestRecipe));
+                    }});
+    rows.push_back(
+        {"talisman", reward(RewardTag::kRewardTypeTalisman, kRare), "28664:true",
+         [](const PlayerRewardsTest& t) { EXPECT_EQ(t.m_Player->getTalismansList().size(), 1u); }});
     rows.push_back({"beast", reward(RewardTag::kRewardTypeBeast, 1), "unclaimed", nullptr});
     rows.push_back({"failed", reward(RewardTag::kRewardTypeFailedReward, 1), "unclaimed", nullptr});
 
@@ -270,33 +331,127 @@ TEST_F(PlayerRewardsTest, TileGoesToItsPosOrNearestTheScreenCentre) {
 
 // A "recipe" loot for a rarity whose recipes are all owned gives a talisman of it.
 TEST_F(PlayerRewardsTest, RecipeLootWithEveryRecipeOwnedGivesATalisman) {
-    auto recipe = std::make_shared<engine::TalismanRecipeTag>();
-    recipe->id = 30;
-    recipe->name = "recipe_30";
-    recipe->m_Rarity = kRare;
-    recipe->m_RollRarity = 1;
-    auto recipes = rt::VectorObject::create(engine::TalismanRecipeTag::kAlias);
-    recipes->push(rt::Value(recipe));
-    auto table = rt::Object::create();
-    table->set(managers::TalismanManager::kDataKey, rt::Value(recipes));
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(table));
-    bytes.setPosition(0);
-    managers::GlobalDataManager::readByteArray(bytes);
-    managers::TalismanManager::init();
+    loadRecipe();
     auto loot = std::make_shared<engine::LootTag>();
     loot->invenType = "recipe";
     loot->m_ItemRarityId = kRare;
     m_Services->m_LootTags[60] = loot;
 
     EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeLoot, 60)), "1:true");
-    EXPECT_TRUE(managers::TalismanManager::doesOwnRecipe(30));
+    EXPECT_TRUE(managers::TalismanManager::doesOwnRecipe(kPlayerRewardsTestRecipe));
     EXPECT_TRUE(called("talismanRecipeDialog recipe"));
     EXPECT_TRUE(m_Player->getTalismansList().empty());
 
     EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeLoot, 60)), "1:true");
     EXPECT_EQ(m_Player->getTalismansList().size(), 1u);
     EXPECT_TRUE(called("talismanDialog talisman"));
+}
+
+TEST_F(PlayerRewardsTest, EggRewardsQueueTheEggOfTheirMonster) {
+    auto spawned = reward(RewardTag::kRewardTypeEgg);
+    auto spawn = std::make_shared<managers::vo::SpawnInfoVO>();
+    spawn->m_SpawnType = managers::vo::SpawnInfoVO::kSpawnTypeSpecific;
+    spawn->m_MonsterId = kPlayerRewardsTestEggMonster;
+    spawned.m_RewardTag->m_SpawnInfoVO = spawn;
+    EXPECT_EQ(m_Services->giveReward(spawned), "28664:true");
+
+    auto egg = std::make_shared<engine::LootTag>();
+    egg->invenType = "egg";
+    egg->eggRarityTypeId = kRare;
+    egg->eggElementId = kFlame;
+    m_Services->m_LootTags[80] = egg;
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeLoot, 80)), "1:true");
+    EXPECT_EQ(queuedEggMonsters(),
+              (std::vector<int32_t>{kPlayerRewardsTestEggMonster, kPlayerRewardsTestEggMonster}));
+
+    // No breedable monster of the element: logged and left unclaimed, not
+    // raised inside the loot service.
+    auto none = std::make_shared<engine::LootTag>();
+    none->invenType = "egg";
+    none->eggRarityTypeId = kRare;
+    none->eggElementId = kSnow;
+    m_Services->m_LootTags[81] = none;
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeLoot, 81)), "1:false");
+    EXPECT_EQ(logLinesWith("Player.onEvoRuneRewardHandler: egg loot 81: ").size(), 1u);
+    EXPECT_EQ(queuedEggMonsters().size(), 2u);
+}
+
+TEST_F(PlayerRewardsTest, RecipeRewardOwnsTheRecipeOnceOrSaysAllAreOwned) {
+    loadRecipe();
+    // Id -1: any recipe of the rarity (the value) not owned yet.
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeRecipe, -1, kRare)), "28664:true");
+    EXPECT_TRUE(managers::TalismanManager::doesOwnRecipe(kPlayerRewardsTestRecipe));
+    EXPECT_TRUE(called("talismanRecipeDialog recipe"));
+
+    m_Services->m_Calls.clear();
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeRecipe, -1, kRare)), "28664:true");
+    EXPECT_EQ(logLinesWith("this player has all recipes of rarity id: " + std::to_string(kRare)).size(), 1u);
+    // A named recipe already owned changes nothing.
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeRecipe, kPlayerRewardsTestRecipe, kRare)),
+              "28664:true");
+    EXPECT_FALSE(called("talismanRecipeDialog recipe"));
+    EXPECT_TRUE(m_Player->getTalismansList().empty());
+}
+
+TEST_F(PlayerRewardsTest, TalismanRewardGivesItsOwnCopyWithANewRecord) {
+    loadRecipe();
+    auto carried = std::make_shared<game::tracked::TalismanDataVO>();
+    carried->setRecipeId(kPlayerRewardsTestRecipe);
+    auto given = reward(RewardTag::kRewardTypeTalisman);
+    given.m_RewardTag->m_TalismanData = carried;
+    EXPECT_EQ(m_Services->giveReward(given), "28664:true");
+    EXPECT_EQ(m_Services->giveReward(given), "28664:true");
+
+    const auto& list = m_Player->getTalismansList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NE(list[0], carried);
+    EXPECT_NE(list[0], list[1]);
+    EXPECT_EQ(carried->getSaveData(), nullptr);
+    for (const auto& talisman : list) {
+        ASSERT_TRUE(talisman->getSaveData());
+        EXPECT_EQ(talisman->getSaveData()->getRecipeId(), kPlayerRewardsTestRecipe);
+    }
+    EXPECT_EQ(m_Player->m_PlayerSaveData->m_Talismans->length(), 2);
+
+    // Without a talisman the id is a rarity: a talisman of one of its recipes.
+    EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeTalisman, kRare)), "28664:true");
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_TRUE(called("talismanDialog talisman"));
+}
+
+TEST_F(PlayerRewardsTest, CrystalGoesToAFreeCrystallizerSlotBeforeTheQueue) {
+    auto placed = reward(RewardTag::kRewardTypeTile, kPlayerRewardsTestCrystallizer);
+    placed.m_RewardTag->m_TileFlags = RewardTag::kRewardTileFlagsInstant;
+    m_Services->m_NearestPlacement = std::make_shared<engine::IsoVec>(4, 5, 0);
+    ASSERT_EQ(m_Services->giveReward(placed), "28664:true");
+    const auto tile = m_Player->buildTable.back();
+    auto building = m_Player->createBuildingData(tile->luid(), 244);
+    tile->setBuildingData(building);
+    building->addAppointmentData(kPlayerRewardsTestCrystalStorage, 0);
+    const auto idle = building->getAppointmentDatasForType(kPlayerRewardsTestCrystalStorage).front();
+    m_Services->m_AppointmentDatas[{tile->luid(), kPlayerRewardsTestCrystalStorage,
+                                    kPlayerRewardsTestSlotIdle}] = {idle};
+    m_Services->m_Calls.clear();
+
+    auto crystal = reward(RewardTag::kRewardTypeCrystal);
+    auto data = std::make_shared<game::tracked::CrystalDataVO>();
+    data->setElementId(kFlame);
+    crystal.m_RewardTag->m_CrystalData = data;
+    EXPECT_EQ(m_Services->giveReward(crystal), "28664:true");
+    EXPECT_EQ(std::count_if(m_Services->m_Calls.begin(), m_Services->m_Calls.end(),
+                            [&](const std::string& c) {
+                                return c.rfind("scheduleAppointment " + std::to_string(tile->luid()) + " " +
+                                                   std::to_string(kPlayerRewardsTestCrystalStorage) + " 0",
+                                               0) == 0;
+                            }),
+              1);
+    EXPECT_TRUE(m_Player->m_BattleCrystalQueue.empty());
+    EXPECT_TRUE(called("newCrystalDialog"));
+
+    // No free slot: the battle crystal queue takes it.
+    m_Services->m_AppointmentDatas.clear();
+    EXPECT_EQ(m_Services->giveReward(crystal), "28664:true");
+    EXPECT_EQ(m_Player->m_BattleCrystalQueue.size(), 1u);
 }
 
 TEST_F(PlayerRewardsTest, AfterCleanupNoHandlerAnswers) {

@@ -5,29 +5,15 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "engine/DDLRegistry.h"
-#include "engine/Defs.h"
-#include "game/Globals.h"
-#include "game/Player.h"
-#include "game/PlayerServices.h"
+#include "PlayerStandinFixture.h"
+
 #include "game/Settings.h"
-#include "game/managers/ManagerTestSupport.h"
-#include "game/managers/StandinClientTest.h"
-#include "generated/io2/Io2Global.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/LoadManager.h"
-#include "managers/PlatformManager.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
 #include "managers/vo/CrmActionVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 #include "standin/AdminCommand.h"
-#include "standin/Database.h"
-#include "standin/Statement.h"
-#include "support/FakePlayerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -41,23 +27,11 @@ namespace {
 using game::Player;
 using managers::TransactionManager;
 
-class PlayerServerStandinTest : public vex::test::StandinClientTest {
+class PlayerServerStandinTest : public vex::test::PlayerStandinFixture {
 protected:
-    void SetUp() override {
-        StandinClientTest::SetUp();
-        managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
-        ASSERT_NO_FATAL_FAILURE(startStandin());
-        rt::setHttpTransport(curl);
-        game::Globals::loadSettings();
-        game::Globals::s_BuildIdentifier = "1.0.0";
-        game::Globals::s_Manufacturer = "Loopback";
-        managers::TimeManager::init();
-        TransactionManager::init();
-        managers::PlatformManager::init();
-        ASSERT_TRUE(pumpUntil([] { return managers::PlatformManager::inited(); })) << allLog();
-
-        // The CRM records: star gems, and a teleport home.
+    void loadData() override {
         managers::GlobalDataManager::reset();
+        // The CRM records: star gems, and a teleport home.
         game::Settings::registerClassAliases();
         auto crms = rt::VectorObject::create(managers::vo::CrmActionVO::kAlias);
         for (const auto& [id, type] : {std::pair{1, game::Settings::kCrmActionTypeAddGameVar},
@@ -76,41 +50,6 @@ protected:
         bytes.setPosition(0);
         managers::GlobalDataManager::readByteArray(bytes);
         game::Settings::init();
-
-        engine::DDLRegistry::reset();
-        io2::Io2Global::init();
-        Player::reset();
-        Player::resetServerStatics();
-        services = std::make_shared<vex::test::FakePlayerServices>();
-        previousServices = game::PlayerServices::install(services);
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        main = Player::create(rt::Value(options));
-        Player::setPlayer(main);
-    }
-
-    void TearDown() override {
-        main.reset();
-        Player::reset();
-        Player::resetServerStatics();
-        game::PlayerServices::install(std::move(previousServices));
-        engine::DDLRegistry::reset();
-        engine::Defs::current().reset();
-        managers::GlobalDataManager::reset();
-        managers::PlatformManager::reset();
-        TransactionManager::reset();
-        managers::TimeManager::reset();
-        managers::LoadManager::reset();
-        game::Globals::reset();
-        StandinClientTest::TearDown();
-    }
-
-    bool exchangeUntil(const std::function<bool()>& isDone) {
-        return pumpUntil([&isDone] {
-            TransactionManager::flush();
-            return isDone();
-        });
     }
 
     // `standin admin queue-action` for this player.
@@ -126,18 +65,6 @@ protected:
             << errors.str();
     }
 
-    std::vector<std::string> column(const std::string& sql) {
-        std::vector<std::string> values;
-        std::string error;
-        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
-        if (!database)
-            return values;
-        standin::Statement row = database->query(sql);
-        while (row.step())
-            values.push_back(row.columnText(0));
-        return values;
-    }
-
     // The pending actions of a fresh "getAdminActions".
     uint32_t fetchAdminActions() {
         bool answered = false;
@@ -149,10 +76,6 @@ protected:
         EXPECT_TRUE(exchangeUntil([&answered] { return answered; })) << allLog();
         return Player::pendingCrmActions()->length();
     }
-
-    std::shared_ptr<vex::test::FakePlayerServices> services;
-    std::shared_ptr<game::PlayerServices> previousServices;
-    Player::PlayerPtr main;
 };
 
 TEST_F(PlayerServerStandinTest, AQueuedActionIsAppliedOnceAndNeverReturned) {

@@ -6,6 +6,7 @@
 #include "generated/io2/MPTournamentSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -153,6 +154,15 @@ TEST_F(PlayerSocialTest, TheTournamentPartyNeedsSixAndMirrorsTheEventLookedAtLas
     // An event without a record empties the tournament party.
     EXPECT_EQ(main()->getTournamentPartyIds(77), (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(main()->getNumPetsInParty(Player::kPartyIdTournament), 0);
+
+    // With an event id the tournament party is that event's saved one, and
+    // party 3 mirrors it; without, party 3's own slots.
+    const auto party = main()->createPartyAsPets(false, Player::kPartyIdTournament, 31);
+    ASSERT_EQ(party.size(), 6u);
+    EXPECT_EQ(party[2], main()->getPetByPetIndex(5));
+    EXPECT_EQ(std::count(party.begin(), party.end(), nullptr), 5);
+    EXPECT_EQ(main()->m_PartyPetIds[Player::kPartyIdTournament][2], 5);
+    EXPECT_EQ(main()->createPartyAsPets(false, Player::kPartyIdTournament, -1), party);
 
     // Only events still open to the player count.
     m_Services->m_OpenTournamentEvents = {31};
