@@ -40,6 +40,7 @@
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
 #include "managers/vo/EggDataVO.h"
+#include "managers/vo/ReferralRewardTag.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Object.h"
 #include "standin/Database.h"
@@ -48,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -203,6 +205,16 @@ protected:
         return tag;
     }
 
+    static std::shared_ptr<io2::RewardGiftSaveData> rewardGift(const Player& player, const std::string& id) {
+        const engine::DDLArray& gifts = *player.m_PlayerSaveData->m_RewardGifts;
+        for (int32_t i = 0; i < gifts.length(); ++i) {
+            auto gift = gifts.recordAt<io2::RewardGiftSaveData>(i);
+            if (gift && gift->getUniqueId() == id)
+                return gift;
+        }
+        return nullptr;
+    }
+
     // The first session: the new player and its one pet; the server holds three battles.
     void startFirstSession() {
         player = startClient();
@@ -288,18 +300,58 @@ protected:
                  giftId = gifts.recordAt<io2::RewardGiftSaveData>(gifts.length() - 1)->getUniqueId();
              },
              [this](Player& p) {
-                 EXPECT_EQ(
-                     services->m_GiftList,
-                     (std::vector<std::string>{giftId + " 3 " + std::string(kPlayerRestartStandinOddText) +
-                                               " currency " + std::to_string(25.0) + " -123456698"}));
-                 const auto& gifts = *p.m_PlayerSaveData->m_RewardGifts;
-                 ASSERT_EQ(gifts.length(), 1);
-                 EXPECT_EQ(gifts.recordAt<io2::RewardGiftSaveData>(0)->getOtherPlayerId(), 17);
+                 const std::string line = giftId + " 3 " + std::string(kPlayerRestartStandinOddText) +
+                                          " currency " + std::to_string(25.0) + " -123456698";
+                 EXPECT_EQ(std::count(services->m_GiftList.begin(), services->m_GiftList.end(), line), 1);
+                 const auto gift = rewardGift(p, giftId);
+                 ASSERT_TRUE(gift);
+                 EXPECT_EQ(gift->getOtherPlayerId(), 17);
              },
              [this](Player& p) { p.removeRewardGift(giftId); },
              [this](Player& p) {
-                 EXPECT_TRUE(services->m_GiftList.empty());
-                 EXPECT_EQ(p.m_PlayerSaveData->m_RewardGifts->length(), 0);
+                 EXPECT_FALSE(rewardGift(p, giftId));
+                 EXPECT_EQ(
+                     std::count_if(services->m_GiftList.begin(), services->m_GiftList.end(),
+                                   [this](const std::string& line) { return line.starts_with(giftId); }),
+                     0);
+             }},
+            {"referral gifts",
+             [](Player& p) {
+                 p.setReferringPlayerId(55);
+                 managers::vo::ReferralRewardTag tag;
+                 for (const char* name : {"currency", "currency2", "food"}) {
+                     auto reward = std::make_shared<engine::RewardTag>();
+                     reward->m_Type = engine::RewardTag::kRewardTypeGameVar;
+                     reward->m_GameVar = name;
+                     reward->m_Value = 3;
+                     tag.m_Rewards.push_back(reward);
+                 }
+                 p.addReferredReward(tag);
+             },
+             [this](Player& p) {
+                 EXPECT_EQ(p.getReferringPlayerId(), 55);
+                 // Given in one second: the subsort order alone orders them.
+                 std::vector<std::string> referral;
+                 for (const std::string& line : services->m_GiftList) {
+                     if (line.find(" 4 referral_gift_giver ") != std::string::npos)
+                         referral.push_back(line);
+                 }
+                 ASSERT_EQ(referral.size(), 3u);
+                 const auto sortKey = [](const std::string& line) {
+                     return std::stoll(line.substr(line.rfind(' ')));
+                 };
+                 EXPECT_EQ(sortKey(referral[1]) - sortKey(referral[0]), 1);
+                 EXPECT_EQ(sortKey(referral[2]) - sortKey(referral[0]), 2);
+                 EXPECT_NE(referral[2].find(" food "), std::string::npos);
+             },
+             [](Player& p) { p.setReferralWindowClosed(); },
+             [this](Player& p) {
+                 EXPECT_EQ(p.getReferringPlayerId(), Player::kReferringPlayerIdWindowClosed);
+                 EXPECT_EQ(std::count_if(services->m_GiftList.begin(), services->m_GiftList.end(),
+                                         [](const std::string& line) {
+                                             return line.find(" 4 referral_gift_giver ") != std::string::npos;
+                                         }),
+                           3);
              }},
             {"gift slots",
              [](Player& p) {
