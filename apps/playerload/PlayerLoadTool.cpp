@@ -1,5 +1,8 @@
 #include "playerload/PlayerLoadTool.h"
 
+#include "playerload/PlayerLoadGrant.h"
+#include "playerload/PlayerLoadServices.h"
+
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
@@ -10,7 +13,9 @@
 #include "engine/DDLObject.h"
 #include "engine/DDLRegistry.h"
 #include "engine/Defs.h"
+#include "engine/GameObj.h"
 #include "engine/Pet.h"
+#include "engine/RewardTag.h"
 #include "engine/Tile.h"
 #include "game/Globals.h"
 #include "game/Player.h"
@@ -50,7 +55,8 @@ namespace playerload {
 namespace {
 
 constexpr const char* kPlayerLoadUsage =
-    "usage: playerload <reply.amf> [--data=<file>] [--other] [--saves]\n";
+    "usage: playerload <reply.amf> [--data=<file>] [--other] [--saves] [--grant <rewards.json>]\n"
+    "       (--grant loads the main player: not with --other)\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -59,12 +65,18 @@ struct PlayerLoadOptions {
     std::optional<std::string> data;
     bool isOther = false;
     bool showSaves = false;
+    std::optional<std::string> grant;
 };
 
 std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>& arguments) {
     PlayerLoadOptions options;
-    for (const std::string& argument : arguments) {
-        if (argument == "--other")
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--grant") {
+            if (options.grant || i + 1 >= arguments.size())
+                return std::nullopt;
+            options.grant = arguments[++i];
+        } else if (argument == "--other")
             options.isOther = true;
         else if (argument == "--saves")
             options.showSaves = true;
@@ -75,51 +87,11 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
         else
             options.reply = argument;
     }
-    if (options.reply.empty())
+    // Only the main player registers reward handlers.
+    if (options.reply.empty() || (options.grant && options.isOther))
         return std::nullopt;
     return options;
 }
-
-// The logging defaults, but for the building service, which the load asks
-// for the jobs of the buildings: those come from the player's own building
-// records, and cancellations are recorded for the output.
-class PlayerLoadServices final : public game::PlayerServices {
-public:
-    std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId) override {
-        const auto tags =
-            managers::GlobalDataManager::getData("BuildingManager.allTags").as<rt::VectorObject>();
-        for (size_t i = 0; tags && i < tags->items().size(); ++i) {
-            auto tag = tags->items()[i].as<managers::vo::BuildingTagVO>();
-            if (tag && tag->id == buildingId)
-                return tag;
-        }
-        return nullptr;
-    }
-
-    std::optional<std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>>>
-    getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t, int32_t, int32_t,
-                        bool) override {
-        const auto& player =
-            game::Player::allInstances().empty() ? nullptr : game::Player::allInstances().back();
-        const auto building = player ? player->getBuildingData(tile->luid(), tile->levelID) : nullptr;
-        if (!building)
-            return std::nullopt;
-        std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> jobs;
-        for (const auto& [type, slots] : building->appointmentDataHash())
-            jobs.insert(jobs.end(), slots.begin(), slots.end());
-        if (jobs.empty())
-            return std::nullopt;
-        return jobs;
-    }
-
-    int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override {
-        m_Cancelled.push_back("cancelAppointment " + std::to_string(building.luid()) + " type " +
-                              std::to_string(type) + " slot " + std::to_string(slot));
-        return 0;
-    }
-
-    std::vector<std::string> m_Cancelled;
-};
 
 // The definitions table: a data file, or a content folder compiled here.
 rt::Value playerLoadTable(const std::optional<std::string>& data) {
@@ -244,6 +216,7 @@ void playerLoadReset() {
     managers::LocalizationManager::reset();
     managers::GlobalDataManager::reset();
     engine::Tile::reset();
+    engine::GameObj::reset();
     game::Globals::playerID = -1;
 }
 
@@ -265,6 +238,9 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
         contentc::registerContentClasses();
         playerLoadCatalogues(playerLoadTable(options.data));
         const rt::ArrayPtr reply = playerLoadReply(options.reply);
+        // Read before loading: a bad file is a file error, not a half-run grant.
+        const auto rewards = options.grant ? playerLoadReadRewards(*options.grant)
+                                           : std::vector<std::shared_ptr<engine::RewardTag>>();
         const double playerId = reply->at(2).toNumber();
 
         io2::Io2Global::init();
@@ -291,6 +267,8 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
             output << line << "\n";
         for (const std::string& line : io2Errors)
             output << line << "\n";
+        if (options.grant)
+            playerLoadGrant(*player, *services, rewards, output);
         if (options.showSaves)
             playerLoadPrintSaves(output);
     } catch (const contentc::ContentError& failure) {

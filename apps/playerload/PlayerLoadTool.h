@@ -8,20 +8,27 @@ namespace playerload {
 
 // The command line of playerload:
 //
-//   playerload <reply.amf> [--data=<file>] [--other] [--saves]
+//   playerload <reply.amf> [--data=<file>] [--other] [--saves] [--grant <rewards.json>]
 //
 // Reads a load reply [info, blobs, playerId] (AMF 3, as `contentc io2blobs`
 // writes it), brings up the definition catalogues from the data (a data file
 // .sno or a content folder; the bundled content by default), and loads the
 // reply's player through the save-data transport's reply handling and the
 // player's own load, as the main player or, with --other, as another player
-// (read-only records). Neighbours the player calls are the logging defaults.
-// The server time is 1,000,000 s.
+// (read-only records). Neighbours the player calls are the logging defaults
+// but for the few playerload/PlayerLoadServices.h answers. The server time is
+// 1,000,000 s.
+//
+// --grant (main player only; with --other a usage error) then registers the
+// player's reward handlers and offers each reward of the file (contentc's
+// JSON notation: a list of com.vexmoor.engine.RewardTag records) through them
+// as the loot service would; draws come from a seeded source.
 //
 // Output: one line per runtime table the load builds, then the "IO2 error:"
-// lines of the log in order, then with --saves one line per save envelope
-// that the load queued ("save <type> <path> <data as JSON>"). Other log
-// lines go to the error stream.
+// lines of the log in order, then with --grant per reward its line and what
+// it changed (playerload/PlayerLoadGrant.h), then with --saves one line per
+// save envelope queued ("save <type> <path> <data as JSON>"). Other log lines
+// go to the error stream.
 class PlayerLoadTool {
 public:
     PlayerLoadTool() = delete;

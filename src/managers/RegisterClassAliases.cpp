@@ -89,6 +89,7 @@
 #include "managers/vo/MonsterModShape.h"
 #include "managers/vo/MonsterRarityTagVO.h"
 #include "managers/vo/PlayerTitle.h"
+#include "managers/vo/ReferralRewardTag.h"
 #include "managers/vo/SoundCategoryVO.h"
 #include "managers/vo/SoundObjVO.h"
 #include "managers/vo/SoundTagVO.h"
@@ -288,7 +289,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetTag", kPending},
     {"AllianceManager", "com.vexmoor.game.challenge.ChallengeBattleTag", kPending},
     // ReferralManager
-    {"ReferralManager", "com.vexmoor.managers.vo.ReferralRewardTag", kPending},
+    {"ReferralManager", "com.vexmoor.managers.vo.ReferralRewardTag",
+     &managers::vo::ReferralRewardTag::staticClassInfo},
     // SkillPointManager
     {"SkillPointManager", "com.vexmoor.engine.SkillPointTag", &engine::SkillPointTag::staticClassInfo},
     {"SkillPointManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},

@@ -1,7 +1,9 @@
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 
+#include "engine/RewardTag.h"
 #include "managers/loader/SnoVO.h"
+#include "managers/vo/ReferralRewardTag.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
@@ -49,6 +51,28 @@ TEST(BundledData, EveryListReencodesToTheSameBytes) {
     }
     EXPECT_GT(lists, 0);
     EXPECT_EQ(bundledAmfBytes(decoded), bundledAmfBytes(rt::Value(compiled)));
+}
+
+// The referral rewards come back from the bundled data file as their records,
+// each with its rewards.
+TEST(BundledData, ReferralRewardsDecodeAsTheirRecords) {
+    contentc::registerContentClasses();
+    const std::filesystem::path content = vex::test::testDataFolder().parent_path().parent_path() / "content";
+    const auto sno = contentc::DataCompiler::scrambling();
+    const rt::Value decoded = contentc::DataCompiler::decode(
+        contentc::DataCompiler::encode(rt::Value(contentc::DataCompiler::buildTable(content)), sno), sno);
+    for (const char* key :
+         {"ReferralManager.s_ReferringPlayerRewardTags", "ReferralManager.s_ReferredPlayerRewardTags"}) {
+        const auto list = decoded.get(key).as<rt::VectorObject>();
+        ASSERT_TRUE(list && !list->items().empty()) << key;
+        for (const auto& tag : list->itemsAs<managers::vo::ReferralRewardTag>()) {
+            ASSERT_TRUE(tag) << key;
+            EXPECT_GT(tag->m_ReferredPlayerLevel, 0) << key;
+            ASSERT_FALSE(tag->m_Rewards.empty()) << key;
+            for (const auto& reward : tag->m_Rewards)
+                EXPECT_NE(reward->m_Type, 0) << key;
+        }
+    }
 }
 
 } // namespace
