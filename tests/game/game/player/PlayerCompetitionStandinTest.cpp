@@ -35,21 +35,6 @@ protected:
     std::shared_ptr<vex::test::FakePlayerServices> makeServices() override {
         return std::make_shared<PlayerCompetitionStandinServices>();
     }
-
-    void insertBattle(int32_t id, double attackTime, int32_t lunarStolen) {
-        auto database = openDatabase();
-        ASSERT_TRUE(database);
-        const std::string record =
-            "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
-            "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
-            std::to_string(static_cast<int64_t>(attackTime)) +
-            ", \"lunarStolen\": " + std::to_string(lunarStolen) +
-            ", \"finalized\": true, \"attackRecord\": \"r\"}";
-        database
-            ->query("INSERT INTO battle_records (id, attacker_id, defender_id, record) VALUES (?, 42, 77, ?)",
-                    int64_t{id}, record)
-            .run();
-    }
 };
 
 TEST_F(PlayerCompetitionStandinTest, StoredBattlesComeBackNewestFirst) {

@@ -5,34 +5,14 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "game/managers/ManagerTestSupport.h"
-#include "game/managers/StandinClientTest.h"
+#include "PlayerStandinFixture.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
-#include "engine/DDLRegistry.h"
-#include "engine/Defs.h"
 #include "engine/IsoVec.h"
 #include "engine/MonsterTag.h"
 #include "engine/Pet.h"
-#include "game/Globals.h"
-#include "game/Player.h"
-#include "game/PlayerServices.h"
-#include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
-#include "managers/DefsStartupSteps.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/LoadManager.h"
-#include "managers/LocalizationManager.h"
-#include "managers/PlatformManager.h"
-#include "managers/SaveDataManager.h"
 #include "managers/SessionServices.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
-#include "rt/amf/ByteArray.h"
-#include "rt/lang/Object.h"
-#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -43,75 +23,7 @@ namespace {
 using managers::SaveDataManager;
 using managers::TransactionManager;
 
-class PlayerLoadStandinTest : public vex::test::StandinClientTest {
-protected:
-    void SetUp() override {
-        StandinClientTest::SetUp();
-        managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
-        ASSERT_NO_FATAL_FAILURE(startStandin());
-        rt::setHttpTransport(curl);
-        engine::Defs::current().reset();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(
-            (vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal())));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
-    }
-
-    void TearDown() override {
-        resetClient();
-        engine::Defs::current().reset();
-        managers::LocalizationManager::reset();
-        managers::GlobalDataManager::reset();
-        StandinClientTest::TearDown();
-    }
-
-    // What a restarted client has: no player, managers, records or session.
-    void resetClient() {
-        game::Player::reset();
-        SaveDataManager::reset();
-        engine::DDLRegistry::reset();
-        managers::PlatformManager::reset();
-        TransactionManager::reset();
-        managers::TimeManager::reset();
-        managers::LoadManager::reset();
-        game::Globals::reset();
-    }
-
-    // Session start, then the main player made and loaded from the server.
-    game::Player::PlayerPtr startClient() {
-        game::Globals::loadSettings();
-        game::Globals::s_BuildIdentifier = "1.0.0";
-        managers::TimeManager::init();
-        TransactionManager::init();
-        SaveDataManager::init();
-        io2::Io2Global::init();
-        game::Player::registerSaveDataUpgrades();
-        managers::PlatformManager::init();
-        EXPECT_TRUE(pumpUntil([] { return managers::PlatformManager::inited(); })) << allLog();
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        auto player = game::Player::create(rt::Value(options));
-        game::Player::setPlayer(player);
-        SaveDataManager::loadMainPlayerData(static_cast<int32_t>(game::Globals::playerID),
-                                            [player] { player->loadPlayerHandler(); });
-        TransactionManager::flush();
-        EXPECT_TRUE(pumpUntil([player] { return player->m_PlayerDataLoaded; })) << allLog();
-        return player;
-    }
-
-    void saveOnTimer() {
-        clock->advance(SaveDataManager::kSaveInterval);
-        SaveDataManager::update();
-        TransactionManager::flush();
-        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
-    }
-};
+using PlayerLoadStandinTest = vex::test::PlayerRestartFixture;
 
 TEST_F(PlayerLoadStandinTest, ANewPlayerIsSetUpSavedAndLoadedBack) {
     auto player = startClient();

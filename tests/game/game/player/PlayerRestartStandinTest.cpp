@@ -6,46 +6,24 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "game/managers/ManagerTestSupport.h"
-#include "game/managers/StandinClientTest.h"
+#include "PlayerStandinFixture.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/CampaignBattleTag.h"
 #include "engine/CampaignPlanetTag.h"
 #include "engine/DDLArray.h"
-#include "engine/DDLRegistry.h"
-#include "engine/Defs.h"
 #include "engine/Pet.h"
 #include "engine/RewardTag.h"
-#include "game/Globals.h"
-#include "game/Player.h"
-#include "game/PlayerServices.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/vo/BattleLogRecordVO.h"
-#include "generated/io2/Io2Global.h"
 #include "generated/io2/MPTournamentSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "generated/io2/SpecialEventSaveData.h"
 #include "generated/io2/TournamentSaveData.h"
-#include "managers/DefsStartupSteps.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/LoadManager.h"
-#include "managers/LocalizationManager.h"
-#include "managers/PlatformManager.h"
-#include "managers/SaveDataManager.h"
 #include "managers/SessionServices.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
 #include "managers/vo/EggDataVO.h"
 #include "managers/vo/ReferralRewardTag.h"
-#include "rt/amf/ByteArray.h"
-#include "rt/lang/Object.h"
-#include "standin/Database.h"
-#include "standin/Statement.h"
-#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -91,91 +69,18 @@ struct PlayerRestartStandinRow {
     std::function<void(Player&)> checkChanged;
 };
 
-class PlayerRestartStandinTest : public vex::test::StandinClientTest {
+class PlayerRestartStandinTest : public vex::test::PlayerRestartFixture {
 protected:
     void SetUp() override {
-        StandinClientTest::SetUp();
-        managers::SessionServices::install(std::make_shared<vex::test::RecordingSessionServices>());
-        ASSERT_NO_FATAL_FAILURE(startStandin());
-        rt::setHttpTransport(curl);
-        engine::Defs::current().reset();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(
-            (vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal())));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
+        PlayerRestartFixture::SetUp();
         services = std::make_shared<PlayerRestartStandinServices>();
         previousServices = game::PlayerServices::install(services);
     }
 
     void TearDown() override {
         player.reset();
-        resetClient();
+        PlayerRestartFixture::TearDown();
         game::PlayerServices::install(std::move(previousServices));
-        engine::Defs::current().reset();
-        managers::LocalizationManager::reset();
-        managers::GlobalDataManager::reset();
-        StandinClientTest::TearDown();
-    }
-
-    // What a restarted client has: no player, managers, records or session.
-    void resetClient() {
-        Player::reset();
-        SaveDataManager::reset();
-        engine::DDLRegistry::reset();
-        managers::PlatformManager::reset();
-        TransactionManager::reset();
-        managers::TimeManager::reset();
-        managers::LoadManager::reset();
-        game::Globals::reset();
-    }
-
-    Player::PlayerPtr startClient() {
-        game::Globals::loadSettings();
-        game::Globals::s_BuildIdentifier = "1.0.0";
-        managers::TimeManager::init();
-        TransactionManager::init();
-        SaveDataManager::init();
-        io2::Io2Global::init();
-        Player::registerSaveDataUpgrades();
-        managers::PlatformManager::init();
-        EXPECT_TRUE(pumpUntil([] { return managers::PlatformManager::inited(); })) << allLog();
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        auto player = Player::create(rt::Value(options));
-        Player::setPlayer(player);
-        SaveDataManager::loadMainPlayerData(static_cast<int32_t>(game::Globals::playerID),
-                                            [player] { player->loadPlayerHandler(); });
-        TransactionManager::flush();
-        EXPECT_TRUE(pumpUntil([player] { return player->m_PlayerDataLoaded; })) << allLog();
-        return player;
-    }
-
-    void saveOnTimer() {
-        clock->advance(SaveDataManager::kSaveInterval);
-        SaveDataManager::update();
-        TransactionManager::flush();
-        ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
-    }
-
-    void insertBattle(int32_t id, int64_t attackTime) {
-        std::string error;
-        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
-        ASSERT_TRUE(database) << error;
-        const std::string record =
-            "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
-            "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
-            std::to_string(attackTime) +
-            ", \"lunarStolen\": 5, \"finalized\": true, \"attackRecord\": \"r\"}";
-        database
-            ->query("INSERT INTO battle_records (id, attacker_id, defender_id, record) VALUES (?, 42, 77, ?)",
-                    int64_t{id}, record)
-            .run();
     }
 
     // The battle ids getOffensiveRecords answers, in its order.
@@ -187,10 +92,7 @@ protected:
                 ids.push_back(record->m_Id);
             done = true;
         });
-        EXPECT_TRUE(pumpUntil([&done] {
-            TransactionManager::flush();
-            return done;
-        })) << allLog();
+        EXPECT_TRUE(exchangeUntil([&done] { return done; })) << allLog();
         return ids;
     }
 
@@ -222,9 +124,9 @@ protected:
         auto pet = player->newPetById(21, 1, rt::Value::null(), "", rt::Value::null());
         ASSERT_TRUE(pet);
         petIndex = pet->getIndex();
-        ASSERT_NO_FATAL_FAILURE(insertBattle(501, 1000));
-        ASSERT_NO_FATAL_FAILURE(insertBattle(502, 2000));
-        ASSERT_NO_FATAL_FAILURE(insertBattle(503, 3000));
+        ASSERT_NO_FATAL_FAILURE(insertBattle(501, 1000, 5));
+        ASSERT_NO_FATAL_FAILURE(insertBattle(502, 2000, 5));
+        ASSERT_NO_FATAL_FAILURE(insertBattle(503, 3000, 5));
     }
 
     // Saved on the timer, then a client that starts afresh.

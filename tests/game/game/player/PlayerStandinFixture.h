@@ -1,14 +1,18 @@
 #pragma once
 
 // The player against the stand-in server on loopback, through the real
-// transaction queue: a session is started (settings, clock, transaction queue,
-// platform sign-in), then a main player is made that is not loaded from the
-// server, with recording services. A test that needs catalogues loads them in
-// loadData; one that wants a default service through the real server derives
-// its own services in makeServices.
+// transaction queue. PlayerStandinFixture starts a session (settings, clock,
+// transaction queue, platform sign-in) and makes a main player that is not
+// loaded from the server, with recording services: a test that needs
+// catalogues loads them in loadData; one that wants a default service through
+// the real server derives its own services in makeServices.
+// PlayerRestartFixture reads the bundled content and starts clients that load
+// the main player from the server, saves on the timer and restarts.
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
 #include "engine/DDLRegistry.h"
 #include "engine/Defs.h"
 #include "game/Globals.h"
@@ -17,18 +21,24 @@
 #include "game/managers/ManagerTestSupport.h"
 #include "game/managers/StandinClientTest.h"
 #include "generated/io2/Io2Global.h"
+#include "managers/DefsStartupSteps.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LoadManager.h"
+#include "managers/LocalizationManager.h"
 #include "managers/PlatformManager.h"
+#include "managers/SaveDataManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/lang/Object.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"
 #include "support/FakePlayerServices.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,10 +46,57 @@
 
 namespace vex::test {
 
-class PlayerStandinFixture : public StandinClientTest {
+// What both fixtures share: the exchange with the server and its database.
+class PlayerStandinBase : public StandinClientTest {
+protected:
+    // Flushes the queue on every pass, so calls queued meanwhile go out too.
+    bool exchangeUntil(const std::function<bool()>& isDone) {
+        return pumpUntil([&isDone] {
+            managers::TransactionManager::flush();
+            return isDone();
+        });
+    }
+
+    // The server's own database, as the tests insert into and read from it.
+    std::unique_ptr<standin::Database> openDatabase() {
+        std::string error;
+        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
+        EXPECT_TRUE(database) << error;
+        return database;
+    }
+
+    // The first column of every row the query gives.
+    std::vector<std::string> column(const std::string& sql) {
+        std::vector<std::string> values;
+        auto database = openDatabase();
+        if (!database)
+            return values;
+        standin::Statement row = database->query(sql);
+        while (row.step())
+            values.push_back(row.columnText(0));
+        return values;
+    }
+
+    // A finished attack of player 42 on player 77, stored as the server keeps it.
+    void insertBattle(int32_t id, int64_t attackTime, int32_t lunarStolen) {
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        const std::string record =
+            "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
+            "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
+            std::to_string(attackTime) + ", \"lunarStolen\": " + std::to_string(lunarStolen) +
+            ", \"finalized\": true, \"attackRecord\": \"r\"}";
+        database
+            ->query("INSERT INTO battle_records (id, attacker_id, defender_id, record) VALUES (?, 42, 77, ?)",
+                    int64_t{id}, record)
+            .run();
+    }
+};
+
+class PlayerStandinFixture : public PlayerStandinBase {
 protected:
     void SetUp() override {
-        StandinClientTest::SetUp();
+        PlayerStandinBase::SetUp();
         managers::SessionServices::install(std::make_shared<RecordingSessionServices>());
         ASSERT_NO_FATAL_FAILURE(startStandin());
         rt::setHttpTransport(curl);
@@ -78,7 +135,7 @@ protected:
         managers::TimeManager::reset();
         managers::LoadManager::reset();
         game::Globals::reset();
-        StandinClientTest::TearDown();
+        PlayerStandinBase::TearDown();
     }
 
     // Catalogues the test needs, read before the player is made.
@@ -87,37 +144,79 @@ protected:
         return std::make_shared<FakePlayerServices>();
     }
 
-    // Flushes the queue on every pass, so calls queued meanwhile go out too.
-    bool exchangeUntil(const std::function<bool()>& isDone) {
-        return pumpUntil([&isDone] {
-            managers::TransactionManager::flush();
-            return isDone();
-        });
-    }
-
-    // The server's own database, as the tests insert into and read from it.
-    std::unique_ptr<standin::Database> openDatabase() {
-        std::string error;
-        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
-        EXPECT_TRUE(database) << error;
-        return database;
-    }
-
-    // The first column of every row the query gives.
-    std::vector<std::string> column(const std::string& sql) {
-        std::vector<std::string> values;
-        auto database = openDatabase();
-        if (!database)
-            return values;
-        standin::Statement row = database->query(sql);
-        while (row.step())
-            values.push_back(row.columnText(0));
-        return values;
-    }
-
     std::shared_ptr<FakePlayerServices> services;
     std::shared_ptr<game::PlayerServices> previousServices;
     game::Player::PlayerPtr main;
+};
+
+class PlayerRestartFixture : public PlayerStandinBase {
+protected:
+    void SetUp() override {
+        PlayerStandinBase::SetUp();
+        managers::SessionServices::install(std::make_shared<RecordingSessionServices>());
+        ASSERT_NO_FATAL_FAILURE(startStandin());
+        rt::setHttpTransport(curl);
+        engine::Defs::current().reset();
+        contentc::registerContentClasses();
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(
+            (testDataFolder() / ".." / ".." / "content").lexically_normal())));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+    }
+
+    void TearDown() override {
+        resetClient();
+        engine::Defs::current().reset();
+        managers::LocalizationManager::reset();
+        managers::GlobalDataManager::reset();
+        PlayerStandinBase::TearDown();
+    }
+
+    // What a restarted client has: no player, managers, records or session.
+    void resetClient() {
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        managers::PlatformManager::reset();
+        managers::TransactionManager::reset();
+        managers::TimeManager::reset();
+        managers::LoadManager::reset();
+        game::Globals::reset();
+    }
+
+    // Session start, then the main player made and loaded from the server.
+    game::Player::PlayerPtr startClient() {
+        game::Globals::loadSettings();
+        game::Globals::s_BuildIdentifier = "1.0.0";
+        managers::TimeManager::init();
+        managers::TransactionManager::init();
+        managers::SaveDataManager::init();
+        io2::Io2Global::init();
+        game::Player::registerSaveDataUpgrades();
+        managers::PlatformManager::init();
+        EXPECT_TRUE(pumpUntil([] { return managers::PlatformManager::inited(); })) << allLog();
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        auto player = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(player);
+        managers::SaveDataManager::loadMainPlayerData(static_cast<int32_t>(game::Globals::playerID),
+                                                      [player] { player->loadPlayerHandler(); });
+        managers::TransactionManager::flush();
+        EXPECT_TRUE(pumpUntil([player] { return player->m_PlayerDataLoaded; })) << allLog();
+        return player;
+    }
+
+    void saveOnTimer() {
+        clock->advance(managers::SaveDataManager::kSaveInterval);
+        managers::SaveDataManager::update();
+        managers::TransactionManager::flush();
+        ASSERT_TRUE(pumpUntil([] { return managers::TransactionManager::isLastCallComplete(); })) << allLog();
+    }
 };
 
 } // namespace vex::test
