@@ -11,11 +11,11 @@
 #include "engine/Pet.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
+#include "engine/vo/GameObjStateVO.h"
 #include "game/CustomEvent.h"
 #include "game/tracked/BuildingAppointmentDataVO.h"
 #include "game/tracked/BuildingDataVO.h"
 #include "game/tracked/LevelDataVO.h"
-#include "engine/vo/GameObjStateVO.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/ItemSaveData.h"
@@ -100,33 +100,21 @@ protected:
         PlayerFixture::SetUp();
         managers::RegisterClassAliases::registerClassAliases();
         engine::GameObj::initLevelUIDs();
-        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
         using engine::TileTag;
-        for (const auto& tag : {
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFenceStage1, kFenceGroup, 1, 0),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFenceStage3, kFenceGroup, 3, 0),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFenceStage3Other, kFenceGroup, 3, 0),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFlower, -1, -1, 0),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kLaboratory, -1, -1, 20),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCrystallizer, -1, -1, 21),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCosmicForge, -1, -1, 22),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kSpaceShip, -1, -1, 23),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kHabitat, -1, -1, 24),
-                 playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCryo, -1, -1, 25),
-             })
-            tags->push(rt::Value(tag));
-        auto table = rt::Object::create();
-        table->set(TileTag::kDataKey, rt::Value(tags));
-        table->set(TileTag::kLimitArrayKey,
-                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.vo.TileLimitVO")));
-        table->set(TileTag::kGroupDebugDataKey,
-                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
-        addDefinitions(*table);
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(table));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        TileTag::init();
+        loadTileTags(
+            {
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFenceStage1, kFenceGroup, 1, 0),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFenceStage3, kFenceGroup, 3, 0),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFenceStage3Other, kFenceGroup, 3, 0),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_DECOR, kFlower, -1, -1, 0),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kLaboratory, -1, -1, 20),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCrystallizer, -1, -1, 21),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCosmicForge, -1, -1, 22),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kSpaceShip, -1, -1, 23),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kHabitat, -1, -1, 24),
+                playerBuildingsTestTag(TileTag::ITEM_TYPE_BUILDING, kCryo, -1, -1, 25),
+            },
+            [this](rt::Object& table) { addDefinitions(table); });
         startCatalogues();
 
         auto laboratory = playerBuildingsTestBuilding(20, "laboratory");

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "engine/DDLRegistry.h"
+#include "engine/TileTag.h"
 #include "game/Globals.h"
 #include "game/Player.h"
 #include "game/PlayerServices.h"
 #include "generated/io2/Io2Global.h"
+#include "managers/GlobalDataManager.h"
 #include "managers/TimeManager.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 #include "support/FakePlayerServices.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +53,28 @@ protected:
         managers::TimeManager::reset();
         engine::DDLRegistry::reset();
         rt::Config::instance().reset();
+    }
+
+    // The tile definitions, read as the data table brings them; more adds
+    // other catalogues' keys to the same table.
+    static void loadTileTags(std::initializer_list<std::shared_ptr<engine::TileTag>> tileTags,
+                             const std::function<void(rt::Object&)>& more = {}) {
+        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
+        for (const auto& tag : tileTags)
+            tags->push(rt::Value(tag));
+        auto table = rt::Object::create();
+        table->set(engine::TileTag::kDataKey, rt::Value(tags));
+        table->set(engine::TileTag::kLimitArrayKey,
+                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.vo.TileLimitVO")));
+        table->set(engine::TileTag::kGroupDebugDataKey,
+                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
+        if (more)
+            more(*table);
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        engine::TileTag::init();
     }
 
     // The main player, not loading anything from the server.

@@ -142,23 +142,11 @@ TEST_F(PlayerFuelTest, CapsAndCostsFollowTheShipAndTheForge) {
     engine::GameObj::initLevelUIDs();
     constexpr int32_t kShipTag = 203;
     constexpr int32_t kForgeTag = 202;
-    auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
-    for (auto [tagId, buildingId] : {std::pair{kShipTag, 23}, std::pair{kForgeTag, 22}}) {
-        auto tag = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, tagId);
-        tag->buildingID = buildingId;
-        tags->push(rt::Value(tag));
-    }
-    auto table = rt::Object::create();
-    table->set(engine::TileTag::kDataKey, rt::Value(tags));
-    table->set(engine::TileTag::kLimitArrayKey,
-               rt::Value(rt::VectorObject::create("com.vexmoor.engine.vo.TileLimitVO")));
-    table->set(engine::TileTag::kGroupDebugDataKey,
-               rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(table));
-    bytes.setPosition(0);
-    managers::GlobalDataManager::readByteArray(bytes);
-    engine::TileTag::init();
+    auto shipTile = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, kShipTag);
+    shipTile->buildingID = 23;
+    auto forgeTile = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, kForgeTag);
+    forgeTile->buildingID = 22;
+    loadTileTags({shipTile, forgeTile});
     auto ship = std::make_shared<managers::vo::BuildingTagVO>();
     ship->id = 23;
     ship->type = "space ship";

@@ -77,28 +77,15 @@ protected:
 
     // A building and a decoration of no group.
     void loadTiles() {
-        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
         auto building =
             engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, kPlayerRewardsTestBuilding);
         building->buildingID = 30;
-        tags->push(rt::Value(building));
         auto crystallizer =
             engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, kPlayerRewardsTestCrystallizer);
         crystallizer->buildingID = 31;
-        tags->push(rt::Value(crystallizer));
-        tags->push(rt::Value(
-            engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_DECOR, kPlayerRewardsTestDecor)));
-        auto table = rt::Object::create();
-        table->set(engine::TileTag::kDataKey, rt::Value(tags));
-        table->set(engine::TileTag::kLimitArrayKey,
-                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.vo.TileLimitVO")));
-        table->set(engine::TileTag::kGroupDebugDataKey,
-                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(table));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        engine::TileTag::init();
+        loadTileTags(
+            {building, crystallizer,
+             engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_DECOR, kPlayerRewardsTestDecor)});
     }
 
     // One recipe of rarity kRare.

@@ -46,9 +46,17 @@
 
 namespace vex::test {
 
-// What both fixtures share: the exchange with the server and its database.
+// What both fixtures share: the server started with the curl transport, the
+// exchange with it and its database.
 class PlayerStandinBase : public StandinClientTest {
 protected:
+    void SetUp() override {
+        StandinClientTest::SetUp();
+        managers::SessionServices::install(std::make_shared<RecordingSessionServices>());
+        ASSERT_NO_FATAL_FAILURE(startStandin());
+        rt::setHttpTransport(curl);
+    }
+
     // Flushes the queue on every pass, so calls queued meanwhile go out too.
     bool exchangeUntil(const std::function<bool()>& isDone) {
         return pumpUntil([&isDone] {
@@ -97,9 +105,8 @@ class PlayerStandinFixture : public PlayerStandinBase {
 protected:
     void SetUp() override {
         PlayerStandinBase::SetUp();
-        managers::SessionServices::install(std::make_shared<RecordingSessionServices>());
-        ASSERT_NO_FATAL_FAILURE(startStandin());
-        rt::setHttpTransport(curl);
+        if (HasFatalFailure())
+            return;
         game::Globals::loadSettings();
         game::Globals::s_BuildIdentifier = "1.0.0";
         game::Globals::s_Manufacturer = "Loopback";
@@ -153,9 +160,8 @@ class PlayerRestartFixture : public PlayerStandinBase {
 protected:
     void SetUp() override {
         PlayerStandinBase::SetUp();
-        managers::SessionServices::install(std::make_shared<RecordingSessionServices>());
-        ASSERT_NO_FATAL_FAILURE(startStandin());
-        rt::setHttpTransport(curl);
+        if (HasFatalFailure())
+            return;
         engine::Defs::current().reset();
         contentc::registerContentClasses();
         rt::ByteArray bytes;
