@@ -16,21 +16,6 @@ namespace {
 
 class BattleRecordServices : public StandinFixture {
 protected:
-    rt::Value answer(const Session& session, const char* service, std::vector<rt::Value> params = {}) {
-        const auto body = client().sendBatch(session, StandinClient::batch({{service, std::move(params)}}));
-        EXPECT_TRUE(body);
-        const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
-        EXPECT_TRUE(reply) << (body ? *body : "");
-        return reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1) : rt::Value::null();
-    }
-
-    std::unique_ptr<Database> openFile() {
-        std::string error;
-        auto database = Database::open(databasePath(), &error);
-        EXPECT_TRUE(database) << error;
-        return database;
-    }
-
     // Tests insert battles directly: nothing in the stand-in fights them.
     int64_t insertBattle(int64_t attacker, int64_t defender, const std::string& record) {
         const auto database = openFile();

@@ -15,21 +15,8 @@ namespace {
 
 class PlatformServices : public StandinFixture {
 protected:
-    // The answer of the batch's only transaction.
-    rt::Value answer(const Session& session, const char* service, std::vector<rt::Value> params) {
-        const auto body = client().sendBatch(session, StandinClient::batch({{service, std::move(params)}}));
-        EXPECT_TRUE(body);
-        const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
-        EXPECT_TRUE(reply) << (body ? *body : "");
-        if (!reply)
-            return rt::Value::null();
-        return reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1);
-    }
-
     std::vector<std::string> rows(const char* sql) {
-        std::string error;
-        const auto database = Database::open(databasePath(), &error);
-        EXPECT_TRUE(database) << error;
+        const auto database = openFile();
         std::vector<std::string> result;
         if (!database)
             return result;

@@ -18,22 +18,6 @@ namespace {
 
 class ProfileServices : public StandinFixture {
 protected:
-    // Element 1 of the reply entry of the batch's only transaction.
-    rt::Value answer(const Session& session, const char* service, std::vector<rt::Value> params = {}) {
-        const auto body = client().sendBatch(session, StandinClient::batch({{service, std::move(params)}}));
-        EXPECT_TRUE(body);
-        const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
-        EXPECT_TRUE(reply) << (body ? *body : "");
-        return reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1) : rt::Value::null();
-    }
-
-    std::unique_ptr<Database> openFile() {
-        std::string error;
-        auto database = Database::open(databasePath(), &error);
-        EXPECT_TRUE(database) << error;
-        return database;
-    }
-
     std::vector<std::string> rows(const char* sql) {
         std::vector<std::string> result;
         const auto database = openFile();

@@ -7,8 +7,8 @@
 
 #include "engine/Crc.h"
 #include "engine/FastBase64.h"
-#include "rt/lang/Array.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "standin/Server.h"
 #include "support/TempDir.h"
 
-#include "rt/lang/Array.h"
 #include "rt/app/Config.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>

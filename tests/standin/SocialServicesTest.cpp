@@ -18,15 +18,6 @@ namespace {
 
 class SocialServices : public StandinFixture {
 protected:
-    rt::Value answer(const Session& session, const char* service, std::vector<rt::Value> params) {
-        const auto body = client().sendBatch(session, StandinClient::batch({{service, std::move(params)}}));
-        EXPECT_TRUE(body);
-        const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
-        EXPECT_TRUE(reply) << (body ? *body : "");
-        if (!reply)
-            return rt::Value::null();
-        return reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1);
-    }
     // "playerId version" of the account's row, or "none".
     std::string owner(const Session& session, const std::string& accountId) {
         const rt::Value rows =

@@ -2,9 +2,9 @@
 
 #include "engine/Crc.h"
 #include "engine/FastBase64.h"
-#include "rt/lang/Array.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Value.h"
 
 #include <gtest/gtest.h>

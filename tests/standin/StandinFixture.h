@@ -2,12 +2,17 @@
 
 #include "StandinClient.h"
 
+#include "rt/lang/Array.h"
+#include "rt/lang/Value.h"
+#include "standin/Database.h"
 #include "standin/Server.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace standin::test {
 
@@ -36,6 +41,23 @@ protected:
     std::filesystem::path databasePath() const { return m_Folder.file("standin.db"); }
     StandinClient& client() { return *m_Client; }
     Server& server() { return *m_Server; }
+
+    // Element 1 of the reply entry of a batch of this one transaction.
+    rt::Value answer(const Session& session, const char* service, std::vector<rt::Value> params = {}) {
+        const auto body = client().sendBatch(session, StandinClient::batch({{service, std::move(params)}}));
+        EXPECT_TRUE(body);
+        const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
+        EXPECT_TRUE(reply) << (body ? *body : "");
+        return reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1) : rt::Value::null();
+    }
+
+    // The server's database file, as tests insert into and read from it.
+    std::unique_ptr<Database> openFile() {
+        std::string error;
+        auto database = Database::open(databasePath(), &error);
+        EXPECT_TRUE(database) << error;
+        return database;
+    }
 
 private:
     vex::test::TempDir m_Folder;

@@ -4,8 +4,8 @@
 #include "standin/ServiceContext.h"
 
 #include "engine/FastBase64.h"
-#include "rt/lang/Array.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
 namespace standin::test {

@@ -72,21 +72,6 @@ protected:
         StandinClientTest::TearDown();
     }
 
-    // Sends what is queued until `isDone`.
-    bool exchangeUntil(const std::function<bool()>& isDone) {
-        return pumpUntil([&isDone] {
-            TransactionManager::flush();
-            return isDone();
-        });
-    }
-
-    std::unique_ptr<standin::Database> openDatabase() {
-        std::string error;
-        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
-        EXPECT_TRUE(database) << error;
-        return database;
-    }
-
     // Another player, named, made directly in the server's tables.
     int64_t addPlayer(standin::Database& database, const std::string& uuid, const std::string& name) {
         const standin::PlayerRecord player = standin::PlayerTable::create(database, uuid, 1, false, "en");

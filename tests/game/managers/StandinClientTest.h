@@ -8,11 +8,13 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "managers/SessionServices.h"
+#include "managers/TransactionManager.h"
 
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
-#include "rt/net/CurlHttpTransport.h"
 #include "rt/app/Log.h"
+#include "rt/net/CurlHttpTransport.h"
+#include "standin/Database.h"
 #include "standin/Server.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
@@ -81,6 +83,22 @@ protected:
             curl->wait(5);
         }
         return true;
+    }
+
+    // Flushes the transaction queue on every pass, so calls queued meanwhile go out too.
+    bool exchangeUntil(const std::function<bool()>& isDone) {
+        return pumpUntil([&isDone] {
+            managers::TransactionManager::flush();
+            return isDone();
+        });
+    }
+
+    // The server's own database, as tests insert into and read from it.
+    std::unique_ptr<standin::Database> openDatabase() {
+        std::string error;
+        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
+        EXPECT_TRUE(database) << error;
+        return database;
     }
 
     httplib::Client hooks() const { return httplib::Client("127.0.0.1", server->port()); }

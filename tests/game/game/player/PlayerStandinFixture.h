@@ -46,8 +46,8 @@
 
 namespace vex::test {
 
-// What both fixtures share: the server started with the curl transport, the
-// exchange with it and its database.
+// What both fixtures share: the server started with the curl transport, a
+// query of its database and a stored battle.
 class PlayerStandinBase : public StandinClientTest {
 protected:
     void SetUp() override {
@@ -55,22 +55,6 @@ protected:
         managers::SessionServices::install(std::make_shared<RecordingSessionServices>());
         ASSERT_NO_FATAL_FAILURE(startStandin());
         rt::setHttpTransport(curl);
-    }
-
-    // Flushes the queue on every pass, so calls queued meanwhile go out too.
-    bool exchangeUntil(const std::function<bool()>& isDone) {
-        return pumpUntil([&isDone] {
-            managers::TransactionManager::flush();
-            return isDone();
-        });
-    }
-
-    // The server's own database, as the tests insert into and read from it.
-    std::unique_ptr<standin::Database> openDatabase() {
-        std::string error;
-        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
-        EXPECT_TRUE(database) << error;
-        return database;
     }
 
     // The first column of every row the query gives.
