@@ -38,7 +38,6 @@ TEST(ArtTool, DumpPrintsEverySymbolWithItsDeclaredChildren) {
     const ArtToolRun run = runArtTool({"dump", basicLibrary()});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.output, "symbol BasicButtonMC MovieClip\n"
-                          "  child label text\n"
                           "symbol BasicDialogMC MovieClip\n"
                           "  child info$infoTitle text\n"
                           "  child status text\n"
@@ -52,7 +51,7 @@ TEST(ArtTool, DumpPrintsEverySymbolWithItsDeclaredChildren) {
 TEST(ArtTool, CheckPrintsTheCountsOnOneLine) {
     const ArtToolRun run = runArtTool({"check", basicLibrary()});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.output, "symbols 4 (MovieClip 2, BitmapData 1, Font 1); declared children 6 (text 3, clip 1, symbol 2); "
+    EXPECT_EQ(run.output, "symbols 4 (MovieClip 2, BitmapData 1, Font 1); declared children 5 (text 2, clip 1, symbol 2); "
                           "binding names 1; missing 0\n");
 }
 

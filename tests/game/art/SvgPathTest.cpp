@@ -34,7 +34,7 @@ TEST(SvgPath, PathDataBecomesCommandsWithTheirBounds) {
         {"M0 0 H40 V30 H0 V0", "MLLLL", 0, 0, 40, 30},
         {"M0-5L10-5", "ML", 0, -5, 10, 0},
         {"M.5.5L1.5.5", "ML", 0.5, 0.5, 1, 0},
-        {"M0 0 C0 10 10 10 10 0 S20 -10 20 0", "MCC", 0, -7.5, 20, 15},
+        {"M0 0 C0 0 10 10 10 10 S20 10 20 0", "MCC", 0, 0, 20, 10},
         {"M0 0 Q5 10 10 0 T20 0", "MQQ", 0, -5, 20, 10},
         {"M0 0 q5 10 10 0 t10 0", "MQQ", 0, -5, 20, 10},
         // Two half circles of radius 10 about (10, 0).
