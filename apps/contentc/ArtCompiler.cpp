@@ -5,36 +5,13 @@
 
 #include "art/ArtFormat.h"
 #include "art/SymbolTable.h"
-#include "formats/zip/Zip.h"
-#include "formats/zip/ZipFile.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
-#include "rt/lang/Date.h"
 
 #include <map>
 #include <set>
 
 namespace contentc {
-
-namespace {
-
-constexpr double kArtEntryYear = 2020;
-
-std::vector<uint8_t> writeArtZip(const std::map<std::string, std::vector<uint8_t>>& entries) {
-    auto zip = formats::zip::Zip::create();
-    const auto date = rt::Date::create(rt::Date::utc(kArtEntryYear, 0, 1));
-    for (const auto& [name, bytes] : entries) {
-        rt::ByteArray content(bytes);
-        formats::zip::ZipFilePtr file = zip->addFile(name, &content, true);
-        file->setDate(date);
-    }
-    rt::ByteArray archive;
-    zip->serialize(&archive);
-    return std::move(archive.bytes());
-}
-
-} // namespace
 
 std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFolder, const std::string& root) {
     if (!std::filesystem::is_directory(sourceFolder))
@@ -77,7 +54,7 @@ std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFol
     }
     const std::string description = art::ArtFormat::writeLibrary(library);
     entries[art::ArtFormat::kLibraryEntry] = std::vector<uint8_t>(description.begin(), description.end());
-    return writeArtZip(entries);
+    return FileIo::zipArchive(entries);
 }
 
 void ArtCompiler::compileAll(const std::filesystem::path& sourceFolder, const std::filesystem::path& outFolder) {

@@ -204,8 +204,11 @@ void SymbolInstance::build(Budget& budget) {
         placements += static_cast<size_t>(item.to - item.from + 1);
     budget.placements += placements;
     const bool isWithinBudget = budget.objects <= kMaxObjects && budget.placements <= kMaxPlacements;
-    if (!isWithinBudget)
-        rt::Log::warning(kSymbolInstanceLog, definition.name + ": the art makes too many objects; its items are left out");
+    if (!isWithinBudget && !budget.isOverrunLogged) {
+        budget.isOverrunLogged = true;
+        rt::Log::warning(kSymbolInstanceLog,
+                         definition.name + ": the art makes too many objects; the items beyond are left out");
+    }
 
     if (isWithinBudget) {
         m_Items.reserve(definition.items.size());

@@ -31,6 +31,8 @@ public:
         int depth = 0;
         size_t objects = 0;
         size_t placements = 0;
+        // The overrun is logged once per construction.
+        bool isOverrunLogged = false;
     };
     static constexpr int kMaxDepth = 32;
     static constexpr size_t kMaxObjects = 20000;

@@ -180,3 +180,30 @@ TEST_F(ArtLibraryStartUpTest, AMissingBundledLibraryIsLoggedAndStartUpGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+// A library from outside may nest symbols so that one instance would hold
+// millions of objects: construction stops at its budget and says so.
+TEST_F(ArtLibraryStartUpTest, ConstructionStopsAtItsBudget) {
+    std::string symbols;
+    for (int level = 0; level < 4; ++level) {
+        std::string items;
+        for (int index = 0; index < 100 && level < 3; ++index)
+            items += std::string(index ? "," : "") + R"({"kind": "symbol", "symbol": "Level)" +
+                     std::to_string(level + 1) + R"(MC"})";
+        symbols += std::string(level ? "," : "") + R"({"name": "Level)" + std::to_string(level) +
+                   R"(MC", "items": [)" + items + "]}";
+    }
+    ASSERT_TRUE(ArtLibrary::load(vex::test::artContainer({{"library.json", "{\"symbols\": [" + symbols + "]}"}}),
+                                 "nested"));
+    const auto top = ArtLibrary::create("Level0MC");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->numChildren(), 100);
+    size_t warnings = 0;
+    for (const std::string& line : logLines)
+        warnings += line.find("too many objects") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1u);
+}
+
+} // namespace
