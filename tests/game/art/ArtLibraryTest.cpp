@@ -5,6 +5,7 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/display/Shape.h"
 #include "rt/image/BitmapData.h"
+#include "rt/text/Font.h"
 #include "rt/text/TextField.h"
 #include "rt/app/Config.h"
 #include "support/ArtContainers.h"
@@ -141,6 +142,13 @@ TEST_F(ArtLibraryTest, TheOtherBasesGiveFontsBitmapsAndBytes) {
     EXPECT_EQ(bitmap->width(), 16);
     EXPECT_EQ(bitmap->getPixel32(3, 3), 0xFFFFFFFFu);
     EXPECT_EQ(ArtLibrary::createBitmapData("blob_fnt", 4, 4), nullptr);
+    // A Font symbol stands for a font of the bundle.
+    rt::Font::reset();
+    ASSERT_TRUE(rt::Font::loadBundledFonts(vex::test::bundledFontFolder()));
+    const auto font = ArtLibrary::createFont("GameFont");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->fontName(), "GameFont");
+    rt::Font::reset();
     // The picture is drawn at the top left of a bitmap of the asked size.
     const auto gem = ArtLibrary::createBitmapData("BasicGemData", 10, 10);
     ASSERT_TRUE(gem);
