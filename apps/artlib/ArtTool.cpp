@@ -131,11 +131,15 @@ std::vector<std::shared_ptr<const art::SymbolDef>> sortedArtSymbols(const art::S
 
 std::string artChildKind(const art::ItemDef& item) {
     switch (item.kind) {
-    case art::ItemKind::Text: return "text";
-    case art::ItemKind::Clip: return "clip";
-    case art::ItemKind::Shape: return "shape";
+    case art::ItemKind::Text:
+        return "text";
+    case art::ItemKind::Clip:
+        return "clip";
+    case art::ItemKind::Shape:
+        return "shape";
     case art::ItemKind::Symbol:
-    case art::ItemKind::Bitmap: return item.symbol;
+    case art::ItemKind::Bitmap:
+        return item.symbol;
     }
     return "clip";
 }
@@ -204,7 +208,8 @@ void renderArtSymbol(const std::shared_ptr<art::SymbolTable>& table, const ArtTo
     const int width = std::max(1, static_cast<int>(std::ceil(bounds.width * command.scale - 1e-6)));
     const int height = std::max(1, static_cast<int>(std::ceil(bounds.height * command.scale - 1e-6)));
     if (width > 8192 || height > 8192)
-        throw std::runtime_error("the picture would be " + std::to_string(width) + "x" + std::to_string(height));
+        throw std::runtime_error("the picture would be " + std::to_string(width) + "x" +
+                                 std::to_string(height));
     auto bitmap = rt::BitmapData::create(width, height, true, 0);
     bitmap->draw(*instance, rt::Matrix(command.scale, 0, 0, command.scale, -bounds.x * command.scale,
                                        -bounds.y * command.scale));

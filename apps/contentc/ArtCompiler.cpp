@@ -13,7 +13,8 @@
 
 namespace contentc {
 
-std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFolder, const std::string& root) {
+std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFolder,
+                                          const std::string& root) {
     if (!std::filesystem::is_directory(sourceFolder))
         throw ContentError(sourceFolder.generic_string() + ": no such folder");
     art::LibraryDef library;
@@ -26,7 +27,8 @@ std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFol
             const std::filesystem::path path = sourceFolder / "symbols" / file;
             const std::vector<uint8_t> bytes = FileIo::readBytes(path);
             std::vector<art::SymbolDef> symbols = art::ArtFormat::parseSymbolList(
-                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path.generic_string());
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                path.generic_string());
             for (art::SymbolDef& symbol : symbols)
                 library.symbols.push_back(std::move(symbol));
         }
@@ -57,7 +59,8 @@ std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFol
     return FileIo::zipArchive(entries);
 }
 
-void ArtCompiler::compileAll(const std::filesystem::path& sourceFolder, const std::filesystem::path& outFolder) {
+void ArtCompiler::compileAll(const std::filesystem::path& sourceFolder,
+                             const std::filesystem::path& outFolder) {
     // Everything is compiled before anything is written, so a fault leaves no half output.
     std::map<std::filesystem::path, std::vector<uint8_t>> outputs;
     outputs[outFolder / kLibraryPath] = compile(sourceFolder);

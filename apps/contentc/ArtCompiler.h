@@ -33,7 +33,8 @@ public:
     static constexpr const char* kClipExtension = ".clip";
 
     // One archive from a source folder; `root` names a loose clip's root symbol.
-    static std::vector<uint8_t> compile(const std::filesystem::path& sourceFolder, const std::string& root = {});
+    static std::vector<uint8_t> compile(const std::filesystem::path& sourceFolder,
+                                        const std::string& root = {});
     // The library and every loose clip of the folder, under outFolder.
     static void compileAll(const std::filesystem::path& sourceFolder, const std::filesystem::path& outFolder);
 };

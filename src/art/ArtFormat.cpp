@@ -17,22 +17,32 @@ using OrderedJson = nlohmann::ordered_json;
 
 const char* baseName(SymbolBase base) {
     switch (base) {
-    case SymbolBase::MovieClip: return "MovieClip";
-    case SymbolBase::BitmapData: return "BitmapData";
-    case SymbolBase::Bitmap: return "Bitmap";
-    case SymbolBase::ByteArray: return "ByteArray";
-    case SymbolBase::Font: return "Font";
+    case SymbolBase::MovieClip:
+        return "MovieClip";
+    case SymbolBase::BitmapData:
+        return "BitmapData";
+    case SymbolBase::Bitmap:
+        return "Bitmap";
+    case SymbolBase::ByteArray:
+        return "ByteArray";
+    case SymbolBase::Font:
+        return "Font";
     }
     return "MovieClip";
 }
 
 const char* kindName(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Shape: return "shape";
-    case ItemKind::Text: return "text";
-    case ItemKind::Clip: return "clip";
-    case ItemKind::Symbol: return "symbol";
-    case ItemKind::Bitmap: return "bitmap";
+    case ItemKind::Shape:
+        return "shape";
+    case ItemKind::Text:
+        return "text";
+    case ItemKind::Clip:
+        return "clip";
+    case ItemKind::Symbol:
+        return "symbol";
+    case ItemKind::Bitmap:
+        return "bitmap";
     }
     return "shape";
 }
@@ -58,7 +68,8 @@ struct ArtFormatPlace {
 // Nesting beyond any real library is refused before the parser sees it.
 void checkArtJsonDepth(std::string_view json, const std::string& fileName) {
     if (json.size() > ArtFormat::kMaxLibraryBytes)
-        throw ArtFormatError(fileName + ": " + std::to_string(json.size()) + " bytes is more than a library may hold");
+        throw ArtFormatError(fileName + ": " + std::to_string(json.size()) +
+                             " bytes is more than a library may hold");
     int depth = 0;
     bool isInString = false;
     for (size_t index = 0; index < json.size(); ++index) {
@@ -72,7 +83,8 @@ void checkArtJsonDepth(std::string_view json, const std::string& fileName) {
             isInString = true;
         } else if (character == '[' || character == '{') {
             if (++depth > ArtFormat::kMaxJsonDepth)
-                throw ArtFormatError(fileName + ": nested deeper than " + std::to_string(ArtFormat::kMaxJsonDepth));
+                throw ArtFormatError(fileName + ": nested deeper than " +
+                                     std::to_string(ArtFormat::kMaxJsonDepth));
         } else if (character == ']' || character == '}') {
             --depth;
         }
@@ -88,8 +100,8 @@ Json parseArtJson(std::string_view json, const std::string& fileName) {
     }
 }
 
-void checkArtKeys(const Json& object, std::initializer_list<std::string_view> allowed, const ArtFormatPlace& place,
-                  const std::string& what) {
+void checkArtKeys(const Json& object, std::initializer_list<std::string_view> allowed,
+                  const ArtFormatPlace& place, const std::string& what) {
     if (!object.is_object())
         place.fail(what + " must be an object");
     for (const auto& [key, value] : object.items()) {
@@ -98,7 +110,8 @@ void checkArtKeys(const Json& object, std::initializer_list<std::string_view> al
     }
 }
 
-std::string artText(const Json& value, const ArtFormatPlace& place, const std::string& key, size_t maxLength) {
+std::string artText(const Json& value, const ArtFormatPlace& place, const std::string& key,
+                    size_t maxLength) {
     if (!value.is_string())
         place.fail("\"" + key + "\" must be a text");
     std::string text = value.get<std::string>();
@@ -129,7 +142,8 @@ int artFrame(const Json& value, const ArtFormatPlace& place, const std::string& 
     const double number = value.get<double>();
     if (number < 1 || number > frames) {
         if (key == "frames")
-            place.fail("\"frames\" " + value.dump() + " is out of range (1 to " + std::to_string(frames) + ")");
+            place.fail("\"frames\" " + value.dump() + " is out of range (1 to " + std::to_string(frames) +
+                       ")");
         place.fail("\"" + key + "\" frame " + value.dump() + " is not a frame of the symbol (1 to " +
                    std::to_string(frames) + ")");
     }
@@ -172,8 +186,9 @@ PaintDef artFill(const Json& value, const ArtFormatPlace& place) {
             if (!value.contains(key)) {
                 for (size_t index = 0; index < count; ++index)
                     list.push_back(std::string_view(key) == "alphas" ? 1.0
-                                   : count == 1                      ? 0.0
-                                                                     : 255.0 * static_cast<double>(index) / static_cast<double>(count - 1));
+                                   : count == 1
+                                       ? 0.0
+                                       : 255.0 * static_cast<double>(index) / static_cast<double>(count - 1));
                 continue;
             }
             if (!value[key].is_array() || value[key].size() != count)
@@ -205,10 +220,12 @@ PaintDef artFill(const Json& value, const ArtFormatPlace& place) {
 }
 
 void readArtTransform(const Json& object, ItemTransform& transform, const ArtFormatPlace& place) {
-    const std::pair<const char*, double*> fields[] = {
-        {"x", &transform.x},           {"y", &transform.y},
-        {"scaleX", &transform.scaleX}, {"scaleY", &transform.scaleY},
-        {"rotation", &transform.rotation}, {"alpha", &transform.alpha}};
+    const std::pair<const char*, double*> fields[] = {{"x", &transform.x},
+                                                      {"y", &transform.y},
+                                                      {"scaleX", &transform.scaleX},
+                                                      {"scaleY", &transform.scaleY},
+                                                      {"rotation", &transform.rotation},
+                                                      {"alpha", &transform.alpha}};
     for (const auto& [key, target] : fields) {
         if (object.contains(key))
             *target = artNumber(object[key], place, key);
@@ -217,19 +234,22 @@ void readArtTransform(const Json& object, ItemTransform& transform, const ArtFor
 
 KeyDef readArtKey(const Json& value, const ArtFormatPlace& place, int frames, bool isText) {
     checkArtKeys(value,
-                 isText ? std::initializer_list<std::string_view>{"frame", "x", "y", "scaleX", "scaleY", "rotation",
-                                                                  "alpha", "visible", "text", "tween"}
-                        : std::initializer_list<std::string_view>{"frame", "x", "y", "scaleX", "scaleY", "rotation",
-                                                                  "alpha", "visible", "tween"},
+                 isText ? std::initializer_list<std::string_view>{"frame", "x", "y", "scaleX", "scaleY",
+                                                                  "rotation", "alpha", "visible", "text",
+                                                                  "tween"}
+                        : std::initializer_list<std::string_view>{"frame", "x", "y", "scaleX", "scaleY",
+                                                                  "rotation", "alpha", "visible", "tween"},
                  place, "a key");
     KeyDef key;
     if (!value.contains("frame"))
         place.fail("a key needs a \"frame\"");
     key.frame = artFrame(value["frame"], place, "frame", frames);
-    const std::pair<const char*, std::optional<double>*> fields[] = {
-        {"x", &key.x},           {"y", &key.y},
-        {"scaleX", &key.scaleX}, {"scaleY", &key.scaleY},
-        {"rotation", &key.rotation}, {"alpha", &key.alpha}};
+    const std::pair<const char*, std::optional<double>*> fields[] = {{"x", &key.x},
+                                                                     {"y", &key.y},
+                                                                     {"scaleX", &key.scaleX},
+                                                                     {"scaleY", &key.scaleY},
+                                                                     {"rotation", &key.rotation},
+                                                                     {"alpha", &key.alpha}};
     for (const auto& [name, target] : fields) {
         if (value.contains(name))
             *target = artNumber(value[name], place, name);
@@ -264,15 +284,15 @@ ItemDef readArtItem(const Json& value, ArtFormatPlace place, int frames, size_t 
     if (!value.contains("kind"))
         place.fail("an item needs a \"kind\"");
     const ItemKind kind = artKind(value["kind"], place);
-    std::vector<std::string_view> allowed = {"name", "kind", "x", "y", "scaleX", "scaleY", "rotation",
-                                             "alpha", "from", "to", "keys", "mask"};
+    std::vector<std::string_view> allowed = {"name",     "kind",  "x",    "y",  "scaleX", "scaleY",
+                                             "rotation", "alpha", "from", "to", "keys",   "mask"};
     switch (kind) {
     case ItemKind::Shape:
         allowed.insert(allowed.end(), {"path", "fill", "stroke"});
         break;
     case ItemKind::Text:
-        allowed.insert(allowed.end(), {"box", "font", "size", "color", "align", "bold", "multiline", "wrap", "input",
-                                       "maxChars", "text"});
+        allowed.insert(allowed.end(), {"box", "font", "size", "color", "align", "bold", "multiline", "wrap",
+                                       "input", "maxChars", "text"});
         break;
     case ItemKind::Symbol:
     case ItemKind::Bitmap:
@@ -395,7 +415,8 @@ SymbolDef readArtSymbol(const Json& value, const std::string& fileName, size_t i
     if (symbol.name.empty())
         place.fail("a symbol's name is empty");
     place.symbol = symbol.name;
-    checkArtKeys(value, {"name", "base", "frames", "labels", "scripts", "items", "file", "fontName"}, place, "");
+    checkArtKeys(value, {"name", "base", "frames", "labels", "scripts", "items", "file", "fontName"}, place,
+                 "");
     if (value.contains("base")) {
         const std::string base = artText(value["base"], place, "base", 16);
         bool isKnown = false;
@@ -446,7 +467,8 @@ SymbolDef readArtSymbol(const Json& value, const std::string& fileName, size_t i
     if (value.contains("items")) {
         const Json& items = value["items"];
         if (!items.is_array() || items.size() > ArtFormat::kMaxItems)
-            place.fail("\"items\" must be a list of at most " + std::to_string(ArtFormat::kMaxItems) + " items");
+            place.fail("\"items\" must be a list of at most " + std::to_string(ArtFormat::kMaxItems) +
+                       " items");
         std::set<std::string> names;
         for (size_t position = 0; position < items.size(); ++position) {
             ItemDef item = readArtItem(items[position], place, symbol.frames, position);
@@ -458,8 +480,9 @@ SymbolDef readArtSymbol(const Json& value, const std::string& fileName, size_t i
             if (item.mask.empty())
                 continue;
             if (item.mask == item.name || !names.count(item.mask))
-                ArtFormatPlace{fileName, symbol.name, item.name.empty() ? "(unnamed)" : "\"" + item.name + "\""}.fail(
-                    "masks \"" + item.mask + "\", which is no other item of the symbol");
+                ArtFormatPlace{fileName, symbol.name,
+                               item.name.empty() ? "(unnamed)" : "\"" + item.name + "\""}
+                    .fail("masks \"" + item.mask + "\", which is no other item of the symbol");
         }
     }
     if (value.contains("file")) {
@@ -546,9 +569,12 @@ OrderedJson artItemJson(const ItemDef& item) {
             OrderedJson entry;
             entry["frame"] = key.frame;
             const std::pair<const char*, const std::optional<double>*> fields[] = {
-                {"x", &key.x},           {"y", &key.y},
-                {"scaleX", &key.scaleX}, {"scaleY", &key.scaleY},
-                {"rotation", &key.rotation}, {"alpha", &key.alpha}};
+                {"x", &key.x},
+                {"y", &key.y},
+                {"scaleX", &key.scaleX},
+                {"scaleY", &key.scaleY},
+                {"rotation", &key.rotation},
+                {"alpha", &key.alpha}};
             for (const auto& [name, field] : fields) {
                 if (*field)
                     entry[name] = artNumberJson(**field);
@@ -651,14 +677,16 @@ void ArtFormat::checkLibrary(const LibraryDef& library) {
         for (size_t index = 0; index < symbol.items.size(); ++index) {
             const ItemDef& item = symbol.items[index];
             const ArtFormatPlace place{symbol.sourceFile, symbol.name,
-                                       item.name.empty() ? "#" + std::to_string(index + 1) : "\"" + item.name + "\""};
+                                       item.name.empty() ? "#" + std::to_string(index + 1)
+                                                         : "\"" + item.name + "\""};
             const auto referenced = [&](const std::string& name, std::initializer_list<SymbolBase> bases,
                                         const char* what) {
                 const auto found = byName.find(name);
                 if (found == byName.end())
                     place.fail("unknown symbol \"" + name + "\"");
                 if (std::find(bases.begin(), bases.end(), found->second->base) == bases.end())
-                    place.fail("\"" + name + "\" is a " + baseName(found->second->base) + " symbol, not " + what);
+                    place.fail("\"" + name + "\" is a " + baseName(found->second->base) + " symbol, not " +
+                               what);
             };
             if (item.kind == ItemKind::Symbol)
                 referenced(item.symbol, {SymbolBase::MovieClip}, "a MovieClip");
@@ -718,7 +746,8 @@ std::string ArtFormat::writeLibrary(const LibraryDef& library) {
     std::vector<const SymbolDef*> sorted;
     for (const SymbolDef& symbol : library.symbols)
         sorted.push_back(&symbol);
-    std::sort(sorted.begin(), sorted.end(), [](const SymbolDef* a, const SymbolDef* b) { return a->name < b->name; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SymbolDef* a, const SymbolDef* b) { return a->name < b->name; });
     OrderedJson json;
     json["symbols"] = OrderedJson::array();
     for (const SymbolDef* symbol : sorted)

@@ -65,8 +65,8 @@ private:
     size_t m_Position = 0;
 };
 
-void svgAppendArc(std::vector<SvgPath::Command>& out, double x0, double y0, double rx, double ry, double angleDegrees,
-               bool isLarge, bool isSweep, double x, double y) {
+void svgAppendArc(std::vector<SvgPath::Command>& out, double x0, double y0, double rx, double ry,
+                  double angleDegrees, bool isLarge, bool isSweep, double x, double y) {
     using Command = SvgPath::Command;
     if (x0 == x && y0 == y)
         return;
@@ -108,7 +108,8 @@ void svgAppendArc(std::vector<SvgPath::Command>& out, double x0, double y0, doub
     else if (isSweep && delta < 0)
         delta += 2 * std::numbers::pi;
 
-    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
+    const int segments =
+        std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
     const double step = delta / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     const auto point = [&](double angle, double& px, double& py) {
@@ -136,8 +137,8 @@ void svgAppendArc(std::vector<SvgPath::Command>& out, double x0, double y0, doub
             endX = x;
             endY = y;
         }
-        out.push_back({Command::Type::Cubic, startX + k * d0x, startY + k * d0y, endX - k * d1x, endY - k * d1y,
-                       endX, endY});
+        out.push_back({Command::Type::Cubic, startX + k * d0x, startY + k * d0y, endX - k * d1x,
+                       endY - k * d1y, endX, endY});
         startX = endX;
         startY = endY;
     }
@@ -235,7 +236,8 @@ SvgPath::Result SvgPath::parse(std::string_view data) {
             controlY = baseY + rest[1];
             currentX = baseX + rest[2];
             currentY = baseY + rest[3];
-            result.commands.push_back({Command::Type::Cubic, c1x, c1y, controlX, controlY, currentX, currentY});
+            result.commands.push_back(
+                {Command::Type::Cubic, c1x, c1y, controlX, controlY, currentX, currentY});
             break;
         }
         case 'Q':
@@ -260,8 +262,9 @@ SvgPath::Result SvgPath::parse(std::string_view data) {
         }
         case 'A': {
             bool isLarge = false, isSweep = false;
-            if (!reader.number(n[0]) || !reader.number(n[1]) || !reader.number(n[2]) || !reader.flag(isLarge) ||
-                !reader.flag(isSweep) || !reader.number(n[3]) || !reader.number(n[4]))
+            if (!reader.number(n[0]) || !reader.number(n[1]) || !reader.number(n[2]) ||
+                !reader.flag(isLarge) || !reader.flag(isSweep) || !reader.number(n[3]) ||
+                !reader.number(n[4]))
                 return fail("bad number");
             const double endX = baseX + n[3];
             const double endY = baseY + n[4];

@@ -54,7 +54,8 @@ public:
         if (!last.tween || m_Next >= m_Points.size())
             return last.value;
         const Point& next = m_Points[m_Next];
-        const double progress = static_cast<double>(frame - last.frame) / static_cast<double>(next.frame - last.frame);
+        const double progress =
+            static_cast<double>(frame - last.frame) / static_cast<double>(next.frame - last.frame);
         return last.value + (next.value - last.value) * progress;
     }
 
@@ -76,11 +77,10 @@ void drawSymbolShape(const ItemDef& item, rt::Graphics& graphics) {
     if (fill.type == PaintDef::Type::Solid) {
         graphics.beginFill(fill.color, fill.alpha);
     } else if (fill.type != PaintDef::Type::None) {
-        graphics.beginGradientFill(fill.type == PaintDef::Type::Linear ? "linear" : "radial", fill.colors,
-                                   fill.alphas, fill.ratios,
-                                   rt::createGradientBox(fill.boxWidth, fill.boxHeight,
-                                                         fill.boxRotation * std::numbers::pi / 180, fill.boxX,
-                                                         fill.boxY));
+        graphics.beginGradientFill(
+            fill.type == PaintDef::Type::Linear ? "linear" : "radial", fill.colors, fill.alphas, fill.ratios,
+            rt::createGradientBox(fill.boxWidth, fill.boxHeight, fill.boxRotation * std::numbers::pi / 180,
+                                  fill.boxX, fill.boxY));
     }
     SvgPath::draw(item.path, graphics);
     if (fill.type != PaintDef::Type::None)
@@ -97,9 +97,8 @@ std::shared_ptr<rt::TextField> makeSymbolText(const TextDef& def, const SymbolTa
         rt::Font::ensureFonts();
         field->setEmbedFonts(rt::Font::find(*font) != nullptr);
     }
-    field->setDefaultTextFormat(
-        rt::TextFormat(font, def.size, def.color, def.bold, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                       def.align));
+    field->setDefaultTextFormat(rt::TextFormat(font, def.size, def.color, def.bold, std::nullopt,
+                                               std::nullopt, std::nullopt, std::nullopt, def.align));
     field->setMultiline(def.multiline);
     field->setWordWrap(def.wrap);
     field->setType(def.input ? "input" : "dynamic");
@@ -120,7 +119,8 @@ std::shared_ptr<SymbolInstance> SymbolInstance::create(std::shared_ptr<const Sym
 }
 
 std::shared_ptr<SymbolInstance> SymbolInstance::create(std::shared_ptr<const SymbolTable> table,
-                                                       std::shared_ptr<const SymbolDef> definition, Budget& budget) {
+                                                       std::shared_ptr<const SymbolDef> definition,
+                                                       Budget& budget) {
     if (!table || !definition || definition->base != SymbolBase::MovieClip)
         return nullptr;
     auto instance = std::make_shared<SymbolInstance>(std::move(table), std::move(definition));
@@ -128,7 +128,8 @@ std::shared_ptr<SymbolInstance> SymbolInstance::create(std::shared_ptr<const Sym
     return instance;
 }
 
-SymbolInstance::SymbolInstance(std::shared_ptr<const SymbolTable> table, std::shared_ptr<const SymbolDef> definition)
+SymbolInstance::SymbolInstance(std::shared_ptr<const SymbolTable> table,
+                               std::shared_ptr<const SymbolDef> definition)
     : m_Table(std::move(table)), m_Definition(std::move(definition)) {}
 
 SymbolInstance::~SymbolInstance() = default;
@@ -216,7 +217,8 @@ void SymbolInstance::build(Budget& budget) {
             m_Items.push_back(makeItem(index, budget));
             const ItemDef& item = definition.items[index];
             if (item.kind == ItemKind::Text &&
-                std::any_of(item.keys.begin(), item.keys.end(), [](const KeyDef& key) { return key.text.has_value(); }))
+                std::any_of(item.keys.begin(), item.keys.end(),
+                            [](const KeyDef& key) { return key.text.has_value(); }))
                 m_KeyedTexts.push_back(index);
         }
         for (size_t index = 0; index < definition.items.size(); ++index) {
@@ -230,17 +232,20 @@ void SymbolInstance::build(Budget& budget) {
     for (const auto& [label, frame] : definition.labels)
         frames[static_cast<size_t>(frame - 1)].labels.push_back(label);
     for (const auto& [frame, action] : definition.scripts) {
-        frames[static_cast<size_t>(frame - 1)].script = action == FrameAction::Stop
-                                                            ? rt::MovieClip::FrameScript([](rt::MovieClip& clip) { clip.stop(); })
-                                                            : rt::MovieClip::FrameScript([](rt::MovieClip& clip) { clip.play(); });
+        frames[static_cast<size_t>(frame - 1)].script =
+            action == FrameAction::Stop
+                ? rt::MovieClip::FrameScript([](rt::MovieClip& clip) { clip.stop(); })
+                : rt::MovieClip::FrameScript([](rt::MovieClip& clip) { clip.play(); });
     }
     for (size_t index = 0; index < m_Items.size(); ++index) {
         const ItemDef& item = definition.items[index];
         const std::shared_ptr<rt::DisplayObject>& object = m_Items[index];
         const ItemTransform& base = item.transform;
         SymbolKeyTrack x(base.x, item.keys, &KeyDef::x), y(base.y, item.keys, &KeyDef::y);
-        SymbolKeyTrack scaleX(base.scaleX, item.keys, &KeyDef::scaleX), scaleY(base.scaleY, item.keys, &KeyDef::scaleY);
-        SymbolKeyTrack rotation(base.rotation, item.keys, &KeyDef::rotation), alpha(base.alpha, item.keys, &KeyDef::alpha);
+        SymbolKeyTrack scaleX(base.scaleX, item.keys, &KeyDef::scaleX),
+            scaleY(base.scaleY, item.keys, &KeyDef::scaleY);
+        SymbolKeyTrack rotation(base.rotation, item.keys, &KeyDef::rotation),
+            alpha(base.alpha, item.keys, &KeyDef::alpha);
         bool isVisible = true;
         size_t nextKey = 0;
         const std::string key = "item" + std::to_string(index);

@@ -41,7 +41,8 @@ public:
     static std::shared_ptr<SymbolInstance> create(std::shared_ptr<const SymbolTable> table,
                                                   std::shared_ptr<const SymbolDef> definition);
     static std::shared_ptr<SymbolInstance> create(std::shared_ptr<const SymbolTable> table,
-                                                  std::shared_ptr<const SymbolDef> definition, Budget& budget);
+                                                  std::shared_ptr<const SymbolDef> definition,
+                                                  Budget& budget);
     SymbolInstance(std::shared_ptr<const SymbolTable> table, std::shared_ptr<const SymbolDef> definition);
     ~SymbolInstance() override;
 

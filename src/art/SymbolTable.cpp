@@ -98,7 +98,8 @@ std::shared_ptr<SymbolTable> ArtArchive::read(std::span<const uint8_t> bytes, co
             return nullptr;
         }
         if (file->sizeUncompressed() > kMaxEntryBytes) {
-            error = source + ": entry \"" + name + "\" is larger than " + std::to_string(kMaxEntryBytes) + " bytes";
+            error = source + ": entry \"" + name + "\" is larger than " + std::to_string(kMaxEntryBytes) +
+                    " bytes";
             return nullptr;
         }
         total += file->sizeUncompressed();
@@ -150,8 +151,8 @@ std::shared_ptr<SymbolTable> ArtArchive::read(std::span<const uint8_t> bytes, co
                     rt::ImageDecoder::Result image = rt::ImageDecoder::decode({data->data(), data->length()});
                     if (!image.ok() || image.bitmap->width() > kMaxBitmapSide ||
                         image.bitmap->height() > kMaxBitmapSide) {
-                        error = source + ": symbol " + symbol.name + ": \"" + symbol.file + "\" is no usable image" +
-                                (image.ok() ? "" : ": " + image.error);
+                        error = source + ": symbol " + symbol.name + ": \"" + symbol.file +
+                                "\" is no usable image" + (image.ok() ? "" : ": " + image.error);
                         return nullptr;
                     }
                     table->bitmaps[symbol.name] = image.bitmap;

@@ -51,8 +51,10 @@ TEST(ArtTool, DumpPrintsEverySymbolWithItsDeclaredChildren) {
 TEST(ArtTool, CheckPrintsTheCountsOnOneLine) {
     const ArtToolRun run = runArtTool({"check", basicLibrary()});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.output, "symbols 4 (MovieClip 2, BitmapData 1, Font 1); declared children 5 (text 2, clip 1, symbol 2); "
-                          "binding names 1; missing 0\n");
+    EXPECT_EQ(
+        run.output,
+        "symbols 4 (MovieClip 2, BitmapData 1, Font 1); declared children 5 (text 2, clip 1, symbol 2); "
+        "binding names 1; missing 0\n");
 }
 
 TEST(ArtTool, CheckOfAHostileContainerExitsOneNamingItsFault) {
@@ -60,8 +62,8 @@ TEST(ArtTool, CheckOfAHostileContainerExitsOneNamingItsFault) {
         SCOPED_TRACE(fault);
         vex::test::TempDir folder;
         const std::filesystem::path file = folder.file("hostile.clip");
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         const ArtToolRun run = runArtTool({"check", file.string()});
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.output.empty());
@@ -72,7 +74,8 @@ TEST(ArtTool, CheckOfAHostileContainerExitsOneNamingItsFault) {
 TEST(ArtTool, RenderDrawsTheSymbolScaled) {
     vex::test::TempDir folder;
     const std::string out = folder.file("d.png").string();
-    const ArtToolRun run = runArtTool({"render", basicLibrary(), "BasicDialogMC", "--scale", "2", "--out", out});
+    const ArtToolRun run =
+        runArtTool({"render", basicLibrary(), "BasicDialogMC", "--scale", "2", "--out", out});
     ASSERT_EQ(run.status, 0) << run.errors;
     const rt::ImageDecoder::Result image = rt::ImageDecoder::decodeFile(out);
     ASSERT_TRUE(image.ok()) << image.error;
@@ -101,8 +104,8 @@ TEST(ArtTool, FramesFollowsTheScriptsAfterAJump) {
         expected += std::to_string(step) + " " + std::to_string(std::min(16 + step, 30)) + "\n";
     EXPECT_EQ(run.output, expected);
 
-    const ArtToolRun icon =
-        runArtTool({"frames", bundled, "GameUi_xfl_fla::icon_wood_589", "--frame", "2", "--stop", "--steps", "8"});
+    const ArtToolRun icon = runArtTool(
+        {"frames", bundled, "GameUi_xfl_fla::icon_wood_589", "--frame", "2", "--stop", "--steps", "8"});
     ASSERT_EQ(icon.status, 0) << icon.errors;
     EXPECT_EQ(icon.output, "0 2\n1 3\n2 4\n3 5\n4 6\n5 7\n6 8\n7 1\n8 1\n");
 }
@@ -111,7 +114,8 @@ TEST(ArtTool, UsageAndUnknownSymbolsAreRefused) {
     EXPECT_EQ(runArtTool({}).status, 2);
     EXPECT_EQ(runArtTool({"frames", basicLibrary(), "BasicDialogMC", "--steps", "2"}).status, 2);
     EXPECT_EQ(runArtTool({"render", basicLibrary(), "BasicDialogMC"}).status, 2);
-    const ArtToolRun unknown = runArtTool({"frames", basicLibrary(), "NopeMC", "--frame", "1", "--steps", "1"});
+    const ArtToolRun unknown =
+        runArtTool({"frames", basicLibrary(), "NopeMC", "--frame", "1", "--steps", "1"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.errors.find("no symbol NopeMC"), std::string::npos);
 }

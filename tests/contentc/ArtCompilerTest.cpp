@@ -39,7 +39,8 @@ TEST(ArtCompiler, TheBasicFixtureCompilesToTheSameBytesEveryTime) {
     }
 
     std::string error;
-    const auto library = art::ArtArchive::read(FileIo::readBytes(first.file("art/library.zip")), "library", error);
+    const auto library =
+        art::ArtArchive::read(FileIo::readBytes(first.file("art/library.zip")), "library", error);
     ASSERT_TRUE(library) << error;
     EXPECT_TRUE(library->root.empty());
     EXPECT_EQ(library->symbols.size(), 4u);
@@ -74,20 +75,24 @@ TEST(ArtCompiler, RefusesEachFaultNamingWhereItIs) {
         std::vector<std::string> expected;
     };
     const Row rows[] = {
-        {"unknown symbol", R"([{"name": "PanelMC", "items": [{"name": "ok", "kind": "symbol", "symbol": "NopeMC"}]}])",
+        {"unknown symbol",
+         R"([{"name": "PanelMC", "items": [{"name": "ok", "kind": "symbol", "symbol": "NopeMC"}]}])",
          {"symbol PanelMC", "item \"ok\"", "unknown symbol \"NopeMC\""}},
         {"contains itself",
          R"([{"name": "OuterMC", "items": [{"name": "inner", "kind": "symbol", "symbol": "InnerMC"}]},
              {"name": "InnerMC", "items": [{"name": "back", "kind": "symbol", "symbol": "OuterMC"}]}])",
          {"symbol ", "item \"", "contains itself"}},
-        {"script frame", R"([{"name": "AnimMC", "frames": 3, "scripts": {"5": "stop"}}])",
+        {"script frame",
+         R"([{"name": "AnimMC", "frames": 3, "scripts": {"5": "stop"}}])",
          {"symbol AnimMC", "script on frame 5", "lacks"}},
         {"key frame",
          R"([{"name": "AnimMC", "frames": 3, "items": [{"name": "star", "kind": "clip", "keys": [{"frame": 4, "x": 1}]}]}])",
          {"symbol AnimMC", "item \"star\"", "frame 4"}},
-        {"bad path", R"([{"name": "ShapeMC", "items": [{"name": "edge", "kind": "shape", "path": "M0 0 L10 x"}]}])",
+        {"bad path",
+         R"([{"name": "ShapeMC", "items": [{"name": "edge", "kind": "shape", "path": "M0 0 L10 x"}]}])",
          {"symbol ShapeMC", "item \"edge\"", "bad path data"}},
-        {"unknown key", R"([{"name": "TextMC", "items": [{"name": "title", "kind": "text", "colour": "#FFFFFF"}]}])",
+        {"unknown key",
+         R"([{"name": "TextMC", "items": [{"name": "title", "kind": "text", "colour": "#FFFFFF"}]}])",
          {"symbol TextMC", "item \"title\"", "unknown key \"colour\""}},
     };
     for (const Row& row : rows) {

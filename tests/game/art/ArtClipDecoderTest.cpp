@@ -69,7 +69,8 @@ TEST_F(ArtClipDecoderTest, ACompiledLooseClipBecomesItsRootSymbol) {
 }
 
 TEST_F(ArtClipDecoderTest, APngStaysABitmapAndOtherBytesThePlaceholderBox) {
-    const rt::PngWriter::EncodeResult png = rt::PngWriter::encode(*rt::BitmapData::create(4, 4, true, 0xFF00FF00));
+    const rt::PngWriter::EncodeResult png =
+        rt::PngWriter::encode(*rt::BitmapData::create(4, 4, true, 0xFF00FF00));
     ASSERT_TRUE(png.ok());
     EXPECT_TRUE(std::dynamic_pointer_cast<rt::Bitmap>(loadBytes("ui/icon.png", png.bytes)));
 

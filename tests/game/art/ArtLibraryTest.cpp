@@ -3,11 +3,11 @@
 
 #include "game/art/ArtTestSupport.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
 #include "rt/display/Shape.h"
 #include "rt/image/BitmapData.h"
 #include "rt/text/Font.h"
 #include "rt/text/TextField.h"
-#include "rt/app/Config.h"
 #include "support/ArtContainers.h"
 #include "support/TempDir.h"
 
@@ -92,10 +92,12 @@ TEST_F(ArtLibraryTest, KeysTweenPlacementsAndAMaskCoversItsItem) {
 
 TEST_F(ArtLibraryTest, AnUnknownNameIsLoggedAndGivesNull) {
     EXPECT_EQ(ArtLibrary::create("MissingDialogMC"), nullptr);
-    EXPECT_NE(std::find(logLines.begin(), logLines.end(), "ArtLibrary: no symbol MissingDialogMC"), logLines.end());
+    EXPECT_NE(std::find(logLines.begin(), logLines.end(), "ArtLibrary: no symbol MissingDialogMC"),
+              logLines.end());
     EXPECT_FALSE(ArtLibrary::has("MissingDialogMC"));
     EXPECT_TRUE(ArtLibrary::has("BasicDialogMC"));
-    EXPECT_EQ(ArtLibrary::symbolNames(), (std::vector<std::string>{"BasicButtonMC", "BasicDialogMC", "BasicGemData", "GameFont"}));
+    EXPECT_EQ(ArtLibrary::symbolNames(),
+              (std::vector<std::string>{"BasicButtonMC", "BasicDialogMC", "BasicGemData", "GameFont"}));
     // A symbol of another base is no movie clip.
     EXPECT_EQ(ArtLibrary::create("GameFont"), nullptr);
 }
@@ -203,8 +205,8 @@ TEST_F(ArtLibraryStartUpTest, ConstructionStopsAtItsBudget) {
         symbols += std::string(level ? "," : "") + R"({"name": "Level)" + std::to_string(level) +
                    R"(MC", "items": [)" + items + "]}";
     }
-    ASSERT_TRUE(ArtLibrary::load(vex::test::artContainer({{"library.json", "{\"symbols\": [" + symbols + "]}"}}),
-                                 "nested"));
+    ASSERT_TRUE(ArtLibrary::load(
+        vex::test::artContainer({{"library.json", "{\"symbols\": [" + symbols + "]}"}}), "nested"));
     const auto top = ArtLibrary::create("Level0MC");
     ASSERT_TRUE(top);
     EXPECT_EQ(top->numChildren(), 100);
