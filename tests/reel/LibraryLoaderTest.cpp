@@ -141,6 +141,18 @@ TEST_F(LibraryLoaderTest, FailuresCarryTheirTexts) {
     truncated.resize(truncated.size() / 2);
     const std::string outside = libraryJson(
         R"([{"scaleFactor":1,"atlases":[{"file":"walk.png","textures":[{"symbol":"img","rect":[16,0,32,32],"origin":[0,0]}]}]}])");
+    const std::string zeroSize = libraryJson(
+        R"([{"scaleFactor":1,"atlases":[{"file":"walk.png","textures":[{"symbol":"img","rect":[0,0,0,0],"origin":[0,0]}]}]}])");
+    // A movie that shows itself, directly or through another; the chain is named.
+    const auto cycleJson = [](const std::string& movies) {
+        return R"({"frameRate":30,"md5":"0","movies":)" + movies + R"(,"textureGroups":[]})";
+    };
+    const auto showing = [](const std::string& id, const std::string& ref) {
+        return R"({"id":")" + id + R"(","layers":[{"name":"l","keyframes":[{"index":0,"duration":2,"ref":")" + ref +
+               R"("}]}]})";
+    };
+    const std::string selfLoop = cycleJson("[" + showing("loop", "loop") + "]");
+    const std::string twoLoop = cycleJson("[" + showing("a", "b") + "," + showing("b", "a") + "]");
     struct Case {
         const char* what;
         std::shared_ptr<rt::ByteArray> archive;
@@ -161,6 +173,12 @@ TEST_F(LibraryLoaderTest, FailuresCarryTheirTexts) {
          "Expected an atlas 'walk', but it wasn't in the zip"},
         {"rect outside its atlas", zipOf(loaderWith(walk, "library.json", bytesOfText(outside))),
          "Texture 'img' lies outside its atlas 'walk'"},
+        {"zero-size rect", zipOf(loaderWith(walk, "library.json", bytesOfText(zeroSize))),
+         "Texture 'img' has no size"},
+        {"movie showing itself", zipOf(loaderWith(walk, "library.json", bytesOfText(selfLoop))),
+         "Movie 'loop' shows itself through loop -> loop"},
+        {"movies showing each other", zipOf(loaderWith(walk, "library.json", bytesOfText(twoLoop))),
+         "Movie 'a' shows itself through a -> b -> a"},
         {"missing key", zipOf(loaderWith(walk, "library.json", bytesOfText(R"({"frameRate":30})"))),
          "Required field 'md5' not present in"},
         {"not a zip", rt::ByteArray::create(bytesOfText("hello world!")), "Unknown record signature: 0x"},
@@ -226,6 +244,28 @@ TEST_F(LibraryLoaderTest, LoadWithoutAtlasesCompletesWithItsMovies) {
         EXPECT_EQ(library->movieSymbols(), (std::vector<std::string>{"blank"}));
         EXPECT_TRUE(library->imageSymbols().empty());
     }
+}
+
+TEST_F(LibraryLoaderTest, ChainOfThousandsOfNestedMoviesLoadsAndIsMade) {
+    constexpr int kDepth = 3000;
+    std::string movies = "[";
+    for (int level = 0; level < kDepth; ++level) {
+        const std::string ref = level + 1 < kDepth ? R"(,"ref":"m)" + std::to_string(level + 1) + "\"" : "";
+        movies += (level > 0 ? "," : "") + std::string(R"({"id":"m)") + std::to_string(level) +
+                  R"(","layers":[{"name":"l","keyframes":[{"index":0,"duration":1)" + ref + "}]}]}";
+    }
+    movies += "]";
+    const std::string json = R"({"frameRate":30,"md5":"0","movies":)" + movies + R"(,"textureGroups":[]})";
+    auto library = loaded({{"library.json", bytesOfText(json)}, {"version", bytesOfText("2")}});
+    ASSERT_NE(library, nullptr);
+    auto movie = library->createMovie("m0");
+    int depth = 1;
+    for (auto* inner = movie.get(); inner->numChildren() > 0; ++depth) {
+        inner = dynamic_cast<reel::display::Movie*>(inner->getChildAt(0).get());
+        if (!inner)
+            break;
+    }
+    EXPECT_EQ(depth, kDepth);
 }
 
 TEST_F(LibraryLoaderTest, AtfDeclaredForPngAtlasesStillDecodesThem) {
