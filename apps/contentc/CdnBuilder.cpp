@@ -42,7 +42,7 @@ void CdnBuilder::build(const std::filesystem::path& contentFolder, const std::fi
             if (!(version >= kMinNamedVersion))
                 continue;
             const std::string path = key.toString();
-            if (!FileIo::isInsideFolder(path))
+            if (!FileIo::leadsInside(assets, path))
                 throw ContentError(std::string(kVersionLookupKey) + ": \"" + path +
                                    "\" leaves the assets folder");
             const std::filesystem::path source = assets / path;
