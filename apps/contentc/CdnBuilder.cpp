@@ -42,13 +42,16 @@ void CdnBuilder::build(const std::filesystem::path& contentFolder, const std::fi
             if (!(version >= kMinNamedVersion))
                 continue;
             const std::string path = key.toString();
-            if (!FileIo::leadsInside(assets, path))
+            if (!FileIo::isInsideFolder(path))
                 throw ContentError(std::string(kVersionLookupKey) + ": \"" + path +
                                    "\" leaves the assets folder");
             const std::filesystem::path source = assets / path;
             std::error_code error;
             if (!std::filesystem::is_regular_file(source, error))
                 throw ContentError(std::string(kVersionLookupKey) + ": \"" + path + "\" is not in assets/");
+            if (!FileIo::leadsInside(assets, path))
+                throw ContentError(std::string(kVersionLookupKey) + ": \"" + path +
+                                   "\" leads out of the assets folder through a symbolic link");
             FileIo::writeBytes(outFolder / "assets" / versionedFilename(path, version),
                                FileIo::readBytes(source));
         }

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -60,6 +63,21 @@ LoaderEntries walkEntries() {
             {"walk.png", pngOf(32, 32)},
             {"walk@2x.png", pngOf(64, 64)},
             {"readme.txt", bytesOfText("hello")}};
+}
+
+// Runs `body` on a thread with a stack of `bytes` and waits for it.
+void runWithStack(size_t bytes, const std::function<void()>& body) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto run = [](void* task) -> void* {
+        (*static_cast<const std::function<void()>*>(task))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
 }
 
 LoaderEntries loaderWithout(LoaderEntries entries, const std::string& name) {
@@ -258,13 +276,19 @@ TEST_F(LibraryLoaderTest, ChainOfThousandsOfNestedMoviesLoadsAndIsMade) {
     const std::string json = R"({"frameRate":30,"md5":"0","movies":)" + movies + R"(,"textureGroups":[]})";
     auto library = loaded({{"library.json", bytesOfText(json)}, {"version", bytesOfText("2")}});
     ASSERT_NE(library, nullptr);
-    auto movie = library->createMovie("m0");
-    int depth = 1;
-    for (auto* inner = movie.get(); inner->numChildren() > 0; ++depth) {
-        inner = dynamic_cast<reel::display::Movie*>(inner->getChildAt(0).get());
-        if (!inner)
-            break;
-    }
+    // Making a nested movie recurses once per level. The sanitizers make each
+    // frame several times larger than in the application, so the chain is
+    // made (and dropped) on a thread with room for that.
+    int depth = 0;
+    runWithStack(size_t(256) << 20, [&] {
+        auto movie = library->createMovie("m0");
+        depth = 1;
+        for (auto* inner = movie.get(); inner->numChildren() > 0; ++depth) {
+            inner = dynamic_cast<reel::display::Movie*>(inner->getChildAt(0).get());
+            if (!inner)
+                break;
+        }
+    });
     EXPECT_EQ(depth, kDepth);
 }
 
