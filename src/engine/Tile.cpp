@@ -61,6 +61,8 @@ std::shared_ptr<Tile> Tile::io2Constructor(const std::shared_ptr<io2::TileSaveDa
 
 void Tile::setTag(std::shared_ptr<TileTag> tag) {
     m_Tag = tag ? std::move(tag) : TileTag::newTileTag(-1, 1);
+    collision = m_Tag->collision;
+    m_PosGridSimpleValid = false;
     const auto& lookup = tileBuildingTagLookup();
     m_BuildingTag = lookup ? lookup(m_Tag->buildingID) : nullptr;
     if (m_SaveData)

@@ -5,6 +5,7 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
 

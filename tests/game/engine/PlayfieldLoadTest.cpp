@@ -57,6 +57,7 @@ protected:
         Playfield::reset();
         GameObj::reset();
         m_Playfield = Playfield::create();
+        m_Errors.clear();
     }
     void TearDown() override {
         m_Playfield.reset();

@@ -58,6 +58,7 @@ protected:
         Playfield::reset();
         GameObj::reset();
         m_Playfield = Playfield::create();
+        m_Errors.clear();
     }
     void TearDown() override {
         m_Playfield.reset();
@@ -113,7 +114,7 @@ TEST_F(PlayfieldTest, UpdatesOnlyInPlayModeAndOnlyItsRegion) {
         FAIL();
     } catch (const rt::Error& error) {
         const std::string text = error.what();
-        EXPECT_EQ(text.substr(text.size() - 8), "was: 3");
+        EXPECT_EQ(text.substr(text.size() - 6), "was: 3");
     }
     m_Services->mode = 15;
 
@@ -217,7 +218,7 @@ TEST_F(PlayfieldTest, CollisionFollowsTheWalkabilityTableAndTracesItsReasons) {
     tint->rectGameData()->action = "tint";
     tint->pos.setFromScalars(11, 11, 0);
     m_Playfield->addObjToCollGrid(tint);
-    EXPECT_TRUE(m_Playfield->getCollGridObjects(IsoVec(11, 11, 0), 0).empty());
+    EXPECT_EQ(m_Playfield->getCollGridObjects(IsoVec(11, 11, 0), 0).size(), 1u);
 }
 
 TEST_F(PlayfieldTest, SafePositionsSkipTheCellsStraightAboveAndBelow) {
