@@ -1,6 +1,8 @@
 #include "engine/Defs.h"
 #include "engine/Iso.h"
 #include "engine/Monster.h"
+#include "engine/MonsterTag.h"
+#include "engine/Pet.h"
 #include "engine/Playfield.h"
 #include "engine/PlayfieldObjects.h"
 #include "engine/Tile.h"
@@ -301,6 +303,26 @@ TEST_F(PlayfieldTest, UnloadingCancelsTheRequestAndSeparatesTheDragList) {
     EXPECT_EQ(m_Services->cancelled.size(), 1u);
     EXPECT_EQ(m_Playfield->lastRegion(), 0);
     EXPECT_FALSE(m_Playfield->regionExists(0));
+}
+
+TEST_F(PlayfieldTest, UnloadingSparesOnlyTheSignedInPlayersOwnPets) {
+    struct CountingPet : Pet {
+        using Pet::Pet;
+        int cleaned = 0;
+        void cleanup() override {
+            ++cleaned;
+            Pet::cleanup();
+        }
+    };
+    m_Services->player = 7;
+    auto own = std::make_shared<CountingPet>(std::make_shared<MonsterTag>(), 1, rt::Value::null(), 7);
+    auto visitor = std::make_shared<CountingPet>(std::make_shared<MonsterTag>(), 1, rt::Value::null(), 8);
+    m_Playfield->addGameplayObject(own);
+    m_Playfield->addGameplayObject(visitor);
+    m_Playfield->unloadAll();
+    EXPECT_EQ(own->cleaned, 0);
+    EXPECT_EQ(visitor->cleaned, 1);
+    EXPECT_TRUE(m_Playfield->gameplayObjects.empty());
 }
 
 } // namespace
