@@ -95,8 +95,9 @@ bool Playfield::checkTileType(const Tile& tile, int32_t itemType) {
 
 std::shared_ptr<Playfield::TileList> Playfield::getTilesAt(const IsoVec& pos, int32_t itemType,
                                                            const rt::Value& options) {
-    const bool ignoreZ = playfieldQueryBool(options, "ignoreZ");
-    const int32_t region = playfieldQueryInt(options, "region", curRegion);
+    const bool hasOptions = !options.isNullish();
+    const bool ignoreZ = hasOptions && playfieldQueryBool(options, "ignoreZ");
+    const int32_t region = hasOptions ? playfieldQueryInt(options, "region", curRegion) : curRegion;
     if (!validRegion(region))
         return nullptr;
     std::shared_ptr<TileList> candidates = levelEditor ? nullptr : getTileCache(region, pos);

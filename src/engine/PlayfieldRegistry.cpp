@@ -286,6 +286,9 @@ const Playfield::ObjList& Playfield::getCollGridObjects(const IsoVec& pos, int32
 }
 
 bool Playfield::checkCollGridInternal(const IsoVec& pos, const rt::Value& options) {
+    // The hot path (path finding, creature steps) passes no options.
+    if (options.isNullish())
+        return checkCollGridIn(pos, curRegion, false);
     int32_t region = Utils::getObjectVal(options, "region", -1).toInt32();
     if (region < 0)
         region = curRegion;
