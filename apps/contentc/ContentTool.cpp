@@ -6,6 +6,7 @@
 #include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
 #include "contentc/Io2Blobs.h"
+#include "contentc/LevelCompiler.h"
 #include "contentc/ReelCompiler.h"
 #include "contentc/SoundCompiler.h"
 #include "contentc/SourceNotation.h"
@@ -33,7 +34,8 @@ constexpr const char* kUsage = "usage: contentc data <content> -o <out>\n"
                                "       contentc art <art folder> <library.zip>\n"
                                "       contentc sounds <folder of recipes> -o <out>\n"
                                "       contentc dump <file> [--key K]\n"
-                               "       contentc io2blobs <player.json> -o <reply.amf>\n";
+                               "       contentc io2blobs <player.json> -o <reply.amf>\n"
+                               "       contentc level <level.json | folder of levels> -o <out>\n";
 
 struct Command {
     std::string name;
@@ -74,7 +76,7 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
     if (command.operands.size() != 1)
         return std::nullopt;
     const bool isBuild = command.name == "data" || command.name == "stash" || command.name == "cdn" ||
-                         command.name == "sounds" || command.name == "io2blobs";
+                         command.name == "sounds" || command.name == "io2blobs" || command.name == "level";
     if (isBuild && (!command.outFolder || command.key))
         return std::nullopt;
     if (command.name == "dump" && command.outFolder)
@@ -126,6 +128,8 @@ void execute(const Command& command, std::ostream& output) {
         SoundCompiler::compileAll(operand, *command.outFolder);
     } else if (command.name == "io2blobs") {
         FileIo::writeBytes(*command.outFolder, Io2Blobs::compile(operand));
+    } else if (command.name == "level") {
+        LevelCompiler::compileAll(operand, *command.outFolder);
     } else if (command.name == "cdn") {
         CdnBuilder::build(operand, *command.outFolder);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Moby.h"
 #include "rt/Forward.h"
 
 #include <array>
@@ -21,7 +22,7 @@ class MonsterTag;
 // skill options chosen at each stage and the campaign stat boosts, with the
 // stats that follow from them. It stands for the playfield creature until
 // that exists; the creature grows it without changing these members.
-class Monster {
+class Monster : public Moby {
 public:
     static constexpr int32_t GENDER_FEMALE = 1;
     static constexpr int32_t GENDER_MALE = 2;

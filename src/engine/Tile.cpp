@@ -1,11 +1,18 @@
 #include "engine/Tile.h"
 
+#include "engine/Iso.h"
+#include "engine/Playfield.h"
+#include "engine/PlayfieldServices.h"
 #include "engine/TileTag.h"
+#include "engine/vo/LevelGameDataVO.h"
+#include "gpu2d/display/Sprite.h"
 #include "game/tracked/BuildingDataVO.h"
 #include "generated/io2/TileSaveData.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "rt/lang/Vector.h"
+
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,7 +40,12 @@ void Tile::reset() {
     GameObj::reset();
 }
 
-Tile::Tile() = default;
+Tile::Tile() : GameObj(CLASS_TILE) {
+    layer = 1;
+    // A constructed tile that was never rotated faces 1.
+    _rot = 1;
+    gameData = std::make_shared<vo::TileGameDataVO>();
+}
 Tile::~Tile() = default;
 
 std::shared_ptr<Tile> Tile::io2Constructor(const std::shared_ptr<io2::TileSaveData>& record) {
@@ -41,16 +53,16 @@ std::shared_ptr<Tile> Tile::io2Constructor(const std::shared_ptr<io2::TileSaveDa
     tile->setTag(TileTag::getTagByID(record->getTagId()));
     tile->setRot(0);
     tile->setLuid(record->getLuid());
-    tile->posX = record->getX();
-    tile->posY = record->getY();
-    tile->posZ = record->getZ();
+    tile->pos.setFromScalars(record->getX(), record->getY(), record->getZ());
     tile->m_SaveData = record;
-    tile->setPosition(tile->posX, tile->posY, tile->posZ, tile->m_Rot);
+    tile->setPosition(tile->pos.x, tile->pos.y, tile->pos.z, tile->_rot);
     return tile;
 }
 
 void Tile::setTag(std::shared_ptr<TileTag> tag) {
     m_Tag = tag ? std::move(tag) : TileTag::newTileTag(-1, 1);
+    collision = m_Tag->collision;
+    m_PosGridSimpleValid = false;
     const auto& lookup = tileBuildingTagLookup();
     m_BuildingTag = lookup ? lookup(m_Tag->buildingID) : nullptr;
     if (m_SaveData)
@@ -90,15 +102,105 @@ int32_t Tile::getCapacity(int32_t upgradeLevel) const {
 }
 
 void Tile::setPosition(double x, double y, double z, int32_t rot) {
-    posX = x;
-    posY = y;
-    posZ = z;
-    m_Rot = rot;
+    pos.setFromScalars(x, y, z);
+    _rot = rot;
+    m_PosGridSimpleValid = false;
     if (!m_SaveData)
         return;
     m_SaveData->setX(static_cast<int32_t>(x));
     m_SaveData->setY(static_cast<int32_t>(y));
     m_SaveData->setZ(static_cast<int32_t>(z));
+}
+
+std::shared_ptr<vo::TileGameDataVO> Tile::tileGameData() {
+    auto data = std::dynamic_pointer_cast<vo::TileGameDataVO>(gameData);
+    if (!data) {
+        data = std::make_shared<vo::TileGameDataVO>();
+        gameData = data;
+    }
+    return data;
+}
+
+int32_t Tile::xTiles() const {
+    return m_Tag ? std::max(m_Tag->xTiles, 1) : 1;
+}
+
+int32_t Tile::yTiles() const {
+    return m_Tag ? std::max(m_Tag->yTiles, 1) : 1;
+}
+
+bool Tile::isMovable() const {
+    return m_Tag && m_Tag->isMovable();
+}
+
+bool Tile::isType(int32_t itemType) const {
+    return m_Tag && m_Tag->isType(itemType);
+}
+
+const std::vector<IsoVec>& Tile::getPosGridSimple() const {
+    if (!m_PosGridSimpleValid) {
+        // The footprint reaches towards lower columns and rows from the tile's cell.
+        m_PosGridSimple.clear();
+        const int32_t c = pos.col(), r = pos.row(), h = pos.zGrid();
+        for (int32_t i = 0; i < xTiles(); ++i) {
+            for (int32_t j = 0; j < yTiles(); ++j)
+                m_PosGridSimple.emplace_back(c - i, r - j, h);
+        }
+        m_PosGridSimpleValid = true;
+    }
+    return m_PosGridSimple;
+}
+
+std::vector<IsoVec> Tile::getPosGrid(const rt::Value&) const {
+    return getPosGridSimple();
+}
+
+void Tile::load() {
+    if (m_Loading || m_Model)
+        return;
+    auto self = std::static_pointer_cast<Tile>(shared_from_this());
+    m_Loading = true;
+    if (Playfield* playfield = Playfield::getInstance().get())
+        playfield->incPendingTileLoads(this);
+    PlayfieldServices::get().loadTileArt(self);
+}
+
+void Tile::loadComplete() {
+    if (!m_Loading)
+        return;
+    m_Loading = false;
+    if (Playfield* playfield = Playfield::getInstance().get())
+        playfield->tileLoadComplete(this);
+}
+
+void Tile::unload() {
+    if (m_Loading) {
+        m_Loading = false;
+        if (Playfield* playfield = Playfield::getInstance().get())
+            playfield->decPendingTileLoads(this);
+    }
+    GameObj::cleanup();
+}
+
+void Tile::igRender(double scale) {
+    if (!m_Model)
+        return;
+    x = Iso::getXSimple(pos);
+    y = Iso::getYSimple(pos);
+    m_Model->setX(x);
+    m_Model->setY(y);
+    const double s = (scale == 0 ? Iso::getScale() : scale) * _scale;
+    m_Model->setScaleX(s);
+    m_Model->setScaleY(s);
+}
+
+void Tile::cleanup() {
+    unload();
+}
+
+void Tile::renderAt(double newX, double newY, double newZ, double newRot) {
+    setPosition(newX, newY, newZ, newRot == -1 ? _rot : rt::num::toInt32(newRot));
+    igRender(0);
 }
 
 } // namespace engine

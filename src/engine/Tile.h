@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace io2 {
 class TileSaveData;
@@ -19,12 +22,21 @@ class BuildingDataVO;
 namespace engine {
 
 class TileTag;
+namespace vo {
+class TileGameDataVO;
+}
 
-// A placed tile, as far as the player model needs it: its definition, its
-// building definition and building record, and the save record it was built
-// from (which takes the definition id and position back).
+// A placed tile: its definition, its building definition and building
+// record, the save record it was built from (which takes the definition id
+// and position back), its footprint and its art.
 class Tile : public GameObj {
 public:
+    static constexpr std::string_view ACTION_TELEPORT = "teleport";
+    static constexpr int32_t kPlayfieldModeDefault = 0;
+    static constexpr int32_t kPlayfieldModeMoving = 1;
+    static constexpr int32_t kPlayfieldModeChoosable = 2;
+    static constexpr int32_t kPlayfieldModeLocked = 3;
+
     // Finds a building definition by id (null: none). The building service
     // installs it; until then tiles have no building definition.
     using BuildingTagLookup = std::function<std::shared_ptr<managers::vo::BuildingTagVO>(int32_t)>;
@@ -56,20 +68,53 @@ public:
     // one); levels past the last use the last; 0 without a building definition.
     int32_t getCapacity(int32_t upgradeLevel) const;
 
-    int32_t rot() const { return m_Rot; }
-    void setRot(int32_t rot) { m_Rot = rot; }
+    int32_t rot() const { return _rot; }
+    void setRot(int32_t rot) { _rot = rot; }
     // Moves the tile and writes the position to its save record.
     void setPosition(double x, double y, double z, int32_t rot);
 
     const std::shared_ptr<io2::TileSaveData>& getSaveData() const { return m_SaveData; }
 
+    // ---- playfield ----
+    // The game data as a tile record; a fresh one when it holds another kind.
+    std::shared_ptr<vo::TileGameDataVO> tileGameData();
+    int32_t xTiles() const;
+    int32_t yTiles() const;
+    bool isMovable() const;
+    bool isType(int32_t itemType) const;
+    void setPlayfieldMode(int32_t mode) { m_PlayfieldMode = mode; }
+    int32_t getPlayfieldMode() const { return m_PlayfieldMode; }
+    // The footprint cells, one per column and row, ending at the tile's cell.
+    const std::vector<IsoVec>& getPosGridSimple() const;
+    std::vector<IsoVec> getPosGrid(const rt::Value& options) const override;
+    // Starts loading the definition's art, counted as pending on the playfield.
+    void load();
+    // Drops the art (a pending load is counted out); the tile stays registered.
+    void unload();
+    void loadComplete();
+    bool isLoading() const { return m_Loading; }
+    void igRender(double scale) override;
+    void cleanup() override;
+    void renderAt(double x, double y, double z, double rot = -1);
+    void onMove() {}
+    void init() {}
+    void updateOffset() {}
+    void playAnim(std::string_view animName) { curAnimName = std::string(animName); }
+
+    bool m_InWorldBuilderData = false;
+    std::string curAnimName;
+    int32_t updateDisplayListMarker = 0;
+
 private:
+    int32_t m_PlayfieldMode = kPlayfieldModeDefault;
+    bool m_Loading = false;
+    mutable std::vector<IsoVec> m_PosGridSimple;
+    mutable bool m_PosGridSimpleValid = false;
+
     std::shared_ptr<TileTag> m_Tag;
     std::shared_ptr<managers::vo::BuildingTagVO> m_BuildingTag;
     std::shared_ptr<game::tracked::BuildingDataVO> m_BuildingData;
     std::shared_ptr<io2::TileSaveData> m_SaveData;
-    // A constructed tile that was never rotated faces 1.
-    int32_t m_Rot = 1;
 };
 
 } // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/TalismanNameTag.h"
 #include "engine/TalismanRecipeTag.h"
 #include "engine/TalismanTypeTag.h"
+#include "engine/Playfield.h"
 #include "engine/TileTag.h"
 #include "engine/TournamentRewardTag.h"
 #include "engine/vo/AbilityStageVO.h"
@@ -30,6 +31,7 @@
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/GameplayEffectVO.h"
 #include "engine/vo/GlowbugGateReqVO.h"
+#include "engine/vo/LevelGameDataVO.h"
 #include "engine/vo/LevelSwapVO.h"
 #include "engine/vo/LootCollectionItemVO.h"
 #include "engine/vo/LootRewardVO.h"
@@ -45,6 +47,7 @@
 #include "engine/vo/MonsterStatusTypeVO.h"
 #include "engine/vo/MonsterStatusVO.h"
 #include "engine/vo/PetStatIncreaseVO.h"
+#include "engine/vo/PlayfieldPriusVO.h"
 #include "engine/vo/RegionTagVO.h"
 #include "engine/vo/SkillActionVO.h"
 #include "engine/vo/SkillTriggerConditionVO.h"
@@ -121,6 +124,7 @@ using ClassAliasRow = RegisterClassAliases::ClassAliasRow;
 // A row whose record type a later part of the game builds: until then its
 // objects restore as dynamic objects that keep the alias and write it back.
 constexpr RegisterClassAliases::ClassInfoGetter kPending = nullptr;
+constexpr std::string_view kPlayfieldCatalogue = "Playfield";
 
 // Every registration in order, grouped by the catalogue that makes it. Some
 // aliases appear under several catalogues; they name one record type each.
@@ -339,15 +343,15 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"UIManager", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
     {"UIManager", "com.vexmoor.managers.vo.UIButtonSoundVO", &managers::vo::UIButtonSoundVO::staticClassInfo},
     // Playfield
-    {"Playfield", "com.vexmoor.engine.vo.PlayfieldPriusVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.AssetPriusVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.TilePriusVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.GameObjPriusVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.MonsterGameDataVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.MoonGameDataVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.PathGameDataVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.RectGameDataVO", kPending},
-    {"Playfield", "com.vexmoor.engine.vo.TileGameDataVO", kPending},
+    {"Playfield", "com.vexmoor.engine.vo.PlayfieldPriusVO", &engine::vo::PlayfieldPriusVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.AssetPriusVO", &engine::vo::AssetPriusVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.TilePriusVO", &engine::vo::TilePriusVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.GameObjPriusVO", &engine::vo::GameObjPriusVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.MonsterGameDataVO", &engine::vo::MonsterGameDataVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.MoonGameDataVO", &engine::vo::MoonGameDataVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.PathGameDataVO", &engine::vo::PathGameDataVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.RectGameDataVO", &engine::vo::RectGameDataVO::staticClassInfo},
+    {"Playfield", "com.vexmoor.engine.vo.TileGameDataVO", &engine::vo::TileGameDataVO::staticClassInfo},
     // DeviceCapabilitiesManager
     {"DeviceCapabilitiesManager", "com.vexmoor.managers.vo.DeviceTag",
      &managers::vo::DeviceTag::staticClassInfo},
@@ -384,8 +388,17 @@ std::span<const RegisterClassAliases::ClassAliasRow> RegisterClassAliases::rows(
 }
 
 void RegisterClassAliases::registerClassAliases() {
-    for (const ClassAliasRow& row : kClassAliasRows)
+    bool playfieldRegistered = false;
+    for (const ClassAliasRow& row : kClassAliasRows) {
+        // The level records are the playfield's to register, once, in their order.
+        if (row.catalogue == kPlayfieldCatalogue) {
+            if (!playfieldRegistered)
+                engine::Playfield::registerClassAliases();
+            playfieldRegistered = true;
+            continue;
+        }
         registerClassAliasRow(row);
+    }
 }
 
 void RegisterClassAliases::registerRowsOf(std::string_view catalogue) {

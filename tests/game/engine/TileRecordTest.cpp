@@ -94,9 +94,9 @@ TEST_F(TileRecordTest, ATileTakesItsDefinitionLuidAndPositionFromTheRecord) {
     EXPECT_EQ(tile->id(), kTileRecordHabitat);
     EXPECT_EQ(tile->luid(), GameObj::LUID_BUILD_OFFSET + 9);
     EXPECT_EQ(tile->rot(), 0);
-    EXPECT_EQ(tile->posX, 7);
-    EXPECT_EQ(tile->posY, -2);
-    EXPECT_EQ(tile->posZ, 1);
+    EXPECT_EQ(tile->pos.x, 7);
+    EXPECT_EQ(tile->pos.y, -2);
+    EXPECT_EQ(tile->pos.z, 1);
     EXPECT_EQ(tile->getSaveData(), record);
     EXPECT_TRUE(tile->isABuilding());
     ASSERT_NE(tile->getBuildingTag(), nullptr);

@@ -307,13 +307,13 @@ TEST_F(PlayerRewardsTest, TileGoesToItsPosOrNearestTheScreenCentre) {
     given.m_SourceInfo->set("pos", rt::Value(std::make_shared<engine::IsoVec>(9, 8, 0)));
     EXPECT_EQ(m_Services->giveReward(given), "28664:true");
     EXPECT_FALSE(called("calcValidBuildingPlacementIslands"));
-    EXPECT_EQ(m_Player->buildTable.back()->posX, 9);
+    EXPECT_EQ(m_Player->buildTable.back()->pos.x, 9);
 
     EXPECT_EQ(m_Services->giveReward(reward(RewardTag::kRewardTypeTile, kPlayerRewardsTestDecor)),
               "28664:true");
     EXPECT_TRUE(called("calcValidBuildingPlacementIslands"));
     EXPECT_TRUE(called("nearestValidBuildingPlacement 0 0"));
-    EXPECT_EQ(m_Player->buildTable.back()->posX, 4);
+    EXPECT_EQ(m_Player->buildTable.back()->pos.x, 4);
 }
 
 // A "recipe" loot for a rarity whose recipes are all owned gives a talisman of it.

@@ -1,0 +1,257 @@
+// playfield_probe [--level=<id> | --file=<level.sno>] [--home] [--iso=x,y,z --scale=s]
+//
+// Loads a level onto a playfield, headless, with the bundled definitions and a
+// first-time player, and prints what the load built:
+//
+//   level assets/xml/levels/home_world.sno
+//   highestLuid 31
+//   tiles region 0 layer 0 count 5
+//   objects classType 5 count 2
+//
+// --home applies the home-world rules (build table, expansions, islands) and
+// prints "buildTable <n>", "locked <n>" and "islands region <r> count <n>".
+// --iso prints the projection of a point at a scale. The default level is the
+// player's home. Bad arguments exit with 2, a level that does not load with 1.
+
+#include "contentc/ContentError.h"
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "contentc/FileIo.h"
+#include "contentc/LevelCompiler.h"
+
+#include "engine/Defs.h"
+#include "engine/GameObj.h"
+#include "engine/Iso.h"
+#include "engine/IsoVec.h"
+#include "engine/LevelTag.h"
+#include "engine/Playfield.h"
+#include "engine/Tile.h"
+#include "engine/WorldDefsNeighbours.h"
+#include "game/Globals.h"
+#include "game/Player.h"
+#include "game/PlayfieldBindings.h"
+#include "managers/DefsStartupSteps.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/loader/SnoVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProbeOptions {
+    std::optional<int32_t> level;
+    std::optional<std::string> file;
+    bool home = false;
+    std::optional<std::string> iso;
+    double scale = 1;
+};
+
+int probeUsage() {
+    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno>] [--home] [--iso=x,y,z --scale=s]\n";
+    return 2;
+}
+
+std::optional<ProbeOptions> probeParse(int argc, char** argv) {
+    ProbeOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto value = [&](std::string_view prefix) { return argument.substr(prefix.size()); };
+        if (argument.rfind("--level=", 0) == 0) {
+            const double id = rt::num::toNumber(value("--level="));
+            if (std::isnan(id))
+                return std::nullopt;
+            options.level = rt::num::toInt32(id);
+        } else if (argument.rfind("--file=", 0) == 0 && argument.size() > 7) {
+            options.file = value("--file=");
+        } else if (argument == "--home") {
+            options.home = true;
+        } else if (argument.rfind("--iso=", 0) == 0) {
+            options.iso = value("--iso=");
+        } else if (argument.rfind("--scale=", 0) == 0) {
+            options.scale = rt::num::toNumber(value("--scale="));
+            if (!(options.scale > 0))
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.level && options.file)
+        return std::nullopt;
+    return options;
+}
+
+// Level files: the named file, or the bundled level the request names
+// (content/levels/<name>.json compiled here).
+class ProbeServices : public game::GamePlayfieldServices {
+public:
+    std::optional<std::string> file;
+    std::string requested;
+
+    int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override {
+        requested = name;
+        std::vector<uint8_t> plain;
+        if (file) {
+            rt::ByteArray bytes;
+            bytes.bytes() = contentc::FileIo::readBytes(*file);
+            managers::loader::scramble(bytes.bytes(), contentc::DataCompiler::scrambling());
+            bytes.setPosition(0u);
+            bytes.inflate();
+            plain = bytes.bytes();
+        } else {
+            const std::filesystem::path source = std::filesystem::path(VEX_PLAYFIELD_PROBE_CONTENT) / "levels" /
+                                                 (std::filesystem::path(name).stem().string() + ".json");
+            rt::ByteArray bytes;
+            bytes.writeObject(contentc::LevelCompiler::build(source));
+            plain = bytes.bytes();
+        }
+        auto bytes = std::make_shared<rt::ByteArray>();
+        bytes->bytes() = std::move(plain);
+        onLoaded(bytes);
+        return 0;
+    }
+};
+
+// The building catalogue as the tile definitions ask it.
+class ProbeDefsNeighbours : public engine::WorldDefsNeighbours {
+public:
+    explicit ProbeDefsNeighbours(std::shared_ptr<ProbeServices> services) : m_Services(std::move(services)) {}
+    bool hasBuildingTag(int32_t buildingId) override { return m_Services->getTag(buildingId) != nullptr; }
+
+private:
+    std::shared_ptr<ProbeServices> m_Services;
+};
+
+void probeCatalogues() {
+    const rt::Value table(contentc::DataCompiler::buildTable(VEX_PLAYFIELD_PROBE_CONTENT));
+    rt::ByteArray bytes;
+    bytes.writeObject(table);
+    bytes.setPosition(0u);
+    managers::GlobalDataManager::readByteArray(bytes);
+    managers::LocalizationManager::init();
+    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+        step.init();
+}
+
+void probePrintIso(const std::string& text, double scale) {
+    auto pos = engine::IsoVec::nodeStrToPos(text);
+    std::vector<double> parts;
+    size_t start = 0;
+    while (parts.size() < 3) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(rt::num::toNumber(text.substr(start, comma == std::string::npos ? std::string::npos
+                                                                                         : comma - start)));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    parts.resize(3, 0);
+    const engine::IsoVec p(parts[0], parts[1], parts[2]);
+    engine::Iso::setScale(scale);
+    const auto number = [](double v) { return rt::num::toString(v); };
+    std::cout << "iso " << number(p.x) << "," << number(p.y) << "," << number(p.z) << " scale " << number(scale)
+              << " screen " << number(engine::Iso::screenX(p.x, p.y, p.z)) << " "
+              << number(engine::Iso::screenY(p.x, p.y, p.z)) << " depth " << engine::Iso::getDepth(p.x, p.y)
+              << " node2dKey " << p.node2dKey() << " uintKey " << p.uintKey() << " nodeStr " << p.nodeStr() << "\n";
+}
+
+int probeRun(const ProbeOptions& options) {
+    contentc::registerContentClasses();
+    probeCatalogues();
+    auto services = std::make_shared<ProbeServices>();
+    services->file = options.file;
+    engine::PlayfieldServices::install(services);
+    engine::WorldDefsNeighbours::install(std::make_shared<ProbeDefsNeighbours>(services));
+    game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
+
+    game::Globals::playerID = 1;
+    auto playerOptions = rt::Object::create();
+    playerOptions->set("loadBlobData", false);
+    playerOptions->set("mainPlayer", true);
+    auto player = game::Player::create(rt::Value(playerOptions));
+    game::Player::setPlayer(player);
+
+    const int32_t levelId = options.level.value_or(player->homeLevelID);
+    // --home asks for the home-world rules whatever the level.
+    services->setCurLevel(options.home ? player->homeLevelID : (levelId == player->homeLevelID ? -1 : levelId));
+    std::string fileName;
+    if (options.file) {
+        fileName = *options.file;
+    } else {
+        auto tag = engine::LevelTag::getTagByID(levelId);
+        if (!tag)
+            throw contentc::ContentError("no level " + std::to_string(levelId));
+        fileName = tag->getFilename();
+    }
+
+    auto playfield = engine::Playfield::create();
+    playfield->loadLevel(fileName);
+    if (!playfield->xmlDataReady())
+        throw contentc::ContentError(fileName + ": the level did not load");
+    // The session places the player's build table; the probe stands in for it.
+    if (options.home) {
+        for (const auto& tile : player->buildTable)
+            playfield->addTile(tile, tile->layer);
+    }
+    for (int i = 0; i < 3 && playfield->hasTriggeredEvents(); ++i)
+        playfield->handleTriggeredEvents();
+
+    std::cout << "level " << (options.file ? *options.file : services->requested) << "\n";
+    std::cout << "highestLuid " << engine::GameObj::getHighestLevelUID() << "\n";
+    for (int32_t region = 0; region < engine::Playfield::MAX_REGIONS; ++region) {
+        for (int32_t layer = 0; layer < engine::Playfield::TOTAL_LAYERS; ++layer) {
+            size_t count = 0;
+            for (const auto& tile : *playfield->layerTiles[static_cast<size_t>(layer)])
+                count += tile->region == region && tile->m_InWorldBuilderData && !tile->getSaveData();
+            if (count)
+                std::cout << "tiles region " << region << " layer " << layer << " count " << count << "\n";
+        }
+    }
+    std::map<int32_t, size_t> classes;
+    for (const auto& obj : playfield->gameplayObjects)
+        ++classes[obj->classType()];
+    for (const auto& [classType, count] : classes)
+        std::cout << "objects classType " << classType << " count " << count << "\n";
+    if (options.home) {
+        std::cout << "buildTable " << player->buildTable.size() << "\n";
+        size_t locked = 0;
+        for (const auto& region : playfield->regionTiles)
+            for (const auto& tile : region)
+                locked += tile->getPlayfieldMode() == engine::Tile::kPlayfieldModeLocked;
+        std::cout << "locked " << locked << "\n";
+        std::map<int32_t, size_t> islands;
+        for (const auto& [key, tile] : playfield->m_PlayerIslands)
+            ++islands[key->region];
+        for (const auto& [region, count] : islands)
+            std::cout << "islands region " << region << " count " << count << "\n";
+    }
+    if (options.iso)
+        probePrintIso(*options.iso, options.scale);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<ProbeOptions> options = probeParse(argc, argv);
+    if (!options)
+        return probeUsage();
+    rt::Log::setConsoleOutput(false);
+    try {
+        return probeRun(*options);
+    } catch (const contentc::ContentError& failure) {
+        std::cerr << "playfield_probe: " << failure.what() << "\n";
+    } catch (const rt::Error& failure) {
+        std::cerr << "playfield_probe: " << failure.what() << "\n";
+    }
+    return 1;
+}

@@ -1,0 +1,289 @@
+#pragma once
+
+#include "engine/GameObj.h"
+#include "engine/IsoVec.h"
+#include "engine/vo/PlayfieldLoadStatsVO.h"
+#include "gpu2d/display/Sprite.h"
+#include "rt/lang/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rt {
+class ByteArray;
+}
+
+namespace engine {
+
+class Tile;
+class TileTag;
+class Loot;
+class Rect;
+namespace vo {
+class PlayfieldPriusVO;
+}
+
+// The one isometric world view: the display containers of the three tile
+// layers and what is drawn above them, and the tables, grids and load state
+// of the level shown on it. Levels are loaded into and unloaded from the same
+// object; getInstance answers the newest playfield.
+class Playfield : public gpu2d::display::Sprite {
+public:
+    using TilePtr = std::shared_ptr<Tile>;
+    using TileList = std::vector<TilePtr>;
+    using ObjList = std::vector<GameObjPtr>;
+
+    static constexpr int32_t MAX_REGIONS = 20;
+    static constexpr int32_t LAYER_BACKGROUND = 0;
+    static constexpr int32_t LAYER_FOREGROUND = 1;
+    static constexpr int32_t LAYER_DRAG = 2;
+    static constexpr int32_t TOTAL_LAYERS = 3;
+    static constexpr int32_t DUMMY_SORT_TILE_ID = 675;
+    static constexpr int32_t bgndObjDepthAdj = -1000;
+    static constexpr std::array<int32_t, 12> depthValsByItemType = {-1000, -1000, -1000, 2, 2, 3,
+                                                                   2,     2,     2,     -1000, -1000, -500};
+    static constexpr int32_t numRows = 7;
+    static constexpr int32_t numCols = 5;
+    static constexpr int32_t kGameModePlay = 15;
+    static constexpr std::string_view EVENT_PLAYFIELD_LOADED = "EVENT_PLAYFIELD_LOADED";
+    static constexpr std::string_view EVENT_ADDED_LOOT = "EVENT_ADDED_LOOT";
+    static constexpr std::string_view EVENT_TRIGGER = "EVENT_TRIGGER";
+    static constexpr std::string_view EVENT_CHANGE_REGIONS = "EVENT_CHANGE_REGIONS";
+    static constexpr std::string_view TILE_SEARCH_X = "TILE_SEARCH_X";
+    static constexpr std::string_view TILE_SEARCH_Y = "TILE_SEARCH_Y";
+    static constexpr std::string_view TILE_SEARCH_POS = "TILE_SEARCH_POS";
+    static constexpr std::string_view TILE_SEARCH_NEG = "TILE_SEARCH_NEG";
+    static inline int32_t NUM_FRAMES_OFFSCREEN_UNLOAD_ANIMS = 600;
+    static inline int32_t s_TilePlacedSoundId = -1;
+
+    // Options: "levelEditor" (false).
+    explicit Playfield(const rt::Value& options = rt::Value());
+    ~Playfield() override;
+
+    // Constructs a playfield and enters it in allInstances.
+    static std::shared_ptr<Playfield> create(const rt::Value& options = rt::Value());
+    static const std::vector<std::shared_ptr<Playfield>>& allInstances();
+    // The newest playfield, or null.
+    static std::shared_ptr<Playfield> getInstance();
+    // Forgets every playfield and the start-up scale (tests).
+    static void reset();
+    // The start-up step "InitialScale".
+    static void setScaleInit();
+    static bool initialScaleInited();
+    // The nine level-record aliases, in their order.
+    static void registerClassAliases();
+
+    // ---- frame ----
+    void update();
+    // Only in the play mode (15): otherwise throws.
+    void updateGameplay();
+    void refresh(const rt::Value& options);
+    // Hooks of the sort, display list and camera (built elsewhere); counted for tests.
+    void queueSort(const rt::Value& options) { ++m_SortQueued; }
+    void sortIfNecessary() {}
+    void updateDisplayList();
+    void updateBackgroundBitmapTiles() {}
+    void regenerateQuadTree() {}
+    void centerOnPlayerPos() {}
+    void updateAllMobyTints() {}
+    void igRender(const rt::Value& options) { ++m_IgRenders; }
+
+    // ---- registry ----
+    void addObject(const GameObjPtr& obj);
+    void addTile(const TilePtr& tile, int32_t layer = LAYER_FOREGROUND);
+    void addGameplayObject(const GameObjPtr& obj, int32_t region = -1);
+    void addLoot(const std::shared_ptr<Loot>& loot);
+    void moveTile(const TilePtr& tile, const IsoVec& newPos, int32_t layer = LAYER_FOREGROUND,
+                  const rt::Value& options = rt::Value());
+    void updateTilePosition(const TilePtr& tile, int32_t layer = LAYER_FOREGROUND,
+                            const rt::Value& options = rt::Value());
+    void updateTileGrids(const TilePtr& tile, int32_t layer = LAYER_FOREGROUND);
+    void removeTileFromGrids(const TilePtr& tile, int32_t layer = LAYER_FOREGROUND);
+    void setTileCollision(const TilePtr& tile, int32_t coll);
+    void removeObject(const GameObjPtr& obj, bool undoable = false, bool remember = true);
+    void removeTile(const TilePtr& tile, bool undoable = false);
+    void removeGameplayObject(const GameObjPtr& obj, bool undoable = false, bool remember = true);
+    void hideGameplayObject(GameObj& obj, int32_t frameNum);
+    void showGameplayObject(GameObj& obj);
+    TilePtr getTileByLuid(int32_t luid) const;
+    GameObjPtr getObjectByLuid(int32_t luid) const;
+    bool isActiveTile(const Tile& tile) const;
+
+    // ---- collision grid ----
+    void initCollGrids();
+    void addObjToCollGrid(const GameObjPtr& obj);
+    void removeObjFromCollGrid(const GameObjPtr& obj);
+    // The grid's own list (empty when nothing is registered there).
+    const ObjList& getCollGridObjects(const IsoVec& pos, int32_t region) const;
+    // Options "region" (-1: current), "traceColl".
+    bool checkCollGridInternal(const IsoVec& pos, const rt::Value& options = rt::Value());
+    bool checkCollGrid(const IsoVec& pos, const rt::Value& options = rt::Value()) {
+        return checkCollGridInternal(pos, options);
+    }
+    bool isTileWalkable(const IsoVec& pos, const rt::Value& options = rt::Value()) {
+        return !checkCollGrid(pos, options);
+    }
+    // Faster form of isTileWalkable for the current region without options.
+    bool isTileWalkableFast(const IsoVec& pos) { return !checkCollGridIn(pos, curRegion, false); }
+    void traceCollision(const IsoVec& pos);
+    bool isTileOccupied(const IsoVec& pos);
+    std::shared_ptr<IsoVec> findSafeCollisionPos(const IsoVec& pos, int32_t region = -1, int32_t searchSize = 4);
+    static void validateRowCol(std::array<double, 2>& rowCol);
+
+    // ---- queries ----
+    std::vector<GameObjPtr> getAllObjects(const rt::Value& options = rt::Value()) const;
+    // Null when no tile covers the cell.
+    std::shared_ptr<TileList> getTilesAt(const IsoVec& pos, int32_t itemType = -1,
+                                         const rt::Value& options = rt::Value());
+    TilePtr getTileAt(const IsoVec& pos, int32_t itemType = -1, const rt::Value& options = rt::Value());
+    TileList getTiles(int32_t itemType = -1, int32_t layer = LAYER_FOREGROUND, int32_t region = -1) const;
+    bool tileExists(int32_t col, int32_t row, int32_t itemType = -1, int32_t layer = LAYER_FOREGROUND) const;
+    static bool checkTileType(const Tile& tile, int32_t itemType);
+    static bool checkDistance(const IsoVec& pos1, const IsoVec& pos2, double dist);
+    static double getAdjacentTileDelta(double val);
+    GameObjPtr getObjByLUID(int32_t luid) const;
+    // Options "itemType", "ignoreTag", "tiles", "onlyWalkable", "ignoreIdentical".
+    TilePtr getNearestTileToPos(const std::shared_ptr<TileTag>& tag, const IsoVec& pos,
+                                const rt::Value& options = rt::Value(), const std::vector<GameObjPtr>* tiles = nullptr);
+    // Always a new vector.
+    std::shared_ptr<IsoVec> getRandomOpenPos();
+    TileList getTeleportTiles(const std::vector<GameObjPtr>& gameObjects, bool inCurRegion = true,
+                              const IsoVec* closePos = nullptr) const;
+    std::vector<std::shared_ptr<Rect>> getAllRects(const rt::Value& options = rt::Value()) const;
+    std::vector<std::shared_ptr<Rect>> getRectsByPos(const IsoVec& pos, const rt::Value& options = rt::Value()) const;
+    std::vector<GameObjPtr> getGroup(std::string_view groupStr) const;
+    void removeTiles(const IsoVec& pos, int32_t itemType, int32_t layer = LAYER_FOREGROUND, bool undoable = false);
+
+    // ---- regions and the tile cache ----
+    std::vector<int32_t> getRegions() const;
+    bool regionExists(int32_t region) const;
+    int32_t lastRegion() const;
+    static bool isPlayerId(int32_t id) { return id == 1 || id == 2; }
+
+    // ---- visibility ----
+    static bool checkGameplayObjectVisibility(const GameObj& obj) { return !obj.isEditorClassType(); }
+    void setObjectVisibilityByRegion(GameObj& obj) { obj.setVisible(obj.region == curRegion); }
+    bool isObjectOnScreenWithMarginSameRegion(const GameObj& obj, int32_t mx, int32_t my, int32_t w, int32_t h) const;
+    bool isObjectOnScreenWithMargin(const GameObj& obj, int32_t mx, int32_t my) const;
+
+    // ---- loading ----
+    void loadLevel(const std::string& fileName);
+    void receiveLevelCallback(const std::shared_ptr<rt::ByteArray>& bytes);
+    // False (after one error line and one report) when the bytes hold no level.
+    bool parseLevelByteArray(const std::shared_ptr<rt::ByteArray>& bytes);
+    void parseLevelXml(std::string_view xmlText);
+    GameObjPtr createGameplayObject(int32_t type, int32_t id, const IsoVec& pos, int32_t rot, const rt::Value& options);
+    TilePtr loadPlayfieldTile(const std::shared_ptr<TileTag>& tag, const IsoVec& pos, int32_t rot, int32_t layer,
+                              bool keepExisting, const rt::Value& options = rt::Value());
+    void loadTilesByRect(const std::vector<IsoVec>& corners, const std::shared_ptr<TileTag>& tag, int32_t layer);
+    void loadTile(const TilePtr& tile);
+    bool xmlDataReady() const { return savedDataReady; }
+    bool xmlDataParsed() const { return savedDataParsed; }
+    void incPendingTileLoads(Tile* tile);
+    void decPendingTileLoads(Tile* tile);
+    void tileLoadComplete(Tile* tile) { decPendingTileLoads(tile); }
+    int32_t getNumTilesLoading() const { return m_PendingTileLoads; }
+    bool areTilesLoaded() const { return !changingRegions && m_PendingTileLoads == 0; }
+    bool hasTriggeredEvents() const { return m_OnPlayfieldLoadedTriggered; }
+    void handleTriggeredEvents();
+    void onPlayfieldLoaded0();
+    void dumpLoadInfo();
+
+    // ---- unloading ----
+    void unloadAll();
+    void unloadLayers();
+    void unloadLayer(int32_t layer);
+    void terminatePendingSelection() {}
+
+    // ---- state ----
+    bool levelEditor = false;
+    int32_t curRegion = 0;
+    int32_t prevRegion = -1;
+    bool changingRegions = false;
+    int32_t targetRegion = -1;
+    // Regions in use (ascending).
+    std::map<int32_t, bool> regionsInUse;
+    int32_t m_CancelKey = 0;
+    bool m_LevelLoading = false;
+    bool savedDataReady = false;
+    bool savedDataParsed = false;
+    std::array<bool, 3> layersLoaded = {false, false, false};
+    int32_t m_PendingTileLoads = 0;
+    int32_t m_PlayfieldLoadState = 0;
+    bool m_OnPlayfieldLoadedTriggered = false;
+    vo::PlayfieldLoadStatsVO m_PlayfieldLoadStatsVO;
+    ObjList gameplayObjects;
+    TileList actionTiles;
+    std::vector<std::shared_ptr<Loot>> loots;
+    ObjList removedGameplayObjects;
+    ObjList gameObjOnScreen;
+    ObjList gameObjOffScreen;
+    double displayListLastX = 99999;
+    double displayListLastY = 99999;
+    std::array<TileList, MAX_REGIONS> regionTiles;
+    // The drag layer's list is dragTiles until the layer is first unloaded.
+    std::array<std::shared_ptr<TileList>, TOTAL_LAYERS> layerTiles;
+    std::shared_ptr<TileList> dragTiles;
+    std::array<bool, TOTAL_LAYERS> layerVisibility = {true, true, true};
+    std::unordered_map<int32_t, TilePtr> tilesByLuid;
+    std::unordered_map<int32_t, GameObjPtr> objectsByLuid;
+    int32_t defaultFloorId = 1;
+    int32_t defaultWallId = 1;
+    // Per region: the floor islands of the home world, by tile.
+    std::map<const Tile*, std::weak_ptr<Tile>> m_PlayerIslands;
+    std::vector<bool> _regionHasTintRectangles;
+
+    std::shared_ptr<gpu2d::display::Sprite> background;
+    std::shared_ptr<gpu2d::display::Sprite> m_BackgroundBitmap;
+    std::shared_ptr<gpu2d::display::Sprite> foreground;
+    std::shared_ptr<gpu2d::display::Sprite> dragClip;
+    std::shared_ptr<gpu2d::display::Sprite> lootLayer;
+    std::shared_ptr<gpu2d::display::Sprite> hudLayer;
+    std::shared_ptr<gpu2d::display::Sprite> overlayLayer;
+    std::shared_ptr<gpu2d::display::Sprite> backgroundMask;
+    std::array<std::shared_ptr<gpu2d::display::Sprite>, TOTAL_LAYERS> layerClips;
+
+    // Counters of the hooks above (tests).
+    int32_t m_SortQueued = 0;
+    int32_t m_DisplayListUpdates = 0;
+    int32_t m_IgRenders = 0;
+
+private:
+    using CollGrid = std::unordered_map<uint16_t, ObjList>;
+    using TileCache = std::unordered_map<uint16_t, std::shared_ptr<TileList>>;
+
+    bool checkCollGridIn(const IsoVec& pos, int32_t region, bool traceColl);
+    void parseTilesPrius(const vo::PlayfieldPriusVO& level);
+    void parseGameObjectPrius(const vo::PlayfieldPriusVO& level);
+    void parseLevelPostAddTiles(const TileList& tiles);
+    void parseLevelPostAddGameObjects(const ObjList& objs);
+    void parseLevelFinalize();
+    void triggerPlayfieldLoaded() { m_OnPlayfieldLoadedTriggered = true; }
+    void onPlayfieldLoaded1();
+    bool isLevelLoadingOrRegionTransitioning() const { return m_LevelLoading || prevRegion != -1; }
+    void addRegion(int32_t region) { regionsInUse[region] = true; }
+    void unloadTiles();
+    void unloadGameplay();
+    void reportLoadProfiling();
+    void warnOutsideKeyRange(const Tile& tile);
+    std::shared_ptr<TileList> getTileCache(int32_t region, const IsoVec& pos) const;
+    void updateTileCache(int32_t region, const IsoVec& pos, const std::shared_ptr<TileList>& tiles);
+    void clearTileCache(int32_t region, const Tile& tile);
+    static bool validRegion(int32_t region) { return region >= 0 && region < MAX_REGIONS; }
+    static bool validLayer(int32_t layer) { return layer >= 0 && layer < TOTAL_LAYERS; }
+
+    std::array<CollGrid, MAX_REGIONS> m_CollGrids;
+    std::array<std::unique_ptr<TileCache>, MAX_REGIONS> m_TileCacheArray;
+    bool m_KeyRangeWarned = false;
+    // Each request has a serial; answers to an older one are dropped.
+    int32_t m_LoadSerial = 0;
+    bool m_LoadAnswered = false;
+};
+
+} // namespace engine

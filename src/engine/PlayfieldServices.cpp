@@ -1,0 +1,141 @@
+#include "engine/PlayfieldServices.h"
+
+#include "engine/IsoVec.h"
+#include "engine/Tile.h"
+#include "gpu2d/display/Sprite.h"
+#include "rt/app/Log.h"
+
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kPlayfieldServicesLog = "PlayfieldServices";
+
+std::shared_ptr<PlayfieldServices>& installedPlayfieldServices() {
+    static std::shared_ptr<PlayfieldServices> s_Services = std::make_shared<PlayfieldServices>();
+    return s_Services;
+}
+
+} // namespace
+
+PlayfieldServices& PlayfieldServices::get() {
+    return *installedPlayfieldServices();
+}
+
+std::shared_ptr<PlayfieldServices> PlayfieldServices::install(std::shared_ptr<PlayfieldServices> services) {
+    std::shared_ptr<PlayfieldServices> previous = std::move(installedPlayfieldServices());
+    installedPlayfieldServices() = services ? std::move(services) : std::make_shared<PlayfieldServices>();
+    return previous;
+}
+
+PlayfieldServices::~PlayfieldServices() = default;
+
+void PlayfieldServices::logUnanswered(std::string_view what) {
+    rt::Log::info(kPlayfieldServicesLog, what);
+}
+
+int32_t PlayfieldServices::gameMode() {
+    return 15;
+}
+int32_t PlayfieldServices::getFrameNum() {
+    return 0;
+}
+int32_t PlayfieldServices::getCurLevel() {
+    return -1;
+}
+bool PlayfieldServices::onHomeWorld() {
+    return false;
+}
+std::shared_ptr<gpu2d::display::Sprite> PlayfieldServices::dragZone() {
+    return nullptr;
+}
+void PlayfieldServices::lightsOut(std::string_view, double, double) {
+    logUnanswered("lightsOut");
+}
+void PlayfieldServices::lightsIn(double) {
+    logUnanswered("lightsIn");
+}
+void PlayfieldServices::updateBackgroundScrolling() {}
+void PlayfieldServices::setCameraBoundsAndReboundCamera() {
+    logUnanswered("setCameraBoundsAndReboundCamera");
+}
+void PlayfieldServices::dispatchZoomEvent(std::string_view type) {
+    logUnanswered("dispatchZoomEvent " + std::string(type));
+}
+int32_t PlayfieldServices::handleTileClicks() {
+    logUnanswered("handleTileClicks");
+    return 0;
+}
+void PlayfieldServices::onLevelLoadFailed(std::string_view fileName, std::string_view reason) {
+    rt::Log::error(kPlayfieldServicesLog, "level " + std::string(fileName) + " not loaded: " + std::string(reason));
+}
+void PlayfieldServices::applyPlayerDataToLevel() {}
+void PlayfieldServices::onPlayfieldLoaded() {}
+double PlayfieldServices::stageWidth() {
+    return 1024;
+}
+double PlayfieldServices::stageHeight() {
+    return 768;
+}
+double PlayfieldServices::playfieldScale() {
+    return 1;
+}
+double PlayfieldServices::playerId() {
+    return -1;
+}
+std::shared_ptr<IsoVec> PlayfieldServices::playerPlanetPos() {
+    return nullptr;
+}
+int32_t PlayfieldServices::loadLevelFile(const std::string& name, LevelBytesCallback) {
+    logUnanswered("loadLevelFile " + name + ": no level service");
+    return 0;
+}
+void PlayfieldServices::cancelLevelFile(int32_t key) {
+    logUnanswered("cancelLevelFile " + std::to_string(key));
+}
+void PlayfieldServices::loadTileArt(const std::shared_ptr<Tile>& tile) {
+    // No art service: the tile counts as loaded at once.
+    if (tile)
+        tile->loadComplete();
+}
+int32_t PlayfieldServices::getSoundId(std::string_view) {
+    return -1;
+}
+std::shared_ptr<MonsterTag> PlayfieldServices::getMonsterTag(int32_t id) {
+    logUnanswered("getMonsterTag " + std::to_string(id));
+    return nullptr;
+}
+bool PlayfieldServices::shouldIgnoreTileFromLevelDef(int32_t) {
+    return false;
+}
+std::shared_ptr<Tile> PlayfieldServices::getTileFromBuildTable(int32_t) {
+    return nullptr;
+}
+std::shared_ptr<Tile> PlayfieldServices::newBuildTableTile(const std::shared_ptr<TileTag>&, int32_t luid,
+                                                           const IsoVec&) {
+    logUnanswered("newBuildTableTile " + std::to_string(luid) + ": no player");
+    return nullptr;
+}
+void PlayfieldServices::setBuildTableTileLuids(const std::vector<int32_t>&) {}
+bool PlayfieldServices::hasHomeworldExpansion(int32_t) {
+    return false;
+}
+void PlayfieldServices::registerInputHandler(std::string_view name, int32_t) {
+    logUnanswered("registerInputHandler " + std::string(name));
+}
+std::shared_ptr<gpu2d::display::Sprite> PlayfieldServices::createGridFootprint(int32_t, int32_t, bool) {
+    return std::make_shared<gpu2d::display::Sprite>();
+}
+std::shared_ptr<managers::vo::BuildingTagVO> PlayfieldServices::getTag(int32_t) {
+    return nullptr;
+}
+void PlayfieldServices::createBuildingDataFromTile(const std::shared_ptr<Tile>&) {}
+void PlayfieldServices::manageBuilding(const std::shared_ptr<Tile>&) {}
+void PlayfieldServices::findHomesForWaywardPets() {}
+void PlayfieldServices::updateAddedTiles() {}
+void PlayfieldServices::addTutorialTarget(std::string_view) {}
+void PlayfieldServices::removeTutorialTarget(std::string_view) {}
+
+} // namespace engine

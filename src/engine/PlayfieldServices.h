@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+class ByteArray;
+}
+namespace gpu2d::display {
+class Sprite;
+}
+namespace managers::vo {
+class BuildingTagVO;
+}
+
+namespace engine {
+
+class IsoVec;
+class MonsterTag;
+class Tile;
+class TileTag;
+
+// What the playfield asks of the layers above it (session, asset services,
+// player, input, HUD, economy, tutorials). The game installs the real
+// services at start-up (game::installPlayfieldServices); the default logs
+// each call it cannot answer and answers neutrally, which serves tests and
+// tools; tests/support has a recording fake.
+class PlayfieldServices {
+public:
+    using LevelBytesCallback = std::function<void(const std::shared_ptr<rt::ByteArray>&)>;
+
+    static PlayfieldServices& get();
+    // Installs services (null: back to the default); returns the ones replaced.
+    static std::shared_ptr<PlayfieldServices> install(std::shared_ptr<PlayfieldServices> services);
+
+    virtual ~PlayfieldServices();
+
+    // ---- session ----
+    // The session's mode; the default is the play mode (15).
+    virtual int32_t gameMode();
+    virtual int32_t getFrameNum();
+    virtual int32_t getCurLevel();
+    virtual bool onHomeWorld();
+    // The game's press area, or null.
+    virtual std::shared_ptr<gpu2d::display::Sprite> dragZone();
+    virtual void lightsOut(std::string_view message, double alpha, double time);
+    virtual void lightsIn(double time);
+    virtual void updateBackgroundScrolling();
+    virtual void setCameraBoundsAndReboundCamera();
+    virtual void dispatchZoomEvent(std::string_view type);
+    virtual int32_t handleTileClicks();
+    // A level that cannot be loaded (reported once per load).
+    virtual void onLevelLoadFailed(std::string_view fileName, std::string_view reason);
+    // Applies the player's saved data to the loaded level (after the file is parsed).
+    virtual void applyPlayerDataToLevel();
+    virtual void onPlayfieldLoaded();
+    virtual double stageWidth();
+    virtual double stageHeight();
+    virtual double playfieldScale();
+    // The signed-in player's id (-1 unknown) and world position.
+    virtual double playerId();
+    virtual std::shared_ptr<IsoVec> playerPlanetPos();
+
+    // ---- assets ----
+    // Requests a level file by name; the key cancels it (0: nothing requested).
+    virtual int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded);
+    virtual void cancelLevelFile(int32_t key);
+    // Starts loading a tile's art; the tile is told with loadComplete.
+    virtual void loadTileArt(const std::shared_ptr<Tile>& tile);
+    virtual int32_t getSoundId(std::string_view name);
+    virtual std::shared_ptr<MonsterTag> getMonsterTag(int32_t id);
+
+    // ---- player (home world build table) ----
+    virtual bool shouldIgnoreTileFromLevelDef(int32_t luid);
+    virtual std::shared_ptr<Tile> getTileFromBuildTable(int32_t luid);
+    virtual std::shared_ptr<Tile> newBuildTableTile(const std::shared_ptr<TileTag>& tag, int32_t luid,
+                                                    const IsoVec& pos);
+    virtual void setBuildTableTileLuids(const std::vector<int32_t>& luids);
+    virtual bool hasHomeworldExpansion(int32_t storeItemId);
+
+    // ---- input ----
+    virtual void registerInputHandler(std::string_view name, int32_t priority);
+
+    // ---- HUD ----
+    // The placement footprint (a least GridFootprint until the HUD builds its own).
+    virtual std::shared_ptr<gpu2d::display::Sprite> createGridFootprint(int32_t xTiles, int32_t yTiles,
+                                                                        bool showMoveArrows);
+
+    // ---- economy ----
+    // The building definition of an id, or null.
+    virtual std::shared_ptr<managers::vo::BuildingTagVO> getTag(int32_t buildingId);
+    virtual void createBuildingDataFromTile(const std::shared_ptr<Tile>& tile);
+    virtual void manageBuilding(const std::shared_ptr<Tile>& tile);
+    virtual void findHomesForWaywardPets();
+    virtual void updateAddedTiles();
+
+    // ---- tutorials ----
+    virtual void addTutorialTarget(std::string_view name);
+    virtual void removeTutorialTarget(std::string_view name);
+
+protected:
+    static void logUnanswered(std::string_view what);
+};
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#include "game/PlayfieldBindings.h"
+
+#include "engine/IsoVec.h"
+#include "engine/MonsterTag.h"
+#include "engine/Playfield.h"
+#include "engine/Tile.h"
+#include "game/Globals.h"
+#include "game/Player.h"
+#include "managers/AssetManager.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/MonsterManager.h"
+#include "managers/SnoAssetManager.h"
+#include "managers/SoundManager.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Vector.h"
+
+namespace game {
+
+// ---- the player's side -------------------------------------------------------------------------
+
+std::shared_ptr<engine::Tile> PlayfieldPlayerServices::getPlayfieldTileByLuid(int32_t luid) {
+    auto playfield = engine::Playfield::getInstance();
+    return playfield ? playfield->getTileByLuid(luid) : nullptr;
+}
+
+bool PlayfieldPlayerServices::hasPlayfield() {
+    return engine::Playfield::getInstance() != nullptr;
+}
+
+void PlayfieldPlayerServices::playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) {
+    if (auto playfield = engine::Playfield::getInstance(); playfield && tile)
+        playfield->addTile(tile, layer);
+}
+
+void PlayfieldPlayerServices::playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile,
+                                                const engine::IsoVec& position, int32_t layer) {
+    if (auto playfield = engine::Playfield::getInstance(); playfield && tile)
+        playfield->moveTile(tile, position, layer);
+}
+
+void PlayfieldPlayerServices::playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool undoable,
+                                                    bool remember) {
+    if (auto playfield = engine::Playfield::getInstance(); playfield && tile)
+        playfield->removeObject(tile, undoable, remember);
+}
+
+// ---- the playfield's side ----------------------------------------------------------------------
+
+bool GamePlayfieldServices::onHomeWorld() {
+    const auto& player = Player::player();
+    return player && m_CurLevel == player->homeLevelID;
+}
+
+double GamePlayfieldServices::playfieldScale() {
+    return std::isnan(Globals::s_PlayfieldScale) ? 1.0 : Globals::s_PlayfieldScale;
+}
+
+double GamePlayfieldServices::playerId() {
+    return Globals::playerID;
+}
+
+std::shared_ptr<engine::IsoVec> GamePlayfieldServices::playerPlanetPos() {
+    const auto& player = Player::player();
+    return player ? player->planetPos : nullptr;
+}
+
+int32_t GamePlayfieldServices::loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) {
+    return managers::SnoAssetManager::loadSimple(
+        name, [onLoaded = std::move(onLoaded)](const rt::ByteArrayPtr& bytes, const std::vector<rt::Value>&) {
+            onLoaded(bytes);
+        });
+}
+
+void GamePlayfieldServices::cancelLevelFile(int32_t key) {
+    managers::AssetManager::unload(key);
+}
+
+int32_t GamePlayfieldServices::getSoundId(std::string_view name) {
+    return managers::SoundManager::getSoundId(name);
+}
+
+std::shared_ptr<engine::MonsterTag> GamePlayfieldServices::getMonsterTag(int32_t id) {
+    return managers::MonsterManager::getTagById(id);
+}
+
+bool GamePlayfieldServices::shouldIgnoreTileFromLevelDef(int32_t luid) {
+    const auto& player = Player::player();
+    return player && player->shouldIgnoreTileFromLevelDef(luid);
+}
+
+std::shared_ptr<engine::Tile> GamePlayfieldServices::getTileFromBuildTable(int32_t luid) {
+    const auto& player = Player::player();
+    return player ? player->getTileFromBuildTable(luid) : nullptr;
+}
+
+std::shared_ptr<engine::Tile> GamePlayfieldServices::newBuildTableTile(const std::shared_ptr<engine::TileTag>& tag,
+                                                                       int32_t luid, const engine::IsoVec& pos) {
+    const auto& player = Player::player();
+    return player ? player->newBuildTableTile(tag, luid, pos.clone()) : nullptr;
+}
+
+void GamePlayfieldServices::setBuildTableTileLuids(const std::vector<int32_t>& luids) {
+    if (const auto& player = Player::player())
+        player->setBuildTableTileLuids(luids);
+}
+
+bool GamePlayfieldServices::hasHomeworldExpansion(int32_t storeItemId) {
+    const auto& player = Player::player();
+    return player && player->hasHomeworldExpansion(storeItemId);
+}
+
+std::shared_ptr<managers::vo::BuildingTagVO> GamePlayfieldServices::getTag(int32_t buildingId) {
+    const auto tags = managers::GlobalDataManager::getData("BuildingManager.allTags").as<rt::VectorObject>();
+    for (size_t i = 0; tags && i < tags->items().size(); ++i) {
+        auto tag = tags->items()[i].as<managers::vo::BuildingTagVO>();
+        if (tag && tag->id == buildingId)
+            return tag;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GamePlayfieldServices> installPlayfieldServices() {
+    auto services = std::make_shared<GamePlayfieldServices>();
+    engine::PlayfieldServices::install(services);
+    PlayerServices::install(std::make_shared<PlayfieldPlayerServices>());
+    return services;
+}
+
+} // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/PlayfieldServices.h"
+#include "game/PlayerServices.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace game {
+
+// The player's view of the playfield: forwards the tile calls of the player
+// model to Playfield::getInstance(). The game's only installed PlayerServices.
+class PlayfieldPlayerServices : public PlayerServices {
+public:
+    std::shared_ptr<engine::Tile> getPlayfieldTileByLuid(int32_t luid) override;
+    bool hasPlayfield() override;
+    void playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) override;
+    void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec& position,
+                           int32_t layer) override;
+    void playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool undoable, bool remember) override;
+};
+
+// The playfield's neighbours as the game provides them: level files from the
+// data service, definitions from the catalogues, the signed-in player's build
+// table and ids. Session state the game does not have yet is kept here.
+class GamePlayfieldServices : public engine::PlayfieldServices {
+public:
+    int32_t getCurLevel() override { return m_CurLevel; }
+    void setCurLevel(int32_t level) { m_CurLevel = level; }
+    // On the level that is the signed-in player's home.
+    bool onHomeWorld() override;
+    double playfieldScale() override;
+    double playerId() override;
+    std::shared_ptr<engine::IsoVec> playerPlanetPos() override;
+    int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override;
+    void cancelLevelFile(int32_t key) override;
+    int32_t getSoundId(std::string_view name) override;
+    std::shared_ptr<engine::MonsterTag> getMonsterTag(int32_t id) override;
+    bool shouldIgnoreTileFromLevelDef(int32_t luid) override;
+    std::shared_ptr<engine::Tile> getTileFromBuildTable(int32_t luid) override;
+    std::shared_ptr<engine::Tile> newBuildTableTile(const std::shared_ptr<engine::TileTag>& tag, int32_t luid,
+                                                    const engine::IsoVec& pos) override;
+    void setBuildTableTileLuids(const std::vector<int32_t>& luids) override;
+    bool hasHomeworldExpansion(int32_t storeItemId) override;
+    // "BuildingManager.allTags" of the data table.
+    std::shared_ptr<managers::vo::BuildingTagVO> getTag(int32_t buildingId) override;
+
+private:
+    int32_t m_CurLevel = -1;
+};
+
+// Installs both at start-up; returns the playfield services installed.
+std::shared_ptr<GamePlayfieldServices> installPlayfieldServices();
+
+} // namespace game

@@ -1,0 +1,261 @@
+#include "engine/Defs.h"
+#include "engine/Playfield.h"
+#include "engine/PlayfieldObjects.h"
+#include "engine/Tile.h"
+#include "engine/TileTag.h"
+#include "engine/vo/LevelGameDataVO.h"
+#include "engine/vo/PlayfieldPriusVO.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/RegisterClassAliases.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Vector.h"
+#include "support/FakePlayfieldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::shared_ptr<TileTag> playfieldLoadTestTag(int32_t id, int32_t itemType, int32_t collision, int32_t size = 1,
+                                              int32_t buildingID = 0) {
+    auto tag = TileTag::newTileTag(itemType, id);
+    tag->name = "tag_" + std::to_string(id);
+    tag->collision = collision;
+    tag->xTiles = size;
+    tag->yTiles = size;
+    tag->buildingID = buildingID;
+    tag->depthPush = 0;
+    return tag;
+}
+
+class PlayfieldLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        managers::RegisterClassAliases::registerClassAliases();
+        m_PreviousSink = rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
+            if (level >= rt::LogLevel::Warning || std::string_view(message).find("out of range") != std::string::npos)
+                m_Errors.emplace_back(message);
+        });
+        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
+        for (auto tag : {playfieldLoadTestTag(1, 0, 4), playfieldLoadTestTag(2, 1, 1),
+                         playfieldLoadTestTag(11, 11, 0), playfieldLoadTestTag(12, 11, 0),
+                         playfieldLoadTestTag(13, 12, 0)})
+            tags->push(tag);
+        auto table = rt::Object::create();
+        table->set("TileTag.allTags", tags);
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0u);
+        managers::GlobalDataManager::readByteArray(bytes);
+        TileTag::init();
+        m_Services = std::make_shared<vex::test::FakePlayfieldServices>();
+        PlayfieldServices::install(m_Services);
+        Playfield::reset();
+        GameObj::reset();
+        m_Playfield = Playfield::create();
+        m_Errors.clear();
+    }
+    void TearDown() override {
+        m_Playfield.reset();
+        Playfield::reset();
+        PlayfieldServices::install(nullptr);
+        rt::Log::setSink(m_PreviousSink);
+        Defs::current().reset();
+        managers::GlobalDataManager::reset();
+    }
+
+    static std::shared_ptr<vo::TilePriusVO> tileRecord(int32_t col, int32_t row, int32_t id, int32_t luid,
+                                                       std::initializer_list<std::pair<const char*, rt::Value>> keys = {}) {
+        auto record = std::make_shared<vo::TilePriusVO>();
+        record->col = col;
+        record->row = row;
+        record->id = id;
+        record->luid = luid;
+        for (const auto& [key, value] : keys)
+            record->setKey(key, value);
+        return record;
+    }
+    static std::shared_ptr<vo::GameObjPriusVO> objectRecord(int32_t type, int32_t luid,
+                                                            std::initializer_list<std::pair<const char*, rt::Value>> keys = {}) {
+        auto record = std::make_shared<vo::GameObjPriusVO>();
+        record->type = type;
+        record->luid = luid;
+        for (const auto& [key, value] : keys)
+            record->setKey(key, value);
+        return record;
+    }
+    static std::shared_ptr<rt::ByteArray> levelBytes(const rt::Value& level) {
+        auto bytes = std::make_shared<rt::ByteArray>();
+        bytes->writeObject(level);
+        bytes->setPosition(0u);
+        return bytes;
+    }
+
+    std::shared_ptr<vex::test::FakePlayfieldServices> m_Services;
+    std::shared_ptr<Playfield> m_Playfield;
+    std::vector<std::string> m_Errors;
+    rt::Log::Sink m_PreviousSink;
+};
+
+TEST_F(PlayfieldLoadTest, RequestsTheLowerCasedSnoName) {
+    struct Case {
+        const char* given;
+        const char* requested;
+    };
+    for (const Case& c : {Case{"Levels/Home.xml", "levels/home.sno"}, {"A.XML", "a.xml"}}) {
+        m_Playfield->loadLevel(c.given);
+        EXPECT_EQ(m_Services->requests.back(), c.requested);
+        EXPECT_EQ(m_Playfield->m_PlayfieldLoadStatsVO.m_Filename.toString(), c.given);
+    }
+    // The second request cancelled the first, whose late answer is dropped.
+    EXPECT_EQ(m_Services->cancelled, std::vector<int32_t>{1});
+    auto level = std::make_shared<vo::PlayfieldPriusVO>();
+    level->m_TilePriuses.as<rt::VectorObject>()->push(tileRecord(0, 0, 1, 3));
+    m_Services->deliver(levelBytes(level), 1);
+    EXPECT_FALSE(m_Playfield->xmlDataReady());
+    m_Services->deliver(levelBytes(level), 2);
+    EXPECT_TRUE(m_Playfield->xmlDataReady());
+    EXPECT_EQ(m_Playfield->m_CancelKey, 0);
+    EXPECT_EQ(m_Playfield->regionTiles[0].size(), 1u);
+}
+
+TEST_F(PlayfieldLoadTest, ANameWithoutAFileOrBytesWithoutALevelFailOnce) {
+    for (const char* name : {"", "levels/"}) {
+        m_Services->failures.clear();
+        m_Playfield->loadLevel(name);
+        EXPECT_EQ(m_Playfield->m_CancelKey, 0);
+        EXPECT_EQ(m_Services->failures.size(), 1u) << name;
+    }
+    EXPECT_TRUE(m_Services->requests.empty());
+
+    m_Services->failures.clear();
+    m_Playfield->loadLevel("levels/bad.sno");
+    auto notALevel = rt::Object::create();
+    notALevel->set("m_TilePriuses", 3);
+    m_Services->deliver(levelBytes(rt::Value(notALevel)));
+    EXPECT_FALSE(m_Playfield->xmlDataReady());
+    EXPECT_EQ(m_Services->failures.size(), 1u);
+    EXPECT_EQ(m_Playfield->m_CancelKey, 0);
+    EXPECT_TRUE(m_Playfield->regionTiles[0].empty());
+}
+
+TEST_F(PlayfieldLoadTest, SkipsBadRecordsAndScrubsTheRest) {
+    auto level = std::make_shared<vo::PlayfieldPriusVO>();
+    auto tiles = level->m_TilePriuses.as<rt::VectorObject>();
+    tiles->push(tileRecord(1, -1001, 1, 1));                                    // out of range: logged
+    tiles->push(tileRecord(1, 1, 1, 2, {{"z", 50}, {"region", rt::Value::null()}}));  // kept, region 0
+    tiles->push(tileRecord(2, 2, 13, 3, {{"type", 12}}));                      // item type 12: skipped
+    tiles->push(tileRecord(3, 3, 1, 4, {{"region", 25}}));                     // bad region: logged
+    tiles->push(tileRecord(4, 4, 1, 5, {{"layer", 7}}));                       // bad layer: logged
+    tiles->push(tileRecord(5, 5, 99, 6));                                      // no definition: skipped
+    tiles->push(tileRecord(6, 6, 11, 7, {{"type", 11}, {"depthPush", 3}, {"scale", 12},
+                                         {"name", "my instance 2"}, {"group", "null_group"}}));
+    tiles->push(tileRecord(7, 7, 1, 8, {{"region", 3}}));
+    auto objects = level->m_GameObjPriuses.as<rt::VectorObject>();
+    objects->push(objectRecord(5, 0, {{"region", 3}}));
+    objects->push(objectRecord(6, 0));
+    objects->push(objectRecord(5, 20, {{"region", -1}}));
+    objects->push(objectRecord(9, 21));
+    m_Playfield->loadLevel("levels/faults.sno");
+    m_Services->deliver(levelBytes(level));
+    ASSERT_TRUE(m_Playfield->xmlDataReady());
+
+    ASSERT_EQ(m_Errors.size(), 4u);
+    EXPECT_EQ(m_Errors[0], "Tile out of range at: -1001,1,0");
+    EXPECT_EQ(m_Errors[1], "Playfield: tile 3 skipped: region 25 layer 1 type 0");
+    EXPECT_EQ(m_Errors[2], "Playfield: tile 4 skipped: region 0 layer 7 type 0");
+    EXPECT_EQ(m_Errors[3], "Playfield: object 2 skipped: region -1");
+
+    ASSERT_EQ(m_Playfield->regionTiles[0].size(), 2u);
+    EXPECT_EQ(m_Playfield->regionTiles[0][0]->pos.z, 50);
+    const auto& scrubbed = m_Playfield->regionTiles[0][1];
+    EXPECT_EQ(scrubbed->depthPush, -3);
+    EXPECT_EQ(scrubbed->_scale, 10);
+    EXPECT_TRUE(scrubbed->name.isNull());
+    EXPECT_TRUE(scrubbed->group.isNull());
+    EXPECT_EQ(scrubbed->depthAdj, -500);
+    EXPECT_EQ(m_Playfield->lastRegion(), 3);
+    ASSERT_EQ(m_Playfield->gameplayObjects.size(), 2u);
+    EXPECT_GT(m_Playfield->gameplayObjects[0]->luid(), 8);
+    EXPECT_NE(m_Playfield->gameplayObjects[0]->luid(), m_Playfield->gameplayObjects[1]->luid());
+    EXPECT_EQ(m_Playfield->gameplayObjects[0]->region, 3);
+}
+
+TEST_F(PlayfieldLoadTest, CounterTriggersTheStagesInTurn) {
+    Tile tile;
+    m_Playfield->incPendingTileLoads(&tile);
+    m_Playfield->incPendingTileLoads(&tile);
+    m_Playfield->decPendingTileLoads(&tile);
+    EXPECT_FALSE(m_Playfield->hasTriggeredEvents());
+    m_Playfield->decPendingTileLoads(&tile);
+    EXPECT_TRUE(m_Playfield->hasTriggeredEvents());
+    m_Playfield->handleTriggeredEvents();
+    // No tile loading: the second stage is due at the next poll.
+    EXPECT_EQ(m_Playfield->m_PlayfieldLoadState, 1);
+    EXPECT_TRUE(m_Playfield->hasTriggeredEvents());
+    int loaded = 0;
+    m_Playfield->addEventListener(Playfield::EVENT_PLAYFIELD_LOADED, [&loaded](gpu2d::events::Event&) { ++loaded; });
+    m_Playfield->handleTriggeredEvents();
+    EXPECT_EQ(m_Playfield->m_PlayfieldLoadState, 0);
+    EXPECT_EQ(loaded, 1);
+    m_Playfield->decPendingTileLoads(&tile);
+    EXPECT_FALSE(m_Playfield->hasTriggeredEvents());
+}
+
+TEST_F(PlayfieldLoadTest, FillsARectangleOfCells) {
+    std::vector<IsoVec> corners = {IsoVec(2.4, 3, 0), IsoVec(5.6, 3, 0), IsoVec(100, 100, 0), IsoVec(2.4, 1, 0)};
+    m_Playfield->loadTilesByRect(corners, TileTag::getTagByID(1), Playfield::LAYER_BACKGROUND);
+    const auto& tiles = *m_Playfield->layerTiles[0];
+    ASSERT_EQ(tiles.size(), 15u);
+    EXPECT_EQ(tiles.front()->pos.col(), 2);
+    EXPECT_EQ(tiles.front()->pos.row(), 1);
+    EXPECT_EQ(tiles.back()->pos.col(), 6);
+    EXPECT_EQ(tiles.back()->pos.row(), 3);
+}
+
+TEST_F(PlayfieldLoadTest, HomeWorldKeepsMovableTilesWhereThePlayerPutThem) {
+    m_Services->home = true;
+    auto tags = std::make_shared<vo::TileGameDataVO>();
+    // Decoration 11 is movable; record 1 says the player may move it.
+    auto mine = std::make_shared<Tile>();
+    mine->setTag(TileTag::getTagByID(11));
+    mine->pos.setFromScalars(30, 30, 0);
+    m_Services->buildTable[1] = mine;
+    auto data = std::make_shared<vo::TileGameDataVO>();
+    auto level = std::make_shared<vo::PlayfieldPriusVO>();
+    level->m_TilePriuses.as<rt::VectorObject>()->push(tileRecord(1, 1, 11, 1, {{"type", 11}, {"gameData", data}}));
+    auto locked = std::make_shared<vo::TileGameDataVO>();
+    locked->storeItemId = 77;
+    level->m_TilePriuses.as<rt::VectorObject>()->push(tileRecord(0, 0, 1, 2, {{"gameData", locked}}));
+    m_Playfield->loadLevel("levels/home.sno");
+    m_Services->deliver(levelBytes(level));
+    EXPECT_TRUE(mine->pos.equalsScalar(30, 30, 0));
+    EXPECT_EQ(m_Services->buildTableLuids, std::vector<int32_t>{1});
+    ASSERT_EQ(m_Playfield->regionTiles[0].size(), 1u);
+    EXPECT_EQ(m_Playfield->regionTiles[0][0]->getPlayfieldMode(), Tile::kPlayfieldModeLocked);
+}
+
+TEST_F(PlayfieldLoadTest, ReadsTheXmlForm) {
+    m_Playfield->parseLevelXml(R"(<level><highest_luid>40</highest_luid>
+        <tile><row>2</row><col>3</col><luid>5</luid><group>%41b</group>
+          <game_data><action>teleport</action><tileLink>2</tileLink></game_data></tile>
+        <tile><row>1</row><col>1</col><id>2</id><type>1</type><reg>25</reg></tile>
+        <object><type>5</type><reg>2</reg><game_data><action>collision</action></game_data></object>
+        </level>)");
+    ASSERT_EQ(m_Playfield->regionTiles[0].size(), 1u);
+    const auto& t = m_Playfield->regionTiles[0][0];
+    EXPECT_EQ(t->id(), 1);
+    EXPECT_EQ(t->group.toString(), "Ab");
+    EXPECT_EQ(t->tileGameData()->tileLink, 2);
+    EXPECT_EQ(m_Playfield->actionTiles.size(), 1u);
+    ASSERT_EQ(m_Playfield->gameplayObjects.size(), 1u);
+    EXPECT_EQ(m_Playfield->gameplayObjects[0]->region, 2);
+    EXPECT_GE(GameObj::getHighestLevelUID(), 40);
+}
+
+} // namespace
+} // namespace engine

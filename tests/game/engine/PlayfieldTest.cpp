@@ -1,0 +1,329 @@
+#include "engine/Defs.h"
+#include "engine/Iso.h"
+#include "engine/Monster.h"
+#include "engine/MonsterTag.h"
+#include "engine/Pet.h"
+#include "engine/Playfield.h"
+#include "engine/PlayfieldObjects.h"
+#include "engine/Tile.h"
+#include "engine/TileTag.h"
+#include "engine/vo/LevelGameDataVO.h"
+#include "engine/vo/PlayfieldPriusVO.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/RegisterClassAliases.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Vector.h"
+#include "support/FakePlayfieldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Tile definitions of the tests: floor 1, left wall 2, tree 1040 (2 x 2,
+// solid), left ramp 9, building 300 (3 x 3) and an island floor 20 (4 x 4).
+std::shared_ptr<TileTag> playfieldTestTag(int32_t id, int32_t itemType, int32_t collision, int32_t size = 1) {
+    auto tag = TileTag::newTileTag(itemType, id);
+    tag->name = "tag_" + std::to_string(id);
+    tag->collision = collision;
+    tag->xTiles = size;
+    tag->yTiles = size;
+    return tag;
+}
+
+class PlayfieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        managers::RegisterClassAliases::registerClassAliases();
+        m_PreviousSink = rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
+            (level >= rt::LogLevel::Warning ? m_Errors : m_Lines).emplace_back(message);
+        });
+        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
+        for (auto tag : {playfieldTestTag(1, 0, 4), playfieldTestTag(2, 1, 1), playfieldTestTag(1040, 3, 1, 2),
+                         playfieldTestTag(9, 9, 2), playfieldTestTag(300, 4, 1, 3), playfieldTestTag(20, 0, 4, 4),
+                         playfieldTestTag(11, 11, 0)})
+            tags->push(tag);
+        auto table = rt::Object::create();
+        table->set("TileTag.allTags", tags);
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0u);
+        managers::GlobalDataManager::readByteArray(bytes);
+        TileTag::init();
+        m_Services = std::make_shared<vex::test::FakePlayfieldServices>();
+        PlayfieldServices::install(m_Services);
+        Playfield::reset();
+        GameObj::reset();
+        m_Playfield = Playfield::create();
+        m_Errors.clear();
+    }
+    void TearDown() override {
+        m_Playfield.reset();
+        Playfield::reset();
+        PlayfieldServices::install(nullptr);
+        rt::Log::setSink(m_PreviousSink);
+        Defs::current().reset();
+        managers::GlobalDataManager::reset();
+    }
+
+    std::shared_ptr<Tile> tile(int32_t id, double x, double y, int32_t luid = 0, int32_t region = 0) {
+        auto t = std::make_shared<Tile>();
+        t->setTag(TileTag::getTagByID(id));
+        t->pos.setFromScalars(x, y, 0);
+        t->setLuid(luid);
+        t->region = region;
+        return t;
+    }
+    static rt::Value options(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+        auto object = rt::Object::create();
+        for (const auto& [key, value] : members)
+            object->set(key, value);
+        return rt::Value(object);
+    }
+
+    std::shared_ptr<vex::test::FakePlayfieldServices> m_Services;
+    std::shared_ptr<Playfield> m_Playfield;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Errors;
+    rt::Log::Sink m_PreviousSink;
+};
+
+TEST_F(PlayfieldTest, BuildsItsContainersInOrderAndAnswersTheNewestInstance) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < m_Playfield->numChildren(); ++i)
+        names.push_back(m_Playfield->getChildAt(i)->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"background", "m_BackgroundBitmap", "foreground", "dragClip",
+                                               "lootLayer", "hudLayer", "overlayLayer"}));
+    EXPECT_EQ(m_Playfield->layerTiles[2], m_Playfield->dragTiles);
+    EXPECT_EQ(m_Playfield->getRegions(), std::vector<int32_t>{0});
+    auto second = Playfield::create();
+    EXPECT_EQ(Playfield::getInstance(), second);
+    EXPECT_EQ(Playfield::allInstances().size(), 2u);
+    EXPECT_FALSE(Playfield::initialScaleInited());
+    Playfield::setScaleInit();
+    EXPECT_TRUE(Playfield::initialScaleInited());
+}
+
+TEST_F(PlayfieldTest, UpdatesOnlyInPlayModeAndOnlyItsRegion) {
+    m_Services->mode = 3;
+    try {
+        m_Playfield->updateGameplay();
+        FAIL();
+    } catch (const rt::Error& error) {
+        const std::string text = error.what();
+        EXPECT_EQ(text.substr(text.size() - 6), "was: 3");
+    }
+    m_Services->mode = 15;
+
+    struct Counting : Moby {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    auto near = std::make_shared<Counting>();
+    near->pos.setFromScalars(11, 0, 0);
+    auto far = std::make_shared<Counting>();
+    far->pos.setFromScalars(100, 0, 0);
+    auto other = std::make_shared<Counting>();
+    other->updateState = GameObj::UPDATE_ALWAYS;
+    m_Playfield->addGameplayObject(near);
+    m_Playfield->addGameplayObject(far);
+    m_Playfield->addGameplayObject(other, 3);
+    m_Services->planetPos->setFromScalars(0, 0, 0);
+    Iso::setScale(1);
+    m_Playfield->updateGameplay();
+    EXPECT_EQ(near->updates, 1);
+    EXPECT_EQ(near->drawMode, 1);
+    EXPECT_EQ(other->updates, 0);
+    EXPECT_FALSE(other->wasOnScreen);
+    near->pos.setFromScalars(6, 5, 0);
+    m_Playfield->updateGameplay();
+    EXPECT_EQ(near->drawMode, 0);
+
+    m_Playfield->update();
+    m_Playfield->update();
+    EXPECT_EQ(m_Playfield->m_DisplayListUpdates, 1);
+}
+
+TEST_F(PlayfieldTest, RegistersTilesOnceByRegionAndEveryTimeByLayer) {
+    auto floor = tile(1, 2, 3, 5);
+    m_Playfield->addTile(floor, 1);
+    m_Playfield->addTile(floor, 1);
+    EXPECT_EQ(m_Playfield->regionTiles[0].size(), 1u);
+    EXPECT_EQ(m_Playfield->layerTiles[1]->size(), 2u);
+    EXPECT_EQ(m_Playfield->getTileByLuid(5), floor);
+    m_Playfield->removeTile(floor);
+    EXPECT_TRUE(m_Playfield->layerTiles[1]->empty());
+    EXPECT_FALSE(m_Playfield->getTileByLuid(5));
+
+    auto unnumbered = tile(1, 0, 0, 0);
+    m_Playfield->addTile(unnumbered);
+    EXPECT_TRUE(m_Playfield->tilesByLuid.empty());
+    EXPECT_FALSE(m_Playfield->isActiveTile(*unnumbered));
+
+    // The drag layer stays out of the collision grid.
+    auto dragged = tile(1, 7, 7, 9);
+    m_Playfield->addTile(dragged, Playfield::LAYER_DRAG);
+    EXPECT_FALSE(m_Playfield->isTileWalkable(IsoVec(7, 7, 0)));
+
+    const int32_t sorts = m_Playfield->m_SortQueued;
+    m_Playfield->addObject(std::make_shared<Moby>());
+    EXPECT_EQ(m_Playfield->m_SortQueued, sorts);
+    m_Playfield->addObject(std::make_shared<Rect>());
+    EXPECT_EQ(m_Playfield->m_SortQueued, sorts + 1);
+}
+
+TEST_F(PlayfieldTest, CollisionFollowsTheWalkabilityTableAndTracesItsReasons) {
+    const IsoVec cell(4, 4, 0);
+    EXPECT_FALSE(m_Playfield->isTileWalkable(cell));
+    m_Playfield->traceCollision(cell);
+    EXPECT_EQ(m_Lines.back(), "No walkable tiles found.");
+
+    m_Playfield->addTile(tile(1, 4, 4, 1));
+    EXPECT_TRUE(m_Playfield->isTileWalkable(cell));
+    m_Playfield->traceCollision(cell);
+    EXPECT_EQ(m_Lines.back(), "No collision");
+    m_Playfield->addTile(tile(9, 5, 5, 2));
+    EXPECT_TRUE(m_Playfield->isTileWalkable(IsoVec(5, 5, 0)));
+
+    auto wall = tile(2, 4, 4, 3);
+    m_Playfield->addTile(wall);
+    EXPECT_FALSE(m_Playfield->isTileWalkable(cell));
+    m_Playfield->traceCollision(cell);
+    EXPECT_EQ(m_Lines.back(), "Coll tile at (4,4) with name: tag_2.");
+    m_Playfield->removeTile(wall);
+    EXPECT_TRUE(m_Playfield->isTileWalkable(cell));
+
+    // A decoration without a collision type never enters the grid.
+    m_Playfield->addTile(tile(11, 8, 8, 4));
+    EXPECT_FALSE(m_Playfield->isTileWalkable(IsoVec(8, 8, 0)));
+
+    // A collision rectangle blocks its own cells; other rectangles never enter.
+    m_Playfield->addTile(tile(20, 13, 13, 5));
+    auto rect = std::make_shared<Rect>();
+    rect->pos.setFromScalars(13, 13, 0);
+    rect->rectGameData()->width = 2;
+    rect->rectGameData()->action = "collision";
+    m_Playfield->addGameplayObject(rect);
+    m_Playfield->addObjToCollGrid(rect);
+    m_Playfield->addObjToCollGrid(rect);
+    EXPECT_FALSE(m_Playfield->isTileWalkable(IsoVec(12, 13, 0)));
+    EXPECT_TRUE(m_Playfield->isTileWalkable(IsoVec(11, 13, 0)));
+    EXPECT_EQ(m_Playfield->getCollGridObjects(IsoVec(12, 13, 0), 0).size(), 2u);
+    m_Playfield->traceCollision(IsoVec(13, 13, 0));
+    EXPECT_EQ(m_Lines.back(), "Rectangle collision.");
+    auto tint = std::make_shared<Rect>();
+    tint->rectGameData()->action = "tint";
+    tint->pos.setFromScalars(11, 11, 0);
+    m_Playfield->addObjToCollGrid(tint);
+    EXPECT_EQ(m_Playfield->getCollGridObjects(IsoVec(11, 11, 0), 0).size(), 1u);
+}
+
+TEST_F(PlayfieldTest, SafePositionsSkipTheCellsStraightAboveAndBelow) {
+    m_Playfield->addTile(tile(1, 0, 1, 1));
+    m_Playfield->addTile(tile(1, 0, -1, 2));
+    EXPECT_FALSE(m_Playfield->findSafeCollisionPos(IsoVec(0, 0, 0), -1, 2));
+    m_Playfield->addTile(tile(1, 1, 1, 3));
+    auto safe = m_Playfield->findSafeCollisionPos(IsoVec(0, 0, 0), -1, 2);
+    ASSERT_TRUE(safe);
+    EXPECT_TRUE(safe->equalsScalar(1, 1, 0));
+    auto self = m_Playfield->findSafeCollisionPos(IsoVec(1, 1, 0));
+    EXPECT_TRUE(self->equalsScalar(1, 1, 0));
+
+    std::array<double, 2> rowCol = {9, -3};
+    Playfield::validateRowCol(rowCol);
+    EXPECT_EQ(rowCol, (std::array<double, 2>{6, 0}));
+    rowCol = {2.7, 3};
+    Playfield::validateRowCol(rowCol);
+    EXPECT_EQ(rowCol, (std::array<double, 2>{2, 3}));
+}
+
+TEST_F(PlayfieldTest, QueriesFindCellsRampsAndDistances) {
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(1, 1, 0)));
+    auto floor = tile(1, 1, 1, 1);
+    auto ramp = tile(9, 1, 1, 2);
+    m_Playfield->addTile(floor);
+    m_Playfield->addTile(ramp);
+    EXPECT_EQ(m_Playfield->getTileAt(IsoVec(1, 1, 0), TileTag::ITEM_TYPE_FLOORS_AND_RAMPS), ramp);
+    EXPECT_EQ(m_Playfield->getTileAt(IsoVec(1, 1, 0)), floor);
+    EXPECT_TRUE(m_Playfield->getTiles(-2).empty());
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(1, 1, 0), TileTag::ITEM_TYPE_BACKGROUND));
+    // A building covers its footprint; the cache answers again after a move.
+    auto building = tile(300, 5, 5, 3);
+    m_Playfield->addTile(building);
+    ASSERT_TRUE(m_Playfield->getTilesAt(IsoVec(3, 4, 0)));
+    EXPECT_FALSE(m_Playfield->tileExists(3, 4));
+    m_Playfield->moveTile(building, IsoVec(9, 9, 0));
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(3, 4, 0)));
+    EXPECT_TRUE(m_Playfield->getTilesAt(IsoVec(8, 8, 0)));
+
+    for (auto [val, expected] : std::vector<std::pair<double, double>>{{0, 0}, {1, 0.55}, {-1, -0.55}, {2.5, 2.05}})
+        EXPECT_DOUBLE_EQ(Playfield::getAdjacentTileDelta(val), expected) << val;
+    EXPECT_FALSE(Playfield::checkDistance(IsoVec(0, 0, 0), IsoVec(1, 1, 0), 1));
+    EXPECT_TRUE(Playfield::checkDistance(IsoVec(0, 0, 0), IsoVec(1, 1, 0), 1.5));
+
+    // The open position is a copy, never a tile's own vector.
+    auto open = m_Playfield->getRandomOpenPos();
+    open->x = 99;
+    EXPECT_NE(floor->pos.x, 99);
+    EXPECT_NE(ramp->pos.x, 99);
+}
+
+TEST_F(PlayfieldTest, ReinsertsAMovedModelBeforeTheFirstLaterSortedTile) {
+    std::vector<std::shared_ptr<Tile>> tiles;
+    for (int32_t i = 0; i < 3; ++i) {
+        auto t = tile(1, i, 0, i + 1);
+        t->setModel(std::make_shared<gpu2d::display::Sprite>());
+        t->sortIndex = i * 10;
+        m_Playfield->addTile(t);
+        tiles.push_back(t);
+    }
+    auto moved = tile(1, 5, 0, 9);
+    moved->setModel(std::make_shared<gpu2d::display::Sprite>());
+    moved->sortIndex = 15;
+    m_Playfield->addTile(moved);
+    m_Playfield->updateTilePosition(moved);
+    EXPECT_EQ(m_Playfield->foreground->getChildIndex(moved->model().get()), 2);
+    EXPECT_EQ(m_Playfield->foreground->numChildren(), 4);
+}
+
+TEST_F(PlayfieldTest, UnloadingCancelsTheRequestAndSeparatesTheDragList) {
+    m_Playfield->unloadLayers();
+    EXPECT_NE(m_Playfield->layerTiles[2], m_Playfield->dragTiles);
+    m_Playfield->loadLevel("levels/x.xml");
+    ASSERT_EQ(m_Services->requests.size(), 1u);
+    m_Playfield->unloadAll();
+    EXPECT_EQ(m_Services->cancelled, std::vector<int32_t>{1});
+    EXPECT_EQ(m_Playfield->m_CancelKey, 0);
+    m_Playfield->unloadAll();
+    EXPECT_EQ(m_Services->cancelled.size(), 1u);
+    EXPECT_EQ(m_Playfield->lastRegion(), 0);
+    EXPECT_FALSE(m_Playfield->regionExists(0));
+}
+
+TEST_F(PlayfieldTest, UnloadingSparesOnlyTheSignedInPlayersOwnPets) {
+    struct CountingPet : Pet {
+        using Pet::Pet;
+        int cleaned = 0;
+        void cleanup() override {
+            ++cleaned;
+            Pet::cleanup();
+        }
+    };
+    m_Services->player = 7;
+    auto own = std::make_shared<CountingPet>(std::make_shared<MonsterTag>(), 1, rt::Value::null(), 7);
+    auto visitor = std::make_shared<CountingPet>(std::make_shared<MonsterTag>(), 1, rt::Value::null(), 8);
+    m_Playfield->addGameplayObject(own);
+    m_Playfield->addGameplayObject(visitor);
+    m_Playfield->unloadAll();
+    EXPECT_EQ(own->cleaned, 0);
+    EXPECT_EQ(visitor->cleaned, 1);
+    EXPECT_TRUE(m_Playfield->gameplayObjects.empty());
+}
+
+} // namespace
+} // namespace engine
