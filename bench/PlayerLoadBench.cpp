@@ -136,6 +136,24 @@ rt::ArrayPtr playerLoadBenchReply() {
     return rt::Array::of({rt::Value(info), rt::Value(blobs), rt::Value(kPlayerLoadBenchPlayer)});
 }
 
+// A player of nothing but `count` pets: the cost of one long list.
+rt::ArrayPtr playerLoadBenchPetsReply(int count) {
+    const std::string root = std::to_string(kPlayerLoadBenchPlayer);
+    auto blobs = rt::Array::create();
+    blobs->push(playerLoadBenchBlob(root, io2::PlayerSaveData::classNameHash(),
+                                    playerLoadBenchData({{"version", rt::Value("3")},
+                                                         {"firstTimePlayer", rt::Value(false)},
+                                                         {"maxPetIndex", rt::Value(count)}})));
+    for (int i = 0; i < count; ++i)
+        blobs->push(playerLoadBenchBlob(
+            root + "/pets/p" + std::to_string(i), io2::PetSaveData::classNameHash(),
+            playerLoadBenchData({{"index", rt::Value(i)}, {"tagId", rt::Value(21)}, {"level", rt::Value(1)}}),
+            root + "/pets"));
+    auto info = rt::Object::create();
+    info->set("serviceName", rt::Value("io2LoadMain"));
+    return rt::Array::of({rt::Value(info), rt::Value(blobs), rt::Value(kPlayerLoadBenchPlayer)});
+}
+
 // The bundled content, its creature list grown to 600 definitions.
 rt::ObjectPtr playerLoadBenchTable() {
     const std::filesystem::path source(VEX_CONTENT_DIR);
@@ -240,6 +258,23 @@ void BM_WholeLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
+
+// Goal: 100,000 pets within 10x the time of 10,000 (adding a record to a
+// list costs the same however long the list is).
+void BM_WholeLoadOfPets(benchmark::State& state) {
+    PlayerLoadBenchWorld& world = playerLoadBenchWorld();
+    const auto count = static_cast<int>(state.range(0));
+    const rt::ArrayPtr reply = playerLoadBenchPetsReply(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto player = world.freshPlayer();
+        state.ResumeTiming();
+        managers::SaveDataManager::onIo2LoadComplete([&player] { player->loadPlayerHandler(); }, reply);
+        if (player->m_Pets.size() != static_cast<size_t>(count))
+            state.SkipWithError("not every pet loaded");
+    }
+}
+BENCHMARK(BM_WholeLoadOfPets)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BeastJournalProgress(benchmark::State& state) {
     PlayerLoadBenchWorld& world = playerLoadBenchWorld();

@@ -7,6 +7,7 @@
 #include "managers/LocalizationManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/SessionServices.h"
+#include "managers/StatsManager.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -40,6 +41,7 @@ constexpr std::string_view kDefsStartupOrder[] = {
     "MonsterManager",       "TileTags",         "LevelTags",
     "CampaignManager",      "ChallengeManager", "PlayerTitleManager",
     "TalismanManager",      "FilenameTagVO",    "DummyPlayerTags",
+    "StatsManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
@@ -89,6 +91,7 @@ protected:
         managers::ABTestManager::reset();
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
+        managers::StatsManager::reset();
     }
 
     // The bundled content compiled and written as the data file's AMF 3 table.
@@ -130,6 +133,18 @@ TEST_F(DefsStartupStepsTest, OnTheBundledTableEveryStepCompletesInOneTick) {
     for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps())
         EXPECT_TRUE(step.inited()) << step.name;
     EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+    // Statistics events are sent only once their definitions are read.
+    EXPECT_TRUE(managers::StatsManager::getEvent("breedComplete"));
+}
+
+TEST(DefsStartupSteps, TheMonsterCatalogueWaitsForTheRarities) {
+    const auto steps = DefsStartupSteps::steps();
+    const auto monsters = std::find_if(steps.begin(), steps.end(), [](const DefsStartupSteps::Step& step) {
+        return step.name == "MonsterManager";
+    });
+    ASSERT_NE(monsters, steps.end());
+    EXPECT_NE(std::find(monsters->dependencies.begin(), monsters->dependencies.end(), "MonsterRarityManager"),
+              monsters->dependencies.end());
 }
 
 TEST_F(DefsStartupStepsTest, RegisteringTheAliasesAgainChangesNothing) {

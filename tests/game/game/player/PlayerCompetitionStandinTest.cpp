@@ -60,6 +60,33 @@ TEST_F(PlayerCompetitionStandinTest, StoredBattlesComeBackNewestFirst) {
     EXPECT_EQ(newest->m_AttackRecord, "r");
 }
 
+TEST_F(PlayerCompetitionStandinTest, AFetchDroppedUnansweredAnswersItsCallersEmpty) {
+    ASSERT_NO_FATAL_FAILURE(insertBattle(11, 1000, 30));
+    main->addOffensiveRecord(11);
+    int emptyAnswers = 0;
+    main->getOffensiveRecords([&](const std::vector<Player::BattleLogRecordPtr>& records) {
+        emptyAnswers += records.empty() ? 1 : 100;
+    });
+    EXPECT_EQ(main->m_OffensiveFetchesPending, 1);
+    // The reply never comes: the waiting transaction is thrown away.
+    TransactionManager::purge("getBattleRecords", nullptr);
+    ASSERT_TRUE(pumpUntil([&emptyAnswers] { return emptyAnswers > 0; })) << allLog();
+    EXPECT_EQ(emptyAnswers, 1);
+    EXPECT_EQ(main->m_OffensiveFetchesPending, 0);
+
+    // A later caller is not blocked behind the lost fetch.
+    std::vector<int32_t> answered;
+    bool done = false;
+    main->getOffensiveRecords([&](const std::vector<Player::BattleLogRecordPtr>& records) {
+        for (const auto& record : records)
+            answered.push_back(record->m_Id);
+        done = true;
+    });
+    ASSERT_TRUE(exchangeUntil([&done] { return done; })) << allLog();
+    EXPECT_EQ(answered, std::vector<int32_t>{11});
+    EXPECT_EQ(emptyAnswers, 1);
+}
+
 } // namespace
 
 #endif
