@@ -40,6 +40,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,11 +145,16 @@ rt::ArrayPtr playerLoadBenchPetsReply(int count) {
                                     playerLoadBenchData({{"version", rt::Value("3")},
                                                          {"firstTimePlayer", rt::Value(false)},
                                                          {"maxPetIndex", rt::Value(count)}})));
-    for (int i = 0; i < count; ++i)
+    // Names of one length: their checksums differ (names of several lengths
+    // collide about once in 100,000, and such a pet is a bad blob).
+    char name[16];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof(name), "p%06d", i);
         blobs->push(playerLoadBenchBlob(
-            root + "/pets/p" + std::to_string(i), io2::PetSaveData::classNameHash(),
+            root + "/pets/" + name, io2::PetSaveData::classNameHash(),
             playerLoadBenchData({{"index", rt::Value(i)}, {"tagId", rt::Value(21)}, {"level", rt::Value(1)}}),
             root + "/pets"));
+    }
     auto info = rt::Object::create();
     info->set("serviceName", rt::Value("io2LoadMain"));
     return rt::Array::of({rt::Value(info), rt::Value(blobs), rt::Value(kPlayerLoadBenchPlayer)});

@@ -64,7 +64,8 @@ std::optional<uint32_t> checksumParam(const rt::Value& value) {
 // still tells the changes of one session apart from another's.
 std::string sessionDigestOf(ServiceContext& context) {
     const auto player = PlayerTable::findById(context.database, context.playerId);
-    return player && !player->phpSessId.empty() ? formats::digest::MD5::hash(player->phpSessId) : std::string();
+    return player && !player->phpSessId.empty() ? formats::digest::MD5::hash(player->phpSessId)
+                                                : std::string();
 }
 
 // Every change of who holds what, with the session that asked for it.

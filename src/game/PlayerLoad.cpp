@@ -59,8 +59,8 @@ void playerLoadLog(std::string_view message) {
 // is reported as a bad record; it stays on the server.
 void playerLoadRejectDuplicate(const engine::DDLObject& record, std::string_view kind, int32_t index,
                                bool isReported) {
-    playerLoadLog("IO2 error: " + std::string(kind) + " " + record.getFieldSpecification() + " repeats index " +
-                  std::to_string(index) + "; not loaded");
+    playerLoadLog("IO2 error: " + std::string(kind) + " " + record.getFieldSpecification() +
+                  " repeats index " + std::to_string(index) + "; not loaded");
     if (isReported)
         managers::SaveDataManager::reportBadBlob(record.getFieldSpecificationHash());
 }
@@ -170,8 +170,8 @@ void Player::loadSavedData() {
         // A pet sits in at most one slot: a later slot naming it again stays empty.
         const int32_t petIndex = saved.toInt32();
         if (std::find(party.begin(), party.begin() + i, petIndex) != party.begin() + i) {
-            playerLoadLog("IO2 error: party slot " + std::to_string(i) + " names pet " + std::to_string(petIndex) +
-                          " again; left empty");
+            playerLoadLog("IO2 error: party slot " + std::to_string(i) + " names pet " +
+                          std::to_string(petIndex) + " again; left empty");
             continue;
         }
         party[static_cast<std::size_t>(i)] = petIndex;
@@ -286,8 +286,9 @@ void Player::loadSavedTalismans() {
     if (highest >= 0 && next <= highest) {
         // At the limit the counter stays there: no index is handed out any more.
         const int32_t raised = incrementCounter(highest, "maxTalismanIndex");
-        playerLoadLog("IO2 error: maxTalismanIndex " + std::to_string(next) + " is not above talisman index " +
-                      std::to_string(highest) + "; raised to " + std::to_string(raised));
+        playerLoadLog("IO2 error: maxTalismanIndex " + std::to_string(next) +
+                      " is not above talisman index " + std::to_string(highest) + "; raised to " +
+                      std::to_string(raised));
         if (writesBack)
             m_PlayerSaveData->setMaxTalismanIndex(raised);
     }

@@ -222,9 +222,9 @@ int32_t Player::getTotalBreedCount() const {
     const engine::DDLArray& table = *statsSaveData()->m_TotalBreedByElement;
     int32_t sum = 0;
     for (int32_t id : managers::ElementManager::getAllIds(false))
-        sum = addToCounter(sum,
-                           playerStatsEntryOrZero(table, managers::ElementManager::getPositionOfElement(rt::Value(id))),
-                           "statistics table sum");
+        sum = addToCounter(
+            sum, playerStatsEntryOrZero(table, managers::ElementManager::getPositionOfElement(rt::Value(id))),
+            "statistics table sum");
     return sum;
 }
 

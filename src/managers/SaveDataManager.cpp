@@ -35,7 +35,8 @@ bool isOwnPlayer(int32_t playerId) {
 }
 
 // Whether the reply carried the player's root record and it was applied.
-bool isRootRecordApplied(int32_t playerId, const rt::Array& blobs, const engine::DDLBlobLoader::Result& result) {
+bool isRootRecordApplied(int32_t playerId, const rt::Array& blobs,
+                         const engine::DDLBlobLoader::Result& result) {
     const std::string rootName = std::to_string(playerId);
     const std::string rootHash = std::to_string(engine::Crc::crc(rootName));
     bool isPresent = false;
@@ -45,10 +46,10 @@ bool isRootRecordApplied(int32_t playerId, const rt::Array& blobs, const engine:
             break;
         }
     }
-    const bool isBad = std::any_of(result.badBlobs.begin(), result.badBlobs.end(),
-                                   [&](const engine::DDLBlobLoader::BadBlob& bad) {
-                                       return bad.fieldSpecName == rootName || bad.fieldSpecNameHash == rootHash;
-                                   });
+    const bool isBad = std::any_of(
+        result.badBlobs.begin(), result.badBlobs.end(), [&](const engine::DDLBlobLoader::BadBlob& bad) {
+            return bad.fieldSpecName == rootName || bad.fieldSpecNameHash == rootHash;
+        });
     return isPresent && !isBad;
 }
 
@@ -200,9 +201,10 @@ void SaveDataManager::noteRootRecord(int32_t playerId, bool isRootApplied, uint3
         s_BadRootPlayers.erase(playerId);
         return;
     }
-    rt::Log::info(kSaveDataManagerLog, "IO2 error: the load of player " + std::to_string(playerId) +
-                                           " brought " + std::to_string(blobCount) +
-                                           " records but no root record that applied; its records are read-only");
+    rt::Log::info(kSaveDataManagerLog,
+                  "IO2 error: the load of player " + std::to_string(playerId) + " brought " +
+                      std::to_string(blobCount) +
+                      " records but no root record that applied; its records are read-only");
     s_BadRootPlayers.insert(playerId);
 }
 

@@ -42,7 +42,8 @@ constexpr uint32_t kMessageClientReset = 0x80000002;
 // The calls of a sent batch as "name(n args)": their arguments hold push
 // tokens, platform ids and account hashes, which no log line may carry.
 std::string transactionReplyDescribeCalls(const rt::ArrayPtr& lastCallArgs) {
-    const rt::ArrayPtr batch = lastCallArgs && lastCallArgs->length() > 0 ? lastCallArgs->at(0).as<rt::Array>() : nullptr;
+    const rt::ArrayPtr batch =
+        lastCallArgs && lastCallArgs->length() > 0 ? lastCallArgs->at(0).as<rt::Array>() : nullptr;
     if (!batch)
         return "null";
     std::string text;
@@ -172,9 +173,8 @@ void TransactionManager::transactionResult(rt::Event& event) {
     }
     const auto reply = decoded.as<rt::Array>();
     if (!reply) {
-        rt::Log::error(kTransactionManagerReplyLog,
-                       "transaction service returned with no result: " +
-                           transactionReplyDescribeCalls(s_LastCallArgs));
+        rt::Log::error(kTransactionManagerReplyLog, "transaction service returned with no result: " +
+                                                        transactionReplyDescribeCalls(s_LastCallArgs));
         onSendFailed("No result. ");
         return;
     }

@@ -9,9 +9,9 @@
 #include "generated/io2/BuildingSaveData.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "managers/vo/BuildingUpgradeVO.h"
-#include "rt/lang/Vector.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <algorithm>
 #include <string>

@@ -159,8 +159,9 @@ TEST_F(DDLObjectTest, ChildrenKeepTheirOrderThroughMovesAndReleases) {
     kept.push_back(made[1]);
     EXPECT_EQ(pets->getChildren(), kept);
     const auto otherChildren = other->getChildren();
-    EXPECT_EQ(std::count_if(otherChildren.begin(), otherChildren.end(),
-                            [](const auto& child) { return std::dynamic_pointer_cast<PetSaveData>(child) != nullptr; }),
+    EXPECT_EQ(std::count_if(
+                  otherChildren.begin(), otherChildren.end(),
+                  [](const auto& child) { return std::dynamic_pointer_cast<PetSaveData>(child) != nullptr; }),
               65);
     EXPECT_EQ(made[2]->getParent(), other);
 }

@@ -99,7 +99,8 @@ std::vector<std::string> literalsAssignedTo(std::string_view source, std::string
 bool isConstantName(std::string_view name) {
     if (name.size() > 1 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1])))
         return true;
-    return std::none_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)); });
 }
 
 void collectCallArguments(std::string_view source, const std::vector<std::string>& allSources,
@@ -135,10 +136,12 @@ void collectCallArguments(std::string_view source, const std::vector<std::string
                 if (name.empty())
                     continue;
                 // A member or a call (tag->nameTag, tag()) is data, not a name of this text.
-                if (next < source.size() && (source[next] == '-' || source[next] == '.' || source[next] == '('))
+                if (next < source.size() &&
+                    (source[next] == '-' || source[next] == '.' || source[next] == '('))
                     continue;
                 values = literalsAssignedTo(source, name);
-                for (size_t other = 0; values.empty() && isConstantName(name) && other < allSources.size(); ++other)
+                for (size_t other = 0; values.empty() && isConstantName(name) && other < allSources.size();
+                     ++other)
                     values = literalsAssignedTo(allSources[other], name);
                 if (isWrapped && next < source.size() && source[next] == ')')
                     ++next;
@@ -186,7 +189,8 @@ TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
     std::set<std::string> tags = collectSourceArguments({"msg(", "localizedMessage("}, prefixes);
     ASSERT_TRUE(tags.contains("new_client_required_desc")) << "the scan found no tags";
     // Through a constant, and through a variable given one tag or another.
-    ASSERT_TRUE(tags.contains("no_news_today") || tags.contains("GAME_VAR_CURRENCY2")) << "names are not followed";
+    ASSERT_TRUE(tags.contains("no_news_today") || tags.contains("GAME_VAR_CURRENCY2"))
+        << "names are not followed";
     // Each family of tags built at run time, with the values that complete it.
     const std::map<std::string, std::vector<std::string>> families = {
         {"monster_type_strengths_", contentElementNames()},

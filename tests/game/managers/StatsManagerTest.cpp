@@ -258,8 +258,9 @@ TEST_F(StatsManagerTest, AMissingOptionGoesAsOptionZeroWithOneLine) {
     const auto records = sentRecords();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].get("stats").get("0").get("val").toString(), "0");
-    EXPECT_EQ(errorLines(), (std::vector<std::string>{
-                                "StatsManager: StatsManager: event 'new_pet' call was missing stat 'funnel'."}));
+    EXPECT_EQ(errorLines(),
+              (std::vector<std::string>{
+                  "StatsManager: StatsManager: event 'new_pet' call was missing stat 'funnel'."}));
 }
 
 TEST_F(StatsManagerTest, NumericKeysOutsideInt32FindNothing) {

@@ -6,8 +6,8 @@
 #include "game/Globals.h"
 #include "managers/TimeManager.h"
 #include "rt/amf/ByteArray.h"
-#include "rt/lang/Array.h"
 #include "rt/app/Config.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 

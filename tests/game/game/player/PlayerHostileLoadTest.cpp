@@ -70,8 +70,9 @@ protected:
             list->push(blob);
         auto info = rt::Object::create();
         info->set("serviceName", rt::Value("io2LoadMain"));
-        managers::SaveDataManager::onIo2LoadComplete([player] { player->loadPlayerHandler(); },
-                                                     rt::Array::of({rt::Value(info), rt::Value(list), rt::Value(42)}));
+        managers::SaveDataManager::onIo2LoadComplete(
+            [player] { player->loadPlayerHandler(); },
+            rt::Array::of({rt::Value(info), rt::Value(list), rt::Value(42)}));
     }
 
     static std::vector<std::string> queuedSaves() {
@@ -118,7 +119,8 @@ TEST_F(PlayerHostileLoadTest, OnlyTheServersWordMakesANewPlayer) {
         if (c.hasOthers)
             blobs.push_back(hostileLoadBlob(
                 "42/pets/p1", io2::PetSaveData::classNameHash(),
-                hostileLoadData({{"index", rt::Value(0)}, {"tagId", rt::Value(kRareId)}, {"level", rt::Value(3)}}),
+                hostileLoadData(
+                    {{"index", rt::Value(0)}, {"tagId", rt::Value(kRareId)}, {"level", rt::Value(3)}}),
                 "42/pets"));
         engine::DDLRegistry::collectDirtyEnvelopes();
         loadReply(player, blobs);
@@ -156,8 +158,8 @@ TEST_F(PlayerHostileLoadTest, CountersAtTheirLimitStayThere) {
     const std::vector<Counter> counters = {
         {"fusions", [&] { stats.setTotalFuses(kHostileLoadMax); }, [&] { player->increaseFusionCount(); },
          [&] { return stats.getTotalFuses(); }},
-        {"pvp wins", [&] { stats.setTotalPvpBattlesWon(kHostileLoadMax); }, [&] { player->increasePvpWinsCount(); },
-         [&] { return stats.getTotalPvpBattlesWon(); }},
+        {"pvp wins", [&] { stats.setTotalPvpBattlesWon(kHostileLoadMax); },
+         [&] { player->increasePvpWinsCount(); }, [&] { return stats.getTotalPvpBattlesWon(); }},
         {"pvp losses", [&] { stats.setTotalPvpBattlesLost(kHostileLoadMax); },
          [&] { player->increasePvpLoseCount(); }, [&] { return stats.getTotalPvpBattlesLost(); }},
         {"challenge wins", [&] { stats.setTotalChallengeWins(kHostileLoadMax); },

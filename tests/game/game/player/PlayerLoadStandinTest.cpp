@@ -79,7 +79,9 @@ TEST_F(PlayerLoadStandinTest, ARootRecordThatDoesNotLoadIsNeverOverwritten) {
         bytes.writeObject(rt::Value(data));
         auto database = openDatabase();
         ASSERT_TRUE(database);
-        database->query("UPDATE save_records SET data = ? WHERE path = ?", engine::FastBase64::encode(bytes), root)
+        database
+            ->query("UPDATE save_records SET data = ? WHERE path = ?", engine::FastBase64::encode(bytes),
+                    root)
             .run();
     }
 

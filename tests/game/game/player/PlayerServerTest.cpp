@@ -305,8 +305,13 @@ TEST_F(PlayerServerTest, APassedVipWindowIsNotRenewedBelowTheThresholds) {
 
 TEST_F(PlayerServerTest, RenameRoundTripAndNamesRefusedBeforeSending) {
     int called = 0;
-    const std::vector<std::string> refused = {"A", "ABCDEFGHIJKLMNOPQ", "Tab\tName", std::string("Nul\0x", 5),
-                                              "Bad\xFF", "Al\xE2\x80\xAE" "Bo"};
+    const std::vector<std::string> refused = {"A",
+                                              "ABCDEFGHIJKLMNOPQ",
+                                              "Tab\tName",
+                                              std::string("Nul\0x", 5),
+                                              "Bad\xFF",
+                                              "Al\xE2\x80\xAE"
+                                              "Bo"};
     for (const std::string& bad : refused) {
         game::Globals::playerName = "Old";
         main->setPlayerName(bad, [&called] { ++called; });
