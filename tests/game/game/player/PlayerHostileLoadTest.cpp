@@ -75,6 +75,16 @@ protected:
             rt::Array::of({rt::Value(info), rt::Value(list), rt::Value(42)}));
     }
 
+    // A new main player over no records, for the next case of a table.
+    Player::PlayerPtr freshMainPlayer() {
+        game::Player::reset();
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        managers::SaveDataManager::reset();
+        m_LogLines.clear();
+        return makePetsMainPlayer();
+    }
+
     static std::vector<std::string> queuedSaves() {
         std::vector<std::string> saves;
         for (const auto& object : engine::DDLRegistry::dirtyObjects())
@@ -101,12 +111,7 @@ TEST_F(PlayerHostileLoadTest, OnlyTheServersWordMakesANewPlayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::Player::reset();
-        engine::DDLRegistry::reset();
-        io2::Io2Global::init();
-        managers::SaveDataManager::reset();
-        m_LogLines.clear();
-        auto player = makePetsMainPlayer();
+        auto player = freshMainPlayer();
         std::vector<rt::Value> blobs;
         if (c.hasRoot) {
             auto root = hostileLoadData({{"version", rt::Value("3")},
@@ -281,12 +286,7 @@ TEST_F(PlayerHostileLoadTest, NotANumberReadsAsZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::Player::reset();
-        engine::DDLRegistry::reset();
-        io2::Io2Global::init();
-        managers::SaveDataManager::reset();
-        m_LogLines.clear();
-        auto player = makePetsMainPlayer();
+        auto player = freshMainPlayer();
         loadReply(player, {hostileLoadBlob("42", io2::PlayerSaveData::classNameHash(),
                                            hostileLoadData({{"version", rt::Value("3")},
                                                             {"firstTimePlayer", rt::Value(false)},
