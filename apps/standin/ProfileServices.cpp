@@ -6,6 +6,7 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/ValueJson.h"
 
+#include "engine/NameRule.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
@@ -23,14 +24,8 @@ namespace standin {
 namespace {
 
 constexpr const char* kProfileServicesLog = "ProfileServices";
-constexpr size_t kProfileMinNameLength = 2;
-constexpr size_t kProfileMaxNameLength = 16;
 constexpr const char* kGlowBugColorField = "glowBugColorIndex";
 constexpr int kGlowBugColorCount = 5;
-
-bool isControlCharacter(char32_t codePoint) {
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-}
 
 // Parameter: {field: value}. All or nothing: one refused field leaves every field as it was.
 ServiceResult updatePlayerFields(ServiceContext& context, const rt::Array& params) {
@@ -146,18 +141,15 @@ std::optional<std::string> acceptedPlayerName(std::string_view name) {
         ++first;
     while (last > first && rt::num::isWhiteSpace(characters[last - 1].second))
         --last;
-    const size_t count = last - first;
-    if (count < kProfileMinNameLength || count > kProfileMaxNameLength)
+    if (first == last)
         return std::nullopt;
-    for (size_t index = first; index < last; ++index) {
-        // Invalid UTF-8 decodes as the replacement character.
-        const char32_t character = characters[index].second;
-        if (isControlCharacter(character) || character == rt::kReplacementCharacter)
-            return std::nullopt;
-    }
     const size_t begin = characters[first].first;
     const size_t end = last < characters.size() ? characters[last].first : name.size();
-    return std::string(name.substr(begin, end - begin));
+    // The client's own rule, on the trimmed name.
+    std::string trimmed(name.substr(begin, end - begin));
+    if (!engine::NameRule::isAcceptable(trimmed))
+        return std::nullopt;
+    return trimmed;
 }
 
 void registerProfileServices(ServiceRegistry& services) {

@@ -7,6 +7,7 @@
 #include "standin/ServiceRegistry.h"
 
 #include "engine/Crc.h"
+#include "formats/digest/MD5.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -59,9 +60,12 @@ std::optional<uint32_t> checksumParam(const rt::Value& value) {
     return static_cast<uint32_t>(number);
 }
 
-std::string sessionOf(ServiceContext& context) {
+// The session id is a credential: the change log keeps its digest, which
+// still tells the changes of one session apart from another's.
+std::string sessionDigestOf(ServiceContext& context) {
     const auto player = PlayerTable::findById(context.database, context.playerId);
-    return player ? player->phpSessId : std::string();
+    return player && !player->phpSessId.empty() ? formats::digest::MD5::hash(player->phpSessId)
+                                                : std::string();
 }
 
 // Every change of who holds what, with the session that asked for it.
@@ -71,7 +75,7 @@ void recordChange(ServiceContext& context, std::string_view service, int64_t pla
         .query("INSERT INTO platform_id_changes (time, service, session_player_id, php_sess_id, player_id, "
                "detail) "
                "VALUES (?, ?, ?, ?, ?, ?)",
-               context.serverTime, service, context.playerId, sessionOf(context), playerId, detail)
+               context.serverTime, service, context.playerId, sessionDigestOf(context), playerId, detail)
         .run();
 }
 

@@ -21,8 +21,8 @@ class ServiceRegistry;
 // "getFacebookFriendsFromPlayerId" turns Facebook ids into player rows.
 //
 // Neither identity can be verified here, so every change of an association
-// or a device's player is written to platform_id_changes with the session
-// that made it.
+// or a device's player is written to platform_id_changes with the digest of
+// the session id that made it.
 void registerSocialServices(ServiceRegistry& services);
 
 } // namespace standin

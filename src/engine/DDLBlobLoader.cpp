@@ -53,8 +53,16 @@ public:
     explicit Placement(DDLBlobLoader::Result& result) : m_Result(result) {}
 
     Outcome place(PendingBlob& blob) {
-        if (auto object = DDLRegistry::getObjectByHash(blob.hash))
+        if (auto object = DDLRegistry::getObjectByHash(blob.hash)) {
+            // Two paths with one hash: the blob's data belongs to another
+            // record than the one registered under it, and must not land there.
+            if (!blob.name.empty() && object->getFieldSpecification() != blob.name) {
+                fail(blob, DDLBlobLoader::Failure::HashTaken,
+                     "shares its hash with " + object->getFieldSpecification() + "; not loaded");
+                return Outcome::Failed;
+            }
             return applyToExisting(blob, object);
+        }
         return createFromBlob(blob);
     }
 

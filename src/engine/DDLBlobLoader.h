@@ -38,6 +38,9 @@ public:
         // parent that is the object itself or lies below it, or values for
         // the list of a record array.
         ApplyFailed,
+        // Its hash is that of a record of another path (the paths collide):
+        // it cannot be placed, and is left as it is on the server.
+        HashTaken,
     };
 
     struct BadBlob {

@@ -10,12 +10,15 @@
 #include "rt/app/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
 
 constexpr std::string_view kDDLObjectLog = "DDLObject";
+// Lists this short are never swept: their dead entries cost nothing.
+constexpr std::size_t kChildSweepMinimum = 16;
 
 std::string hashText(std::string_view fieldPath) {
     return std::to_string(Crc::crc(fieldPath));
@@ -30,7 +33,11 @@ bool isReservedKey(std::string_view key) {
 
 RT_DEFINE_CLASS(DDLObject, "com.vexmoor.engine", rt::Object, [](auto&) {})
 
-DDLObject::~DDLObject() = default;
+DDLObject::~DDLObject() {
+    // Our entry in the parent's list has expired: count it for the next sweep.
+    if (auto parent = m_Parent.lock(); parent && m_ChildSlot != kNoChildSlot)
+        ++parent->m_DeadChildren;
+}
 
 std::shared_ptr<DDLObject> DDLObject::self() {
     return std::static_pointer_cast<DDLObject>(shared_from_this());
@@ -139,21 +146,41 @@ std::vector<std::shared_ptr<DDLObject>> DDLObject::getChildren() const {
 }
 
 void DDLObject::addChild(const std::shared_ptr<DDLObject>& child) {
-    // Drop children that are gone while looking for this one.
-    std::erase_if(m_Children, [](const std::weak_ptr<DDLObject>& entry) { return entry.expired(); });
-    const bool isKnown =
-        std::any_of(m_Children.begin(), m_Children.end(),
-                    [&](const std::weak_ptr<DDLObject>& entry) { return entry.lock() == child; });
-    if (!isKnown)
+    if (!isListedChild(*child)) {
+        if (m_DeadChildren > kChildSweepMinimum && m_DeadChildren * 2 > m_Children.size())
+            compactChildren();
+        child->m_ChildSlot = m_Children.size();
         m_Children.push_back(child);
+    }
     child->setReadWrite(isReadWrite());
 }
 
-void DDLObject::removeChild(const DDLObject* child) {
-    std::erase_if(m_Children, [&](const std::weak_ptr<DDLObject>& entry) {
-        auto locked = entry.lock();
-        return !locked || locked.get() == child;
-    });
+bool DDLObject::isListedChild(const DDLObject& child) const {
+    return child.m_ChildSlot < m_Children.size() && m_Children[child.m_ChildSlot].lock().get() == &child;
+}
+
+void DDLObject::compactChildren() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Children.size(); ++i) {
+        auto child = m_Children[i].lock();
+        if (!child)
+            continue;
+        child->m_ChildSlot = kept;
+        // A weak pointer moved onto itself would end up empty.
+        if (kept != i)
+            m_Children[kept] = std::move(m_Children[i]);
+        ++kept;
+    }
+    m_Children.resize(kept);
+    m_DeadChildren = 0;
+}
+
+void DDLObject::removeChild(DDLObject* child) {
+    if (!isListedChild(*child))
+        return;
+    m_Children[child->m_ChildSlot].reset();
+    child->m_ChildSlot = kNoChildSlot;
+    ++m_DeadChildren;
 }
 
 void DDLObject::setParent(const std::shared_ptr<DDLObject>& newParent) {
@@ -222,8 +249,20 @@ void DDLObject::applyTableFields(std::span<const DDLField> fields, const rt::Obj
     for (const auto& [key, value] : data.dynamicMembers()) {
         auto field =
             std::find_if(fields.begin(), fields.end(), [&](const DDLField& f) { return f.label == key; });
-        if (field != fields.end() && field->isSavedByRecord())
-            field->apply(*this, value);
+        if (field == fields.end() || !field->isSavedByRecord())
+            continue;
+        // A number field holding NaN or a text that is no number (numbers
+        // above 10^9 travel as their decimal text) reads as 0: NaN would pass
+        // every later check (a NaN fuel reads as a full tank).
+        const bool isNumeric = field->kind == DDLFieldKind::Number || field->kind == DDLFieldKind::Int ||
+                               field->kind == DDLFieldKind::Uint;
+        if (isNumeric && std::isnan(value.toNumber())) {
+            rt::Log::info(kDDLObjectLog, "IO2 error: " + m_FieldObjectSpecification + " field " + key +
+                                             " holds " + value.toString() + ", not a number; read as 0");
+            field->apply(*this, rt::Value(0));
+            continue;
+        }
+        field->apply(*this, value);
     }
 }
 

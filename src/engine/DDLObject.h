@@ -226,7 +226,9 @@ protected:
 private:
     void calculateFieldSpecification();
     void addChild(const std::shared_ptr<DDLObject>& child);
-    void removeChild(const DDLObject* child);
+    void removeChild(DDLObject* child);
+    bool isListedChild(const DDLObject& child) const;
+    void compactChildren();
 
     std::string m_SaveObjectName;
     std::string m_FieldObjectSpecification;
@@ -240,7 +242,14 @@ private:
     // Non-owning both ways: records own their children through their fields
     // and arrays own their elements.
     std::weak_ptr<DDLObject> m_Parent;
+    // A removed child leaves an empty entry, and a child that is gone an
+    // expired one; both are counted and swept once they are half the list,
+    // so adding and removing a child cost the same for 10 children or 100,000.
     std::vector<std::weak_ptr<DDLObject>> m_Children;
+    std::size_t m_DeadChildren = 0;
+    // This object's entry in its parent's m_Children.
+    std::size_t m_ChildSlot = kNoChildSlot;
+    static constexpr std::size_t kNoChildSlot = static_cast<std::size_t>(-1);
     int32_t m_SaveDataVersion = kSaveDataVersion;
     bool m_VerboseLogging = false;
     std::string m_VerboseStack;

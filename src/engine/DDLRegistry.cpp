@@ -81,8 +81,8 @@ size_t DDLRegistry::objectCount() {
 void DDLRegistry::saveDirty(const std::shared_ptr<DDLObject>& object) {
     if (!object || !object->isReadWrite())
         return;
-    // Linear: an object changed many times between two saves is queued once.
-    if (std::find(s_DirtyObjects.begin(), s_DirtyObjects.end(), object) == s_DirtyObjects.end())
+    // An object changed many times between two saves is queued once.
+    if (s_DirtySet.insert(object.get()).second)
         s_DirtyObjects.push_back(object);
 }
 
@@ -96,6 +96,7 @@ std::optional<DDLRegistry::SaveBatch> DDLRegistry::collectDirtyEnvelopes() {
     // independent of the list anyway.
     std::vector<std::shared_ptr<DDLObject>> dirtyObjects;
     dirtyObjects.swap(s_DirtyObjects);
+    s_DirtySet.clear();
     for (const auto& object : dirtyObjects) {
         if (!object->isReadWrite()) {
             // Became read-only after it was queued: its changes are never sent.
@@ -147,6 +148,8 @@ void DDLRegistry::markFailed(uint64_t batchId) {
 }
 
 void DDLRegistry::removeFromDirtyList(const DDLObject& object) {
+    if (s_DirtySet.erase(&object) == 0)
+        return;
     std::erase_if(s_DirtyObjects,
                   [&](const std::shared_ptr<DDLObject>& entry) { return entry.get() == &object; });
 }
@@ -189,6 +192,7 @@ void DDLRegistry::upgradeData(uint32_t classNameHash, std::string_view targetVer
 
 void DDLRegistry::reset() {
     s_DirtyObjects.clear();
+    s_DirtySet.clear();
     s_PendingBatches.clear();
     s_DDLObjectsByHash.clear();
     s_DDLObjectsByOldHash.clear();

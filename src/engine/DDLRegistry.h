@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -119,6 +120,8 @@ private:
     static PendingBatch* findBatch(uint64_t batchId);
 
     static inline std::vector<std::shared_ptr<DDLObject>> s_DirtyObjects;
+    // The same objects, for the check that queues each once.
+    static inline std::unordered_set<const DDLObject*> s_DirtySet;
     // Oldest first; an object may travel in several batches.
     static inline std::vector<PendingBatch> s_PendingBatches;
     static inline std::unordered_map<std::string, std::shared_ptr<DDLObject>> s_DDLObjectsByHash;

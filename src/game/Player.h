@@ -811,6 +811,12 @@ public:
     static constexpr int32_t kBattleStyleCOUNT = 3;
 
     // ---- statistics counters ----
+    // The counter plus amount, held within int32: a counter at a limit stays
+    // there (logged once per counter name) instead of wrapping.
+    static int32_t addToCounter(int32_t value, int64_t amount, std::string_view name);
+    static int32_t incrementCounter(int32_t value, std::string_view name) {
+        return addToCounter(value, 1, name);
+    }
     // Rarity orders are 0 (common) to 5 (legendary); readers taking an order
     // return the sum of the whole table for -1. Counter events go to the
     // main player whichever player changes.
@@ -906,9 +912,11 @@ public:
     std::vector<std::shared_ptr<tracked::TalismanDataVO>>& getTalismansList();
     // Null when no talisman has that index.
     std::shared_ptr<tracked::TalismanDataVO> getTalismanByIndex(int32_t index) const;
-    // Hands out 0, 1, 2...; the record keeps the next one.
+    // Hands out 0, 1, 2...; the record keeps the next one. -1 once the
+    // indices are used up (the counter never wraps).
     int32_t getNextTalismanIndex();
-    // A new record appended to the player's talismans, with the next index.
+    // A new record appended to the player's talismans, with the next index;
+    // null (nothing made) once the indices are used up.
     std::shared_ptr<io2::TalismanSaveData> addNewTalismanData();
     // Appends a talisman not yet listed and has the main player's list re-sorted.
     void addTalismanData(const std::shared_ptr<tracked::TalismanDataVO>& talisman);
@@ -993,7 +1001,7 @@ public:
 
     // ---- pet indices (a pet of the main player takes its index when built) ----
     // The next pet index, which becomes the highest; -1 while no save record
-    // is attached (nothing stored then).
+    // is attached or once the indices are used up (nothing stored then).
     int32_t newPetIndex() override;
     // Raises the record's highest pet index to index; never lowers it.
     void updateMaxPetIndex(int32_t index) override;
@@ -1408,6 +1416,9 @@ public:
     // save data
     std::shared_ptr<io2::PlayerSaveData> m_PlayerSaveData;
     bool m_PlayerDataLoaded = false;
+    // The load brought records but not a root record that applied: the main
+    // record holds defaults, so the player is neither set up as new nor saved.
+    bool m_RootRecordBad = false;
     double m_PlayerDataLoadedServerTime = std::numeric_limits<double>::quiet_NaN();
     // progress
     int32_t m_Level = 0;
@@ -1581,7 +1592,8 @@ private:
     void reconcilePetsWithBuildingJobs();
     void updateDaysPlayed();
     // Whether loading may write repairs back to the save record (the main
-    // player only: other players' records are read-only views).
+    // player only: other players' records are read-only views; not one
+    // whose root record failed to load).
     bool loadWritesBack() const;
     // ---- end private: load ----
 

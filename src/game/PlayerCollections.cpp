@@ -15,6 +15,7 @@
 #include "generated/io2/StoreItemSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
 #include "managers/TalismanManager.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
@@ -27,6 +28,7 @@ namespace game {
 namespace {
 
 // Statuses of a skill point record (the achievements' states).
+constexpr std::string_view kPlayerCollectionsLog = "Player";
 constexpr int32_t kPlayerCollectionsSkillFirstSeen = 2;
 constexpr int32_t kPlayerCollectionsSkillComplete = 4;
 constexpr int32_t kPlayerCollectionsSkillCollected = 5;
@@ -173,11 +175,20 @@ int32_t Player::getNextTalismanIndex() {
         m_PlayerSaveData->setMaxTalismanIndex(1);
         return 0;
     }
-    m_PlayerSaveData->setMaxTalismanIndex(next + 1);
+    // Handing out the last index would leave the counter on it, and the
+    // next talisman would share it.
+    const int32_t after = incrementCounter(next, "maxTalismanIndex");
+    if (after == next)
+        return -1;
+    m_PlayerSaveData->setMaxTalismanIndex(after);
     return next;
 }
 
 std::shared_ptr<io2::TalismanSaveData> Player::addNewTalismanData() {
+    if (m_PlayerSaveData->getMaxTalismanIndex() == std::numeric_limits<int32_t>::max()) {
+        rt::Log::error(kPlayerCollectionsLog, "Player: no talisman index left to hand out");
+        return nullptr;
+    }
     auto record = playerCollectionsFollowOwner(
         io2::TalismanSaveData::create(engine::DDLObject::kSaveObjectNameAutoGenerate,
                                       m_PlayerSaveData->m_Talismans),
@@ -423,7 +434,7 @@ rt::Value playerCollectionsEvoPayload(int32_t itemId, int32_t amount) {
 
 void Player::incEvoItemCount(int32_t itemId, int32_t amount) {
     const auto record = getEvoItem(itemId, true);
-    record->setCount(record->getCount() + amount);
+    record->setCount(addToCounter(record->getCount(), amount, "evo item count"));
     CustomEvent event{std::string(EVENT_ADDED_EVO_ITEM), playerCollectionsEvoPayload(itemId, amount), false};
     dispatchEvent(event);
 }

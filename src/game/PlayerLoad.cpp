@@ -25,6 +25,8 @@
 #include "generated/io2/TalismanSaveData.h"
 #include "generated/io2/TileSaveData.h"
 #include "managers/MonsterRarityManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/SaveDataManager.h"
 #include "managers/TalismanManager.h"
 #include "managers/TimeManager.h"
 #include "managers/vo/EggDataVO.h"
@@ -37,6 +39,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <unordered_set>
 
 namespace game {
 
@@ -51,13 +54,24 @@ void playerLoadLog(std::string_view message) {
     rt::Log::info(kPlayerLoadLog, message);
 }
 
+// A later record with an index already loaded: it is not loaded (it would
+// be found instead of the first, or deleted with it), and the own player's
+// is reported as a bad record; it stays on the server.
+void playerLoadRejectDuplicate(const engine::DDLObject& record, std::string_view kind, int32_t index,
+                               bool isReported) {
+    playerLoadLog("IO2 error: " + std::string(kind) + " " + record.getFieldSpecification() +
+                  " repeats index " + std::to_string(index) + "; not loaded");
+    if (isReported)
+        managers::SaveDataManager::reportBadBlob(record.getFieldSpecificationHash());
+}
+
 } // namespace
 
 // ---- loading ------------------------------------------------------------------------
 
 bool Player::loadWritesBack() const {
     // Another player's records are only a view: repairs stay in memory.
-    return isMainPlayer() || m_IsMainPlayerOption;
+    return (isMainPlayer() || m_IsMainPlayerOption) && !m_RootRecordBad;
 }
 
 void Player::loadPlayerHandler() {
@@ -72,6 +86,14 @@ void Player::loadPlayerHandler() {
         return;
     }
     playerLoadLog("Player.loadPlayerHandler: null");
+    m_RootRecordBad = managers::SaveDataManager::isRootRecordBad(rt::num::toInt32(playerID));
+    if (m_RootRecordBad) {
+        // Its values are defaults, not the player's: saving them (or seeding
+        // a new player over them) would overwrite the real ones on the server.
+        playerLoadLog("IO2 error: root record of player " + rt::Value(playerID).toString() +
+                      " did not load; the player is read-only this session");
+        m_PlayerSaveData->setReadWrite(false);
+    }
     loadSavedData();
 
     const bool writesBack = loadWritesBack();
@@ -100,6 +122,10 @@ void Player::loadPlayerHandler() {
     }
     populateRewardGifts();
     dispatchEventWith(EVENT_PLAYER_DATA_LOADED);
+    // The session cannot go on with the own player's values missing: the
+    // retry alert starts it again.
+    if (m_RootRecordBad && playerID == Globals::playerID)
+        managers::PlatformManager::showFailureAlert(managers::PlatformManager::kLostConnectionInfoTag);
     playerLoadLog("Player.loadPlayerHandler end");
 }
 
@@ -111,10 +137,11 @@ void Player::updateDaysPlayed() {
     // No last-active time (NaN) or one in the future counts as today.
     const double days = std::isnan(away) ? 0 : std::floor(std::max(0.0, away) / kPlayerLoadSecondsPerDay);
     if (days >= 1) {
-        stats->setDaysPlayed(stats->getDaysPlayed() + 1);
-        stats->setConsecutiveDaysPlayed(days == 1 ? stats->getConsecutiveDaysPlayed() + 1 : 1);
+        stats->setDaysPlayed(incrementCounter(stats->getDaysPlayed(), "daysPlayed"));
+        stats->setConsecutiveDaysPlayed(
+            days == 1 ? incrementCounter(stats->getConsecutiveDaysPlayed(), "consecutiveDaysPlayed") : 1);
     }
-    stats->setTotalLogins(stats->getTotalLogins() + 1);
+    stats->setTotalLogins(incrementCounter(stats->getTotalLogins(), "totalLogins"));
 }
 
 void Player::loadSavedData() {
@@ -138,8 +165,16 @@ void Player::loadSavedData() {
                       std::to_string(kMaxPetsInParty) + " are ignored");
     for (int32_t i = 0; i < std::min(savedPartyLength, kMaxPetsInParty); ++i) {
         const rt::Value saved = record.m_Party->getAt(i);
-        if (saved.toNumber() != -1)
-            party[static_cast<std::size_t>(i)] = saved.toInt32();
+        if (saved.toNumber() == -1)
+            continue;
+        // A pet sits in at most one slot: a later slot naming it again stays empty.
+        const int32_t petIndex = saved.toInt32();
+        if (std::find(party.begin(), party.begin() + i, petIndex) != party.begin() + i) {
+            playerLoadLog("IO2 error: party slot " + std::to_string(i) + " names pet " +
+                          std::to_string(petIndex) + " again; left empty");
+            continue;
+        }
+        party[static_cast<std::size_t>(i)] = petIndex;
     }
 
     for (int32_t i = 0; i < record.m_BattleEggQueue->length(); ++i) {
@@ -213,11 +248,17 @@ void Player::loadSavedTalismans() {
     // out of the saved list and destroyed by itself: deleting by its index
     // could take a loaded talisman that shares it. The record that moves
     // into the freed position is examined next.
+    std::unordered_set<int32_t> loadedIndices;
     int32_t i = 0;
     while (i < talismans->length()) {
         auto saved = talismans->recordAt<io2::TalismanSaveData>(i);
         const bool isKnown = saved && saved->getRecipeId() != 0 &&
                              managers::TalismanManager::getRecipeTag(saved->getRecipeId());
+        if (isKnown && !loadedIndices.insert(saved->getIndex()).second) {
+            playerLoadRejectDuplicate(*saved, "talisman", saved->getIndex(), writesBack);
+            ++i;
+            continue;
+        }
         if (isKnown) {
             // Each record makes a new talisman: the list is sorted once, below.
             m_Talismans.push_back(std::make_shared<tracked::TalismanDataVO>(saved));
@@ -243,10 +284,13 @@ void Player::loadSavedTalismans() {
         highest = std::max(highest, talisman->getIndex());
     const int32_t next = m_PlayerSaveData->getMaxTalismanIndex();
     if (highest >= 0 && next <= highest) {
-        playerLoadLog("IO2 error: maxTalismanIndex " + std::to_string(next) + " is not above talisman index " +
-                      std::to_string(highest) + "; raised to " + std::to_string(highest + 1));
+        // At the limit the counter stays there: no index is handed out any more.
+        const int32_t raised = incrementCounter(highest, "maxTalismanIndex");
+        playerLoadLog("IO2 error: maxTalismanIndex " + std::to_string(next) +
+                      " is not above talisman index " + std::to_string(highest) + "; raised to " +
+                      std::to_string(raised));
         if (writesBack)
-            m_PlayerSaveData->setMaxTalismanIndex(highest + 1);
+            m_PlayerSaveData->setMaxTalismanIndex(raised);
     }
     if (!m_Talismans.empty())
         managers::TalismanManager::updateTalismanList();
@@ -256,14 +300,22 @@ void Player::loadSavedPets() {
     const auto& savedPets = m_PlayerSaveData->m_Pets;
     const int32_t ownerId = rt::num::toInt32(playerID);
     int32_t maxRarity = 0;
+    std::unordered_set<int32_t> loadedIndices;
     for (int32_t i = 0; i < savedPets->length(); ++i) {
         // Each pet under its own protection: one bad record never stops the others.
         try {
             auto record = savedPets->recordAt<io2::PetSaveData>(i);
             if (!record)
                 throw rt::Error("not a pet record");
+            // -1 is a pet still to be numbered (the pet takes the next index).
+            const int32_t index = record->getIndex();
+            if (index != engine::Pet::kNoIndex && loadedIndices.contains(index)) {
+                playerLoadRejectDuplicate(*record, "pet", index, loadWritesBack());
+                continue;
+            }
             auto pet = std::make_shared<engine::Pet>(record, ownerId, rt::Value(nullptr));
             m_Pets.push_back(pet);
+            loadedIndices.insert(pet->getIndex());
             const int32_t talismanIndex = record->getEquipedTalisman();
             if (talismanIndex >= 0) {
                 if (auto talisman = getTalismanByIndex(talismanIndex)) {

@@ -85,9 +85,10 @@ void Player::reconcilePetsWithBuildingJobs() {
             const bool flag = ((*pet).*kind.check.flag)();
             bool isNamed = false;
             for (const PlayerLoadJob& job : kind.jobs) {
-                if (kind.check.names(*job, petIndex))
+                // -1 is the index of no pet: every idle slot holds it.
+                if (petIndex != -1 && kind.check.names(*job, petIndex))
                     isNamed = true;
-                if (&kind.jobs == &fusion && job->getFeederPetIndex() == petIndex)
+                if (petIndex != -1 && &kind.jobs == &fusion && job->getFeederPetIndex() == petIndex)
                     pet->setInFusionAsFeeder(true);
             }
             if (isNamed && !flag) {

@@ -53,7 +53,10 @@ void Player::updatePromotionSaveDataFrom1To2(rt::Object& data) {
 // ---- first-time data ------------------------------------------------------------------
 
 void Player::initFirstTimePlayerData() {
-    if (!m_PlayerSaveData || !m_PlayerSaveData->getFirstTimePlayer() || playerID != Globals::playerID)
+    // Only the server's word makes a new player: a root record that did not
+    // load also reads firstTimePlayer, as its default.
+    if (!m_PlayerSaveData || m_RootRecordBad || !m_PlayerSaveData->getFirstTimePlayer() ||
+        playerID != Globals::playerID)
         return;
     m_FirstSession = true;
     m_PlayerSaveData->setFirstTimePlayer(false);

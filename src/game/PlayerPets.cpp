@@ -53,7 +53,11 @@ std::unique_ptr<Player::PetImageCache> Player::s_CachedPetImages;
 int32_t Player::newPetIndex() {
     if (!m_PlayerSaveData)
         return -1;
-    const int32_t index = m_PlayerSaveData->getMaxPetIndex() + 1;
+    const int32_t highest = m_PlayerSaveData->getMaxPetIndex();
+    // A wrapped index would be negative: a pet that could never be found.
+    const int32_t index = incrementCounter(highest, "maxPetIndex");
+    if (index == highest)
+        return -1;
     updateMaxPetIndex(index);
     return index;
 }
@@ -72,6 +76,10 @@ int32_t Player::getMaxPetIndex() const {
 Player::PetPtr Player::newPet(const engine::Monster& monster, std::string_view, const rt::Value&) {
     if (!m_PlayerSaveData || !monster.tag()) {
         rt::Log::error(kPlayerPetsLog, "Player.newPet(): no save record or no monster definition");
+        return nullptr;
+    }
+    if (isMainPlayer() && m_PlayerSaveData->getMaxPetIndex() == std::numeric_limits<int32_t>::max()) {
+        rt::Log::error(kPlayerPetsLog, "Player.newPet(): no pet index left to hand out");
         return nullptr;
     }
     // Only the definition and the level go over; the rest is the record's defaults.

@@ -154,7 +154,7 @@ int32_t Player::getTotalGiftsGiven() const {
 
 void Player::increaseGiftCountStat() {
     if (io2::PlayerStatsSaveData* stats = statsSaveData())
-        stats->setTotalGiftsGiven(stats->getTotalGiftsGiven() + 1);
+        stats->setTotalGiftsGiven(incrementCounter(stats->getTotalGiftsGiven(), "totalGiftsGiven"));
 }
 
 int32_t Player::getGiftsUpgradeLevel() const {

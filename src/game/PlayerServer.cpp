@@ -2,6 +2,7 @@
 
 #include "engine/IsoVec.h"
 #include "engine/MathUtils.h"
+#include "engine/NameRule.h"
 #include "engine/Utils.h"
 #include "game/CustomEvent.h"
 #include "game/Globals.h"
@@ -18,7 +19,6 @@
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
-#include "rt/lang/Utf16.h"
 #include "rt/lang/Value.h"
 
 #include <string>
@@ -49,23 +49,10 @@ rt::Value playerServerPayload(const rt::ArrayPtr& reply) {
     return reply && reply->length() > 1 ? reply->at(1) : rt::Value();
 }
 
-// A name the client sends: 2 to 16 characters (code points), none a control
-// character, valid UTF-8. The server checks again; this keeps a malformed
-// name from ever leaving the device.
+// A name the client sends follows the server's rule (NameRule); the server
+// checks again, this keeps a malformed name from ever leaving the device.
 bool playerServerNameAcceptable(std::string_view name) {
-    size_t position = 0;
-    int32_t count = 0;
-    while (position < name.size()) {
-        const size_t start = position;
-        const char32_t code = rt::nextCodePoint(name, position);
-        // Invalid bytes decode as U+FFFD; the character itself is three bytes.
-        if (code == 0xFFFD && name.substr(start, position - start) != "\xEF\xBF\xBD")
-            return false;
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029)
-            return false;
-        ++count;
-    }
-    return count >= Player::kMinNameLength && count <= Player::kMaxNameLength;
+    return engine::NameRule::isAcceptable(name);
 }
 
 } // namespace

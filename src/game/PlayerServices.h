@@ -318,7 +318,8 @@ public:
 
     // Player-against-player play: the battle-log records of those battle
     // ids, unknown ids left out. Default: sends "getBattleRecords" and builds
-    // the records from the reply (none on a reply without a list).
+    // the records from the reply (none on a reply without a list, and none,
+    // in the next frame, when the transaction is dropped unanswered).
     virtual void getBattleRecords(const std::vector<int32_t>& battleIds, BattleLogRecordsCallback callback);
     // Player-against-player play: loads both players' public information into
     // the records, then calls back. Default: calls back at once.

@@ -2,6 +2,7 @@
 #include "game/vo/BattleLogRecordVO.h"
 
 #include "managers/TransactionManager.h"
+#include "rt/app/Application.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
@@ -36,6 +37,37 @@ std::shared_ptr<vo::BattleLogRecordVO> playerServicesCompetitionRecord(const rt:
     return record;
 }
 
+// Answers the caller once: with the reply's records, or with none when the
+// transaction is dropped unanswered (purged, or abandoned with its batch),
+// so no caller waits for ever. The empty answer goes out in the next frame:
+// the transaction queue is in the middle of its own work when it drops one.
+class PlayerServicesBattleRecordsAnswer {
+public:
+    explicit PlayerServicesBattleRecordsAnswer(PlayerServices::BattleLogRecordsCallback callback)
+        : m_Callback(std::move(callback)) {}
+    PlayerServicesBattleRecordsAnswer(const PlayerServicesBattleRecordsAnswer&) = delete;
+    PlayerServicesBattleRecordsAnswer& operator=(const PlayerServicesBattleRecordsAnswer&) = delete;
+
+    ~PlayerServicesBattleRecordsAnswer() {
+        if (m_IsAnswered || !m_Callback || !rt::Application::exists())
+            return;
+        rt::Application::instance().postToMainThread(
+            [callback = std::move(m_Callback)] { callback(PlayerServices::BattleLogRecords()); });
+    }
+
+    void answer(const PlayerServices::BattleLogRecords& records) {
+        if (m_IsAnswered)
+            return;
+        m_IsAnswered = true;
+        if (m_Callback)
+            m_Callback(records);
+    }
+
+private:
+    PlayerServices::BattleLogRecordsCallback m_Callback;
+    bool m_IsAnswered = false;
+};
+
 } // namespace
 
 // Element 1 of the reply is the list of records.
@@ -44,17 +76,17 @@ void PlayerServices::getBattleRecords(const std::vector<int32_t>& battleIds,
     auto ids = rt::Array::create();
     for (const int32_t id : battleIds)
         ids->push(rt::Value(id));
+    auto answer = std::make_shared<PlayerServicesBattleRecordsAnswer>(std::move(callback));
     managers::TransactionManager::queue(
         kPlayerServicesCompetitionBattleRecords,
-        [callback = std::move(callback)](const rt::ArrayPtr& reply) {
+        [answer](const rt::ArrayPtr& reply) {
             BattleLogRecords records;
             const rt::ArrayPtr list = reply && reply->length() > 1 ? reply->at(1).as<rt::Array>() : nullptr;
             for (uint32_t index = 0; list && index < list->length(); ++index) {
                 if (auto record = playerServicesCompetitionRecord(list->at(index)))
                     records.push_back(std::move(record));
             }
-            if (callback)
-                callback(records);
+            answer->answer(records);
         },
         rt::Value(ids));
 }

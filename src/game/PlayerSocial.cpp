@@ -144,8 +144,15 @@ void Player::setNewRateAppLastVersion(const std::string& version) {
 void Player::setHomeworldExpansion(int32_t storeItemId) {
     if (hasHomeworldExpansion(storeItemId))
         return;
-    const auto slot = static_cast<int32_t>(homeworldExpansions.size());
     engine::DDLArray* saved = m_PlayerSaveData ? m_PlayerSaveData->m_ExpansionStoreItemIds.get() : nullptr;
+    // The first free (0) slot of the saved list: saved lists may have gaps,
+    // and the count of owned expansions would then name a taken slot.
+    auto slot = static_cast<int32_t>(homeworldExpansions.size());
+    if (saved) {
+        slot = 0;
+        while (slot < saved->length() && saved->getAt(slot).toInt32() != 0)
+            ++slot;
+    }
     // The saved list has a fixed number of slots; an expansion past them
     // would be lost on reload (or write past the list), so it is refused.
     if (slot >= kMaxHomeworldExpansions || (saved && slot >= saved->length())) {

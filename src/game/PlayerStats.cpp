@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <set>
 #include <string>
 
 namespace game {
@@ -43,7 +45,7 @@ int32_t playerStatsRarityOrder(const rt::Value& rarity) {
 
 // The entry plus one (an entry never written reads 0).
 void playerStatsIncrement(engine::DDLArray& table, int32_t index) {
-    table.setAt(index, rt::Value(table.getAt(index).toInt32() + 1));
+    table.setAt(index, rt::Value(Player::incrementCounter(table.getAt(index).toInt32(), "statistics table")));
 }
 
 // The entry at index, or for -1 the sum of the table.
@@ -52,7 +54,7 @@ int32_t playerStatsSumOrEntry(const engine::DDLArray& table, int32_t index) {
         return table.getAt(index).toInt32();
     int32_t sum = 0;
     for (int32_t i = 0; i < table.length(); ++i)
-        sum += table.getAt(i).toInt32();
+        sum = Player::addToCounter(sum, table.getAt(i).toInt32(), "statistics table sum");
     return sum;
 }
 
@@ -77,9 +79,20 @@ void Player::dispatchOnMainPlayer(std::string_view type, const rt::Value& payloa
 
 // ---- scalar counters ----
 
+int32_t Player::addToCounter(int32_t value, int64_t amount, std::string_view name) {
+    const int64_t sum = int64_t{value} + amount;
+    if (sum >= std::numeric_limits<int32_t>::min() && sum <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(sum);
+    static std::set<std::string, std::less<>> s_LoggedCounters;
+    if (s_LoggedCounters.insert(std::string(name)).second)
+        rt::Log::info(kPlayerStatsLog, "IO2 error: counter " + std::string(name) + " is at its limit (" +
+                                           std::to_string(value) + "); it stays there");
+    return sum > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
+
 void Player::increaseFusionCount() {
     io2::PlayerStatsSaveData& stats = *statsSaveData();
-    stats.setTotalFuses(stats.getTotalFuses() + 1);
+    stats.setTotalFuses(incrementCounter(stats.getTotalFuses(), "totalFuses"));
     dispatchOnMainPlayer(kEventFuseBeastsTogether, rt::Value(-1));
 }
 
@@ -89,7 +102,7 @@ int32_t Player::getTotalFuses() const {
 
 void Player::increasePvpWinsCount() {
     io2::PlayerStatsSaveData& stats = *statsSaveData();
-    stats.setTotalPvpBattlesWon(stats.getTotalPvpBattlesWon() + 1);
+    stats.setTotalPvpBattlesWon(incrementCounter(stats.getTotalPvpBattlesWon(), "totalPvpBattlesWon"));
     dispatchOnMainPlayer(kEventWinPvpBattle, rt::Value(-1));
 }
 
@@ -103,7 +116,7 @@ int32_t Player::getTotalPvpBattlesWon() const {
 
 void Player::increasePvpLoseCount() {
     io2::PlayerStatsSaveData& stats = *statsSaveData();
-    stats.setTotalPvpBattlesLost(stats.getTotalPvpBattlesLost() + 1);
+    stats.setTotalPvpBattlesLost(incrementCounter(stats.getTotalPvpBattlesLost(), "totalPvpBattlesLost"));
     dispatchOnMainPlayer(kEventLosePvpBattle, rt::Value(-1));
 }
 
@@ -113,7 +126,7 @@ int32_t Player::getTotalPvpBattlesLost() const {
 
 void Player::increaseChallengeWinsCount() {
     io2::PlayerStatsSaveData& stats = *statsSaveData();
-    stats.setTotalChallengeWins(stats.getTotalChallengeWins() + 1);
+    stats.setTotalChallengeWins(incrementCounter(stats.getTotalChallengeWins(), "totalChallengeWins"));
     dispatchOnMainPlayer(kEventWinAllianceChallenge, rt::Value(-1));
 }
 
@@ -209,7 +222,9 @@ int32_t Player::getTotalBreedCount() const {
     const engine::DDLArray& table = *statsSaveData()->m_TotalBreedByElement;
     int32_t sum = 0;
     for (int32_t id : managers::ElementManager::getAllIds(false))
-        sum += playerStatsEntryOrZero(table, managers::ElementManager::getPositionOfElement(rt::Value(id)));
+        sum = addToCounter(
+            sum, playerStatsEntryOrZero(table, managers::ElementManager::getPositionOfElement(rt::Value(id))),
+            "statistics table sum");
     return sum;
 }
 
@@ -279,7 +294,8 @@ void Player::nukeTotalLunarJacked() {
 }
 
 void Player::increaseDailyBonusCount() {
-    m_PlayerSaveData->setTotalDailyBonusGiven(m_PlayerSaveData->getTotalDailyBonusGiven() + 1);
+    m_PlayerSaveData->setTotalDailyBonusGiven(
+        incrementCounter(m_PlayerSaveData->getTotalDailyBonusGiven(), "totalDailyBonusGiven"));
     m_PlayerSaveData->setLastDailyBonusGiven(static_cast<int32_t>(managers::TimeManager::getServerTime()));
 }
 

@@ -259,8 +259,9 @@ double CombatManager::combatRand() {
     CombatManagerSynced& synced = combatManagerSynced();
     if (!synced.values || synced.values->length() == 0)
         return engine::MathUtils::random();
-    // The index moves before the read.
-    ++synced.index;
+    // The index moves before the read, wrapping as a 32-bit int does (an
+    // index set to the largest int must not overflow).
+    synced.index = static_cast<int32_t>(static_cast<uint32_t>(synced.index) + 1u);
     if (synced.index < 0 || static_cast<uint32_t>(synced.index) >= synced.values->length())
         synced.index = 0;
     const double value = synced.values->at(static_cast<uint32_t>(synced.index)).toNumber();

@@ -16,6 +16,7 @@
 #include "managers/MonsterRarityManager.h"
 #include "managers/PlayerTitleManager.h"
 #include "managers/RegisterClassAliases.h"
+#include "managers/StatsManager.h"
 #include "managers/TalismanManager.h"
 
 #include <string>
@@ -38,13 +39,12 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      {"GlobalDataManager", "LocalizationManager"}},
     {"ElementManager", &ElementManager::init, &ElementManager::inited, {"GlobalDataManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
-    // Its stage costs read the rarities, whose step is registered earlier and
-    // so completes first. It would also wait for "SpecialEventsManager",
+    // Its stage costs read the rarities. It would also wait for "SpecialEventsManager",
     // which has no step yet (no beast is modified by an event until it has).
     {"MonsterManager",
      &MonsterManager::init,
      &MonsterManager::inited,
-     {"LocalizationManager", "GlobalDataManager"}},
+     {"LocalizationManager", "GlobalDataManager", "MonsterRarityManager"}},
     {"TileTags",
      &engine::TileTag::init,
      &engine::TileTag::inited,
@@ -69,6 +69,8 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &engine::DummyPlayerTag::init,
      &engine::DummyPlayerTag::inited,
      {"GlobalDataManager"}},
+    // Without its definitions every statistics event is refused as unknown.
+    {"StatsManager", &StatsManager::init, &StatsManager::inited, {"GlobalDataManager"}},
 };
 
 } // namespace

@@ -75,6 +75,8 @@ public:
     static void setPlatformUuidEvent() { setPlatformUuid(); }
     // Closes every pending session start: no late reply is applied.
     static void cancelSetPlatformUuid();
+    // The start alert: the message of that tag, and its button retries the session start.
+    static void showFailureAlert(std::string_view messageTag);
 
     // ---- session resume ----
     // Requires a started session (throws rt::Error "resumeSessionStart").
@@ -123,7 +125,6 @@ private:
     static rt::ObjectPtr playerInfoVariables(const rt::ArrayPtr& uuids, bool withSessionKey);
     static void getPlayerInfoResultSuccess(rt::Event& event);
     static void applySessionStart(const std::string& text);
-    static void showFailureAlert(std::string_view messageTag);
     static void getPlayerInfoResultError(rt::Event& event);
     static void getPlayerInfoCatch404(rt::Event& event);
     static void sendResume();

@@ -34,6 +34,25 @@ bool isOwnPlayer(int32_t playerId) {
     return game::Globals::playerID >= 0 && playerId == game::Globals::playerID;
 }
 
+// Whether the reply carried the player's root record and it was applied.
+bool isRootRecordApplied(int32_t playerId, const rt::Array& blobs,
+                         const engine::DDLBlobLoader::Result& result) {
+    const std::string rootName = std::to_string(playerId);
+    const std::string rootHash = std::to_string(engine::Crc::crc(rootName));
+    bool isPresent = false;
+    for (const rt::Value& blob : blobs.items()) {
+        if (blob.get(engine::DDLBlobLoader::kBlobFieldSpecName).toString() == rootName) {
+            isPresent = true;
+            break;
+        }
+    }
+    const bool isBad = std::any_of(
+        result.badBlobs.begin(), result.badBlobs.end(), [&](const engine::DDLBlobLoader::BadBlob& bad) {
+            return bad.fieldSpecName == rootName || bad.fieldSpecNameHash == rootHash;
+        });
+    return isPresent && !isBad;
+}
+
 } // namespace
 
 // ---- start-up step ------------------------------------------------------------------
@@ -171,6 +190,24 @@ void SaveDataManager::onIo2LoadCompleteEvent(int32_t requestedPlayerId, const rt
     onIo2LoadComplete(callback, reply);
 }
 
+void SaveDataManager::reportBadBlob(const std::string& fieldSpecNameHash) {
+    if (s_ReportedBadBlobs.insert(fieldSpecNameHash).second)
+        s_BadBlobs.push_back(fieldSpecNameHash);
+}
+
+void SaveDataManager::noteRootRecord(int32_t playerId, bool isRootApplied, uint32_t blobCount) {
+    // No records at all is a new player; records without their root are not.
+    if (blobCount == 0 || isRootApplied) {
+        s_BadRootPlayers.erase(playerId);
+        return;
+    }
+    rt::Log::info(kSaveDataManagerLog,
+                  "IO2 error: the load of player " + std::to_string(playerId) + " brought " +
+                      std::to_string(blobCount) +
+                      " records but no root record that applied; its records are read-only");
+    s_BadRootPlayers.insert(playerId);
+}
+
 void SaveDataManager::onIo2LoadComplete(const LoadCallback& callback, const rt::ArrayPtr& reply) {
     rt::Log::info(kSaveDataManagerLog, "SaveDataManager.onIo2LoadComplete");
     const rt::ArrayPtr blobs = reply && reply->length() > 1 ? reply->at(1).as<rt::Array>() : nullptr;
@@ -189,6 +226,7 @@ void SaveDataManager::onIo2LoadComplete(const LoadCallback& callback, const rt::
                 root->setReadWrite(false);
         }
         const engine::DDLBlobLoader::Result result = engine::DDLBlobLoader::apply(blobs);
+        noteRootRecord(playerId, isRootRecordApplied(playerId, *blobs, result), blobs->length());
         for (const engine::DDLBlobLoader::BadBlob& bad : result.badBlobs) {
             // Only the own player's blobs are reported, and not those a newer
             // client wrote (this one cannot know their layout).
@@ -198,8 +236,7 @@ void SaveDataManager::onIo2LoadComplete(const LoadCallback& callback, const rt::
                                            " fieldSpecNameHash: " + bad.fieldSpecNameHash +
                                            " local/blob version (" + std::to_string(s_AppVersion) + "/" +
                                            bad.appVersion.toString() + ")");
-            if (s_ReportedBadBlobs.insert(bad.fieldSpecNameHash).second)
-                s_BadBlobs.push_back(bad.fieldSpecNameHash);
+            reportBadBlob(bad.fieldSpecNameHash);
         }
     }
     if (callback)
@@ -218,6 +255,7 @@ void SaveDataManager::reset() {
     s_BadBlobs.clear();
     s_ReportedBadBlobs.clear();
     s_SaveBatchesInFlight.clear();
+    s_BadRootPlayers.clear();
     s_AppVersion = 0;
     s_Inited = false;
 }

@@ -75,6 +75,15 @@ public:
     static bool forgetLoadCallback(int32_t playerId,
                                    const std::function<bool(const LoadCallback&)>& isOwner = nullptr);
 
+    // Queues a record of the own player that was read but could not be used
+    // for the next "io2BadBlobs" (each hash once).
+    static void reportBadBlob(const std::string& fieldSpecNameHash);
+    // True when the last load reply for that player brought records but its
+    // root record (named by the player id) was missing or could not be
+    // applied: the player's main record then holds defaults, not the
+    // player's values, and must neither be set up as new nor saved.
+    static bool isRootRecordBad(int32_t playerId) { return s_BadRootPlayers.contains(playerId); }
+
     // ---- state for tests and diagnostics ----
     // Hashes waiting for the next "io2BadBlobs".
     static std::vector<std::string> pendingBadBlobs();
@@ -89,6 +98,7 @@ private:
     static void onIo2SaveComplete(uint64_t batchId);
     static void onIo2BadBlobs(const rt::ArrayPtr& reply);
     static void sendBadBlobs();
+    static void noteRootRecord(int32_t playerId, bool isRootApplied, uint32_t blobCount);
 
     // Runtime milliseconds at the last save attempt.
     static inline int32_t s_LastTime = 0;
@@ -100,6 +110,8 @@ private:
     static inline std::set<std::string> s_ReportedBadBlobs;
     // Save batches sent and not yet acknowledged, oldest first.
     static inline std::vector<uint64_t> s_SaveBatchesInFlight;
+    // Players whose last load reply had records but no root record that applied.
+    static inline std::set<int32_t> s_BadRootPlayers;
     static inline uint32_t s_AppVersion = 0;
     static inline bool s_Inited = false;
 };

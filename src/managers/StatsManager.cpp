@@ -15,6 +15,7 @@
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 
@@ -65,7 +66,9 @@ std::shared_ptr<Record> lookUp(std::string_view key, const std::vector<std::shar
     const rt::Value keyValue = mayBeNumeric ? rt::Value(std::string(key)) : rt::Value();
     if (mayBeNumeric && engine::Utils::isNumeric(keyValue)) {
         const double number = keyValue.toNumber();
-        const auto found = byId.find(static_cast<int32_t>(number));
+        // Converted the language's way: a key past int32 finds nothing rather
+        // than being undefined behaviour.
+        const auto found = byId.find(rt::num::toInt32(number));
         if (found == byId.end() || static_cast<double>(found->first) != number)
             return nullptr;
         return records[found->second];
@@ -318,12 +321,14 @@ void StatsManager::eventEx(std::string_view name, uint32_t flags, const rt::Obje
     values.reserve(declared.size());
     for (const vo::StatVO* stat : declared) {
         rt::Value value = params ? params->get(stat->name) : rt::Value::undefined();
-        if (value.isNullish()) {
+        const bool isMissing = value.isNullish();
+        if (isMissing) {
             logError("StatsManager: event '" + std::string(name) + "' call was missing stat '" + stat->name +
                      "'.");
             value = rt::Value(0);
         }
-        if (stat->type == STAT_TYPE_OPTIONS) {
+        // A missing option goes as option 0 (its one error line is above).
+        if (stat->type == STAT_TYPE_OPTIONS && !isMissing) {
             // An option the definitions do not know would be counted as
             // another choice on the server: the event is dropped instead.
             const std::optional<int32_t> optionId = getOptionId(stat->optionGroupID, value.toString());

@@ -285,9 +285,13 @@ TalismanManager::TalismanPtr TalismanManager::createTalismanDataFromRecipe(int32
     std::shared_ptr<io2::TalismanSaveData> talismanSave;
     if (createSaveData) {
         talismanSave = TalismanPlayer::current().addNewTalismanData();
-        if (!talismanSave)
+        // No record (no player, or no index left): a talisman that is never
+        // saved would be lost, so none is made.
+        if (!talismanSave) {
             rt::Log::error(kTalismanManagerLog,
                            "no player to save a new talisman of recipe " + std::to_string(recipeId) + " for");
+            return nullptr;
+        }
     }
     auto talisman = std::make_shared<TalismanDataVO>(talismanSave);
     talisman->setRecipeId(recipe->id);

@@ -38,6 +38,23 @@ constexpr uint32_t kErrorSessionDataMissing = 0x80000004;
 constexpr uint32_t kErrorReestablishSession = 0x80000005;
 // Codes of a "serverMessage" entry.
 constexpr uint32_t kMessageClientReset = 0x80000002;
+
+// The calls of a sent batch as "name(n args)": their arguments hold push
+// tokens, platform ids and account hashes, which no log line may carry.
+std::string transactionReplyDescribeCalls(const rt::ArrayPtr& lastCallArgs) {
+    const rt::ArrayPtr batch =
+        lastCallArgs && lastCallArgs->length() > 0 ? lastCallArgs->at(0).as<rt::Array>() : nullptr;
+    if (!batch)
+        return "null";
+    std::string text;
+    batch->forEachElement([&text](uint32_t, const rt::Value& call) {
+        const rt::ArrayPtr entry = call.as<rt::Array>();
+        const rt::ArrayPtr params = entry && entry->length() > 1 ? entry->at(1).as<rt::Array>() : nullptr;
+        text += (text.empty() ? "" : ", ") + (entry && entry->length() > 0 ? entry->at(0).toString() : "?") +
+                "(" + std::to_string(params ? params->length() : 0) + " args)";
+    });
+    return text;
+}
 constexpr uint32_t kMessageNewClientRequired = 0x80000003;
 constexpr uint32_t kMessageMaintenance = 0x80000006;
 constexpr uint32_t kMessageSuspended = 0x80000007;
@@ -156,9 +173,8 @@ void TransactionManager::transactionResult(rt::Event& event) {
     }
     const auto reply = decoded.as<rt::Array>();
     if (!reply) {
-        rt::Log::error(kTransactionManagerReplyLog,
-                       "transaction service returned with no result: " +
-                           (s_LastCallArgs ? getJsonString(s_LastCallArgs) : std::string("null")));
+        rt::Log::error(kTransactionManagerReplyLog, "transaction service returned with no result: " +
+                                                        transactionReplyDescribeCalls(s_LastCallArgs));
         onSendFailed("No result. ");
         return;
     }

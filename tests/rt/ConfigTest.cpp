@@ -194,6 +194,9 @@ TEST(Config, SecretValuesNeverAppearInTheDump) {
         EXPECT_EQ(config.displayValue(key), "<hidden>");
     }
     EXPECT_FALSE(config.isSecret("serverUrl"));
+    // Built-in identities of outside services are secret without being set.
+    for (const char* key : {"adAppId", "facebookAppId"})
+        EXPECT_TRUE(config.isSecret(key)) << key;
 
     const std::string dump = config.dump();
     for (const char* value : {"built-in-token-123", "signing-secret-456", "flag-secret-789"})

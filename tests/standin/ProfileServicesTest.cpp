@@ -94,6 +94,17 @@ TEST(ProfileServicesNames, TrimmedTwoToSixteenCharactersWithoutControlCharacters
         {"Al\xFF"
          "Bo",
          std::nullopt}, // not UTF-8
+        // The client's rule: no format or separator characters, something visible.
+        {"Al\xE2\x80\xAE"
+         "Bo",
+         std::nullopt}, // right-to-left override
+        {"Al\xE2\x80\x8B"
+         "Bo",
+         std::nullopt}, // zero-width space
+        {"Al\xE2\x80\xA8"
+         "Bo",
+         std::nullopt}, // line separator
+        {"\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B", std::nullopt},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(acceptedPlayerName(entry.name), entry.stored) << entry.name;

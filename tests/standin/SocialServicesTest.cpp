@@ -79,6 +79,10 @@ TEST_F(SocialServices, AnAccountIsSavedOnceAndMovesADeviceToItsPlayer) {
                                             std::to_string(first.playerId) + " 1",
                                         "reassocGameCenterId " + std::to_string(second.playerId) + " " +
                                             std::to_string(first.playerId) + " 1"}));
+    // The session id is a credential: the log keeps only its digest.
+    EXPECT_EQ(rows("SELECT php_sess_id FROM platform_id_changes ORDER BY id"),
+              (std::vector<std::string>{formats::digest::MD5::hash(first.phpSessId),
+                                        formats::digest::MD5::hash(second.phpSessId)}));
 }
 
 TEST_F(SocialServices, AnAccountSeveralPlayersHoldAnswersMinusOne) {

@@ -2,11 +2,16 @@
 
 #include "engine/DDLArray.h"
 #include "engine/DDLObject.h"
+#include "engine/TileTag.h"
+#include "game/PlayerServices.h"
 #include "game/tracked/BuildingAppointmentDataVO.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "managers/vo/BuildingUpgradeVO.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <algorithm>
 #include <string>
@@ -17,6 +22,22 @@ namespace game::tracked {
 namespace {
 
 constexpr std::string_view kBuildingDataLog = "BuildingDataVO";
+
+// The slot count of the building's definition at its upgrade (the last
+// upgrade for one past it); -1 when there is no definition to ask.
+int32_t buildingDataSlotCount(const io2::BuildingSaveData& saveData) {
+    const auto tileTag = engine::TileTag::getTagByID(saveData.getTileId());
+    const auto definition = tileTag ? PlayerServices::get().getBuildingTag(tileTag->buildingID) : nullptr;
+    const auto list = definition ? definition->upgrades.as<rt::VectorObject>() : nullptr;
+    if (!list)
+        return -1;
+    const auto upgrades = list->itemsAs<managers::vo::BuildingUpgradeVO>();
+    if (upgrades.empty())
+        return -1;
+    const int32_t last = static_cast<int32_t>(upgrades.size()) - 1;
+    const auto& upgrade = upgrades[static_cast<size_t>(std::clamp(saveData.getUpgrade(), 0, last))];
+    return upgrade ? upgrade->m_Capacity : -1;
+}
 
 } // namespace
 
@@ -32,13 +53,23 @@ BuildingDataVO::BuildingDataVO(std::shared_ptr<io2::BuildingSaveData> saveData)
         m_AppointmentDataHash[type].push_back(
             std::make_shared<BuildingAppointmentDataVO>(buildingLuid, std::move(record)));
     }
-    for (auto& [type, list] : m_AppointmentDataHash)
-        normaliseSlots(type, list);
+    const int32_t slotCount = buildingDataSlotCount(*m_SaveData);
+    for (auto& [type, list] : m_AppointmentDataHash) {
+        // A type no building runs is someone else's data (a newer client, a
+        // broken server): repairing it would only multiply it.
+        if (type < 0 || type > kMaxAppointmentType) {
+            rt::Log::info(kBuildingDataLog, "IO2 error: building " + std::to_string(buildingLuid) + " has " +
+                                                std::to_string(list.size()) + " slots of unknown type " +
+                                                std::to_string(type) + "; left alone");
+            continue;
+        }
+        normaliseSlots(type, list, slotCount);
+    }
 }
 
 BuildingDataVO::~BuildingDataVO() = default;
 
-void BuildingDataVO::normaliseSlots(int32_t type, AppointmentList& list) {
+void BuildingDataVO::normaliseSlots(int32_t type, AppointmentList& list, int32_t slotCount) {
     const auto& saved = m_SaveData->m_AppointmentDatas;
     // A slot number past the limit cannot be filled up to: it is damage, and
     // goes before the walk below would make slots up to it.
@@ -65,7 +96,7 @@ void BuildingDataVO::normaliseSlots(int32_t type, AppointmentList& list) {
         if (slot < expected) {
             list[index]->destroy(saved);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-        } else if (slot > expected) {
+        } else if (slot > expected && (slotCount < 0 || expected < slotCount)) {
             addAppointmentData(type, expected);
         } else {
             ++index;

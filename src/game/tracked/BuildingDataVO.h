@@ -26,9 +26,15 @@ public:
     // above it is damage (it would otherwise make billions of slots).
     static constexpr int32_t kMaxSlotNumber = 64;
 
+    // The highest appointment type any building runs.
+    static constexpr int32_t kMaxAppointmentType = 12;
+
     // Builds the slot lists from the record and repairs them: duplicate,
     // negative and damaged (above kMaxSlotNumber) slots are deleted from the
-    // saved state, and missing slot numbers are filled with new idle slots.
+    // saved state, and missing slot numbers are filled with new idle slots,
+    // up to the slot count of the building's definition when there is one
+    // (slots past it that were saved stay). Slots of an unknown type (below
+    // 0 or above kMaxAppointmentType) are logged and left as they are.
     // saveData must not be null.
     explicit BuildingDataVO(std::shared_ptr<io2::BuildingSaveData> saveData);
     ~BuildingDataVO();
@@ -61,7 +67,7 @@ public:
     void setUpgrade(int32_t value);
 
 private:
-    void normaliseSlots(int32_t type, AppointmentList& list);
+    void normaliseSlots(int32_t type, AppointmentList& list, int32_t slotCount);
 
     std::shared_ptr<io2::BuildingSaveData> m_SaveData;
     std::map<int32_t, AppointmentList> m_AppointmentDataHash;

@@ -2,6 +2,7 @@
 
 #include "game/Globals.h"
 #include "managers/LocalizationManager.h"
+#include "managers/PlatformManager.h"
 #include "managers/TransactionManager.h"
 #include "managers/ios/SocialShareManager.h"
 #include "rt/app/Clock.h"
@@ -85,6 +86,8 @@ void FacebookManager::logoutOfFacebook() {
     }
     extension.logoutFacebook();
     s_LoggedIn = false;
+    // The next own-profile answer may be another user's: nothing of this one is sent again.
+    s_LoggedInFacebookId.reset();
     setAttemptedToUpdate(true);
     s_PlayerFriends = FriendPlayerInfos{};
 }
@@ -128,7 +131,7 @@ void FacebookManager::handleFacebookEvent(const rt::SocialShareEvent& event) {
 void FacebookManager::onFriendsAnswer(const rt::SocialShareEvent& event) {
     auto ids = rt::Array::create();
     for (const rt::SocialShareEvent::Friend& record : event.friends) {
-        logFacebook("fb friend: " + record.id);
+        logFacebook("fb friend: " + PlatformManager::redactUuid(record.id));
         ids->push(rt::Value(record.id));
     }
     TransactionManager::queue(kServiceGetFacebookFriends, TransactionManager::Callback(&onGetFacebookFriends),
@@ -136,13 +139,18 @@ void FacebookManager::onFriendsAnswer(const rt::SocialShareEvent& event) {
 }
 
 void FacebookManager::onOwnProfile(const rt::SocialShareEvent& event) {
+    // Without a record there is nobody to link (an earlier user's id must
+    // not be sent in its place).
+    if (event.friends.empty() || event.friends.front().id.empty()) {
+        logFacebook("own profile answer without a record; nothing linked");
+        return;
+    }
     s_LoggedIn = true;
-    if (!event.friends.empty())
-        s_LoggedInFacebookId = event.friends.front().id;
+    s_LoggedInFacebookId = event.friends.front().id;
     if (!isUpdateInFlight() && s_LoggedInFacebookId) {
         TransactionManager::queue(kServiceAddFacebookId, TransactionManager::Callback(&onUpdateFacebookId),
                                   *s_LoggedInFacebookId);
-        logFacebook("logged in fb id is: " + *s_LoggedInFacebookId);
+        logFacebook("logged in fb id is: " + PlatformManager::redactUuid(*s_LoggedInFacebookId));
     }
     setAttemptedToUpdate(true);
     rt::SocialShareExtension& extension = rt::SocialShareExtension::shared();
@@ -226,10 +234,9 @@ void FacebookManager::onPostAboutPetDone(const rt::SocialShareEvent& event) {
 // ---- in-flight marks -----------------------------------------------------------------------
 
 bool FacebookManager::isAttemptingToLogin() {
-    if (s_AttemptToLogin && facebookAnswerHasLapsed(s_AttemptToLoginSince)) {
-        logFacebook("the Facebook log-in did not answer; it is over");
-        s_AttemptToLogin = false;
-    }
+    // No time-out: the user may spend any time in the log-in screen, and the
+    // log-in always ends in an answer (logged in, cancelled or failed). A new
+    // log-in may be started at any time.
     return s_AttemptToLogin;
 }
 
@@ -252,7 +259,6 @@ bool FacebookManager::hasPendingShare() {
 
 void FacebookManager::setAttemptToLogin(bool isAttempting) {
     s_AttemptToLogin = isAttempting;
-    s_AttemptToLoginSince = rt::getTimer();
 }
 
 void FacebookManager::setAttemptedToUpdate(bool isInFlight) {
@@ -266,7 +272,6 @@ void FacebookManager::reset() {
     s_PlayerFriends.reset();
     s_AttemptToLogin = false;
     s_AttemptedToUpdate = false;
-    s_AttemptToLoginSince = 0;
     s_AttemptedToUpdateSince = 0;
     s_LoggedInFacebookId.reset();
     s_PetShareDialog.reset();

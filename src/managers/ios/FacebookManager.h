@@ -19,10 +19,11 @@ namespace managers::ios {
 // log-out, the link between the Facebook id and the game player on the
 // server, the Facebook friends as game players, and the share of a pet card.
 //
-// Answers that never come (a log-in the extension drops, a link request
-// lost with a session reload, a share dialog that never reports) block
-// nothing: each in-flight mark lapses after kAnswerTimeoutMs, and a log-in
-// or a share can always be started again.
+// Answers that never come (a link request lost with a session reload, a
+// share dialog that never reports) block nothing: those in-flight marks
+// lapse after kAnswerTimeoutMs. A log-in the user started has no time-out
+// (the user may stay in the platform's log-in screen as long as they like);
+// a log-in or a share can always be started again.
 class FacebookManager {
 public:
     static constexpr std::string_view kEventFinishAddingFBFriends = "kEventFinishAddingFBFriends";
@@ -36,7 +37,7 @@ public:
     static constexpr std::string_view kServiceAddFacebookId = "addFacebookIdToPlayerId";
     static constexpr std::string_view kServiceRemoveFacebookId = "removeFacebookIdFromPlayerId";
     static constexpr std::string_view kServiceGetFacebookFriends = "getFacebookFriendsFromPlayerId";
-    // Milliseconds after which an unanswered log-in, link request or share is taken as lost.
+    // Milliseconds after which an unanswered link request or share is taken as lost.
     static constexpr int kAnswerTimeoutMs = 60000;
 
     FacebookManager() = delete;
@@ -58,7 +59,7 @@ public:
     static void onGetFacebookFriends(const rt::ArrayPtr& reply);
 
     // ---- state ----
-    // A log-in the user started is under way (and not yet lapsed).
+    // A log-in the user started is under way (until it is answered).
     static bool isAttemptingToLogin();
     // An add or remove of the Facebook id is in flight (and not yet lapsed).
     static bool isUpdateInFlight();
@@ -83,8 +84,7 @@ private:
 
     static inline bool s_AttemptToLogin = false;
     static inline bool s_AttemptedToUpdate = false;
-    // getTimer() when the marks above were set.
-    static inline int s_AttemptToLoginSince = 0;
+    // getTimer() when the update mark was set.
     static inline int s_AttemptedToUpdateSince = 0;
     static inline std::optional<std::string> s_LoggedInFacebookId;
     // The dialog of the share under way; held weakly, the dialog may close first.

@@ -4,6 +4,7 @@
 #include "formats/digest/MD5.h"
 #include "game/Globals.h"
 #include "managers/LocalizationManager.h"
+#include "managers/PlatformManager.h"
 #include "managers/StatsManager.h"
 #include "managers/TransactionManager.h"
 #include "rt/app/Log.h"
@@ -275,7 +276,7 @@ void GameCenterManager::onFriends(const rt::GameCenterEvent& event) {
         checksums->push(rt::Value(engine::Crc::crc(friendId)));
         oldChecksums->push(rt::Value(engine::Crc::oldCrc(friendId)));
         digests->push(rt::Value(formats::digest::MD5::hash(friendId)));
-        ids += (ids.empty() ? "" : ", ") + friendId;
+        ids += (ids.empty() ? "" : ", ") + PlatformManager::redactUuid(friendId);
     }
     TransactionManager::queue(kServiceFriendData,
                               TransactionManager::Callback(&onGetPlayerInfosFromPlayerIdHash), checksums,

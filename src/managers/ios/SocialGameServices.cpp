@@ -65,15 +65,15 @@ FriendPlayerInfos SocialGameServices::playerInfosFromArray(const rt::Value& rows
     const rt::ArrayPtr list = rows.as<rt::Array>();
     if (!list)
         return infos;
-    for (uint32_t index = 0; index < list->length(); ++index) {
-        const rt::Value row = list->at(index);
+    // Present rows only: a reply may name one row at index 4,000,000,000.
+    list->forEachElement([&infos](uint32_t, const rt::Value& row) {
         if (!row.isObject())
-            continue;
+            return;
         auto info = std::make_shared<FriendPlayerInfo>();
         info->m_PlayerId = row.get("playerId").toNumber();
         info->m_PlayerName = row.get("playerName").toString();
         infos.push_back(std::move(info));
-    }
+    });
     return infos;
 }
 

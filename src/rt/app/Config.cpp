@@ -66,6 +66,8 @@ const BuiltInKey kBuiltInKeys[] = {
     {"analyticsGameKey", "", Config::Secrecy::Secret},
     {"attributionAppToken", "", Config::Secrecy::Secret},
     {"attributionLaunchEventToken", "", Config::Secrecy::Secret},
+    // The Facebook application id (empty: Facebook starts without one).
+    {"facebookAppId", "", Config::Secrecy::Secret},
 };
 
 std::string executableDirectory() {

@@ -144,6 +144,28 @@ TEST_F(DDLBlobLoaderTest, BadBlobsAreReportedAndTheRestStillLoads) {
     EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf("123/pets/A")), nullptr);
 }
 
+TEST_F(DDLBlobLoaderTest, ARecordWhosePathSharesAnotherHashIsABadBlob) {
+    auto player = makePlayer();
+    const rt::Value petClass(PetSaveData::classNameHash());
+    const auto petsParent = rt::Value(hashOf("123/pets"));
+    // Two paths of one length with one checksum, whatever its start value.
+    const std::string first = "123/pets/sgxnDxSukNOr";
+    const std::string second = "123/pets/MceHPMISCxux";
+    ASSERT_EQ(hashOf(first), hashOf(second));
+    auto blobs = rt::Array::of({
+        blob(first, objectOf({{"ddlObjectParent", petsParent}, {"level", rt::Value(9)}}), 1003, petClass),
+        blob(second, objectOf({{"ddlObjectParent", petsParent}, {"level", rt::Value(2)}}), 1003, petClass),
+    });
+    const auto result = DDLBlobLoader::apply(blobs);
+    EXPECT_EQ(result.placedCount, 1);
+    ASSERT_EQ(player->m_Pets->length(), 1);
+    EXPECT_EQ(player->m_Pets->recordAt<PetSaveData>(0)->getLevel(), 9);
+    EXPECT_EQ(player->m_Pets->recordAt<PetSaveData>(0)->getFieldSpecification(), first);
+    ASSERT_EQ(result.badBlobs.size(), 1u);
+    EXPECT_EQ(result.badBlobs[0].failure, DDLBlobLoader::Failure::HashTaken);
+    EXPECT_EQ(result.badBlobs[0].fieldSpecName, second);
+}
+
 // A record cannot hang below itself: such a parent would link the record
 // into its own subtree, and every walk of the tree would then loop for ever.
 TEST_F(DDLBlobLoaderTest, ParentInsideTheRecordsOwnSubtreeIsABadBlob) {

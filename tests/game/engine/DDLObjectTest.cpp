@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,38 @@ TEST_F(DDLObjectTest, SetParentBelowItselfFailsAndChangesNothing) {
     EXPECT_THROW(player->setParent(pets), rt::Error);
     EXPECT_EQ(player->getParent(), nullptr);
     EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+}
+
+TEST_F(DDLObjectTest, ChildrenKeepTheirOrderThroughMovesAndReleases) {
+    auto player = makePlayer("123");
+    auto other = makePlayer("456");
+    const std::shared_ptr<DDLObject> pets = player->m_Pets->getDDLArrayObject();
+    std::vector<std::shared_ptr<PetSaveData>> made;
+    for (int i = 0; i < 100; ++i)
+        made.push_back(PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets));
+    // Moving out every pet but each third, then dropping some of those moved
+    // away, sweeps the list more than once; the rest keep their order.
+    std::vector<std::shared_ptr<DDLObject>> kept;
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (i % 3 == 0)
+            kept.push_back(made[i]);
+        else
+            made[i]->setParent(other);
+    }
+    auto late = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    kept.push_back(late);
+    EXPECT_EQ(pets->getChildren(), kept);
+    // Back under its first parent it joins at the end, once.
+    made[1]->setParent(pets);
+    made[1]->setParent(pets);
+    kept.push_back(made[1]);
+    EXPECT_EQ(pets->getChildren(), kept);
+    const auto otherChildren = other->getChildren();
+    EXPECT_EQ(std::count_if(
+                  otherChildren.begin(), otherChildren.end(),
+                  [](const auto& child) { return std::dynamic_pointer_cast<PetSaveData>(child) != nullptr; }),
+              65);
+    EXPECT_EQ(made[2]->getParent(), other);
 }
 
 TEST_F(DDLObjectTest, EnvelopeForms) {

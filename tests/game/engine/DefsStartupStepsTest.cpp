@@ -13,6 +13,7 @@
 #include "managers/LocalizationManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/SessionServices.h"
+#include "managers/StatsManager.h"
 #include "managers/vo/SpawnInfoVO.h"
 #include "reel/mold/PointRecord.h"
 #include "rt/amf/Amf3Writer.h"
@@ -51,6 +52,7 @@ constexpr std::string_view kDefsStartupOrder[] = {
     "MonsterManager",       "TileTags",         "LevelTags",
     "CampaignManager",      "ChallengeManager", "PlayerTitleManager",
     "TalismanManager",      "FilenameTagVO",    "DummyPlayerTags",
+    "StatsManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
@@ -100,6 +102,7 @@ protected:
         managers::ABTestManager::reset();
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
+        managers::StatsManager::reset();
         managers::CatalogueBindings::reset();
     }
 
@@ -158,6 +161,18 @@ TEST_F(DefsStartupStepsTest, OnTheBundledTableEveryStepCompletesInOneTick) {
     for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps())
         EXPECT_TRUE(step.inited()) << step.name;
     EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+    // Statistics events are sent only once their definitions are read.
+    EXPECT_TRUE(managers::StatsManager::getEvent("breedComplete"));
+}
+
+TEST(DefsStartupSteps, TheMonsterCatalogueWaitsForTheRarities) {
+    const auto steps = DefsStartupSteps::steps();
+    const auto monsters = std::find_if(steps.begin(), steps.end(), [](const DefsStartupSteps::Step& step) {
+        return step.name == "MonsterManager";
+    });
+    ASSERT_NE(monsters, steps.end());
+    EXPECT_NE(std::find(monsters->dependencies.begin(), monsters->dependencies.end(), "MonsterRarityManager"),
+              monsters->dependencies.end());
 }
 
 TEST_F(DefsStartupStepsTest, TheDefinitionsLookupsAnswerFromTheBundledCatalogues) {

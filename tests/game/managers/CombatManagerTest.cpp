@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -284,6 +285,11 @@ TEST_F(CombatManagerTest, SynchronisedDrawsAdvanceBeforeReading) {
     EXPECT_EQ(CombatManager::combatRand(), 0.2);
     EXPECT_EQ(CombatManager::combatRandInRange(10, 20), 13);
     EXPECT_EQ(CombatManager::combatRandInRange(3, 5, true), 3);
+
+    // An index at the largest int starts over instead of overflowing.
+    CombatManager::setSyncedRandIndex(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(CombatManager::combatRand(), 0.1);
+    EXPECT_EQ(CombatManager::getSyncedRandIndex(), 0);
 
     CombatManager::initSyncedRandValues(rt::Array::create({rt::Value(0.5), rt::Value("x")}));
     EXPECT_TRUE(std::isnan(CombatManager::combatRand()));

@@ -63,23 +63,109 @@ bool isIdentifierCharacter(char character) {
     return std::isalnum(static_cast<unsigned char>(character)) || character == '_';
 }
 
-// The string literals passed first to msg( or localizedMessage( in a source text.
-void collectLiteralTags(std::string_view source, std::set<std::string>& tags) {
-    for (const std::string_view call : {"msg(", "localizedMessage("}) {
+// The texts a name stands for in a source text: every literal assigned to it
+// (a constant "kTag = "..."" or a variable "tag = "..."").
+std::vector<std::string> literalsAssignedTo(std::string_view source, std::string_view name) {
+    std::vector<std::string> literals;
+    for (size_t position = source.find(name); position != std::string_view::npos;
+         position = source.find(name, position + 1)) {
+        const size_t end = position + name.size();
+        if ((position > 0 && isIdentifierCharacter(source[position - 1])) ||
+            (end < source.size() && isIdentifierCharacter(source[end])))
+            continue;
+        size_t next = end;
+        while (next < source.size() && std::isspace(static_cast<unsigned char>(source[next])))
+            ++next;
+        if (next + 1 >= source.size() || source[next] != '=' || source[next + 1] == '=')
+            continue;
+        ++next;
+        while (next < source.size() && std::isspace(static_cast<unsigned char>(source[next])))
+            ++next;
+        if (next >= source.size() || source[next] != '"')
+            continue;
+        const size_t close = source.find('"', next + 1);
+        if (close != std::string_view::npos)
+            literals.emplace_back(source.substr(next + 1, close - next - 1));
+    }
+    return literals;
+}
+
+// The first arguments of the calls in a source text: a literal, or a name
+// given literals in the same text (a constant or a variable). An argument
+// that goes on with "+" starts a family of texts built at run time: its
+// literal is a prefix.
+// A constant (kName or NAME_IN_CAPITALS) may be given its literal in another
+// file (a header); other names only in the same text.
+bool isConstantName(std::string_view name) {
+    if (name.size() > 1 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1])))
+        return true;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+}
+
+void collectCallArguments(std::string_view source, const std::vector<std::string>& allSources,
+                          std::initializer_list<std::string_view> calls, std::set<std::string>& arguments,
+                          std::set<std::string>& prefixes) {
+    for (const std::string_view call : calls) {
         for (size_t position = source.find(call); position != std::string_view::npos;
              position = source.find(call, position + 1)) {
             if (position > 0 && isIdentifierCharacter(source[position - 1]))
                 continue;
-            size_t quote = position + call.size();
-            while (quote < source.size() && std::isspace(static_cast<unsigned char>(source[quote])))
-                ++quote;
-            if (quote >= source.size() || source[quote] != '"')
-                continue;
-            const size_t close = source.find('"', quote + 1);
-            if (close != std::string_view::npos)
-                tags.insert(std::string(source.substr(quote + 1, close - quote - 1)));
+            size_t next = position + call.size();
+            const auto skipSpace = [&] {
+                while (next < source.size() && std::isspace(static_cast<unsigned char>(source[next])))
+                    ++next;
+            };
+            skipSpace();
+            std::vector<std::string> values;
+            if (next < source.size() && source[next] == '"') {
+                const size_t close = source.find('"', next + 1);
+                if (close == std::string_view::npos)
+                    continue;
+                values.emplace_back(source.substr(next + 1, close - next - 1));
+                next = close + 1;
+            } else {
+                const bool isWrapped = source.substr(next, 12) == "std::string(";
+                if (isWrapped)
+                    next += 12;
+                const size_t start = next;
+                while (next < source.size() && (isIdentifierCharacter(source[next]) || source[next] == ':'))
+                    ++next;
+                std::string_view name = source.substr(start, next - start);
+                name = name.substr(name.rfind(':') == std::string_view::npos ? 0 : name.rfind(':') + 1);
+                if (name.empty())
+                    continue;
+                // A member or a call (tag->nameTag, tag()) is data, not a name of this text.
+                if (next < source.size() &&
+                    (source[next] == '-' || source[next] == '.' || source[next] == '('))
+                    continue;
+                values = literalsAssignedTo(source, name);
+                for (size_t other = 0; values.empty() && isConstantName(name) && other < allSources.size();
+                     ++other)
+                    values = literalsAssignedTo(allSources[other], name);
+                if (isWrapped && next < source.size() && source[next] == ')')
+                    ++next;
+            }
+            skipSpace();
+            const bool isPrefix = next < source.size() && source[next] == '+';
+            for (std::string& value : values)
+                (isPrefix ? prefixes : arguments).insert(std::move(value));
         }
     }
+}
+
+std::set<std::string> collectSourceArguments(std::initializer_list<std::string_view> calls,
+                                             std::set<std::string>& prefixes) {
+    std::vector<std::string> sources;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(sourceRoot() / "src")) {
+        const std::string extension = file.path().extension().string();
+        if (extension == ".cpp" || extension == ".h")
+            sources.push_back(readContentFile(file.path()));
+    }
+    std::set<std::string> arguments;
+    for (const std::string& source : sources)
+        collectCallArguments(source, sources, calls, arguments, prefixes);
+    return arguments;
 }
 
 std::set<std::string> cleanKeys(const nlohmann::json& texts) {
@@ -89,14 +175,40 @@ std::set<std::string> cleanKeys(const nlohmann::json& texts) {
     return keys;
 }
 
-TEST(ContentTables, EveryLiteralTagInTheCodeHasAnEnglishText) {
-    std::set<std::string> tags;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(sourceRoot() / "src")) {
-        const std::string extension = file.path().extension().string();
-        if (extension == ".cpp" || extension == ".h")
-            collectLiteralTags(readContentFile(file.path()), tags);
-    }
+// The element names, which complete the tag families built per element.
+std::vector<std::string> contentElementNames() {
+    std::vector<std::string> names;
+    const nlohmann::json creatures = readJson(sourceRoot() / "content" / "data" / "creatures.json");
+    for (const nlohmann::json& element : creatures["ElementManager.s_Elements"]["items"])
+        names.push_back(element["m_Name"].get<std::string>());
+    return names;
+}
+
+TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
+    std::set<std::string> prefixes;
+    std::set<std::string> tags = collectSourceArguments({"msg(", "localizedMessage("}, prefixes);
     ASSERT_TRUE(tags.contains("new_client_required_desc")) << "the scan found no tags";
+    // Through a constant, and through a variable given one tag or another.
+    ASSERT_TRUE(tags.contains("no_news_today") || tags.contains("GAME_VAR_CURRENCY2"))
+        << "names are not followed";
+    // Each family of tags built at run time, with the values that complete it.
+    const std::map<std::string, std::vector<std::string>> families = {
+        {"monster_type_strengths_", contentElementNames()},
+    };
+    for (const std::string& prefix : prefixes) {
+        const auto family = families.find(prefix);
+        if (family == families.end()) {
+            ADD_FAILURE() << "tags built at run time from \"" << prefix << "\": add the family here";
+            continue;
+        }
+        ASSERT_FALSE(family->second.empty()) << prefix;
+        for (const std::string& completion : family->second)
+            tags.insert(prefix + completion);
+    }
+    // Texts the code gives itself at run time (insertTagObject) need none in the content.
+    std::set<std::string> insertedPrefixes;
+    for (const std::string& inserted : collectSourceArguments({"insertTagObject("}, insertedPrefixes))
+        tags.erase(inserted);
     const std::set<std::string> english = cleanKeys(readJson(sourceRoot() / "content" / "texts" / "en.json"));
     for (const std::string& tag : tags)
         EXPECT_TRUE(english.contains(LocalizationManager::getCleanArrayKey(tag))) << tag;
@@ -316,6 +428,15 @@ TEST(ContentTables, StatisticsDefinitionsAreTheGamesEventsWithUniqueIds) {
         sent.insert(c.name);
     EXPECT_EQ(names, sent);
     EXPECT_FALSE(ids.contains(0));
+
+    // Every event the code sends, by its literal name or through a name, is one of them.
+    std::set<std::string> prefixes;
+    const std::set<std::string> called =
+        collectSourceArguments({"StatsManager::event(", "StatsManager::eventEx("}, prefixes);
+    ASSERT_TRUE(called.contains("coin_gain")) << "names are not followed";
+    EXPECT_TRUE(prefixes.empty()) << *prefixes.begin();
+    for (const std::string& name : called)
+        EXPECT_TRUE(sent.contains(name)) << name;
 }
 
 #endif

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,45 @@ TEST_F(FacebookManagerTest, LogOutWhileAnAddIsInFlightSendsNoRemove) {
               (std::vector<std::string>{"getFacebookIdFromPlayerId", "addFacebookIdToPlayerId fb-100"}));
 }
 
+TEST_F(FacebookManagerTest, AUserStartedLogInLinksHoweverLongItTakes) {
+    setUpManagers();
+    FacebookManager::loginToFacebook();
+    clock->advance(FacebookManager::kAnswerTimeoutMs + 1000);
+    extension->authenticated = true;
+    extension->deliver(ShareEvent::kLoggedIn);
+    FacebookManager::onCheckFacebookSavedId(
+        vex::test::replyEntry(FacebookManager::kServiceGetFacebookId, {rt::Value("")}));
+    EXPECT_TRUE(FacebookManager::s_LoggedIn);
+    EXPECT_EQ(extension->count("requestMyFacebookProfile"), 1);
+    EXPECT_FALSE(FacebookManager::isAttemptingToLogin());
+}
+
+TEST_F(FacebookManagerTest, AnOwnProfileWithoutARecordLinksNobody) {
+    setUpManagers();
+    logIn("");
+    ASSERT_EQ(FacebookManager::loggedInFacebookId(), std::optional<std::string>("fb-100"));
+    FacebookManager::onUpdateFacebookId(
+        vex::test::replyEntry(FacebookManager::kServiceAddFacebookId, {rt::Value(1)}));
+    FacebookManager::logoutOfFacebook();
+    EXPECT_FALSE(FacebookManager::loggedInFacebookId());
+    FacebookManager::onUpdateFacebookId(
+        vex::test::replyEntry(FacebookManager::kServiceRemoveFacebookId, {rt::Value(1)}));
+
+    // Another user logs in; their profile answer carries no record.
+    FacebookManager::loginToFacebook();
+    extension->authenticated = true;
+    extension->deliver(ShareEvent::kLoggedIn);
+    FacebookManager::onCheckFacebookSavedId(
+        vex::test::replyEntry(FacebookManager::kServiceGetFacebookId, {rt::Value("")}));
+    extension->deliverGraph("me", {});
+    const std::vector<std::string> lines = sent();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "addFacebookIdToPlayerId fb-100"), 1);
+    EXPECT_FALSE(FacebookManager::loggedInFacebookId());
+    // The friend ids in the log are cut short.
+    extension->deliverGraph("me/friends", {{"fb-200000", "Bo"}});
+    EXPECT_FALSE(hasLog("fb-200000"));
+}
+
 // A link request lost on the way (a session reload drops the queue) once
 // kept every later add and remove from being sent.
 TEST_F(FacebookManagerTest, ALinkRequestThatNeverAnswersLapses) {
@@ -157,9 +197,10 @@ TEST_F(FacebookManagerTest, ALogInOrShareThatNeverAnswersCanBeStartedAgain) {
     setUpManagers();
     FacebookManager::loginToFacebook();
     EXPECT_TRUE(FacebookManager::isAttemptingToLogin());
-    // No answer ever comes; after the timeout the attempt is over, and the user starts another.
+    // No answer comes for a long time (the user may stay in the platform's
+    // log-in screen): the attempt stays, and the user may start another.
     clock->advance(FacebookManager::kAnswerTimeoutMs);
-    EXPECT_FALSE(FacebookManager::isAttemptingToLogin());
+    EXPECT_TRUE(FacebookManager::isAttemptingToLogin());
     FacebookManager::loginToFacebook();
     EXPECT_EQ(extension->count("authenticateWithFacebook public_profile,user_friends"), 2);
     extension->deliver(ShareEvent::kLoginFailed);

@@ -235,6 +235,17 @@ TEST_F(GameCenterManagerTest, FriendsAreSentAsThreeListsInOrderAndComeBackFlagge
     GameCenterManager::onGetPlayerInfosFromPlayerIdHash(
         vex::test::replyEntry(GameCenterManager::kServiceFriendData, {rt::Value::null()}));
     EXPECT_FALSE(GameCenterManager::s_PlayerFriends);
+
+    // One row far out: only the rows present are walked, not the gap before it.
+    auto sparse = rt::Array::create();
+    sparse->setAt(4000000000u, rt::Value(row));
+    GameCenterManager::onGetPlayerInfosFromPlayerIdHash(
+        vex::test::replyEntry(GameCenterManager::kServiceFriendData, {rt::Value(sparse)}));
+    ASSERT_TRUE(GameCenterManager::s_PlayerFriends);
+    ASSERT_EQ(GameCenterManager::s_PlayerFriends->size(), 1u);
+    EXPECT_EQ(GameCenterManager::s_PlayerFriends->front()->m_PlayerName, "Ann");
+    // The friends' game-centre ids are cut short in the log.
+    EXPECT_FALSE(hasLog("G:1, G:2"));
 }
 
 TEST_F(GameCenterManagerTest, AReassociationReloadsOnlyOnAWellFormedReply) {

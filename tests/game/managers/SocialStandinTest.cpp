@@ -121,9 +121,10 @@ TEST_F(SocialStandinTest, GameCentreAssociationIsSavedAndFriendsBecomePlayers) {
     EXPECT_EQ(column("SELECT crc || ' ' || md5 FROM platform_ids WHERE player_id = " + playerId),
               std::vector<std::string>{std::to_string(engine::Crc::crc("G:own")) + " " +
                                        formats::digest::MD5::hash("G:own")});
-    // The change names the session that made it.
+    // The change names the session that made it, by the digest of its id.
     EXPECT_EQ(column("SELECT service || ' ' || player_id || ' ' || php_sess_id FROM platform_id_changes"),
-              std::vector<std::string>{"updatePlatformId " + playerId + " " + game::Globals::phpSessID});
+              std::vector<std::string>{"updatePlatformId " + playerId + " " +
+                                       formats::digest::MD5::hash(game::Globals::phpSessID)});
     int asked = 0;
     for (const nlohmann::json& entry : serverLog())
         asked += entry["service"] == "getPlayerIdFromPlatformId" ? 1 : 0;
@@ -176,9 +177,10 @@ TEST_F(SocialStandinTest, FacebookLogInLinksAndLogOutUnlinks) {
     FacebookManager::logoutOfFacebook();
     ASSERT_TRUE(exchangeUntil([] { return !FacebookManager::isUpdateInFlight(); })) << allLog();
     EXPECT_TRUE(column("SELECT facebook_id FROM facebook_ids WHERE player_id = " + playerId).empty());
+    const std::string session = formats::digest::MD5::hash(game::Globals::phpSessID);
     EXPECT_EQ(column("SELECT service || ' ' || php_sess_id FROM platform_id_changes ORDER BY id"),
-              (std::vector<std::string>{"addFacebookIdToPlayerId " + game::Globals::phpSessID,
-                                        "removeFacebookIdFromPlayerId " + game::Globals::phpSessID}));
+              (std::vector<std::string>{"addFacebookIdToPlayerId " + session,
+                                        "removeFacebookIdFromPlayerId " + session}));
 
     // The server now holds no id: the next restored session does not link.
     game::Globals::m_FacebookId = "unanswered";

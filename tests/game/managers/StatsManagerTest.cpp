@@ -250,6 +250,26 @@ TEST_F(StatsManagerTest, UnknownEventsAndOptionsLogOneLineAndSendNothing) {
                   "StatsManager: StatsManager: bad option group id of: 4"}));
 }
 
+TEST_F(StatsManagerTest, AMissingOptionGoesAsOptionZeroWithOneLine) {
+    StatsManager::loadFinalize({makeEvent(9, "new_pet", {{"funnel", "options", 3}})},
+                               {makeGroup(3, "funnel", {{"keep", {}}})});
+    StatsManager::event("new_pet", params({}));
+
+    const auto records = sentRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].get("stats").get("0").get("val").toString(), "0");
+    EXPECT_EQ(errorLines(),
+              (std::vector<std::string>{
+                  "StatsManager: StatsManager: event 'new_pet' call was missing stat 'funnel'."}));
+}
+
+TEST_F(StatsManagerTest, NumericKeysOutsideInt32FindNothing) {
+    StatsManager::loadFinalize({makeEvent(1, "one", {}), makeEvent(-1, "minus_one", {})}, {});
+    for (const char* key : {"4294967297", "-4294967297", "1e300", "2147483648"})
+        EXPECT_FALSE(StatsManager::getEvent(key)) << key;
+    EXPECT_TRUE(StatsManager::getEvent("1"));
+}
+
 // ---- the sent record --------------------------------------------------------------------------
 
 TEST_F(StatsManagerTest, SendsOneRecordPerEventLargestValuesFirst) {

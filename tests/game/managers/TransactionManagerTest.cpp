@@ -2,10 +2,12 @@
 
 #include "ManagerTestSupport.h"
 
+#include "engine/FastBase64.h"
 #include "game/Globals.h"
 #include "managers/TimeManager.h"
-#include "rt/lang/Array.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 
@@ -329,6 +331,23 @@ TEST_F(TransactionManagerTest, EveryUnusableReplyCoolsDownAndCountsTowardsTheLim
         EXPECT_TRUE(delivered.empty());
         EXPECT_TRUE(hasLog("in TransactionManager (3000, 3000, 3000)")) << allLog();
     }
+}
+
+// The arguments of the calls carry push tokens, platform ids and account
+// hashes: a reply without a result logs only what was called.
+TEST_F(TransactionManagerTest, AReplyWithoutAResultLogsTheCallsNotTheirArguments) {
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value(5));
+    replyNext("#RESULT::#" + engine::FastBase64::encode(bytes) + "#::RESULT#");
+    TransactionManager::queue("registerPushToken", recorder("a"), "push-token-secret", 7);
+    TransactionManager::queue("getFriendData", recorder("b"), rt::Array::of({"G:secret-friend"}));
+    TransactionManager::flush();
+    runFrames();
+    EXPECT_TRUE(hasLog("transaction service returned with no result: registerPushToken(2 args), "
+                       "getFriendData(1 args)"))
+        << allLog();
+    EXPECT_FALSE(hasLog("push-token-secret"));
+    EXPECT_FALSE(hasLog("secret-friend"));
 }
 
 TEST_F(TransactionManagerTest, GoodReplyAfterFailuresResetsTheCount) {

@@ -35,6 +35,19 @@ protected:
     std::shared_ptr<vex::test::FakePlayerServices> makeServices() override {
         return std::make_shared<PlayerCompetitionStandinServices>();
     }
+
+    // The ids of the main player's own attacks, as a caller gets them from the server.
+    std::vector<int32_t> fetchOffensiveIds() {
+        std::vector<int32_t> answered;
+        bool done = false;
+        main->getOffensiveRecords([&](const std::vector<Player::BattleLogRecordPtr>& records) {
+            for (const auto& record : records)
+                answered.push_back(record->m_Id);
+            done = true;
+        });
+        EXPECT_TRUE(exchangeUntil([&done] { return done; })) << allLog();
+        return answered;
+    }
 };
 
 TEST_F(PlayerCompetitionStandinTest, StoredBattlesComeBackNewestFirst) {
@@ -43,21 +56,32 @@ TEST_F(PlayerCompetitionStandinTest, StoredBattlesComeBackNewestFirst) {
     main->addOffensiveRecord(501);
     main->addOffensiveRecord(502);
     main->addOffensiveRecord(999); // unknown to the server: left out
-    std::vector<int32_t> answered;
-    bool done = false;
-    main->getOffensiveRecords([&](const std::vector<Player::BattleLogRecordPtr>& records) {
-        for (const auto& record : records)
-            answered.push_back(record->m_Id);
-        done = true;
-    });
-    ASSERT_TRUE(exchangeUntil([&done] { return done; })) << allLog();
-    EXPECT_EQ(answered, (std::vector<int32_t>{502, 501}));
+    EXPECT_EQ(fetchOffensiveIds(), (std::vector<int32_t>{502, 501}));
     const auto newest = main->getOffensiveRecord(502);
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->m_LunarStolen, 40);
     EXPECT_EQ(newest->m_StarRating, 2u);
     EXPECT_TRUE(newest->m_Finalized);
     EXPECT_EQ(newest->m_AttackRecord, "r");
+}
+
+TEST_F(PlayerCompetitionStandinTest, AFetchDroppedUnansweredAnswersItsCallersEmpty) {
+    ASSERT_NO_FATAL_FAILURE(insertBattle(11, 1000, 30));
+    main->addOffensiveRecord(11);
+    int emptyAnswers = 0;
+    main->getOffensiveRecords([&](const std::vector<Player::BattleLogRecordPtr>& records) {
+        emptyAnswers += records.empty() ? 1 : 100;
+    });
+    EXPECT_EQ(main->m_OffensiveFetchesPending, 1);
+    // The reply never comes: the waiting transaction is thrown away.
+    TransactionManager::purge("getBattleRecords", nullptr);
+    ASSERT_TRUE(pumpUntil([&emptyAnswers] { return emptyAnswers > 0; })) << allLog();
+    EXPECT_EQ(emptyAnswers, 1);
+    EXPECT_EQ(main->m_OffensiveFetchesPending, 0);
+
+    // A later caller is not blocked behind the lost fetch.
+    EXPECT_EQ(fetchOffensiveIds(), std::vector<int32_t>{11});
+    EXPECT_EQ(emptyAnswers, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/PlayerServices.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/GlobalDataManager.h"
+#include "managers/SaveDataManager.h"
 #include "managers/TimeManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
@@ -38,6 +39,7 @@ protected:
         managers::TimeManager::reset();
         managers::TimeManager::setServerTime(1000000);
         game::Player::reset();
+        managers::SaveDataManager::reset();
         game::Globals::playerID = 42;
         m_Services = std::make_shared<FakePlayerServices>();
         m_PreviousServices = game::PlayerServices::install(m_Services);
@@ -50,6 +52,7 @@ protected:
         game::Player::reset();
         game::PlayerServices::install(std::move(m_PreviousServices));
         game::Globals::playerID = -1;
+        managers::SaveDataManager::reset();
         managers::TimeManager::reset();
         engine::DDLRegistry::reset();
         rt::Config::instance().reset();

@@ -7,12 +7,15 @@
 
 #include "PlayerStandinFixture.h"
 
+#include "engine/DDLBlobLoader.h"
+#include "engine/FastBase64.h"
 #include "engine/IsoVec.h"
 #include "engine/MonsterTag.h"
 #include "engine/Pet.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "managers/SessionServices.h"
+#include "rt/amf/ByteArray.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,56 @@ TEST_F(PlayerLoadStandinTest, ANewPlayerIsSetUpSavedAndLoadedBack) {
     EXPECT_EQ(player->m_Pets[0]->tag()->id, 21);
     EXPECT_EQ(player->m_PlayerSaveData->m_PlayerStatsSaveData->getTotalLogins(), 2);
     EXPECT_EQ(player->planetPos->x, -7);
+}
+
+// A saved root record the client cannot apply (it names a parent nobody
+// knows) while the other records load: the player's real values stay on the
+// server, however the session goes on.
+TEST_F(PlayerLoadStandinTest, ARootRecordThatDoesNotLoadIsNeverOverwritten) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const std::string root = std::to_string(static_cast<int64_t>(player->playerID));
+    ASSERT_TRUE(player->newPetById(21, 1, rt::Value::null(), "", rt::Value::null()));
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    resetClient();
+
+    const auto readRoot = [this, &root] {
+        const std::vector<std::string> stored =
+            column("SELECT data FROM save_records WHERE path = '" + root + "'");
+        return stored.size() == 1 ? engine::DDLBlobLoader::stringToObject(stored[0]) : nullptr;
+    };
+    {
+        rt::ObjectPtr data = readRoot();
+        ASSERT_TRUE(data);
+        data->set("currency", rt::Value(50000));
+        data->set("ddlObjectParent", rt::Value("12345"));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(data));
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        database
+            ->query("UPDATE save_records SET data = ? WHERE path = ?", engine::FastBase64::encode(bytes),
+                    root)
+            .run();
+    }
+
+    auto& session = dynamic_cast<vex::test::RecordingSessionServices&>(managers::SessionServices::get());
+    const size_t alertsBefore = session.alerts.size();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_FALSE(player->m_FirstSession);
+    EXPECT_TRUE(player->m_RootRecordBad);
+    // The session start's retry alert, rather than play on default values.
+    ASSERT_EQ(session.alerts.size(), alertsBefore + 1);
+    EXPECT_EQ(session.alerts.back().message, "lost_connection_info");
+    player->adjustGameVar("currency", 50, "test");
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    const rt::ObjectPtr stored = readRoot();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->get("currency").toInt32(), 50000);
+    EXPECT_EQ(column("SELECT COUNT(*) FROM save_records WHERE path LIKE '" + root + "/pets/%'"),
+              std::vector<std::string>{"1"});
 }
 
 } // namespace

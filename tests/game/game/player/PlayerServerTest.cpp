@@ -305,15 +305,20 @@ TEST_F(PlayerServerTest, APassedVipWindowIsNotRenewedBelowTheThresholds) {
 
 TEST_F(PlayerServerTest, RenameRoundTripAndNamesRefusedBeforeSending) {
     int called = 0;
-    const std::vector<std::string> refused = {"A", "ABCDEFGHIJKLMNOPQ", "Tab\tName", std::string("Nul\0x", 5),
-                                              "Bad\xFF"};
+    const std::vector<std::string> refused = {"A",
+                                              "ABCDEFGHIJKLMNOPQ",
+                                              "Tab\tName",
+                                              std::string("Nul\0x", 5),
+                                              "Bad\xFF",
+                                              "Al\xE2\x80\xAE"
+                                              "Bo"};
     for (const std::string& bad : refused) {
         game::Globals::playerName = "Old";
         main->setPlayerName(bad, [&called] { ++called; });
         EXPECT_EQ(game::Globals::playerName, "Old") << bad;
     }
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(callsOf("errorDialog"), 5);
+    EXPECT_EQ(callsOf("errorDialog"), 6);
 
     // Sixteen characters of two bytes each are within the limit.
     const std::string sixteen = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
