@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/FifoMutex.h"
 #include "standin/ServerOptions.h"
 #include "standin/ServiceRegistry.h"
 
@@ -82,8 +83,8 @@ private:
     std::unique_ptr<TestHooks> m_Hooks;
     std::unique_ptr<CdnEndpoint> m_Cdn;
 
-    // Held while a request touches the storage.
-    std::mutex m_Mutex;
+    // Held while a request touches the storage; requests take it in arrival order.
+    FifoMutex m_Mutex;
     std::unique_ptr<Database> m_Database;
     std::unique_ptr<SessionEndpoint> m_Sessions;
     std::unique_ptr<TransactionEndpoint> m_Transactions;
