@@ -552,6 +552,24 @@ void writeHtmlSeeds() {
               "<textformat leading=\"3\">t</textformat><unknown attr=v>kept</unknown>");
 }
 
+void writeArtClipSeeds() {
+    const std::pair<const char*, const char*> clips[] = {
+        {"badge", R"({"root": "BadgeMC", "symbols": [{"name": "BadgeMC", "frames": 3, "scripts": {"3": "stop"},
+            "items": [{"kind": "shape", "path": "M0 8 a8 8 0 1 0 16 0 a8 8 0 1 0 -16 0 z", "fill": "#C62828"},
+                      {"name": "count", "kind": "text", "keys": [{"frame": 2, "text": "2"}]},
+                      {"name": "inner", "kind": "symbol", "symbol": "DotMC", "mask": "count"}]},
+            {"name": "DotMC", "items": [{"kind": "shape", "path": "M0 0 C1 2 3 4 5 6 Q7 8 9 0 Z"}]}]})"},
+        {"library", R"({"symbols": [{"name": "LoneMC"}]})"},
+    };
+    for (const auto& [name, library] : clips) {
+        auto zip = formats::zip::Zip::create();
+        zip->addFileFromString("library.json", library);
+        rt::ByteArray written;
+        zip->serialize(&written);
+        writeSeed("art_clip", name, written.bytes());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -572,6 +590,7 @@ int main(int argc, char** argv) {
     writeStandinRequestSeeds();
     writeBitmapFontSeeds();
     writeHtmlSeeds();
+    writeArtClipSeeds();
     std::printf("fuzz_seeds: %d seeds in %s\n", s_Written, s_Root.c_str());
     return 0;
 }

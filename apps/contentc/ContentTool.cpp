@@ -1,5 +1,6 @@
 #include "contentc/ContentTool.h"
 
+#include "contentc/ArtCompiler.h"
 #include "contentc/CdnBuilder.h"
 #include "contentc/ContentError.h"
 #include "contentc/DataCompiler.h"
@@ -28,6 +29,8 @@ constexpr const char* kUsage = "usage: contentc data <content> -o <out>\n"
                                "       contentc cdn <content> -o <out>\n"
                                "       contentc reel <library folder> <out.zip>\n"
                                "       contentc reel <folder of libraries> -o <out>\n"
+                               "       contentc art <art folder> -o <out>\n"
+                               "       contentc art <art folder> <library.zip>\n"
                                "       contentc sounds <folder of recipes> -o <out>\n"
                                "       contentc dump <file> [--key K]\n"
                                "       contentc io2blobs <player.json> -o <reply.amf>\n";
@@ -63,7 +66,7 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
             command.operands.push_back(argument);
         }
     }
-    if (command.name == "reel") {
+    if (command.name == "reel" || command.name == "art") {
         // One library to a file, or every library of a folder into a folder.
         const size_t expected = command.outFolder ? 1 : 2;
         return command.operands.size() == expected && !command.key ? std::optional(command) : std::nullopt;
@@ -114,6 +117,11 @@ void execute(const Command& command, std::ostream& output) {
             ReelCompiler::compileAll(operand, *command.outFolder);
         else
             FileIo::writeBytes(command.operands[1], ReelCompiler::compile(operand));
+    } else if (command.name == "art") {
+        if (command.outFolder)
+            ArtCompiler::compileAll(operand, *command.outFolder);
+        else
+            FileIo::writeBytes(command.operands[1], ArtCompiler::compile(operand));
     } else if (command.name == "sounds") {
         SoundCompiler::compileAll(operand, *command.outFolder);
     } else if (command.name == "io2blobs") {

@@ -13,6 +13,9 @@ namespace contentc {
 //   contentc cdn <content> -o <out>      the stand-in server's content-delivery folder
 //   contentc reel <library> <out.zip>    an animation library's archive (ReelCompiler)
 //   contentc reel <folder> -o <out>      every library of the folder, as <out>/<name>.zip
+//   contentc art <folder> -o <out>       the art library <out>/art/library.zip and the
+//                                        loose clips <out>/art/clips/<name>.clip (ArtCompiler)
+//   contentc art <folder> <out.zip>      the art library alone
 //   contentc sounds <folder> -o <out>    every sound recipe of the folder, as the MP3
 //                                        <out>/<its file> (SoundCompiler)
 //   contentc dump <file> [--key K]       a data file (.sno) or table of contents (.amf)

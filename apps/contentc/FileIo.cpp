@@ -2,7 +2,11 @@
 
 #include "contentc/ContentError.h"
 
+#include "formats/zip/Zip.h"
+#include "formats/zip/ZipFile.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/io/AtomicFile.h"
+#include "rt/lang/Date.h"
 
 #include <algorithm>
 #include <fstream>
@@ -74,6 +78,20 @@ std::vector<uint8_t> FileIo::readBytes(const std::filesystem::path& path) {
 void FileIo::writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     if (const rt::FileWriteResult written = rt::writeFileAtomically(path, bytes); !written)
         throw ContentError(written.error);
+}
+
+std::vector<uint8_t> FileIo::zipArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
+                                        bool isDeflated) {
+    auto zip = formats::zip::Zip::create();
+    const auto date = rt::Date::create(rt::Date::utc(2020, 0, 1));
+    for (const auto& [name, bytes] : entries) {
+        rt::ByteArray content(bytes);
+        formats::zip::ZipFilePtr file = zip->addFile(name, &content, isDeflated);
+        file->setDate(date);
+    }
+    rt::ByteArray archive;
+    zip->serialize(&archive);
+    return std::move(archive.bytes());
 }
 
 } // namespace contentc

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ public:
     static std::vector<uint8_t> readBytes(const std::filesystem::path& path);
     // Replaces the file whole (made with its folders when missing).
     static void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+    // A ZIP of the entries in name order, each dated 2020-01-01, so the same
+    // entries always give the same bytes.
+    static std::vector<uint8_t> zipArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
+                                           bool isDeflated = true);
 };
 
 } // namespace contentc

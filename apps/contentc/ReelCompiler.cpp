@@ -9,8 +9,6 @@
 
 #include "formats/digest/MD5.h"
 #include "formats/json/JSON.h"
-#include "formats/zip/Zip.h"
-#include "formats/zip/ZipFile.h"
 #include "reel/mold/AMF.h"
 #include "reel/mold/AtlasMold.h"
 #include "reel/mold/AtlasTextureAlphaMaskMold.h"
@@ -23,7 +21,6 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/PngWriter.h"
-#include "rt/lang/Date.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
@@ -46,9 +43,6 @@ constexpr int kReelMaxFactor = 16;
 constexpr int kReelDefaultAtlasSize = 2048;
 constexpr int kReelDefaultPadding = 2;
 constexpr double kReelMaxPaintReach = 1 << 20;
-// Every entry carries this date (2020-01-01 00:00 UTC), so that archives
-// depend on their sources alone.
-constexpr double kReelEntryYear = 2020;
 
 const std::set<std::string, std::less<>> kReelTopKeys = {
     "frameRate",    "factors", "form",    "atlasFormat", "textureFormat",
@@ -335,18 +329,6 @@ void applyReelEntries(const ReelSource& source, const ReelJson& changes, ReelEnt
     }
 }
 
-std::vector<uint8_t> writeReelZip(const ReelEntries& entries, bool isDeflated) {
-    auto zip = formats::zip::Zip::create();
-    const auto date = rt::Date::create(rt::Date::utc(kReelEntryYear, 0, 1));
-    for (const auto& [name, bytes] : entries) {
-        rt::ByteArray content(bytes);
-        formats::zip::ZipFilePtr file = zip->addFile(name, &content, isDeflated);
-        file->setDate(date);
-    }
-    rt::ByteArray archive;
-    zip->serialize(&archive);
-    return std::move(archive.bytes());
-}
 
 } // namespace
 
@@ -448,7 +430,7 @@ std::vector<uint8_t> ReelCompiler::compile(const std::filesystem::path& sourceFo
     entries.merge(atlases);
     if (archive.contains("entries"))
         applyReelEntries(source, archive["entries"], entries);
-    return writeReelZip(entries, isDeflated);
+    return FileIo::zipArchive(entries, isDeflated);
 }
 
 std::vector<std::string> ReelCompiler::compileAll(const std::filesystem::path& folder,

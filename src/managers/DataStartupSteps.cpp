@@ -1,5 +1,6 @@
 #include "managers/DataStartupSteps.h"
 
+#include "art/ArtLibrary.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "game/Globals.h"
 #include "managers/AssetManager.h"
@@ -35,6 +36,8 @@ void DataStartupSteps::registerSteps() {
     InitManager::registerFunction("UIManager", &UIManager::init, &UIManager::inited, "GlobalDataManager");
     InitManager::registerFunction(SoundManager::kStepName, &SoundManager::init, &SoundManager::inited,
                                   "GlobalDataManager");
+    // The HUD's art, before the first screen.
+    InitManager::registerFunction("ArtLibrary", &art::ArtLibrary::init, &art::ArtLibrary::inited);
     InitManager::registerFunction("DailyNewsManager", &GlobalDataManager::dailyNewsInit,
                                   &GlobalDataManager::dailyNewsInited, kDailyNewsDependency);
 }

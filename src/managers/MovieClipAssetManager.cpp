@@ -1,5 +1,6 @@
 #include "managers/MovieClipAssetManager.h"
 
+#include "art/ArtClipDecoder.h"
 #include "engine/Utils.h"
 #include "managers/AssetManager.h"
 #include "managers/loader/MovieClipAssetCachePair.h"
@@ -12,7 +13,6 @@
 #include "rt/display/Loader.h"
 #include "rt/display/LoaderInfo.h"
 #include "rt/display/MovieClip.h"
-#include "rt/display/PlaceholderClipDecoder.h"
 #include "rt/events/ErrorEvent.h"
 #include "rt/lang/Error.h"
 
@@ -49,9 +49,9 @@ std::string movieClipFailureText(const rt::Event& event) {
 // ---- start-up --------------------------------------------------------------------------------
 
 void MovieClipAssetManager::init() {
-    // Until the game has a clip format of its own, clip files show a placeholder box.
+    // Clip files are art containers; other bytes still show a placeholder box.
     if (!rt::Loader::clipDecoder())
-        rt::Loader::setClipDecoder(std::make_shared<rt::PlaceholderClipDecoder>());
+        rt::Loader::setClipDecoder(std::make_shared<art::ArtClipDecoder>());
 }
 
 void MovieClipAssetManager::reset() {

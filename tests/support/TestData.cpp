@@ -1,5 +1,6 @@
 #include "TestData.h"
 
+#include "support/ArtFixtureFolder.h"
 #include "support/ReelFixtureFolder.h"
 
 #include <cstdlib>
@@ -23,6 +24,15 @@ std::filesystem::path testDataFolder() {
 
 std::filesystem::path reelFixture(std::string_view name) {
     return std::filesystem::path(VEX_REEL_FIXTURE_FOLDER) / (std::string(name) + ".zip");
+}
+
+std::filesystem::path artFixture(std::string_view name) {
+    return std::filesystem::path(VEX_ART_FIXTURE_FOLDER) / (std::string(name) + ".zip");
+}
+
+std::filesystem::path artClipFixture(std::string_view name, std::string_view clip) {
+    return std::filesystem::path(VEX_ART_FIXTURE_FOLDER) / std::string(name) / "art" / "clips" /
+           (std::string(clip) + ".clip");
 }
 
 std::filesystem::path bundledFontFolder() {

@@ -14,6 +14,11 @@ std::filesystem::path testDataFolder();
 // tests/data/reel/<name>/ (the target reel_fixtures makes them).
 std::filesystem::path reelFixture(std::string_view name);
 
+// The art library compiled at build time from tests/data/art/<name>/, and
+// one of its loose clips (the target art_fixtures makes them).
+std::filesystem::path artFixture(std::string_view name);
+std::filesystem::path artClipFixture(std::string_view name, std::string_view clip);
+
 // The bundled fonts (content/fonts beside tests/).
 std::filesystem::path bundledFontFolder();
 

@@ -270,6 +270,7 @@ void MovieClip::goToFrame(int frame, bool isScriptRunNow) {
         previous = child.get();
     }
 
+    frameEntered();
     m_IsScriptPending = static_cast<bool>(target.script);
     if (isScriptRunNow)
         runScript();

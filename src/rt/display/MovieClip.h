@@ -122,6 +122,11 @@ public:
     // Runs the scripts of frames entered by advanceAll or by creation.
     static void runPendingScripts();
 
+protected:
+    // The playhead entered a frame and its children are in place; the
+    // frame's script has not run yet.
+    virtual void frameEntered() {}
+
 private:
     struct TimelineChild {
         std::weak_ptr<DisplayObject> child;

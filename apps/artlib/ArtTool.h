@@ -1,0 +1,33 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace artlib {
+
+// The command line of artlib, for a compiled art library or loose clip:
+//
+//   artlib check <lib>     one summary line: "symbols <n> (<base> <count>, ...);
+//                          declared children <n> (text <t>, clip <c>, symbol <s>);
+//                          binding names <b>; missing <m>"
+//   artlib dump <lib>      "symbol <name> <base>[ <w>x<h>]" per symbol, then
+//                          "  child <name> <kind>" per declared child (kind
+//                          text, clip, shape or the symbol placed)
+//   artlib render <lib> <symbol> [--frame N|--label L] [--scale S] --out <png>
+//                          the symbol on that frame, its bounds scaled, as a PNG
+//   artlib frames <lib> <symbol> (--label L|--frame N) [--stop] --steps K
+//                          after a gotoAndPlay (with --stop a gotoAndStop) on a
+//                          new instance: "<step> <frame>" for step 0 and after
+//                          each of K frames
+//
+// A library that fails its checks prints the fault and exits 1; a usage
+// error exits 2.
+class ArtTool {
+public:
+    ArtTool() = delete;
+
+    static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+};
+
+} // namespace artlib

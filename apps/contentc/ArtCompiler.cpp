@@ -1,0 +1,83 @@
+#include "contentc/ArtCompiler.h"
+
+#include "contentc/ContentError.h"
+#include "contentc/FileIo.h"
+
+#include "art/ArtFormat.h"
+#include "art/SymbolTable.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+
+#include <map>
+#include <set>
+
+namespace contentc {
+
+std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFolder,
+                                          const std::string& root) {
+    if (!std::filesystem::is_directory(sourceFolder))
+        throw ContentError(sourceFolder.generic_string() + ": no such folder");
+    art::LibraryDef library;
+    library.root = root;
+    std::map<std::string, std::vector<uint8_t>> entries;
+    try {
+        for (const std::string& file : FileIo::listFiles(sourceFolder / "symbols")) {
+            if (file.find('/') != std::string::npos || !file.ends_with(".json"))
+                continue;
+            const std::filesystem::path path = sourceFolder / "symbols" / file;
+            const std::vector<uint8_t> bytes = FileIo::readBytes(path);
+            std::vector<art::SymbolDef> symbols = art::ArtFormat::parseSymbolList(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                path.generic_string());
+            for (art::SymbolDef& symbol : symbols)
+                library.symbols.push_back(std::move(symbol));
+        }
+        if (library.symbols.empty())
+            throw ContentError((sourceFolder / "symbols").generic_string() + ": no symbols");
+        art::ArtFormat::checkLibrary(library);
+    } catch (const art::ArtFormatError& error) {
+        throw ContentError(error.what());
+    }
+    for (const art::SymbolDef& symbol : library.symbols) {
+        if (symbol.file.empty())
+            continue;
+        if (!FileIo::isInsideFolder(symbol.file) || symbol.file == art::ArtFormat::kLibraryEntry)
+            throw ContentError(symbol.sourceFile + ": symbol " + symbol.name + ": file \"" + symbol.file +
+                               "\" must be a path inside " + sourceFolder.generic_string());
+        std::vector<uint8_t> bytes = FileIo::readBytes(sourceFolder / symbol.file);
+        if (symbol.base != art::SymbolBase::ByteArray) {
+            const rt::ImageDecoder::Result image = rt::ImageDecoder::decode(bytes);
+            if (!image.ok() || image.bitmap->width() > art::ArtArchive::kMaxBitmapSide ||
+                image.bitmap->height() > art::ArtArchive::kMaxBitmapSide)
+                throw ContentError(symbol.sourceFile + ": symbol " + symbol.name + ": \"" + symbol.file +
+                                   "\" is no image the game can load");
+        }
+        entries[symbol.file] = std::move(bytes);
+    }
+    const std::string description = art::ArtFormat::writeLibrary(library);
+    entries[art::ArtFormat::kLibraryEntry] = std::vector<uint8_t>(description.begin(), description.end());
+    return FileIo::zipArchive(entries);
+}
+
+void ArtCompiler::compileAll(const std::filesystem::path& sourceFolder,
+                             const std::filesystem::path& outFolder) {
+    // Everything is compiled before anything is written, so a fault leaves no half output.
+    std::map<std::filesystem::path, std::vector<uint8_t>> outputs;
+    outputs[outFolder / kLibraryPath] = compile(sourceFolder);
+    const std::filesystem::path clips = sourceFolder / "clips";
+    std::error_code error;
+    if (std::filesystem::is_directory(clips, error)) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(clips)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory() && !name.starts_with("."))
+                names.insert(name);
+        }
+        for (const std::string& name : names)
+            outputs[outFolder / kClipFolder / (name + kClipExtension)] = compile(clips / name, name);
+    }
+    for (const auto& [path, bytes] : outputs)
+        FileIo::writeBytes(path, bytes);
+}
+
+} // namespace contentc

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "art/SymbolDef.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rt {
+class BitmapData;
+}
+
+namespace art {
+
+// The symbols of one or more loaded libraries, by name, with the decoded
+// data of their bitmap and byte-array symbols. Immutable once built: an
+// instance keeps the table it was made from.
+struct SymbolTable {
+    std::unordered_map<std::string, std::shared_ptr<const SymbolDef>> symbols;
+    // Bitmap symbols' pictures, by symbol name.
+    std::unordered_map<std::string, std::shared_ptr<rt::BitmapData>> bitmaps;
+    // Byte-array symbols' data, by symbol name.
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    // A loose clip's root symbol; empty for a library.
+    std::string root;
+
+    // Null when the table has no such symbol.
+    std::shared_ptr<const SymbolDef> find(const std::string& name) const;
+    // This table with `later`'s symbols added; on a shared name `later` wins.
+    std::shared_ptr<SymbolTable> mergedWith(const SymbolTable& later) const;
+};
+
+// Reads a compiled library or loose clip (a ZIP with "library.json" and the
+// files its symbols name). The bytes may come from a server, so entry names
+// must stay inside the archive, sizes and counts are bounded, and nothing
+// in it is run. A fault gives null and its text in `error`.
+class ArtArchive {
+public:
+    static constexpr uint32_t kMaxEntries = 4096;
+    static constexpr uint32_t kMaxEntryBytes = 32u << 20;
+    static constexpr uint64_t kMaxTotalBytes = 64u << 20;
+    static constexpr int kMaxBitmapSide = 4096;
+
+    ArtArchive() = delete;
+
+    // Whether the bytes are a ZIP holding "library.json" (an art container).
+    static bool isArtContainer(std::span<const uint8_t> bytes);
+    static std::shared_ptr<SymbolTable> read(std::span<const uint8_t> bytes, const std::string& source,
+                                             std::string& error);
+};
+
+} // namespace art
