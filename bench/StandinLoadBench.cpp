@@ -4,8 +4,9 @@
 // once, each on its own thread with its own curl transport (the client's
 // HTTP stack, connections kept between requests as the game keeps them):
 // each starts a session and sends save batches, then reads its saves back.
-// Reports the request latencies, failed requests, and whether every save the
-// server acknowledged is present afterwards.
+// Reports the request latencies (the slowest request, and how many waited
+// over 900 ms), failed requests, and whether every save the server
+// acknowledged is present afterwards.
 //
 //   bench_StandinLoadBench [--clients=32] [--batches=25] [--standin=<path>]
 //
@@ -162,6 +163,9 @@ struct Client {
     rt::CurlHttpTransport transport{rt::CurlHttpTransport::Options{}};
 
     std::vector<double> latenciesMs;
+    // The client's slowest request: its number and path.
+    double slowestMs = 0;
+    std::string slowest;
     std::vector<std::string> failures;
     // What the server acknowledged: field path -> key -> value.
     std::map<std::string, std::map<std::string, double>> acknowledged;
@@ -187,7 +191,12 @@ struct Client {
             transport.wait(20);
             transport.poll();
         }
-        latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (ms > slowestMs) {
+            slowestMs = ms;
+            slowest = "request " + std::to_string(latenciesMs.size() + 1) + " (" + path + ")";
+        }
+        latenciesMs.push_back(ms);
         if (!collector->isCompleted || collector->status != 200) {
             failures.push_back(path + ": status " + std::to_string(collector->status) + " " +
                                collector->failure);
@@ -392,12 +401,20 @@ int main(int argc, char** argv) {
             checked += client->checked;
         }
         const double maxMs = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+        const Client* slowestClient = nullptr;
+        for (const auto& client : clients) {
+            if (!slowestClient || client->slowestMs > slowestClient->slowestMs)
+                slowestClient = client.get();
+        }
         const int slow = static_cast<int>(
             std::count_if(latencies.begin(), latencies.end(), [](double ms) { return ms > kLatencyGoalMs; }));
         std::printf("clients %d, requests %zu in %.2f s (%.0f/s)\n", clientCount, latencies.size(), seconds,
                     static_cast<double>(latencies.size()) / seconds);
         std::printf("latency ms: median %.1f, p99 %.1f, max %.1f; over %.0f ms: %d\n",
                     percentile(latencies, 0.5), percentile(latencies, 0.99), maxMs, kLatencyGoalMs, slow);
+        if (slowestClient)
+            std::printf("slowest: client %d, %s, %.1f ms\n", slowestClient->index, slowestClient->slowest.c_str(),
+                        slowestClient->slowestMs);
         std::printf("failed requests: %d\n", failures);
         std::printf("acknowledged saves: %d, missing afterwards: %d\n", checked, missing);
         const bool isMet = maxMs <= kLatencyGoalMs && failures == 0 && missing == 0 && checked > 0;

@@ -45,6 +45,8 @@
 #include "rt/net/FakeHttpTransport.h"
 #include "rt/text/TextField.h"
 #include "standin/FormFields.h"
+#include "standin/ServiceRegistry.h"
+#include "standin/Services.h"
 #include "standin/TransactionEndpoint.h"
 
 #include <cstdio>
@@ -448,6 +450,53 @@ void writeTransactionSeeds() {
     writeSeed("transaction_reply", "empty_result", "#RESULT::##::RESULT#");
 }
 
+// ---- the stand-in's request handling ----------------------------------------------------
+
+// One request of a standin_requests input: [kind][length, little endian][payload].
+std::string requestRecord(uint8_t kind, std::string_view payload) {
+    std::string record;
+    record += static_cast<char>(kind);
+    record += static_cast<char>(payload.size() & 0xFF);
+    record += static_cast<char>((payload.size() >> 8) & 0xFF);
+    record.append(payload.substr(0, 0xFFFF));
+    return record;
+}
+
+std::string amfOf(const rt::Value& value) {
+    rt::ByteArray bytes;
+    bytes.writeObject(value);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.length());
+}
+
+void writeStandinRequestSeeds() {
+    constexpr uint8_t kSession = 0, kPlayerA = 1, kPlayerB = 2, kRawForm = 3;
+    const std::vector<std::string> bodies = clientRequests();
+    for (size_t index = 0; index < bodies.size(); ++index) {
+        const std::string encoded = standin::FormFields::parse(bodies[index]).get("batchDataEncoded2");
+        const rt::ArrayPtr batch = standin::TransactionEndpoint::decodeBatch(encoded);
+        std::string input = requestRecord(kRawForm, bodies[index]);
+        if (batch)
+            input += requestRecord(kPlayerA, amfOf(rt::Value(batch)));
+        writeSeed("standin_requests", "client_" + std::to_string(index), input);
+    }
+    writeSeed("standin_requests", "session_start",
+              requestRecord(kSession, "phpSessionId=&uuids=%5B%22seed-uuid-000000000001%22%5D&appVersion=1.0.0"
+                                      "&device=seed&language=en&projectId=" +
+                                          rt::Config::instance().getString("projectId")));
+    // Every service once, with no parameters and with a few, as either player.
+    standin::ServiceRegistry services;
+    standin::registerAllServices(services);
+    for (const std::string& name : services.names()) {
+        const auto entry = [&](std::initializer_list<rt::Value> params) {
+            return rt::Value(rt::Array::of({rt::Value(rt::Array::of({rt::Value(name), rt::Array::of(params)}))}));
+        };
+        const std::string input = requestRecord(kPlayerA, amfOf(entry({}))) +
+                                  requestRecord(kPlayerB, amfOf(entry({1, "x", rt::Array::of({2})}))) +
+                                  requestRecord(kPlayerA, amfOf(entry({-1, 1e300, objectOf({{"a", 1}})})));
+        writeSeed("standin_requests", "service_" + name, input);
+    }
+}
+
 // ---- bitmap fonts ---------------------------------------------------------------------------------
 
 void writeBitmapFontSeeds() {
@@ -538,6 +587,7 @@ int main(int argc, char** argv) {
     writeBase64Seeds();
     writeSaveBlobSeeds();
     writeTransactionSeeds();
+    writeStandinRequestSeeds();
     writeBitmapFontSeeds();
     writeHtmlSeeds();
     writeArtClipSeeds();

@@ -18,8 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include <sys/socket.h>
 
@@ -30,6 +34,106 @@ namespace {
 constexpr const char* kServerLog = "Server";
 // Big enough for any batch of saves; bounds what one request can make us hold.
 constexpr size_t kMaxRequestBytes = 32 * 1024 * 1024;
+
+// Runs the server's connections. A kept-alive connection holds its worker
+// while it waits for its client's next request, so with a fixed pool one
+// client more than there are workers would wait for some idle connection's
+// time-out. Here a connection that finds no free worker gets a new one (up to
+// a bound); workers beyond the resident ones end once idle for a while.
+class ServerWorkerPool final : public httplib::TaskQueue {
+public:
+    ServerWorkerPool(size_t resident, size_t limit) : m_Resident(resident), m_Limit(limit) {
+        const std::lock_guard lock(m_Mutex);
+        for (size_t i = 0; i < m_Resident; ++i)
+            startWorker(true);
+    }
+    ~ServerWorkerPool() override { shutdown(); }
+
+    void enqueue(std::function<void()> task) override {
+        const std::lock_guard lock(m_Mutex);
+        m_Tasks.push_back(std::move(task));
+        joinFinished();
+        if (m_Tasks.size() > m_Idle && m_Workers.size() < m_Limit)
+            startWorker(false);
+        else
+            m_Wake.notify_one();
+    }
+
+    void shutdown() override {
+        std::vector<std::thread> workers;
+        {
+            const std::lock_guard lock(m_Mutex);
+            m_Stopping = true;
+            workers.swap(m_Workers);
+            m_Finished.clear();
+        }
+        m_Wake.notify_all();
+        for (std::thread& worker : workers) {
+            if (worker.joinable())
+                worker.join();
+        }
+    }
+
+private:
+    // Called with the mutex held.
+    void startWorker(bool resident) {
+        m_Workers.emplace_back([this, resident] { run(resident); });
+    }
+
+    // Called with the mutex held: threads that said they are ending.
+    void joinFinished() {
+        for (std::thread::id id : m_Finished) {
+            for (auto it = m_Workers.begin(); it != m_Workers.end(); ++it) {
+                if (it->get_id() == id) {
+                    it->join();
+                    m_Workers.erase(it);
+                    break;
+                }
+            }
+        }
+        m_Finished.clear();
+    }
+
+    void run(bool resident) {
+        std::unique_lock lock(m_Mutex);
+        while (true) {
+            ++m_Idle;
+            const auto ready = [this] { return m_Stopping || !m_Tasks.empty(); };
+            bool woken = true;
+            if (resident)
+                m_Wake.wait(lock, ready);
+            else
+                woken = m_Wake.wait_for(lock, std::chrono::seconds(kIdleSeconds), ready);
+            --m_Idle;
+            if (m_Tasks.empty()) {
+                if (m_Stopping)
+                    return;
+                if (!woken) {
+                    // Joined by the next enqueue, or by shutdown.
+                    m_Finished.push_back(std::this_thread::get_id());
+                    return;
+                }
+                continue;
+            }
+            std::function<void()> task = std::move(m_Tasks.front());
+            m_Tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    static constexpr int kIdleSeconds = 5;
+    const size_t m_Resident;
+    const size_t m_Limit;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<std::function<void()>> m_Tasks;
+    std::vector<std::thread> m_Workers;
+    std::vector<std::thread::id> m_Finished;
+    size_t m_Idle = 0;
+    bool m_Stopping = false;
+};
 
 void sleepFor(int64_t milliseconds) {
     if (milliseconds > 0)
@@ -127,7 +231,7 @@ int Server::start(int port) {
                                        " and key " + m_Options.tlsKeyPath);
         return -1;
     }
-    http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    http->new_task_queue = [] { return new ServerWorkerPool(kWorkerThreads, kMaxWorkerThreads); };
     // The library listens with a backlog of 5; 32 clients connecting at once
     // overflow it, and each dropped connection attempt waits a second for the
     // kernel's retry. The socket is listened to again with room for a burst.

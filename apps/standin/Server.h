@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/FifoMutex.h"
 #include "standin/ServerOptions.h"
 #include "standin/ServiceRegistry.h"
 
@@ -28,16 +29,19 @@ class TransactionEndpoint;
 //
 // Connections are kept alive between requests, and a kept connection holds
 // its worker while it waits for the next request (at most
-// kKeepAliveSeconds): the pool has a worker for each of kWorkerThreads
-// clients, and the listen backlog holds a burst of connections from all of
-// them, so no connection attempt is dropped and retried a second later.
+// kKeepAliveSeconds): kWorkerThreads workers stay, and a connection that
+// finds none free starts another (up to kMaxWorkerThreads), so a client
+// never waits for another client's idle connection to time out. The listen
+// backlog holds a burst of connections, so no connection attempt is dropped
+// and retried a second later.
 //
 // The checksum start value and the project id are read from rt::Config
 // ("checksumStart", "projectId") when the server is made.
 class Server {
 public:
     static constexpr int kWorkerThreads = 64;
-    static constexpr int kListenBacklog = 2 * kWorkerThreads;
+    static constexpr int kMaxWorkerThreads = 1024;
+    static constexpr int kListenBacklog = 512;
     static constexpr int kKeepAliveSeconds = 1;
     static constexpr int kKeepAliveRequests = 1000;
 
@@ -79,8 +83,8 @@ private:
     std::unique_ptr<TestHooks> m_Hooks;
     std::unique_ptr<CdnEndpoint> m_Cdn;
 
-    // Held while a request touches the storage.
-    std::mutex m_Mutex;
+    // Held while a request touches the storage; requests take it in arrival order.
+    FifoMutex m_Mutex;
     std::unique_ptr<Database> m_Database;
     std::unique_ptr<SessionEndpoint> m_Sessions;
     std::unique_ptr<TransactionEndpoint> m_Transactions;

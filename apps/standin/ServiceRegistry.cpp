@@ -15,6 +15,14 @@ const ServiceRegistry::Handler* ServiceRegistry::find(std::string_view name) con
     return found == m_Handlers.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> ServiceRegistry::names() const {
+    std::vector<std::string> result;
+    result.reserve(m_Handlers.size());
+    for (const auto& entry : m_Handlers)
+        result.push_back(entry.first);
+    return result;
+}
+
 void ServiceRegistry::addSchema(std::string sql) {
     m_Schemas.push_back(std::move(sql));
 }

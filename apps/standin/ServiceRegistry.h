@@ -27,6 +27,8 @@ public:
     // null when no service has the name.
     const Handler* find(std::string_view name) const;
     bool has(std::string_view name) const { return find(name) != nullptr; }
+    // Every name, sorted.
+    std::vector<std::string> names() const;
 
     // SQL run in order when the server starts: the service's tables, written
     // so that running it again on an existing file changes nothing

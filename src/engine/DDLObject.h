@@ -51,9 +51,12 @@ public:
     public:
         Parent(std::nullptr_t) {}
         Parent(NullParentTag) : m_IsNullParent(true) {}
+        // The element list is ruled out first, so that the base-class test,
+        // which needs a complete type, never runs for DDLArray while an
+        // includer has it only declared.
         template <typename T>
-        requires std::is_base_of_v<DDLObject, T> Parent(std::shared_ptr<T> object)
-            : m_Object(std::move(object)) {}
+        requires(!std::is_same_v<std::remove_cv_t<T>, DDLArray>) && std::is_base_of_v<DDLObject, T>
+        Parent(std::shared_ptr<T> object) : m_Object(std::move(object)) {}
         Parent(std::shared_ptr<DDLArray> array) : m_Array(std::move(array)) {}
 
         const std::shared_ptr<DDLObject>& object() const { return m_Object; }

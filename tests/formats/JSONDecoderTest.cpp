@@ -311,6 +311,22 @@ TEST(JSONDecoder, InvalidUtf8InStringsBecomesReplacementCharacters) {
             }
         }
     }
+    // An unknown escape keeps its backslash; the byte it takes along is still
+    // checked as UTF-8.
+    const Case escaped[] = {
+        {"\\\xff", "\\" + fffd},
+        {"\\\xc3\xa9", "\\\xc3\xa9"},
+        {"\\\xe2\x82z", "\\" + fffd + "z"},
+    };
+    for (const Case& c : escaped) {
+        for (bool strict : {true, false}) {
+            SCOPED_TRACE(std::string(strict ? "strict " : "lenient ") + c.raw);
+            rt::Value value = JSON::decode("[\"" + c.raw + "\"]", strict);
+            auto array = value.as<rt::Array>();
+            ASSERT_TRUE(array);
+            EXPECT_EQ(array->at(0).asString(), c.decoded);
+        }
+    }
     formats::json::JSONTokenizer tokenizer("", true);
     EXPECT_EQ(tokenizer.unescapeString("\\t\xed\xbf\xbf"), "\t" + fffd + fffd + fffd);
 }

@@ -174,6 +174,9 @@ JSONToken* JSONTokenizer::readString() {
             hasEscape = true;
             if (end - p < 2)
                 parseError("Unterminated string literal");
+            // The escaped byte is kept as written when the escape is unknown,
+            // so it must pass the UTF-8 check like any other byte.
+            hasNonAscii |= static_cast<unsigned char>(p[1]) >= 0x80;
             p += 2;
             continue;
         }
