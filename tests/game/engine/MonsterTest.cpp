@@ -462,7 +462,7 @@ TEST_F(MonsterTest, SkinsTextsAndArtOptions) {
     EXPECT_TRUE(monster->gender() == Monster::GENDER_MALE || monster->gender() == Monster::GENDER_FEMALE);
     EXPECT_EQ(monster->petNameAndLevel(), monster->getEvolution(0)->m_Name + " [common]");
     const rt::ObjectPtr description = make(11, 25)->describe();
-    EXPECT_EQ(description->get("name").toString(), "monster_11");
+    EXPECT_EQ(description->get("name").toString(), managers::MonsterManager::getTagById(11)->name);
     EXPECT_EQ(description->get("elementName").toString(), "element1");
     EXPECT_EQ(description->get("attack").toNumber(), 100);
     EXPECT_TRUE(description->get("trainingXp").isUndefined());
