@@ -233,14 +233,9 @@ double Pet::xpPercentage() const {
 // ---- training and evolution ----
 
 int32_t Pet::canTrain() const {
-    if (m_InCryo)
-        return kPetStatusInCryo;
-    if (m_InBreeding)
-        return kPetStatusInBreeding;
-    if (m_InIncubation)
-        return kPetStatusInIncubation;
-    if (m_InFusion)
-        return kPetStatusInFusion;
+    // Cryo, breeding, incubation and fusion come first, as for harvesting.
+    if (const int32_t status = canHarvest(); status != kPetStatusOk)
+        return status;
     if (m_Level > 24)
         return kPetStatusMaxLevel;
     if (mustEvolve())
@@ -535,13 +530,7 @@ int32_t Pet::canFreeze() const {
 }
 
 int32_t Pet::canHarvest() const {
-    if (m_InCryo)
-        return kPetStatusInCryo;
-    if (m_InBreeding)
-        return kPetStatusInBreeding;
-    if (m_InIncubation)
-        return kPetStatusInIncubation;
-    return m_InFusion ? kPetStatusInFusion : kPetStatusOk;
+    return m_InCryo ? kPetStatusInCryo : canCrystallize();
 }
 
 int32_t Pet::canCrystallize() const {
