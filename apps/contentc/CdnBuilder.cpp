@@ -49,6 +49,9 @@ void CdnBuilder::build(const std::filesystem::path& contentFolder, const std::fi
             std::error_code error;
             if (!std::filesystem::is_regular_file(source, error))
                 throw ContentError(std::string(kVersionLookupKey) + ": \"" + path + "\" is not in assets/");
+            if (!FileIo::leadsInside(assets, path))
+                throw ContentError(std::string(kVersionLookupKey) + ": \"" + path +
+                                   "\" leads out of the assets folder through a symbolic link");
             FileIo::writeBytes(outFolder / "assets" / versionedFilename(path, version),
                                FileIo::readBytes(source));
         }

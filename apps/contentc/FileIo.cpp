@@ -24,8 +24,11 @@ std::vector<std::string> FileIo::listFiles(const std::filesystem::path& folder) 
                 walk.disable_recursion_pending();
             continue;
         }
+        const std::string relative = walk->path().lexically_relative(folder).generic_string();
+        if (walk->is_symlink() && !leadsInside(folder, relative))
+            throw ContentError(relative + ": a symbolic link out of " + folder.string());
         if (walk->is_regular_file())
-            files.push_back(walk->path().lexically_relative(folder).generic_string());
+            files.push_back(relative);
     }
     if (error)
         throw ContentError("cannot list " + folder.string() + ": " + error.message());
@@ -42,6 +45,20 @@ bool FileIo::isInsideFolder(std::string_view relativePath) {
             return false;
     }
     return true;
+}
+
+bool FileIo::leadsInside(const std::filesystem::path& folder, std::string_view relativePath) {
+    if (!isInsideFolder(relativePath))
+        return false;
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::canonical(folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(folder / relativePath, error);
+    if (error)
+        return false;
+    const std::filesystem::path inside = target.lexically_relative(root);
+    return !inside.empty() && *inside.begin() != "..";
 }
 
 std::vector<uint8_t> FileIo::readBytes(const std::filesystem::path& path) {

@@ -25,6 +25,7 @@
 #include "rt/image/PngWriter.h"
 #include "rt/lang/Date.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,7 @@ using ReelEntries = std::map<std::string, std::vector<uint8_t>>;
 constexpr int kReelMaxFactor = 16;
 constexpr int kReelDefaultAtlasSize = 2048;
 constexpr int kReelDefaultPadding = 2;
+constexpr double kReelMaxPaintReach = 1 << 20;
 // Every entry carries this date (2020-01-01 00:00 UTC), so that archives
 // depend on their sources alone.
 constexpr double kReelEntryYear = 2020;
@@ -91,6 +93,14 @@ public:
         for (const char* each : choices)
             list += (list.empty() ? "\"" : ", \"") + std::string(each) + "\"";
         fail(key, "\"" + value + "\" is none of " + list);
+    }
+    // A number from low to high, checked before it becomes an integer.
+    double bounded(const ReelJson& value, const std::string& key, double low, double high) const {
+        const double result = number(value, key);
+        if (!(result >= low && result <= high))
+            fail(key, "expected a number from " + rt::num::toString(low) + " to " + rt::num::toString(high) +
+                          ", not " + value.dump());
+        return result;
     }
     // [a, b] or [a, b, c, d] of numbers.
     std::vector<double> numbers(const ReelJson& value, const std::string& key, size_t count) const {
@@ -144,6 +154,9 @@ ReelSprite readReelSprite(const ReelSource& source, const std::filesystem::path&
             sprite.image = SpriteImage::fromPng(folder / file);
         } else if (object.contains("size")) {
             const std::vector<double> size = source.numbers(object["size"], key + ".size", 2);
+            for (size_t side = 0; side < size.size(); ++side)
+                source.bounded(object["size"][side], key + ".size[" + std::to_string(side) + "]", 1,
+                               SpriteImage::kMaxSide);
             sprite.image = SpriteImage(static_cast<int>(size[0]), static_cast<int>(size[1]));
             const ReelJson paint = object.value("paint", ReelJson::array());
             if (!paint.is_array())
@@ -157,9 +170,14 @@ ReelSprite readReelSprite(const ReelSource& source, const std::filesystem::path&
                 const bool isEllipse = paint[index].contains("ellipse");
                 if (isEllipse == paint[index].contains("rect"))
                     source.fail(shapeKey, "a shape is either a \"rect\" or an \"ellipse\"");
-                const std::vector<double> box =
-                    source.numbers(paint[index][isEllipse ? "ellipse" : "rect"],
-                                   shapeKey + (isEllipse ? ".ellipse" : ".rect"), 4);
+                const std::string boxKey = shapeKey + (isEllipse ? ".ellipse" : ".rect");
+                const ReelJson& boxSource = paint[index][isEllipse ? "ellipse" : "rect"];
+                const std::vector<double> box = source.numbers(boxSource, boxKey, 4);
+                // Far enough outside any sprite to paint nothing, near enough
+                // that an edge (x + width) stays an int.
+                for (size_t part = 0; part < box.size(); ++part)
+                    source.bounded(boxSource[part], boxKey + "[" + std::to_string(part) + "]",
+                                   -kReelMaxPaintReach, kReelMaxPaintReach);
                 const auto at = [&](size_t part) { return static_cast<int>(box[part]); };
                 if (isEllipse)
                     sprite.image.fillEllipse(at(0), at(1), at(2), at(3), color);
@@ -184,6 +202,8 @@ ReelSprite readReelSprite(const ReelSource& source, const std::filesystem::path&
         sprite.maskQuality = source.number(object["mask"], key + ".mask");
         if (*sprite.maskQuality == 0)
             source.fail(key + ".mask", "a mask quality of 0 makes no mask");
+        if (!(*sprite.maskQuality > 0 && *sprite.maskQuality <= 1))
+            source.fail(key + ".mask", "expected a mask quality above 0 and at most 1, not " + object["mask"].dump());
     }
     return sprite;
 }
@@ -222,6 +242,11 @@ readReelMovies(const ReelSource& source, const ReelJson& movies,
             }
         }
     }
+    reel::mold::LibraryMold graph;
+    graph.m_Movies = result;
+    if (const std::vector<std::string> cycle = graph.findMovieCycle(); !cycle.empty())
+        source.fail("movies." + cycle.front(),
+                    "shows itself through " + reel::mold::LibraryMold::describeCycle(cycle));
     return result;
 }
 

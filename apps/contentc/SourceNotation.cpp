@@ -61,15 +61,24 @@ std::string describe(const Json& source) {
     }
 }
 
-rt::Value numberValue(const Json& source) {
+// Whole numbers beyond this lose digits as a Number.
+constexpr uint64_t kMaxExactWhole = uint64_t(1) << 53;
+
+rt::Value numberValue(const Json& source, const std::string& where) {
     if (source.is_number_unsigned()) {
         const uint64_t number = source.get<uint64_t>();
+        if (number > kMaxExactWhole)
+            fail(where, source.dump() + " is beyond 2^53 and would lose digits");
         if (number <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
             return rt::Value(static_cast<int32_t>(number));
         return rt::Value(static_cast<double>(number));
     }
-    if (source.is_number_integer())
-        return rt::Value::fromInteger(source.get<int64_t>());
+    if (source.is_number_integer()) {
+        const int64_t number = source.get<int64_t>();
+        if (number < -static_cast<int64_t>(kMaxExactWhole))
+            fail(where, source.dump() + " is beyond -2^53 and would lose digits");
+        return rt::Value::fromInteger(number);
+    }
     return rt::Value(source.get<double>());
 }
 
@@ -132,7 +141,7 @@ private:
         case Json::value_t::binary:
             fail(where, "is not JSON");
         default:
-            return numberValue(source);
+            return numberValue(source, where);
         }
     }
 
@@ -502,33 +511,61 @@ private:
 
 Json SourceNotation::parse(std::string_view text, const std::string& name) {
     // Each open object's member names, to refuse one given twice (the parser
-    // would silently keep one of them).
-    std::vector<std::set<std::string>> openObjects;
+    // would silently keep one of them), and where the parser is, to name the
+    // key of a value it cannot take.
+    struct OpenValue {
+        bool isObject = false;
+        std::set<std::string> names;
+        std::string key;
+        size_t items = 0;
+    };
+    std::vector<OpenValue> open;
     std::string duplicate;
+    const auto itemDone = [&open] {
+        if (!open.empty() && !open.back().isObject)
+            ++open.back().items;
+    };
     const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
         case Json::parse_event_t::object_start:
-            openObjects.emplace_back();
+        case Json::parse_event_t::array_start:
+            open.push_back({event == Json::parse_event_t::object_start, {}, {}, 0});
             break;
         case Json::parse_event_t::object_end:
-            if (!openObjects.empty())
-                openObjects.pop_back();
+        case Json::parse_event_t::array_end:
+            if (!open.empty())
+                open.pop_back();
+            itemDone();
             break;
         case Json::parse_event_t::key:
-            if (!openObjects.empty() && !openObjects.back().insert(parsed.get<std::string>()).second &&
-                duplicate.empty())
-                duplicate = parsed.get<std::string>();
+            if (!open.empty()) {
+                open.back().key = parsed.get<std::string>();
+                if (!open.back().names.insert(open.back().key).second && duplicate.empty())
+                    duplicate = open.back().key;
+            }
             break;
-        default:
+        case Json::parse_event_t::value:
+            itemDone();
             break;
         }
         return true;
+    };
+    const auto where = [&open] {
+        std::string path;
+        for (const OpenValue& each : open)
+            path += each.isObject ? (path.empty() ? "" : ".") + each.key : "[" + std::to_string(each.items) + "]";
+        return path.empty() ? std::string("the top") : path;
     };
     Json document;
     try {
         document = Json::parse(text, watch);
     } catch (const Json::parse_error& error) {
         throw ContentError(name + ": malformed JSON: " + error.what());
+    } catch (const Json::out_of_range&) {
+        // The parser refuses a number beyond a double rather than keep infinity.
+        throw ContentError(name + ": " + where() + ": a number too large for a double");
+    } catch (const Json::exception& error) {
+        throw ContentError(name + ": " + where() + ": " + error.what());
     }
     if (!duplicate.empty())
         throw ContentError(name + ": key \"" + duplicate + "\" is given twice");

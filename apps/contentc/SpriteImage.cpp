@@ -12,17 +12,10 @@
 
 namespace contentc {
 
-namespace {
-
-// Sides are capped so that a typing error cannot ask for gigabytes.
-constexpr int kSpriteImageMaxSide = 4096;
-
-} // namespace
-
 SpriteImage::SpriteImage(int width, int height) : m_Width(width), m_Height(height) {
-    if (width < 1 || height < 1 || width > kSpriteImageMaxSide || height > kSpriteImageMaxSide)
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         throw ContentError("a sprite of " + std::to_string(width) + "x" + std::to_string(height) +
-                           " pixels (each side must be 1 to " + std::to_string(kSpriteImageMaxSide) + ")");
+                           " pixels (each side must be 1 to " + std::to_string(kMaxSide) + ")");
     m_Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
 }
 

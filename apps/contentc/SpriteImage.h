@@ -16,6 +16,9 @@ namespace contentc {
 // library's largest scale factor, and scaled down for the smaller ones.
 class SpriteImage {
 public:
+    // The longest side of a sprite, in pixels: a typing error cannot ask for gigabytes.
+    static constexpr int kMaxSide = 4096;
+
     SpriteImage() = default;
     // A transparent image (throws ContentError for a side below 1).
     SpriteImage(int width, int height);

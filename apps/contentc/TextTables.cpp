@@ -3,7 +3,7 @@
 #include "contentc/ContentError.h"
 #include "contentc/SourceNotation.h"
 
-#include "engine/Utils.h"
+#include "managers/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 
@@ -27,10 +27,6 @@ struct DialogTexts {
     std::optional<Texts> body;
     std::vector<Texts> buttons;
 };
-
-bool isTrailingSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
 
 rt::ArrayPtr messageEntry(const Texts& texts) {
     std::vector<rt::Value> items;
@@ -70,11 +66,8 @@ std::string keyOfNewTag(const std::string& tag, std::map<std::string, std::strin
 } // namespace
 
 std::string TextTables::cleanKey(std::string_view tag) {
-    std::string key = engine::Utils::toLowerCase(tag);
-    while (!key.empty() && isTrailingSpace(key.back()))
-        key.pop_back();
-    std::replace(key.begin(), key.end(), ' ', '_');
-    return key;
+    // The client's rule, so that every tag it asks for finds its key.
+    return managers::LocalizationManager::getCleanArrayKey(tag);
 }
 
 TextTables TextTables::read(const std::filesystem::path& folder, const std::string& folderName) {

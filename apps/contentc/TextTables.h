@@ -32,8 +32,9 @@ public:
     // `folderName` is how messages name the folder ("texts").
     static TextTables read(const std::filesystem::path& folder, const std::string& folderName);
 
-    // The key the catalogue files a tag under: lower case, trailing white
-    // space removed, every space replaced by "_".
+    // The key the catalogue files a tag under, by the client's own rule
+    // (LocalizationManager::getCleanArrayKey): lower case, trailing white
+    // space (Unicode's too) removed, every space replaced by "_".
     static std::string cleanKey(std::string_view tag);
 
     const rt::DictionaryPtr& messages() const { return m_Messages; }

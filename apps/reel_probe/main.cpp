@@ -8,8 +8,9 @@
 //   movie walk frames 10 layers 2 fps 30
 //     frame 0: reel.movie.FIRST_FRAME start
 //
-// Sizes and pivots are in points. A load that fails prints its failure text
-// and exits with 1; bad arguments exit with 2.
+// Sizes and pivots are in points. A load that fails, a symbol that cannot be
+// made and a folder print the failure text and exit with 1; bad arguments
+// (a scale that is not a finite positive number) exit with 2.
 
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Image.h"
@@ -33,14 +34,18 @@
 #include "signals/SignalView.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -97,8 +102,10 @@ int main(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument == "--scale" && index + 1 < argc) {
-            scale = std::atof(argv[++index]);
-            if (scale <= 0)
+            const char* text = argv[++index];
+            char* end = nullptr;
+            scale = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !std::isfinite(scale) || scale <= 0)
                 return usage();
         } else if (path.empty() && argument.rfind("--", 0) != 0) {
             path = argument;
@@ -108,6 +115,11 @@ int main(int argc, char** argv) {
     }
     if (path.empty())
         return usage();
+    std::error_code kindError;
+    if (std::filesystem::is_directory(path, kindError)) {
+        std::cout << path << " is a folder, not a library archive\n";
+        return 1;
+    }
     std::ifstream input(path, std::ios::binary);
     if (!input) {
         std::cerr << "reel_probe: cannot read " << path << "\n";
@@ -156,11 +168,17 @@ int main(int argc, char** argv) {
             symbols[name] = false;
         for (const auto& name : library->movieSymbols())
             symbols[name] = true;
-        for (const auto& [name, isMovie] : symbols) {
-            if (isMovie)
-                printMovie(*library, *description, name);
-            else
-                printImage(*library, name);
+        try {
+            for (const auto& [name, isMovie] : symbols) {
+                if (isMovie)
+                    printMovie(*library, *description, name);
+                else
+                    printImage(*library, name);
+            }
+        } catch (const std::exception& error) {
+            // A library can load with a symbol that cannot be made.
+            std::cout << error.what() << "\n";
+            status = 1;
         }
         library->dispose();
     }

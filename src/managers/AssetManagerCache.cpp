@@ -7,6 +7,7 @@
 #include "game/FileIoAne.h"
 #include "game/Globals.h"
 #include "managers/MovieClipAssetManager.h"
+#include "managers/SnoAssetManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
@@ -92,7 +93,7 @@ void AssetManager::assetTocCompleteHandler(rt::Event&) {
         auto bytes = rt::ByteArray::create();
         stream->readBytes(*bytes);
         stream->close();
-        bytes->inflate();
+        SnoAssetManager::inflateCapped(*bytes);
         s_AssetsToc = parseToc(bytes->readObject());
     } catch (const std::exception& error) {
         rt::Log::warning(kAssetManagerCacheLog,
@@ -168,7 +169,7 @@ rt::ByteArrayPtr AssetManager::readFromStash(std::string_view urlStr) {
     } else {
         try {
             if (entry.m_IsCompressed)
-                bytes->inflate();
+                SnoAssetManager::inflateCapped(*bytes);
         } catch (const std::exception& error) {
             failure = std::string("it does not inflate: ") + error.what();
         }

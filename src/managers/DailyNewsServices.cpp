@@ -1,7 +1,15 @@
 #include "managers/DailyNewsServices.h"
 
 #include "managers/LocalizationManager.h"
+#include "managers/MovieClipAssetManager.h"
+#include "managers/loader/LoadArgumentsVO.h"
 #include "rt/app/Log.h"
+#include "rt/display/DisplayObject.h"
+#include "rt/display/MovieClip.h"
+#include "rt/events/Event.h"
+#include "rt/lang/Error.h"
+
+#include <utility>
 
 namespace managers {
 
@@ -36,9 +44,39 @@ std::string DailyNewsServices::msg(std::string_view tag) {
     return LocalizationManager::msg(tag);
 }
 
-void DailyNewsServices::loadBanner(std::string_view url, BannerLoaded, BannerFailed onFailed) {
-    rt::Log::info(kDailyNewsServicesLog, "DailyNewsServices: no image cache to load banner " + std::string(url));
-    onFailed();
+void DailyNewsServices::loadBanner(std::string_view url, BannerLoaded onLoaded, BannerFailed onFailed) {
+    // Exactly one of the callbacks, once, whatever the cache reports. The
+    // placeholder is kept until then: the cache holds its requests weakly.
+    auto isSettled = std::make_shared<bool>(false);
+    auto placeholder = std::make_shared<std::shared_ptr<rt::MovieClip>>();
+    auto fail = [isSettled, placeholder, onFailed] {
+        placeholder->reset();
+        if (std::exchange(*isSettled, true))
+            return;
+        onFailed();
+    };
+    auto args = loader::LoadArgumentsVO::create({}, [fail](rt::Event&) { fail(); },
+                                                loader::LoadArgumentsVO::kPriorityLow);
+    args->m_OnAssetComplete = [isSettled, placeholder, onLoaded, fail](const rt::ObjectPtr& asset,
+                                                                       const std::vector<rt::Value>&) {
+        auto banner = std::dynamic_pointer_cast<rt::DisplayObject>(asset);
+        if (!banner)
+            return fail();
+        placeholder->reset();
+        if (!std::exchange(*isSettled, true))
+            onLoaded(std::move(banner));
+    };
+    try {
+        auto clip = MovieClipAssetManager::load(url, args);
+        if (!clip)
+            return fail();
+        if (!*isSettled)
+            *placeholder = std::move(clip);
+    } catch (const rt::Error& error) {
+        rt::Log::warning(kDailyNewsServicesLog,
+                         "DailyNewsServices: banner " + std::string(url) + " cannot load: " + error.what());
+        fail();
+    }
 }
 
 } // namespace managers

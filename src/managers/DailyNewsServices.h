@@ -16,7 +16,7 @@ namespace managers {
 // What the daily news needs of the localisation catalogue (filing and
 // looking up texts) and of the movie-clip cache (banner images); tests
 // install a recording one. The default files texts in LocalizationManager
-// and, until the movie-clip cache exists, fails every banner at once.
+// and loads banners through the movie-clip cache (MovieClipAssetManager).
 class DailyNewsServices {
 public:
     using BannerLoaded = std::function<void(std::shared_ptr<rt::DisplayObject> banner)>;

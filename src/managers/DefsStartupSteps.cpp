@@ -8,6 +8,7 @@
 #include "game/Settings.h"
 #include "managers/ABTestManager.h"
 #include "managers/CampaignManager.h"
+#include "managers/CatalogueBindings.h"
 #include "managers/ChallengeManager.h"
 #include "managers/ElementManager.h"
 #include "managers/InitManager.h"
@@ -78,6 +79,8 @@ std::span<const DefsStartupSteps::Step> DefsStartupSteps::steps() {
 
 void DefsStartupSteps::registerSteps() {
     RegisterClassAliases::registerClassAliases();
+    // The definitions' lookups answer from the catalogues these steps load.
+    CatalogueBindings::install();
     for (const DefsStartupSteps::Step& step : kDefsStartupSteps) {
         std::vector<std::string> dependencies;
         for (std::string_view dependency : step.dependencies) {

@@ -16,6 +16,7 @@
 #include "rt/lang/Object.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace managers {
 
@@ -154,7 +155,11 @@ void GlobalDataManager::showDataFileFailure() {
 void GlobalDataManager::readByteArray(rt::ByteArray& byteArray) {
     RegisterClassAliases::registerClassAliases();
     const rt::Value table = byteArray.readObject();
-    if (!table.isObject())
+    // The table is a plain object of "Class.field" keys: an array or a record
+    // would answer lookups of its own members.
+    const rt::Object* object = table.isObject() ? table.asObject().get() : nullptr;
+    if (!object || typeid(*object) != typeid(rt::Object) || object->classInfo() ||
+        !object->unknownAlias().empty())
         throw rt::DecodeError("GlobalDataManager: the data file holds " + rt::getQualifiedClassName(table) +
                               ", not a table");
     m_Data = table.asObject();

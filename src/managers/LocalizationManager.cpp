@@ -301,6 +301,7 @@ void LocalizationManager::reset() {
     s_Messages.reset();
     s_Dialogs.reset();
     s_VarTags.clear();
+    s_LastMsgLookups = 0;
 }
 
 void LocalizationManager::ensurePreInited() {
@@ -381,11 +382,18 @@ std::string LocalizationManager::getCleanArrayKey(std::string_view tag) {
 }
 
 std::string LocalizationManager::msg(std::string_view msgName, const rt::Value& options) {
-    return msgAtDepth(msgName, options, 0);
+    MsgBudget budget;
+    std::string text = msgAtDepth(msgName, options, 0, budget);
+    s_LastMsgLookups = budget.lookups;
+    if (budget.isSpent)
+        rt::Log::warning(kLocalizationManagerLog,
+                         "LocalizationManager: \"" + std::string(msgName) +
+                             "\" needs more than its budget of nested tags; the rest stay as written");
+    return text;
 }
 
 std::string LocalizationManager::msgAtDepth(std::string_view msgName, const rt::Value& options,
-                                            int32_t depth) {
+                                            int32_t depth, MsgBudget& budget) {
     if (!s_Inited)
         return preInitMsg(msgName);
     if (msgName.empty())
@@ -406,12 +414,21 @@ std::string LocalizationManager::msgAtDepth(std::string_view msgName, const rt::
 
     // Nested tags, to a bounded depth: beyond it the tokens stay as written.
     size_t from = 0;
-    while (depth < kMaxNestedTagDepth) {
+    while (depth < kMaxNestedTagDepth && !budget.isSpent) {
         const std::optional<TokenSpan> span = scanToken(text, kTagMarker, from);
         if (!span)
             break;
+        if (budget.lookups >= kMsgLookupBudget) {
+            budget.isSpent = true;
+            break;
+        }
+        ++budget.lookups;
         const std::string name(span->name(text));
-        const std::string translation = msgAtDepth(name, rt::Value::null(), depth + 1);
+        const std::string translation = msgAtDepth(name, rt::Value::null(), depth + 1, budget);
+        if (text.size() - (span->end - span->start) + translation.size() > kMsgOutputBudget) {
+            budget.isSpent = true;
+            break;
+        }
         // An empty text or one holding "*" is no translation: the token keeps its marker.
         if (translation.empty() || translation.find('*') != std::string::npos) {
             from = span->start + 1;

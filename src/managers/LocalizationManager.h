@@ -55,6 +55,11 @@ public:
     // Nested tags resolve this many levels deep; deeper "^" tokens stay as
     // they are, so a text that leads back to itself still ends.
     static constexpr int32_t kMaxNestedTagDepth = 8;
+    // The work one msg call may do on nested tags: texts that name each other
+    // several times would otherwise grow exponentially within the depth. Past
+    // either budget the remaining tokens stay as written, with one warning.
+    static constexpr int32_t kMsgLookupBudget = 4096;
+    static constexpr size_t kMsgOutputBudget = 64 * 1024;
     // Added at init with the setting "supportEmail" in every language, for
     // texts that name the support address as "^support_email".
     static constexpr std::string_view kSupportEmailTag = "support_email";
@@ -87,6 +92,8 @@ public:
     // "ignoreFields" (Array), "noValueReplacement", "lowerCase", "upperCase",
     // "upperCaseFirst". Before init: the built-in text, or the tag's clean key.
     static std::string msg(std::string_view msgName, const rt::Value& options = rt::Value::null());
+    // The nested look-ups the last msg call made (tests).
+    static int32_t lastMsgLookups() { return s_LastMsgLookups; }
     // An Array whose properties "header", "body", "button1" and "button2" hold
     // the dialog's texts in the current language (empty when missing); null
     // for an unknown dialog.
@@ -125,7 +132,12 @@ private:
     static bool preInit();
     static void loadVarTags(const rt::Value& variables);
     static std::string preInitMsg(std::string_view msgName);
-    static std::string msgAtDepth(std::string_view msgName, const rt::Value& options, int32_t depth);
+    struct MsgBudget {
+        int32_t lookups = 0;
+        bool isSpent = false;
+    };
+    static std::string msgAtDepth(std::string_view msgName, const rt::Value& options, int32_t depth,
+                                  MsgBudget& budget);
     static rt::ArrayPtr parseMsgObject(const rt::Value& msg);
     static std::string decodeSpecialChars(std::string_view text);
     // The session's own value of a variable, or undefined.
@@ -138,6 +150,7 @@ private:
     static inline rt::DictionaryPtr s_Messages;
     static inline rt::DictionaryPtr s_Dialogs;
     static inline std::vector<vo::LocVarVO> s_VarTags;
+    static inline int32_t s_LastMsgLookups = 0;
 };
 
 } // namespace managers

@@ -575,10 +575,13 @@ bool ModelManager::allLoaded() {
 void ModelManager::dump() {
     for (const ModelPtr& model : s_ModelArray) {
         const int32_t refCount = model->sourceObj ? model->sourceObj->m_RefCount : 0;
-        rt::Log::info(kModelManagerLog,
-                      "dump image:" + engine::Utils::address(rt::Value(model)).toString() +
-                          " sourceObj:" + engine::Utils::address(rt::Value::null()).toString() +
-                          " ref:" + std::to_string(refCount) + " urlStr: " + model->m_UrlStr);
+        // The source by what identifies it (its file and state), not by an address.
+        const std::string source = model->sourceObj ? model->sourceObj->m_UrlStr +
+                                                          (model->sourceObj->m_IsLoaded ? " (loaded)" : " (loading)")
+                                                    : std::string("null");
+        rt::Log::info(kModelManagerLog, "dump image:" + engine::Utils::address(rt::Value(model)).toString() +
+                                            " sourceObj:" + source + " ref:" + std::to_string(refCount) +
+                                            " urlStr: " + model->m_UrlStr);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/TalismanRecipeTag.h"
 #include "engine/TalismanTypeTag.h"
 #include "engine/TileTag.h"
+#include "engine/TournamentRewardTag.h"
 #include "engine/vo/AbilityStageVO.h"
 #include "engine/vo/AbilityUpgradeVO.h"
 #include "engine/vo/BackgroundTagVO.h"
@@ -106,6 +107,7 @@
 #include "managers/vo/TournamentTag.h"
 #include "managers/vo/UIButtonSoundVO.h"
 #include "managers/vo/UIImageAssetVO.h"
+#include "reel/mold/PointRecord.h"
 #include "rt/audio/Sound.h"
 #include "rt/lang/ClassRegistry.h"
 #include "utils/vo/RollDataVO.h"
@@ -283,7 +285,9 @@ constexpr ClassAliasRow kClassAliasRows[] = {
      &engine::BattleBackgroundVO::staticClassInfo},
     {"CampaignManager", "com.vexmoor.managers.vo.CampaignManagerSettingsVO",
      &managers::vo::CampaignManagerSettingsVO::staticClassInfo},
-    {"CampaignManager", "flash.geom.Point", kPending},
+    // The planets' battle positions: registered here, not only when the first
+    // animation library loads, so that they restore as points from the start.
+    {"CampaignManager", "flash.geom.Point", &reel::mold::PointRecord::staticClassInfo},
     // AllianceManager
     {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetLocationTag", kPending},
     {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetTag", kPending},
@@ -357,7 +361,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"ChallengeManager", "com.vexmoor.managers.vo.TournamentOrderTag",
      &managers::vo::TournamentOrderTag::staticClassInfo},
     // MPTournamentManager
-    {"MPTournamentManager", "com.vexmoor.engine.TournamentRewardTag", kPending},
+    {"MPTournamentManager", "com.vexmoor.engine.TournamentRewardTag",
+     &engine::TournamentRewardTag::staticClassInfo},
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRestrictionTag", kPending},
     // PlayerTitleManager
     {"PlayerTitleManager", "com.vexmoor.managers.vo.PlayerTitle",

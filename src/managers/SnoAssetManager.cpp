@@ -4,6 +4,7 @@
 #include "managers/AssetManager.h"
 #include "managers/loader/SnoVO.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/events/IOErrorEvent.h"
 #include "rt/lang/Error.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr std::string_view kSnoAssetManagerLog = "SnoAssetManager";
 // The runtime's id of a stream that cannot be read or decoded.
 constexpr int kStreamErrorId = 2032;
+constexpr std::string_view kMaxDataFileBytesSetting = "maxDataFileBytes";
 
 } // namespace
 
@@ -68,6 +70,19 @@ int32_t SnoAssetManager::loadSimple(std::string_view urlStr, LoadArgumentsVO::On
     return load(urlStr, std::move(args));
 }
 
+size_t SnoAssetManager::maxDataFileBytes() {
+    rt::Config& config = rt::Config::instance();
+    config.define(std::string(kMaxDataFileBytesSetting), kDefaultMaxDataFileBytes);
+    return config.getUint(std::string(kMaxDataFileBytesSetting));
+}
+
+void SnoAssetManager::inflateCapped(rt::ByteArray& bytes) {
+    if (bytes.length() > 0)
+        bytes.bytes() = rt::ByteArray::uncompressBytes(bytes.data(), bytes.length(),
+                                                       rt::CompressionAlgorithm::Deflate, maxDataFileBytes());
+    bytes.setPosition(0);
+}
+
 void SnoAssetManager::decrypt(rt::ByteArray& bytes) {
     if (!s_SnoObject)
         throw rt::Error("SnoAssetManager: a .sno file arrived before the scrambling parameters were read");
@@ -80,7 +95,7 @@ void SnoAssetManager::snoAssetStage0LoadComplete(const rt::ByteArrayPtr& bytes, 
                                                  const LoadArgumentsPtr& args) {
     try {
         decrypt(*bytes);
-        bytes->inflate();
+        inflateCapped(*bytes);
     } catch (const rt::Error& error) {
         return fail(urlStr, args, std::string("does not unpack: ") + error.what());
     }

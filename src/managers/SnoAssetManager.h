@@ -26,7 +26,9 @@ class SnoVO;
 //
 // A file that does not inflate, or whose value the caller's completion cannot
 // decode (it throws rt::DecodeError or rt::EOFError), reaches the caller's
-// m_OnError with an "ioError" event, as a failed fetch does.
+// m_OnError with an "ioError" event, as a failed fetch does. So does one that
+// inflates past the setting "maxDataFileBytes" (kDefaultMaxDataFileBytes):
+// files come from a content server, and a small one may inflate to gigabytes.
 //
 // All members are static; everything runs on the main thread.
 class SnoAssetManager {
@@ -52,6 +54,13 @@ public:
     // The same with a bare completion and its extra parameters; failures reach nobody.
     static int32_t loadSimple(std::string_view urlStr, loader::LoadArgumentsVO::OnComplete onComplete,
                               std::vector<rt::Value> params = {});
+    // The most bytes a data file, patch, level file or stash entry may
+    // inflate to: the setting "maxDataFileBytes".
+    static constexpr uint32_t kDefaultMaxDataFileBytes = 64u << 20;
+    static size_t maxDataFileBytes();
+    // Inflates raw DEFLATE bytes in place under that cap; throws rt::Error
+    // past it or for bytes that do not inflate.
+    static void inflateCapped(rt::ByteArray& bytes);
     // Scrambles or unscrambles the bytes in place from the current position;
     // leaves the position at 0. Throws rt::Error before init.
     static void decrypt(rt::ByteArray& bytes);

@@ -336,7 +336,7 @@ SoundManager::ChannelObjPtr SoundManager::playSoundObj(const SoundObjPtr& sound,
     if (fadeInMs >= 1 && !isKindMuted(tag.m_Type)) {
         const double baseVolume = channel->soundTransform().volume;
         soundManagerSetVolume(*channel, 0);
-        addFader(kFadeDirectionIn, channel, fadeInMs, baseVolume, tag.m_Name);
+        addFader(kFadeDirectionIn, channel, fadeInMs, baseVolume, tag.m_Name, tag.m_Type);
     }
 
     entry->soundObj = sound;
@@ -392,8 +392,10 @@ void SoundManager::stopChannel(const rt::Value& target, bool remove) {
         return;
     }
     if (channel) {
+        const std::shared_ptr<vo::SoundTagVO> tag = entry ? soundManagerTagOf(entry->soundObj) : nullptr;
         addFader(kFadeDirectionOut, channel, kFadeOutMilliseconds, channel->soundTransform().volume,
-                 entry ? soundManagerNameOf(entry->soundObj) : std::string());
+                 entry ? soundManagerNameOf(entry->soundObj) : std::string(),
+                 tag ? tag->m_Type : vo::SoundChannelFaderVO::kAudioTypeUnknown);
         channel->removeEventListener(rt::SoundChannel::kSoundComplete, soundManagerCompleteListener());
     }
     if (entry && ((entry->soundObj && entry->soundObj->destroyOnComplete) || entry->destroyOnComplete)) {
@@ -509,13 +511,17 @@ void SoundManager::updateSoundTransform(double volume, uint32_t audioType) {
         entry->channel->setSoundTransform(rt::SoundTransform(channelVolume, 0));
     }
     if (clamped == 0) {
+        // Only this kind's faders go (and those of unknown kind): muting the
+        // effects must not leave the music stuck part-way through its fade.
         // A fading-out channel has left the list, so nothing above silenced
         // it: it stops now rather than sound on with no fader to end it.
-        for (const vo::SoundChannelFaderVO& fader : s_SoundChannelFaders) {
+        std::erase_if(s_SoundChannelFaders, [audioType](const vo::SoundChannelFaderVO& fader) {
+            if (fader.m_AudioType != audioType && fader.m_AudioType != vo::SoundChannelFaderVO::kAudioTypeUnknown)
+                return false;
             if (fader.m_Direction == kFadeDirectionOut && fader.m_Channel)
                 fader.m_Channel->stop();
-        }
-        s_SoundChannelFaders.clear();
+            return true;
+        });
     }
 }
 
@@ -579,7 +585,7 @@ void SoundManager::update() {
 }
 
 void SoundManager::addFader(uint32_t direction, const std::shared_ptr<rt::SoundChannel>& channel,
-                            int32_t lengthMs, double baseVolume, std::string debugName) {
+                            int32_t lengthMs, double baseVolume, std::string debugName, uint32_t audioType) {
     vo::SoundChannelFaderVO fader;
     fader.m_Direction = direction;
     fader.m_EndTime = rt::getTimer() + lengthMs;
@@ -587,6 +593,7 @@ void SoundManager::addFader(uint32_t direction, const std::shared_ptr<rt::SoundC
     fader.m_Channel = channel;
     fader.m_BaseVolume = baseVolume;
     fader.m_InverseDurationMs = 1.0 / lengthMs;
+    fader.m_AudioType = audioType;
     s_SoundChannelFaders.push_back(std::move(fader));
 }
 

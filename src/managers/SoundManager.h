@@ -173,7 +173,7 @@ private:
     static void onSoundFileLoaded(const std::shared_ptr<rt::ByteArray>& bytes,
                                   const std::vector<rt::Value>& params);
     static void addFader(uint32_t direction, const std::shared_ptr<rt::SoundChannel>& channel,
-                         int32_t lengthMs, double baseVolume, std::string debugName);
+                         int32_t lengthMs, double baseVolume, std::string debugName, uint32_t audioType);
     static bool isKindMuted(uint32_t audioType);
 
     static inline bool s_Inited = false;

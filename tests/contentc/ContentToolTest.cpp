@@ -133,6 +133,10 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
         {{{"data/a.json", R"({"A.b": {"x": 1, "x": 2}})"}}, {"data/a.json", "\"x\" is given twice"}},
         {{{"data/a.json", R"({"A.b": 1})"}, {"data/b.json", R"({"A.b": 2})"}},
          {"data/b.json", "\"A.b\" is given again (first in data/a.json)"}},
+        {{{"data/a.json", R"({"A.b": 1e400})"}}, {"data/a.json: A.b", "too large for a double"}},
+        {{{"data/a.json", R"({"A.b": {"c": [1, 2, -1e999]}})"}}, {"data/a.json: A.b.c[2]", "too large"}},
+        {{{"data/a.json", R"({"A.b": 9007199254740993})"}}, {"data/a.json: A.b", "would lose digits"}},
+        {{{"data/a.json", R"({"A.b": [-9007199254740993]})"}}, {"data/a.json: A.b[0]", "would lose digits"}},
         {{{"data/a.json", R"({"Settings": 1})"}}, {"data/a.json", "\"Settings\" is not \"Class.field\""}},
         {{{"data/a.json", R"({"A.b.c": 1})"}}, {"data/a.json", "\"A.b.c\" is not \"Class.field\""}},
         {{{"data/a.json", R"([1, 2])"}}, {"data/a.json", "\"Class.field\""}},
@@ -166,6 +170,9 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
         {{{"texts/xx.json", R"({"messages": {}})"}}, {"texts/xx.json", "not a language"}},
         {{{"texts/en.json", R"({"messages": {"Lost Connection": "a", "lost_connection ": "b"}})"}},
          {"texts/en.json", "has the same key \"lost_connection\""}},
+        // Keys are cleaned by the client's rule: a trailing no-break space goes too.
+        {{{"texts/en.json", "{\"messages\": {\"a\": \"x\", \"A\xc2\xa0\": \"y\"}}"}},
+         {"texts/en.json", "has the same key \"a\""}},
         {{{"texts/en.json", R"({"messages": {"a": 1}})"}},
          {"texts/en.json: message \"a\"", "must be a text"}},
         {{{"texts/en.json", R"({"dialogs": {"d": {"title": "x"}}})"}},
@@ -313,7 +320,9 @@ TEST_F(ContentToolTest, CdnRefusesAVersionedFileItLacksAndNewsWithoutPanels) {
                R"({"FilenameTagVO.filenameVersionLookup": {"$dictionary": {"../x.png": 2000000}}})",
                "leaves the assets folder"},
           Case{"data/a.json", R"({"FilenameTagVO.filenameVersionLookup": [1]})", "must be a $dictionary"},
-          Case{"news/fancyDailyNews.json", R"({"panel": []})", "\"panels\""}}) {
+          Case{"news/fancyDailyNews.json", R"({"panel": []})", "\"panels\""},
+          Case{"news/fancyDailyNews.json", R"({"panels": [{"imageWidth": 1e400}]})",
+               "news/fancyDailyNews.json: panels[0].imageWidth: a number too large for a double"}}) {
         const vex::test::TempDir content;
         content.write(test.path, test.text);
         const vex::test::TempDir out;
@@ -321,6 +330,33 @@ TEST_F(ContentToolTest, CdnRefusesAVersionedFileItLacksAndNewsWithoutPanels) {
         EXPECT_EQ(result.status, 1);
         EXPECT_THAT(result.errors, HasSubstr(test.expected));
     }
+}
+
+TEST_F(ContentToolTest, StashAndCdnRefuseASymbolicLinkOutOfTheSourceFolder) {
+    const vex::test::TempDir outside;
+    outside.write("secret.txt", "not content");
+    const vex::test::TempDir content;
+    content.write("assets/ui/inner.png", "inner");
+    std::filesystem::create_symlink(content.path() / "assets/ui/inner.png", content.path() / "assets/ui/alias.png");
+    const vex::test::TempDir out;
+    // A link that stays inside is followed.
+    ASSERT_EQ(run({"stash", (content.path() / "assets").string(), "-o", out.path().string()}).status, 0);
+    EXPECT_TRUE(Stash::readToc(FileIo::readBytes(out.path() / Stash::kTocFile)).contains("ui/alias.png"));
+
+    std::filesystem::create_symlink(outside.path() / "secret.txt", content.path() / "assets/ui/leak.png");
+    for (const std::string command : {"stash", "cdn"}) {
+        const std::filesystem::path source = command == "stash" ? content.path() / "assets" : content.path();
+        const RunResult result = run({command, source.string(), "-o", out.path().string()});
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_THAT(result.errors, HasSubstr("ui/leak.png: a symbolic link out of")) << command;
+    }
+    std::filesystem::remove(content.path() / "assets/ui/leak.png");
+    std::filesystem::create_directory_symlink(outside.path(), content.path() / "assets/elsewhere");
+    content.write("data/a.json", R"({"FilenameTagVO.filenameVersionLookup": {"$dictionary": {"elsewhere/secret.txt": 2000000}}})");
+    const RunResult result = run({"cdn", content.path().string(), "-o", out.path().string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.errors, HasSubstr("elsewhere"));
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "assets/elsewhere/secret_2000000.txt"));
 }
 
 TEST(CdnBuilder, PutsTheVersionBeforeTheFirstDot) {

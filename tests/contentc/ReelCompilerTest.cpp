@@ -258,6 +258,24 @@ TEST(ReelCompiler, FaultsNameTheFileAndTheKey) {
         {R"({"frameRate": 30, "archive": {"entries": {"nothing": null}}})",
          "library.json: archive.entries.nothing: there is no entry"},
         {R"({"frameRate": 30, "fps": 30})", "library.json: fps: unknown key"},
+        {R"({"frameRate": 30, "movies": [{"id": "loop", "layers": [{"name": "l", "keyframes": [
+            {"index": 0, "duration": 2, "ref": "loop"}]}]}]})",
+         "library.json: movies.loop: shows itself through loop -> loop"},
+        {R"({"frameRate": 30, "movies": [
+            {"id": "a", "layers": [{"name": "l", "keyframes": [{"index": 0, "duration": 1, "ref": "b"}]}]},
+            {"id": "b", "layers": [{"name": "l", "keyframes": [{"index": 0, "duration": 1},
+                                                               {"index": 1, "duration": 1, "ref": "a"}]}]}]})",
+         "library.json: movies.a: shows itself through a -> b -> a"},
+        // Numbers that cannot become integers are refused before they are converted.
+        {R"({"frameRate": 30, "sprites": {"a": {"size": [1e20, 1]}}})",
+         "library.json: sprites.a.size[0]: expected a number from 1 to 4096"},
+        {R"({"frameRate": 30, "sprites": {"a": {"size": [4, 4], "paint": [
+            {"rect": [2147483000, 0, 2147483000, 4], "color": "ffffff"}]}}})",
+         "library.json: sprites.a.paint[0].rect[0]: expected a number from"},
+        {R"({"frameRate": 30, "sprites": {"a": {"size": [4, 4], "mask": 1.5}}})",
+         "library.json: sprites.a.mask: expected a mask quality above 0 and at most 1"},
+        {R"({"frameRate": 30, "sprites": {"a": {"size": [4, 4], "mask": -0.5}}})",
+         "library.json: sprites.a.mask: expected a mask quality"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.source);

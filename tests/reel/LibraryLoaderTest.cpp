@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -60,6 +63,21 @@ LoaderEntries walkEntries() {
             {"walk.png", pngOf(32, 32)},
             {"walk@2x.png", pngOf(64, 64)},
             {"readme.txt", bytesOfText("hello")}};
+}
+
+// Runs `body` on a thread with a stack of `bytes` and waits for it.
+void runWithStack(size_t bytes, const std::function<void()>& body) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto run = [](void* task) -> void* {
+        (*static_cast<const std::function<void()>*>(task))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
 }
 
 LoaderEntries loaderWithout(LoaderEntries entries, const std::string& name) {
@@ -141,6 +159,18 @@ TEST_F(LibraryLoaderTest, FailuresCarryTheirTexts) {
     truncated.resize(truncated.size() / 2);
     const std::string outside = libraryJson(
         R"([{"scaleFactor":1,"atlases":[{"file":"walk.png","textures":[{"symbol":"img","rect":[16,0,32,32],"origin":[0,0]}]}]}])");
+    const std::string zeroSize = libraryJson(
+        R"([{"scaleFactor":1,"atlases":[{"file":"walk.png","textures":[{"symbol":"img","rect":[0,0,0,0],"origin":[0,0]}]}]}])");
+    // A movie that shows itself, directly or through another; the chain is named.
+    const auto cycleJson = [](const std::string& movies) {
+        return R"({"frameRate":30,"md5":"0","movies":)" + movies + R"(,"textureGroups":[]})";
+    };
+    const auto showing = [](const std::string& id, const std::string& ref) {
+        return R"({"id":")" + id + R"(","layers":[{"name":"l","keyframes":[{"index":0,"duration":2,"ref":")" + ref +
+               R"("}]}]})";
+    };
+    const std::string selfLoop = cycleJson("[" + showing("loop", "loop") + "]");
+    const std::string twoLoop = cycleJson("[" + showing("a", "b") + "," + showing("b", "a") + "]");
     struct Case {
         const char* what;
         std::shared_ptr<rt::ByteArray> archive;
@@ -161,6 +191,12 @@ TEST_F(LibraryLoaderTest, FailuresCarryTheirTexts) {
          "Expected an atlas 'walk', but it wasn't in the zip"},
         {"rect outside its atlas", zipOf(loaderWith(walk, "library.json", bytesOfText(outside))),
          "Texture 'img' lies outside its atlas 'walk'"},
+        {"zero-size rect", zipOf(loaderWith(walk, "library.json", bytesOfText(zeroSize))),
+         "Texture 'img' has no size"},
+        {"movie showing itself", zipOf(loaderWith(walk, "library.json", bytesOfText(selfLoop))),
+         "Movie 'loop' shows itself through loop -> loop"},
+        {"movies showing each other", zipOf(loaderWith(walk, "library.json", bytesOfText(twoLoop))),
+         "Movie 'a' shows itself through a -> b -> a"},
         {"missing key", zipOf(loaderWith(walk, "library.json", bytesOfText(R"({"frameRate":30})"))),
          "Required field 'md5' not present in"},
         {"not a zip", rt::ByteArray::create(bytesOfText("hello world!")), "Unknown record signature: 0x"},
@@ -226,6 +262,34 @@ TEST_F(LibraryLoaderTest, LoadWithoutAtlasesCompletesWithItsMovies) {
         EXPECT_EQ(library->movieSymbols(), (std::vector<std::string>{"blank"}));
         EXPECT_TRUE(library->imageSymbols().empty());
     }
+}
+
+TEST_F(LibraryLoaderTest, ChainOfThousandsOfNestedMoviesLoadsAndIsMade) {
+    constexpr int kDepth = 3000;
+    std::string movies = "[";
+    for (int level = 0; level < kDepth; ++level) {
+        const std::string ref = level + 1 < kDepth ? R"(,"ref":"m)" + std::to_string(level + 1) + "\"" : "";
+        movies += (level > 0 ? "," : "") + std::string(R"({"id":"m)") + std::to_string(level) +
+                  R"(","layers":[{"name":"l","keyframes":[{"index":0,"duration":1)" + ref + "}]}]}";
+    }
+    movies += "]";
+    const std::string json = R"({"frameRate":30,"md5":"0","movies":)" + movies + R"(,"textureGroups":[]})";
+    auto library = loaded({{"library.json", bytesOfText(json)}, {"version", bytesOfText("2")}});
+    ASSERT_NE(library, nullptr);
+    // Making a nested movie recurses once per level. The sanitizers make each
+    // frame several times larger than in the application, so the chain is
+    // made (and dropped) on a thread with room for that.
+    int depth = 0;
+    runWithStack(size_t(256) << 20, [&] {
+        auto movie = library->createMovie("m0");
+        depth = 1;
+        for (auto* inner = movie.get(); inner->numChildren() > 0; ++depth) {
+            inner = dynamic_cast<reel::display::Movie*>(inner->getChildAt(0).get());
+            if (!inner)
+                break;
+        }
+    });
+    EXPECT_EQ(depth, kDepth);
 }
 
 TEST_F(LibraryLoaderTest, AtfDeclaredForPngAtlasesStillDecodesThem) {

@@ -1,8 +1,13 @@
-# Runs reel_probe on ARCHIVE and expects exit code 1 and a failure text.
-execute_process(COMMAND ${PROBE} ${ARCHIVE} RESULT_VARIABLE status OUTPUT_VARIABLE output)
-if(NOT status EQUAL 1)
-  message(FATAL_ERROR "reel_probe exited with ${status}, expected 1")
+# Runs reel_probe on ARCHIVE (with ARGS, separated by commas) and expects exit code STATUS
+# (1 by default) and an output that EXPECTED (a regular expression) matches.
+if(NOT DEFINED STATUS)
+  set(STATUS 1)
 endif()
-if(NOT output STREQUAL "Expected an atlas 'atlas0', but it wasn't in the zip\n")
+string(REPLACE "," ";" ARGS "${ARGS}")
+execute_process(COMMAND ${PROBE} ${ARCHIVE} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL STATUS)
+  message(FATAL_ERROR "reel_probe exited with ${status}, expected ${STATUS}: ${output}${errors}")
+endif()
+if(NOT output MATCHES "${EXPECTED}")
   message(FATAL_ERROR "unexpected output: ${output}")
 endif()

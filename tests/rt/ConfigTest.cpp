@@ -124,6 +124,23 @@ TEST(Config, MalformedSettingsFileIsAClearError) {
     }
 }
 
+TEST(Config, ScramblingThatCannotWorkIsRefusedWhenTheSettingsLoad) {
+    struct Case {
+        const char* flag;
+        const char* expected;
+    };
+    for (const Case& test : {Case{"--scrambleRun=0", "scrambleRun must be a whole number of at least 1, not \"0\""},
+                             Case{"--scrambleRun=-5", "scrambleRun"}, Case{"--scrambleRun=2.5", "scrambleRun"},
+                             Case{"--scrambleGap=-1", "scrambleGap must be a whole number of at least 0"}}) {
+        Config config;
+        const Config::LoadResult result = loadWith(config, {test.flag});
+        EXPECT_FALSE(result) << test.flag;
+        EXPECT_NE(result.error.find(test.expected), std::string::npos) << result.error;
+    }
+    Config config;
+    EXPECT_TRUE(loadWith(config, {"--scrambleRun=1", "--scrambleGap=0"}));
+}
+
 TEST(Config, FlagsAndUnknownKeysAreKept) {
     ScopedEnvironment noConfig("VEX_CONFIG", nullptr);
     Config config;

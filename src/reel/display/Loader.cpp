@@ -30,6 +30,7 @@
 #include "rt/events/Event.h"
 #include "rt/image/BitmapData.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 #include "rt/net/URLRequest.h"
 #include "signals/Connection.h"
 #include "signals/Signal.h"
@@ -61,12 +62,6 @@ rt::Value loaderEntryPayload(const std::string& name, const std::shared_ptr<rt::
     payload->set("name", name);
     payload->set("bytes", rt::Value(bytes));
     return rt::Value(payload);
-}
-
-int32_t loaderScaleFactorAsInt(double scaleFactor) {
-    if (!std::isfinite(scaleFactor) || std::abs(scaleFactor) >= 2147483648.0)
-        return 0;
-    return static_cast<int32_t>(scaleFactor);
 }
 
 } // namespace
@@ -198,7 +193,7 @@ void Loader::onZipLoadingComplete(rt::Event&) {
     }));
 
     std::shared_ptr<mold::TextureGroupMold> group =
-        m_Lib->bestTextureGroupForScaleFactor(loaderScaleFactorAsInt(m_ScaleFactor));
+        m_Lib->bestTextureGroupForScaleFactor(rt::num::toInt32(m_ScaleFactor));
     if (!group || group->m_Atlases.empty()) {
         // Nothing to upload: the library is made of its movies alone.
         finaliseTextureUploads();
@@ -314,6 +309,9 @@ void Loader::baseTextureLoaded(const gpu2d::textures::TexturePtr& texture, const
               pixels.right() <= atlasWidth && pixels.bottom() <= atlasHeight))
             throw rt::Error("Texture '" + textureMold->m_Symbol + "' lies outside its atlas '" +
                             atlas.m_File + "'");
+        // An empty region would fail only when the image is made.
+        if (!(pixels.width > 0 && pixels.height > 0))
+            throw rt::Error("Texture '" + textureMold->m_Symbol + "' has no size");
         rt::Rectangle bounds = pixels;
         rt::Point origin = textureMold->m_Origin;
         if (scale != 1) {
@@ -336,6 +334,10 @@ void Loader::finaliseTextureUploads() {
 }
 
 void Loader::onPngLoadingComplete() {
+    // A movie that shows itself would build itself without end when made.
+    if (const std::vector<std::string> cycle = m_Lib->findMovieCycle(); !cycle.empty())
+        throw rt::Error("Movie '" + cycle.front() + "' shows itself through " +
+                        mold::LibraryMold::describeCycle(cycle));
     CreatorFactory& factory = *m_LibLoader->creatorFactory();
     for (const auto& movie : m_Lib->m_Movies) {
         movie->fillLabels();

@@ -7,6 +7,7 @@
 #include "reel/mold/LayerMold.h"
 #include "reel/mold/MovieMold.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 #include "signals/Signal.h"
 
 #include <algorithm>
@@ -15,21 +16,6 @@
 #include <utility>
 
 namespace reel::display {
-
-namespace {
-
-// Truncates toward zero into 32 bits; what cannot be a frame becomes 0.
-int32_t truncateMovieFrame(double value) {
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int32_t>(value);
-}
-
-} // namespace
 
 // ---- construction ----
 
@@ -156,11 +142,11 @@ void Movie::advanceTime(double dt) {
         if (m_PlayTime >= m_Duration)
             m_PlayTime = std::fmod(m_PlayTime, m_Duration);
         // Clamped: rounding may land one past the last frame.
-        int32_t newFrame = std::clamp(truncateMovieFrame(m_PlayTime * m_FrameRate), 0, m_NumFrames - 1);
+        int32_t newFrame = std::clamp(rt::num::toIntClamped(m_PlayTime * m_FrameRate), 0, m_NumFrames - 1);
         if (m_StopFrame != kNoFrame) {
             const int32_t framesRemaining =
                 m_Frame <= m_StopFrame ? m_StopFrame - m_Frame : m_NumFrames - m_Frame + m_StopFrame;
-            const int32_t framesElapsed = truncateMovieFrame(unwrappedPlayTime * m_FrameRate) - m_Frame;
+            const int32_t framesElapsed = rt::num::toIntClamped(unwrappedPlayTime * m_FrameRate) - m_Frame;
             if (framesElapsed >= framesRemaining) {
                 m_State = kStopped;
                 newFrame = m_StopFrame;

@@ -1,5 +1,7 @@
 #include "reel/mold/LibraryMold.h"
 
+#include "reel/mold/KeyframeMold.h"
+#include "reel/mold/LayerMold.h"
 #include "reel/mold/MoldValues.h"
 #include "reel/mold/MovieMold.h"
 #include "reel/mold/Require.h"
@@ -7,6 +9,7 @@
 #include "rt/lang/Array.h"
 
 #include <algorithm>
+#include <map>
 
 namespace reel::mold {
 
@@ -27,6 +30,68 @@ RT_DEFINE_CLASS(LibraryMold, "reel.mold", rt::Object, [](rt::ClassBuilder<Librar
                     detail::moldsFromValue<TextureGroupMold>(value, "LibraryMold", "textureGroups");
             });
 })
+
+// ---- the movies' graph ----------------------------------------------------------------------
+
+std::vector<std::string> LibraryMold::findMovieCycle() const {
+    std::map<std::string_view, const MovieMold*> movies;
+    for (const auto& movie : m_Movies)
+        movies.emplace(movie->m_Id, movie.get());
+    // What each movie shows that is a movie, in keyframe order.
+    auto shownMovies = [&movies](const MovieMold& movie) {
+        std::vector<const MovieMold*> shown;
+        for (const auto& layer : movie.m_Layers)
+            for (const auto& keyframe : layer->m_Keyframes)
+                if (keyframe->m_Ref)
+                    if (auto found = movies.find(*keyframe->m_Ref); found != movies.end())
+                        shown.push_back(found->second);
+        return shown;
+    };
+    enum class Mark { Open, Done };
+    std::map<const MovieMold*, Mark> marks;
+    struct Step {
+        const MovieMold* movie;
+        std::vector<const MovieMold*> shown;
+        size_t next = 0;
+    };
+    for (const auto& root : m_Movies) {
+        if (marks.contains(root.get()))
+            continue;
+        std::vector<Step> path;
+        path.push_back({root.get(), shownMovies(*root)});
+        marks[root.get()] = Mark::Open;
+        while (!path.empty()) {
+            Step& step = path.back();
+            if (step.next == step.shown.size()) {
+                marks[step.movie] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const MovieMold* child = step.shown[step.next++];
+            const auto mark = marks.find(child);
+            if (mark == marks.end()) {
+                marks[child] = Mark::Open;
+                path.push_back({child, shownMovies(*child)});
+            } else if (mark->second == Mark::Open) {
+                std::vector<std::string> cycle;
+                auto start = std::find_if(path.begin(), path.end(),
+                                          [child](const Step& each) { return each.movie == child; });
+                for (; start != path.end(); ++start)
+                    cycle.push_back(start->movie->m_Id);
+                cycle.push_back(child->m_Id);
+                return cycle;
+            }
+        }
+    }
+    return {};
+}
+
+std::string LibraryMold::describeCycle(const std::vector<std::string>& cycle) {
+    std::string text;
+    for (const std::string& symbol : cycle)
+        text += (text.empty() ? "" : " -> ") + symbol;
+    return text;
+}
 
 // ---- reading ------------------------------------------------------------------------------
 

@@ -34,6 +34,13 @@ public:
     // of equal factors, the one the sort leaves later is taken.
     std::shared_ptr<TextureGroupMold> bestTextureGroupForScaleFactor(int32_t scaleFactor);
 
+    // A movie that shows itself, directly or through other movies, as the
+    // chain of symbols from the movie back to it ("A", "B", "A"); empty when
+    // no movie does. Walks without recursion: a chain may be thousands deep.
+    std::vector<std::string> findMovieCycle() const;
+    // The chain joined for a message: "A -> B -> A".
+    static std::string describeCycle(const std::vector<std::string>& cycle);
+
     // The JSON form: "frameRate", "md5", "movies", "textureGroups" (the
     // texture format is not written). A tool writes the text with
     // formats::json::JSON::encode.

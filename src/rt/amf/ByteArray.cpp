@@ -163,29 +163,46 @@ std::vector<uint8_t> runInflate(const uint8_t* bytes, size_t count, CompressionA
         ~End() { inflateEnd(&stream); }
     } end{stream};
 
-    std::vector<uint8_t> output;
-    // Typical data compresses about four to one; the buffer doubles from there.
-    size_t initial = std::min(maxLength, std::max<size_t>(count * 4, 1024));
-    output.resize(initial);
+    // The output grows in pieces joined at the end, never by doubling one
+    // buffer: a stream that passes the limit fails having held no more than
+    // the limit, and a good one at most twice its size.
+    const size_t pieceSize = std::clamp<size_t>(count * 4, 1024, size_t(4) << 20);
+    std::vector<std::vector<uint8_t>> pieces;
+    size_t lastUsed = 0;
+    size_t total = 0;
     stream.next_in = const_cast<Bytef*>(bytes);
     stream.avail_in = static_cast<uInt>(count);
     for (;;) {
-        if (stream.total_out == output.size()) {
-            if (output.size() >= maxLength)
+        if (pieces.empty() || lastUsed == pieces.back().size()) {
+            if (total >= maxLength)
                 throwDecompressionError();
-            output.resize(std::min(maxLength, output.size() * 2));
+            pieces.emplace_back(std::min(pieceSize, maxLength - total));
+            lastUsed = 0;
         }
-        size_t room = output.size() - stream.total_out;
-        stream.next_out = output.data() + stream.total_out;
+        std::vector<uint8_t>& piece = pieces.back();
+        const size_t room = piece.size() - lastUsed;
+        stream.next_out = piece.data() + lastUsed;
         stream.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT_MAX));
+        const uInt offered = stream.avail_out;
         int result = ::inflate(&stream, Z_NO_FLUSH);
+        const size_t produced = offered - stream.avail_out;
+        lastUsed += produced;
+        total += produced;
         if (result == Z_STREAM_END)
             break;
         bool outputFull = stream.avail_out == 0;
         if ((result != Z_OK && result != Z_BUF_ERROR) || (!outputFull && stream.avail_in == 0))
             throwDecompressionError();
     }
-    output.resize(stream.total_out);
+    pieces.back().resize(lastUsed);
+    if (pieces.size() == 1)
+        return std::move(pieces.front());
+    std::vector<uint8_t> output;
+    output.reserve(total);
+    for (std::vector<uint8_t>& piece : pieces) {
+        output.insert(output.end(), piece.begin(), piece.end());
+        std::vector<uint8_t>().swap(piece);
+    }
     return output;
 }
 

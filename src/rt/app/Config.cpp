@@ -205,59 +205,75 @@ void Config::defineBuiltIns() {
 }
 
 Config::LoadResult Config::load(int argc, const char* const* argv) {
-    m_Flags.clear();
-    m_File.clear();
-    m_Arguments.clear();
-    bool areFlagsOver = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index] ? argv[index] : "";
-        if (areFlagsOver || argument.size() <= 2 || argument.substr(0, 2) != "--") {
-            if (argument == "--")
-                areFlagsOver = true;
+    const LoadResult read = [&]() -> LoadResult {
+        m_Flags.clear();
+        m_File.clear();
+        m_Arguments.clear();
+        bool areFlagsOver = false;
+        for (int index = 1; index < argc; ++index) {
+            const std::string_view argument = argv[index] ? argv[index] : "";
+            if (areFlagsOver || argument.size() <= 2 || argument.substr(0, 2) != "--") {
+                if (argument == "--")
+                    areFlagsOver = true;
+                else
+                    m_Arguments.emplace_back(argument);
+                continue;
+            }
+            const std::string_view body = argument.substr(2);
+            const std::size_t equals = body.find('=');
+            if (equals == std::string_view::npos)
+                m_Flags[std::string(body)] = "true";
+            else if (equals > 0)
+                m_Flags[std::string(body.substr(0, equals))] = std::string(body.substr(equals + 1));
             else
                 m_Arguments.emplace_back(argument);
-            continue;
         }
-        const std::string_view body = argument.substr(2);
-        const std::size_t equals = body.find('=');
-        if (equals == std::string_view::npos)
-            m_Flags[std::string(body)] = "true";
-        else if (equals > 0)
-            m_Flags[std::string(body.substr(0, equals))] = std::string(body.substr(equals + 1));
-        else
-            m_Arguments.emplace_back(argument);
-    }
 
-    std::string path;
-    if (auto flag = m_Flags.find("config"); flag != m_Flags.end())
-        path = flag->second;
-    else if (const char* variable = std::getenv("VEX_CONFIG"))
-        path = variable;
-    if (path.empty())
+        std::string path;
+        if (auto flag = m_Flags.find("config"); flag != m_Flags.end())
+            path = flag->second;
+        else if (const char* variable = std::getenv("VEX_CONFIG"))
+            path = variable;
+        if (path.empty())
+            return {};
+
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            Log::info("Config", "no settings file at " + path + "; defaults apply");
+            return {};
+        }
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return {"Config: cannot read settings file " + path};
+        std::stringstream text;
+        text << file.rdbuf();
+
+        nlohmann::json document;
+        try {
+            document = nlohmann::json::parse(text.str());
+        } catch (const nlohmann::json::parse_error& parseError) {
+            return {"Config: settings file " + path + " is malformed: " + parseError.what()};
+        }
+        if (!document.is_object())
+            return {"Config: settings file " + path + " must hold a JSON object of settings"};
+        for (const auto& [key, value] : document.items()) {
+            if (!value.is_null())
+                m_File[key] = jsonToText(value);
+        }
         return {};
-
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        Log::info("Config", "no settings file at " + path + "; defaults apply");
-        return {};
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return {"Config: cannot read settings file " + path};
-    std::stringstream text;
-    text << file.rdbuf();
-
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& parseError) {
-        return {"Config: settings file " + path + " is malformed: " + parseError.what()};
-    }
-    if (!document.is_object())
-        return {"Config: settings file " + path + " must hold a JSON object of settings"};
-    for (const auto& [key, value] : document.items()) {
-        if (!value.is_null())
-            m_File[key] = jsonToText(value);
+    }();
+    if (!read)
+        return read;
+    // Settings that would only fail deep inside start-up are refused here.
+    struct WholeSetting {
+        const char* key;
+        double minimum;
+    };
+    for (const WholeSetting& setting : {WholeSetting{"scrambleRun", 1}, WholeSetting{"scrambleGap", 0}}) {
+        const std::string text = getString(setting.key);
+        if (!parseWhole(text, setting.minimum, 2147483647.0))
+            return {"Config: " + std::string(setting.key) + " must be a whole number of at least " +
+                    num::toString(setting.minimum) + ", not \"" + text + "\""};
     }
     return {};
 }

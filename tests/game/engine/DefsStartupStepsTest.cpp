@@ -1,24 +1,35 @@
 #include "managers/DefsStartupSteps.h"
 
+#include "engine/CampaignPlanetTag.h"
 #include "engine/Defs.h"
+#include "engine/RewardTag.h"
+#include "engine/RewardTagLookups.h"
+#include "engine/TournamentRewardTag.h"
 #include "managers/ABTestManager.h"
+#include "managers/CampaignManager.h"
+#include "managers/CatalogueBindings.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/InitManager.h"
 #include "managers/LocalizationManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/SessionServices.h"
+#include "managers/vo/SpawnInfoVO.h"
+#include "reel/mold/PointRecord.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef VEX_HAVE_STANDIN // the content compiler comes with the stand-in's tests
@@ -89,6 +100,23 @@ protected:
         managers::ABTestManager::reset();
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
+        managers::CatalogueBindings::reset();
+    }
+
+    // The bundled table read and every step run, as start-up does.
+    void startOnTheBundledTable() {
+        rt::ByteArray table = bundledTable();
+        managers::GlobalDataManager::readByteArray(table);
+        InitManager::registerFunction(
+            "GlobalDataManager", [] {}, &managers::GlobalDataManager::inited);
+        InitManager::registerFunction("LocalizationManager", &managers::LocalizationManager::init,
+                                      &managers::LocalizationManager::inited, "GlobalDataManager");
+        DefsStartupSteps::registerSteps();
+        bool isComplete = false;
+        InitManager::start([&isComplete] { isComplete = true; });
+        const auto tick = rt::Event::create(rt::Event::kTimer);
+        InitManager::update(*tick);
+        ASSERT_TRUE(isComplete);
     }
 
     // The bundled content compiled and written as the data file's AMF 3 table.
@@ -130,6 +158,64 @@ TEST_F(DefsStartupStepsTest, OnTheBundledTableEveryStepCompletesInOneTick) {
     for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps())
         EXPECT_TRUE(step.inited()) << step.name;
     EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+}
+
+TEST_F(DefsStartupStepsTest, TheDefinitionsLookupsAnswerFromTheBundledCatalogues) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheBundledTable());
+    // The tuning multiplier 1.5 on a base cost of 3.
+    const auto planet = managers::CampaignManager::getCampaignPlanetTagById(1);
+    ASSERT_TRUE(planet);
+    EXPECT_EQ(planet->getBattleFuelCost(), 4);
+
+    auto tileReward = std::make_shared<engine::RewardTag>();
+    tileReward->m_Type = engine::RewardTag::kRewardTypeTile;
+    tileReward->setId(1);
+    EXPECT_EQ(tileReward->getIconPath(), std::optional<std::string>("tiles/grass_floor.png"));
+
+    auto spawn = std::make_shared<managers::vo::SpawnInfoVO>();
+    spawn->m_MonsterId = 1;
+    EXPECT_EQ(engine::RewardTagLookups::current().getEggLootId(spawn),
+              managers::CampaignManager::getEggLootId(*spawn));
+    EXPECT_NE(engine::RewardTagLookups::current().getEggLootId(spawn), -1);
+    EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+}
+
+TEST_F(DefsStartupStepsTest, ThePlanetsBattlePositionsRestoreAsPointsBeforeAnyAnimationLibrary) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheBundledTable());
+    int points = 0;
+    for (const auto& planet : managers::CampaignManager::planetTags()) {
+        if (!planet)
+            continue;
+        const auto positions = planet->m_BattleIdPositions.as<rt::VectorObject>();
+        if (!positions)
+            continue;
+        for (const rt::Value& position : positions->items()) {
+            EXPECT_TRUE(position.as<reel::mold::PointRecord>()) << rt::getQualifiedClassName(position);
+            ++points;
+        }
+    }
+    EXPECT_EQ(points, 6);
+}
+
+TEST_F(DefsStartupStepsTest, TheBundledTournamentRewardsGiveEachPlaceItsList) {
+    rt::ByteArray table = bundledTable();
+    managers::GlobalDataManager::readByteArray(table);
+    const auto tags =
+        managers::GlobalDataManager::getData("MPTournamentManager.s_RewardTags").as<rt::VectorObject>();
+    ASSERT_TRUE(tags);
+    ASSERT_EQ(tags->items().size(), 1u);
+    const auto bronze = tags->items()[0].as<engine::TournamentRewardTag>();
+    ASSERT_TRUE(bronze);
+    // Place -> the value of the first reward of tier 0: any place but 1-3 takes the default list.
+    const std::pair<int32_t, double> places[] = {{1, 30}, {2, 20}, {3, 10}, {0, 250}, {4, 250}, {-1, 250}};
+    for (const auto& [place, expected] : places) {
+        const rt::Value tiers = bronze->getPlaceRewards(place);
+        const auto rewards = tiers.get("0").as<rt::VectorObject>();
+        ASSERT_TRUE(rewards) << place;
+        const auto reward = rewards->items().at(0).as<engine::RewardTag>();
+        ASSERT_TRUE(reward) << place;
+        EXPECT_EQ(reward->m_Value, expected) << place;
+    }
 }
 
 TEST_F(DefsStartupStepsTest, RegisteringTheAliasesAgainChangesNothing) {

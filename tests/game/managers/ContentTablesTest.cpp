@@ -121,7 +121,8 @@ TEST(ContentTables, EveryInterfaceImageHasAFileAndButtonsADefaultSound) {
     for (const nlohmann::json& asset : ui[managers::UIManager::kDataKeyImageAssetList]["items"]) {
         names.insert(asset["m_Name"].get<std::string>());
         for (const nlohmann::json& file : asset["m_Filenames"]["items"])
-            EXPECT_TRUE(std::filesystem::is_regular_file(sourceRoot() / "content" /
+            // The loader resolves a file name under the asset root.
+            EXPECT_TRUE(std::filesystem::is_regular_file(sourceRoot() / "content" / "assets" /
                                                          file["_filename"].get<std::string>()))
                 << file["_filename"];
     }

@@ -6,9 +6,12 @@
 #include "managers/LocalizationManager.h"
 #include "managers/vo/NewsPanelInfoVO.h"
 #include "rt/display/Sprite.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -226,14 +229,28 @@ TEST_F(DailyNewsTest, BannerRequestsAnswerOnceWhenNoBannerIsOutstanding) {
     EXPECT_EQ(deliveries.size(), 1u);
 }
 
-TEST_F(DailyNewsTest, WithoutAnImageCacheBannersFailAndTheRequestIsAnsweredAtOnce) {
+TEST_F(DailyNewsTest, TheMovieClipCacheLoadsTheBundledBannerAndAMissingOneLeavesItsPageWithout) {
     managers::DailyNewsServices::install(nullptr);
     managers::LocalizationManager::init();
-    fetch(rt::FakeHttpReply::ok(R"({"panels": [{"imageUrl": "news/a.png", "e": "hello"}]})"));
+    std::ifstream bundled(vex::test::testDataFolder().parent_path().parent_path() / "content" / "assets" / "ui" /
+                              "news_banner.png",
+                          std::ios::binary);
+    ASSERT_TRUE(bundled.good());
+    writePackage("ui/news_banner.png",
+                 std::string(std::istreambuf_iterator<char>(bundled), std::istreambuf_iterator<char>()));
+    fake->reply(std::string(vex::test::kDataCdn) + "assets/news/gone.png", rt::FakeHttpReply::withStatus(404));
+    fetch(rt::FakeHttpReply::ok(R"({"panels": [{"imageUrl": "ui/news_banner.png", "e": "hello"},)"
+                                R"( {"imageUrl": "news/gone.png", "e": "bye"}]})"));
     request(GlobalDataManager::kWordsPerPanel, GlobalDataManager::kWithBanners);
+    for (int frame = 0; frame < 40 && deliveries.empty(); ++frame)
+        frameAndUpdate();
     ASSERT_EQ(deliveries.size(), 1u);
-    ASSERT_EQ(deliveries[0].size(), 1u);
-    EXPECT_EQ(deliveries[0][0]->m_Banner, nullptr);
+    ASSERT_EQ(deliveries[0].size(), 2u);
+    ASSERT_NE(deliveries[0][0]->m_Banner, nullptr);
+    EXPECT_EQ(deliveries[0][0]->m_Banner->width(), 128);
+    EXPECT_EQ(deliveries[0][0]->m_Banner->height(), 48);
+    EXPECT_EQ(deliveries[0][1]->m_Banner, nullptr);
+    EXPECT_TRUE(hasLog("news banner news/gone.png did not load"));
 }
 
 TEST_F(DailyNewsTest, ALaterBannerRequestReplacesTheWaitingOne) {

@@ -11,6 +11,8 @@
 
 #include "contentc/CdnBuilder.h"
 #include "contentc/ContentTool.h"
+#include "contentc/FileIo.h"
+#include "contentc/Stash.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "game/Globals.h"
 #include "managers/AssetManager.h"
@@ -36,6 +38,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,6 +255,32 @@ TEST_F(DataStandinTest, StartUpReadsTheDataFileAndTheNewsFromTheServer) {
         GlobalDataManager::kWordsPerPanel, GlobalDataManager::kWithoutBanners,
         [&pages](const GlobalDataManager::NewsPanels& panels) { pages.resize(panels.size()); });
     EXPECT_EQ(pages.size(), 2u);
+}
+
+TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const std::filesystem::path content = vex::test::testDataFolder().parent_path().parent_path() / "content";
+    // The stash the content target builds from the asset root.
+    vex::test::TempDir stashFolder;
+    ASSERT_NO_THROW(contentc::Stash::write(content / "assets", stashFolder.path()));
+    const auto toc =
+        contentc::Stash::readToc(contentc::FileIo::readBytes(stashFolder.path() / contentc::Stash::kTocFile));
+
+    std::ifstream uiSource(content / "data" / "ui.json");
+    const json ui = json::parse(uiSource);
+    int images = 0;
+    for (const json& asset : ui[managers::UIManager::kDataKeyImageAssetList]["items"]) {
+        for (const json& file : asset["m_Filenames"]["items"]) {
+            const std::string name = file["_filename"].get<std::string>();
+            // Where the loader asks for it: under the asset root.
+            const auto served = hooks().Get("/cdn/assets/" + name);
+            ASSERT_TRUE(served) << name;
+            EXPECT_EQ(served->status, 200) << name;
+            EXPECT_TRUE(toc.contains(name)) << name;
+            ++images;
+        }
+    }
+    EXPECT_EQ(images, 20);
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {

@@ -4,13 +4,17 @@
 
 #include "engine/vo/FilenameTagVO.h"
 #include "managers/SessionServices.h"
+#include "support/DeflateBomb.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
+#include "support/HeapPeak.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -104,11 +108,16 @@ TEST_F(GlobalDataManagerTest, ReadingRegistersTheRecordAliasesFirst) {
 }
 
 TEST_F(GlobalDataManagerTest, AValueThatIsNotATableIsRefused) {
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(12));
-    bytes.setPosition(0);
-    EXPECT_THROW(GlobalDataManager::readByteArray(bytes), rt::DecodeError);
-    EXPECT_FALSE(GlobalDataManager::inited());
+    // The table is a plain object: a number, an array or a record is not one.
+    auto record = std::make_shared<engine::vo::FilenameTagVO>();
+    record->_filename = "ui/icon.png";
+    for (const rt::Value& value : {rt::Value(12), rt::Value(rt::Array::of({rt::Value(1)})), rt::Value(record)}) {
+        rt::ByteArray bytes;
+        bytes.writeObject(value);
+        bytes.setPosition(0);
+        EXPECT_THROW(GlobalDataManager::readByteArray(bytes), rt::DecodeError) << rt::getQualifiedClassName(value);
+        EXPECT_FALSE(GlobalDataManager::inited());
+    }
 }
 
 // ---- loading ----------------------------------------------------------------------------------
@@ -191,6 +200,25 @@ TEST_F(GlobalDataManagerTest, AMissingPackagedFileIsShownAndTheRetryCanSucceed) 
     frameAndUpdate(3);
     ASSERT_TRUE(GlobalDataManager::inited());
     EXPECT_EQ(loadedSource(), "package");
+}
+
+TEST_F(GlobalDataManagerTest, ADataFileThatInflatesPastTheCapFailsSmallAndShowsTheRetryAlert) {
+    // About 1 MB that inflates to 1 GiB of zeros.
+    rt::ByteArray bomb;
+    bomb.bytes() = vex::test::deflateBomb(uint64_t(1) << 30);
+    ASSERT_LT(bomb.length(), 1100000u);
+    vex::test::scrambleForTest(bomb);
+    writePackage(kPackaged, std::string(bomb.bytes().begin(), bomb.bytes().end()));
+    std::vector<uint8_t>().swap(bomb.bytes());
+
+    const std::optional<size_t> growth = vex::test::peakHeapGrowth([this] { initAndLoad(); });
+    EXPECT_FALSE(GlobalDataManager::inited());
+    ASSERT_EQ(services->alerts.size(), 1u);
+    EXPECT_EQ(services->alerts[0].message, "Server error.");
+    EXPECT_TRUE(hasLog("does not unpack"));
+    if (growth) {
+        EXPECT_LT(*growth, size_t(100) << 20);
+    }
 }
 
 // ---- where a patch may come from ------------------------------------------------------------------

@@ -215,6 +215,29 @@ TEST_F(LocalizationManagerTest, NestedTagsStopAtEightLevels) {
     EXPECT_EQ(LocalizationManager::msg("deep0"), "bottom ^deep9");
 }
 
+TEST_F(LocalizationManagerTest, TagsThatMultiplyStopAtTheWorkBudgetWithOneWarning) {
+    // Six-fold self-reference: within eight levels it would take 6^8 look-ups.
+    initWith({{"loop", "^loop ^loop ^loop ^loop ^loop ^loop"},
+              {"wide", std::string(40000, 'w') + " ^wide ^wide"},
+              {"fine", "a ^leaf ^leaf"},
+              {"leaf", "b"}});
+    const std::string loop = LocalizationManager::msg("loop");
+    EXPECT_LE(LocalizationManager::lastMsgLookups(), LocalizationManager::kMsgLookupBudget);
+    EXPECT_LE(loop.size(), LocalizationManager::kMsgOutputBudget);
+    EXPECT_NE(loop.find("^loop ^loop"), std::string::npos) << "the unexpanded tokens stay as written";
+    EXPECT_EQ(countLog("\"loop\" needs more than its budget"), 1);
+
+    // The output budget holds too, and each call has its own budget.
+    const std::string wide = LocalizationManager::msg("wide");
+    EXPECT_LE(wide.size(), LocalizationManager::kMsgOutputBudget);
+    EXPECT_NE(wide.find("^wide"), std::string::npos);
+    EXPECT_EQ(countLog("\"wide\" needs more than its budget"), 1);
+
+    EXPECT_EQ(LocalizationManager::msg("fine"), "a b b");
+    EXPECT_EQ(LocalizationManager::lastMsgLookups(), 2);
+    EXPECT_EQ(countLog("needs more than its budget"), 2);
+}
+
 TEST_F(LocalizationManagerTest, AnInsertedValueIsNotScannedForVariables) {
     initWith({{"pet", "Pet: #pet!"}, {"both", "#pet and #level"}});
     const auto withObjects = [](rt::ObjectPtr values) {

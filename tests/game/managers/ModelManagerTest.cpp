@@ -4,6 +4,7 @@
 #include "managers/InitManager.h"
 #include "managers/vo/ModelTextureVO.h"
 #include "rt/NativeDisplaySupport.h"
+#include "rt/app/Log.h"
 #include "rt/display/Shape.h"
 #include "rt/geom/Point.h"
 #include "rt/lang/Error.h"
@@ -59,6 +60,16 @@ TEST_F(ModelManagerTest, ModelsOfOnePathShareOneSourceAndOneFetch) {
     EXPECT_TRUE(third->getIsLoaded());
     EXPECT_EQ(loaders->requests.size(), 1u);
     EXPECT_FALSE(ModelManager::handleCallbacks(0)) << "nothing left to do";
+
+    // The dump names each model's source.
+    std::vector<std::string> lines;
+    const rt::Log::Sink previous = rt::Log::setSink(
+        [&lines](rt::LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
+    ModelManager::dump();
+    rt::Log::setSink(previous);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("sourceObj:art/tree.swf (loaded) ref:3 urlStr: art/tree.swf"), std::string::npos) << line;
 }
 
 TEST_F(ModelManagerTest, QueueKeysCountUpAndADisposedModelNeverLoads) {

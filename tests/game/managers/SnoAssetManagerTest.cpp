@@ -3,6 +3,8 @@
 #include "DataFileFixture.h"
 
 #include "managers/loader/LoadArgumentsVO.h"
+#include "support/DeflateBomb.h"
+#include "rt/app/Config.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
@@ -137,6 +139,30 @@ TEST_F(SnoAssetManagerTest, ABadFileReachesTheErrorCallbackOnce) {
     EXPECT_TRUE(values.empty()) << "no bad file decodes";
     EXPECT_TRUE(hasLog("SnoAssetManager: not-deflate.sno does not unpack"));
     EXPECT_TRUE(hasLog("SnoAssetManager: truncated-amf.sno is cut short"));
+}
+
+TEST_F(SnoAssetManagerTest, InflatingStopsAtTheSettingsCap) {
+    EXPECT_EQ(SnoAssetManager::maxDataFileBytes(), size_t(64) << 20);
+    rt::Config::instance().set("maxDataFileBytes", 4096);
+    rt::ByteArray within;
+    within.bytes() = vex::test::deflateBomb(4000);
+    SnoAssetManager::inflateCapped(within);
+    EXPECT_EQ(within.length(), 1u + 258 * 15);
+    EXPECT_EQ(within.position(), 0u);
+    rt::ByteArray beyond;
+    beyond.bytes() = vex::test::deflateBomb(5000);
+    EXPECT_THROW(SnoAssetManager::inflateCapped(beyond), rt::Error);
+
+    // A packaged file past the cap fails its load as a damaged one does.
+    SnoAssetManager::init();
+    rt::ByteArray file;
+    file.bytes() = vex::test::deflateBomb(size_t(1) << 20);
+    vex::test::scrambleForTest(file);
+    writePackage("xml/big.sno", std::string(file.bytes().begin(), file.bytes().end()));
+    load("xml/big.sno");
+    frameAndUpdate(3);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(failures, std::vector<std::string>{"ioError"});
 }
 
 TEST_F(SnoAssetManagerTest, DecryptWorksFromThePositionAndRewinds) {

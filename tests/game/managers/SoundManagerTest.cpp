@@ -403,7 +403,7 @@ TEST_F(SoundManagerTest, StoppingByNameOrTypeStopsJustThose) {
     EXPECT_FALSE(SoundManager::isSoundPlayingByType("sound"));
 }
 
-TEST_F(SoundManagerTest, SilencingAKindEndsTheFadeOutsAtOnce) {
+TEST_F(SoundManagerTest, SilencingAKindEndsItsFadeOutsAtOnce) {
     initWith({{"hum"}, {"tune", kTune}});
     unmute();
     SoundManager::play("hum");
@@ -411,8 +411,26 @@ TEST_F(SoundManagerTest, SilencingAKindEndsTheFadeOutsAtOnce) {
     SoundManager::stopAll();
     EXPECT_EQ(SoundManager::getNumActiveChannels(), 0);
     SoundManager::setSound(true);
+    ASSERT_EQ(SoundManager::soundChannelFaders().size(), 1u) << "the music fades out on";
+    EXPECT_EQ(playing().size(), 1u) << "no removed channel sounds on without its fader";
+    SoundManager::setMusic(true);
     EXPECT_TRUE(SoundManager::soundChannelFaders().empty());
-    EXPECT_TRUE(playing().empty()) << "no removed channel sounds on without its fader";
+    EXPECT_TRUE(playing().empty());
+}
+
+TEST_F(SoundManagerTest, MutingTheEffectsLeavesTheMusicFadeInRunning) {
+    initWith({{"hum"}, {"calm", kTune}});
+    unmute();
+    SoundManager::play("hum");
+    SoundManager::playExclusive("calm", "music");
+    clock->advance(1500);
+    SoundManager::update();
+    EXPECT_DOUBLE_EQ(lastVoice().volume(), 0.6 * 0.125);
+    SoundManager::setSound(true);
+    clock->advance(1501);
+    SoundManager::update();
+    EXPECT_DOUBLE_EQ(lastVoice().volume(), 0.6) << "the fade-in reaches the music's volume";
+    EXPECT_TRUE(SoundManager::soundChannelFaders().empty());
 }
 
 TEST_F(SoundManagerTest, CompletionRestartsLoopsAndDropsPlayOnceSounds) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the placeholder interface images named in content/data/ui.json:
+"""Writes the placeholder interface images named in content/data/ui.json
+into content/assets (the asset root the client reads them from):
 16x16 PNGs of one colour each, derived from the name, so a designer can
-replace them one at a time. Run from anywhere; it writes beside itself."""
+replace them one at a time. Run from anywhere."""
 
 import json
 import pathlib
 import struct
 import zlib
 
-HERE = pathlib.Path(__file__).resolve().parent
+CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
 SIZE = 16
 
 
@@ -25,10 +26,10 @@ def solid_png(rgb):
 
 
 def main():
-    table = json.loads((HERE.parent / "data" / "ui.json").read_text())
+    table = json.loads((CONTENT / "data" / "ui.json").read_text())
     for asset in table["UIManager.s_ImageAssetList"]["items"]:
         for file in asset["m_Filenames"]["items"]:
-            path = HERE.parent / file["_filename"]
+            path = CONTENT / "assets" / file["_filename"]
             hue = zlib.crc32(asset["m_Name"].encode())
             rgb = (64 + (hue & 0x7F), 64 + ((hue >> 8) & 0x7F), 64 + ((hue >> 16) & 0x7F))
             path.write_bytes(solid_png(rgb))
