@@ -4,6 +4,7 @@
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 #include "standin/PlayerTable.h"
+#include "standin/ProfileServices.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
 
@@ -12,9 +13,11 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <vector>
 
 namespace standin {
 
@@ -24,10 +27,13 @@ constexpr const char* kAdminCommandUsage =
     "usage: standin admin --db=<file> queue-action --player <id> --function <id> [--sub <id>] [--amount <n>] "
     "[--reason <text>]\n"
     "       standin admin --db=<file> set-role --player <id> --role <0|2|3>\n"
-    "       standin admin --db=<file> grant-offer --player <id> --offer <id>\n";
+    "       standin admin --db=<file> grant-offer --player <id> --offer <id>\n"
+    "       standin admin --db=<file> add-filtered-word <word>\n";
 
 struct AdminCommandLine {
     std::string command;
+    // Words after the command (add-filtered-word takes one).
+    std::vector<std::string> operands;
     std::map<std::string, std::string, std::less<>> options;
 };
 
@@ -37,9 +43,10 @@ std::optional<std::string> parseAdminCommandLine(const std::vector<std::string>&
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (argument.rfind("--", 0) != 0) {
-            if (!line.command.empty())
-                return "more than one command: " + line.command + ", " + argument;
-            line.command = argument;
+            if (line.command.empty())
+                line.command = argument;
+            else
+                line.operands.push_back(argument);
             continue;
         }
         std::string name = argument.substr(2);
@@ -79,6 +86,43 @@ int adminUsageError(std::ostream& errors, const std::string& reason) {
     return 2;
 }
 
+// The server file opened as the server opens it; null (reported) when it
+// cannot be, or is not there: a mistyped path must not leave an empty server
+// file behind.
+std::unique_ptr<Database> openAdminStorage(const std::string& dbPath, std::ostream& errors) {
+    std::error_code existsError;
+    if (!std::filesystem::exists(dbPath, existsError)) {
+        errors << "standin admin: no server file " << dbPath << "\n";
+        return nullptr;
+    }
+    ServiceRegistry services;
+    registerAllServices(services);
+    std::string error;
+    auto database = openStorage(dbPath, services, &error);
+    if (!database)
+        errors << "standin admin: " << error << "\n";
+    return database;
+}
+
+int addAdminFilteredWord(const std::string& dbPath, const std::string& word, std::ostream& out,
+                         std::ostream& errors) {
+    const auto database = openAdminStorage(dbPath, errors);
+    if (!database)
+        return 1;
+    try {
+        if (!addFilteredWord(*database, word)) {
+            errors << "standin admin: not added (one word of letters and digits, not yet in the list): " << word
+                   << "\n";
+            return 1;
+        }
+        out << "filtered word " << word << " added\n";
+    } catch (const DatabaseError& failure) {
+        errors << "standin admin: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
@@ -90,6 +134,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"queue-action", {"db", "player", "function", "sub", "amount", "reason"}},
         {"set-role", {"db", "player", "role"}},
         {"grant-offer", {"db", "player", "offer"}},
+        {"add-filtered-word", {"db"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -103,9 +148,16 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         const auto found = line.options.find(name);
         return found == line.options.end() ? nullptr : &found->second;
     };
+    const bool addsWord = line.command == "add-filtered-word";
+    if (!line.operands.empty() && !(addsWord && line.operands.size() == 1))
+        return adminUsageError(errors, "more than one command: " + line.command + ", " + line.operands.front());
+    if (addsWord && line.operands.empty())
+        return adminUsageError(errors, "add-filtered-word needs the word");
     const std::string* dbPath = option("db");
     if (!dbPath || dbPath->empty())
         return adminUsageError(errors, "--db is required");
+    if (addsWord)
+        return addAdminFilteredWord(*dbPath, line.operands.front(), out, errors);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");
@@ -149,20 +201,9 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         offerId = *value;
     }
 
-    // A mistyped path must not leave an empty server file behind.
-    std::error_code existsError;
-    if (!std::filesystem::exists(*dbPath, existsError)) {
-        errors << "standin admin: no server file " << *dbPath << "\n";
+    const auto database = openAdminStorage(*dbPath, errors);
+    if (!database)
         return 1;
-    }
-    ServiceRegistry services;
-    registerAllServices(services);
-    std::string error;
-    const auto database = openStorage(*dbPath, services, &error);
-    if (!database) {
-        errors << "standin admin: " << error << "\n";
-        return 1;
-    }
     try {
         if (!PlayerTable::findById(*database, *playerId)) {
             errors << "standin admin: no player " << *playerId << " in " << *dbPath << "\n";

@@ -15,10 +15,12 @@ namespace standin {
 //                 [--sub <id>] [--amount <n>] [--reason <text>]
 //   standin admin --db=<file> set-role --player <id> --role <0|2|3>
 //   standin admin --db=<file> grant-offer --player <id> --offer <id>
+//   standin admin --db=<file> add-filtered-word <word>
 //
 // `arguments` are those after "admin"; options take "--name value" or
 // "--name=value". "--function" is the id of the client's action definition.
-// The file must exist and hold the player. Prints one line of what was done
+// The file must exist and hold the player (add-filtered-word: the word must
+// be one new word of letters and digits; it filters pet names). Prints one line of what was done
 // to `out`; returns 0, 1 when the file or player is missing, 2 on a usage
 // error (the reason and the usage go to `errors`). `now` stamps the change.
 int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -85,6 +87,51 @@ ServiceResult setPlayerName(ServiceContext& context, const rt::Array& params) {
     return nameReply(true, *accepted);
 }
 
+// Each run of word characters (ASCII letters and digits, anything outside
+// ASCII) as its byte range.
+std::vector<std::pair<size_t, size_t>> nameWords(std::string_view text) {
+    std::vector<std::pair<size_t, size_t>> words;
+    const auto isWordByte = [](unsigned char byte) { return std::isalnum(byte) || byte >= 0x80; };
+    size_t position = 0;
+    while (position < text.size()) {
+        while (position < text.size() && !isWordByte(static_cast<unsigned char>(text[position])))
+            ++position;
+        const size_t start = position;
+        while (position < text.size() && isWordByte(static_cast<unsigned char>(text[position])))
+            ++position;
+        if (position > start)
+            words.emplace_back(start, position);
+    }
+    return words;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& character : lower)
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return lower;
+}
+
+std::vector<std::string> filteredWords(Database& database) {
+    std::vector<std::string> words;
+    Statement row = database.query("SELECT word FROM filtered_words ORDER BY word");
+    while (row.step())
+        words.push_back(row.columnText(0));
+    return words;
+}
+
+// Parameter: the requested pet name.
+ServiceResult getFilteredName(ServiceContext& context, const rt::Array& params) {
+    const rt::Value requested = params.length() > 0 ? params.at(0) : rt::Value::null();
+    const auto accepted = requested.isString() ? acceptedPlayerName(requested.toString()) : std::nullopt;
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(accepted.has_value()));
+    reply->set("name", rt::Value(accepted ? filterWords(*accepted, filteredWords(context.database)) : std::string()));
+    if (!accepted)
+        rt::Log::info(kProfileServicesLog, "getFilteredName refused for player " + std::to_string(context.playerId));
+    return rt::Value(reply);
+}
+
 // The session player's records that `select` reads (its one parameter the
 // player id), oldest first; a record that is not a JSON object is left out.
 rt::Value storedRecords(ServiceContext& context, const char* select, const char* table) {
@@ -152,7 +199,40 @@ std::optional<std::string> acceptedPlayerName(std::string_view name) {
     return trimmed;
 }
 
+std::string filterWords(std::string_view name, const std::vector<std::string>& words) {
+    std::string filtered(name);
+    for (const auto& [begin, end] : nameWords(name)) {
+        const std::string word = lowerAscii(name.substr(begin, end - begin));
+        if (std::find(words.begin(), words.end(), word) == words.end())
+            continue;
+        size_t characters = 0;
+        for (size_t position = begin; position < end;) {
+            rt::nextCodePoint(name.substr(0, end), position);
+            ++characters;
+        }
+        filtered.replace(begin + (filtered.size() - name.size()), end - begin, std::string(characters, '*'));
+    }
+    return filtered;
+}
+
+bool addFilteredWord(Database& database, std::string_view word) {
+    const auto words = nameWords(word);
+    if (words.size() != 1 || words[0].first != 0 || words[0].second != word.size())
+        return false;
+    const std::string lower = lowerAscii(word);
+    if (database.query("SELECT 1 FROM filtered_words WHERE word = ?", lower).step())
+        return false;
+    database.query("INSERT INTO filtered_words (word) VALUES (?)", lower).run();
+    return true;
+}
+
 void registerProfileServices(ServiceRegistry& services) {
+    // The words pet names may not carry ("getFilteredName"; admin add-filtered-word).
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS filtered_words (
+            word TEXT PRIMARY KEY
+        );
+        INSERT OR IGNORE INTO filtered_words (word) VALUES ('darn'), ('heck'))sql");
     // The fields a player may write about themselves ("updatePlayerFields").
     services.addSchema(R"sql(
         CREATE TABLE IF NOT EXISTS player_fields (
@@ -182,6 +262,7 @@ void registerProfileServices(ServiceRegistry& services) {
     services.add("updatePlayerFields", updatePlayerFields);
     services.add("getLastActiveTime", getLastActiveTime);
     services.add("setPlayerName", setPlayerName);
+    services.add("getFilteredName", getFilteredName);
     services.add("getBattleLog", getBattleLog);
     services.add("getGiftsForPlayerId", getGiftsForPlayerId);
 }

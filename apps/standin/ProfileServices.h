@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace standin {
 
+class Database;
 class ServiceRegistry;
 
 // What the player model asks about a player beyond the save records.
@@ -21,6 +23,10 @@ class ServiceRegistry;
 // "setPlayerName" [name] answers {"success", "username"}: the name trimmed,
 // 2 to 16 characters without control characters, is stored; a refused name
 // leaves the stored one, which "username" then carries.
+// "getFilteredName" [name] answers {"success", "name"}: a name that
+// "setPlayerName" would accept, with every stored filtered word in it (a
+// whole word, in any case) replaced by as many "*"; a refused name answers
+// success false and an empty name. Nothing is stored.
 // "getBattleLog" and "getGiftsForPlayerId" [own playerId] answer [info, the
 // stored records] of the session player from battle_log and gifts (records
 // as JSON objects; another player's gifts are not handed out).
@@ -30,6 +36,15 @@ void registerProfileServices(ServiceRegistry& services);
 // (code points), none of them a control character or invalid UTF-8.
 // Nothing when the name is refused.
 std::optional<std::string> acceptedPlayerName(std::string_view name);
+
+// The name with each whole word of `words` (compared without case, ASCII)
+// replaced by one "*" per character. Words are runs of letters, digits and
+// characters outside ASCII.
+std::string filterWords(std::string_view name, const std::vector<std::string>& words);
+
+// Adds a word (lower-cased) to the stored filter list; false when it is no
+// single word or already there. The list starts with "darn" and "heck".
+bool addFilteredWord(Database& database, std::string_view word);
 
 // An id parameter (player, battle, message): a whole number from 1 to 2^53;
 // nothing otherwise.

@@ -1,6 +1,6 @@
 // standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] [--test-hooks]
 //         [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
-// standin admin --db=<file> queue-action|set-role|grant-offer ... (AdminCommand.h)
+// standin admin --db=<file> queue-action|set-role|grant-offer|add-filtered-word ... (AdminCommand.h)
 //
 // Prints "LISTENING <port>" once it serves; SIGTERM or SIGINT stop it.
 // The settings file and VEX_ variables apply as for the client (checksumStart,

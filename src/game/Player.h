@@ -1034,6 +1034,16 @@ public:
     // False, with nothing paid, when the pet is not the main player's.
     bool sellPet(const PetPtr& pet);
 
+    // ---- what a pet asks of its owner (the creature rules' interface; the
+    // others it asks are the members of the same names) ----
+    // A CustomEvent of that type on this player, the pet index as its id.
+    void dispatchPetEvent(std::string_view type, int32_t petIndex) override;
+    // Pays main currency, as the store pays a currency cost; false when short.
+    bool payPetCost(int32_t amount, std::string_view reason) override;
+    bool deletePetAtIndex(int32_t petIndex) override;
+    // The evolved pet's cached art is loaded again.
+    void onPetEvolved(int32_t petIndex) override;
+
     // ---- looking pets up ----
     // Whether this very object is one of this player's pets.
     bool isPlayerPet(const engine::Monster* monster) const;

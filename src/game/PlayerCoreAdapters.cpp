@@ -193,6 +193,8 @@ void Player::installManagersPlayerCore(const PlayerPtr& player) {
     if (!player)
         return;
     managers::CreaturePlayer::install(player);
+    managers::CreaturePlayer::installLookup(
+        [](double id) -> std::shared_ptr<managers::CreaturePlayer> { return Player::getInstance(id); });
     managers::CombatPlayer::install(player);
     managers::TalismanPlayer::install(std::make_shared<PlayerCoreTalismanAdapter>(player));
     managers::CampaignPlayer::install(std::make_shared<PlayerCoreCampaignAdapter>(player));
@@ -207,6 +209,7 @@ void Player::uninstallManagersPlayerCore() {
     if (installed.lock().get() != this)
         return;
     managers::CreaturePlayer::install(nullptr);
+    managers::CreaturePlayer::installLookup(nullptr);
     managers::CombatPlayer::install(nullptr);
     managers::TalismanPlayer::install(nullptr);
     managers::CampaignPlayer::install(nullptr);

@@ -318,4 +318,24 @@ double Player::jackOffsetByLevel(int32_t takerLevel, int32_t victimLevel) {
     return playerPetsJackClamp(factor * term / victimLevel);
 }
 
+void Player::dispatchPetEvent(std::string_view type, int32_t petIndex) {
+    dispatchPlayerPetsEvent(*this, type, petIndex);
+}
+
+bool Player::payPetCost(int32_t amount, std::string_view reason) {
+    if (!hasEnoughCurrency(GAME_VAR_CURRENCY, amount))
+        return false;
+    adjustCurrencyByType(GAME_VAR_CURRENCY, -amount, reason);
+    return true;
+}
+
+bool Player::deletePetAtIndex(int32_t petIndex) {
+    return deletePet(getPetByPetIndex(petIndex));
+}
+
+void Player::onPetEvolved(int32_t petIndex) {
+    if (const PetPtr pet = getPetByPetIndex(petIndex))
+        preloadSelectedPetImage(pet);
+}
+
 } // namespace game

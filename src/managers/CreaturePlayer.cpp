@@ -11,9 +11,23 @@ std::shared_ptr<CreaturePlayer>& installedCreaturePlayer() {
     return s_CreaturePlayer;
 }
 
+CreaturePlayer::Lookup& creaturePlayerLookup() {
+    static CreaturePlayer::Lookup s_Lookup;
+    return s_Lookup;
+}
+
 } // namespace
 
 CreaturePlayer::~CreaturePlayer() = default;
+
+std::shared_ptr<CreaturePlayer> CreaturePlayer::getInstance(double playerId) {
+    const Lookup& lookup = creaturePlayerLookup();
+    return lookup ? lookup(playerId) : nullptr;
+}
+
+void CreaturePlayer::installLookup(Lookup lookup) {
+    creaturePlayerLookup() = std::move(lookup);
+}
 
 CreaturePlayer* CreaturePlayer::current() {
     return installedCreaturePlayer().get();

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 class Pet;
+}
+namespace game::tracked {
+class TalismanDataVO;
 }
 
 namespace managers {
@@ -37,6 +42,29 @@ public:
     virtual int32_t newPetIndex() { return -1; }
     // Raises the highest pet index to index (never lowers it).
     virtual void updateMaxPetIndex(int32_t index) {}
+
+    // ---- what a pet asks of its owner (defaults: a player without anything) ----
+    // The loaded player of that id; null when none (or no lookup is bound).
+    using Lookup = std::function<std::shared_ptr<CreaturePlayer>(double playerId)>;
+    static std::shared_ptr<CreaturePlayer> getInstance(double playerId);
+    // The player model binds its lookup at start-up; empty: none.
+    static void installLookup(Lookup lookup);
+    // Announces a CustomEvent of that type with the pet index as its id.
+    virtual void dispatchPetEvent(std::string_view type, int32_t petIndex) {}
+    virtual void addToTotalPetsReachedMaxLevel(int32_t rarityOrder) {}
+    // The talisman of that index among the player's; null when none.
+    virtual std::shared_ptr<game::tracked::TalismanDataVO> getTalismanByIndex(int32_t index) const { return nullptr; }
+    virtual int32_t currency() const { return 0; }
+    virtual int32_t getEvoItemCount(int32_t itemId) { return 0; }
+    virtual void decEvoItemCount(int32_t itemId, int32_t amount) {}
+    // Pays currency for an evolution or training with the reason; false when refused.
+    virtual bool payPetCost(int32_t amount, std::string_view reason) { return false; }
+    virtual bool petInParty(int32_t petIndex, int32_t partyId) const { return false; }
+    virtual void removeFromParty(int32_t petIndex, int32_t partyId) {}
+    // Removes one of the player's pets (a fusion's feeder); false when not its.
+    virtual bool deletePetAtIndex(int32_t petIndex) { return false; }
+    // After the main player's pet evolved: its tutorial step and cached art.
+    virtual void onPetEvolved(int32_t petIndex) {}
 };
 
 } // namespace managers

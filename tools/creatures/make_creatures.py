@@ -62,8 +62,11 @@ BOSS_SKINS = 2
 # The highest level of each stage, by stage count.
 STAGE_MAX_LEVELS = {1: [100], 2: [15, 100], 3: [10, 20, 100]}
 STAGE_SUFFIXES = ["", " Prime", " Ascended"]
-# Loot items needed to leave a stage (moon ore, then star dust).
+# Loot items needed to leave a stage (moon ore, then star dust), and the
+# species that need more: Thornwing leaves its first stage for two sun shards
+# and a comet glass.
 STAGE_REQUIRED_LOOT = [300, 301]
+STAGE_REQUIRED_LOOT_BY_SPECIES = {202: [[7, 7, 9], [301]]}
 
 # Skills: id, text tag, trigger word, conditions, action timing, actions, effect file.
 # Together they use every trigger, condition and action word of the battle.
@@ -193,7 +196,8 @@ def monster(row, element_ids, rarity_ids, skins):
             "m_MaxLevel": max_level,
             "m_OptionASkillIds": vector("int", option_a),
             "m_OptionBSkillIds": vector("int", option_b),
-            "m_RequiredLootIds": vector("int", [] if last else [STAGE_REQUIRED_LOOT[stage]]),
+            "m_RequiredLootIds": vector("int", [] if last else STAGE_REQUIRED_LOOT_BY_SPECIES.get(
+                monster_id, [[loot] for loot in STAGE_REQUIRED_LOOT])[stage]),
         })
     return {
         "id": monster_id,

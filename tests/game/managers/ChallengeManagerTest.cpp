@@ -296,7 +296,8 @@ TEST_F(ChallengeManagerTest, TheMirrorTeamCopiesTheChallengePartyInItsSlotsInSec
     std::string levels;
     for (const auto& monster : team)
         levels += monster ? std::to_string(monster->level()) + "s" + std::to_string(monster->skinId()) : "_";
-    EXPECT_EQ(levels, "_7s0__9s6_");
+    // Species 21 has no skin here: its skin id reads -1.
+    EXPECT_EQ(levels, "_7s-1__9s6_");
     EXPECT_NE(team[1].get(), m_Player->m_ChallengeParty[1].get());
     EXPECT_EQ(m_Player->m_ChallengeParty[4]->skinId(), 5);
 }

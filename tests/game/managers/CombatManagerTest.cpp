@@ -328,12 +328,14 @@ TEST_F(CombatManagerTest, AverageOfTheHighestPets) {
         int32_t average;
     };
     const Case cases[] = {
-        {{12, 30, 30, 5}, 3, 24},
-        {{12, 30, 30, 5}, 2, 30},
-        {{12, 30, 30, 5}, 9, 19},
+        {{12, 24, 24, 5}, 3, 20},
+        {{12, 24, 24, 5}, 2, 24},
+        {{12, 24, 24, 5}, 9, 16},
         {{1, 2}, 2, 2},
         {{}, 3, 0},
-        {{0, 0}, 3, 0},
+        // Beasts have at least level 1 and at most 25.
+        {{0, 0}, 3, 1},
+        {{30, 30}, 2, 25},
     };
     for (const Case& test : cases) {
         managers::CombatPlayer::install(std::make_shared<CombatTestPlayer>(10, test.levels));
@@ -378,14 +380,14 @@ TEST_F(CombatManagerTest, AutoTunedLevelsFollowThePlayersPets) {
         {"level 9 and below", 7, {20, 20}, 10, highest, combatTestOptions({{"avgAdj", rt::Value(true)}}), 17},
         {"level 15 to 20", 18, {20, 20}, 10, highest, rt::Value::null(), 20},
         {"within the least gap", 30, {12, 12}, 10, highest, rt::Value::null(), 10},
-        {"capped at 25", 30, {40, 40}, 10, highest, combatTestOptions({{"avgAdj", rt::Value(true)}}), 25},
+        {"capped at 25", 30, {25, 25}, 10, highest, combatTestOptions({{"avgAdj", rt::Value(true)}}), 25},
         {"opponent of the computer",
          30,
-         {40, 40},
+         {25, 25},
          10,
          highest,
          combatTestOptions({{"avgAdj", rt::Value(true)}, {"isNpcBattle", rt::Value(true)}}),
-         42},
+         27},
         {"tag scales the result",
          30,
          {20, 20},

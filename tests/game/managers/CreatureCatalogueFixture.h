@@ -11,6 +11,9 @@
 #include "engine/MonsterTag.h"
 #include "engine/Rand.h"
 #include "engine/vo/MonsterEvoVO.h"
+#include "engine/vo/MonsterSkillVO.h"
+#include "game/Macro.h"
+#include "game/MacroValVO.h"
 #include "managers/ElementManager.h"
 #include "managers/LocalizationManager.h"
 #include "managers/MonsterManager.h"
@@ -18,11 +21,13 @@
 #include "managers/RegisterClassAliases.h"
 #include "managers/vo/ElementVO.h"
 #include "managers/vo/MonsterRarityTagVO.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Vector.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vex::test {
@@ -69,6 +74,36 @@ protected:
             ++stageIndex;
         }
         return monster;
+    }
+
+    // Tuning rows by name (row r, column c of each), into a data table that
+    // loadCreatures takes; startMacros runs the catalogue after it.
+    using MacroRows = std::vector<std::vector<double>>;
+    static void addMacros(const rt::ObjectPtr& table, const std::vector<std::pair<std::string, MacroRows>>& macros) {
+        auto list = rt::Array::create();
+        int32_t macroId = 1;
+        for (const auto& [name, rows] : macros) {
+            auto macro = std::make_shared<game::MacroValVO>();
+            macro->id = macroId++;
+            macro->name = name;
+            auto values = rt::Array::create();
+            for (const auto& row : rows)
+                values->push(rt::Value(rt::Vector<double>::create(row)));
+            macro->valArr = rt::Value(values);
+            list->push(rt::Value(macro));
+        }
+        table->set(game::Macro::kDataKey, rt::Value(list));
+    }
+    static void startMacros() { game::Macro::init(); }
+
+    // Skills by id into a data table that loadCreatures takes.
+    static void addSkills(const rt::ObjectPtr& table,
+                          const std::vector<std::shared_ptr<engine::vo::MonsterSkillVO>>& skills) {
+        std::vector<rt::Value> items;
+        for (const auto& skill : skills)
+            items.emplace_back(skill);
+        table->set(managers::MonsterManager::kDataKeySkills,
+                   creatureVector(engine::vo::MonsterSkillVO::kAlias, items));
     }
 
     static rt::Value creatureVector(const char* alias, const std::vector<rt::Value>& items) {

@@ -1,13 +1,21 @@
 // The player's admin actions and rename against the stand-in server on
 // loopback, through the real transaction queue: an action the operator queues
 // is applied by the next applyAdminActions and never handed out again; a
-// rename round-trips and the server refuses names of 1 or 17 characters.
+// rename round-trips and the server refuses names of 1 or 17 characters. A
+// pet's new name goes through the server's filter and is stored in its
+// record and saved (a refused one shows the error and changes nothing), and
+// training sends its statistics event, which the server stores.
 
 #ifdef VEX_HAVE_STANDIN
 
 #include "PlayerStandinFixture.h"
 
+#include "engine/Pet.h"
 #include "game/Settings.h"
+#include "generated/io2/PetSaveData.h"
+#include "gpu2d/events/Event.h"
+#include "gpu2d/events/EventDispatcher.h"
+#include "managers/StatsManager.h"
 #include "managers/vo/CrmActionVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
@@ -128,6 +136,109 @@ TEST_F(PlayerServerStandinTest, RenameRoundTripsAndTheServerRefusesBadLengths) {
     }
     EXPECT_EQ(renamed, 1);
     EXPECT_EQ(column("SELECT name FROM players WHERE id = " + playerId), std::vector<std::string>{"Ann Lee"});
+}
+
+// ---- a pet's name and training, on the bundled content ----
+
+class PlayerPetsStandinServices : public game::PlayerServices {
+public:
+    void errorDialog(std::string_view text, bool fatal) override { m_Errors.emplace_back(text); }
+    std::vector<std::string> m_Errors;
+};
+
+class PlayerPetsStandinTest : public vex::test::PlayerRestartFixture {
+protected:
+    void SetUp() override {
+        PlayerRestartFixture::SetUp();
+        services = std::make_shared<PlayerPetsStandinServices>();
+        previousServices = game::PlayerServices::install(services);
+    }
+    void TearDown() override {
+        player.reset();
+        managers::StatsManager::reset();
+        PlayerRestartFixture::TearDown();
+        game::PlayerServices::install(std::move(previousServices));
+    }
+
+    // The new player's one pet.
+    std::shared_ptr<engine::Pet> startWithPet() {
+        player = startClient();
+        EXPECT_TRUE(player && player->m_PlayerDataLoaded);
+        return player ? player->newPetById(21, 3, rt::Value::null(), "", rt::Value::null()) : nullptr;
+    }
+
+    // Renames the pet and waits for its "petNameChanged".
+    void rename(engine::Pet& pet, const std::string& name) {
+        int32_t changes = 0;
+        const auto listener = pet.events().addEventListener(engine::Pet::PET_NAME_CHANGED,
+                                                            [&changes](gpu2d::events::Event&) { ++changes; });
+        pet.setPetName(name);
+        EXPECT_TRUE(exchangeUntil([&changes] { return changes > 0; })) << allLog();
+        EXPECT_EQ(changes, 1);
+        pet.events().removeEventListener(engine::Pet::PET_NAME_CHANGED, listener);
+    }
+
+    std::shared_ptr<PlayerPetsStandinServices> services;
+    std::shared_ptr<game::PlayerServices> previousServices;
+    Player::PlayerPtr player;
+};
+
+TEST_F(PlayerPetsStandinTest, ANewNameIsFilteredStoredAndSaved) {
+    const auto pet = startWithPet();
+    ASSERT_TRUE(pet);
+    const int32_t index = pet->getIndex();
+    rename(*pet, "  Nova  ");
+    EXPECT_EQ(pet->getSaveData()->getName(), "Nova");
+    EXPECT_EQ(pet->petName(), "Nova");
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto loaded = player->getPetByPetIndex(index);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->petName(), "Nova");
+
+    // Whole words of the server's list, in any case; an operator adds more.
+    rename(*loaded, "a darn pet");
+    EXPECT_EQ(loaded->petName(), "a **** pet");
+    rename(*loaded, "HECK darning");
+    EXPECT_EQ(loaded->petName(), "**** darning");
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(standin::runAdminCommand({"--db=" + serverFolder.file("standin.db").string(), "add-filtered-word",
+                                        "Gosh"},
+                                       out, errors, 1700000000),
+              0)
+        << errors.str();
+    rename(*loaded, "gosh, Gosh!");
+    EXPECT_EQ(loaded->petName(), "****, ****!");
+    EXPECT_TRUE(services->m_Errors.empty());
+}
+
+TEST_F(PlayerPetsStandinTest, ARefusedNameShowsTheErrorAndKeepsTheName) {
+    const auto pet = startWithPet();
+    ASSERT_TRUE(pet);
+    const std::string before = pet->petName();
+    rename(*pet, "x");
+    EXPECT_EQ(pet->petName(), before);
+    EXPECT_EQ(services->m_Errors,
+              (std::vector<std::string>{"That name could not be saved. Names are 2 to 16 characters."}));
+}
+
+TEST_F(PlayerPetsStandinTest, TrainingSendsItsStatisticsEvent) {
+    const auto pet = startWithPet();
+    ASSERT_TRUE(pet);
+    managers::StatsManager::init();
+    pet->train();
+    EXPECT_EQ(pet->level(), 4);
+    managers::TransactionManager::flush();
+    ASSERT_TRUE(exchangeUntil([this] { return !column("SELECT stats FROM stat_events WHERE event_id = 16").empty(); }))
+        << allLog();
+    const std::vector<std::string> rows = column("SELECT stats FROM stat_events WHERE event_id = 16");
+    ASSERT_EQ(rows.size(), 1u);
+    // The source, the species, the level after, the change and the balance before.
+    for (const char* value : {"pet training", "21"})
+        EXPECT_NE(rows[0].find(value), std::string::npos) << value << " in " << rows[0];
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+// beast_probe: beasts of the bundled content (see BeastProbe.h).
+
+#include "beast_probe/BeastProbe.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return beastprobe::BeastProbe::run(arguments, std::cout, std::cerr);
+}
