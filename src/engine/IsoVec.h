@@ -68,7 +68,7 @@ public:
     std::string nodeStr() const;
     std::string nodeStr2d() const;
     // "(x,y,z)", each rounded to 2 decimals.
-    std::string toString() const;
+    std::string toString() const override;
 
     // One shared vector set to (x, y, z): valid until the next call only.
     static IsoVec& imm(double xValue, double yValue, double zValue);

@@ -604,6 +604,7 @@ double Pet::lunarProductionPerSecond() const {
 
 void Pet::cleanup() {
     m_SaveData = nullptr;
+    Monster::cleanup();
 }
 
 // ---- sort functions ----

@@ -198,8 +198,9 @@ public:
     int32_t lunarProductionPerMinute() const;
     double lunarProductionPerSecond() const;
 
-    // Drops the save record; nothing is written after.
-    virtual void cleanup();
+    // Drops the save record (nothing is written after) and whatever the
+    // playfield object holds.
+    void cleanup() override;
 
     // ---- sort functions: negative when pet0 goes first ----
     static int32_t sortPetsByTagId(const Pet& pet0, const Pet& pet1);
