@@ -10,6 +10,7 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
+#include "PlayfieldFixture.h"
 #include "support/FakePlayfieldServices.h"
 
 #include <gtest/gtest.h>
@@ -32,40 +33,17 @@ std::shared_ptr<TileTag> playfieldLoadTestTag(int32_t id, int32_t itemType, int3
     return tag;
 }
 
-class PlayfieldLoadTest : public ::testing::Test {
+class PlayfieldLoadTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
-        managers::RegisterClassAliases::registerClassAliases();
-        m_PreviousSink = rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
-            if (level >= rt::LogLevel::Warning || std::string_view(message).find("out of range") != std::string::npos)
-                m_Errors.emplace_back(message);
-        });
-        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
-        for (auto tag : {playfieldLoadTestTag(1, 0, 4), playfieldLoadTestTag(2, 1, 1),
+        setUpPlayfield({playfieldLoadTestTag(1, 0, 4), playfieldLoadTestTag(2, 1, 1),
                          playfieldLoadTestTag(11, 11, 0), playfieldLoadTestTag(12, 11, 0),
-                         playfieldLoadTestTag(13, 12, 0)})
-            tags->push(tag);
-        auto table = rt::Object::create();
-        table->set("TileTag.allTags", tags);
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(table));
-        bytes.setPosition(0u);
-        managers::GlobalDataManager::readByteArray(bytes);
-        TileTag::init();
-        m_Services = std::make_shared<vex::test::FakePlayfieldServices>();
-        PlayfieldServices::install(m_Services);
-        Playfield::reset();
-        GameObj::reset();
-        m_Playfield = Playfield::create();
-        m_Errors.clear();
+                         playfieldLoadTestTag(13, 12, 0)});
     }
-    void TearDown() override {
-        m_Playfield.reset();
-        Playfield::reset();
-        PlayfieldServices::install(nullptr);
-        rt::Log::setSink(m_PreviousSink);
-        Defs::current().reset();
-        managers::GlobalDataManager::reset();
+    // Only warnings, errors and range reports are of interest here.
+    void record(rt::LogLevel level, std::string_view message) override {
+        if (level >= rt::LogLevel::Warning || message.find("out of range") != std::string_view::npos)
+            m_Errors.emplace_back(message);
     }
 
     static std::shared_ptr<vo::TilePriusVO> tileRecord(int32_t col, int32_t row, int32_t id, int32_t luid,
@@ -95,10 +73,6 @@ protected:
         return bytes;
     }
 
-    std::shared_ptr<vex::test::FakePlayfieldServices> m_Services;
-    std::shared_ptr<Playfield> m_Playfield;
-    std::vector<std::string> m_Errors;
-    rt::Log::Sink m_PreviousSink;
 };
 
 TEST_F(PlayfieldLoadTest, RequestsTheLowerCasedSnoName) {

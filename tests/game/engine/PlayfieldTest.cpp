@@ -15,6 +15,7 @@
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
+#include "PlayfieldFixture.h"
 #include "support/FakePlayfieldServices.h"
 
 #include <gtest/gtest.h>
@@ -36,39 +37,12 @@ std::shared_ptr<TileTag> playfieldTestTag(int32_t id, int32_t itemType, int32_t 
     return tag;
 }
 
-class PlayfieldTest : public ::testing::Test {
+class PlayfieldTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
-        managers::RegisterClassAliases::registerClassAliases();
-        m_PreviousSink = rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
-            (level >= rt::LogLevel::Warning ? m_Errors : m_Lines).emplace_back(message);
-        });
-        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
-        for (auto tag : {playfieldTestTag(1, 0, 4), playfieldTestTag(2, 1, 1), playfieldTestTag(1040, 3, 1, 2),
+        setUpPlayfield({playfieldTestTag(1, 0, 4), playfieldTestTag(2, 1, 1), playfieldTestTag(1040, 3, 1, 2),
                          playfieldTestTag(9, 9, 2), playfieldTestTag(300, 4, 1, 3), playfieldTestTag(20, 0, 4, 4),
-                         playfieldTestTag(11, 11, 0)})
-            tags->push(tag);
-        auto table = rt::Object::create();
-        table->set("TileTag.allTags", tags);
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(table));
-        bytes.setPosition(0u);
-        managers::GlobalDataManager::readByteArray(bytes);
-        TileTag::init();
-        m_Services = std::make_shared<vex::test::FakePlayfieldServices>();
-        PlayfieldServices::install(m_Services);
-        Playfield::reset();
-        GameObj::reset();
-        m_Playfield = Playfield::create();
-        m_Errors.clear();
-    }
-    void TearDown() override {
-        m_Playfield.reset();
-        Playfield::reset();
-        PlayfieldServices::install(nullptr);
-        rt::Log::setSink(m_PreviousSink);
-        Defs::current().reset();
-        managers::GlobalDataManager::reset();
+                         playfieldTestTag(11, 11, 0)});
     }
 
     std::shared_ptr<Tile> tile(int32_t id, double x, double y, int32_t luid = 0, int32_t region = 0) {
@@ -86,11 +60,6 @@ protected:
         return rt::Value(object);
     }
 
-    std::shared_ptr<vex::test::FakePlayfieldServices> m_Services;
-    std::shared_ptr<Playfield> m_Playfield;
-    std::vector<std::string> m_Lines;
-    std::vector<std::string> m_Errors;
-    rt::Log::Sink m_PreviousSink;
 };
 
 TEST_F(PlayfieldTest, BuildsItsContainersInOrderAndAnswersTheNewestInstance) {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/Defs.h"
+#include "engine/GameObj.h"
+#include "engine/Playfield.h"
+#include "engine/TileTag.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/RegisterClassAliases.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
+#include "support/FakePlayfieldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::test {
+
+// A fresh playfield on recording services, over a tile catalogue of the
+// test's own definitions; log lines are kept for the test to read.
+class PlayfieldFixture : public ::testing::Test {
+protected:
+    void setUpPlayfield(std::initializer_list<std::shared_ptr<TileTag>> tileTags) {
+        managers::RegisterClassAliases::registerClassAliases();
+        m_PreviousSink = rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
+            record(level, message);
+        });
+        auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
+        for (const auto& tag : tileTags)
+            tags->push(tag);
+        auto table = rt::Object::create();
+        table->set("TileTag.allTags", tags);
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0u);
+        managers::GlobalDataManager::readByteArray(bytes);
+        TileTag::init();
+        m_Services = std::make_shared<vex::test::FakePlayfieldServices>();
+        PlayfieldServices::install(m_Services);
+        Playfield::reset();
+        GameObj::reset();
+        m_Playfield = Playfield::create();
+        m_Errors.clear();
+    }
+
+    void TearDown() override {
+        m_Playfield.reset();
+        Playfield::reset();
+        PlayfieldServices::install(nullptr);
+        rt::Log::setSink(m_PreviousSink);
+        Defs::current().reset();
+        managers::GlobalDataManager::reset();
+    }
+
+    // Warnings and errors go to m_Errors, the rest to m_Lines.
+    virtual void record(rt::LogLevel level, std::string_view message) {
+        (level >= rt::LogLevel::Warning ? m_Errors : m_Lines).emplace_back(message);
+    }
+
+    std::shared_ptr<vex::test::FakePlayfieldServices> m_Services;
+    std::shared_ptr<Playfield> m_Playfield;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Errors;
+    rt::Log::Sink m_PreviousSink;
+};
+
+} // namespace engine::test
