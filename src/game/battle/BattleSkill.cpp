@@ -330,6 +330,23 @@ void BattleSkill::applySkillAction(const Action& action) {
             ++picks;
         }
     };
+    // The positions when the action lists them, else the anchor alone.
+    const auto byPositionsOrAnchor = [&](const std::function<void(BattleEntity&)>& act) {
+        if (action.m_Positions)
+            byPositions(act);
+        else
+            act(*anchor);
+    };
+    // A random pick among the entities of the list that pass the test.
+    const auto byRandomWhere = [&](const EntityList& list, const std::function<bool(BattleEntity&)>& test,
+                                   const std::function<void(BattleEntity&)>& act) {
+        EntityList candidates;
+        for (const auto& entity : list) {
+            if (test(*entity))
+                candidates.push_back(entity);
+        }
+        byRandom(std::move(candidates), act);
+    };
     const auto byElement = [&](const std::function<void(BattleEntity&)>& act) {
         EntityList found;
         for (const auto& monster : simulation.getMonstersByElement(side, action.m_GroupElementId))
@@ -341,28 +358,20 @@ void BattleSkill::applySkillAction(const Action& action) {
         const auto act = [&](BattleEntity& entity) { reviveEntity(simulation, entity, action); };
         if (action.m_ShapeId > 0)
             byShape(false, act);
-        else if (action.m_RandomCount > 0) {
-            EntityList candidates;
-            for (const auto& entity : simulation.getEntities(side)) {
-                IBattleTarget* target = entity->asTarget();
-                if (target && target->getHealth() <= 0)
-                    candidates.push_back(entity);
-            }
-            byRandom(std::move(candidates), act);
-        } else if (action.m_Positions)
-            byPositions(act);
+        else if (action.m_RandomCount > 0)
+            byRandomWhere(
+                simulation.getEntities(side),
+                [](BattleEntity& entity) { return entity.asTarget() && entity.asTarget()->getHealth() <= 0; }, act);
         else
-            act(*anchor);
+            byPositionsOrAnchor(act);
     } else if (word == MM::kSkillActionStatusEffect) {
         const auto act = [&](BattleEntity& entity) { simulation.applyStatusEffect(&entity, action.m_StatusId); };
         if (action.m_ShapeId > 0)
             byShape(true, act);
         else if (action.m_GroupElementId > 0)
             byElement(act);
-        else if (action.m_Positions)
-            byPositions(act);
         else
-            act(*anchor);
+            byPositionsOrAnchor(act);
     } else if (word == MM::kSkillActionAtbChange) {
         const auto act = [&](BattleEntity& entity) { adjustAtb(simulation, entity, action); };
         if (action.m_ShapeId != -1)
@@ -375,18 +384,16 @@ void BattleSkill::applySkillAction(const Action& action) {
             byShape(true, act);
         else if (action.m_GroupElementId > 0)
             byElement(act);
-        else if (action.m_RandomCount > 0) {
-            EntityList candidates;
-            for (const auto& entity : simulation.getActiveEntities(side)) {
-                IBattleTarget* target = entity->asTarget();
-                if (target && target->getHealth() < target->getMaxHealth())
-                    candidates.push_back(entity);
-            }
-            byRandom(std::move(candidates), act);
-        } else if (action.m_Positions)
-            byPositions(act);
+        else if (action.m_RandomCount > 0)
+            byRandomWhere(
+                simulation.getActiveEntities(side),
+                [](BattleEntity& entity) {
+                    IBattleTarget* target = entity.asTarget();
+                    return target && target->getHealth() < target->getMaxHealth();
+                },
+                act);
         else
-            act(*anchor);
+            byPositionsOrAnchor(act);
     } else if (word == MM::kSkillActionBonusDamage) {
         IBattleAttacker* attacker = m_Owner->asAttacker();
         if (!attacker || !anchor->asTarget())
@@ -404,27 +411,20 @@ void BattleSkill::applySkillAction(const Action& action) {
         };
         if (action.m_ShapeId != -1)
             byShape(true, act);
-        else if (action.m_Positions)
-            byPositions(act);
         else
-            act(*anchor);
+            byPositionsOrAnchor(act);
     } else if (word == MM::kSkillActionRemoveStatusType) {
         if (action.m_StatusTypeId == -1)
             return;
         const auto act = [&](BattleEntity& entity) { entity.removeStatusEffectByType(action.m_StatusTypeId); };
         if (action.m_ShapeId != -1)
             byShape(true, act);
-        else if (action.m_RandomCount > 0) {
-            EntityList candidates;
-            for (const auto& entity : simulation.getEntities(side)) {
-                if (entity->hasStatusEffectType(action.m_StatusTypeId))
-                    candidates.push_back(entity);
-            }
-            byRandom(std::move(candidates), act);
-        } else if (action.m_Positions)
-            byPositions(act);
+        else if (action.m_RandomCount > 0)
+            byRandomWhere(
+                simulation.getEntities(side),
+                [&action](BattleEntity& entity) { return entity.hasStatusEffectType(action.m_StatusTypeId); }, act);
         else
-            act(*anchor);
+            byPositionsOrAnchor(act);
     } else if (word == MM::kSkillActionDefend || word == MM::kSkillActionMeatshield ||
                word == MM::kSkillActionBlock) {
         // Without a triggering attack there is nothing to shift.
