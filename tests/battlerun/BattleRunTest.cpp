@@ -100,3 +100,40 @@ TEST(BattleRunTest, BadArgumentsAndInputsAreRefused) {
               2);
     EXPECT_EQ(battleRunOnce({lineups + "/missing.json", lineups + "/duel-enemy.json", "--seed=1"}).status, 1);
 }
+
+// Without skills and element factors (start actions 4 and 6 on both sides) a
+// battle follows the tick rules from the printed stats alone: damage =
+// (attack + crystal bonus) x 30 / defense (the talisman beast, player 3 in the
+// six line-up, adds 50 from its prismatic slot), hits land six ticks after
+// they are ordered, orders go to the other side's first beast. The values
+// were worked out from those rules outside this code.
+TEST(BattleRunTest, PlainRulesGiveTheWorkedOutEnds) {
+    const std::string lineups = battleRunLineups();
+    const struct {
+        const char* player;
+        const char* enemy;
+        const char* seed;
+        const char* result;
+        std::vector<std::string> healths;
+    } cases[] = {
+        {"six-player", "six-enemy", "--seed=9", "result outcome=loss end=347 victoryMs=0 lunar=0",
+         {"0", "0", "0", "0", "0", "0", "0", "0", "14.300439974858588", "84", "84", "72"}},
+        {"six-enemy", "six-player", "--seed=2", "result outcome=win end=347 victoryMs=11555 lunar=0",
+         {"0", "0", "14.300439974858588", "84", "84", "72", "0", "0", "0", "0", "0", "0"}},
+        {"duel-player", "duel-enemy", "--seed=2", "result outcome=loss end=369 victoryMs=0 lunar=0",
+         {"0", "7.058823529411772"}},
+    };
+    for (const auto& row : cases) {
+        const BattleRunResult run =
+            battleRunOnce({lineups + "/" + row.player + ".json", lineups + "/" + row.enemy + ".json", row.seed,
+                           "--play=first", "--start-actions=" + lineups + "/plain-rules.json"});
+        ASSERT_EQ(run.status, 0) << row.player;
+        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result})) << row.player;
+        std::vector<std::string> healths;
+        for (const std::string& line : battleRunLines(run.output, "final ")) {
+            const size_t start = line.find("health=") + 7;
+            healths.push_back(line.substr(start, line.find(' ', start) - start));
+        }
+        EXPECT_EQ(healths, row.healths) << row.player;
+    }
+}

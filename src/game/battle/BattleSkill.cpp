@@ -479,7 +479,8 @@ void BattleSkill::transferDamage(const Action& action, BattleAttackInfo& attack)
         if (known)
             moved = word == MM::kSkillActionDefend ? std::ceil(before - after) : before - after;
     } else if (known) {
-        moved = std::min(action.m_Value, before);
+        // A flat amount missing from the definition moves nothing.
+        moved = std::isnan(action.m_Value) ? 0 : std::min(action.m_Value, before);
         attack.adjustBaseDamage(-moved);
     }
     if (std::isnan(moved))
