@@ -34,6 +34,17 @@ constexpr std::array<std::string_view, 16> kBattleTranscriptTypes = {
     BattleEvent::kItemRemoved,    BattleEvent::kBattleEnded,   BattleEvent::kApplyStatus,
     BattleEvent::kLunarFrenzy};
 
+// Calls visit with each side number, position and beast, player side first.
+template <typename Visit> void battleTranscriptBeasts(const TimeActiveSimulation& simulation, Visit&& visit) {
+    for (const int32_t sideNumber : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
+        const BattleSide& side = *simulation.getBattleSide(sideNumber);
+        for (int32_t position = 0; position < 6; ++position) {
+            if (const auto* monster = dynamic_cast<const BattleMonster*>(side.slot(position).get()))
+                visit(sideNumber, position, *monster);
+        }
+    }
+}
+
 void battleTranscriptAttack(std::ostream& out, const BattleAttackInfo& attack) {
     out << ' ' << BattleTranscript::entityName(attack.attackerEntity().get()) << '>'
         << BattleTranscript::entityName(attack.defenderEntity().get());
@@ -174,22 +185,15 @@ std::string BattleTranscript::setupLine() {
 
 std::vector<std::string> BattleTranscript::beastLines() const {
     std::vector<std::string> lines;
-    for (const int32_t sideNumber : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
-        const BattleSide& side = *m_Simulation->getBattleSide(sideNumber);
-        for (int32_t position = 0; position < 6; ++position) {
-            const auto* monster = dynamic_cast<const BattleMonster*>(side.slot(position).get());
-            if (!monster)
-                continue;
-            std::ostringstream line;
-            line << "beast side=" << sideNumber << " pos=" << position << " tag=" << monster->getMonsterId()
-                 << " level=" << monster->getLevel() << " attack=" << number(monster->getAttack())
-                 << " defense=" << number(monster->getDefense())
-                 << " speed=" << number(monster->getMonster()->speed())
-                 << " maxHealth=" << monster->getMaxHealth() << " interval=" << monster->getSpeed()
-                 << " attackTime=" << monster->getAttackTime();
-            lines.push_back(line.str());
-        }
-    }
+    battleTranscriptBeasts(*m_Simulation, [&lines](int32_t side, int32_t position, const BattleMonster& monster) {
+        std::ostringstream line;
+        line << "beast side=" << side << " pos=" << position << " tag=" << monster.getMonsterId()
+             << " level=" << monster.getLevel() << " attack=" << number(monster.getAttack())
+             << " defense=" << number(monster.getDefense()) << " speed=" << number(monster.getMonster()->speed())
+             << " maxHealth=" << monster.getMaxHealth() << " interval=" << monster.getSpeed()
+             << " attackTime=" << monster.getAttackTime();
+        lines.push_back(line.str());
+    });
     return lines;
 }
 
@@ -200,16 +204,10 @@ std::vector<std::string> BattleTranscript::resultLines() const {
                     " end=" + std::to_string(sim.getBattleTime()) +
                     " victoryMs=" + std::to_string(sim.getVictoryTimeInMilliseconds()) +
                     " lunar=" + std::to_string(sim.getBattleSide(BattleGrid::kSideEnemy)->getLunarJacked()));
-    for (const int32_t sideNumber : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
-        const BattleSide& side = *sim.getBattleSide(sideNumber);
-        for (int32_t position = 0; position < 6; ++position) {
-            const auto* monster = dynamic_cast<const BattleMonster*>(side.slot(position).get());
-            if (!monster)
-                continue;
-            lines.push_back("final side=" + std::to_string(sideNumber) + " pos=" + std::to_string(position) +
-                            " health=" + number(monster->getHealth()) + " active=" + (monster->isActive() ? "1" : "0"));
-        }
-    }
+    battleTranscriptBeasts(sim, [&lines](int32_t side, int32_t position, const BattleMonster& monster) {
+        lines.push_back("final side=" + std::to_string(side) + " pos=" + std::to_string(position) +
+                        " health=" + number(monster.getHealth()) + " active=" + (monster.isActive() ? "1" : "0"));
+    });
     lines.push_back("events " + std::to_string(m_Lines.size()) + " " + eventsDigest());
     lines.push_back("state " + stateDigest());
     return lines;
