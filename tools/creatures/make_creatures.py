@@ -68,45 +68,51 @@ STAGE_SUFFIXES = ["", " Prime", " Ascended"]
 STAGE_REQUIRED_LOOT = [300, 301]
 STAGE_REQUIRED_LOOT_BY_SPECIES = {202: [[7, 7, 9], [301]]}
 
-# Skills: id, text tag, trigger word, conditions, action timing, actions, effect file.
+# Skills: id, text tag, trigger word (None: passive), conditions, action timing, actions, effect file.
+# Percent-based values are fractions; cooldowns and timers are ticks.
 # Together they use every trigger, condition and action word of the battle.
 SKILLS = [
     (1, "first_strike", "battle start", [{"m_Type": "percent chance", "m_Target": "owner", "m_IsTrue": True, "m_Chance": 0.5}],
-     0, [{"m_Type": "atb change", "m_Target": "owner", "m_PercentBased": True, "m_Value": 50}], "fx/haste.anim"),
-    (2, "chill", "on attack", [{"m_Type": "cooldown", "m_Target": "owner", "m_IsTrue": True, "m_Timer": 3}],
+     0, [{"m_Type": "atb change", "m_Target": "owner", "m_ShapeId": -1, "m_PercentBased": True, "m_Value": 0.5}], "fx/haste.anim"),
+    (2, "chill", "on attack", [{"m_Type": "cooldown", "m_Target": "owner", "m_IsTrue": True, "m_Timer": 90}],
      2, [{"m_Type": "status effect", "m_Target": "target", "m_StatusId": 1}], "fx/chill.anim"),
     (3, "mend", "take damage", [{"m_Type": "health", "m_Target": "owner", "m_IsTrue": True, "m_Op": 1, "m_HealthPercent": 0.25}],
-     3, [{"m_Type": "heal", "m_Target": "owner", "m_PercentBased": True, "m_Value": 20}], "fx/mend.anim"),
+     3, [{"m_Type": "heal", "m_Target": "owner", "m_PercentBased": True, "m_Value": 0.2}], "fx/mend.anim"),
     (5, "rally", "on ally attack", [{"m_Type": "side compare", "m_Target": "friend", "m_IsTrue": True, "m_SideCompare": True}],
-     1, [{"m_Type": "bonus damage", "m_Target": "target", "m_PercentBased": True, "m_Value": 15}], "fx/rally.anim"),
+     1, [{"m_Type": "bonus damage", "m_Target": "target", "m_ShapeId": -1, "m_PercentBased": True, "m_Value": 0.15}], "fx/rally.anim"),
     (6, "bulwark", "on defend", [{"m_Type": "status type", "m_Target": "owner", "m_IsTrue": True, "m_StatusTypeId": 2, "m_HasStatus": False}],
-     1, [{"m_Type": "defend", "m_Target": "owner", "m_PercentBased": True, "m_Value": 20},
+     1, [{"m_Type": "defend", "m_Target": "owner", "m_PercentBased": True, "m_Value": 0.8},
          {"m_Type": "status effect", "m_Target": "owner", "m_StatusId": 5}], "fx/bulwark.anim"),
     (7, "guardian", "on ally defend", [{"m_Type": "position", "m_Target": "friend", "m_IsTrue": True, "m_Positions": [0, 1, 2]}],
-     0, [{"m_Type": "meatshield", "m_Target": "owner"}], "fx/guardian.anim"),
+     0, [{"m_Type": "meatshield", "m_Target": "owner", "m_PercentBased": True, "m_Value": 0.3}], "fx/guardian.anim"),
     (8, "aftershock", "post take damage", [{"m_Type": "element compare", "m_Target": "target", "m_IsTrue": True, "m_ElementCompare": 1}],
      3, [{"m_Type": "bonus attack", "m_Target": "target", "m_Value": 1}], "fx/aftershock.anim"),
     (9, "finisher", "post attack", [{"m_Type": "on status type", "m_Target": "target", "m_IsTrue": True, "m_StatusTypeId": 1}],
-     3, [{"m_Type": "ko", "m_Target": "target", "m_PercentBased": True, "m_Value": 10}], "fx/finisher.anim"),
+     3, [{"m_Type": "ko", "m_Target": "target"}], "fx/finisher.anim"),
     (10, "shockwave", "post defend", [{"m_Type": "element", "m_Target": "owner", "m_IsTrue": True, "m_ElementId": 6}],
-     3, [{"m_Type": "shape attack", "m_Target": "target", "m_ShapeId": 2, "m_PercentBased": True, "m_Value": 50},
+     3, [{"m_Type": "bonus damage", "m_Target": "target", "m_ShapeId": 2, "m_Value": 5},
          {"m_Type": "status effect", "m_Target": "target", "m_StatusId": 4}], "fx/shockwave.anim"),
     (11, "war_cry", "on post ally defend", [{"m_Type": "duplicate element", "m_Target": "friend", "m_IsTrue": True}],
-     3, [{"m_Type": "stat boost", "m_Target": "friend", "m_Stat": 0, "m_PercentBased": True, "m_Value": 10}], "fx/war_cry.anim"),
+     3, [{"m_Type": "atb change", "m_Target": "friend", "m_ShapeId": -1, "m_Value": 6}], "fx/war_cry.anim"),
     (12, "leech", "on time", [{"m_Type": "ready", "m_Target": "owner", "m_IsTrue": True}],
-     2, [{"m_Type": "drain life", "m_Target": "target", "m_PercentBased": True, "m_Value": 10},
+     2, [{"m_Type": "drain life", "m_Target": "target", "m_PercentBased": True, "m_Value": 0.1},
          {"m_Type": "status effect", "m_Target": "target", "m_StatusId": 2}], "fx/leech.anim"),
     (13, "cleanse", "on ready", [{"m_Type": "duplicate monster", "m_Target": "friend", "m_IsTrue": False}],
-     0, [{"m_Type": "remove status type", "m_Target": "friend", "m_StatusTypeId": 1}], "fx/cleanse.anim"),
+     0, [{"m_Type": "remove status type", "m_Target": "friend", "m_ShapeId": -1, "m_StatusTypeId": 1}], "fx/cleanse.anim"),
     (14, "bloom", "on entity heal", [{"m_Type": "position absolute", "m_Target": "owner", "m_IsTrue": True, "m_Positions": [0]}],
-     3, [{"m_Type": "block", "m_Target": "owner"},
+     3, [{"m_Type": "block", "m_Target": "owner", "m_Value": 10},
          {"m_Type": "status effect", "m_Target": "owner", "m_StatusId": 3}], "fx/bloom.anim"),
     (15, "purge", "on entity status", [{"m_Type": "percent chance", "m_Target": "owner", "m_IsTrue": True, "m_Chance": 0.3}],
      3, [{"m_Type": "remove trigger status", "m_Target": "owner"}], "fx/purge.anim"),
     (16, "linger", "on entity battle start", [{"m_Type": "status type", "m_Target": "target", "m_IsTrue": True, "m_StatusTypeId": 2, "m_HasStatus": True}],
-     3, [{"m_Type": "multiply trigger status time", "m_Target": "target", "m_Value": 2}], "fx/linger.anim"),
+     3, [{"m_Type": "multiply trigger status time", "m_Target": "target", "m_Value": 1}], "fx/linger.anim"),
+    (18, "sweep", None, [], 0, [{"m_Type": "shape attack", "m_Target": "owner", "m_ShapeId": 5}], "fx/sweep.anim"),
+    (19, "toughness", None, [], 0, [{"m_Type": "stat boost", "m_Target": "owner", "m_Stat": 1, "m_Value": 0.1}],
+     "fx/toughness.anim"),
+    (20, "lingering_ward", "on attack", [], 100, [{"m_Type": "heal", "m_Target": "owner", "m_Value": 5}],
+     "fx/lingering_ward.anim"),
     (17, "second_wind", "on attack blocked", [{"m_Type": "health", "m_Target": "owner", "m_IsTrue": True, "m_Op": 1, "m_HealthPercent": 0.1}],
-     3, [{"m_Type": "revive", "m_Target": "owner", "m_PercentBased": True, "m_Value": 25}], "fx/second_wind.anim"),
+     3, [{"m_Type": "revive", "m_Target": "owner", "m_PercentBased": True, "m_Value": 0.25}], "fx/second_wind.anim"),
 ]
 # Group skills: id, text tag, members.
 GROUP_SKILLS = [(4, "elemental_set", [1, 3])]
@@ -119,8 +125,8 @@ SKILL_TEXTS = {
     "guardian": ("Guardian", "Takes hits meant for the front row."),
     "aftershock": ("Aftershock", "Strikes back at a weaker element."),
     "finisher": ("Finisher", "May knock out a slowed target."),
-    "shockwave": ("Shockwave", "Stuns a group of foes after defending."),
-    "war_cry": ("War Cry", "Raises the attack of allies of its element."),
+    "shockwave": ("Shockwave", "Strikes a group of foes after defending and stuns the attacker."),
+    "war_cry": ("War Cry", "Hurries allies of its element."),
     "leech": ("Leech", "Drains life and burns the target."),
     "cleanse": ("Cleanse", "Lifts slows from its allies."),
     "bloom": ("Bloom", "Blocks and regrows when healed."),
@@ -128,19 +134,25 @@ SKILL_TEXTS = {
     "linger": ("Linger", "Makes burns last twice as long."),
     "second_wind": ("Second Wind", "Rises again once after a blocked attack."),
     "elemental_set": ("Elemental Set", "First Strike and Mend together."),
+    "sweep": ("Sweep", "Its attacks sweep the whole row."),
+    "toughness": ("Toughness", "A tenth more defense."),
+    "lingering_ward": ("Lingering Ward", "A ward that never gets to act."),
 }
 
-# Statuses: id, text tag, type ids, harmful, display code, turns, time, actions.
+# Statuses: id, text tag, type ids, harmful, display code, turns, time (ticks), heals, hits, actions.
+# Percent-based values are fractions.
 STATUSES = [
-    (1, "chilled", [1], True, 1, 2, 0, [{"m_Type": "atb speed change", "m_PercentBased": True, "m_Value": -25}]),
-    (2, "burning", [2], True, 2, 3, 6, [{"m_Type": "damage per turn", "m_PercentBased": True, "m_Value": 5},
-                                        {"m_Type": "damage per time", "m_PercentBased": True, "m_Value": 2}]),
-    (3, "regrowth", [3], False, 0, 3, 6, [{"m_Type": "heal per time", "m_PercentBased": True, "m_Value": 3},
-                                           {"m_Type": "multiply healing", "m_Value": 1.5}]),
-    (4, "stunned", [1], True, 1, 1, 0, [{"m_Type": "atb freeze", "m_Value": 1},
-                                        {"m_Type": "remove on damage", "m_Value": 1}]),
-    (5, "empowered", [3], False, 0, 2, 0, [{"m_Type": "stat change", "m_PercentBased": True, "m_Value": 20},
-                                           {"m_Type": "multiply damage", "m_Value": 1.25}]),
+    (1, "chilled", [1], True, 1, 2, 0, 0, 0, [{"m_Type": "atb speed change", "m_Value": 1.25}]),
+    (2, "burning", [2], True, 2, 3, 150, 0, 0, [{"m_Type": "damage per turn", "m_PercentBased": True, "m_Value": 0.05},
+                                                {"m_Type": "damage per time", "m_PercentBased": True, "m_Value": 0.02,
+                                                 "m_OnTime": 30}]),
+    (3, "regrowth", [3], False, 0, 0, 150, 3, 0, [{"m_Type": "heal per time", "m_PercentBased": True, "m_Value": 0.03,
+                                                   "m_OnTime": 30},
+                                                  {"m_Type": "multiply healing", "m_Value": 1.5}]),
+    (4, "stunned", [1], True, 1, 0, 0, 0, 1, [{"m_Type": "atb freeze", "m_Value": 1},
+                                              {"m_Type": "remove on damage", "m_Value": 1}]),
+    (5, "empowered", [3], False, 0, 2, 0, 0, 0, [{"m_Type": "stat change", "m_PercentBased": True, "m_Value": 1.2},
+                                                 {"m_Type": "multiply damage", "m_Value": 0.8}]),
 ]
 STATUS_TEXTS = {
     "chilled": ("Chilled", "Acts more slowly."),
@@ -151,8 +163,9 @@ STATUS_TEXTS = {
 }
 # Status types: id, tint, effect file.
 STATUS_TYPES = [(1, 0x8080FF, "fx/slowed.anim"), (2, 0xFF6020, "fx/harmed.anim"), (3, 0x60FF60, "fx/boon.anim")]
-# Attack shapes: id, positions (x, y).
-SHAPES = [(1, [(0, 0)]), (2, [(0, 0), (1, 0), (0, 1)]), (3, [(0, 0), (0, 1), (0, 2)])]
+# Attack shapes: id, positions (column, row offsets): a single cell, a wedge, a column, a cross, a row.
+SHAPES = [(1, [(0, 0)]), (2, [(0, 0), (1, 0), (0, 1)]), (3, [(0, 0), (0, 1), (0, 2)]),
+          (4, [(0, 0), (-1, 0), (1, 0), (0, -1), (0, 1)]), (5, [(0, 0), (-1, 0), (1, 0)])]
 
 # Each element's own skills and its stage options (A, B).
 ELEMENT_SKILLS = {
@@ -242,7 +255,7 @@ def skill(row):
     skill_id, tag, trigger, conditions, timing, actions, effect = row
     conditions = [dict(c, **({"m_Positions": vector("int", c["m_Positions"])} if "m_Positions" in c else {}))
                   for c in conditions]
-    return {
+    record = {
         "m_Id": skill_id,
         "m_Name": f"skill_{tag}",
         "m_Description": f"skill_{tag}_desc",
@@ -253,6 +266,10 @@ def skill(row):
         "m_Effects": vector("com.vexmoor.engine.vo.MonsterSkillEffectVO",
                             [{"m_Target": actions[0]["m_Target"], "m_Filename": filename(effect), "m_Anim": "play"}]),
     }
+    # A skill without a trigger is passive: read for its shape and stat boosts.
+    if trigger is None:
+        del record["m_Trigger"]
+    return record
 
 
 def main():
@@ -284,9 +301,9 @@ def main():
         "m_Id": status_id, "m_Name": f"status_{tag}", "m_Description": f"status_{tag}_desc",
         "m_Types": vector("int", types), "m_StartEffect": filename(f"fx/{tag}_start.anim"), "m_ShowPopup": True,
         "m_PopupString": f"status_{tag}", "m_Negative": negative, "m_NegativeType": negative_type,
-        "m_StatusIcon": filename(f"hud/status_{tag}.png"), "m_Turns": turns, "m_Time": time,
-        "m_Actions": vector("com.vexmoor.engine.vo.MonsterStatusActionVO", actions),
-    } for status_id, tag, types, negative, negative_type, turns, time, actions in STATUSES]
+        "m_StatusIcon": filename(f"hud/status_{tag}.png"), "m_Turns": turns, "m_Time": time, "m_Heals": heals,
+        "m_Hits": hits, "m_Actions": vector("com.vexmoor.engine.vo.MonsterStatusActionVO", actions),
+    } for status_id, tag, types, negative, negative_type, turns, time, heals, hits, actions in STATUSES]
     for tag, (title, desc) in STATUS_TEXTS.items():
         texts[f"status_{tag}"], texts[f"status_{tag}_desc"] = title, desc
 

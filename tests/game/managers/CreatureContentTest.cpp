@@ -196,6 +196,9 @@ TEST_F(CreatureContentTest, SkillsAndStatusesUseEveryWordAndResolve) {
     std::set<std::string_view> conditions;
     std::set<std::string_view> actions;
     std::set<std::string_view> statusActions;
+    std::set<int32_t> timings;
+    std::set<std::string> limits;
+    std::set<int32_t> negativeTypes;
     int32_t groups = 0;
     const auto statusTypeKnown = [](int32_t id) { return id == 0 || MonsterManager::getStatusType(id); };
     for (const auto& skill : MonsterManager::state().skills) {
@@ -209,21 +212,24 @@ TEST_F(CreatureContentTest, SkillsAndStatusesUseEveryWordAndResolve) {
                 EXPECT_TRUE(MonsterManager::getSkill(member)) << member;
             continue;
         }
-        ASSERT_TRUE(skill->m_Trigger);
-        triggers.insert(skill->m_Trigger->m_Type);
-        for (const auto& condition :
-             skill->m_Trigger->m_Conditions->itemsAs<engine::vo::SkillTriggerConditionVO>()) {
-            conditions.insert(condition->m_Type);
-            EXPECT_TRUE(kCreatureContentTargets.count(condition->m_Target)) << condition->m_Target;
-            EXPECT_TRUE(statusTypeKnown(condition->m_StatusTypeId));
+        // A skill without a trigger is passive.
+        if (skill->m_Trigger) {
+            triggers.insert(skill->m_Trigger->m_Type);
+            for (const auto& condition :
+                 skill->m_Trigger->m_Conditions->itemsAs<engine::vo::SkillTriggerConditionVO>()) {
+                conditions.insert(condition->m_Type);
+                EXPECT_TRUE(kCreatureContentTargets.count(condition->m_Target)) << condition->m_Target;
+                EXPECT_TRUE(statusTypeKnown(condition->m_StatusTypeId));
+            }
         }
+        timings.insert(skill->m_ActionTiming);
         for (const auto& action : skill->m_Actions->itemsAs<engine::vo::SkillActionVO>()) {
             actions.insert(action->m_Type);
             EXPECT_TRUE(kCreatureContentTargets.count(action->m_Target)) << action->m_Target;
             if (action->m_Type == MonsterManager::kSkillActionStatusEffect) {
                 EXPECT_TRUE(MonsterManager::getStatus(action->m_StatusId)) << action->m_StatusId;
             }
-            if (action->m_Type == MonsterManager::kSkillActionShapeAttack) {
+            if (action->m_Type == MonsterManager::kSkillActionShapeAttack || action->m_ShapeId > 0) {
                 EXPECT_TRUE(MonsterManager::getShape(action->m_ShapeId)) << action->m_ShapeId;
             }
             EXPECT_TRUE(statusTypeKnown(action->m_StatusTypeId));
@@ -235,7 +241,20 @@ TEST_F(CreatureContentTest, SkillsAndStatusesUseEveryWordAndResolve) {
             EXPECT_TRUE(MonsterManager::getStatusType(type)) << type;
         for (const auto& action : status->m_Actions->itemsAs<engine::vo::MonsterStatusActionVO>())
             statusActions.insert(action->m_Type);
+        for (const auto& [limit, value] : {std::pair<const char*, int32_t>{"turns", status->m_Turns},
+                                           {"time", status->m_Time}, {"heals", status->m_Heals},
+                                           {"hits", status->m_Hits}}) {
+            if (value > 0)
+                limits.insert(limit);
+        }
+        if (status->m_Negative)
+            negativeTypes.insert(status->m_NegativeType);
     }
+    EXPECT_EQ(timings, (std::set<int32_t>{0, 1, 2, 3, 100}));
+    EXPECT_EQ(limits, (std::set<std::string>{"heals", "hits", "time", "turns"}));
+    EXPECT_EQ(negativeTypes, (std::set<int32_t>{1, 2}));
+    for (const int32_t shape : {4, 5})
+        EXPECT_TRUE(MonsterManager::getShape(shape)) << "the cross and the row";
     EXPECT_GE(groups, 1);
     EXPECT_EQ(triggers, kCreatureContentTriggers);
     EXPECT_EQ(conditions, kCreatureContentConditions);

@@ -280,7 +280,7 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             ++images;
         }
     }
-    EXPECT_EQ(images, 20);
+    EXPECT_EQ(images, 23) << "the chest has four pictures";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {

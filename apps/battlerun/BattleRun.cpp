@@ -1,0 +1,312 @@
+#include "battlerun/BattleRun.h"
+
+#include "contentc/ContentError.h"
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "contentc/SourceNotation.h"
+
+#include "engine/Defs.h"
+#include "engine/Monster.h"
+#include "game/battle/BattleEvent.h"
+#include "game/battle/BattleGrid.h"
+#include "game/battle/BattleMonster.h"
+#include "game/battle/BattleSide.h"
+#include "game/battle/BattleTranscript.h"
+#include "game/battle/BattleTreasureSource.h"
+#include "game/battle/IBattleAttacker.h"
+#include "game/battle/IBattleTarget.h"
+#include "game/battle/TimeActiveSimulation.h"
+#include "managers/DefsStartupSteps.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/loader/SnoVO.h"
+#include "managers/vo/StartBattleActionVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace battlerun {
+
+namespace {
+
+using game::battle::BattleGrid;
+
+constexpr const char* kBattleRunUsage =
+    "usage: battlerun <player.json> <enemy.json> --seed=<n> [--data=<content>] [--play=first]\n"
+    "                 [--start-actions=<file>] [--chests=<lunar>:<options>] [--limit=<ticks>] [--events]\n";
+constexpr int32_t kBattleRunDefaultLimit = 2700;
+
+struct BattleRunOptions {
+    std::string player;
+    std::string enemy;
+    std::optional<uint32_t> seed;
+    std::string data;
+    bool playFirst = false;
+    std::string startActions;
+    std::optional<std::pair<int32_t, uint32_t>> chests;
+    int32_t limit = kBattleRunDefaultLimit;
+    bool events = false;
+};
+
+// Input that cannot be used: the message names the file.
+struct BattleRunInputError {
+    std::string message;
+};
+
+template <typename T> std::optional<T> battleRunNumber(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& arguments) {
+    BattleRunOptions options;
+    std::vector<std::string> files;
+    for (const std::string& argument : arguments) {
+        const std::string_view text = argument;
+        const auto value = [&text](std::string_view prefix) -> std::optional<std::string_view> {
+            if (text.rfind(prefix, 0) != 0)
+                return std::nullopt;
+            return text.substr(prefix.size());
+        };
+        if (auto seed = value("--seed=")) {
+            options.seed = battleRunNumber<uint32_t>(*seed);
+            if (!options.seed)
+                return std::nullopt;
+        } else if (auto data = value("--data=")) {
+            options.data = std::string(*data);
+        } else if (auto play = value("--play=")) {
+            if (*play != "first")
+                return std::nullopt;
+            options.playFirst = true;
+        } else if (auto actions = value("--start-actions=")) {
+            options.startActions = std::string(*actions);
+        } else if (auto chests = value("--chests=")) {
+            const size_t colon = chests->find(':');
+            if (colon == std::string_view::npos)
+                return std::nullopt;
+            const auto lunar = battleRunNumber<int32_t>(chests->substr(0, colon));
+            const auto word = battleRunNumber<uint32_t>(chests->substr(colon + 1));
+            if (!lunar || !word || *lunar < 0)
+                return std::nullopt;
+            options.chests = std::make_pair(*lunar, *word);
+        } else if (auto limit = value("--limit=")) {
+            const auto ticks = battleRunNumber<int32_t>(*limit);
+            if (!ticks || *ticks < 0)
+                return std::nullopt;
+            options.limit = *ticks;
+        } else if (text == "--events") {
+            options.events = true;
+        } else if (text.rfind("--", 0) == 0) {
+            return std::nullopt;
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (files.size() != 2 || !options.seed)
+        return std::nullopt;
+    options.player = files[0];
+    options.enemy = files[1];
+    return options;
+}
+
+std::string battleRunReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw BattleRunInputError{"cannot read " + path};
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+rt::Value battleRunJson(const std::string& path) {
+    return contentc::SourceNotation::toValue(contentc::SourceNotation::parse(battleRunReadFile(path), path), path);
+}
+
+// The items of a JSON array as the source notation gives it.
+std::vector<rt::Value> battleRunItems(const rt::Value& value, const std::string& path) {
+    if (const auto array = value.as<rt::Array>())
+        return array->items();
+    if (const auto vector = value.as<rt::VectorObject>())
+        return vector->items();
+    throw BattleRunInputError{path + ": not a list"};
+}
+
+void battleRunReset() {
+    engine::Defs::current().reset();
+    managers::LocalizationManager::reset();
+    managers::GlobalDataManager::reset();
+}
+
+void battleRunLoadContent(const std::string& data) {
+    rt::Value table;
+    if (data.empty() || std::filesystem::is_directory(data)) {
+        table = rt::Value(contentc::DataCompiler::buildTable(data.empty() ? VEX_BATTLERUN_CONTENT : data));
+    } else {
+        const std::string bytes = battleRunReadFile(data);
+        table = contentc::DataCompiler::decode(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+            contentc::DataCompiler::scrambling());
+    }
+    rt::ByteArray encoded;
+    encoded.writeObject(table);
+    encoded.setPosition(0);
+    managers::GlobalDataManager::readByteArray(encoded);
+    managers::LocalizationManager::init();
+    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+        step.init();
+}
+
+void battleRunAddLineup(game::battle::TimeActiveSimulation& simulation, int32_t side, const std::string& path) {
+    const std::vector<rt::Value> entries = battleRunItems(battleRunJson(path), path);
+    if (entries.size() > static_cast<size_t>(BattleGrid::kMaxSideCount))
+        throw BattleRunInputError{path + ": more than six places"};
+    auto noAnims = rt::Object::create();
+    noAnims->set("noAnims", rt::Value(true));
+    for (size_t position = 0; position < entries.size(); ++position) {
+        if (entries[position].isNullish())
+            continue;
+        auto monster = engine::Monster::objectConstructor(entries[position], rt::Value(noAnims));
+        if (!monster)
+            throw BattleRunInputError{path + ": no beast comes of place " + std::to_string(position)};
+        auto beast = std::make_shared<game::battle::BattleMonster>(std::move(monster));
+        beast->setSide(side);
+        beast->setPosition(static_cast<int32_t>(position));
+        simulation.addEntity(beast);
+    }
+}
+
+std::shared_ptr<rt::Vector<int32_t>> battleRunIds(const rt::Value& value) {
+    if (value.isNullish())
+        return nullptr;
+    auto ids = rt::Vector<int32_t>::create();
+    for (const rt::Value& item : battleRunItems(value, "start action list"))
+        ids->push(item.toInt32());
+    return ids;
+}
+
+std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>> battleRunStartActions(const std::string& path) {
+    std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>> actions;
+    for (const rt::Value& item : battleRunItems(battleRunJson(path), path)) {
+        const rt::ObjectPtr object = item.isObject() ? item.asObject() : nullptr;
+        if (!object)
+            throw BattleRunInputError{path + ": a start action is not an object"};
+        auto action = std::make_shared<managers::vo::StartBattleActionVO>();
+        action->m_Type = object->get("m_Type").toInt32();
+        action->m_BeastLimit = object->get("m_BeastLimit").toInt32();
+        action->m_Side = object->get("m_Side").toInt32();
+        action->m_Position = object->get("m_Position").toInt32();
+        if (auto ids = battleRunIds(object->get("m_Statuses")))
+            action->m_Statuses = rt::Value(ids);
+        if (auto ids = battleRunIds(object->get("m_Skills")))
+            action->m_Skills = rt::Value(ids);
+        if (auto ids = battleRunIds(object->get("m_Elements")))
+            action->m_Elements = rt::Value(ids);
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+// Each ready beast, side 1 then 2 in position order, attacks the other side's first target.
+void battleRunPlayFirst(game::battle::TimeActiveSimulation& simulation) {
+    for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
+        const int32_t other = side == BattleGrid::kSidePlayer ? BattleGrid::kSideEnemy : BattleGrid::kSidePlayer;
+        for (game::battle::IBattleAttacker* attacker : simulation.getAttackers(side)) {
+            if (!attacker->isActive() || !attacker->isAttackReady(simulation.getBattleTime()))
+                continue;
+            const std::vector<game::battle::IBattleTarget*> targets = simulation.getTargets(other);
+            if (!targets.empty())
+                simulation.startAttackWithCheck(attacker, targets.front());
+        }
+    }
+}
+
+void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
+    auto simulation = std::make_shared<game::battle::TimeActiveSimulation>();
+    simulation->setSeed(*options.seed);
+    battleRunAddLineup(*simulation, BattleGrid::kSidePlayer, options.player);
+    battleRunAddLineup(*simulation, BattleGrid::kSideEnemy, options.enemy);
+    if (options.chests)
+        simulation->setLunarJackAmount(BattleGrid::kSideEnemy, std::make_shared<game::battle::BattleTreasureSource>(
+                                                                   options.chests->first, options.chests->second));
+    if (!options.startActions.empty())
+        simulation->setStartActions(battleRunStartActions(options.startActions));
+
+    std::optional<game::battle::BattleTranscript> transcript;
+    transcript.emplace(simulation);
+    gpu2d::events::EventListener orders;
+    if (options.playFirst) {
+        orders = simulation->addEventListener(game::battle::BattleEvent::kUpdateTime,
+                                              [&simulation](gpu2d::events::Event&) { battleRunPlayFirst(*simulation); });
+    }
+    output << game::battle::BattleTranscript::setupLine() << "\n";
+    simulation->startBattle();
+    for (const std::string& line : transcript->beastLines())
+        output << line << "\n";
+    while (!simulation->isBattleEnded()) {
+        if (simulation->getBattleTime() >= options.limit) {
+            simulation->endBattle();
+            break;
+        }
+        simulation->update();
+    }
+    if (options.events) {
+        for (const std::string& line : transcript->eventLines())
+            output << "event " << line << "\n";
+    }
+    for (const std::string& line : transcript->resultLines())
+        output << line << "\n";
+    if (options.playFirst)
+        simulation->removeEventListener(game::battle::BattleEvent::kUpdateTime, orders);
+    transcript.reset();
+    simulation->destroy();
+}
+
+} // namespace
+
+int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
+    const std::optional<BattleRunOptions> options = battleRunParse(arguments);
+    if (!options) {
+        errors << kBattleRunUsage;
+        return 2;
+    }
+    const rt::Log::Sink previousSink =
+        rt::Log::setSink([&errors](rt::LogLevel, std::string_view channel, std::string_view message) {
+            errors << channel << ": " << message << "\n";
+        });
+    int status = 0;
+    battleRunReset();
+    try {
+        contentc::registerContentClasses();
+        battleRunLoadContent(options->data);
+        battleRunFight(*options, output);
+    } catch (const contentc::ContentError& failure) {
+        errors << "battlerun: " << failure.what() << "\n";
+        status = 1;
+    } catch (const BattleRunInputError& failure) {
+        errors << "battlerun: " << failure.message << "\n";
+        status = 1;
+    } catch (const rt::Error& failure) {
+        errors << "battlerun: " << failure.what() << "\n";
+        status = 1;
+    }
+    battleRunReset();
+    rt::Log::setSink(previousSink);
+    return status;
+}
+
+} // namespace battlerun

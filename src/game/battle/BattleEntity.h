@@ -1,0 +1,121 @@
+#pragma once
+
+#include "game/battle/IBattleEntity.h"
+#include "rt/Forward.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace managers::vo {
+class MonsterModShape;
+}
+
+namespace game::battle {
+
+class IBattleAttacker;
+class IBattleTarget;
+class TimeActiveSimulation;
+
+// The common part of beasts and chests: identity (side and position), the
+// active flag, the status effects held and what the rules read from them,
+// the bonus skills granted for this battle and the skill cooldowns. It owns
+// no display objects.
+class BattleEntity : public virtual IBattleEntity, public std::enable_shared_from_this<BattleEntity> {
+public:
+    using EffectPtr = std::shared_ptr<BattleStatusEffect>;
+
+    BattleEntity();
+    ~BattleEntity() override;
+    BattleEntity(const BattleEntity&) = delete;
+    BattleEntity& operator=(const BattleEntity&) = delete;
+
+    // Back to the state of construction (side, position and simulation stay);
+    // the effects are dropped without re-timing.
+    virtual void restart();
+    virtual void setSimulation(TimeActiveSimulation* simulation) { m_Simulation = simulation; }
+    TimeActiveSimulation* simulation() const { return m_Simulation; }
+    // The simulation's battle tick; 0 outside a simulation.
+    virtual int32_t getBattleTime() const;
+    int32_t getSide() const override { return m_Side; }
+    virtual void setSide(int32_t side) { m_Side = side; }
+    int32_t getPosition() const override { return m_Position; }
+    virtual void setPosition(int32_t position) { m_Position = position; }
+
+    // ---- the kinds behind the entity (null when it is not one) ----
+    virtual IBattleTarget* asTarget() { return nullptr; }
+    virtual IBattleAttacker* asAttacker() { return nullptr; }
+    virtual bool isTreasure() const { return false; }
+    BattleEntity& entity() override { return *this; }
+
+    // ---- bonus skills ----
+    virtual void addSkill(const SkillPtr& skill);
+    std::optional<SkillList> getSkillsByTriggerType(std::string_view type) const override;
+    // The shape of the first bonus skill that is one passive "shape attack".
+    virtual std::shared_ptr<managers::vo::MonsterModShape> attackShapeBonus() const;
+    const std::optional<SkillList>& bonusSkills() const { return m_BonusSkills; }
+
+    // ---- skill cooldowns, by skill id ----
+    virtual void setSkillCooldown(int32_t id, int32_t ticks);
+    virtual bool skillCooldownReady(int32_t id) const;
+    const std::map<int32_t, int32_t>& skillCooldowns() const { return m_SkillCooldown; }
+
+    bool isActive() const override { return m_Active; }
+    // The plain object a battle record stores; null at this level.
+    virtual rt::ObjectPtr createObject() const;
+    double getBaseStat(int32_t stat) const override;
+
+    // ---- status effects ----
+    // At most one held debuff per negative type: a new one replaces the old.
+    void newStatusEffect(const EffectPtr& effect) override;
+    virtual bool hasStatusEffectType(int32_t type) const;
+    // The icon of the held debuff of that negative type.
+    virtual std::optional<std::string> getNegativeEffectIcon(int32_t negativeType) const;
+    void removeStatusEffectAtTime(int32_t time) override;
+    void removeStatusEffectOnDamage() override;
+    void removeStatusEffectOnTurn(int32_t turnCount) override;
+    virtual void removeStatusEffectOnHeal(int32_t healCount);
+    virtual void removeStatusEffectOnHit(int32_t hitCount);
+    virtual void removeStatusEffectByType(int32_t type);
+    virtual int32_t getPerTimeDamage(int32_t time);
+    virtual int32_t getPerTimeHeal(int32_t time);
+    int32_t getPerTurnDamage() const override;
+    bool isAtbFrozen() const override;
+    virtual double getSpeedInc() const;
+    virtual double getStatusEffectStatBonus(int32_t stat) const;
+    virtual double getStatusEffectHealMult() const;
+    virtual double getStatusEffectDamageMult() const;
+    // 0xFFFFFF when no effect tints.
+    virtual uint32_t getStatusColor() const;
+    virtual std::optional<std::string> getStatusEffect() const;
+    std::string getFilename() const override { return {}; }
+    // Takes the effect out when held; nothing otherwise.
+    virtual void removeStatus(const EffectPtr& effect);
+    bool canHaveStatusEffect() const override { return isActive(); }
+    const std::vector<EffectPtr>& statusEffects() const { return m_StatusEffects; }
+
+protected:
+    int32_t statusIndex(const BattleStatusEffect* effect) const;
+    virtual void addStatus(const EffectPtr& effect);
+    void setActive(bool active) { m_Active = active; }
+
+private:
+    void resetSkills() { m_BonusSkills.reset(); }
+    EffectPtr getNegativeEffect(int32_t negativeType) const;
+    void removeStatusWhere(const std::function<bool(const BattleStatusEffect&)>& test);
+
+    int32_t m_Side = 0;
+    int32_t m_Position = 0;
+    TimeActiveSimulation* m_Simulation = nullptr;
+    bool m_Active = true;
+    std::optional<SkillList> m_BonusSkills;
+    std::vector<EffectPtr> m_StatusEffects;
+    // Ordered so that the battle's state reads the same on every run.
+    std::map<int32_t, int32_t> m_SkillCooldown;
+};
+
+} // namespace game::battle

@@ -1,0 +1,139 @@
+// battlerun: the sample line-ups of the bundled content fought twice alike,
+// and the fixture duel against values worked out by hand from the tick rules
+// (901: 300 attack, 150 defense, interval 24, 120 health; 904: 150/150,
+// interval 30, 108 health; neutral elements: hits of 60 and 30; the player
+// fires at 25 and 50, landing at 31 and 56; the enemy's one hit lands at 37).
+
+#include "battlerun/BattleRun.h"
+
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BattleRunResult {
+    int status = 0;
+    std::string output;
+};
+
+BattleRunResult battleRunOnce(const std::vector<std::string>& arguments) {
+    std::ostringstream output;
+    std::ostringstream errors;
+    BattleRunResult result;
+    result.status = battlerun::BattleRun::run(arguments, output, errors);
+    result.output = output.str();
+    return result;
+}
+
+std::string battleRunLineups() {
+    return (vex::test::testDataFolder() / ".." / ".." / "apps" / "battlerun" / "lineups").lexically_normal().string();
+}
+
+std::vector<std::string> battleRunLines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(BattleRunTest, OneSeedPrintsOneTextTwice) {
+    const std::string lineups = battleRunLineups();
+    const std::vector<std::string> arguments = {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=5",
+                                                "--play=first", "--chests=1000:31"};
+    const BattleRunResult first = battleRunOnce(arguments);
+    const BattleRunResult second = battleRunOnce(arguments);
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.output, second.output);
+    EXPECT_EQ(battleRunLines(first.output, "beast ").size(), 12u);
+    EXPECT_EQ(battleRunLines(first.output, "final ").size(), 12u);
+    EXPECT_EQ(battleRunLines(first.output, "setup adjust=1").size(), 1u);
+    EXPECT_EQ(battleRunLines(first.output, "state ").size(), 1u);
+}
+
+TEST(BattleRunTest, TheFixtureDuelEndsAsWorkedOut) {
+    const auto folder = std::filesystem::temp_directory_path() / "battlerun_duel";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "p.json") << R"([null,null,null,null,{"tagId":901,"level":25}])";
+    std::ofstream(folder / "e.json") << R"([null,null,null,null,{"tagId":904,"level":25}])";
+    const BattleRunResult run =
+        battleRunOnce({(folder / "p.json").string(), (folder / "e.json").string(), "--seed=1", "--play=first",
+                       "--data=" + (vex::test::testDataFolder() / "battle").string(), "--events"});
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(battleRunLines(run.output, "result "),
+              (std::vector<std::string>{"result outcome=win end=56 victoryMs=1864 lunar=0"}));
+    EXPECT_EQ(battleRunLines(run.output, "final "),
+              (std::vector<std::string>{"final side=1 pos=4 health=90 active=1",
+                                        "final side=2 pos=4 health=0 active=0"}));
+    EXPECT_EQ(battleRunLines(run.output, "beast "),
+              (std::vector<std::string>{
+                  "beast side=1 pos=4 tag=901 level=25 attack=300 defense=150 speed=100 maxHealth=120 interval=24 "
+                  "attackTime=24",
+                  "beast side=2 pos=4 tag=904 level=25 attack=150 defense=150 speed=80 maxHealth=108 interval=30 "
+                  "attackTime=30"}));
+    const auto ended = battleRunLines(run.output, "event 56 kBattleEnded");
+    EXPECT_EQ(ended.size(), 1u);
+    const auto events = battleRunLines(run.output, "event ");
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "event 56 kBattleEnded");
+    EXPECT_EQ(events.back(), "event 56 kUpdateTime");
+}
+
+TEST(BattleRunTest, BadArgumentsAndInputsAreRefused) {
+    const std::string lineups = battleRunLineups();
+    EXPECT_EQ(battleRunOnce({}).status, 2);
+    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json"}).status, 2) << "no seed";
+    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json", "--seed=1", "--play=all"})
+                  .status,
+              2);
+    EXPECT_EQ(battleRunOnce({lineups + "/missing.json", lineups + "/duel-enemy.json", "--seed=1"}).status, 1);
+}
+
+// Without skills and element factors (start actions 4 and 6 on both sides) a
+// battle follows the tick rules from the printed stats alone: damage =
+// (attack + crystal bonus) x 30 / defense (the talisman beast, player 3 in the
+// six line-up, adds 50 from its prismatic slot), hits land six ticks after
+// they are ordered, orders go to the other side's first beast. The values
+// were worked out from those rules outside this code.
+TEST(BattleRunTest, PlainRulesGiveTheWorkedOutEnds) {
+    const std::string lineups = battleRunLineups();
+    const struct {
+        const char* player;
+        const char* enemy;
+        const char* seed;
+        const char* result;
+        std::vector<std::string> healths;
+    } cases[] = {
+        {"six-player", "six-enemy", "--seed=9", "result outcome=loss end=347 victoryMs=0 lunar=0",
+         {"0", "0", "0", "0", "0", "0", "0", "0", "14.300439974858588", "84", "84", "72"}},
+        {"six-enemy", "six-player", "--seed=2", "result outcome=win end=347 victoryMs=11555 lunar=0",
+         {"0", "0", "14.300439974858588", "84", "84", "72", "0", "0", "0", "0", "0", "0"}},
+        {"duel-player", "duel-enemy", "--seed=2", "result outcome=loss end=369 victoryMs=0 lunar=0",
+         {"0", "7.058823529411772"}},
+    };
+    for (const auto& row : cases) {
+        const BattleRunResult run =
+            battleRunOnce({lineups + "/" + row.player + ".json", lineups + "/" + row.enemy + ".json", row.seed,
+                           "--play=first", "--start-actions=" + lineups + "/plain-rules.json"});
+        ASSERT_EQ(run.status, 0) << row.player;
+        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result})) << row.player;
+        std::vector<std::string> healths;
+        for (const std::string& line : battleRunLines(run.output, "final ")) {
+            const size_t start = line.find("health=") + 7;
+            healths.push_back(line.substr(start, line.find(' ', start) - start));
+        }
+        EXPECT_EQ(healths, row.healths) << row.player;
+    }
+}
