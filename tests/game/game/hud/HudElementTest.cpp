@@ -1,4 +1,4 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "game/hud/common/HudText.h"
 #include "rt/display/Sprite.h"
@@ -97,11 +97,12 @@ TEST_F(HudElementTest, CheckDisplayStartsEachRecognisedClipOfAPlainContainerInDi
     container->addChild(first);
     container->addChild(second);
     HudManager::checkDisplay(container, owner.get(), true);
+    // The badge clips inside the two holders are the recognised ones.
     ASSERT_EQ(owner->children().size(), 2u);
-    EXPECT_EQ(owner->children()[0]->getDisplay(), first);
-    EXPECT_EQ(owner->children()[1]->getDisplay(), second);
-    // Started: queued for their first redraw.
-    EXPECT_EQ(HudManager::queuedCount(), 2u);
+    EXPECT_EQ(owner->children()[0]->getDisplay(), first->getChildAt(0));
+    EXPECT_EQ(owner->children()[1]->getDisplay(), second->getChildAt(0));
+    // Started: each badge and its amount text queued for their first redraw.
+    EXPECT_EQ(HudManager::queuedCount(), 4u);
     owner->cleanup();
 }
 

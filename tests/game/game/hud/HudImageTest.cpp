@@ -1,4 +1,4 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "game/hud/common/HudImage.h"
 #include "game/managers/AssetCacheFixture.h"

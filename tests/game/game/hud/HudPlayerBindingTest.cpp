@@ -5,7 +5,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
-#include "game/player/PlayerFixture.h"
+#include "game/game/player/PlayerFixture.h"
 #include "rt/display/Sprite.h"
 #include "rt/text/TextField.h"
 

@@ -1,10 +1,11 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "engine/vo/CostVO.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
 #include "managers/LocalizationManager.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Array.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/text/TextField.h"
 
