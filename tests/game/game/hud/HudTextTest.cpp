@@ -5,8 +5,8 @@
 #include "game/hud/common/NotificationAmountElement.h"
 #include "managers/LocalizationManager.h"
 #include "rt/display/Sprite.h"
-#include "rt/lang/Array.h"
 #include "rt/events/KeyboardEvent.h"
+#include "rt/lang/Array.h"
 #include "rt/text/TextField.h"
 
 #include <gtest/gtest.h>

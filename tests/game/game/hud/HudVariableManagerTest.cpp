@@ -139,8 +139,8 @@ TEST_F(HudVariableManagerTest, WatchedRowsOnly) {
     HudVariableManager::addToHash("timeRemaining", rt::Value(12345));
     auto counting = HudElement::create<HudText>(hudVariableTestField("timeRemaining"), root.get());
     counting->initVariables();
-    EXPECT_TRUE(HudVariableManager::hasEventListener(*managers::TimeManager::secondTimer(), "timer",
-                                                     counting.get()));
+    EXPECT_TRUE(
+        HudVariableManager::hasEventListener(*managers::TimeManager::secondTimer(), "timer", counting.get()));
     for (auto* element : {badge.get(), idle.get(), counting.get()})
         element->cleanup();
     EXPECT_EQ(HudVariableManager::watchedObjectCount(), 0u);
