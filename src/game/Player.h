@@ -3,6 +3,7 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/CombatPlayer.h"
 #include "managers/CreaturePlayer.h"
+#include "rt/lang/ClassRegistry.h"
 
 #include <array>
 #include <cstdint>
@@ -147,6 +148,8 @@ public:
 class Player : public gpu2d::events::EventDispatcher,
                public virtual managers::CreaturePlayer,
                public managers::CombatPlayer {
+    // Described (no alias) so the HUD's binding paths can read the player.
+    RT_DECLARE_CLASS(Player)
 public:
     using PlayerPtr = std::shared_ptr<Player>;
     using PetPtr = std::shared_ptr<engine::Pet>;

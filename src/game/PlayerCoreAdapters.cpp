@@ -30,6 +30,10 @@ public:
         auto player = m_Player.lock();
         return player ? player->m_FirstSession : LocalPlayerFacts::isFirstTimePlayer();
     }
+    std::vector<std::shared_ptr<tracked::GameplayTipDataVO>>* gameplayTipTable() const override {
+        auto player = m_Player.lock();
+        return player ? &player->gameplayTipTable : nullptr;
+    }
 
 private:
     std::weak_ptr<Player> m_Player;

@@ -1,5 +1,8 @@
 #include "game/PlayerServices.h"
 
+#include "game/Player.h"
+#include "game/hud/HudVariableManager.h"
+
 #include "engine/Tile.h"
 #include "managers/TransactionManager.h"
 #include "rt/lang/Array.h"
@@ -17,8 +20,9 @@ constexpr std::string_view kPlayerServicesCoreGifts = "getGiftsForPlayerId";
 
 } // namespace
 
-void PlayerServices::migrateHudBindings(Player&, Player&) {
-    logUnanswered("migrateHudBindings");
+void PlayerServices::migrateHudBindings(Player& oldPlayer, Player& newPlayer) {
+    hud::HudVariableManager::migrateObject(rt::Value(oldPlayer.shared_from_this()),
+                                           rt::Value(newPlayer.shared_from_this()));
 }
 
 void PlayerServices::unregisterUnclaimedRewardHandler(int32_t handlerId) {

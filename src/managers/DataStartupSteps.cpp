@@ -11,6 +11,7 @@
 #include "managers/RegisterClassAliases.h"
 #include "managers/SnoAssetManager.h"
 #include "managers/SoundManager.h"
+#include "managers/TipsManager.h"
 #include "managers/UIManager.h"
 
 namespace managers {
@@ -34,6 +35,7 @@ void DataStartupSteps::registerSteps() {
     InitManager::registerFunction("DeviceCapabilitiesManager", &DeviceCapabilitiesManager::init,
                                   &DeviceCapabilitiesManager::inited, "GlobalDataManager");
     InitManager::registerFunction("UIManager", &UIManager::init, &UIManager::inited, "GlobalDataManager");
+    InitManager::registerFunction("TipsManager", &TipsManager::init, &TipsManager::inited, "GlobalDataManager");
     InitManager::registerFunction(SoundManager::kStepName, &SoundManager::init, &SoundManager::inited,
                                   "GlobalDataManager");
     // The HUD's art, before the first screen.

@@ -33,4 +33,8 @@ bool LocalPlayerFacts::isFirstTimePlayer() const {
     return game::Globals::s_FirstTimePlayer;
 }
 
+std::vector<std::shared_ptr<game::tracked::GameplayTipDataVO>>* LocalPlayerFacts::gameplayTipTable() const {
+    return nullptr;
+}
+
 } // namespace managers

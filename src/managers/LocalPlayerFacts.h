@@ -2,6 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace game::tracked {
+class GameplayTipDataVO;
+}
 
 namespace managers {
 
@@ -20,6 +25,8 @@ public:
 
     virtual int32_t level() const;
     virtual bool isFirstTimePlayer() const;
+    // The local player's gameplay-tip records; null without a player.
+    virtual std::vector<std::shared_ptr<game::tracked::GameplayTipDataVO>>* gameplayTipTable() const;
 };
 
 } // namespace managers

@@ -108,6 +108,7 @@
 #include "managers/vo/StoreTabVO.h"
 #include "managers/vo/TournamentOrderTag.h"
 #include "managers/vo/TournamentTag.h"
+#include "managers/vo/GameplayTipVO.h"
 #include "managers/vo/UIButtonSoundVO.h"
 #include "managers/vo/UIImageAssetVO.h"
 #include "reel/mold/PointRecord.h"
@@ -337,7 +338,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // TimeLengthVO
     {"TimeLengthVO", "com.vexmoor.engine.vo.TimeLengthVO", &engine::vo::TimeLengthVO::staticClassInfo},
     // TipsManager
-    {"TipsManager", "com.vexmoor.managers.vo.GameplayTipVO", kPending},
+    {"TipsManager", "com.vexmoor.managers.vo.GameplayTipVO", &managers::vo::GameplayTipVO::staticClassInfo},
     // UIManager
     {"UIManager", "com.vexmoor.managers.vo.UIImageAssetVO", &managers::vo::UIImageAssetVO::staticClassInfo},
     {"UIManager", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},

@@ -69,6 +69,20 @@ void ClassInfo::addStatic(std::string name, StaticGetter getter) {
     m_Statics.emplace_back(std::move(name), std::move(getter));
 }
 
+void ClassInfo::addReader(std::string name, Reader reader) {
+    m_Readers[std::move(name)] = std::move(reader);
+}
+
+const ClassInfo::Reader* ClassInfo::findReader(std::string_view name) const {
+    for (const ClassInfo* info = this; info; info = info->m_Base) {
+        if (info->m_Readers.empty())
+            continue;
+        if (auto found = info->m_Readers.find(std::string(name)); found != info->m_Readers.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
 void ClassInfo::markLastFieldTransient() {
     if (!m_OwnFields.empty())
         m_OwnFields.back()->isTransient = true;

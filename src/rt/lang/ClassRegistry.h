@@ -40,6 +40,9 @@ class ClassInfo {
 public:
     using Factory = std::function<ObjectPtr()>;
     using StaticGetter = std::function<Value()>;
+    // A const member function without arguments that the HUD's binding paths
+    // may read by name. Readers are not fields: never encoded, copied or audited.
+    using Reader = std::function<Value(const Object&)>;
 
     ClassInfo(std::string packageName, std::string name, const ClassInfo* base, Factory factory);
 
@@ -65,9 +68,13 @@ public:
     // undefined when the class has no such static member
     Value getStatic(std::string_view name) const;
 
+    // The nearest reader of that name (own first, then the bases'); null when none.
+    const Reader* findReader(std::string_view name) const;
+
     // Building (used by ClassBuilder while the class is first described).
     void addField(FieldInfo field);
     void addStatic(std::string name, StaticGetter getter);
+    void addReader(std::string name, Reader reader);
     void markLastFieldTransient();
     void markLastFieldBacked(std::string backingField);
     void setDynamic(bool dynamic) { m_Dynamic = dynamic; }
@@ -86,6 +93,7 @@ private:
     std::vector<const FieldInfo*> m_AllFields;
     std::unordered_map<std::string_view, const FieldInfo*> m_FieldIndex;
     std::vector<std::pair<std::string, StaticGetter>> m_Statics;
+    std::unordered_map<std::string, Reader> m_Readers;
 };
 
 // Aliases and names of every class that data can restore.
@@ -244,6 +252,16 @@ public:
     ClassBuilder& accessorOf(std::string backingField, std::string name, G getter, S setter) {
         accessor(std::move(name), getter, setter);
         m_Info.markLastFieldBacked(std::move(backingField));
+        return *this;
+    }
+
+    // A reader: a const member function without arguments, read by name.
+    template<typename R>
+    ClassBuilder& reader(std::string name, R (T::*method)() const) {
+        using Traits = FieldTraits<std::decay_t<R>>;
+        m_Info.addReader(std::move(name), [method](const Object& object) {
+            return Traits::toValue((static_cast<const T&>(object).*method)());
+        });
         return *this;
     }
 

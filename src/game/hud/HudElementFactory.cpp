@@ -1,0 +1,105 @@
+#include "game/hud/HudElementFactory.h"
+
+#include "game/hud/HudArtTable.h"
+#include "game/hud/HudElement.h"
+#include "game/hud/common/BasicFillBar.h"
+#include "game/hud/common/HudImage.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/common/NotificationAmountElement.h"
+#include "managers/UIManager.h"
+#include "rt/app/Log.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/text/TextField.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace game::hud {
+
+namespace {
+
+constexpr const char* kHudElementFactoryLog = "HudManager";
+
+struct HudElementFactoryEntry {
+    HudElementFactory::Maker make;
+    HudElementFactory::SoundSetter setSound;
+};
+
+template <typename T>
+HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
+                                                     HudElement* parent, HudConstruction) {
+    return HudElement::create<T>(display, parent);
+}
+
+// The classes built so far, by class name.
+const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFactoryEntries() {
+    static const std::unordered_map<std::string_view, HudElementFactoryEntry> entries = {
+        {"HudElement", {&hudElementFactoryPlain<HudElement>, {}}},
+        {"HudText",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              return HudElementFactory::ElementPtr(
+                  HudElement::create<HudText>(std::dynamic_pointer_cast<rt::TextField>(display), parent));
+          },
+          {}}},
+        {"BasicFillBar",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              std::shared_ptr<rt::DisplayObject> container =
+                  std::dynamic_pointer_cast<rt::DisplayObjectContainer>(display);
+              return HudElementFactory::ElementPtr(HudElement::create<BasicFillBar>(container, parent));
+          },
+          {}}},
+        {"NotificationAmountElement", {&hudElementFactoryPlain<NotificationAmountElement>, {}}},
+        {"MissionNotificationAmountElement", {&hudElementFactoryPlain<MissionNotificationAmountElement>, {}}},
+        {"LockElement", {&hudElementFactoryPlain<LockElement>, {}}},
+        {"HudImage", {&hudElementFactoryPlain<HudImage>, {}}},
+        {"HudDynamicImage", {&hudElementFactoryPlain<HudDynamicImage>, {}}},
+        {"FullScreenBackground", {&hudElementFactoryPlain<FullScreenBackground>, {}}},
+        {"FusionModal", {&hudElementFactoryPlain<FusionModal>, {}}},
+    };
+    return entries;
+}
+
+std::set<std::string, std::less<>>& hudElementFactoryLogged() {
+    static std::set<std::string, std::less<>> logged;
+    return logged;
+}
+
+} // namespace
+
+bool HudElementFactory::isRegistered(std::string_view className) {
+    return hudElementFactoryEntries().contains(className);
+}
+
+HudElementFactory::ElementPtr HudElementFactory::make(const HudArtRow& row,
+                                                      const std::shared_ptr<rt::DisplayObject>& display,
+                                                      HudElement* parent) {
+    if (row.form == HudConstruction::Nothing)
+        return nullptr;
+    const auto& entries = hudElementFactoryEntries();
+    auto found = entries.find(row.className);
+    if (found == entries.end()) {
+        // The tree and its scopes stay right: the clip still becomes an element.
+        if (hudElementFactoryLogged().emplace(row.className).second)
+            rt::Log::info(kHudElementFactoryLog, "HudManager: no element class " +
+                                                     std::string(row.className) +
+                                                     " yet; its art becomes a plain HudElement");
+        return HudElement::create<HudElement>(display, parent);
+    }
+    ElementPtr element = found->second.make(display, parent, row.form);
+    // The release sound is set once the element and its subtree are made.
+    if (element && found->second.setSound)
+        found->second.setSound(*element, buttonSoundFor(row.key));
+    return element;
+}
+
+int32_t HudElementFactory::buttonSoundFor(std::string_view key) {
+    const int32_t own = managers::UIManager::getButtonSound(key);
+    return own >= 1 ? own : managers::UIManager::getDefaultButtonSound();
+}
+
+void HudElementFactory::reset() {
+    hudElementFactoryLogged().clear();
+}
+
+} // namespace game::hud

@@ -1,0 +1,142 @@
+#include "game/hud/HudManager.h"
+
+#include "game/hud/HudArtTable.h"
+#include "game/hud/HudElement.h"
+#include "game/hud/HudElementFactory.h"
+#include "game/hud/HudServices.h"
+#include "rt/app/Log.h"
+#include "rt/display/DisplayObject.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/lang/Error.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+namespace game::hud {
+
+namespace {
+
+constexpr const char* kHudManagerLog = "HudManager";
+
+// The queue in the order of the first request, and its membership.
+std::vector<std::shared_ptr<HudElement>>& hudManagerQueue() {
+    static std::vector<std::shared_ptr<HudElement>> queue;
+    return queue;
+}
+std::unordered_set<const HudElement*>& hudManagerQueued() {
+    static std::unordered_set<const HudElement*> queued;
+    return queued;
+}
+
+} // namespace
+
+void HudManager::init() {
+    HudServices::get().initHudCreationManager();
+    HudServices::get().initBattleElementWheel();
+}
+
+// ---- the walk ----------------------------------------------------------------------
+
+void HudManager::searchChildren(rt::DisplayObjectContainer* container, HudElement* parent,
+                                ElementList* list) {
+    if (!container)
+        return;
+    ElementList local;
+    ElementList& elements = list ? *list : local;
+    const int count = container->numChildren();
+    for (int index = 0; index < count && index < container->numChildren(); ++index) {
+        std::shared_ptr<rt::DisplayObject> child = container->getChildAt(index);
+        if (child)
+            convertDisplay(child, parent, elements);
+    }
+    if (parent)
+        parent->addChildrenElements(elements);
+}
+
+void HudManager::checkDisplay(const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent,
+                              bool start) {
+    if (!display)
+        return;
+    ElementList list;
+    convertDisplay(display, parent, list);
+    if (parent)
+        parent->addChildrenElements(list);
+    if (!start)
+        return;
+    for (const auto& element : list) {
+        element->initVariables();
+        element->updateDisplay();
+        element->initCompleted();
+    }
+}
+
+HudManager::ElementList& HudManager::convertDisplay(const std::shared_ptr<rt::DisplayObject>& display,
+                                                    HudElement* parent, ElementList& list) {
+    const std::string key = display->qualifiedClassName();
+    const HudArtRow* row = HudArtTable::find(key);
+    if (!row) {
+        if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(display.get()))
+            searchChildren(container, parent, &list);
+        return list;
+    }
+    if (auto element = HudElementFactory::make(*row, display, parent))
+        list.push_back(std::move(element));
+    return list;
+}
+
+// ---- the redraw queue --------------------------------------------------------------
+
+void HudManager::addToUpdateList(HudElement& element) {
+    if (hudManagerQueued().insert(&element).second)
+        hudManagerQueue().push_back(element.sharedAs<HudElement>());
+}
+
+std::size_t HudManager::queuedCount() {
+    return hudManagerQueue().size();
+}
+
+void HudManager::update() {
+    if (s_IsUpdating)
+        return;
+    s_IsUpdating = true;
+    struct PassEnd {
+        ~PassEnd() { s_IsUpdating = false; }
+    } passEnd;
+    auto& queue = hudManagerQueue();
+    while (!queue.empty()) {
+        std::shared_ptr<HudElement> first = queue.front();
+        updateElement(*first);
+    }
+}
+
+void HudManager::updateElement(HudElement& element) {
+    if (element.m_Parent)
+        updateElement(*element.m_Parent);
+    auto& queued = hudManagerQueued();
+    if (!queued.contains(&element))
+        return;
+    // Held until the entry is gone: the queue's reference may be the last one.
+    std::shared_ptr<HudElement> keep = element.sharedAs<HudElement>();
+    if (!element.isCleanedUp()) {
+        try {
+            element.frameUpdateDisplay();
+        } catch (const std::exception& error) {
+            rt::Log::error(kHudManagerLog, "HudManager: the redraw of " + element.elementClassName() + " " +
+                                               element.getRootName() + " failed: " + error.what());
+        }
+    }
+    auto& queue = hudManagerQueue();
+    auto found = std::find(queue.begin(), queue.end(), keep);
+    if (found != queue.end())
+        queue.erase(found);
+    queued.erase(&element);
+}
+
+void HudManager::reset() {
+    hudManagerQueue().clear();
+    hudManagerQueued().clear();
+    s_IsUpdating = false;
+}
+
+} // namespace game::hud
