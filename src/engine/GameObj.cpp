@@ -58,10 +58,19 @@ std::vector<std::string> gameObjTintParts(const std::string& text) {
     return parts;
 }
 
-int32_t gameObjResolvedIndex(int32_t index, int32_t numChildren) {
-    if (index >= 0)
-        return std::min(index, numChildren);
-    return std::clamp(rt::num::toInt32(static_cast<double>(index) + numChildren + 1), 0, numChildren);
+// A negative index counts from the top: -1 appends, -2 goes under the topmost.
+void gameObjInsertAt(gpu2d::display::Sprite& container, const std::shared_ptr<gpu2d::display::DisplayObject>& object,
+                     int32_t index) {
+    const int32_t n = container.numChildren();
+    const int32_t at = index >= 0 ? std::min(index, n)
+                                  : std::clamp(rt::num::toInt32(static_cast<double>(index) + n + 1), 0, n);
+    container.addChildAt(object, at);
+}
+
+std::shared_ptr<gpu2d::display::Sprite> gameObjContainer(const char* name) {
+    auto container = std::make_shared<gpu2d::display::Sprite>();
+    container->setName(name);
+    return container;
 }
 
 } // namespace
@@ -474,34 +483,31 @@ void GameObj::addUnderlay(const std::shared_ptr<gpu2d::display::DisplayObject>& 
     if (!m_Model || !object)
         return;
     if (!m_UnderlayContainer) {
-        m_UnderlayContainer = std::make_shared<gpu2d::display::Sprite>();
-        m_UnderlayContainer->setName("underlayContainer");
+        m_UnderlayContainer = gameObjContainer("underlayContainer");
         m_Model->addChildAt(m_UnderlayContainer, 0);
     }
-    m_UnderlayContainer->addChildAt(object, gameObjResolvedIndex(index, m_UnderlayContainer->numChildren()));
+    gameObjInsertAt(*m_UnderlayContainer, object, index);
 }
 
 void GameObj::addOverlay(const std::shared_ptr<gpu2d::display::DisplayObject>& object, int32_t index) {
     if (!m_Model || !object)
         return;
     if (!m_OverlayContainer) {
-        m_OverlayContainer = std::make_shared<gpu2d::display::Sprite>();
-        m_OverlayContainer->setName("overlayContainer");
+        m_OverlayContainer = gameObjContainer("overlayContainer");
         m_Model->addChild(m_OverlayContainer);
     }
-    m_OverlayContainer->addChildAt(object, gameObjResolvedIndex(index, m_OverlayContainer->numChildren()));
+    gameObjInsertAt(*m_OverlayContainer, object, index);
 }
 
 void GameObj::addHudOverlay(const std::shared_ptr<gpu2d::display::DisplayObject>& object, int32_t index) {
     if (!object)
         return;
     if (!m_HudOverlayContainer) {
-        m_HudOverlayContainer = std::make_shared<gpu2d::display::Sprite>();
-        m_HudOverlayContainer->setName("hudOverlayContainer");
+        m_HudOverlayContainer = gameObjContainer("hudOverlayContainer");
         m_HudOverlayContainer->setX(x);
         m_HudOverlayContainer->setY(y);
     }
-    m_HudOverlayContainer->addChildAt(object, gameObjResolvedIndex(index, m_HudOverlayContainer->numChildren()));
+    gameObjInsertAt(*m_HudOverlayContainer, object, index);
     if (m_HudOverlayContainer->numChildren() == 1) {
         if (const auto playfield = Playfield::getInstance(); playfield && playfield->hudLayer)
             playfield->hudLayer->addChild(m_HudOverlayContainer);
