@@ -80,7 +80,9 @@ void GameObjContext::reset() {
 }
 
 GameObjContext& GameObj::context() {
-    static GameObjContext s_GameObjContext;
+    // Never destroyed: objects held by other statics (a playfield) may be
+    // destroyed at exit after this function's statics.
+    static GameObjContext& s_GameObjContext = *new GameObjContext();
     return s_GameObjContext;
 }
 
@@ -101,8 +103,6 @@ GameObj::GameObj(int32_t classType) : m_ClassType(classType) {
 GameObj::~GameObj() {
     if (m_Model)
         removeFromModelDictionary();
-    if (instanceCount >= 0)
-        Profiler::removeInstanceCountByType(kGameObjInstanceType);
 }
 
 // ---- identity ----

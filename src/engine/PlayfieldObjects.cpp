@@ -215,8 +215,19 @@ PathNode::PathNode() : GameObj(CLASS_PATHNODE) {
 }
 
 PathNode::~PathNode() {
-    if (m_Path)
-        std::erase(m_Path->nodes, this);
+    for (const auto& weak : m_Joined) {
+        if (const auto path = weak.lock())
+            std::erase(path->nodes, this);
+    }
+}
+
+void PathNode::joined(const std::shared_ptr<Path>& path) {
+    for (const auto& weak : m_Joined) {
+        if (weak.lock() == path)
+            return;
+    }
+    std::erase_if(m_Joined, [](const auto& weak) { return weak.expired(); });
+    m_Joined.push_back(path);
 }
 
 std::shared_ptr<vo::PathGameDataVO> PathNode::pathGameData() const {
@@ -265,6 +276,7 @@ void PathNode::validatePathData() {
     m_Path = Path::getPath(pathID());
     if (std::find(m_Path->nodes.begin(), m_Path->nodes.end(), this) == m_Path->nodes.end())
         m_Path->nodes.push_back(this);
+    joined(m_Path);
     m_OldPathID = pathID();
     m_OldNodeIndex = nodeIndex();
 }
@@ -382,6 +394,7 @@ void Path::insertNode(PathNode& node) {
         }
     }
     path->nodes.push_back(&node);
+    node.joined(path);
     if (PlayfieldServices::get().levelEditor()) {
         if (PathNode* next = path->getNode(idx + 1))
             next->igRender(1);

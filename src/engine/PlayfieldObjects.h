@@ -89,7 +89,11 @@ public:
 
 private:
     friend class Path;
+    // Remembers a path whose list holds the node, so its destructor can leave it.
+    void joined(const std::shared_ptr<Path>& path);
+
     std::shared_ptr<Path> m_Path;
+    std::vector<std::weak_ptr<Path>> m_Joined;
     bool m_IndicesAssigned = false;
     int32_t m_OldPathID = -1;
     int32_t m_OldNodeIndex = -1;

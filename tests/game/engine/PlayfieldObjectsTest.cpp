@@ -228,6 +228,20 @@ TEST_F(PathTest, JoiningAPathAndTheLastNode) {
     EXPECT_EQ(Path::getPath(5)->nodes.size(), 3u);
 }
 
+TEST_F(PathTest, ADestroyedNodeLeavesEveryPathThatHoldsIt) {
+    auto moved = std::make_shared<PathNode>();
+    moved->pathGameData()->pathID = 3;
+    moved->validatePathData();
+    // Its id edited behind its back, it rejoins under the new one.
+    moved->pathGameData()->pathID = 9;
+    moved->onAddToPlayfield();
+    EXPECT_EQ(Path::getPath(3)->nodes.size(), 1u);
+    EXPECT_EQ(Path::getPath(9)->nodes.size(), 1u);
+    moved.reset();
+    EXPECT_TRUE(Path::getPath(3)->nodes.empty());
+    EXPECT_TRUE(Path::getPath(9)->nodes.empty());
+}
+
 TEST_F(PathTest, HugeIndicesCostOnePass) {
     node(8, 0);
     node(8, 2147483647);
