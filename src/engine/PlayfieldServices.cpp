@@ -3,7 +3,9 @@
 #include "engine/IsoVec.h"
 #include "engine/Tile.h"
 #include "gpu2d/display/Sprite.h"
+#include "rt/app/Clock.h"
 #include "rt/app/Log.h"
+#include "rt/display/MovieClip.h"
 
 #include <utility>
 
@@ -44,6 +46,20 @@ int32_t PlayfieldServices::getFrameNum() {
 }
 int32_t PlayfieldServices::getCurLevel() {
     return -1;
+}
+double PlayfieldServices::getTime() {
+    return rt::getTimer();
+}
+std::shared_ptr<rt::MovieClip> PlayfieldServices::loadArtClip(const std::string& url, ClipCallback) {
+    logUnanswered("loadArtClip " + url);
+    return rt::MovieClip::create();
+}
+void PlayfieldServices::unloadArtClip(const std::shared_ptr<rt::MovieClip>&) {}
+void PlayfieldServices::setTapListener(const std::shared_ptr<gpu2d::display::Sprite>&, std::function<void()> onTap) {
+    logUnanswered(onTap ? "setTapListener" : "setTapListener (removed)");
+}
+bool PlayfieldServices::levelEditor() {
+    return false;
 }
 bool PlayfieldServices::onHomeWorld() {
     return false;

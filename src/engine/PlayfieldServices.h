@@ -9,7 +9,8 @@
 
 namespace rt {
 class ByteArray;
-}
+class MovieClip;
+} // namespace rt
 namespace gpu2d::display {
 class Sprite;
 }
@@ -44,6 +45,8 @@ public:
     virtual int32_t gameMode();
     virtual int32_t getFrameNum();
     virtual int32_t getCurLevel();
+    // Whether the level editor runs (path nodes then refresh their neighbours).
+    virtual bool levelEditor();
     virtual bool onHomeWorld();
     // The game's press area, or null.
     virtual std::shared_ptr<gpu2d::display::Sprite> dragZone();
@@ -73,6 +76,17 @@ public:
     virtual void loadTileArt(const std::shared_ptr<Tile>& tile);
     virtual int32_t getSoundId(std::string_view name);
     virtual std::shared_ptr<MonsterTag> getMonsterTag(int32_t id);
+
+    // ---- pickups ----
+    using ClipCallback = std::function<void(const std::shared_ptr<rt::MovieClip>&)>;
+    // The process clock in milliseconds.
+    virtual double getTime();
+    // Starts loading vector art; the placeholder now, onLoaded once the art
+    // is in memory. The default logs and never completes.
+    virtual std::shared_ptr<rt::MovieClip> loadArtClip(const std::string& url, ClipCallback onLoaded);
+    virtual void unloadArtClip(const std::shared_ptr<rt::MovieClip>& clip);
+    // Registers onTap for taps and roll-overs of the model; null removes it.
+    virtual void setTapListener(const std::shared_ptr<gpu2d::display::Sprite>& model, std::function<void()> onTap);
 
     // ---- player (home world build table) ----
     virtual bool shouldIgnoreTileFromLevelDef(int32_t luid);

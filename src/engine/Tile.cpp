@@ -156,7 +156,7 @@ std::vector<IsoVec> Tile::getPosGrid(const rt::Value&) const {
 }
 
 void Tile::load() {
-    if (m_Loading || m_Model)
+    if (m_Loading || hasMainModel())
         return;
     auto self = std::static_pointer_cast<Tile>(shared_from_this());
     m_Loading = true;
@@ -179,16 +179,14 @@ void Tile::unload() {
         if (Playfield* playfield = Playfield::getInstance().get())
             playfield->decPendingTileLoads(this);
     }
-    GameObj::cleanup();
+    setMainModel(nullptr);
 }
 
 void Tile::igRender(double scale) {
     if (!m_Model)
         return;
-    x = Iso::getXSimple(pos);
-    y = Iso::getYSimple(pos);
-    m_Model->setX(x);
-    m_Model->setY(y);
+    setX(Iso::getXSimple(pos));
+    setY(Iso::getYSimple(pos));
     const double s = (scale == 0 ? Iso::getScale() : scale) * _scale;
     m_Model->setScaleX(s);
     m_Model->setScaleY(s);
@@ -196,6 +194,15 @@ void Tile::igRender(double scale) {
 
 void Tile::cleanup() {
     unload();
+    GameObj::cleanup();
+}
+
+rt::Value Tile::getGameDataFieldDefaultVal(std::string_view fieldName) const {
+    // Until tiles describe their fields, a fresh record gives the defaults.
+    if (!gameData || !gameData->classInfo())
+        return rt::Value("");
+    const rt::ObjectPtr fresh = gameData->classInfo()->createInstance();
+    return fresh ? fresh->get(fieldName) : rt::Value("");
 }
 
 void Tile::renderAt(double newX, double newY, double newZ, double newRot) {

@@ -95,6 +95,7 @@ public:
     bool isLoading() const { return m_Loading; }
     void igRender(double scale) override;
     void cleanup() override;
+    rt::Value getGameDataFieldDefaultVal(std::string_view fieldName) const override;
     void renderAt(double x, double y, double z, double rot = -1);
     void onMove() {}
     void init() {}

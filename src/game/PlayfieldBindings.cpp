@@ -10,6 +10,8 @@
 #include "managers/GlobalDataManager.h"
 #include "managers/MonsterManager.h"
 #include "managers/SnoAssetManager.h"
+#include "managers/MovieClipAssetManager.h"
+#include "rt/display/MovieClip.h"
 #include "managers/SoundManager.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "rt/amf/ByteArray.h"
@@ -74,6 +76,24 @@ int32_t GamePlayfieldServices::loadLevelFile(const std::string& name, LevelBytes
 
 void GamePlayfieldServices::cancelLevelFile(int32_t key) {
     managers::AssetManager::unload(key);
+}
+
+std::shared_ptr<rt::MovieClip> GamePlayfieldServices::loadArtClip(const std::string& url, ClipCallback onLoaded) {
+    auto placeholder = std::make_shared<std::weak_ptr<rt::MovieClip>>();
+    auto clip = managers::MovieClipAssetManager::loadSimple(
+        url, [placeholder, onLoaded = std::move(onLoaded)](const rt::ObjectPtr& asset, const std::vector<rt::Value>&) {
+            auto loaded = std::dynamic_pointer_cast<rt::MovieClip>(asset);
+            if (!loaded)
+                loaded = placeholder->lock();
+            if (onLoaded)
+                onLoaded(loaded);
+        });
+    *placeholder = clip;
+    return clip;
+}
+
+void GamePlayfieldServices::unloadArtClip(const std::shared_ptr<rt::MovieClip>& clip) {
+    managers::MovieClipAssetManager::unload(clip);
 }
 
 int32_t GamePlayfieldServices::getSoundId(std::string_view name) {

@@ -35,6 +35,9 @@ public:
     int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override;
     void cancelLevelFile(int32_t key) override;
     int32_t getSoundId(std::string_view name) override;
+    // Pickup art through the movie-clip asset manager.
+    std::shared_ptr<rt::MovieClip> loadArtClip(const std::string& url, ClipCallback onLoaded) override;
+    void unloadArtClip(const std::shared_ptr<rt::MovieClip>& clip) override;
     std::shared_ptr<engine::MonsterTag> getMonsterTag(int32_t id) override;
     bool shouldIgnoreTileFromLevelDef(int32_t luid) override;
     std::shared_ptr<engine::Tile> getTileFromBuildTable(int32_t luid) override;

@@ -3,8 +3,10 @@
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The game-data records that travel inside level records: per-kind settings
 // of tiles, rectangles, path nodes, creatures and moons. Fields are set by
@@ -15,10 +17,15 @@ class MonsterGameDataVO : public rt::Object {
     RT_DECLARE_CLASS(MonsterGameDataVO)
 };
 
+// Editor format tables: field name -> format object ("field", "type",
+// "defaultVal", "width", "options", "visCon", "condition", "nameToIdClass"),
+// built once on first use and never changed.
 class MoonGameDataVO : public rt::Object {
     RT_DECLARE_CLASS(MoonGameDataVO)
 
 public:
+    static const rt::ObjectPtr& formatArray();
+
     int32_t level = 0;
 };
 
@@ -26,6 +33,9 @@ class PathGameDataVO : public rt::Object {
     RT_DECLARE_CLASS(PathGameDataVO)
 
 public:
+    static constexpr std::array<std::string_view, 1> ACTION_OPTION_NAMES = {"stop"};
+    static const rt::ObjectPtr& formatArray();
+
     int32_t pathID = -1;
     int32_t nodeIndex = -1;
     rt::Value action = rt::Value::null();
@@ -35,6 +45,26 @@ class RectGameDataVO : public rt::Object {
     RT_DECLARE_CLASS(RectGameDataVO)
 
 public:
+    static constexpr std::string_view ACTION_SPAWNDEF = "spawndef";
+    static constexpr std::string_view ACTION_SPROUTDEF = "sproutdef";
+    static constexpr std::string_view ACTION_EVENT = "event";
+    static constexpr std::string_view ACTION_COLLISION = "collision";
+    static constexpr std::string_view ACTION_TINT = "tint";
+    static constexpr std::string_view ACTION_PVP = "pvp";
+    static constexpr std::string_view ACTION_BOUNDINGBOX = "bounding box";
+    static constexpr std::string_view ACTION_ARENA_SLOT = "arena slot";
+    static constexpr std::string_view ACTION_DEBUG_WARP = "debug warp";
+    static constexpr std::array<std::string_view, 9> ACTION_OPTION_NAMES = {
+        ACTION_SPAWNDEF,    ACTION_SPROUTDEF,    ACTION_EVENT,       ACTION_COLLISION, ACTION_TINT,
+        ACTION_PVP,         ACTION_BOUNDINGBOX,  ACTION_ARENA_SLOT,  ACTION_DEBUG_WARP};
+    static constexpr std::array<std::string_view, 2> GEM_TYPE_OPTIONS = {"rare", "diamond"};
+    static constexpr std::array<std::string_view, 2> METAL_TYPE_OPTIONS = {"rare", "platinum"};
+    static const rt::ObjectPtr& formatArray();
+
+    bool isClearable() const { return clearable == "true"; }
+    bool isForceSpawn() const { return forceSpawn == "true"; }
+    bool isAutoActive() const { return autoActive == "true"; }
+
     double width = 1;
     double height = 1;
     std::string action;

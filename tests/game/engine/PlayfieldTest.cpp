@@ -360,9 +360,9 @@ TEST_F(PlayfieldTest, QueriesByCellHeightNameGroupAndKind) {
     EXPECT_EQ(m_Playfield->getGroup("east").size(), 2u);
     EXPECT_EQ(m_Playfield->sizeOfGroup(""), 0);
     m_Playfield->triggerGroup("east");
-    EXPECT_TRUE(floor->triggered());
-    EXPECT_TRUE(otherRegion->triggered());
-    EXPECT_FALSE(tree->triggered());
+    EXPECT_TRUE(floor->isTriggered());
+    EXPECT_TRUE(otherRegion->isTriggered());
+    EXPECT_FALSE(tree->isTriggered());
     EXPECT_EQ(m_Playfield->getSelectedObjects(), (std::vector<GameObjPtr>{tree}));
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace objectsprobe {
+
+// The command line of objects_probe, headless; numbers are read and written
+// in the runtime's text form:
+//
+//   objects_probe tint R G B
+//       the tint text of an object after setTint(R, G, B, null)
+//   objects_probe depth X Y Z PUSH ADJ
+//       the depth key of a base object at (X, Y, Z) with depthPush PUSH and
+//       depthAdj ADJ after setDepth(true)
+//   objects_probe rect W H X Y ROT
+//       one "x,y,z" line per cell of a W x H rectangle at (X, Y, 0) with
+//       rotation ROT, in the order of getPosGrid(null)
+//
+// Log lines go to the error stream.
+class ObjectsProbe {
+public:
+    ObjectsProbe() = delete;
+
+    // 0 when done, 2 on a usage error.
+    static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+};
+
+} // namespace objectsprobe

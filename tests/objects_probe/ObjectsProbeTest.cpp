@@ -1,0 +1,73 @@
+// objects_probe against values worked out apart from the code, from the
+// written rules: tint texts (two decimals, halves up), depth keys
+// (int(adj + 10 screen y + 500 push + 1000 z) at the zoom-1 tile height of
+// 58) and rectangle cells at the four rotations.
+
+#include "objects_probe/ObjectsProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ObjectsProbeRun {
+    int status = 0;
+    std::string output;
+    std::string errors;
+};
+
+ObjectsProbeRun objectsProbeRun(const std::vector<std::string>& arguments) {
+    std::ostringstream output;
+    std::ostringstream errors;
+    ObjectsProbeRun run;
+    run.status = objectsprobe::ObjectsProbe::run(arguments, output, errors);
+    run.output = output.str();
+    run.errors = errors.str();
+    return run;
+}
+
+} // namespace
+
+TEST(ObjectsProbeTest, AgreesWithPinnedValues) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{"tint", "0.333", "0.6667", "1"}, "0.33 0.67 1\n"},
+        {{"tint", "0.125", "0.5", "2"}, "0.13 0.5 2\n"},
+        {{"tint", "0.005", "1.005", "-0.125"}, "0.01 1 -0.12\n"},
+        {{"tint", "1", "1", "1"}, "1 1 1\n"},
+        {{"tint", "0.8", "0.9", "1.25"}, "0.8 0.9 1.25\n"},
+        {{"depth", "2", "3", "1", "1", "0"}, "2370\n"},
+        {{"depth", "2.5", "3.4", "0.5", "0", "7"}, "1667\n"},
+        {{"depth", "-1.5", "-2.5", "0", "-2", "3"}, "-1867\n"},
+        {{"depth", "0", "0", "-0.0015", "0", "0"}, "-1\n"},
+        {{"depth", "10", "-4", "2", "3", "-9"}, "4071\n"},
+        {{"rect", "3", "2", "10", "5", "0"}, "10,5,0\n10,4,0\n9,5,0\n9,4,0\n8,5,0\n8,4,0\n"},
+        {{"rect", "3", "2", "10", "5", "1"}, "10,5,0\n9,5,0\n10,6,0\n9,6,0\n10,7,0\n9,7,0\n"},
+        {{"rect", "3", "2", "10", "5", "2"}, "10,5,0\n10,6,0\n11,5,0\n11,6,0\n12,5,0\n12,6,0\n"},
+        {{"rect", "3", "2", "10", "5", "3"}, "10,5,0\n11,5,0\n10,4,0\n11,4,0\n10,3,0\n11,3,0\n"},
+        {{"rect", "2", "1", "0", "0", "1"}, "0,0,0\n-6.123233995736766e-17,1,0\n"},
+        {{"rect", "2.5", "1", "0", "0", "0"}, "0,0,0\n-1,0,0\n-2,0,0\n"},
+        {{"rect", "1", "1", "4", "2", "3"}, "4,2,0\n"},
+    };
+    for (const Case& c : cases) {
+        const ObjectsProbeRun run = objectsProbeRun(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments[0] << " " << c.arguments[1];
+        EXPECT_EQ(run.output, c.expected) << c.arguments[0] << " " << c.arguments[1];
+    }
+}
+
+TEST(ObjectsProbeTest, UsageErrors) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {}, {"tint", "1", "1"}, {"depth", "1", "2", "3", "4", "x"}, {"spin"}}) {
+        const ObjectsProbeRun run = objectsProbeRun(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find("usage: objects_probe"), std::string::npos);
+        EXPECT_TRUE(run.output.empty());
+    }
+}
