@@ -641,6 +641,8 @@ void Playfield::unloadAll() {
     unloadTiles();
     unloadLayers();
     initCollGrids();
+    initSortGrids();
+    dummySortTiles.clear();
     Nav::clearCache();
     unloadGameplay();
     for (auto& cache : m_TileCacheArray)

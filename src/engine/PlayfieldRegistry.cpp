@@ -106,11 +106,13 @@ void Playfield::updateTileGrids(const TilePtr& tile, int32_t layer) {
     clearTileCache(tile->region, *tile);
     if (layer != LAYER_DRAG)
         addObjToCollGrid(tile);
+    addTileToSortGrid(tile, layer);
 }
 
-void Playfield::removeTileFromGrids(const TilePtr& tile, int32_t) {
+void Playfield::removeTileFromGrids(const TilePtr& tile, int32_t layer) {
     clearTileCache(tile->region, *tile);
     removeObjFromCollGrid(tile);
+    removeTileFromSortGrid(tile, layer);
 }
 
 void Playfield::setTileCollision(const TilePtr& tile, int32_t coll) {
@@ -124,8 +126,11 @@ void Playfield::moveTile(const TilePtr& tile, const IsoVec& newPos, int32_t laye
     tile->renderAt(newPos.x, newPos.y, newPos.z, -1.0);
     tile->updateOffset();
     updateTilePosition(tile, layer, rt::Value());
-    if (sort)
-        queueSort(rt::Value());
+    if (sort) {
+        auto rebuild = rt::Object::create();
+        rebuild->set("rebuildSortGrid", true);
+        smartSort(layer, rt::Value(rebuild));
+    }
 }
 
 void Playfield::updateTilePosition(const TilePtr& tile, int32_t layer, const rt::Value& options) {

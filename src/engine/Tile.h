@@ -86,7 +86,13 @@ public:
     int32_t getPlayfieldMode() const { return m_PlayfieldMode; }
     // The footprint cells, one per column and row, ending at the tile's cell.
     const std::vector<IsoVec>& getPosGridSimple() const;
+    // Options "zeroZ", "flattenZ" and "applyDepthAdjust" (each cell through
+    // getAdjustedTileSortPos); null options give the simple cells.
     std::vector<IsoVec> getPosGrid(const rt::Value& options) const override;
+    // pos rounded; "flattenZ" lowers x and y by z, "zeroZ" drops z; then x and
+    // y move back by 4 for floors, ramps and walls plus the definition's and
+    // the tile's |depthPush|.
+    IsoVec getAdjustedTileSortPos(const IsoVec& pos, const rt::Value& options) const;
     // Starts loading the definition's art, counted as pending on the playfield.
     void load();
     // Drops the art (a pending load is counted out); the tile stays registered.
