@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BitSet.h"
 #include "engine/GameObj.h"
 #include "engine/IsoVec.h"
 #include "engine/vo/PlayfieldLoadStatsVO.h"
@@ -26,6 +27,7 @@ class Tween;
 
 namespace engine {
 
+class QuadTree;
 class Tile;
 class TileTag;
 class Loot;
@@ -96,7 +98,17 @@ public:
     // Hooks of the display list and camera (built elsewhere); counted for tests.
     void updateDisplayList();
     void updateBackgroundBitmapTiles() {}
-    void regenerateQuadTree() {}
+    // ---- quad tree ----
+    // Builds the current region's tree when it has none.
+    void generateQuadTree();
+    void regenerateQuadTree();
+    void dumpQuadTree();
+    // Always null: the trees are the playfield's own.
+    QuadTree* getQuadTree(int32_t) const { return nullptr; }
+    // The tile's node held a visible tile at the last display-list update;
+    // without a node, the screen test with a margin of 2 tiles.
+    bool isTileNodeVisible(const Tile& tile) const;
+    bool isObjectOnScreen(const GameObj& obj, double tiles) const;
     void updateAllMobyTints() {}
     void igRender(const rt::Value& options) { ++m_IgRenders; }
 
@@ -332,6 +344,12 @@ public:
     std::shared_ptr<gpu2d::display::Sprite> overlayLayer;
     std::shared_ptr<gpu2d::display::Sprite> backgroundMask;
     std::array<std::shared_ptr<gpu2d::display::Sprite>, TOTAL_LAYERS> layerClips;
+
+    // Quad trees by region (null until generated) and the nodes seen at the last display-list update.
+    std::array<std::unique_ptr<QuadTree>, MAX_REGIONS> quadTrees;
+    BitSet quadTreeNodeIds{1280};
+    // A tile fell outside its region's root: regenerate before the next display-list update.
+    bool m_QuadTreeNeedsRegenerate = false;
 
     // Camera.
     static constexpr double kZoomTweenTime = 0.4;

@@ -2,6 +2,7 @@
 #include "engine/Playfield.h"
 #include "engine/PlayfieldObjects.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/QuadTree.h"
 #include "engine/Tile.h"
 #include "engine/Utils.h"
 #include "engine/vo/LevelGameDataVO.h"
@@ -143,6 +144,8 @@ void Playfield::update() {
 }
 
 void Playfield::updateDisplayList() {
+    if (m_QuadTreeNeedsRegenerate)
+        regenerateQuadTree();
     ++m_DisplayListUpdates;
     displayListLastX = x();
     displayListLastY = y();

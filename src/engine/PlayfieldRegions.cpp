@@ -1,6 +1,7 @@
 #include "engine/Moby.h"
 #include "engine/Playfield.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/QuadTree.h"
 #include "engine/Tile.h"
 #include "engine/Utils.h"
 #include "rt/app/Log.h"
@@ -90,6 +91,8 @@ void Playfield::setTileRegion(const TilePtr& tile, int32_t region) {
         throw rt::RangeError("Playfield.setTileRegion: region " + std::to_string(region));
     // The old region's grids forget the tile first, so no stale cell stays blocked there.
     if (validRegion(tile->region)) {
+        if (const auto& tree = quadTrees[static_cast<size_t>(tile->region)])
+            tree->removeTile(*tile);
         removeTileFromGrids(tile, LAYER_FOREGROUND);
         TileList& old = regionTiles[static_cast<size_t>(tile->region)];
         auto found = std::find(old.begin(), old.end(), tile);
@@ -100,6 +103,8 @@ void Playfield::setTileRegion(const TilePtr& tile, int32_t region) {
     updateTileGrids(tile, LAYER_FOREGROUND);
     regionTiles[static_cast<size_t>(region)].push_back(tile);
     tile->updateOffset();
+    if (const auto& tree = quadTrees[static_cast<size_t>(region)]; tree && !tree->addTile(*tile))
+        m_QuadTreeNeedsRegenerate = true;
 }
 
 } // namespace engine

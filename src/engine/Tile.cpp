@@ -1,6 +1,7 @@
 #include "engine/Tile.h"
 
 #include "engine/Iso.h"
+#include "engine/MathUtils.h"
 #include "engine/Playfield.h"
 #include "engine/PlayfieldServices.h"
 #include "engine/TileTag.h"
@@ -231,6 +232,26 @@ void Tile::igRender(double scale) {
     const double s = (scale == 0 ? Iso::getScale() : scale) * _scale;
     m_Model->setScaleX(s);
     m_Model->setScaleY(s);
+}
+
+void Tile::updateOffset() {
+    if (!m_Model) {
+        offsetX = offsetY = m_Width = m_Height = 0;
+        return;
+    }
+    const rt::Rectangle local = m_Model->getBounds(m_Model.get());
+    const double sx = m_Model->scaleX(), sy = m_Model->scaleY();
+    offsetX = local.x * sx;
+    offsetY = local.y * sy;
+    m_Width = local.width * sx;
+    m_Height = local.height * sy;
+}
+
+bool Tile::overlaps(double minX, double maxX, double minY, double maxY) const {
+    const double left = x + offsetX;
+    const double top = y + offsetY;
+    return MathUtils::minf(left + m_Width, maxX) > MathUtils::maxf(left, minX) &&
+           MathUtils::maxf(top, minY) < MathUtils::minf(top + m_Height, maxY);
 }
 
 void Tile::cleanup() {
