@@ -249,24 +249,20 @@ void Playfield::setCameraBounds() {
             if (tile->region != curRegion)
                 continue;
             any = true;
-            const double px = tile->pos.x, py = tile->pos.y, pz = tile->pos.z;
-            const double xt = tile->xTiles(), yt = tile->yTiles();
-            if (hiX + std::min(0.0, hiXZ) < px + xt + std::min(0.0, pz)) {
-                hiX = px + xt;
-                hiXZ = pz;
-            }
-            if (loX - std::max(0.0, loXZ) > px - std::max(0.0, pz) - xt) {
-                loX = px - xt;
-                loXZ = pz;
-            }
-            if (hiY + std::min(0.0, hiYZ) < py + yt + std::min(0.0, pz)) {
-                hiY = py + yt;
-                hiYZ = pz;
-            }
-            if (loY - std::max(0.0, loYZ) > py - std::max(0.0, pz) - yt) {
-                loY = py - yt;
-                loYZ = pz;
-            }
+            const double pz = tile->pos.z;
+            // One axis: its high and low edges with the heights they were taken at.
+            const auto widen = [pz](double p, double size, double& hi, double& hiZ, double& lo, double& loZ) {
+                if (hi + std::min(0.0, hiZ) < p + size + std::min(0.0, pz)) {
+                    hi = p + size;
+                    hiZ = pz;
+                }
+                if (lo - std::max(0.0, loZ) > p - std::max(0.0, pz) - size) {
+                    lo = p - size;
+                    loZ = pz;
+                }
+            };
+            widen(tile->pos.x, tile->xTiles(), hiX, hiXZ, loX, loXZ);
+            widen(tile->pos.y, tile->yTiles(), hiY, hiYZ, loY, loYZ);
         }
     }
     if (!any) {

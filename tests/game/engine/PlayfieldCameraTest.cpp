@@ -23,21 +23,12 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<TileTag> playfieldCameraTestTag(int32_t id, int32_t itemType, int32_t collision, int32_t size = 1) {
-    auto tag = TileTag::newTileTag(itemType, id);
-    tag->name = "tag_" + std::to_string(id);
-    tag->collision = collision;
-    tag->xTiles = size;
-    tag->yTiles = size;
-    return tag;
-}
-
 // Floor 1, tree 1040 (solid), island 20 (4 x 4 floor).
 class PlayfieldCameraTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
-        setUpPlayfield({playfieldCameraTestTag(1, 0, 4), playfieldCameraTestTag(1040, 3, 1),
-                        playfieldCameraTestTag(20, 0, 4, 4)});
+        setUpPlayfield({tileTag(1, 0, 4), tileTag(1040, 3, 1),
+                        tileTag(20, 0, 4, 4)});
     }
 
     std::shared_ptr<Tile> tile(int32_t id, double x, double y, int32_t region = 0) {
@@ -217,6 +208,19 @@ TEST_F(PlayfieldCameraTest, BoundsComeFromABoundingBoxOrFromTheTilesOrAreNone) {
     margin.asObject()->set("margin", 0.01);
     EXPECT_TRUE(m_Playfield->m_CameraBounds->isPointInside(*centre, margin)) << centre->toString();
     stage->removeChild(m_Playfield);
+}
+
+TEST_F(PlayfieldCameraTest, ARegionsBoundingBoxIsUsedAsItIs) {
+    m_Playfield->addTile(tile(20, 0, 0), Playfield::LAYER_BACKGROUND);
+    auto box = std::dynamic_pointer_cast<Rect>(
+        m_Playfield->createGameplayObject(GameObj::CLASS_RECT, 0, IsoVec(41, 41, 0), 0, rt::Value()));
+    ASSERT_TRUE(box);
+    box->rectGameData()->action = "bounding box";
+    box->rectGameData()->width = 6;
+    m_Playfield->setCameraBounds();
+    EXPECT_EQ(m_Playfield->m_CameraBounds, box);
+    EXPECT_EQ(box->rectGameData()->width, 6);
+    EXPECT_EQ(m_Playfield->getAllRects().size(), 1u);
 }
 
 TEST_F(PlayfieldCameraTest, SwitchingToTheCurrentRegionOnlyLogs) {

@@ -18,22 +18,13 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<TileTag> playfieldSortTestTag(int32_t id, int32_t itemType, int32_t collision, int32_t size = 1) {
-    auto tag = TileTag::newTileTag(itemType, id);
-    tag->name = "tag_" + std::to_string(id);
-    tag->collision = collision;
-    tag->xTiles = size;
-    tag->yTiles = size;
-    return tag;
-}
-
 // Decoration 11 (no sort offset, walkable), floor 1, building 300 (3 x 3),
 // the placeholder 675.
 class PlayfieldSortTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
-        setUpPlayfield({playfieldSortTestTag(11, 11, 0), playfieldSortTestTag(1, 0, 4),
-                        playfieldSortTestTag(300, 4, 1, 3), playfieldSortTestTag(675, 7, 0)});
+        setUpPlayfield({tileTag(11, 11, 0), tileTag(1, 0, 4),
+                        tileTag(300, 4, 1, 3), tileTag(675, 7, 0)});
     }
 
     std::shared_ptr<Tile> tile(int32_t id, double x, double y, bool withModel = true) {
@@ -46,12 +37,6 @@ protected:
         return t;
     }
 
-    static rt::Value options(std::initializer_list<std::pair<const char*, rt::Value>> members) {
-        auto object = rt::Object::create();
-        for (const auto& [key, value] : members)
-            object->set(key, value);
-        return rt::Value(object);
-    }
 
     int32_t indexIn(const gpu2d::display::Sprite& clip, const GameObj& obj) const {
         return obj.model() ? clip.getChildIndex(obj.model().get()) : -1;
