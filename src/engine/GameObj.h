@@ -309,6 +309,12 @@ public:
     // Behaviour attached by the definition; null unless one is named.
     std::unique_ptr<game::customTileClasses::CustomTileClass> customClassInstance;
 
+    // ---- moved since the last depth sort (the depth sort reads and clears it) ----
+    bool wasPosUpdated() const { return m_PosUpdated; }
+    void clearPosUpdated() { m_PosUpdated = false; }
+    void setPosUpdated() { m_PosUpdated = true; }
+    bool m_PosUpdated = false;
+
 protected:
     explicit GameObj(int32_t classType);
 

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace gpu2d::display {
+class DisplayObjectContainer;
+}
+
 namespace rt {
 class Point;
 }
@@ -56,6 +60,10 @@ public:
     static std::shared_ptr<IsoVec> getPosWithWalls(double x, double y);
     // The depth key: lower on the screen is larger.
     static int32_t getDepth(double col, double row);
+    // Orders a container's children by their objects' depth: fully when
+    // "forceSort" or more than 1% moved, else only the moved ones.
+    static void sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
+                                    const rt::Value& options = rt::Value());
 
 private:
     static inline double s_Scale = 1.0;

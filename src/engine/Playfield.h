@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/BitSet.h"
 #include "engine/GameObj.h"
 #include "engine/IsoVec.h"
 #include "engine/vo/PlayfieldLoadStatsVO.h"
+#include "engine/vo/SortGridVO.h"
 #include "gpu2d/display/Sprite.h"
+#include "rt/geom/Point.h"
 #include "rt/lang/Value.h"
 
 #include <array>
@@ -18,9 +21,13 @@
 namespace rt {
 class ByteArray;
 }
+namespace gpu2d::animation {
+class Tween;
+}
 
 namespace engine {
 
+class QuadTree;
 class Tile;
 class TileTag;
 class Loot;
@@ -45,12 +52,16 @@ public:
     static constexpr int32_t LAYER_DRAG = 2;
     static constexpr int32_t TOTAL_LAYERS = 3;
     static constexpr int32_t DUMMY_SORT_TILE_ID = 675;
+    static constexpr int32_t SMART_SORT_MAX_ITERATIONS = 100000;
+    static constexpr int32_t SMART_SORT_STATUS_FAIL = 0;
+    static constexpr int32_t SMART_SORT_STATUS_SUCCESS = 1;
     static constexpr int32_t bgndObjDepthAdj = -1000;
     static constexpr std::array<int32_t, 12> depthValsByItemType = {-1000, -1000, -1000, 2, 2, 3,
                                                                    2,     2,     2,     -1000, -1000, -500};
     static constexpr int32_t numRows = 7;
     static constexpr int32_t numCols = 5;
     static constexpr int32_t kGameModePlay = 15;
+    static constexpr int32_t kGameModeEditing = 24;
     static constexpr std::string_view EVENT_PLAYFIELD_LOADED = "EVENT_PLAYFIELD_LOADED";
     static constexpr std::string_view EVENT_ADDED_LOOT = "EVENT_ADDED_LOOT";
     static constexpr std::string_view EVENT_TRIGGER = "EVENT_TRIGGER";
@@ -84,15 +95,100 @@ public:
     // Only in the play mode (15): otherwise throws.
     void updateGameplay();
     void refresh(const rt::Value& options);
-    // Hooks of the sort, display list and camera (built elsewhere); counted for tests.
-    void queueSort(const rt::Value& options) { ++m_SortQueued; }
-    void sortIfNecessary() {}
+    // Hooks of the display list and camera (built elsewhere); counted for tests.
     void updateDisplayList();
     void updateBackgroundBitmapTiles() {}
-    void regenerateQuadTree() {}
-    void centerOnPlayerPos() {}
+    // ---- quad tree ----
+    // Builds the current region's tree when it has none.
+    void generateQuadTree();
+    void regenerateQuadTree();
+    void dumpQuadTree();
+    // Always null: the trees are the playfield's own.
+    QuadTree* getQuadTree(int32_t) const { return nullptr; }
+    // The tile's node held a visible tile at the last display-list update;
+    // without a node, the screen test with a margin of 2 tiles.
+    bool isTileNodeVisible(const Tile& tile) const;
+    bool isObjectOnScreen(const GameObj& obj, double tiles) const;
     void updateAllMobyTints() {}
     void igRender(const rt::Value& options) { ++m_IgRenders; }
+
+    // ---- depth sorting ----
+    void initSortGrids();
+    void resetSortGrid();
+    vo::SortGridVO& sortGrid(int32_t layer, int32_t region);
+    void addTileToSortGrid(const TilePtr& tile, int32_t layer);
+    void addTileToSortGridPos(const TilePtr& tile, const IsoVec& pos, vo::SortGridVO& grid);
+    void removeTileFromSortGrid(const TilePtr& tile, int32_t layer);
+    void rebuildSortGrid(int32_t layer, int32_t region);
+    // A placeholder of definition 675 entered at pos: sorted, never shown.
+    TilePtr addDummySortTile(const IsoVec& pos, int32_t region);
+    int32_t getSortIndexFromDummySortTile(const Tile& tile, int32_t region = -1);
+    // Options "region", "rebuildSortGrid". 1 on success, 0 past the iteration cap.
+    int32_t smartSort(int32_t layer, const rt::Value& options = rt::Value());
+    // Places one object's model above the best tile under or behind it.
+    void sortObject(GameObj& obj);
+    void sortMoby(GameObj& moby) { sortObject(moby); }
+    TilePtr getBestSortTileFromList(GameObj& obj, const TileList* tiles);
+    // Options "includeBackground", "depthSort", "sortAllRegions", "fast", "region".
+    void sortObjects(const rt::Value& options = rt::Value());
+    void sort(const rt::Value& options = rt::Value());
+    // Gathers the options for one sort in the next frame's sortIfNecessary.
+    void queueSort(const rt::Value& options = rt::Value());
+    void sortIfNecessary();
+    // Negative when a is hit-tested first.
+    static int32_t compareGameObjectDepth(const GameObj& a, const GameObj& b);
+
+    // ---- camera ----
+    // The sprite's position is the camera; the zoom is the isometric scale.
+    double screenX(const IsoVec& pos) const;
+    double screenY(const IsoVec& pos) const;
+    std::shared_ptr<IsoVec> screenToIso(int32_t sx, int32_t sy, bool flag) const;
+    std::shared_ptr<IsoVec> getIsoFromScreenCoords(double sx, double sy) const;
+    rt::Point getScreenCoordsFromIso(const IsoVec& pos) const;
+    rt::Point getScreenCoords(int32_t lx, int32_t ly) const;
+    rt::Point& getViewOfs() { return viewOfs; }
+    void setViewOfs(int32_t vx, int32_t vy);
+    void adjustViewOfs(int32_t dx, int32_t dy);
+    static double clampCol(double c);
+    static double clampRow(double r);
+    static void clampPos(IsoVec& pos);
+    void panToScreenPos(int32_t lx, int32_t ly, double time);
+    void panToIsoPos(const IsoVec& pos, double time);
+    void panToGameObj(const GameObj& obj, double time) { panToIsoPos(obj.pos, time); }
+    void panToGameObjCenter(const GameObj& obj, double time);
+    void panToTileAt(const IsoVec& pos, double time);
+    void panToPlayerPos(double time);
+    void centerOnPlayerPos() { panToPlayerPos(0); }
+    void autoPan(double tx, double ty, double time, std::string_view transition);
+    void cancelAutoPan();
+    static void onPanComplete(Playfield& playfield) { playfield.m_AutoPanning = false; }
+    void shiftPlayfield(double dx, double dy);
+    void scrollScreen();
+    void hitchCamera(const GameObjPtr& obj);
+    void unhitchCamera();
+    void setCameraBounds();
+    void reboundCamera();
+    double zoomFactor() const { return m_ZoomFactor; }
+    void setZoomFactor(double value) { changeZoomLevel(value, nullptr); }
+    void zoomIn();
+    void zoomOut();
+    // A wheel step: only in the play and editing modes.
+    void zoomWheel(double delta);
+    void multiplyZoom(double factor, const rt::Point* anchor);
+    void cycleZoom(int32_t dir);
+    void autoZoom(double target, double time);
+    void cancelAutoZoom();
+    static void onAutoZoomComplete(Playfield& playfield) { playfield.m_AutoZooming = false; }
+    void enableZoom() { zoomable = true; }
+    void disableZoom() { zoomable = false; }
+    void onResize();
+    const std::shared_ptr<gpu2d::animation::Tween>& zoomTween() const { return m_ZoomTween; }
+    const std::shared_ptr<gpu2d::animation::Tween>& panTween() const { return m_PanTween; }
+
+    // ---- regions ----
+    void setRegion(int32_t region);
+    void loadRegionTiles(int32_t region);
+    void setTileRegion(const TilePtr& tile, int32_t region);
 
     // ---- registry ----
     void addObject(const GameObjPtr& obj);
@@ -271,8 +367,40 @@ public:
     std::shared_ptr<gpu2d::display::Sprite> backgroundMask;
     std::array<std::shared_ptr<gpu2d::display::Sprite>, TOTAL_LAYERS> layerClips;
 
+    // Quad trees by region (null until generated) and the nodes seen at the last display-list update.
+    std::array<std::unique_ptr<QuadTree>, MAX_REGIONS> quadTrees;
+    BitSet quadTreeNodeIds{1280};
+    // A tile fell outside its region's root: regenerate before the next display-list update.
+    bool m_QuadTreeNeedsRegenerate = false;
+
+    // Camera.
+    static constexpr double kZoomTweenTime = 0.4;
+    static constexpr double kZoomMin = 0.2;
+    static constexpr double kZoomMax = 1.0;
+    static constexpr std::array<double, 4> m_ZoomCycle = {1, 0.6, 0.4, 0.2};
+    rt::Point viewOfs;
+    double m_ZoomFactor = 0.6;
+    bool zoomable = true;
+    bool m_AutoZooming = false;
+    bool m_AutoPanning = false;
+    GameObjPtr cameraHitchObject;
+    std::shared_ptr<Rect> m_CameraBounds;
+    double lastUserDragTimeInSecs = 0;
+    bool keepPlayerCentered = false;
+    int32_t noScrollRectWidth = 250;
+    int32_t noScrollRectHeight = 300;
+
+    // Depth sorting: a grid per layer and region.
+    std::array<std::array<vo::SortGridVO, MAX_REGIONS>, TOTAL_LAYERS> sortGrids;
+    TileList dummySortTiles;
+    rt::Value m_SortOptions;
+    bool m_ForegroundDirty = false;
+    bool fastSortFlag = false;
+
     // Counters of the hooks above (tests).
     int32_t m_SortQueued = 0;
+    int32_t m_SortsRun = 0;
+    int32_t m_DepthSortsRun = 0;
     int32_t m_DisplayListUpdates = 0;
     int32_t m_IgRenders = 0;
 
@@ -299,6 +427,29 @@ private:
     void clearTileCache(int32_t region, const Tile& tile);
     static bool validRegion(int32_t region) { return region >= 0 && region < MAX_REGIONS; }
     static bool validLayer(int32_t layer) { return layer >= 0 && layer < TOTAL_LAYERS; }
+
+    // The smart sort's queue: a tile's slot is found in constant time and a
+    // cell's visit is a stamp of the sort's generation, so nothing of size
+    // 65536 is cleared per sort.
+    struct SortQueueElem {
+        Tile* tile = nullptr;
+        int32_t col = 0;
+        int32_t row = 0;
+        bool isPos = false;
+    };
+    void smartSortPushTile(Tile* tile);
+    void smartSortPushPos(int32_t col, int32_t row);
+    void smartSortPushBin(const vo::SortGridVO& grid, int32_t col, int32_t row);
+    std::vector<SortQueueElem> m_SortQueue;
+    std::unordered_map<const Tile*, size_t> m_SortQueueSlots;
+    std::vector<uint32_t> m_SortVisited;
+    uint32_t m_SortGeneration = 0;
+
+    void makeCameraTweens();
+    void changeZoomLevel(double z, const rt::Point* anchor);
+    void onCompleteLoadRegionCacheSetRegion(int32_t newRegion, int32_t oldRegion);
+    std::shared_ptr<gpu2d::animation::Tween> m_ZoomTween;
+    std::shared_ptr<gpu2d::animation::Tween> m_PanTween;
 
     std::array<CollGrid, MAX_REGIONS> m_CollGrids;
     std::array<std::unique_ptr<TileCache>, MAX_REGIONS> m_TileCacheArray;

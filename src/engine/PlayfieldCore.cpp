@@ -2,6 +2,7 @@
 #include "engine/Playfield.h"
 #include "engine/PlayfieldObjects.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/QuadTree.h"
 #include "engine/Tile.h"
 #include "engine/Utils.h"
 #include "engine/vo/LevelGameDataVO.h"
@@ -77,11 +78,17 @@ Playfield::Playfield(const rt::Value& options) {
     layerTiles = {std::make_shared<TileList>(), std::make_shared<TileList>(), dragTiles};
     layerClips = {background, foreground, dragClip};
     initCollGrids();
+    initSortGrids();
+    makeCameraTweens();
     addRegion(0);
     s_TilePlacedSoundId = PlayfieldServices::get().getSoundId("building_placed");
 }
 
-Playfield::~Playfield() = default;
+Playfield::~Playfield() {
+    // The juggler must not advance a tween of a playfield that is gone.
+    cancelAutoPan();
+    cancelAutoZoom();
+}
 
 std::shared_ptr<Playfield> Playfield::create(const rt::Value& options) {
     auto playfield = std::make_shared<Playfield>(options);
@@ -137,6 +144,8 @@ void Playfield::update() {
 }
 
 void Playfield::updateDisplayList() {
+    if (m_QuadTreeNeedsRegenerate)
+        regenerateQuadTree();
     ++m_DisplayListUpdates;
     displayListLastX = x();
     displayListLastY = y();
@@ -207,6 +216,11 @@ void Playfield::updateGameplay() {
     }
     for (size_t i = 0; i < loots.size(); ++i)
         loots[i]->update();
+    // The view moves against the hitched object, which so stays put on the stage.
+    if (cameraHitchObject && !m_AutoPanning) {
+        setX(x() + cameraHitchObject->lastX - cameraHitchObject->x);
+        setY(y() + cameraHitchObject->lastY - cameraHitchObject->y);
+    }
 }
 
 bool Playfield::isObjectOnScreenWithMarginSameRegion(const GameObj& obj, int32_t mx, int32_t my, int32_t w,

@@ -3,6 +3,7 @@
 #include "engine/Playfield.h"
 #include "engine/PlayfieldObjects.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/QuadTree.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/Utils.h"
@@ -384,10 +385,9 @@ void Playfield::parseLevelPostAddGameObjects(const ObjList& objs) {
 
 void Playfield::parseLevelFinalize() {
     layersLoaded = {true, true, true};
-    // The art of the shown region's tiles starts loading, counted as pending.
-    const TileList shown = regionTiles[static_cast<size_t>(curRegion)];
-    for (const TilePtr& tile : shown)
-        tile->load();
+    // The art of the shown region's tiles starts loading, counted as pending;
+    // other regions load theirs when they are switched to.
+    loadRegionTiles(-1);
 }
 
 // ---- the XML form ------------------------------------------------------------------------------
@@ -638,9 +638,15 @@ void Playfield::unloadAll() {
     }
     ++m_LoadSerial;
     terminatePendingSelection();
+    // The trees hold the tiles unowned: they go before the tiles do.
+    for (auto& tree : quadTrees)
+        tree.reset();
+    m_QuadTreeNeedsRegenerate = false;
     unloadTiles();
     unloadLayers();
     initCollGrids();
+    initSortGrids();
+    dummySortTiles.clear();
     Nav::clearCache();
     unloadGameplay();
     for (auto& cache : m_TileCacheArray)

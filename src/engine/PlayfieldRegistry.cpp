@@ -2,6 +2,7 @@
 #include "engine/Playfield.h"
 #include "engine/PlayfieldObjects.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/QuadTree.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/Utils.h"
@@ -64,6 +65,8 @@ void Playfield::addTile(const TilePtr& tile, int32_t layer) {
     clearTileCache(tile->region, *tile);
     tile->onMove();
     updateTileGrids(tile, layer);
+    if (const auto& tree = quadTrees[static_cast<size_t>(tile->region)]; tree && !tree->addTile(*tile))
+        m_QuadTreeNeedsRegenerate = true;
     tile->onAddToPlayfield();
 }
 
@@ -106,11 +109,13 @@ void Playfield::updateTileGrids(const TilePtr& tile, int32_t layer) {
     clearTileCache(tile->region, *tile);
     if (layer != LAYER_DRAG)
         addObjToCollGrid(tile);
+    addTileToSortGrid(tile, layer);
 }
 
-void Playfield::removeTileFromGrids(const TilePtr& tile, int32_t) {
+void Playfield::removeTileFromGrids(const TilePtr& tile, int32_t layer) {
     clearTileCache(tile->region, *tile);
     removeObjFromCollGrid(tile);
+    removeTileFromSortGrid(tile, layer);
 }
 
 void Playfield::setTileCollision(const TilePtr& tile, int32_t coll) {
@@ -124,19 +129,26 @@ void Playfield::moveTile(const TilePtr& tile, const IsoVec& newPos, int32_t laye
     tile->renderAt(newPos.x, newPos.y, newPos.z, -1.0);
     tile->updateOffset();
     updateTilePosition(tile, layer, rt::Value());
-    if (sort)
-        queueSort(rt::Value());
+    if (sort) {
+        auto rebuild = rt::Object::create();
+        rebuild->set("rebuildSortGrid", true);
+        smartSort(layer, rt::Value(rebuild));
+    }
 }
 
 void Playfield::updateTilePosition(const TilePtr& tile, int32_t layer, const rt::Value& options) {
     const bool noSort = Utils::getObjectVal(options, "noSort", false).toBoolean();
+    QuadTree* tree = validRegion(tile->region) ? quadTrees[static_cast<size_t>(tile->region)].get() : nullptr;
+    if (tree)
+        tree->removeTile(*tile);
     tile->onMove();
     updateTileGrids(tile, layer);
     tile->updateOffset();
+    if (tree && !tree->addTile(*tile))
+        m_QuadTreeNeedsRegenerate = true;
     const auto& model = tile->model();
-    if (!model || noSort || !validLayer(layer))
+    if (!model || noSort || !validLayer(layer) || !isTileNodeVisible(*tile))
         return;
-    // Without the quad tree every tile counts as visible here.
     auto& clip = layerClips[static_cast<size_t>(layer)];
     if (model->parent() == clip.get())
         clip->removeChild(model.get());
@@ -158,6 +170,8 @@ void Playfield::removeTile(const TilePtr& tile, bool undoable) {
         objectsByLuid.erase(tile->luid());
     }
     if (validRegion(tile->region)) {
+        if (const auto& tree = quadTrees[static_cast<size_t>(tile->region)])
+            tree->removeTile(*tile);
         TileList& region = regionTiles[static_cast<size_t>(tile->region)];
         region.erase(std::remove(region.begin(), region.end(), tile), region.end());
         clearTileCache(tile->region, *tile);

@@ -1,6 +1,7 @@
 #include "engine/PlayfieldServices.h"
 
 #include "engine/IsoVec.h"
+#include "engine/LevelTag.h"
 #include "engine/Tile.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/app/Clock.h"
@@ -103,6 +104,25 @@ double PlayfieldServices::playerId() {
 }
 std::shared_ptr<IsoVec> PlayfieldServices::playerPlanetPos() {
     return nullptr;
+}
+int32_t PlayfieldServices::playerPlanetRegion() {
+    return -1;
+}
+void PlayfieldServices::setPlayerPlanetPos(double, double, double) {
+    logUnanswered("setPlayerPlanetPos");
+}
+double PlayfieldServices::initStageWidth() {
+    return stageWidth();
+}
+double PlayfieldServices::initStageHeight() {
+    return stageHeight();
+}
+void PlayfieldServices::redrawWorldBackground() {}
+void PlayfieldServices::dispatchActiveRegionChange() {
+    logUnanswered("dispatchActiveRegionChange");
+}
+void PlayfieldServices::visitRegion(int32_t level, int32_t region) {
+    LevelTag::visitRegion(level, region);
 }
 int32_t PlayfieldServices::loadLevelFile(const std::string& name, LevelBytesCallback) {
     logUnanswered("loadLevelFile " + name + ": no level service");

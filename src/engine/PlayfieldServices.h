@@ -55,6 +55,12 @@ public:
     virtual void updateBackgroundScrolling();
     virtual void setCameraBoundsAndReboundCamera();
     virtual void dispatchZoomEvent(std::string_view type);
+    // The game's far background redrawn for new camera bounds.
+    virtual void redrawWorldBackground();
+    // "EVENT_ACTIVE_REGION_CHANGE" on the player.
+    virtual void dispatchActiveRegionChange();
+    // The region is recorded as visited for the level.
+    virtual void visitRegion(int32_t level, int32_t region);
     virtual int32_t handleTileClicks();
     // A level that cannot be loaded (reported once per load).
     virtual void onLevelLoadFailed(std::string_view fileName, std::string_view reason);
@@ -63,10 +69,17 @@ public:
     virtual void onPlayfieldLoaded();
     virtual double stageWidth();
     virtual double stageHeight();
+    // The stage size at start (the default: the stage size).
+    virtual double initStageWidth();
+    virtual double initStageHeight();
     virtual double playfieldScale();
     // The signed-in player's id (-1 unknown) and world position.
     virtual double playerId();
     virtual std::shared_ptr<IsoVec> playerPlanetPos();
+    // The region of the player's remembered focus; -1 without a player.
+    virtual int32_t playerPlanetRegion();
+    // Moves the player's remembered focus (kept in the save record).
+    virtual void setPlayerPlanetPos(double x, double y, double z);
 
     // ---- assets ----
     // Requests a level file by name; the key cancels it (0: nothing requested).

@@ -1,9 +1,11 @@
 #include "engine/Tile.h"
 
 #include "engine/Iso.h"
+#include "engine/MathUtils.h"
 #include "engine/Playfield.h"
 #include "engine/PlayfieldServices.h"
 #include "engine/TileTag.h"
+#include "engine/Utils.h"
 #include "engine/vo/LevelGameDataVO.h"
 #include "gpu2d/display/Sprite.h"
 #include "game/tracked/BuildingDataVO.h"
@@ -15,6 +17,7 @@
 #include "rt/lang/Num.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -151,8 +154,45 @@ const std::vector<IsoVec>& Tile::getPosGridSimple() const {
     return m_PosGridSimple;
 }
 
-std::vector<IsoVec> Tile::getPosGrid(const rt::Value&) const {
-    return getPosGridSimple();
+std::vector<IsoVec> Tile::getPosGrid(const rt::Value& options) const {
+    if (options.isNullish())
+        return getPosGridSimple();
+    const bool zeroZ = Utils::getObjectVal(options, "zeroZ", false).toBoolean();
+    const bool adjust = Utils::getObjectVal(options, "applyDepthAdjust", false).toBoolean();
+    std::vector<IsoVec> cells = getPosGridSimple();
+    for (IsoVec& cell : cells) {
+        if (adjust)
+            cell = getAdjustedTileSortPos(cell, options);
+        else if (zeroZ)
+            cell.z = 0;
+    }
+    return cells;
+}
+
+IsoVec Tile::getAdjustedTileSortPos(const IsoVec& p, const rt::Value& options) const {
+    IsoVec result(rt::num::round(p.x), rt::num::round(p.y), rt::num::round(p.z));
+    if (!options.isNullish()) {
+        if (Utils::getObjectVal(options, "flattenZ", false).toBoolean()) {
+            result.x -= result.z;
+            result.y -= result.z;
+            result.z = 0;
+        }
+        if (Utils::getObjectVal(options, "zeroZ", false).toBoolean())
+            result.z = 0;
+    }
+    double back = 0;
+    if (m_Tag) {
+        if (m_Tag->isFloorOrWall() || m_Tag->isRamp())
+            back = 4;
+        // An unset push in the definition reads as none.
+        if (!std::isnan(m_Tag->depthPush) && m_Tag->depthPush != 0)
+            back += std::abs(m_Tag->depthPush);
+    }
+    if (depthPush != 0)
+        back += std::abs(depthPush);
+    result.x -= back;
+    result.y -= back;
+    return result;
 }
 
 void Tile::load() {
@@ -190,6 +230,26 @@ void Tile::igRender(double scale) {
     const double s = (scale == 0 ? Iso::getScale() : scale) * _scale;
     m_Model->setScaleX(s);
     m_Model->setScaleY(s);
+}
+
+void Tile::updateOffset() {
+    if (!m_Model) {
+        offsetX = offsetY = m_Width = m_Height = 0;
+        return;
+    }
+    const rt::Rectangle local = m_Model->getBounds(m_Model.get());
+    const double sx = m_Model->scaleX(), sy = m_Model->scaleY();
+    offsetX = local.x * sx;
+    offsetY = local.y * sy;
+    m_Width = local.width * sx;
+    m_Height = local.height * sy;
+}
+
+bool Tile::overlaps(double minX, double maxX, double minY, double maxY) const {
+    const double left = x + offsetX;
+    const double top = y + offsetY;
+    return MathUtils::minf(left + m_Width, maxX) > MathUtils::maxf(left, minX) &&
+           MathUtils::maxf(top, minY) < MathUtils::minf(top + m_Height, maxY);
 }
 
 void Tile::cleanup() {

@@ -23,8 +23,9 @@ namespace engine {
 
 class TileTag;
 namespace vo {
+class QuadTreeNodeVO;
 class TileGameDataVO;
-}
+} // namespace vo
 
 // A placed tile: its definition, its building definition and building
 // record, the save record it was built from (which takes the definition id
@@ -86,7 +87,13 @@ public:
     int32_t getPlayfieldMode() const { return m_PlayfieldMode; }
     // The footprint cells, one per column and row, ending at the tile's cell.
     const std::vector<IsoVec>& getPosGridSimple() const;
+    // Options "zeroZ", "flattenZ" and "applyDepthAdjust" (each cell through
+    // getAdjustedTileSortPos); null options give the simple cells.
     std::vector<IsoVec> getPosGrid(const rt::Value& options) const override;
+    // pos rounded; "flattenZ" lowers x and y by z, "zeroZ" drops z; then x and
+    // y move back by 4 for floors, ramps and walls plus the definition's and
+    // the tile's |depthPush|.
+    IsoVec getAdjustedTileSortPos(const IsoVec& pos, const rt::Value& options) const;
     // Starts loading the definition's art, counted as pending on the playfield.
     void load();
     // Drops the art (a pending load is counted out); the tile stays registered.
@@ -99,15 +106,28 @@ public:
     void renderAt(double x, double y, double z, double rot = -1);
     void onMove() {}
     void init() {}
-    void updateOffset() {}
+    // The model's size and its offset from x, y, in playfield pixels.
+    void updateOffset();
+    double width() const { return m_Width; }
+    double height() const { return m_Height; }
+    // The model's screen rectangle overlaps the given one (touching is not overlapping).
+    bool overlaps(double minX, double maxX, double minY, double maxY) const;
     void playAnim(std::string_view animName) { curAnimName = std::string(animName); }
 
     bool m_InWorldBuilderData = false;
     std::string curAnimName;
     int32_t updateDisplayListMarker = 0;
+    double offsetX = 0;
+    double offsetY = 0;
+    // The quad-tree node holding the tile, valid only for the tree of that
+    // generation (a dropped tree leaves the pointer behind).
+    vo::QuadTreeNodeVO* parentQuadTreeNode = nullptr;
+    int32_t parentQuadTreeGeneration = 0;
 
 private:
     int32_t m_PlayfieldMode = kPlayfieldModeDefault;
+    double m_Width = 0;
+    double m_Height = 0;
     bool m_Loading = false;
     mutable std::vector<IsoVec> m_PosGridSimple;
     mutable bool m_PosGridSimpleValid = false;

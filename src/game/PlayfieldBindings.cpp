@@ -67,6 +67,21 @@ std::shared_ptr<engine::IsoVec> GamePlayfieldServices::playerPlanetPos() {
     return player ? player->planetPos : nullptr;
 }
 
+int32_t GamePlayfieldServices::playerPlanetRegion() {
+    const auto& player = Player::player();
+    return player ? player->m_PlanetRegion : -1;
+}
+
+void GamePlayfieldServices::setPlayerPlanetPos(double x, double y, double z) {
+    if (const auto& player = Player::player())
+        player->setPlanetPos(x, y, z);
+}
+
+void GamePlayfieldServices::dispatchActiveRegionChange() {
+    if (const auto& player = Player::player())
+        player->dispatchEventWith(Player::EVENT_ACTIVE_REGION_CHANGE);
+}
+
 int32_t GamePlayfieldServices::loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) {
     return managers::SnoAssetManager::loadSimple(
         name, [onLoaded = std::move(onLoaded)](const rt::ByteArrayPtr& bytes, const std::vector<rt::Value>&) {

@@ -32,6 +32,9 @@ public:
     double playfieldScale() override;
     double playerId() override;
     std::shared_ptr<engine::IsoVec> playerPlanetPos() override;
+    int32_t playerPlanetRegion() override;
+    void setPlayerPlanetPos(double x, double y, double z) override;
+    void dispatchActiveRegionChange() override;
     int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override;
     void cancelLevelFile(int32_t key) override;
     int32_t getSoundId(std::string_view name) override;

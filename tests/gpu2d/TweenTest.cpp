@@ -66,6 +66,24 @@ TEST_F(TweenTest, MovesLinearlyAndCompletesOnTheLastStep) {
     EXPECT_EQ(calls.complete, 1);
 }
 
+TEST_F(TweenTest, ATweenOfLengthZeroJumpsToItsEndOnTheNextStepAndCompletesOnce) {
+    auto tween = std::make_shared<Tween>(target, 0.0);
+    tween->moveTo(40, -8);
+    Calls calls;
+    calls.watch(*tween);
+    tween->advanceTime(0);
+    EXPECT_EQ(target->x(), 0);
+    tween->advanceTime(1.0 / 60);
+    EXPECT_EQ(target->x(), 40);
+    EXPECT_EQ(target->y(), -8);
+    EXPECT_TRUE(tween->isComplete());
+    EXPECT_EQ(calls.start, 1);
+    EXPECT_EQ(calls.complete, 1);
+    tween->advanceTime(1.0 / 60);
+    EXPECT_EQ(calls.update, 1);
+    EXPECT_EQ(calls.complete, 1);
+}
+
 TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadAfterIt) {
     auto tween = std::make_shared<Tween>(target, 1.0);
     tween->animate("x", 100);

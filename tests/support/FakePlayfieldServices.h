@@ -73,6 +73,16 @@ public:
         return false;
     }
     void updateBackgroundScrolling() override { calls.push_back("updateBackgroundScrolling"); }
+    void setPlayerPlanetPos(double x, double y, double z) override { planetPos->setFromScalars(x, y, z); }
+    void lightsOut(std::string_view, double alpha, double) override {
+        calls.push_back("lightsOut " + std::to_string(alpha));
+    }
+    void lightsIn(double) override { calls.push_back("lightsIn"); }
+    void dispatchZoomEvent(std::string_view type) override { calls.push_back(std::string(type)); }
+    void dispatchActiveRegionChange() override { calls.push_back("EVENT_ACTIVE_REGION_CHANGE"); }
+    void visitRegion(int32_t level, int32_t region) override {
+        calls.push_back("visitRegion " + std::to_string(level) + " " + std::to_string(region));
+    }
 };
 
 } // namespace vex::test

@@ -177,7 +177,8 @@ void Tween::advanceTime(double time) {
     // into the next. A loop rather than a call per run: a 0.0001 s tween that
     // repeats without delay makes 100,000 runs in a 10 s step.
     for (;;) {
-        if (time == 0 || (mRepeatCount == 1 && mCurrentTime == mTotalTime))
+        // A tween of length 0 that has not started yet still runs once.
+        if (time == 0 || (mRepeatCount == 1 && mCurrentTime == mTotalTime && mCurrentCycle >= 0))
             return;
 
         const double previousTime = mCurrentTime;
@@ -190,12 +191,12 @@ void Tween::advanceTime(double time) {
         if (mCurrentTime > mTotalTime)
             mCurrentTime = mTotalTime;
 
-        if (mCurrentCycle < 0 && previousTime <= 0 && mCurrentTime > 0) {
+        if (mCurrentCycle < 0 && previousTime <= 0) {
             ++mCurrentCycle;
             invoke(mOnStart, mOnStartArgs);
         }
 
-        const double ratio = mCurrentTime / mTotalTime;
+        const double ratio = mTotalTime > 0 ? mCurrentTime / mTotalTime : 1.0;
         const bool reversed = mReverse && mCurrentCycle % 2 == 1;
         mProgress = reversed ? mTransitionFunc(1.0 - ratio) : mTransitionFunc(ratio);
 
@@ -211,7 +212,7 @@ void Tween::advanceTime(double time) {
 
         invoke(mOnUpdate, mOnUpdateArgs);
 
-        if (previousTime < mTotalTime && mCurrentTime >= mTotalTime) {
+        if ((previousTime < mTotalTime || mTotalTime <= 0) && mCurrentTime >= mTotalTime) {
             if (mRepeatCount == 0 || mRepeatCount > 1) {
                 mCurrentTime = -mRepeatDelay;
                 ++mCurrentCycle;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::test {
@@ -56,6 +57,23 @@ protected:
         rt::Log::setSink(m_PreviousSink);
         Defs::current().reset();
         managers::GlobalDataManager::reset();
+    }
+
+    // A square tile definition of the test's own.
+    static std::shared_ptr<TileTag> tileTag(int32_t id, int32_t itemType, int32_t collision, int32_t size = 1) {
+        auto tag = TileTag::newTileTag(itemType, id);
+        tag->name = "tag_" + std::to_string(id);
+        tag->collision = collision;
+        tag->xTiles = size;
+        tag->yTiles = size;
+        return tag;
+    }
+
+    static rt::Value options(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+        auto object = rt::Object::create();
+        for (const auto& [key, value] : members)
+            object->set(key, value);
+        return rt::Value(object);
     }
 
     // Warnings and errors go to m_Errors, the rest to m_Lines.

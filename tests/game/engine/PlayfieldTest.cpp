@@ -28,21 +28,12 @@ namespace {
 
 // Tile definitions of the tests: floor 1, left wall 2, tree 1040 (2 x 2,
 // solid), left ramp 9, building 300 (3 x 3) and an island floor 20 (4 x 4).
-std::shared_ptr<TileTag> playfieldTestTag(int32_t id, int32_t itemType, int32_t collision, int32_t size = 1) {
-    auto tag = TileTag::newTileTag(itemType, id);
-    tag->name = "tag_" + std::to_string(id);
-    tag->collision = collision;
-    tag->xTiles = size;
-    tag->yTiles = size;
-    return tag;
-}
-
 class PlayfieldTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
-        setUpPlayfield({playfieldTestTag(1, 0, 4), playfieldTestTag(2, 1, 1), playfieldTestTag(1040, 3, 1, 2),
-                         playfieldTestTag(9, 9, 2), playfieldTestTag(300, 4, 1, 3), playfieldTestTag(20, 0, 4, 4),
-                         playfieldTestTag(11, 11, 0)});
+        setUpPlayfield({tileTag(1, 0, 4), tileTag(2, 1, 1), tileTag(1040, 3, 1, 2),
+                         tileTag(9, 9, 2), tileTag(300, 4, 1, 3), tileTag(20, 0, 4, 4),
+                         tileTag(11, 11, 0)});
     }
 
     std::shared_ptr<Tile> tile(int32_t id, double x, double y, int32_t luid = 0, int32_t region = 0) {
@@ -52,12 +43,6 @@ protected:
         t->setLuid(luid);
         t->region = region;
         return t;
-    }
-    static rt::Value options(std::initializer_list<std::pair<const char*, rt::Value>> members) {
-        auto object = rt::Object::create();
-        for (const auto& [key, value] : members)
-            object->set(key, value);
-        return rt::Value(object);
     }
 
 };
@@ -346,7 +331,7 @@ TEST_F(PlayfieldTest, QueriesByCellHeightNameGroupAndKind) {
     // Nearest tile of this very definition to the player.
     m_Services->planetPos = std::make_shared<IsoVec>(7, 7, 0);
     EXPECT_EQ(m_Playfield->getNearestTileToPlayer(TileTag::getTagByID(1)), raised);
-    EXPECT_EQ(m_Playfield->getNearestTileToPlayer(playfieldTestTag(1, 0, 4)), nullptr);
+    EXPECT_EQ(m_Playfield->getNearestTileToPlayer(tileTag(1, 0, 4)), nullptr);
     m_Services->planetPos = nullptr;
     EXPECT_EQ(m_Playfield->getNearestTileToPlayer(TileTag::getTagByID(1)), nullptr);
 
