@@ -156,8 +156,10 @@ public:
     // height, so that zooming never reorders; otherwise the model's y.
     void setDepth(bool useIsoPos);
     static int32_t compareBySortIndex(const GameObj& a, const GameObj& b) { return a.sortIndex - b.sortIndex; }
+    // Moved since the last depth sort (the depth sort reads and clears it).
     bool wasPosUpdated() const { return positionUpdated; }
     void clearPosUpdated() { positionUpdated = false; }
+    void setPosUpdated() { positionUpdated = true; }
 
     // ---- state ----
     // Option "subState": a change of state (or of a given sub-state) stores
@@ -309,11 +311,6 @@ public:
     // Behaviour attached by the definition; null unless one is named.
     std::unique_ptr<game::customTileClasses::CustomTileClass> customClassInstance;
 
-    // ---- moved since the last depth sort (the depth sort reads and clears it) ----
-    bool wasPosUpdated() const { return m_PosUpdated; }
-    void clearPosUpdated() { m_PosUpdated = false; }
-    void setPosUpdated() { m_PosUpdated = true; }
-    bool m_PosUpdated = false;
 
 protected:
     explicit GameObj(int32_t classType);
