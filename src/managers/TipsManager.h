@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rt/events/EventDispatcher.h"
+#include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Value.h"
 
 #include <cstdint>
