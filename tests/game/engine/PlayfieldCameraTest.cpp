@@ -119,7 +119,8 @@ TEST_F(PlayfieldCameraTest, HitchKeepsTheFirstObjectAndDropsPans) {
 
     // The view moves against the object each gameplay frame.
     m_Playfield->addGameplayObject(first);
-    first->lastX = 10;
+    // The frame starts from where the model stands (10); the walker then moves it to 14.
+    first->model()->setX(10);
     first->x = 14;
     m_Playfield->updateGameplay();
     EXPECT_EQ(m_Playfield->x(), -4);

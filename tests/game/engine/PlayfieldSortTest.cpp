@@ -238,6 +238,8 @@ protected:
             auto o = std::make_shared<GameObj>();
             o->pos.setFromScalars(i, 0, 0);
             o->setModel(std::make_shared<gpu2d::display::Sprite>());
+            // Already in place: only the moves below count.
+            o->clearPosUpdated();
             m_Objects.push_back(o);
         }
         for (int32_t i = 0; i < 200; ++i)
