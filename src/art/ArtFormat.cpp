@@ -299,6 +299,7 @@ ItemDef readArtItem(const Json& value, ArtFormatPlace place, int frames, size_t 
         allowed.push_back("symbol");
         break;
     case ItemKind::Clip:
+        allowed.insert(allowed.end(), {"path", "fill", "stroke", "frames"});
         break;
     }
     for (const auto& [key, entry] : value.items()) {
@@ -337,7 +338,9 @@ ItemDef readArtItem(const Json& value, ArtFormatPlace place, int frames, size_t 
                 place.fail("two keys on frame " + std::to_string(item.keys[position].frame));
         }
     }
-    if (kind == ItemKind::Shape) {
+    if (value.contains("frames"))
+        item.clipFrames = artFrame(value["frames"], place, "frames", ArtFormat::kMaxFrames);
+    if (kind == ItemKind::Shape || kind == ItemKind::Clip) {
         if (value.contains("path")) {
             item.path = artText(value["path"], place, "path", ArtFormat::kMaxTextLength);
             const SvgPath::Result parsed = SvgPath::parse(item.path);
@@ -588,7 +591,9 @@ OrderedJson artItemJson(const ItemDef& item) {
         }
         json["keys"] = std::move(keys);
     }
-    if (item.kind == ItemKind::Shape) {
+    if (item.kind == ItemKind::Clip && item.clipFrames != 1)
+        json["frames"] = item.clipFrames;
+    if (item.kind == ItemKind::Shape || (item.kind == ItemKind::Clip && !item.path.empty())) {
         json["path"] = item.path;
         if (item.fill.type != PaintDef::Type::None)
             json["fill"] = artPaintJson(item.fill);
