@@ -258,6 +258,24 @@ void LevelTag::copyRegionData() {
 
 // ---- the definition -----------------------------------------------------------------------------
 
+std::shared_ptr<LevelUsageStatsVO> LevelTag::levelUsageStats;
+std::vector<rt::Value> LevelTag::levelUsageList;
+std::function<void()> LevelTag::levelUsageStatsCallback;
+
+void LevelTag::incLevelUsageStat(std::vector<LevelUsageStatVO>& levelStatsList, int32_t id,
+                                 int32_t levelID) {
+    for (LevelUsageStatVO& stat : levelStatsList) {
+        if (stat.id != id) continue;
+        ++stat.count;
+        // A repeat use in another level is noted too: the list is the set of
+        // levels the id appears in, not only the first one.
+        if (std::find(stat.levelIDs.begin(), stat.levelIDs.end(), levelID) == stat.levelIDs.end())
+            stat.levelIDs.push_back(levelID);
+        return;
+    }
+    levelStatsList.push_back(LevelUsageStatVO{id, 1, {levelID}});
+}
+
 void LevelTag::applyLevelSwap() {
     const auto record = getLevelData(id, false);
     if (!record)

@@ -5,6 +5,7 @@
 #include "rt/lang/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,20 @@ namespace engine {
 // operations that join a definition to the main player's record of the level.
 // Level definitions change after start-up only by swaps, which replace a
 // level's file, texts, music, backgrounds and regions by another level's.
+// How often a creature, tile or character id is used across levels; plain
+// records (no class alias), filled by whatever gathers the statistics.
+struct LevelUsageStatVO {
+    int32_t id = -1;
+    int32_t count = 0;
+    std::vector<int32_t> levelIDs;
+};
+
+struct LevelUsageStatsVO {
+    std::vector<LevelUsageStatVO> npcIDs;
+    std::vector<LevelUsageStatVO> tileIDs;
+    std::vector<LevelUsageStatVO> monsterIDs;
+};
+
 class LevelTag : public rt::Object, public DefsCatalogue<LevelTag, LevelTag> {
     RT_DECLARE_CLASS(LevelTag)
 
@@ -83,6 +98,14 @@ public:
     static void resetCustomGates(int32_t levelID);
     static std::vector<int32_t> getLevelsWithMonster(int32_t monsterID);
     static void copyRegionData();
+
+    // ---- level usage statistics (held here, filled by their gatherer) ----
+    static std::shared_ptr<LevelUsageStatsVO> levelUsageStats;
+    static std::vector<rt::Value> levelUsageList;
+    static std::function<void()> levelUsageStatsCallback;
+    // Counts one more use of `id` in `levelStatsList`, noting `levelID` once.
+    static void incLevelUsageStat(std::vector<LevelUsageStatVO>& levelStatsList, int32_t id,
+                                  int32_t levelID);
 
     // ---- the definition ----
     // Moves the main player's record to the last swap whose conditions hold

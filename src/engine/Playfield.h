@@ -159,6 +159,28 @@ public:
     std::vector<std::shared_ptr<Rect>> getRectsByPos(const IsoVec& pos, const rt::Value& options = rt::Value()) const;
     std::vector<GameObjPtr> getGroup(std::string_view groupStr) const;
     void removeTiles(const IsoVec& pos, int32_t itemType, int32_t layer = LAYER_FOREGROUND, bool undoable = false);
+    // Both wall kinds of the cell, foreground layer only.
+    void removeWallTile(const IsoVec& pos);
+    // Of the tiles covering the cell, the one drawn in front; null when none.
+    TilePtr getHighestTileAt(const IsoVec& pos, int32_t itemType = -1, const rt::Value& options = rt::Value());
+    // Options "flattenZ" (compare positions as if at height 0) and "region".
+    TileList getTilesByPos(const IsoVec& pos, const rt::Value& options) const;
+    // Options "region" and "ignoreFloors".
+    std::vector<GameObjPtr> getObjectsAt(const IsoVec& pos, const rt::Value& options = rt::Value()) const;
+    TileList getTilesByTileAction(std::string_view action) const;
+    // The current region's outermost tile along an axis; ties keep the earlier tile.
+    TilePtr getFarthestTile(std::string_view axis, std::string_view dir) const;
+    // The nearest tile carrying this very definition; null without a player position.
+    TilePtr getNearestTileToPlayer(const std::shared_ptr<TileTag>& tag) const;
+    std::vector<GameObjPtr> getObjectsByName(std::string_view nameStr) const;
+    // The current region only, unlike getGroup.
+    int32_t sizeOfGroup(std::string_view groupStr) const;
+    void triggerGroup(std::string_view groupName);
+    std::vector<GameObjPtr> getSelectedObjects() const;
+    // Option "region" (-1, the default: any region).
+    std::vector<GameObjPtr> getAllMobys(const rt::Value& options = rt::Value()) const;
+    // Options "region" (-1: any) and "onlyPets".
+    std::vector<GameObjPtr> getAllMonsters(const rt::Value& options = rt::Value()) const;
 
     // ---- regions and the tile cache ----
     std::vector<int32_t> getRegions() const;

@@ -1,5 +1,8 @@
 #include "engine/Playfield.h"
+#include "engine/Monster.h"
+#include "engine/Pet.h"
 #include "engine/PlayfieldObjects.h"
+#include "engine/PlayfieldServices.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/Utils.h"
@@ -326,6 +329,183 @@ void Playfield::removeTiles(const IsoVec& pos, int32_t itemType, int32_t layer, 
         if (tile->layer == layer)
             removeTile(tile, undoable);
     }
+}
+
+void Playfield::removeWallTile(const IsoVec& pos) {
+    removeTiles(pos, TileTag::ITEM_TYPE_LWALL, LAYER_FOREGROUND, false);
+    removeTiles(pos, TileTag::ITEM_TYPE_RWALL, LAYER_FOREGROUND, false);
+}
+
+Playfield::TilePtr Playfield::getHighestTileAt(const IsoVec& pos, int32_t itemType, const rt::Value& options) {
+    auto tiles = getTilesAt(pos, itemType, options);
+    if (!tiles)
+        return nullptr;
+    TilePtr best;
+    for (const TilePtr& tile : *tiles) {
+        if (!best || tile->depth > best->depth)
+            best = tile;
+    }
+    return best;
+}
+
+namespace {
+
+// The position as if it stood at height 0 (the screen point it is drawn at).
+IsoVec playfieldQueryFlattened(const IsoVec& pos, bool flattenZ) {
+    IsoVec flat(pos.x, pos.y, pos.z);
+    if (flattenZ) {
+        flat.x -= pos.z;
+        flat.y -= pos.z;
+    }
+    return flat;
+}
+
+bool playfieldQuerySameCell(const IsoVec& a, const IsoVec& b) {
+    return a.row() == b.row() && a.col() == b.col() && a.zGrid() == b.zGrid();
+}
+
+rt::Value playfieldQueryOptions(std::initializer_list<std::pair<const char*, rt::Value>> entries) {
+    rt::Value options = rt::Object::create();
+    for (const auto& [key, value] : entries)
+        options.asObject()->set(key, value);
+    return options;
+}
+
+} // namespace
+
+Playfield::TileList Playfield::getTilesByPos(const IsoVec& pos, const rt::Value& options) const {
+    const bool flattenZ = playfieldQueryBool(options, "flattenZ");
+    const int32_t region = playfieldQueryInt(options, "region", curRegion);
+    const IsoVec cell = playfieldQueryFlattened(pos, flattenZ);
+    TileList result;
+    // The region asked for, not only the current one: "region" must be able
+    // to name another.
+    for (const GameObjPtr& obj : getAllObjects(playfieldQueryOptions({{"region", region}}))) {
+        auto tile = std::dynamic_pointer_cast<Tile>(obj);
+        if (tile && tile->region == region && playfieldQuerySameCell(playfieldQueryFlattened(tile->pos, flattenZ), cell))
+            result.push_back(tile);
+    }
+    return result;
+}
+
+std::vector<GameObjPtr> Playfield::getObjectsAt(const IsoVec& pos, const rt::Value& options) const {
+    const int32_t region = playfieldQueryInt(options, "region", curRegion);
+    const bool ignoreFloors = playfieldQueryBool(options, "ignoreFloors");
+    std::vector<GameObjPtr> result;
+    for (const GameObjPtr& obj : getAllObjects(playfieldQueryOptions({{"region", region}}))) {
+        if (ignoreFloors) {
+            auto* tile = dynamic_cast<Tile*>(obj.get());
+            if (tile && tile->tag() && tile->tag()->itemType == TileTag::ITEM_TYPE_FLOOR)
+                continue;
+        }
+        if (playfieldQuerySameCell(obj->pos, pos))
+            result.push_back(obj);
+    }
+    return result;
+}
+
+Playfield::TileList Playfield::getTilesByTileAction(std::string_view action) const {
+    TileList result;
+    for (const TilePtr& tile : *layerTiles[LAYER_FOREGROUND]) {
+        if (tile->tileGameData()->action == action)
+            result.push_back(tile);
+    }
+    return result;
+}
+
+Playfield::TilePtr Playfield::getFarthestTile(std::string_view axis, std::string_view dir) const {
+    const bool alongX = axis == TILE_SEARCH_X;
+    const bool positive = dir == TILE_SEARCH_POS;
+    // Larger is better: the negative directions negate their score.
+    auto score = [&](const Tile& tile) {
+        const double along = alongX ? tile.pos.x : tile.pos.y;
+        return positive ? along + std::min(0.0, tile.pos.z) : -(along - std::max(0.0, tile.pos.z));
+    };
+    TilePtr best;
+    double bestScore = 0;
+    for (int32_t layer : {LAYER_FOREGROUND, LAYER_BACKGROUND}) {
+        for (const TilePtr& tile : getTiles(-1, layer, curRegion)) {
+            const double value = score(*tile);
+            if (!best || value > bestScore) {
+                best = tile;
+                bestScore = value;
+            }
+        }
+    }
+    return best;
+}
+
+Playfield::TilePtr Playfield::getNearestTileToPlayer(const std::shared_ptr<TileTag>& tag) const {
+    const std::shared_ptr<IsoVec> playerPos = PlayfieldServices::get().playerPlanetPos();
+    if (!playerPos)
+        return nullptr;
+    TilePtr best;
+    double bestDist = 9999999999.0;
+    for (const GameObjPtr& obj : getAllObjects(rt::Value())) {
+        auto tile = std::dynamic_pointer_cast<Tile>(obj);
+        if (!tile || tile->tag() != tag)
+            continue;
+        const double d = IsoVec::distSqr(playerPos.get(), &tile->pos);
+        if (d < bestDist) {
+            bestDist = d;
+            best = tile;
+        }
+    }
+    return best;
+}
+
+std::vector<GameObjPtr> Playfield::getObjectsByName(std::string_view nameStr) const {
+    std::vector<GameObjPtr> result;
+    for (const GameObjPtr& obj : getAllObjects(rt::Value())) {
+        if (obj->name.isString() && obj->name.toString() == nameStr)
+            result.push_back(obj);
+    }
+    return result;
+}
+
+int32_t Playfield::sizeOfGroup(std::string_view groupStr) const {
+    int32_t count = 0;
+    for (const GameObjPtr& obj : getAllObjects(rt::Value())) {
+        if (obj->group.isString() && obj->group.toString() == groupStr)
+            ++count;
+    }
+    return count;
+}
+
+void Playfield::triggerGroup(std::string_view groupName) {
+    for (const GameObjPtr& obj : getGroup(groupName))
+        obj->trigger();
+}
+
+std::vector<GameObjPtr> Playfield::getSelectedObjects() const {
+    std::vector<GameObjPtr> result;
+    for (const GameObjPtr& obj : getAllObjects(rt::Value())) {
+        if (obj->selected)
+            result.push_back(obj);
+    }
+    return result;
+}
+
+std::vector<GameObjPtr> Playfield::getAllMobys(const rt::Value& options) const {
+    const int32_t region = playfieldQueryInt(options, "region", -1);
+    std::vector<GameObjPtr> result;
+    for (const GameObjPtr& obj : gameplayObjects) {
+        if (dynamic_cast<Moby*>(obj.get()) && (region == -1 || obj->region == region))
+            result.push_back(obj);
+    }
+    return result;
+}
+
+std::vector<GameObjPtr> Playfield::getAllMonsters(const rt::Value& options) const {
+    const int32_t region = playfieldQueryInt(options, "region", -1);
+    const bool onlyPets = playfieldQueryBool(options, "onlyPets");
+    std::vector<GameObjPtr> result;
+    for (const GameObjPtr& obj : gameplayObjects) {
+        const bool kind = onlyPets ? dynamic_cast<Pet*>(obj.get()) != nullptr : dynamic_cast<Monster*>(obj.get()) != nullptr;
+        if (kind && (region == -1 || obj->region == region))
+            result.push_back(obj);
+    }
+    return result;
 }
 
 } // namespace engine

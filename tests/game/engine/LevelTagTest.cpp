@@ -170,3 +170,26 @@ TEST_F(LevelTagTest, RegionsVisitsAndUnlocks) {
     EXPECT_EQ(LevelTag::getAvgMonsterLevel(), 1);
     EXPECT_NE(LevelTag::getCurAutoTuneTag(), nullptr);
 }
+
+TEST(LevelUsageStatsTest, RepeatUsesCountAndNoteEachLevelOnce) {
+    EXPECT_EQ(engine::LevelTag::levelUsageStats, nullptr);
+    EXPECT_TRUE(engine::LevelTag::levelUsageList.empty());
+    EXPECT_FALSE(engine::LevelTag::levelUsageStatsCallback);
+
+    std::vector<engine::LevelUsageStatVO> stats;
+    engine::LevelTag::incLevelUsageStat(stats, 7, 244);
+    engine::LevelTag::incLevelUsageStat(stats, 9, 244);
+    engine::LevelTag::incLevelUsageStat(stats, 7, 301);
+    engine::LevelTag::incLevelUsageStat(stats, 7, 244);
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_EQ(stats[0].id, 7);
+    EXPECT_EQ(stats[0].count, 3);
+    EXPECT_EQ(stats[0].levelIDs, (std::vector<int32_t>{244, 301}));
+    EXPECT_EQ(stats[1].id, 9);
+    EXPECT_EQ(stats[1].count, 1);
+    EXPECT_EQ(stats[1].levelIDs, (std::vector<int32_t>{244}));
+
+    const engine::LevelUsageStatVO fresh;
+    EXPECT_EQ(fresh.id, -1);
+    EXPECT_EQ(fresh.count, 0);
+}

@@ -294,5 +294,92 @@ TEST_F(PlayfieldTest, UnloadingSparesOnlyTheSignedInPlayersOwnPets) {
     EXPECT_TRUE(m_Playfield->gameplayObjects.empty());
 }
 
+TEST_F(PlayfieldTest, QueriesByCellHeightNameGroupAndKind) {
+    auto floor = tile(1, 2, 2, 1);
+    auto tree = tile(1040, 2, 2, 2);
+    auto wall = tile(2, 3, 3, 3);
+    auto backWall = tile(2, 3, 3, 4);
+    auto raised = tile(1, 6, 6, 5);
+    raised->pos.setFromScalars(6, 6, 1);
+    auto otherRegion = tile(1, 9, 9, 6, 1);
+    m_Playfield->addTile(floor);
+    m_Playfield->addTile(tree);
+    m_Playfield->addTile(wall);
+    m_Playfield->addTile(backWall, Playfield::LAYER_BACKGROUND);
+    m_Playfield->addTile(raised);
+    m_Playfield->addTile(otherRegion);
+
+    // The tile drawn in front wins; on equal depth the earlier one.
+    floor->depth = 5;
+    tree->depth = 9;
+    EXPECT_EQ(m_Playfield->getHighestTileAt(IsoVec(2, 2, 0)), tree);
+    tree->depth = 5;
+    EXPECT_EQ(m_Playfield->getHighestTileAt(IsoVec(2, 2, 0)), floor);
+    EXPECT_EQ(m_Playfield->getHighestTileAt(IsoVec(7, 7, 0)), nullptr);
+
+    // Floors are skipped on request, walls still count.
+    EXPECT_EQ(m_Playfield->getObjectsAt(IsoVec(2, 2, 0)).size(), 2u);
+    EXPECT_EQ(m_Playfield->getObjectsAt(IsoVec(2, 2, 0), options({{"ignoreFloors", true}})),
+              (std::vector<GameObjPtr>{tree}));
+    EXPECT_EQ(m_Playfield->getObjectsAt(IsoVec(3, 3, 0), options({{"ignoreFloors", true}})),
+              (std::vector<GameObjPtr>{backWall, wall}));
+    // The height is part of the cell, flattened or not.
+    EXPECT_TRUE(m_Playfield->getTilesByPos(IsoVec(6, 6, 0), rt::Value()).empty());
+    EXPECT_EQ(m_Playfield->getTilesByPos(IsoVec(6, 6, 1), rt::Value()), (Playfield::TileList{raised}));
+    EXPECT_EQ(m_Playfield->getTilesByPos(IsoVec(6, 6, 1), options({{"flattenZ", true}})),
+              (Playfield::TileList{raised}));
+    EXPECT_EQ(m_Playfield->getTilesByPos(IsoVec(9, 9, 0), options({{"region", 1}})),
+              (Playfield::TileList{otherRegion}));
+
+    // Only the foreground walls of the cell go.
+    m_Playfield->removeWallTile(IsoVec(3, 3, 0));
+    EXPECT_FALSE(m_Playfield->tileExists(3, 3, TileTag::ITEM_TYPE_LWALL));
+    EXPECT_TRUE(m_Playfield->tileExists(3, 3, TileTag::ITEM_TYPE_LWALL, Playfield::LAYER_BACKGROUND));
+
+    // Farthest along an axis: foreground before background, ties keep the first.
+    EXPECT_EQ(m_Playfield->getFarthestTile(Playfield::TILE_SEARCH_X, Playfield::TILE_SEARCH_POS), raised);
+    EXPECT_EQ(m_Playfield->getFarthestTile(Playfield::TILE_SEARCH_Y, Playfield::TILE_SEARCH_NEG), floor);
+    auto twin = tile(1, 2, 2, 7);
+    m_Playfield->addTile(twin, Playfield::LAYER_BACKGROUND);
+    EXPECT_EQ(m_Playfield->getFarthestTile(Playfield::TILE_SEARCH_X, Playfield::TILE_SEARCH_NEG), floor);
+
+    // Nearest tile of this very definition to the player.
+    m_Services->planetPos = std::make_shared<IsoVec>(7, 7, 0);
+    EXPECT_EQ(m_Playfield->getNearestTileToPlayer(TileTag::getTagByID(1)), raised);
+    EXPECT_EQ(m_Playfield->getNearestTileToPlayer(playfieldTestTag(1, 0, 4)), nullptr);
+    m_Services->planetPos = nullptr;
+    EXPECT_EQ(m_Playfield->getNearestTileToPlayer(TileTag::getTagByID(1)), nullptr);
+
+    // Names, groups (sizeOfGroup counts the current region only) and selection.
+    floor->name = rt::Value("gate");
+    floor->group = rt::Value("east");
+    otherRegion->group = rt::Value("east");
+    tree->selected = true;
+    EXPECT_EQ(m_Playfield->getObjectsByName("gate"), (std::vector<GameObjPtr>{floor}));
+    EXPECT_EQ(m_Playfield->sizeOfGroup("east"), 1);
+    EXPECT_EQ(m_Playfield->getGroup("east").size(), 2u);
+    EXPECT_EQ(m_Playfield->sizeOfGroup(""), 0);
+    m_Playfield->triggerGroup("east");
+    EXPECT_TRUE(floor->triggered());
+    EXPECT_TRUE(otherRegion->triggered());
+    EXPECT_FALSE(tree->triggered());
+    EXPECT_EQ(m_Playfield->getSelectedObjects(), (std::vector<GameObjPtr>{tree}));
+}
+
+TEST_F(PlayfieldTest, CreatureQueriesTellMobysMonstersAndPetsApart) {
+    auto moby = std::make_shared<Moby>();
+    auto monster = std::make_shared<Monster>(std::make_shared<MonsterTag>(), 1, rt::Value::null());
+    auto pet = std::make_shared<Pet>(std::make_shared<MonsterTag>(), 1, rt::Value::null(), 7);
+    m_Playfield->addGameplayObject(moby, 0);
+    m_Playfield->addGameplayObject(monster, 1);
+    m_Playfield->addGameplayObject(pet, 1);
+    EXPECT_EQ(m_Playfield->getAllMobys().size(), 3u);
+    EXPECT_EQ(m_Playfield->getAllMobys(options({{"region", 0}})), (std::vector<GameObjPtr>{moby}));
+    EXPECT_EQ(m_Playfield->getAllMonsters(), (std::vector<GameObjPtr>{monster, pet}));
+    EXPECT_EQ(m_Playfield->getAllMonsters(options({{"onlyPets", true}})), (std::vector<GameObjPtr>{pet}));
+    EXPECT_TRUE(m_Playfield->getAllMonsters(options({{"region", 0}})).empty());
+    m_Playfield->unloadAll();
+}
+
 } // namespace
 } // namespace engine
