@@ -137,7 +137,8 @@ bool loadProbeLibrary(const std::string& path, std::ostream& err) {
 
 } // namespace
 
-RT_DEFINE_CLASS(ProbePlayer, "com.vexmoor.hudprobe", rt::Object, [](rt::ClassBuilder<ProbePlayer>& c) { c.dynamic(); })
+RT_DEFINE_CLASS(ProbePlayer, "com.vexmoor.hudprobe", rt::Object,
+                [](rt::ClassBuilder<ProbePlayer>& c) { c.dynamic(); })
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     ProbeOptions options;
@@ -175,7 +176,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 for (const auto& [name, value] : object->dynamicMembers())
                     player->set(name, value);
             }
-            game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValuePlayer, rt::Value(player));
+            game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValuePlayer,
+                                                     rt::Value(player));
         }
         for (const auto& [key, json] : options.bindings)
             game::hud::HudVariableManager::addToHash(key, formats::json::JSON::decode(json));

@@ -32,6 +32,8 @@ public:
     // Switches the field to the font that covers `str`, which is about to be shown in it.
     static void selectWhichTextFormatForTextField(std::string_view str, rt::TextField& txtField,
                                                   bool setDefault = false);
+    // The text with &, <, > and " written as entities, so markup shows it as it is.
+    static std::string escapeHtml(std::string_view text);
     // One point at a time until the text fits with 4 pixels to spare and no word is split.
     static void resizeTextToTextfield(rt::TextField& txtfield);
     // Whether some character sits on another line than the one before it without a space or break between.

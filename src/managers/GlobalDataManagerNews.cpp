@@ -1,5 +1,7 @@
 #include "managers/GlobalDataManager.h"
 
+#include "engine/TextUtils.h"
+
 #include "formats/json/JSON.h"
 #include "game/Globals.h"
 #include "managers/DailyNewsServices.h"
@@ -39,30 +41,6 @@ std::vector<std::string_view> splitAtSpaces(std::string_view content) {
 // ASCII white space, as a web address ends at it.
 bool isWhiteSpace(char character) {
     return character == ' ' || (character >= '\t' && character <= '\r');
-}
-
-std::string escapeHtml(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char character : text) {
-        switch (character) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += character;
-        }
-    }
-    return escaped;
 }
 
 } // namespace
@@ -149,7 +127,7 @@ void GlobalDataManager::parseDailyNewsPanels(int32_t words) {
     DailyNewsServices& services = DailyNewsServices::get();
     if (m_DailyNewsFailed) {
         auto page = std::make_shared<vo::NewsPanelInfoVO>();
-        page->m_Content = escapeHtml(services.msg(kNoNewsTag));
+        page->m_Content = engine::TextUtils::escapeHtml(services.msg(kNoNewsTag));
         s_LocalizedDailyNewsPanel.push_back(std::move(page));
         return;
     }
@@ -262,10 +240,10 @@ std::string GlobalDataManager::parseLink(std::string_view page) {
 std::string GlobalDataManager::replaceLinkWithHtml(std::string_view page, std::string_view link) {
     const size_t at = link.empty() ? std::string_view::npos : page.find(link);
     if (at == std::string_view::npos)
-        return escapeHtml(page);
-    const std::string escapedLink = escapeHtml(link);
-    return escapeHtml(page.substr(0, at)) + "<a href=\"" + escapedLink + "\">" + escapedLink + "</a>" +
-           escapeHtml(page.substr(at + link.size()));
+        return engine::TextUtils::escapeHtml(page);
+    const std::string escapedLink = engine::TextUtils::escapeHtml(link);
+    return engine::TextUtils::escapeHtml(page.substr(0, at)) + "<a href=\"" + escapedLink + "\">" + escapedLink +
+           "</a>" + engine::TextUtils::escapeHtml(page.substr(at + link.size()));
 }
 
 } // namespace managers

@@ -1,5 +1,7 @@
 #include "managers/LocalizationManager.h"
 
+#include "engine/TextUtils.h"
+
 #include "engine/Utils.h"
 #include "game/Globals.h"
 #include "generated/localization.h"
@@ -226,36 +228,12 @@ MsgOptions readOptions(const rt::Value& options) {
     return read;
 }
 
-// A value inserted into a message that carries markup is text, never markup
-// of its own (a player name holding "<font " must not restyle the message).
-std::string localizationEscapeMarkup(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char character : text) {
-        switch (character) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += character;
-        }
-    }
-    return escaped;
-}
-
 void replacePlaceholders(std::string& text, const rt::Value& vals) {
     const auto* values = dynamic_cast<const rt::Array*>(vals.asObject().get());
     if (!values)
         return;
+    // A value inserted into a message that carries markup is text, never markup
+    // of its own (a player name holding "<font " must not restyle the message).
     const bool hasMarkup = text.find('<') != std::string::npos;
     // Numbered from 1 without gaps; only the first occurrence of each is replaced.
     for (uint32_t number = 1; number <= values->length(); ++number) {
@@ -266,7 +244,8 @@ void replacePlaceholders(std::string& text, const rt::Value& vals) {
         const size_t position = text.find(placeholder);
         if (position == std::string::npos)
             return;
-        text.replace(position, placeholder.size(), hasMarkup ? localizationEscapeMarkup(value.toString()) : value.toString());
+        const std::string inserted = value.toString();
+        text.replace(position, placeholder.size(), hasMarkup ? engine::TextUtils::escapeHtml(inserted) : inserted);
     }
 }
 

@@ -49,9 +49,11 @@ RT_DEFINE_CLASS(TipsManager, "com.vexmoor.managers", rt::Object, [](rt::ClassBui
     c.staticMember("kCategoryAll", [] { return rt::Value(TipsManager::kCategoryAll); })
         .staticMember("kCategoryGeneral", [] { return rt::Value(TipsManager::kCategoryGeneral); })
         .staticMember("kCategoryCombat", [] { return rt::Value(TipsManager::kCategoryCombat); })
-        .staticMember("kCategoryLoadingScreens", [] { return rt::Value(TipsManager::kCategoryLoadingScreens); })
+        .staticMember("kCategoryLoadingScreens",
+                      [] { return rt::Value(TipsManager::kCategoryLoadingScreens); })
         .staticMember("inited", [] { return rt::Value(TipsManager::inited()); })
-        .staticMember("getTipFromCategoryAll", [] { return tipsManagerValue(TipsManager::getTipFromCategoryAll()); })
+        .staticMember("getTipFromCategoryAll",
+                      [] { return tipsManagerValue(TipsManager::getTipFromCategoryAll()); })
         .staticMember("getTipFromCategoryGeneral",
                       [] { return tipsManagerValue(TipsManager::getTipFromCategoryGeneral()); })
         .staticMember("getTipFromCategoryCombat",

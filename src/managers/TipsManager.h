@@ -80,12 +80,16 @@ public:
     static TipPtr getTipFromCategoryAll() { return getTipFromCategory(kCategoryAll, true); }
     static TipPtr getTipFromCategoryGeneral() { return getTipFromCategory(kCategoryGeneral, true); }
     static TipPtr getTipFromCategoryCombat() { return getTipFromCategory(kCategoryCombat, true); }
-    static TipPtr getTipFromCategoryAdvancedCombat() { return getTipFromCategory(kCategoryAdvancedCombat, true); }
+    static TipPtr getTipFromCategoryAdvancedCombat() {
+        return getTipFromCategory(kCategoryAdvancedCombat, true);
+    }
     static TipPtr getTipFromCategoryExploring() { return getTipFromCategory(kCategoryExploring, true); }
     static TipPtr getTipFromCategoryHomeworld() { return getTipFromCategory(kCategoryHomeworld, true); }
     static TipPtr getTipFromCategoryFriends() { return getTipFromCategory(kCategoryFriends, true); }
     static TipPtr getTipFromCategoryMenus() { return getTipFromCategory(kCategoryMenus, true); }
-    static TipPtr getTipFromCategoryLoadingScreens() { return getTipFromCategory(kCategoryLoadingScreens, true); }
+    static TipPtr getTipFromCategoryLoadingScreens() {
+        return getTipFromCategory(kCategoryLoadingScreens, true);
+    }
     static TipPtr getTipFromCategoryAllianceChallenge() {
         return getTipFromCategory(kCategoryAllianceChallenge, true);
     }

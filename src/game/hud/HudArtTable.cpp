@@ -227,7 +227,8 @@ constexpr std::array kHudArtTableRows = std::to_array<HudArtRow>({
     {"LeaderboardPlayerScrollCollection", "LeaderboardsPlayerScrollCollection", HudConstruction::Plain},
     {"LeaderboardRightChallengeTeamMC", "LeaderboardChallengeObject", HudConstruction::Plain},
     {"LeaderboardTournamentPlayerMC", "LeaderboardTournamentObject", HudConstruction::Plain},
-    {"LeaderboardTournamentScrollCollectionMC", "LeaderboardsTournamentScrollCollection", HudConstruction::Plain},
+    {"LeaderboardTournamentScrollCollectionMC", "LeaderboardsTournamentScrollCollection",
+     HudConstruction::Plain},
     {"LeaderboardsButtonMC", "LeaderboardsButton", HudConstruction::Plain},
     {"LeaveButtonMC", "ButtonElement", HudConstruction::Plain},
     {"LeavePlanetButtonMC", "ButtonElement", HudConstruction::Plain},
@@ -414,7 +415,8 @@ constexpr std::array kHudArtTableRows = std::to_array<HudArtRow>({
     {"TopAlliancesMC", "ButtonElement", HudConstruction::Plain},
     {"TournamentCancelRegistrationButtonMC", "ButtonElement", HudConstruction::Plain},
     {"TournamentChallengeListButtonMC", "TournamentChallengeListButton", HudConstruction::Plain},
-    {"TournamentChallengeTypeScrollCollectionMC", "TournamentChallengeTypeScrollCollection", HudConstruction::Plain},
+    {"TournamentChallengeTypeScrollCollectionMC", "TournamentChallengeTypeScrollCollection",
+     HudConstruction::Plain},
     {"TournamentEventButtonMC", "TournamentEventButton", HudConstruction::Plain},
     {"TournamentImagesButton", "LeaderboardsTournamentButton", HudConstruction::Plain},
     {"TournamentListScrollMC", "TournamentListScrollColleciton", HudConstruction::Plain},
@@ -466,8 +468,9 @@ std::span<const HudArtRow> HudArtTable::rows() {
 }
 
 const HudArtRow* HudArtTable::find(std::string_view key) {
-    auto found = std::lower_bound(kHudArtTableRows.begin(), kHudArtTableRows.end(), key,
-                                  [](const HudArtRow& row, std::string_view wanted) { return row.key < wanted; });
+    auto found =
+        std::lower_bound(kHudArtTableRows.begin(), kHudArtTableRows.end(), key,
+                         [](const HudArtRow& row, std::string_view wanted) { return row.key < wanted; });
     if (found == kHudArtTableRows.end() || found->key != key)
         return nullptr;
     return &*found;

@@ -19,7 +19,8 @@ constexpr const char* kHudElementLog = "HudElement";
 
 RT_DEFINE_CLASS(HudElement, "com.vexmoor.game.hud", rt::Object, [](rt::ClassBuilder<HudElement>&) {})
 
-HudElement::HudElement(DisplayPtr display, HudElement* parent) : m_Parent(parent), m_Display(std::move(display)) {
+HudElement::HudElement(DisplayPtr display, HudElement* parent)
+    : m_Parent(parent), m_Display(std::move(display)) {
     if (!m_Display)
         throw rt::ArgumentError("HudElement: a null display object");
     m_DisplayFilters = m_Display->filters();
@@ -121,8 +122,9 @@ void HudElement::initVariables() {
     m_SuperInitVaraiblesInternalCalled = false;
     initVariablesInternal();
     if (!m_SuperInitVaraiblesInternalCalled)
-        rt::Log::error(kHudElementLog, "A subclass of HudElement did not have super.initVariablesInternal in its "
-                                       "overridden initVariablesInternal");
+        rt::Log::error(kHudElementLog,
+                       "A subclass of HudElement did not have super.initVariablesInternal in its "
+                       "overridden initVariablesInternal");
     for (std::size_t index = 0; index < m_Children.size(); ++index)
         m_Children[index]->initVariables();
 }
@@ -158,8 +160,9 @@ void HudElement::cleanup() {
     m_SuperCleanupInternalCalled = false;
     cleanupInternal();
     if (!m_SuperCleanupInternalCalled) {
-        rt::Log::error(kHudElementLog, "A subclass of" + toString() +
-                                           "did not have super.cleanupInternal in its overridden cleanupInternal");
+        rt::Log::error(kHudElementLog,
+                       "A subclass of" + toString() +
+                           "did not have super.cleanupInternal in its overridden cleanupInternal");
         // The element is cleaned up all the same, so no update pass draws it again.
         m_SuperCleanupInternalCalled = true;
         m_DisplayFilters.clear();
@@ -213,8 +216,8 @@ void HudElement::forEachChildElement(const std::function<void(HudElement&)>& cal
 
 // ---- listeners ---------------------------------------------------------------------
 
-rt::ListenerId HudElement::addEventListener(std::string_view type, rt::EventListener listener, bool useCapture,
-                                            int priority) {
+rt::ListenerId HudElement::addEventListener(std::string_view type, rt::EventListener listener,
+                                            bool useCapture, int priority) {
     const rt::ListenerId id = rt::EventDispatcher::addEventListener(type, listener, useCapture, priority);
     auto record = std::find_if(m_ListenerCount.begin(), m_ListenerCount.end(),
                                [&](const ListenerRecord& entry) { return entry.type == type; });
@@ -230,7 +233,8 @@ rt::ListenerId HudElement::addEventListener(std::string_view type, rt::EventList
     return id;
 }
 
-bool HudElement::removeEventListener(std::string_view type, const rt::EventListener& listener, bool useCapture) {
+bool HudElement::removeEventListener(std::string_view type, const rt::EventListener& listener,
+                                     bool useCapture) {
     const bool removed = rt::EventDispatcher::removeEventListener(type, listener, useCapture);
     auto record = std::find_if(m_ListenerCount.begin(), m_ListenerCount.end(),
                                [&](const ListenerRecord& entry) { return entry.type == type; });

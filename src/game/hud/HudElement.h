@@ -42,8 +42,7 @@ public:
     using ElementPtr = std::shared_ptr<HudElement>;
 
     // Builds an element of class T and runs its construction steps.
-    template <typename T, typename... Args>
-    static std::shared_ptr<T> create(Args&&... args) {
+    template <typename T, typename... Args> static std::shared_ptr<T> create(Args&&... args) {
         auto element = std::make_shared<T>(std::forward<Args>(args)...);
         static_cast<HudElement&>(*element).constructed();
         return element;
@@ -101,9 +100,10 @@ public:
     }
 
     // ---- listeners: also hear the display object's events of the type ----
-    rt::ListenerId addEventListener(std::string_view type, rt::EventListener listener, bool useCapture = false,
-                                    int priority = 0);
-    bool removeEventListener(std::string_view type, const rt::EventListener& listener, bool useCapture = false);
+    rt::ListenerId addEventListener(std::string_view type, rt::EventListener listener,
+                                    bool useCapture = false, int priority = 0);
+    bool removeEventListener(std::string_view type, const rt::EventListener& listener,
+                             bool useCapture = false);
 
     // ---- names and bindings ----
     // The dotted instance names from the root down; computed once.

@@ -28,7 +28,7 @@ struct HudElementFactoryEntry {
 
 template <typename T>
 HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
-                                                    HudElement* parent, HudConstruction) {
+                                                     HudElement* parent, HudConstruction) {
     return HudElement::create<T>(display, parent);
 }
 
@@ -81,7 +81,8 @@ HudElementFactory::ElementPtr HudElementFactory::make(const HudArtRow& row,
     if (found == entries.end()) {
         // The tree and its scopes stay right: the clip still becomes an element.
         if (hudElementFactoryLogged().emplace(row.className).second)
-            rt::Log::info(kHudElementFactoryLog, "HudManager: no element class " + std::string(row.className) +
+            rt::Log::info(kHudElementFactoryLog, "HudManager: no element class " +
+                                                     std::string(row.className) +
                                                      " yet; its art becomes a plain HudElement");
         return HudElement::create<HudElement>(display, parent);
     }

@@ -22,8 +22,8 @@ enum class HudConstruction : uint8_t;
 class HudElementFactory {
 public:
     using ElementPtr = std::shared_ptr<HudElement>;
-    using Maker = std::function<ElementPtr(const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent,
-                                           HudConstruction form)>;
+    using Maker = std::function<ElementPtr(const std::shared_ptr<rt::DisplayObject>& display,
+                                           HudElement* parent, HudConstruction form)>;
     // For button classes: hands the release sound to a made element.
     using SoundSetter = std::function<void(HudElement& element, int32_t soundId)>;
 

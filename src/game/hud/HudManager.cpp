@@ -38,7 +38,8 @@ void HudManager::init() {
 
 // ---- the walk ----------------------------------------------------------------------
 
-void HudManager::searchChildren(rt::DisplayObjectContainer* container, HudElement* parent, ElementList* list) {
+void HudManager::searchChildren(rt::DisplayObjectContainer* container, HudElement* parent,
+                                ElementList* list) {
     if (!container)
         return;
     ElementList local;
@@ -53,7 +54,8 @@ void HudManager::searchChildren(rt::DisplayObjectContainer* container, HudElemen
         parent->addChildrenElements(elements);
 }
 
-void HudManager::checkDisplay(const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, bool start) {
+void HudManager::checkDisplay(const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent,
+                              bool start) {
     if (!display)
         return;
     ElementList list;

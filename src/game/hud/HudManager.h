@@ -36,7 +36,8 @@ public:
     // Converts one display object (or what lies below it when the table does
     // not know it), attaches the result to the parent and, with `start`, runs
     // each new element's three start steps.
-    static void checkDisplay(const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, bool start);
+    static void checkDisplay(const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent,
+                             bool start);
 
     // ---- the redraw queue ----
     static void addToUpdateList(HudElement& element);

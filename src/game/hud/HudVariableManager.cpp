@@ -136,7 +136,8 @@ void hudVariableManagerOnRuntimeEvent(rt::Event& event) {
     hudVariableManagerOnEvent(event.currentTarget(), event.type());
 }
 
-void hudVariableManagerSubscribe(const HudVariableManagerWatch& watch, const std::string& event, bool subscribe) {
+void hudVariableManagerSubscribe(const HudVariableManagerWatch& watch, const std::string& event,
+                                 bool subscribe) {
     auto object = watch.object.lock();
     if (!object)
         return;
@@ -193,7 +194,8 @@ std::optional<std::pair<rt::ObjectPtr, std::pair<HudVariableManagerKind, std::st
 hudVariableManagerCreateInfo(const HudElement& element, std::string_view path) {
     const auto dollar = path.find('$');
     const std::string_view key = path.substr(0, dollar);
-    const std::string_view property = dollar == std::string_view::npos ? std::string_view() : path.substr(dollar + 1);
+    const std::string_view property =
+        dollar == std::string_view::npos ? std::string_view() : path.substr(dollar + 1);
     auto modelOf = [&](const char* name) -> rt::ObjectPtr {
         rt::ObjectPtr object = element.getValue(name).asObject();
         return std::dynamic_pointer_cast<gpu2d::events::EventDispatcher>(object) ? object : nullptr;
@@ -231,7 +233,8 @@ void hudVariableManagerRemove(const HudElement* element, const HudVariableManage
     if (!watchers)
         return;
     auto& list = watchers->elements;
-    auto entry = std::find_if(list.begin(), list.end(), [&](const auto& pair) { return pair.first == element; });
+    auto entry =
+        std::find_if(list.begin(), list.end(), [&](const auto& pair) { return pair.first == element; });
     if (entry == list.end())
         return;
     list.erase(entry);
@@ -313,8 +316,8 @@ rt::Value HudVariableManager::getValueInObject(const rt::Value& value, std::stri
 void HudVariableManager::init() {
     addToHash(kValueGame, HudServices::get().gameInstance());
     addToHash(kValuePlayer, game::Player::player() ? rt::Value(game::Player::player()) : rt::Value::null());
-    addToHash(kValueTipManager,
-              rt::Value(std::make_shared<HudVariableManagerClassValue>(managers::TipsManager::staticClassInfo())));
+    addToHash(kValueTipManager, rt::Value(std::make_shared<HudVariableManagerClassValue>(
+                                    managers::TipsManager::staticClassInfo())));
 }
 
 // ---- redraw bindings ---------------------------------------------------------------
@@ -373,9 +376,9 @@ bool HudVariableManager::hasEventListener(const rt::Object& object, std::string_
 }
 
 void HudVariableManager::migrateObject(const rt::Value& oldObject, const rt::Value& newObject) {
-    rt::Log::info(kHudVariableManagerLog, "HudVariableManager.migrating old:" +
-                                              engine::Utils::address(oldObject).toString() + " new: " +
-                                              engine::Utils::address(newObject).toString());
+    rt::Log::info(kHudVariableManagerLog,
+                  "HudVariableManager.migrating old:" + engine::Utils::address(oldObject).toString() +
+                      " new: " + engine::Utils::address(newObject).toString());
     const rt::ObjectPtr& oldPtr = oldObject.asObject();
     const rt::ObjectPtr& newPtr = newObject.asObject();
     if (!oldPtr || oldPtr == newPtr)

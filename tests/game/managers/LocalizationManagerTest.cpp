@@ -248,6 +248,15 @@ TEST_F(LocalizationManagerTest, AnInsertedValueIsNotScannedForVariables) {
               "x#level and 5");
 }
 
+TEST_F(LocalizationManagerTest, ValuesInsertedIntoMarkupStayText) {
+    initWith({{"joined", "<font size='20'>%1</font> joined"}, {"plain", "%1 joined"}});
+    const rt::Value name(rt::Array::of({rt::Value("<font size='40'>Bob & co")}));
+    EXPECT_EQ(LocalizationManager::msg("joined", name),
+              "<font size='20'>&lt;font size='40'&gt;Bob &amp; co</font> joined");
+    // A message without markup inserts the value as it is.
+    EXPECT_EQ(LocalizationManager::msg("plain", name), "<font size='40'>Bob & co joined");
+}
+
 TEST_F(LocalizationManagerTest, MissingTablesAreEmpty) {
     loadDataTable(object({{"Other.key", 1}}));
     LocalizationManager::init();

@@ -50,7 +50,8 @@ std::shared_ptr<rt::DisplayObject> basicFillBarChild(const HudElement& bar, std:
 
 } // namespace
 
-RT_DEFINE_CLASS(BasicFillBar, "com.vexmoor.game.hud.common", HudElement, [](rt::ClassBuilder<BasicFillBar>&) {})
+RT_DEFINE_CLASS(BasicFillBar, "com.vexmoor.game.hud.common", HudElement,
+                [](rt::ClassBuilder<BasicFillBar>&) {})
 RT_DEFINE_CLASS(FullScreenBackground, "com.vexmoor.game.hud.common", HudElement,
                 [](rt::ClassBuilder<FullScreenBackground>&) {})
 RT_DEFINE_CLASS(FusionModal, "com.vexmoor.game.hud.common", FullScreenBackground,
@@ -104,8 +105,8 @@ void BasicFillBar::colorBar(double color) {
     if (!fill)
         return;
     const uint32_t rgb = rt::num::toUint32(color);
-    fill->setColorTransform(rt::ColorTransform(0, 0, 0, fill->alpha(), (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
-                                               rgb & 0xFF, 0));
+    fill->setColorTransform(
+        rt::ColorTransform(0, 0, 0, fill->alpha(), (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0));
 }
 
 void BasicFillBar::reformatBar() {

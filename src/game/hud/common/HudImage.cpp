@@ -32,9 +32,9 @@ constexpr std::string_view kHudImageMascot = "MascotImageMC";
 
 // The frame symbols around a placeholder; all but the mascot frame give the frame size.
 constexpr std::array<std::string_view, 13> kHudImageFrames = {
-    "LootImageMC",        "PetImageMC",        "PetFullBodyImageMC",  "PetPortraitImageMC", "StoreItemImageMC",
-    "StoreTabImageMC",    "TileImageMC",       "BeastJournalImageMC", "BeastFullBodyImageMC",
-    kHudImageBattlefield, kHudImageMascot,     "NpcImageMC",          "FilenameImageMC"};
+    "LootImageMC",     "PetImageMC",  "PetFullBodyImageMC",  "PetPortraitImageMC",   "StoreItemImageMC",
+    "StoreTabImageMC", "TileImageMC", "BeastJournalImageMC", "BeastFullBodyImageMC", kHudImageBattlefield,
+    kHudImageMascot,   "NpcImageMC",  "FilenameImageMC"};
 constexpr std::array<std::string_view, 3> kHudImagePetFrames = {"PetImageMC", "PetFullBodyImageMC",
                                                                 "PetPortraitImageMC"};
 
@@ -94,7 +94,8 @@ void HudImage::constructed() {
 }
 
 void HudImage::initVariablesInternal() {
-    if (std::find(kHudImagePetFrames.begin(), kHudImagePetFrames.end(), m_FrameSymbol) != kHudImagePetFrames.end())
+    if (std::find(kHudImagePetFrames.begin(), kHudImagePetFrames.end(), m_FrameSymbol) !=
+        kHudImagePetFrames.end())
         HudVariableManager::addListener(*this, "pet$evolution");
     HudElement::initVariablesInternal();
 }

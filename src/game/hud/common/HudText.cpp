@@ -33,8 +33,8 @@ constexpr int32_t kHudTextInsufficientDust = 4;
 constexpr uint32_t kHudTextEnterKey = 13;
 
 bool hudTextIsSpace(char character) {
-    return character == ' ' || character == '\t' || character == '\n' || character == '\r' || character == '\f' ||
-           character == '\v';
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r' ||
+           character == '\f' || character == '\v';
 }
 
 std::string hudTextTrimEnd(std::string_view text) {
@@ -191,7 +191,8 @@ void HudText::setColor(uint32_t color) {
 void HudText::setAbbrieviatedText(int32_t threshold) {
     m_AbbreviateValueThreshold = threshold == 0 ? kAbbreiviationValueTenThousand : threshold;
     m_AbbreviateValue = true;
-    m_CurrentText = engine::Utils::createAbbreviatedTextValueForString(m_CurrentText, m_AbbreviateValueThreshold);
+    m_CurrentText =
+        engine::Utils::createAbbreviatedTextValueForString(m_CurrentText, m_AbbreviateValueThreshold);
     m_TextField->setText(m_CurrentText);
 }
 
@@ -391,7 +392,8 @@ void HudText::updateText() {
                     m_SetInsufficientFundsFormat = kHudTextInsufficientCurrency2;
                 else if (costType == 1)
                     m_SetInsufficientFundsFormat = kHudTextInsufficientCurrency;
-            } else if (suffix == "calcTrainingCost" || suffix == "calcEvolutionCost" || suffix == "lunarCost") {
+            } else if (suffix == "calcTrainingCost" || suffix == "calcEvolutionCost" ||
+                       suffix == "lunarCost") {
                 m_SetInsufficientFundsFormat = kHudTextInsufficientCurrency;
             } else if (suffix == "recipeDustCost" || suffix == "talismanDustCost") {
                 m_SetInsufficientFundsFormat = kHudTextInsufficientDust;

@@ -25,7 +25,8 @@ class HudText : public HudElement {
 public:
     // Field restrictions (the runtime's restrict syntax).
     static constexpr std::string_view kCharacterSetInternationalAlpha =
-        "A-Za-zÀ-ÄÆÇÈ-ËÌ-ÏÑÒ-ÖØÙ-Üßà-äæçè-ëì-ïñò-öøù-üĀ-āĄ-ćČ-čĒ-ēĘ-ęĞ-ğĢ-ģĪ-īĮ-įİ-ıĶ-ķĻ-ļŁ-ņŌ-ōŒ-œŚ-śŞ-šŪ-ūŹ-žЁА-яё";
+        "A-Za-zÀ-ÄÆÇÈ-ËÌ-ÏÑÒ-ÖØÙ-Üßà-äæçè-ëì-ïñò-öøù-üĀ-āĄ-ćČ-čĒ-ēĘ-ęĞ-ğĢ-ģĪ-īĮ-įİ-ıĶ-ķĻ-ļŁ-ņŌ-ōŒ-œŚ-śŞ-šŪ-"
+        "ūŹ-žЁА-яё";
     static constexpr std::string_view kCharacterSetNumeric = "0-9";
     static constexpr std::string_view kCharacterSetWhitespace = " ";
     static constexpr std::string_view kCharacterSetBasicPunctuation = ",.?!\\-¡¿";

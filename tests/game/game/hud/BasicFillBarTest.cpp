@@ -1,4 +1,4 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "game/hud/common/BasicFillBar.h"
 #include "rt/display/Shape.h"

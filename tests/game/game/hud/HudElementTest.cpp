@@ -1,4 +1,4 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "game/hud/common/HudText.h"
 #include "rt/display/Sprite.h"
@@ -57,7 +57,8 @@ std::shared_ptr<rt::Sprite> hudElementTestSprite(const std::string& name) {
 class HudElementTest : public vex::test::HudFixture {
 protected:
     std::shared_ptr<HudElementTestProbe> probe(const std::string& name, HudElement* parent) {
-        auto element = HudElement::create<HudElementTestProbe>(hudElementTestSprite(name), parent, &m_Journal);
+        auto element =
+            HudElement::create<HudElementTestProbe>(hudElementTestSprite(name), parent, &m_Journal);
         if (parent)
             const_cast<HudElement*>(parent)->addChildElement(element);
         return element;
@@ -97,11 +98,12 @@ TEST_F(HudElementTest, CheckDisplayStartsEachRecognisedClipOfAPlainContainerInDi
     container->addChild(first);
     container->addChild(second);
     HudManager::checkDisplay(container, owner.get(), true);
+    // The badge clips inside the two holders are the recognised ones.
     ASSERT_EQ(owner->children().size(), 2u);
-    EXPECT_EQ(owner->children()[0]->getDisplay(), first);
-    EXPECT_EQ(owner->children()[1]->getDisplay(), second);
-    // Started: queued for their first redraw.
-    EXPECT_EQ(HudManager::queuedCount(), 2u);
+    EXPECT_EQ(owner->children()[0]->getDisplay(), first->getChildAt(0));
+    EXPECT_EQ(owner->children()[1]->getDisplay(), second->getChildAt(0));
+    // Started: each badge and its amount text queued for their first redraw.
+    EXPECT_EQ(HudManager::queuedCount(), 4u);
     owner->cleanup();
 }
 
@@ -115,8 +117,8 @@ TEST_F(HudElementTest, InitVariablesAndTheQueueVisitTheTreeInPreOrder) {
     root->initVariables();
     root->updateDisplay();
     HudManager::update();
-    const std::vector<std::string> expected = {"init A",     "init A.B",   "init A.B.t", "init A.x",
-                                               "draw A",     "draw A.B",   "draw A.B.t", "draw A.x"};
+    const std::vector<std::string> expected = {"init A", "init A.B", "init A.B.t", "init A.x",
+                                               "draw A", "draw A.B", "draw A.B.t", "draw A.x"};
     EXPECT_EQ(m_Journal, expected);
     root->cleanup();
 }
@@ -191,13 +193,15 @@ TEST_F(HudElementTest, TheThreeReportsHaveTheirExactTexts) {
     HudManager::update();
     root->m_SkipBaseInit = true;
     root->initVariables();
-    EXPECT_EQ(loggedCount("HudElement: A subclass of HudElement did not have super.initVariablesInternal in its "
-                          "overridden initVariablesInternal"),
-              1);
+    EXPECT_EQ(
+        loggedCount("HudElement: A subclass of HudElement did not have super.initVariablesInternal in its "
+                    "overridden initVariablesInternal"),
+        1);
     const rt::EventListener listener = [](rt::Event&) {};
     root->addEventListener("click", listener);
     root->cleanup();
-    EXPECT_EQ(loggedCount("Hudelement: [object HudElement] named: Adid not clean up a listener of type: click"), 1);
+    EXPECT_EQ(
+        loggedCount("Hudelement: [object HudElement] named: Adid not clean up a listener of type: click"), 1);
 }
 
 TEST_F(HudElementTest, ListenersAreForwardedOncePerType) {

@@ -1,4 +1,4 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "game/hud/common/HudImage.h"
 #include "game/managers/AssetCacheFixture.h"
@@ -83,7 +83,8 @@ TEST_F(HudImageTest, IconsAreFittedIntoTheirFrame) {
         HudVariableManager::addToHash("R.image", rt::Value(icon));
         auto image = imageIn(entry.frame);
         int loaded = 0;
-        image->getDisplay()->addEventListener(HudImage::kHudImageFinishedLoading, [&](rt::Event&) { ++loaded; });
+        image->getDisplay()->addEventListener(HudImage::kHudImageFinishedLoading,
+                                              [&](rt::Event&) { ++loaded; });
         HudManager::update();
         EXPECT_EQ(loaded, 1) << entry.frame;
         EXPECT_NEAR(icon->m_Icon->scaleX(), entry.scaleX, 1e-9) << entry.frame;
@@ -124,11 +125,9 @@ TEST_F(HudImageTest, ADynamicImageKeepsAtLeastItsWholePixels) {
 
     // A bound function's bitmap data changes only the pixels it covers.
     auto source = rt::BitmapData::create(50, 50, false, 0xFFFFFFFF);
-    HudVariableManager::addToHash("R.picture", rt::Value(rt::Function::create(
-                                                   [source](const std::vector<rt::Value>&) {
-                                                       return rt::Value(source);
-                                                   },
-                                                   0)));
+    HudVariableManager::addToHash(
+        "R.picture", rt::Value(rt::Function::create(
+                         [source](const std::vector<rt::Value>&) { return rt::Value(source); }, 0)));
     image->updateDisplay();
     HudManager::update();
     EXPECT_EQ(image->bitmapData()->getPixel32(10, 10), 0xFFFFFFFFu);

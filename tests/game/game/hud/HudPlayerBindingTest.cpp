@@ -1,11 +1,11 @@
 #include "engine/vo/CostVO.h"
 #include "game/Player.h"
 #include "game/PlayerServices.h"
+#include "game/game/player/PlayerFixture.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
-#include "game/player/PlayerFixture.h"
 #include "rt/display/Sprite.h"
 #include "rt/text/TextField.h"
 

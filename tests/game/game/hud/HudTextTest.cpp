@@ -1,4 +1,4 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "engine/vo/CostVO.h"
 #include "game/hud/common/HudText.h"
@@ -6,6 +6,7 @@
 #include "managers/LocalizationManager.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/KeyboardEvent.h"
+#include "rt/lang/Array.h"
 #include "rt/text/TextField.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/hud/HudTestSupport.h"
+#include "game/game/hud/HudTestSupport.h"
 
 #include "game/Player.h"
 #include "game/hud/common/HudText.h"
@@ -135,15 +135,17 @@ TEST_F(HudVariableManagerTest, WatchedRowsOnly) {
     auto idle = HudElement::create<HudText>(hudVariableTestField("timeRemaining"), root.get());
     idle->initVariables();
     EXPECT_EQ(HudVariableManager::watchedObjectCount(), 0u);
-    managers::TimeManager::reset();
+    managers::TimeManager::init();
     HudVariableManager::addToHash("timeRemaining", rt::Value(12345));
     auto counting = HudElement::create<HudText>(hudVariableTestField("timeRemaining"), root.get());
     counting->initVariables();
-    EXPECT_TRUE(HudVariableManager::hasEventListener(*managers::TimeManager::secondTimer(), "timer",
-                                                     counting.get()));
+    EXPECT_TRUE(
+        HudVariableManager::hasEventListener(*managers::TimeManager::secondTimer(), "timer", counting.get()));
     for (auto* element : {badge.get(), idle.get(), counting.get()})
         element->cleanup();
+    EXPECT_EQ(HudVariableManager::watchedObjectCount(), 0u);
     root->cleanup();
+    managers::TimeManager::reset();
 }
 
 } // namespace
