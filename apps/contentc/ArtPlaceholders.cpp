@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace contentc {
 
@@ -142,25 +143,22 @@ void ArtPlaceholders::groupSize(const art::ManifestSymbol& symbol, double& width
         const size_t rows = (placeholderChildren(symbol).size() + 3) / 4;
         width = 600;
         height = std::max(400.0, 60.0 + 48.0 * static_cast<double>(rows));
-    } else if (group == "button") {
-        width = 120, height = 40;
-    } else if (group == "bar") {
-        width = 200, height = 28;
-    } else if (group == "list") {
-        width = 400, height = 300;
-    } else if (group == "row") {
-        width = 400, height = 56;
-    } else if (group == "image") {
-        width = 80, height = 80;
-    } else if (group == "icon") {
-        width = 48, height = 48;
-    } else if (group == "effect") {
-        width = 64, height = 64;
-    } else if (group == "backdrop") {
-        width = 1024, height = 768;
-    } else {
-        width = std::max(1, symbol.width), height = std::max(1, symbol.height);
+        return;
     }
+    struct GroupBox {
+        std::string_view group;
+        double width, height;
+    };
+    static constexpr GroupBox kBoxes[] = {{"button", 120, 40}, {"bar", 200, 28},   {"list", 400, 300},
+                                          {"row", 400, 56},    {"image", 80, 80},  {"icon", 48, 48},
+                                          {"effect", 64, 64},  {"backdrop", 1024, 768}};
+    for (const GroupBox& box : kBoxes) {
+        if (box.group == group) {
+            width = box.width, height = box.height;
+            return;
+        }
+    }
+    width = std::max(1, symbol.width), height = std::max(1, symbol.height);
 }
 
 std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manifest,

@@ -422,16 +422,10 @@ SymbolDef readArtSymbol(const Json& value, const std::string& fileName, size_t i
                  "");
     if (value.contains("base")) {
         const std::string base = artText(value["base"], place, "base", 16);
-        bool isKnown = false;
-        for (SymbolBase candidate : {SymbolBase::MovieClip, SymbolBase::BitmapData, SymbolBase::Bitmap,
-                                     SymbolBase::ByteArray, SymbolBase::Font}) {
-            if (base == baseName(candidate)) {
-                symbol.base = candidate;
-                isKnown = true;
-            }
-        }
-        if (!isKnown)
+        const std::optional<SymbolBase> known = ArtFormat::baseFromName(base);
+        if (!known)
             place.fail("unknown base \"" + base + "\"");
+        symbol.base = *known;
     }
     if (value.contains("frames"))
         symbol.frames = artFrame(value["frames"], place, "frames", ArtFormat::kMaxFrames);
@@ -745,6 +739,15 @@ void ArtFormat::checkLibrary(const LibraryDef& library) {
         if (found == byName.end() || found->second->base != SymbolBase::MovieClip)
             throw ArtFormatError("root \"" + library.root + "\" is no MovieClip symbol of the library");
     }
+}
+
+std::optional<SymbolBase> ArtFormat::baseFromName(std::string_view name) {
+    for (SymbolBase candidate :
+         {SymbolBase::MovieClip, SymbolBase::BitmapData, SymbolBase::Bitmap, SymbolBase::ByteArray, SymbolBase::Font}) {
+        if (name == baseName(candidate))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 std::string ArtFormat::writeLibrary(const LibraryDef& library) {

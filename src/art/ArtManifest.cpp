@@ -66,16 +66,10 @@ ManifestSymbol manifestSymbol(const ManifestJson& entry, const std::string& file
         if (key == "name") {
         } else if (key == "base") {
             const std::string base = manifestText(value, file, name, "base");
-            bool isKnown = false;
-            for (SymbolBase candidate : {SymbolBase::MovieClip, SymbolBase::BitmapData, SymbolBase::Bitmap,
-                                         SymbolBase::ByteArray, SymbolBase::Font}) {
-                if (base == baseName(candidate)) {
-                    symbol.base = candidate;
-                    isKnown = true;
-                }
-            }
-            if (!isKnown)
+            const std::optional<SymbolBase> known = ArtFormat::baseFromName(base);
+            if (!known)
                 manifestFail(file, name, "unknown base \"" + base + "\"");
+            symbol.base = *known;
         } else if (key == "group") {
             symbol.group = manifestText(value, file, name, "group");
             if (std::find(std::begin(kManifestGroups), std::end(kManifestGroups), symbol.group) ==

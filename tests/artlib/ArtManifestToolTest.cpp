@@ -3,6 +3,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/ArtManifest.h"
+#include "art/SymbolInstance.h"
 #include "art/SymbolTable.h"
 #include "game/hud/HudArtTable.h"
 #include "support/TestData.h"
@@ -105,7 +106,8 @@ TEST(ArtManifestTool, ElementClassesAgreeWithTheHudArtTable) {
         ++matched;
         EXPECT_EQ(found->second.element, row.className) << row.key;
     }
-    EXPECT_EQ(matched, 394u);
+    // 393 keys name library symbols: the table lacks PurchaseStargemsButtonMC.
+    EXPECT_EQ(matched, 393u);
     std::vector<std::string> withoutRow;
     for (const auto& [name, symbol] : dump) {
         if (!symbol.element.empty() && !game::hud::HudArtTable::find(name))
