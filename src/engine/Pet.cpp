@@ -602,6 +602,32 @@ double Pet::lunarProductionPerSecond() const {
     return lunarProductionPerHour() / 3600.0;
 }
 
+int32_t Pet::lunarProductionBoostPerHour() const {
+    const std::optional<double> multiplier = PetQuantumServices::get().passiveBoostMultiplier(*this);
+    return multiplier ? rt::num::toInt32(lunarProductionPerHour() * *multiplier) : 0;
+}
+
+namespace {
+std::shared_ptr<PetQuantumServices>& petQuantumServicesSlot() {
+    static std::shared_ptr<PetQuantumServices> slot = std::make_shared<PetQuantumServices>();
+    return slot;
+}
+} // namespace
+
+PetQuantumServices::~PetQuantumServices() = default;
+
+std::optional<double> PetQuantumServices::passiveBoostMultiplier(const Pet&) {
+    return std::nullopt;
+}
+
+PetQuantumServices& PetQuantumServices::get() {
+    return *petQuantumServicesSlot();
+}
+
+void PetQuantumServices::install(std::shared_ptr<PetQuantumServices> services) {
+    petQuantumServicesSlot() = services ? std::move(services) : std::make_shared<PetQuantumServices>();
+}
+
 void Pet::cleanup() {
     m_SaveData = nullptr;
     Monster::cleanup();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,23 @@ namespace engine {
 namespace vo {
 class CostVO;
 }
+
+class Pet;
+
+// The quantum buildings' view of a pet, for its production boost. Until the
+// buildings exist the default answers that no building holds the pet.
+class PetQuantumServices {
+public:
+    virtual ~PetQuantumServices();
+    // The production multiplier of the quantum building whose passive slot
+    // holds the pet (its overdrive perk while in overdrive, else its passive
+    // perk); nothing when no building holds it.
+    virtual std::optional<double> passiveBoostMultiplier(const Pet& pet);
+
+    static PetQuantumServices& get();
+    // Null puts the default back.
+    static void install(std::shared_ptr<PetQuantumServices> services);
+};
 
 // A player's own beast, bound to its save record: every change that must
 // persist (level, training xp, stage, options, echelon, crystals, fusion
@@ -197,6 +215,8 @@ public:
     int32_t lunarProductionPerHour() const;
     int32_t lunarProductionPerMinute() const;
     double lunarProductionPerSecond() const;
+    // The extra production while a quantum building's passive slot holds the pet.
+    int32_t lunarProductionBoostPerHour() const;
 
     // Drops the save record (nothing is written after) and whatever the
     // playfield object holds.

@@ -242,6 +242,16 @@ TEST_F(PetRecordTest, ValueProductionAndSellPrice) {
     EXPECT_EQ(pet.lunarProductionPerHour(), static_cast<int32_t>(20 + top * 1.5));
     EXPECT_EQ(pet.lunarProductionPerMinute(), pet.lunarProductionPerHour() / 60);
     EXPECT_EQ(pet.calcSellValue(), 150);
+
+    // The boost: nothing outside a quantum building, the building's perk inside one.
+    EXPECT_EQ(pet.lunarProductionBoostPerHour(), 0);
+    struct PassiveSlot : engine::PetQuantumServices {
+        std::optional<double> passiveBoostMultiplier(const engine::Pet&) override { return 0.25; }
+    };
+    engine::PetQuantumServices::install(std::make_shared<PassiveSlot>());
+    EXPECT_EQ(pet.lunarProductionBoostPerHour(), static_cast<int32_t>(pet.lunarProductionPerHour() * 0.25));
+    engine::PetQuantumServices::install(nullptr);
+    EXPECT_EQ(pet.lunarProductionBoostPerHour(), 0);
 }
 
 TEST_F(PetRecordTest, TrainingRaisesALevelAndAnnouncesIt) {
