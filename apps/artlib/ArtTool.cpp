@@ -1,5 +1,6 @@
 #include "artlib/ArtTool.h"
 
+#include "art/ArtManifest.h"
 #include "art/SymbolDef.h"
 #include "art/SymbolInstance.h"
 #include "art/SymbolTable.h"
@@ -144,13 +145,31 @@ std::string artChildKind(const art::ItemDef& item) {
     return "clip";
 }
 
+// The manifest the library carries; none for libraries built without one.
+std::optional<art::ArtManifest> artToolManifest(const art::SymbolTable& table) {
+    if (table.manifest.empty())
+        return std::nullopt;
+    try {
+        return art::ArtManifest::parse(table.manifest, art::ArtManifest::kFile);
+    } catch (const art::ArtFormatError& failure) {
+        throw std::runtime_error(failure.what());
+    }
+}
+
 void checkArtLibrary(const art::SymbolTable& table, std::ostream& output) {
+    const std::optional<art::ArtManifest> manifest = artToolManifest(table);
     std::map<art::SymbolBase, size_t> bases;
     size_t children = 0, texts = 0, clips = 0, symbols = 0, bindings = 0;
     for (const auto& [name, symbol] : table.symbols) {
         ++bases[symbol->base];
+        // With a manifest, a symbol's declared children are the ones it
+        // lists; named items the code needs beyond them are not counted.
+        const art::ManifestSymbol* wanted = manifest ? manifest->find(name) : nullptr;
         for (const art::ItemDef& item : symbol->items) {
             if (item.name.empty())
+                continue;
+            if (wanted && std::none_of(wanted->children.begin(), wanted->children.end(),
+                                       [&](const art::ManifestChild& child) { return child.name == item.name; }))
                 continue;
             ++children;
             texts += item.kind == art::ItemKind::Text ? 1 : 0;
@@ -165,16 +184,27 @@ void checkArtLibrary(const art::SymbolTable& table, std::ostream& output) {
         output << (isFirst ? "" : ", ") << art::baseName(base) << " " << count;
         isFirst = false;
     }
-    // No manifest of required names exists yet, so nothing can be missing.
+    size_t missing = 0;
+    if (manifest) {
+        std::map<std::string, const art::SymbolDef*, std::less<>> byName;
+        for (const auto& [name, symbol] : table.symbols)
+            byName[name] = symbol.get();
+        for (const art::ManifestSymbol& wanted : manifest->symbols)
+            missing += manifest->librarySymbol(wanted, byName) ? 0 : 1;
+    }
     output << "); declared children " << children << " (text " << texts << ", clip " << clips << ", symbol "
-           << symbols << "); binding names " << bindings << "; missing 0\n";
+           << symbols << "); binding names " << bindings << "; missing " << missing << "\n";
 }
 
 void dumpArtLibrary(const art::SymbolTable& table, std::ostream& output) {
+    const std::optional<art::ArtManifest> manifest = artToolManifest(table);
     for (const auto& symbol : sortedArtSymbols(table)) {
         output << "symbol " << symbol->name << " " << art::baseName(symbol->base);
         if (const auto found = table.bitmaps.find(symbol->name); found != table.bitmaps.end())
             output << " " << found->second->width() << "x" << found->second->height();
+        if (const art::ManifestSymbol* wanted = manifest ? manifest->find(symbol->name) : nullptr;
+            wanted && !wanted->element.empty())
+            output << " class " << wanted->element;
         output << "\n";
         for (const art::ItemDef& item : symbol->items) {
             if (!item.name.empty())

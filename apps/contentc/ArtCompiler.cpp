@@ -1,9 +1,11 @@
 #include "contentc/ArtCompiler.h"
 
+#include "contentc/ArtPlaceholders.h"
 #include "contentc/ContentError.h"
 #include "contentc/FileIo.h"
 
 #include "art/ArtFormat.h"
+#include "art/ArtManifest.h"
 #include "art/SymbolTable.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
@@ -34,12 +36,36 @@ std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFol
         }
         if (library.symbols.empty())
             throw ContentError((sourceFolder / "symbols").generic_string() + ": no symbols");
+        // A folder with a manifest must hold every symbol the game names:
+        // what no source authors gets a placeholder, and what is there is
+        // checked against it, so a lacking symbol fails here, not in play.
+        const std::filesystem::path manifestPath = sourceFolder / art::ArtManifest::kFile;
+        if (std::filesystem::exists(manifestPath)) {
+            const std::vector<uint8_t> bytes = FileIo::readBytes(manifestPath);
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            const art::ArtManifest manifest = art::ArtManifest::parse(text, manifestPath.generic_string());
+            std::set<std::string> authored;
+            for (const art::SymbolDef& symbol : library.symbols)
+                authored.insert(symbol.name);
+            for (art::SymbolDef& symbol : ArtPlaceholders::make(manifest, authored, entries))
+                library.symbols.push_back(std::move(symbol));
+            const std::vector<std::string> faults = manifest.faults(library.symbols);
+            if (!faults.empty()) {
+                std::string message = faults.front();
+                for (size_t index = 1; index < faults.size() && index < 20; ++index)
+                    message += "\n" + faults[index];
+                if (faults.size() > 20)
+                    message += "\n(" + std::to_string(faults.size() - 20) + " more)";
+                throw ContentError(message);
+            }
+            entries[art::ArtManifest::kFile] = bytes;
+        }
         art::ArtFormat::checkLibrary(library);
     } catch (const art::ArtFormatError& error) {
         throw ContentError(error.what());
     }
     for (const art::SymbolDef& symbol : library.symbols) {
-        if (symbol.file.empty())
+        if (symbol.file.empty() || entries.contains(symbol.file))
             continue;
         if (!FileIo::isInsideFolder(symbol.file) || symbol.file == art::ArtFormat::kLibraryEntry)
             throw ContentError(symbol.sourceFile + ": symbol " + symbol.name + ": file \"" + symbol.file +

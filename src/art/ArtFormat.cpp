@@ -299,6 +299,7 @@ ItemDef readArtItem(const Json& value, ArtFormatPlace place, int frames, size_t 
         allowed.push_back("symbol");
         break;
     case ItemKind::Clip:
+        allowed.insert(allowed.end(), {"path", "fill", "stroke", "frames"});
         break;
     }
     for (const auto& [key, entry] : value.items()) {
@@ -337,7 +338,9 @@ ItemDef readArtItem(const Json& value, ArtFormatPlace place, int frames, size_t 
                 place.fail("two keys on frame " + std::to_string(item.keys[position].frame));
         }
     }
-    if (kind == ItemKind::Shape) {
+    if (value.contains("frames"))
+        item.clipFrames = artFrame(value["frames"], place, "frames", ArtFormat::kMaxFrames);
+    if (kind == ItemKind::Shape || kind == ItemKind::Clip) {
         if (value.contains("path")) {
             item.path = artText(value["path"], place, "path", ArtFormat::kMaxTextLength);
             const SvgPath::Result parsed = SvgPath::parse(item.path);
@@ -419,16 +422,10 @@ SymbolDef readArtSymbol(const Json& value, const std::string& fileName, size_t i
                  "");
     if (value.contains("base")) {
         const std::string base = artText(value["base"], place, "base", 16);
-        bool isKnown = false;
-        for (SymbolBase candidate : {SymbolBase::MovieClip, SymbolBase::BitmapData, SymbolBase::Bitmap,
-                                     SymbolBase::ByteArray, SymbolBase::Font}) {
-            if (base == baseName(candidate)) {
-                symbol.base = candidate;
-                isKnown = true;
-            }
-        }
-        if (!isKnown)
+        const std::optional<SymbolBase> known = ArtFormat::baseFromName(base);
+        if (!known)
             place.fail("unknown base \"" + base + "\"");
+        symbol.base = *known;
     }
     if (value.contains("frames"))
         symbol.frames = artFrame(value["frames"], place, "frames", ArtFormat::kMaxFrames);
@@ -588,7 +585,9 @@ OrderedJson artItemJson(const ItemDef& item) {
         }
         json["keys"] = std::move(keys);
     }
-    if (item.kind == ItemKind::Shape) {
+    if (item.kind == ItemKind::Clip && item.clipFrames != 1)
+        json["frames"] = item.clipFrames;
+    if (item.kind == ItemKind::Shape || (item.kind == ItemKind::Clip && !item.path.empty())) {
         json["path"] = item.path;
         if (item.fill.type != PaintDef::Type::None)
             json["fill"] = artPaintJson(item.fill);
@@ -740,6 +739,15 @@ void ArtFormat::checkLibrary(const LibraryDef& library) {
         if (found == byName.end() || found->second->base != SymbolBase::MovieClip)
             throw ArtFormatError("root \"" + library.root + "\" is no MovieClip symbol of the library");
     }
+}
+
+std::optional<SymbolBase> ArtFormat::baseFromName(std::string_view name) {
+    for (SymbolBase candidate :
+         {SymbolBase::MovieClip, SymbolBase::BitmapData, SymbolBase::Bitmap, SymbolBase::ByteArray, SymbolBase::Font}) {
+        if (name == baseName(candidate))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 std::string ArtFormat::writeLibrary(const LibraryDef& library) {

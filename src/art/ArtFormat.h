@@ -2,6 +2,7 @@
 
 #include "art/SymbolDef.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ public:
     static void checkLibrary(const LibraryDef& library);
     // The compiled description: symbols sorted by name, defaults filled in.
     static std::string writeLibrary(const LibraryDef& library);
+    // The base a name such as "MovieClip" stands for; none for an unknown name.
+    static std::optional<SymbolBase> baseFromName(std::string_view name);
 };
 
 } // namespace art

@@ -96,7 +96,9 @@ struct ItemDef {
     std::vector<KeyDef> keys;
     // The name of an item of the same symbol that this item masks.
     std::string mask;
-    // Shapes.
+    // Plain clips: the number of (empty) frames of their own timeline.
+    int clipFrames = 1;
+    // Shapes, and the drawing of a plain clip.
     std::string path;
     PaintDef fill;
     std::optional<StrokeDef> stroke;

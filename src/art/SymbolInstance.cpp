@@ -169,9 +169,13 @@ std::shared_ptr<rt::DisplayObject> SymbolInstance::makeItem(size_t index, Budget
     case ItemKind::Text:
         object = makeSymbolText(item.text, *m_Table);
         break;
-    case ItemKind::Clip:
-        object = rt::MovieClip::create();
+    case ItemKind::Clip: {
+        auto clip = rt::MovieClip::create(std::vector<rt::MovieClip::Frame>(static_cast<size_t>(item.clipFrames)));
+        if (!item.path.empty())
+            drawSymbolShape(item, clip->graphics());
+        object = clip;
         break;
+    }
     case ItemKind::Symbol: {
         const std::shared_ptr<const SymbolDef> nested = m_Table->find(item.symbol);
         if (nested && budget.depth < kMaxDepth) {

@@ -1,6 +1,7 @@
 #include "art/SymbolTable.h"
 
 #include "art/ArtFormat.h"
+#include "art/ArtManifest.h"
 
 #include "formats/zip/Zip.h"
 #include "formats/zip/ZipFile.h"
@@ -31,6 +32,8 @@ std::shared_ptr<SymbolTable> SymbolTable::mergedWith(const SymbolTable& later) c
     for (const auto& [name, file] : later.files)
         merged->files[name] = file;
     merged->root = later.root;
+    if (!later.manifest.empty())
+        merged->manifest = later.manifest;
     return merged;
 }
 
@@ -133,6 +136,8 @@ std::shared_ptr<SymbolTable> ArtArchive::read(std::span<const uint8_t> bytes, co
             symbol.sourceFile = source + "/" + ArtFormat::kLibraryEntry;
         ArtFormat::checkLibrary(library);
         table->root = library.root;
+        if (const std::shared_ptr<rt::ByteArray> manifest = content(ArtManifest::kFile))
+            table->manifest.assign(reinterpret_cast<const char*>(manifest->data()), manifest->length());
         for (SymbolDef& symbol : library.symbols) {
             if (!symbol.file.empty()) {
                 if (!isSafeArtEntryName(symbol.file)) {

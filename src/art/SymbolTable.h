@@ -26,6 +26,8 @@ struct SymbolTable {
     std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
     // A loose clip's root symbol; empty for a library.
     std::string root;
+    // The "manifest.json" a library carries (the symbols the game names); empty when none.
+    std::string manifest;
 
     // Null when the table has no such symbol.
     std::shared_ptr<const SymbolDef> find(const std::string& name) const;

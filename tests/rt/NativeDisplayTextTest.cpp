@@ -42,6 +42,7 @@ TEST_F(NativeDisplayText, BundledFontsAnswerHasGlyphsTruthfully) {
     EXPECT_EQ(gameFont->fontType(), "embedded");
     EXPECT_TRUE(gameFont->hasGlyphs("Level 12: Crystal Caves!"));
     EXPECT_TRUE(cyrillicFont->hasGlyphs("Привет, мир — ёж"));
+    EXPECT_FALSE(gameFont->hasGlyphs("Привет"));
     EXPECT_TRUE(gameFont->hasGlyphs(""));
     EXPECT_FALSE(gameFont->hasGlyphs("日本語"));
     EXPECT_FALSE(cyrillicFont->hasGlyphs("abc 한국어"));

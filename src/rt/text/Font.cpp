@@ -194,6 +194,47 @@ std::shared_ptr<Font> Font::registerFont(const std::filesystem::path& file, cons
     return last;
 }
 
+namespace {
+
+// Code-point ranges as "0020-024F" (hexadecimal, both ends included) or one "20AC".
+void limitFontCoverage(Registry& fonts, const Font& font, const nlohmann::json& ranges, const std::string& source) {
+    FontEntry* target = nullptr;
+    for (FontEntry& entry : fonts.entries) {
+        if (entry.font.get() == &font)
+            target = &entry;
+    }
+    if (!target || !ranges.is_array())
+        return;
+    FcCharSet* limit = FcCharSetCreate();
+    for (const nlohmann::json& range : ranges) {
+        const std::string text = range.is_string() ? range.get<std::string>() : "";
+        const size_t dash = text.find('-');
+        unsigned long first = 0, last = 0;
+        try {
+            size_t used = 0;
+            first = std::stoul(text.substr(0, dash), &used, 16);
+            last = dash == std::string::npos ? first : std::stoul(text.substr(dash + 1), nullptr, 16);
+        } catch (const std::exception&) {
+            Log::warning(kFontLog, source + ": bad coverage range \"" + text + "\" of " + font.fontName());
+            continue;
+        }
+        if (first > last || last > 0x10FFFF) {
+            Log::warning(kFontLog, source + ": bad coverage range \"" + text + "\" of " + font.fontName());
+            continue;
+        }
+        for (unsigned long codePoint = first; codePoint <= last; ++codePoint)
+            FcCharSetAddChar(limit, static_cast<FcChar32>(codePoint));
+    }
+    FcCharSet* limited = FcCharSetIntersect(target->charset, limit);
+    FcCharSetDestroy(limit);
+    if (limited) {
+        FcCharSetDestroy(target->charset);
+        target->charset = limited;
+    }
+}
+
+} // namespace
+
 bool Font::loadBundledFonts(const std::filesystem::path& folder) {
     const std::filesystem::path manifestPath = folder / "fonts.json";
     std::ifstream input(manifestPath);
@@ -222,8 +263,15 @@ bool Font::loadBundledFonts(const std::filesystem::path& folder) {
         isAnyLoaded = true;
         const nlohmann::json names = item.value("names", nlohmann::json::array());
         for (const nlohmann::json& name : names) {
-            if (name.is_string())
+            if (name.is_string()) {
                 registerFont(folder / file, name.get<std::string>());
+            } else if (name.is_object() && name.contains("name") && name["name"].is_string()) {
+                // A name with a coverage list answers hasGlyphs only for those
+                // ranges of the file, so text falls back to the next font.
+                const std::shared_ptr<Font> font = registerFont(folder / file, name["name"].get<std::string>());
+                if (font && name.contains("coverage"))
+                    limitFontCoverage(fonts, *font, name["coverage"], manifestPath.string());
+            }
         }
     }
     const std::string defaultFamily = manifest.value("defaultFont", "");

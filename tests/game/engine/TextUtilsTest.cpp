@@ -16,9 +16,9 @@ namespace {
 
 using engine::TextUtils;
 
-// U+1D5A0, a mathematical letter the regular bundled face has and the bold game face lacks.
-const std::string kOnlyInCyrillicFont = "\xF0\x9D\x96\xA0";
-const std::string kInNoFont = "\xE6\xBC\xA2";
+// Cyrillic is covered by the Cyrillic font only; Chinese by neither, so the last-resort font answers.
+const std::string kOnlyInCyrillicFont = "Уровень 5";
+const std::string kInNoFont = "等级";
 
 class TextUtilsTest : public ::testing::Test {
 protected:
@@ -39,8 +39,10 @@ protected:
 
 TEST_F(TextUtilsTest, FontNameForStringPrefersTheGameFont) {
     EXPECT_EQ(TextUtils::fontNameForString("Play"), "GameFont");
-    EXPECT_EQ(TextUtils::fontNameForString("Привет"), "GameFont");
-    EXPECT_EQ(TextUtils::fontNameForString("A" + kOnlyInCyrillicFont), "CyrillicFont");
+    EXPECT_EQ(TextUtils::fontNameForString("Level 5"), "GameFont");
+    EXPECT_EQ(TextUtils::fontNameForString("Crédits: 5 € – “ok”"), "GameFont");
+    EXPECT_EQ(TextUtils::fontNameForString(kOnlyInCyrillicFont), "CyrillicFont");
+    EXPECT_EQ(TextUtils::fontNameForString("Level Уровень"), "CyrillicFont");
     EXPECT_EQ(TextUtils::fontNameForString(kInNoFont), "DidizeDoDid");
     EXPECT_EQ(TextUtils::fontNameForString("Play  \r\n"), "GameFont");
 }

@@ -1,0 +1,144 @@
+// The bundled library against the manifest and the HUD's art-name table.
+#include "artlib/ArtTool.h"
+
+#include "art/ArtLibrary.h"
+#include "art/ArtManifest.h"
+#include "art/SymbolInstance.h"
+#include "art/SymbolTable.h"
+#include "game/hud/HudArtTable.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace {
+
+std::string runBundledArtTool(const std::string& command) {
+    std::ostringstream output, errors;
+    EXPECT_EQ(artlib::ArtTool::run({command, vex::test::artFixture("bundled").string()}, output, errors), 0)
+        << errors.str();
+    return output.str();
+}
+
+std::vector<uint8_t> bundledArtBytes() {
+    std::ifstream input(vex::test::artFixture("bundled"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+}
+
+std::shared_ptr<art::SymbolTable> readBundledArt() {
+    const std::vector<uint8_t> bytes = bundledArtBytes();
+    std::string error;
+    auto table = art::ArtArchive::read(bytes, "bundled", error);
+    EXPECT_TRUE(table) << error;
+    return table;
+}
+
+// dump's lines per symbol: the symbol line's class and the children in order.
+struct BundledDumpSymbol {
+    std::string element;
+    std::vector<std::string> children;
+};
+
+std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dump) {
+    std::map<std::string, BundledDumpSymbol> symbols;
+    std::istringstream lines(dump);
+    std::string line, current;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("symbol ")) {
+            current = line.substr(7, line.find(' ', 7) - 7);
+            const size_t classAt = line.find(" class ");
+            symbols[current].element = classAt == std::string::npos ? "" : line.substr(classAt + 7);
+        } else if (line.starts_with("  child ")) {
+            symbols[current].children.push_back(line.substr(8));
+        }
+    }
+    return symbols;
+}
+
+TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
+    EXPECT_EQ(runBundledArtTool("check"),
+              "symbols 594 (MovieClip 579, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1583 "
+              "(text 745, clip 178, symbol 660); binding names 522; missing 0\n");
+}
+
+TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
+    const auto table = readBundledArt();
+    ASSERT_TRUE(table);
+    const art::ArtManifest manifest = art::ArtManifest::parse(table->manifest, "manifest.json");
+    ASSERT_EQ(manifest.symbols.size(), 594u);
+    const std::map<std::string, BundledDumpSymbol> dump = parseBundledDump(runBundledArtTool("dump"));
+    for (const art::ManifestSymbol& wanted : manifest.symbols) {
+        SCOPED_TRACE(wanted.name);
+        auto found = dump.find(wanted.name);
+        if (wanted.group == "bitmap font")
+            found = dump.lower_bound(wanted.name + "$");
+        ASSERT_NE(found, dump.end());
+        ASSERT_TRUE(wanted.matches(found->first));
+        EXPECT_EQ(found->second.element, wanted.element);
+        std::vector<std::string> declared;
+        for (const art::ManifestChild& child : wanted.children)
+            declared.push_back(child.name + " " + child.kind);
+        // Children the code needs beyond the declared ones follow them.
+        const std::vector<std::string>& listed = found->second.children;
+        ASSERT_GE(listed.size(), declared.size());
+        EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + static_cast<long>(declared.size())),
+                  declared);
+    }
+    EXPECT_TRUE(dump.contains("FusionIconMc"));
+    EXPECT_FALSE(dump.contains("fusionIconMc"));
+    EXPECT_EQ(dump.at("GameOptionsDialogMC").children.at(1), "achievementUiButton AllMissionsButtonMC");
+}
+
+// The manifest's element classes agree with the HUD's art-name table for
+// every table key that names a library symbol; PurchaseStargemsButtonMC is
+// the one button the table lacks.
+TEST(ArtManifestTool, ElementClassesAgreeWithTheHudArtTable) {
+    const std::map<std::string, BundledDumpSymbol> dump = parseBundledDump(runBundledArtTool("dump"));
+    size_t matched = 0;
+    for (const game::hud::HudArtRow& row : game::hud::HudArtTable::rows()) {
+        const auto found = dump.find(std::string(row.key));
+        if (found == dump.end())
+            continue;
+        ++matched;
+        EXPECT_EQ(found->second.element, row.className) << row.key;
+    }
+    // 393 keys name library symbols: the table lacks PurchaseStargemsButtonMC.
+    EXPECT_EQ(matched, 393u);
+    std::vector<std::string> withoutRow;
+    for (const auto& [name, symbol] : dump) {
+        if (!symbol.element.empty() && !game::hud::HudArtTable::find(name))
+            withoutRow.push_back(name + " " + symbol.element);
+    }
+    EXPECT_EQ(withoutRow, (std::vector<std::string>{"PurchaseStargemsButtonMC ButtonElement"}));
+}
+
+TEST(ArtManifestTool, EverySymbolIsCreatedByNameWithItsDeclaredChildren) {
+    art::ArtLibrary::reset();
+    const auto table = readBundledArt();
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(art::ArtLibrary::load(bundledArtBytes(), "bundled"));
+    const art::ArtManifest manifest = art::ArtManifest::parse(table->manifest, "manifest.json");
+    for (const art::ManifestSymbol& wanted : manifest.symbols) {
+        if (wanted.base != art::SymbolBase::MovieClip)
+            continue;
+        SCOPED_TRACE(wanted.name);
+        const auto instance = art::ArtLibrary::create(wanted.name);
+        ASSERT_TRUE(instance);
+        for (const art::ManifestChild& child : wanted.children) {
+            const auto display = instance->child(child.name);
+            ASSERT_TRUE(display) << child.name;
+        }
+    }
+    const auto first = art::ArtLibrary::create("ConfirmationDialogMC");
+    const auto second = art::ArtLibrary::create("ConfirmationDialogMC");
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->textField("info$infoTitle") && second->textField("info$infoTitle"));
+    EXPECT_NE(first->textField("info$infoTitle"), second->textField("info$infoTitle"));
+    art::ArtLibrary::reset();
+}
+
+} // namespace
