@@ -25,6 +25,7 @@
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <algorithm>
 #include <array>
