@@ -7,8 +7,8 @@
 // under 1 ms of CPU in Release).
 // BM_HudBoundTextsAllChanging: all ten values change, so all 300 texts show new text.
 // BM_DirectTextFieldsAllChanging: the reference for the one before: the same
-// 300 new texts set directly on the runtime's text fields (aim: the HUD at most
-// 1.5 times this).
+// 300 new texts set directly on the runtime's text fields and laid out, as a
+// draw would (aim: the HUD at most 1.5 times this).
 
 #include "engine/Utils.h"
 #include "game/hud/HudElement.h"
@@ -130,9 +130,12 @@ void BM_DirectTextFieldsAllChanging(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (int index = 0; index < kHudBenchTexts; ++index)
-            fields[static_cast<std::size_t>(index)]->setText(
-                engine::Utils::numberWithCommas(1000 + frame * 7 + index % 10));
+        for (int index = 0; index < kHudBenchTexts; ++index) {
+            auto& field = fields[static_cast<std::size_t>(index)];
+            field->setText(engine::Utils::numberWithCommas(1000 + frame * 7 + index % 10));
+            // Fields lay out when first read; the frame's draw reads every one.
+            benchmark::DoNotOptimize(field->textWidth());
+        }
     }
     state.SetItemsProcessed(state.iterations() * kHudBenchTexts);
 }

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace game::hud {
 
@@ -19,13 +19,15 @@ namespace {
 
 constexpr const char* kHudManagerLog = "HudManager";
 
-// The queue in the order of the first request, and its membership.
+// The queue in the order of the first request; a redrawn element's entry is
+// emptied in place (erasing from the front would shift the whole queue for
+// every element of a frame). The map gives each queued element's entry.
 std::vector<std::shared_ptr<HudElement>>& hudManagerQueue() {
     static std::vector<std::shared_ptr<HudElement>> queue;
     return queue;
 }
-std::unordered_set<const HudElement*>& hudManagerQueued() {
-    static std::unordered_set<const HudElement*> queued;
+std::unordered_map<const HudElement*, std::size_t>& hudManagerQueued() {
+    static std::unordered_map<const HudElement*, std::size_t> queued;
     return queued;
 }
 
@@ -88,12 +90,13 @@ HudManager::ElementList& HudManager::convertDisplay(const std::shared_ptr<rt::Di
 // ---- the redraw queue --------------------------------------------------------------
 
 void HudManager::addToUpdateList(HudElement& element) {
-    if (hudManagerQueued().insert(&element).second)
-        hudManagerQueue().push_back(element.sharedAs<HudElement>());
+    auto& queue = hudManagerQueue();
+    if (hudManagerQueued().try_emplace(&element, queue.size()).second)
+        queue.push_back(element.sharedAs<HudElement>());
 }
 
 std::size_t HudManager::queuedCount() {
-    return hudManagerQueue().size();
+    return hudManagerQueued().size();
 }
 
 void HudManager::update() {
@@ -104,10 +107,12 @@ void HudManager::update() {
         ~PassEnd() { s_IsUpdating = false; }
     } passEnd;
     auto& queue = hudManagerQueue();
-    while (!queue.empty()) {
-        std::shared_ptr<HudElement> first = queue.front();
-        updateElement(*first);
+    // Redraws may queue more elements: the walk reads the size each time.
+    for (std::size_t index = 0; index < queue.size(); ++index) {
+        if (std::shared_ptr<HudElement> next = queue[index])
+            updateElement(*next);
     }
+    queue.clear();
 }
 
 void HudManager::updateElement(HudElement& element) {
@@ -126,11 +131,10 @@ void HudManager::updateElement(HudElement& element) {
                                                element.getRootName() + " failed: " + error.what());
         }
     }
-    auto& queue = hudManagerQueue();
-    auto found = std::find(queue.begin(), queue.end(), keep);
-    if (found != queue.end())
-        queue.erase(found);
-    queued.erase(&element);
+    if (auto entry = queued.find(&element); entry != queued.end()) {
+        hudManagerQueue()[entry->second] = nullptr;
+        queued.erase(entry);
+    }
 }
 
 void HudManager::reset() {

@@ -235,12 +235,16 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
                          2006);
     if (beginIndex == endIndex)
         return;
+    bool isChanged = false;
     for (int index = beginIndex; index < endIndex; ++index) {
         TextFormat changed = formatAt(index);
         changed.merge(format);
-        m_CharFormats[static_cast<size_t>(index)] = internFormat(changed);
+        const uint16_t interned = internFormat(changed);
+        isChanged = isChanged || interned != m_CharFormats[static_cast<size_t>(index)];
+        m_CharFormats[static_cast<size_t>(index)] = interned;
     }
-    relayout();
+    if (isChanged)
+        relayout();
 }
 
 uint32_t TextField::textColor() const {

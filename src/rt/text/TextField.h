@@ -87,7 +87,7 @@ public:
     // -1 when no character lies at the point (field space).
     int getCharIndexAtPoint(double x, double y) const;
     // Vertical scrolling by lines, from 1.
-    int scrollV() const { return m_ScrollV; }
+    int scrollV() const;
     void setScrollV(int line);
     int maxScrollV() const;
     int bottomScrollV() const;
@@ -164,7 +164,12 @@ private:
     const TextFormat& formatAt(int index) const;
     void replaceRange(int beginIndex, int endIndex, std::u16string_view text, uint16_t formatIndex);
     void textChanged();
+    // A field whose box does not follow its text lays out when its layout is
+    // first read (drawing, metrics, scrolling): several changes in one frame
+    // cost one layout. A field that sizes itself lays out at once, since its
+    // box and position are read without a layout.
     void relayout();
+    void layOut();
     const Layout& layout() const;
     void checkRange(int beginIndex, int endIndex, const char* operation) const;
     bool isFocused() const;
@@ -207,6 +212,7 @@ private:
     int m_SelectionEnd = 0;
 
     mutable std::unique_ptr<Layout> m_Layout;
+    bool m_IsLayoutStale = false;
 };
 
 } // namespace rt

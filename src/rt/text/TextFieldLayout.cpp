@@ -42,6 +42,19 @@ void insertAttribute(PangoAttrList* list, PangoAttribute* attribute, int startBy
 } // namespace
 
 void TextField::relayout() {
+    if (m_AutoSize == TextFieldAutoSize::kNone) {
+        m_IsLayoutStale = true;
+        invalidate();
+        return;
+    }
+    layOut();
+}
+
+void TextField::layOut() {
+    // A stale layout was invalidated when it went stale; invalidating again
+    // while a frame reads it would only mark the field for another draw.
+    const bool wasStale = m_IsLayoutStale;
+    m_IsLayoutStale = false;
     if (!m_Layout)
         m_Layout = std::make_unique<Layout>();
     Layout& result = *m_Layout;
@@ -164,13 +177,20 @@ void TextField::relayout() {
         m_BoxHeight = newHeight;
     }
     m_ScrollV = std::clamp(m_ScrollV, 1, maxScrollV());
-    invalidate();
+    if (!wasStale)
+        invalidate();
 }
 
 const TextField::Layout& TextField::layout() const {
-    if (!m_Layout || !m_Layout->pango || m_Layout->fontGeneration != fontregistry::generation())
-        const_cast<TextField*>(this)->relayout();
+    if (m_IsLayoutStale || !m_Layout || !m_Layout->pango || m_Layout->fontGeneration != fontregistry::generation())
+        const_cast<TextField*>(this)->layOut();
     return *m_Layout;
+}
+
+int TextField::scrollV() const {
+    // A pending layout may still clamp the line.
+    layout();
+    return m_ScrollV;
 }
 
 // ---- metrics ------------------------------------------------------------------------------------
