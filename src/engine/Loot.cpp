@@ -1,5 +1,6 @@
 #include "engine/Loot.h"
-
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/Geom.h"
 #include "engine/DisposableImage.h"
 #include "engine/Gpu2DUtils.h"
@@ -27,6 +28,19 @@ namespace {
 
 constexpr std::string_view kLootLog = "Loot";
 constexpr const char* kLootPlaceholderName = "QuestionMark";
+constexpr const char* kLootPlaceholderSymbol = "QuestionMarkMC";
+
+// The question mark of the art library while the pickup's own art loads; an
+// empty sprite where no library with it is loaded (tools, tests).
+std::shared_ptr<rt::DisplayObject> lootPlaceholder() {
+    std::shared_ptr<rt::DisplayObject> placeholder;
+    if (art::ArtLibrary::has(kLootPlaceholderSymbol))
+        placeholder = art::ArtLibrary::create(kLootPlaceholderSymbol);
+    if (!placeholder)
+        placeholder = std::make_shared<rt::Sprite>();
+    placeholder->setName(kLootPlaceholderName);
+    return placeholder;
+}
 
 // Vector art as a GPU image; without a GPU context (headless) an invisible
 // quad of the art's size stands in, so layout and hit areas still work.
@@ -116,9 +130,7 @@ void Loot::load() {
             });
         image->isLoaded = false;
         if (image->movieClip) {
-            auto placeholder = std::make_shared<rt::Sprite>();
-            placeholder->setName(kLootPlaceholderName);
-            image->movieClip->addChild(placeholder);
+            image->movieClip->addChild(lootPlaceholder());
         }
         image->animName = file->animName;
         addAnimName(image->animName);

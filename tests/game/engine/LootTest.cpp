@@ -1,4 +1,6 @@
 #include "engine/Loot.h"
+#include "art/ArtLibrary.h"
+#include "game/art/ArtTestSupport.h"
 #include "engine/LootTag.h"
 #include "engine/MathUtils.h"
 #include "engine/PlayfieldServices.h"
@@ -81,6 +83,7 @@ protected:
         MathUtils::setRandomSource(m_Random);
         PlayfieldServices::install(nullptr);
         GameObj::reset();
+        art::ArtLibrary::reset();
     }
 
     std::shared_ptr<LootTestServices> m_Services;
@@ -172,6 +175,16 @@ TEST_F(LootTest, UnknownDefinitionIsLogged) {
     EXPECT_FALSE(loot.tag);
     EXPECT_EQ(loot.value, 0);
     EXPECT_FALSE(loot.getImage(""));
+}
+
+TEST_F(LootTest, PlaceholderIsTheLibrarysQuestionMark) {
+    ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+    Loot loot(rt::Value(lootTestTag({"spin"})), 0, rt::Value::null());
+    const auto spin = loot.getImage("");
+    ASSERT_TRUE(spin);
+    const auto placeholder = spin->movieClip->getChildByName("QuestionMark");
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->qualifiedClassName(), "QuestionMarkMC");
 }
 
 } // namespace
