@@ -110,12 +110,15 @@ void Playfield::updateTileGrids(const TilePtr& tile, int32_t layer) {
     if (layer != LAYER_DRAG)
         addObjToCollGrid(tile);
     addTileToSortGrid(tile, layer);
+    addTileToRenderBuckets(tile);
+    updateRenderBucketBounds(*tile);
 }
 
 void Playfield::removeTileFromGrids(const TilePtr& tile, int32_t layer) {
     clearTileCache(tile->region, *tile);
     removeObjFromCollGrid(tile);
     removeTileFromSortGrid(tile, layer);
+    removeTileFromRenderBucket(tile);
 }
 
 void Playfield::setTileCollision(const TilePtr& tile, int32_t coll) {
@@ -147,8 +150,13 @@ void Playfield::updateTilePosition(const TilePtr& tile, int32_t layer, const rt:
     if (tree && !tree->addTile(*tile))
         m_QuadTreeNeedsRegenerate = true;
     const auto& model = tile->model();
-    if (!model || noSort || !validLayer(layer) || !isTileNodeVisible(*tile))
-        return;
+    if (model && !noSort && validLayer(layer) && isTileNodeVisible(*tile))
+        reinsertTileModel(*tile, layer);
+    updateViewBounds(*tile);
+}
+
+void Playfield::reinsertTileModel(const Tile& tile, int32_t layer) {
+    const auto& model = tile.model();
     auto& clip = layerClips[static_cast<size_t>(layer)];
     if (model->parent() == clip.get())
         clip->removeChild(model.get());
@@ -156,7 +164,7 @@ void Playfield::updateTilePosition(const TilePtr& tile, int32_t layer, const rt:
     for (int32_t i = 0; i < clip->numChildren(); ++i) {
         auto found = owners.find(clip->getChildAt(i).get());
         const Tile* other = found == owners.end() ? nullptr : dynamic_cast<const Tile*>(found->second);
-        if (other && other->sortIndex > tile->sortIndex) {
+        if (other && other->sortIndex > tile.sortIndex) {
             clip->addChildAt(model, i);
             return;
         }
