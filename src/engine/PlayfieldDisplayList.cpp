@@ -153,6 +153,11 @@ void Playfield::igRender(const rt::Value& options) {
             if (tile->region == region) {
                 tile->igRender(scale);
                 updateRenderBucketBounds(*tile);
+                // Loading a region empties the background; the layers that are
+                // not culled get their region's models back here.
+                const auto& model = tile->model();
+                if (layer != LAYER_FOREGROUND && model && !model->parent())
+                    layerClips[static_cast<size_t>(layer)]->addChild(model);
             } else {
                 Utils::safeRemovaleOfDisplayObject(tile->model().get());
             }

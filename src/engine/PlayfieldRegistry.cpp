@@ -57,6 +57,8 @@ void Playfield::addTile(const TilePtr& tile, int32_t layer) {
     TileList& region = regionTiles[static_cast<size_t>(tile->region)];
     if (!playfieldRegistryContains(region, tile))
         region.push_back(tile);
+    // The display list finds tiles by their models.
+    tile->addToModelDictionary();
     if (tile->model())
         layerClips[static_cast<size_t>(layer)]->addChild(tile->model());
     layerTiles[static_cast<size_t>(layer)]->push_back(tile);
@@ -75,6 +77,7 @@ void Playfield::addGameplayObject(const GameObjPtr& obj, int32_t region) {
         objectsByLuid[obj->luid()] = obj;
     obj->onAddToPlayfield();
     obj->region = region == -1 ? curRegion : region;
+    obj->addToModelDictionary();
     if (!playfieldRegistryContains(gameplayObjects, obj))
         gameplayObjects.push_back(obj);
     if (obj->region == curRegion) {
