@@ -12,6 +12,17 @@
 // prints "buildTable <n>", "locked <n>" and "islands region <r> count <n>".
 // --iso prints the projection of a point at a scale. The default level is the
 // player's home. Bad arguments exit with 2, a level that does not load with 1.
+//
+// With a window ([--headless] [--windowWidth=<n> --windowHeight=<n>]
+// [--zoom=<z>] [--frames=<n>] [--screenshotPath=<file.png>]) the probe plays
+// the session's part: the playfield joins a layer stack as "playfield", the
+// level loads, the player's build table joins the home level, the camera
+// centres on the player and --frames frames run (updateGameplay, update, the
+// framework's frame). Then it prints the stage, the focus, the camera, the
+// clear colour, a "tile" line for every tile shown (its model's stage bounds,
+// its placeholder picture's colour) and an "object" line for every shown
+// object; --screenshotPath writes the last frame. --headless uses SDL's
+// offscreen driver (Mesa's software renderer where there is no GPU).
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -26,7 +37,19 @@
 #include "engine/LevelTag.h"
 #include "engine/Playfield.h"
 #include "engine/Tile.h"
+#include "engine/TileTag.h"
 #include "engine/WorldDefsNeighbours.h"
+#include "engine/Display.h"
+#include "engine/Gpu2DUtils.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "gpu2d/display/Quad.h"
+#include "gpu2d/display/Sprite.h"
+#include "gpu2d/display/Stage.h"
+#include "rt/app/Application.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/platform/Screenshot.h"
+#include "rt/platform/Window.h"
+#include "rt/geom/Rectangle.h"
 #include "game/Globals.h"
 #include "game/Player.h"
 #include "game/PlayfieldBindings.h"
@@ -39,7 +62,10 @@
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -54,10 +80,20 @@ struct ProbeOptions {
     bool home = false;
     std::optional<std::string> iso;
     double scale = 1;
+    // The window run.
+    bool window = false;
+    bool headless = false;
+    int32_t windowWidth = 1024;
+    int32_t windowHeight = 768;
+    std::optional<double> zoom;
+    int32_t frames = 3;
+    std::string screenshotPath;
 };
 
 int probeUsage() {
-    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno>] [--home] [--iso=x,y,z --scale=s]\n";
+    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno>] [--home] [--iso=x,y,z --scale=s]\n"
+                 "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
+                 "       [--screenshotPath=<file.png>]\n";
     return 2;
 }
 
@@ -77,6 +113,29 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             options.home = true;
         } else if (argument.rfind("--iso=", 0) == 0) {
             options.iso = value("--iso=");
+        } else if (argument == "--headless") {
+            options.window = options.headless = true;
+        } else if (argument.rfind("--windowWidth=", 0) == 0 || argument.rfind("--windowHeight=", 0) == 0) {
+            const bool wide = argument.rfind("--windowWidth=", 0) == 0;
+            const double side = rt::num::toNumber(value(wide ? "--windowWidth=" : "--windowHeight="));
+            if (!(side >= 32 && side <= 8192) || side != std::floor(side))
+                return std::nullopt;
+            (wide ? options.windowWidth : options.windowHeight) = static_cast<int32_t>(side);
+            options.window = true;
+        } else if (argument.rfind("--zoom=", 0) == 0) {
+            options.zoom = rt::num::toNumber(value("--zoom="));
+            if (!(*options.zoom > 0))
+                return std::nullopt;
+            options.window = true;
+        } else if (argument.rfind("--frames=", 0) == 0) {
+            const double frames = rt::num::toNumber(value("--frames="));
+            if (!(frames >= 1 && frames <= 100000) || frames != std::floor(frames))
+                return std::nullopt;
+            options.frames = static_cast<int32_t>(frames);
+            options.window = true;
+        } else if (argument.rfind("--screenshotPath=", 0) == 0 && argument.size() > 17) {
+            options.screenshotPath = value("--screenshotPath=");
+            options.window = true;
         } else if (argument.rfind("--scale=", 0) == 0) {
             options.scale = rt::num::toNumber(value("--scale="));
             if (!(options.scale > 0))
@@ -96,6 +155,53 @@ class ProbeServices : public game::GamePlayfieldServices {
 public:
     std::optional<std::string> file;
     std::string requested;
+    // The window run: the framework stage's size, and a placeholder picture per tile.
+    bool pictures = false;
+    double stageW = 1024;
+    double stageH = 768;
+
+    double stageWidth() override { return stageW; }
+    double stageHeight() override { return stageH; }
+    double initStageWidth() override { return stageW; }
+    double initStageHeight() override { return stageH; }
+
+    void loadTileArt(const std::shared_ptr<engine::Tile>& tile) override {
+        if (pictures && tile && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
+            tile->setMainModel(probePicture(*tile));
+        if (tile)
+            tile->loadComplete();
+    }
+
+    // The colour of a tile's placeholder picture: one per item type.
+    static uint32_t pictureColour(const engine::Tile& tile) {
+        static constexpr uint32_t kColours[] = {0x5E8C4A, 0x8C7A5E, 0x7A6A5A, 0xB05A3C, 0xC8A040, 0x4A78B0,
+                                                0x9A5AB0, 0x888888, 0x40A0A0, 0xA0A040, 0x606060, 0xD07090};
+        const int32_t type = tile.tag() ? tile.tag()->itemType : -1;
+        return type >= 0 && type < 12 ? kColours[type] : 0xFFFFFF;
+    }
+
+private:
+    // A flat diamond per footprint cell, at scale 1 around the tile's own cell.
+    static std::shared_ptr<gpu2d::display::Sprite> probePicture(const engine::Tile& tile) {
+        auto picture = std::make_shared<gpu2d::display::Sprite>();
+        const double side = 58 * std::sqrt(2.0);
+        for (const engine::IsoVec& cell : tile.getPosGridSimple()) {
+            const double dc = cell.x - tile.pos.x;
+            const double dr = cell.y - tile.pos.y;
+            auto squash = std::make_shared<gpu2d::display::Sprite>();
+            squash->setX((dc - dr) * 58);
+            squash->setY((dc + dr) * 29);
+            squash->setScaleY(0.5);
+            auto quad = std::make_shared<gpu2d::display::Quad>(side, side);
+            quad->setColor(pictureColour(tile));
+            quad->setPivotX(side / 2);
+            quad->setPivotY(side / 2);
+            quad->setRotation(std::numbers::pi / 4);
+            squash->addChild(quad);
+            picture->addChild(squash);
+        }
+        return picture;
+    }
 
     int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override {
         requested = name;
@@ -164,6 +270,148 @@ void probePrintIso(const std::string& text, double scale) {
               << " node2dKey " << p.node2dKey() << " uintKey " << p.uintKey() << " nodeStr " << p.nodeStr() << "\n";
 }
 
+// The session's part of applying the player's data to a level, as far as the
+// playfield needs it: on the player's home level, the build table's tiles join
+// the foreground.
+void probeApplyPlayerDataToLevel(engine::Playfield& playfield, ProbeServices& services, const game::Player& player) {
+    if (services.getCurLevel() != player.homeLevelID)
+        return;
+    for (const auto& tile : player.buildTable) {
+        playfield.addTile(tile, engine::Playfield::LAYER_FOREGROUND);
+        tile->load();
+    }
+}
+
+std::string probeNumber(double v) {
+    return rt::num::toString(v);
+}
+
+std::string probeColour(uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
+    return text;
+}
+
+std::string probeBounds(const gpu2d::display::DisplayObject& model, gpu2d::display::DisplayObject* space) {
+    const rt::Rectangle b = model.getBounds(space);
+    return probeNumber(b.x) + " " + probeNumber(b.y) + " " + probeNumber(b.width) + " " + probeNumber(b.height);
+}
+
+constexpr uint32_t kProbeClearColour = 0x1A2230;
+
+int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServices>& services,
+                   const game::Player& player, const std::string& fileName) {
+    rt::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    windowOptions.title = "playfield_probe";
+    windowOptions.isHeadless = options.headless;
+    const rt::Window::CreateResult created = rt::Window::create(windowOptions);
+    if (!created.window)
+        throw contentc::ContentError("no window: " + created.error);
+    const std::shared_ptr<rt::Window>& window = created.window;
+    rt::Application& application = rt::Application::instance();
+    auto nativeStage =
+        rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
+    nativeStage->setColor(kProbeClearColour);
+    nativeStage->attachToApplication(application);
+    window->attach(application, nativeStage);
+    auto gpu = gpu2d::core::Gpu2D::create(
+        gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), nativeStage, std::nullopt,
+        nullptr, "auto", std::string("auto"));
+    gpu->start();
+    for (int i = 0; i < 100 && !(gpu->contextValid() && gpu->root()); ++i)
+        application.runFrame();
+    const auto finish = [&](int status) {
+        engine::Gpu2DUtils::gpu2d = nullptr;
+        gpu->dispose();
+        window->detach();
+        nativeStage->detachFromApplication();
+        return status;
+    };
+    if (!gpu->contextValid() || !gpu->root()) {
+        std::cerr << "playfield_probe: no GPU context came up: " << gpu->fatalErrorMessage() << "\n";
+        return finish(1);
+    }
+    engine::Gpu2DUtils::gpu2d = gpu.get();
+    auto& stage = *gpu->stage();
+    services->stageW = stage.stageWidth();
+    services->stageH = stage.stageHeight();
+    services->pictures = true;
+
+    // INIT: the playfield joins the GPU layer stack.
+    auto display = engine::Display::create();
+    display->setName("Main");
+    static_cast<gpu2d::display::Sprite&>(*gpu->root()).addChild(display);
+    auto playfield = engine::Playfield::create();
+    display->addLayer(playfield, std::string(engine::Display::LAYER_PLAYFIELD));
+    // LOAD, then LOADING0 with the player's data, LOADING1 and 2 polling, LOADING6.
+    playfield->loadLevel(fileName);
+    if (!playfield->xmlDataReady())
+        throw contentc::ContentError(fileName + ": the level did not load");
+    probeApplyPlayerDataToLevel(*playfield, *services, player);
+    for (int i = 0; i < 100 && (playfield->getNumTilesLoading() > 0 || !playfield->areTilesLoaded() ||
+                                playfield->hasTriggeredEvents());
+         ++i) {
+        playfield->handleTriggeredEvents();
+        application.runFrame();
+    }
+    playfield->centerOnPlayerPos();
+    if (options.zoom)
+        playfield->setZoomFactor(*options.zoom);
+    // PLAY.
+    for (int32_t frame = 0; frame < options.frames; ++frame) {
+        playfield->updateGameplay();
+        playfield->update();
+        application.runFrame();
+    }
+
+    const std::shared_ptr<engine::IsoVec> focus = services->playerPlanetPos();
+    std::cout << "stage " << stage.stageWidth() << " " << stage.stageHeight() << "\n";
+    if (focus)
+        std::cout << "focus " << probeNumber(focus->x) << " " << probeNumber(focus->y) << " "
+                  << probeNumber(focus->z) << "\n";
+    std::cout << "camera " << probeNumber(playfield->x()) << " " << probeNumber(playfield->y()) << " zoom "
+              << probeNumber(playfield->zoomFactor()) << " scale " << probeNumber(engine::Iso::getScale()) << "\n";
+    std::cout << "clear " << probeColour(nativeStage->color()) << "\n";
+    for (size_t layer = 0; layer < playfield->layerClips.size(); ++layer) {
+        const auto& clip = playfield->layerClips[layer];
+        if (!clip->stage())
+            continue;
+        std::map<const gpu2d::display::DisplayObject*, const engine::Tile*> tiles;
+        for (const auto& tile : *playfield->layerTiles[layer])
+            tiles[tile->model().get()] = tile.get();
+        for (int32_t i = 0; i < clip->numChildren(); ++i) {
+            const auto& child = clip->getChildAt(i);
+            auto found = tiles.find(child.get());
+            if (found == tiles.end())
+                continue;
+            const engine::Tile* tile = found->second;
+            std::cout << "tile " << tile->luid() << " item " << (tile->tag() ? tile->tag()->itemType : -1)
+                      << " layer " << tile->layer << " col " << probeNumber(tile->pos.x) << " row "
+                      << probeNumber(tile->pos.y) << " z " << probeNumber(tile->pos.z) << " foot "
+                      << tile->xTiles() << " " << tile->yTiles() << " colour "
+                      << probeColour(ProbeServices::pictureColour(*tile)) << " bounds "
+                      << probeBounds(*child, &stage) << "\n";
+        }
+    }
+    for (const auto& obj : playfield->gameplayObjects) {
+        const auto& model = obj->model();
+        if (model && model->stage() && model->visible())
+            std::cout << "object " << obj->luid() << " class " << obj->classType() << " bounds "
+                      << probeBounds(*model, &stage) << "\n";
+    }
+    if (!options.screenshotPath.empty()) {
+        if (const rt::FileWriteResult written =
+                rt::Screenshot::writeBackBuffer(*gpu->context(), options.screenshotPath);
+            !written) {
+            std::cerr << "playfield_probe: " << written.error << "\n";
+            return finish(1);
+        }
+    }
+    return finish(0);
+}
+
 int probeRun(const ProbeOptions& options) {
     contentc::registerContentClasses();
     probeCatalogues();
@@ -193,15 +441,15 @@ int probeRun(const ProbeOptions& options) {
         fileName = tag->getFilename();
     }
 
+    if (options.window)
+        return probeWindowRun(options, services, *player, fileName);
+
     auto playfield = engine::Playfield::create();
     playfield->loadLevel(fileName);
     if (!playfield->xmlDataReady())
         throw contentc::ContentError(fileName + ": the level did not load");
-    // The session places the player's build table; the probe stands in for it.
-    if (options.home) {
-        for (const auto& tile : player->buildTable)
-            playfield->addTile(tile, tile->layer);
-    }
+    if (options.home)
+        probeApplyPlayerDataToLevel(*playfield, *services, *player);
     for (int i = 0; i < 3 && playfield->hasTriggeredEvents(); ++i)
         playfield->handleTriggeredEvents();
 

@@ -4,6 +4,7 @@
 #include "engine/GameObj.h"
 #include "engine/IsoVec.h"
 #include "engine/vo/PlayfieldLoadStatsVO.h"
+#include "engine/vo/RenderBucketVO.h"
 #include "engine/vo/SortGridVO.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/geom/Point.h"
@@ -95,8 +96,6 @@ public:
     // Only in the play mode (15): otherwise throws.
     void updateGameplay();
     void refresh(const rt::Value& options);
-    // Hooks of the display list and camera (built elsewhere); counted for tests.
-    void updateDisplayList();
     void updateBackgroundBitmapTiles() {}
     // ---- quad tree ----
     // Builds the current region's tree when it has none.
@@ -110,7 +109,39 @@ public:
     bool isTileNodeVisible(const Tile& tile) const;
     bool isObjectOnScreen(const GameObj& obj, double tiles) const;
     void updateAllMobyTints() {}
-    void igRender(const rt::Value& options) { ++m_IgRenders; }
+
+    // ---- display list and render buckets (PlayfieldDisplayList.cpp) ----
+    static constexpr int32_t RENDER_BUCKET_DIMENSION = 3;
+    using DisplayObjectPtr = std::shared_ptr<gpu2d::display::DisplayObject>;
+    // The incremental cull of the foreground against the current region's tree.
+    void updateDisplayList();
+    // Options "region" (curRegion), "sort" (false), "updateDisplayList" (true).
+    void igRender(const rt::Value& options);
+    void setDisplayListDirty() { m_ForegroundDirty = true; }
+    void addOverlay(const DisplayObjectPtr& obj, int32_t x, int32_t y);
+    void removeOverlay(const DisplayObjectPtr& obj);
+    void addHud(const DisplayObjectPtr& obj);
+    void removeHud(const DisplayObjectPtr& obj, bool dispose);
+    void moveTileLayer(const TilePtr& tile, int32_t layer);
+    void initRenderBuckets();
+    static std::string getRenderBucketHashStr(const IsoVec& pos);
+    vo::RenderBucketVO& getRenderBucketForTile(const Tile& tile);
+    void addTileToRenderBuckets(const TilePtr& tile);
+    void removeTileFromRenderBucket(const TilePtr& tile);
+    void updateRenderBucketBounds(const Tile& tile);
+    void resetRenderBucketBounds();
+    void updateViewBounds(const Tile& tile);
+    void renderBackgroundBitmapTiles() {}
+    std::array<std::vector<std::shared_ptr<vo::RenderBucketVO>>, MAX_REGIONS> renderBuckets;
+    std::array<std::unordered_map<std::string, std::shared_ptr<vo::RenderBucketVO>>, MAX_REGIONS> renderBucketCache;
+    int32_t maxRenderBucketID = 0;
+    std::vector<DisplayObjectPtr> overlays;
+    IsoVec viewBoundIsoTop, viewBoundIsoBot, viewBoundIsoLeft, viewBoundIsoRight;
+    double viewBoundScreenTop = 0, viewBoundScreenBot = 0, viewBoundScreenLeft = 0, viewBoundScreenRight = 0;
+    // The screen bounds start at the first tile given to updateViewBounds.
+    bool m_ViewBoundsStarted = false;
+    // Stamps of the display-list update; grows by 2 per update, reset only with reset().
+    static inline int32_t s_UpdateDisplayListMarkerValue = 0;
 
     // ---- depth sorting ----
     void initSortGrids();
@@ -409,6 +440,7 @@ private:
     using TileCache = std::unordered_map<uint16_t, std::shared_ptr<TileList>>;
 
     bool checkCollGridIn(const IsoVec& pos, int32_t region, bool traceColl);
+    void reinsertTileModel(const Tile& tile, int32_t layer);
     void parseTilesPrius(const vo::PlayfieldPriusVO& level);
     void parseGameObjectPrius(const vo::PlayfieldPriusVO& level);
     void parseLevelPostAddTiles(const TileList& tiles);

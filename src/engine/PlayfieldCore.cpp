@@ -79,6 +79,7 @@ Playfield::Playfield(const rt::Value& options) {
     layerClips = {background, foreground, dragClip};
     initCollGrids();
     initSortGrids();
+    initRenderBuckets();
     makeCameraTweens();
     addRegion(0);
     s_TilePlacedSoundId = PlayfieldServices::get().getSoundId("building_placed");
@@ -108,6 +109,7 @@ void Playfield::reset() {
     playfieldInstances().clear();
     playfieldScaleInited() = false;
     s_TilePlacedSoundId = -1;
+    s_UpdateDisplayListMarkerValue = 0;
     NUM_FRAMES_OFFSCREEN_UNLOAD_ANIMS = 600;
     Iso::reset();
 }
@@ -141,14 +143,6 @@ void Playfield::update() {
     updateDisplayList();
     PlayfieldServices::get().updateBackgroundScrolling();
     updateBackgroundBitmapTiles();
-}
-
-void Playfield::updateDisplayList() {
-    if (m_QuadTreeNeedsRegenerate)
-        regenerateQuadTree();
-    ++m_DisplayListUpdates;
-    displayListLastX = x();
-    displayListLastY = y();
 }
 
 void Playfield::refresh(const rt::Value& options) {

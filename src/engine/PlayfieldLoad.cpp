@@ -646,6 +646,8 @@ void Playfield::unloadAll() {
     unloadLayers();
     initCollGrids();
     initSortGrids();
+    initRenderBuckets();
+    m_ViewBoundsStarted = false;
     dummySortTiles.clear();
     Nav::clearCache();
     unloadGameplay();

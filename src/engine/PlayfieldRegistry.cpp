@@ -57,6 +57,8 @@ void Playfield::addTile(const TilePtr& tile, int32_t layer) {
     TileList& region = regionTiles[static_cast<size_t>(tile->region)];
     if (!playfieldRegistryContains(region, tile))
         region.push_back(tile);
+    // The display list finds tiles by their models.
+    tile->addToModelDictionary();
     if (tile->model())
         layerClips[static_cast<size_t>(layer)]->addChild(tile->model());
     layerTiles[static_cast<size_t>(layer)]->push_back(tile);
@@ -75,6 +77,7 @@ void Playfield::addGameplayObject(const GameObjPtr& obj, int32_t region) {
         objectsByLuid[obj->luid()] = obj;
     obj->onAddToPlayfield();
     obj->region = region == -1 ? curRegion : region;
+    obj->addToModelDictionary();
     if (!playfieldRegistryContains(gameplayObjects, obj))
         gameplayObjects.push_back(obj);
     if (obj->region == curRegion) {
@@ -110,12 +113,15 @@ void Playfield::updateTileGrids(const TilePtr& tile, int32_t layer) {
     if (layer != LAYER_DRAG)
         addObjToCollGrid(tile);
     addTileToSortGrid(tile, layer);
+    addTileToRenderBuckets(tile);
+    updateRenderBucketBounds(*tile);
 }
 
 void Playfield::removeTileFromGrids(const TilePtr& tile, int32_t layer) {
     clearTileCache(tile->region, *tile);
     removeObjFromCollGrid(tile);
     removeTileFromSortGrid(tile, layer);
+    removeTileFromRenderBucket(tile);
 }
 
 void Playfield::setTileCollision(const TilePtr& tile, int32_t coll) {
@@ -147,8 +153,13 @@ void Playfield::updateTilePosition(const TilePtr& tile, int32_t layer, const rt:
     if (tree && !tree->addTile(*tile))
         m_QuadTreeNeedsRegenerate = true;
     const auto& model = tile->model();
-    if (!model || noSort || !validLayer(layer) || !isTileNodeVisible(*tile))
-        return;
+    if (model && !noSort && validLayer(layer) && isTileNodeVisible(*tile))
+        reinsertTileModel(*tile, layer);
+    updateViewBounds(*tile);
+}
+
+void Playfield::reinsertTileModel(const Tile& tile, int32_t layer) {
+    const auto& model = tile.model();
     auto& clip = layerClips[static_cast<size_t>(layer)];
     if (model->parent() == clip.get())
         clip->removeChild(model.get());
@@ -156,7 +167,7 @@ void Playfield::updateTilePosition(const TilePtr& tile, int32_t layer, const rt:
     for (int32_t i = 0; i < clip->numChildren(); ++i) {
         auto found = owners.find(clip->getChildAt(i).get());
         const Tile* other = found == owners.end() ? nullptr : dynamic_cast<const Tile*>(found->second);
-        if (other && other->sortIndex > tile->sortIndex) {
+        if (other && other->sortIndex > tile.sortIndex) {
             clip->addChildAt(model, i);
             return;
         }

@@ -98,6 +98,7 @@ TEST_F(PlayfieldTest, UpdatesOnlyInPlayModeAndOnlyItsRegion) {
     m_Playfield->updateGameplay();
     EXPECT_EQ(near->drawMode, 0);
 
+    m_Playfield->generateQuadTree();
     m_Playfield->update();
     m_Playfield->update();
     EXPECT_EQ(m_Playfield->m_DisplayListUpdates, 1);
