@@ -6,15 +6,22 @@
 #include "contentc/SourceNotation.h"
 
 #include "engine/Defs.h"
+#include "engine/MathUtils.h"
 #include "engine/Monster.h"
+#include "engine/Rand.h"
+#include "game/battle/BattleEntity.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleGrid.h"
+#include "game/battle/BattleItem.h"
 #include "game/battle/BattleMonster.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/BattleTranscript.h"
 #include "game/battle/BattleTreasureSource.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
+#include "game/battle/PlayerControlledSimulation.h"
+#include "game/battle/ReplayDriver.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "managers/DefsStartupSteps.h"
 #include "managers/GlobalDataManager.h"
@@ -31,6 +38,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +55,10 @@ namespace {
 using game::battle::BattleGrid;
 
 constexpr const char* kBattleRunUsage =
-    "usage: battlerun <player.json> <enemy.json> --seed=<n> [--data=<content>] [--play=first]\n"
-    "                 [--start-actions=<file>] [--chests=<lunar>:<options>] [--limit=<ticks>] [--events]\n";
+    "usage: battlerun <player.json> <enemy.json> --seed=<n> [--data=<content>] [--play=first|auto]\n"
+    "                 [--difficulty=<0..100>] [--items=<file>] [--out=<file>]\n"
+    "                 [--start-actions=<file>] [--chests=<lunar>:<options>] [--limit=<ticks>] [--events]\n"
+    "       battlerun --replay=<file> [--data=<content>] [--events]\n";
 constexpr int32_t kBattleRunDefaultLimit = 2700;
 
 struct BattleRunOptions {
@@ -56,6 +67,11 @@ struct BattleRunOptions {
     std::optional<uint32_t> seed;
     std::string data;
     bool playFirst = false;
+    bool playAuto = false;
+    std::optional<int32_t> difficulty;
+    std::string items;
+    std::string out;
+    std::string replay;
     std::string startActions;
     std::optional<std::pair<int32_t, uint32_t>> chests;
     int32_t limit = kBattleRunDefaultLimit;
@@ -92,9 +108,22 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
         } else if (auto data = value("--data=")) {
             options.data = std::string(*data);
         } else if (auto play = value("--play=")) {
-            if (*play != "first")
+            if (*play == "first")
+                options.playFirst = true;
+            else if (*play == "auto")
+                options.playAuto = true;
+            else
                 return std::nullopt;
-            options.playFirst = true;
+        } else if (auto difficulty = value("--difficulty=")) {
+            options.difficulty = battleRunNumber<int32_t>(*difficulty);
+            if (!options.difficulty || *options.difficulty < 0 || *options.difficulty > 100)
+                return std::nullopt;
+        } else if (auto items = value("--items=")) {
+            options.items = std::string(*items);
+        } else if (auto out = value("--out=")) {
+            options.out = std::string(*out);
+        } else if (auto replay = value("--replay=")) {
+            options.replay = std::string(*replay);
         } else if (auto actions = value("--start-actions=")) {
             options.startActions = std::string(*actions);
         } else if (auto chests = value("--chests=")) {
@@ -119,7 +148,17 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
             files.push_back(argument);
         }
     }
+    if (!options.replay.empty()) {
+        // A replay takes everything from its record.
+        if (!files.empty() || options.seed || options.playFirst || options.playAuto || options.difficulty ||
+            !options.items.empty() || !options.out.empty() || !options.startActions.empty() || options.chests)
+            return std::nullopt;
+        return options;
+    }
     if (files.size() != 2 || !options.seed)
+        return std::nullopt;
+    // Orders come from the AIs only with --play=auto; the record only exists there.
+    if ((options.difficulty || !options.out.empty()) && !options.playAuto)
         return std::nullopt;
     options.player = files[0];
     options.enemy = files[1];
@@ -235,8 +274,87 @@ void battleRunPlayFirst(game::battle::TimeActiveSimulation& simulation) {
     }
 }
 
+// One item use of --items: the item is held from the start and used on the
+// player's beast at pos after the frame that reaches the tick.
+struct BattleRunItemUse {
+    std::shared_ptr<game::battle::BattleItem> item;
+    int32_t tick = 0;
+    int32_t position = 0;
+};
+
+std::vector<BattleRunItemUse> battleRunItemUses(const std::string& path) {
+    std::vector<BattleRunItemUse> uses;
+    for (const rt::Value& entry : battleRunItems(battleRunJson(path), path)) {
+        const rt::ObjectPtr object = entry.isObject() ? entry.asObject() : nullptr;
+        if (!object)
+            throw BattleRunInputError{path + ": an item use is not an object"};
+        for (const char* key : {"id", "level", "tick", "pos"}) {
+            if (!object->get(key).isNumber())
+                throw BattleRunInputError{path + ": an item use without a number \"" + key + "\""};
+        }
+        BattleRunItemUse use;
+        use.tick = object->get("tick").toInt32();
+        use.position = object->get("pos").toInt32();
+        if (use.tick < 1 || use.position < 0 || use.position >= BattleGrid::kMaxSideCount)
+            throw BattleRunInputError{path + ": an item use needs \"tick\" >= 1 and \"pos\" 0..5"};
+        use.item = game::battle::BattleItem::itemFromItemInfo(object->get("id").toInt32(),
+                                                             object->get("level").toInt32());
+        uses.push_back(std::move(use));
+    }
+    return uses;
+}
+
+void battleRunWriteFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush())
+        throw BattleRunInputError{"cannot write " + path};
+}
+
+// The general random source drawn from a seed for the run's length, so that
+// the AIs and the constructor's seed draw repeat with the seed.
+class BattleRunRandomScope {
+public:
+    explicit BattleRunRandomScope(uint32_t seed) : m_Rand(std::make_shared<engine::Rand>(seed)) {
+        auto rand = m_Rand;
+        m_Previous = engine::MathUtils::setRandomSource([rand] { return rand->random(); });
+    }
+    ~BattleRunRandomScope() { engine::MathUtils::setRandomSource(std::move(m_Previous)); }
+    BattleRunRandomScope(const BattleRunRandomScope&) = delete;
+    BattleRunRandomScope& operator=(const BattleRunRandomScope&) = delete;
+
+private:
+    std::shared_ptr<engine::Rand> m_Rand;
+    engine::MathUtils::RandomSource m_Previous;
+};
+
+void battleRunPrintStart(const game::battle::BattleTranscript& transcript, std::ostream& output) {
+    for (const std::string& line : transcript.beastLines())
+        output << line << "\n";
+}
+
+void battleRunPrintEnd(const game::battle::BattleTranscript& transcript, bool events, std::ostream& output) {
+    if (events) {
+        for (const std::string& line : transcript.eventLines())
+            output << "event " << line << "\n";
+    }
+    for (const std::string& line : transcript.resultLines())
+        output << line << "\n";
+}
+
 void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
-    auto simulation = std::make_shared<game::battle::TimeActiveSimulation>();
+    const BattleRunRandomScope random(*options.seed);
+    std::shared_ptr<game::battle::TimeActiveSimulation> simulation;
+    std::shared_ptr<game::battle::PlayerControlledSimulation> controlled;
+    if (options.playAuto) {
+        controlled = std::make_shared<game::battle::PlayerControlledSimulation>();
+        controlled->setPlayerAutoAttack(true);
+        if (options.difficulty)
+            controlled->setEnemyDifficulty(*options.difficulty);
+        simulation = controlled;
+    } else {
+        simulation = std::make_shared<game::battle::TimeActiveSimulation>();
+    }
     simulation->setSeed(*options.seed);
     battleRunAddLineup(*simulation, BattleGrid::kSidePlayer, options.player);
     battleRunAddLineup(*simulation, BattleGrid::kSideEnemy, options.enemy);
@@ -245,6 +363,11 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
                                                                    options.chests->first, options.chests->second));
     if (!options.startActions.empty())
         simulation->setStartActions(battleRunStartActions(options.startActions));
+    std::vector<BattleRunItemUse> uses;
+    if (!options.items.empty())
+        uses = battleRunItemUses(options.items);
+    for (const BattleRunItemUse& use : uses)
+        simulation->addItem(use.item);
 
     std::optional<game::battle::BattleTranscript> transcript;
     transcript.emplace(simulation);
@@ -255,23 +378,84 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     }
     output << game::battle::BattleTranscript::setupLine() << "\n";
     simulation->startBattle();
-    for (const std::string& line : transcript->beastLines())
-        output << line << "\n";
+    battleRunPrintStart(*transcript, output);
+    size_t nextUse = 0;
+    std::stable_sort(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.tick < b.tick; });
     while (!simulation->isBattleEnded()) {
         if (simulation->getBattleTime() >= options.limit) {
             simulation->endBattle();
             break;
         }
         simulation->update();
+        while (!simulation->isBattleEnded() && nextUse < uses.size() &&
+               uses[nextUse].tick <= simulation->getBattleTime()) {
+            const BattleRunItemUse& use = uses[nextUse++];
+            auto entity = simulation->getEntityPtr(BattleGrid::kSidePlayer, use.position);
+            if (use.item->validEntity(entity.get()))
+                simulation->useItem(use.item, entity);
+        }
     }
-    if (options.events) {
-        for (const std::string& line : transcript->eventLines())
-            output << "event " << line << "\n";
-    }
-    for (const std::string& line : transcript->resultLines())
-        output << line << "\n";
+    battleRunPrintEnd(*transcript, options.events, output);
     if (options.playFirst)
         simulation->removeEventListener(game::battle::BattleEvent::kUpdateTime, orders);
+    if (controlled && !options.out.empty())
+        battleRunWriteFile(options.out, game::battle::BattleRecordData::toString(*controlled->getRecord()));
+    transcript.reset();
+    simulation->destroy();
+}
+
+std::string battleRunOutcome(int32_t outcome) {
+    if (outcome == game::battle::BattleRecordData::kOutcomeWin)
+        return "win";
+    if (outcome == game::battle::BattleRecordData::kOutcomeLoss)
+        return "loss";
+    return "none";
+}
+
+// A refused record: the reason, for "cannot play: <reason>".
+struct BattleRunRefused {
+    std::string reason;
+};
+
+void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
+    std::string text = battleRunReadFile(options.replay);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    const auto record = game::battle::BattleRecordData::toRecord(text);
+    if (!record)
+        throw BattleRunRefused{"not a battle record"};
+    if (!record->validVersion())
+        throw BattleRunRefused{"record version " + std::to_string(record->m_BattleVersion)};
+    auto simulation = std::make_shared<game::battle::TimeActiveSimulation>();
+    game::battle::ReplayDriver driver(record, simulation);
+    auto noAnims = rt::Object::create();
+    noAnims->set("noAnims", rt::Value(true));
+    std::string reason;
+    if (!driver.prepare(reason, rt::Value(noAnims))) {
+        simulation->destroy();
+        throw BattleRunRefused{reason};
+    }
+    std::optional<game::battle::BattleTranscript> transcript;
+    transcript.emplace(simulation);
+    driver.listen();
+    output << game::battle::BattleTranscript::setupLine() << "\n";
+    simulation->startBattle();
+    battleRunPrintStart(*transcript, output);
+    while (!simulation->isBattleEnded())
+        simulation->update();
+    battleRunPrintEnd(*transcript, options.events, output);
+    const int32_t playedOutcome =
+        simulation->isVictory() ? game::battle::BattleRecordData::kOutcomeWin : game::battle::BattleRecordData::kOutcomeLoss;
+    const int32_t playedEnd = simulation->getBattleTime();
+    const bool matches = playedOutcome == record->m_Outcome && playedEnd == record->m_EndTime;
+    if (!matches) {
+        rt::Log::warning("battlerun", "the replay ended " + battleRunOutcome(playedOutcome) + " at " +
+                                          std::to_string(playedEnd) + ", the record " +
+                                          battleRunOutcome(record->m_Outcome) + " at " +
+                                          std::to_string(record->m_EndTime));
+    }
+    output << "record outcome=" << battleRunOutcome(record->m_Outcome) << " end=" << record->m_EndTime
+           << " matches=" << (matches ? "yes" : "no") << "\n";
     transcript.reset();
     simulation->destroy();
 }
@@ -293,10 +477,17 @@ int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& outp
     try {
         contentc::registerContentClasses();
         battleRunLoadContent(options->data);
-        battleRunFight(*options, output);
+        game::battle::BattleRecordData::init();
+        if (options->replay.empty())
+            battleRunFight(*options, output);
+        else
+            battleRunReplay(*options, output);
     } catch (const contentc::ContentError& failure) {
         errors << "battlerun: " << failure.what() << "\n";
         status = 1;
+    } catch (const BattleRunRefused& refused) {
+        errors << "cannot play: " << refused.reason << "\n";
+        status = 2;
     } catch (const BattleRunInputError& failure) {
         errors << "battlerun: " << failure.message << "\n";
         status = 1;

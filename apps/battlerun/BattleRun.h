@@ -9,8 +9,10 @@ namespace battlerun {
 // One battle fought headless, without a server:
 //
 //   battlerun <player.json> <enemy.json> --seed=<n> [--data=<content>]
-//             [--play=first] [--start-actions=<file>]
+//             [--play=first|auto] [--difficulty=<0..100>] [--items=<file>]
+//             [--out=<file>] [--start-actions=<file>]
 //             [--chests=<lunar>:<options>] [--limit=<ticks>] [--events]
+//   battlerun --replay=<file> [--data=<content>] [--events]
 //
 // A line-up is a JSON array of at most six beast plain objects (null: an empty
 // place; the index is the position). --data names a content folder or a
@@ -20,6 +22,14 @@ namespace battlerun {
 // frame that starts at battle time >= the limit (default 2700) ends the
 // battle. Start actions are a JSON array of objects with the start action
 // record's field names.
+//
+// --play=auto: both AIs fight (the enemy at --difficulty, default 50) with
+// the general random source drawn from the seed, so one seed gives one
+// battle. --items: [{"id", "level", "tick" >= 1, "pos"}], held from the start
+// and used on the player's beast at pos after the frame that reaches the tick
+// when the item accepts it. --out: the battle record's text. --replay plays a
+// record and prints the same lines, then "record outcome= end= matches=";
+// a record it refuses: "cannot play: <reason>" and status 2.
 //
 // The output holds only the run's lines (see BattleTranscript); log lines go
 // to the error stream.

@@ -1,18 +1,19 @@
 #include "standin/BattleRecordServices.h"
 
 #include "standin/Database.h"
+#include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Statement.h"
-#include "standin/ValueJson.h"
 
+#include "game/battle/BattleRecordData.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 
-#include <nlohmann/json.hpp>
-
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -21,31 +22,187 @@ namespace standin {
 namespace {
 
 constexpr const char* kBattleRecordServicesLog = "BattleRecordServices";
+constexpr int64_t kBattleTypePvp = 1;
+constexpr int64_t kBattleTypeRevenge = 2;
+constexpr int64_t kBattleTypeChallenge = 3;
+constexpr int64_t kBattleTypeTournament = 4;
+constexpr size_t kBattleLogLength = 50;
+constexpr size_t kMaxRecordTextBytes = 256 * 1024;
+constexpr const char* kBattleColumns =
+    "id, type, attacker_id, attacker_medals, defender_id, defender_medals, battle_time, star_rating, "
+    "lunar_stolen, record, finalized";
+
+std::string battleServicesPlayer(const ServiceContext& context) {
+    return "player " + std::to_string(context.playerId);
+}
+
+// A whole number of the object's key within [low, high]; nullopt when absent or unfit.
+std::optional<int64_t> battleServicesInt(const rt::ObjectPtr& object, const char* key, int64_t low, int64_t high) {
+    const rt::Value value = object->get(key);
+    if (!value.isNumber())
+        return std::nullopt;
+    const double number = value.toNumber();
+    if (!(number >= static_cast<double>(low) && number <= static_cast<double>(high)) ||
+        number != std::trunc(number))
+        return std::nullopt;
+    return static_cast<int64_t>(number);
+}
+
+// The medals the stand-in keeps for a player (a "medals" player field; 0 without one).
+int64_t battleServicesMedals(Database& database, int64_t playerId) {
+    Statement row =
+        database.query("SELECT value FROM player_fields WHERE player_id = ? AND field = 'medals'", playerId);
+    return row.step() ? row.columnInt(0) : 0;
+}
+
+// One battle as the client reads it.
+rt::Value battleServicesRecord(Statement& row) {
+    auto record = rt::Object::create();
+    record->set("battleId", rt::Value(static_cast<double>(row.columnInt(0))));
+    record->set("battleType", rt::Value(static_cast<double>(row.columnInt(1))));
+    record->set("attackerId", rt::Value(static_cast<double>(row.columnInt(2))));
+    record->set("attackerMedals", rt::Value(static_cast<double>(row.columnInt(3))));
+    record->set("defenderId", rt::Value(static_cast<double>(row.columnInt(4))));
+    record->set("defenderMedals", rt::Value(static_cast<double>(row.columnInt(5))));
+    record->set("battleTime", rt::Value(static_cast<double>(row.columnInt(6))));
+    record->set("starRating", rt::Value(static_cast<double>(row.columnInt(7))));
+    record->set("lunarStolen", rt::Value(static_cast<double>(row.columnInt(8))));
+    record->set("record", row.isNull(9) ? rt::Value::null() : rt::Value(row.columnText(9)));
+    record->set("finalized", rt::Value(row.columnInt(10) != 0 ? 1 : 0));
+    return rt::Value(record);
+}
+
+// Parameter: {"attackerId", "defenderId", "battleType"}; no type means 1.
+// Answers the new battle's id, or 0 when the battle cannot be registered.
+ServiceResult initBattle(ServiceContext& context, const rt::Array& params) {
+    const rt::ObjectPtr request = params.length() > 0 ? params.at(0).as<rt::Object>() : nullptr;
+    const auto refuse = [&context](const std::string& reason) {
+        rt::Log::warning(kBattleRecordServicesLog, "initBattle refused for " + battleServicesPlayer(context) + ": " +
+                                                       reason);
+        return rt::Value(0);
+    };
+    if (!request)
+        return refuse("no request object");
+    const auto attacker = battleServicesInt(request, "attackerId", 1, INT32_MAX);
+    const auto defender = battleServicesInt(request, "defenderId", 0, INT32_MAX);
+    const bool typed = !request->get("battleType").isUndefined();
+    const auto type = typed ? battleServicesInt(request, "battleType", kBattleTypePvp, kBattleTypeTournament)
+                            : std::optional<int64_t>(kBattleTypePvp);
+    if (!attacker || *attacker != context.playerId)
+        return refuse("the attacker is not the session's player");
+    if (!type)
+        return refuse("an unknown battle type");
+    if (!defender)
+        return refuse("no defender");
+    const bool mayHaveNoDefender = *type == kBattleTypeChallenge || *type == kBattleTypeTournament;
+    if (*defender == 0 && !mayHaveNoDefender)
+        return refuse("no defender");
+    if (*defender != 0 && (*defender == *attacker || !PlayerTable::findById(context.database, *defender)))
+        return refuse("the defender is not another stored player");
+    context.database
+        .query("INSERT INTO battles (type, attacker_id, attacker_medals, defender_id, defender_medals, battle_time) "
+               "VALUES (?, ?, ?, ?, ?, ?)",
+               *type, *attacker, battleServicesMedals(context.database, *attacker), *defender,
+               *defender != 0 ? battleServicesMedals(context.database, *defender) : int64_t{0}, context.serverTime)
+        .run();
+    Statement row = context.database.query("SELECT last_insert_rowid()");
+    return rt::Value(row.step() ? static_cast<double>(row.columnInt(0)) : 0.0);
+}
+
+// Parameter: one object with "battleId" and, by the form of the report,
+// "defenderId", "starRating", "lunarStolen", "recordString" (others ignored).
+// The attacker's first report stores the result; the defender may only close
+// a battle nobody reported, with nothing won. Any other report changes nothing.
+ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
+    const rt::ObjectPtr report = params.length() > 0 ? params.at(0).as<rt::Object>() : nullptr;
+    const auto ignore = [&context](const std::string& reason) {
+        rt::Log::warning(kBattleRecordServicesLog, "finalizeBattle from " + battleServicesPlayer(context) +
+                                                       " ignored: " + reason);
+        return rt::Value(false);
+    };
+    if (!report)
+        return ignore("no report object");
+    const auto battleId = battleServicesInt(report, "battleId", 1, INT32_MAX);
+    if (!battleId)
+        return ignore("no battle id");
+    Statement battle =
+        context.database.query("SELECT attacker_id, defender_id, finalized FROM battles WHERE id = ?", *battleId);
+    if (!battle.step())
+        return ignore("no battle " + std::to_string(*battleId));
+    const int64_t attacker = battle.columnInt(0);
+    const int64_t defender = battle.columnInt(1);
+    if (battle.columnInt(2) != 0)
+        return ignore("battle " + std::to_string(*battleId) + " is already reported");
+    const bool hasStars = !report->get("starRating").isUndefined();
+    const bool hasLunar = !report->get("lunarStolen").isUndefined();
+    const bool hasRecord = !report->get("recordString").isUndefined();
+    const auto stars = hasStars ? battleServicesInt(report, "starRating", 0, 7) : std::optional<int64_t>(0);
+    const auto lunar = hasLunar ? battleServicesInt(report, "lunarStolen", 0, INT32_MAX) : std::optional<int64_t>(0);
+    if (!stars || !lunar)
+        return ignore("stars or lunar out of range");
+    if (!report->get("defenderId").isUndefined() && battleServicesInt(report, "defenderId", 0, INT32_MAX) != defender)
+        return ignore("another defender");
+
+    if (context.playerId == attacker) {
+        std::optional<std::string> record;
+        if (hasRecord) {
+            const rt::Value text = report->get("recordString");
+            if (!text.isString() || text.asString().size() > kMaxRecordTextBytes) {
+                rt::Log::warning(kBattleRecordServicesLog, "battle " + std::to_string(*battleId) +
+                                                               ": a record text over 256 KiB or not text dropped");
+            } else if (!game::battle::BattleRecordData::toRecord(text.asString())) {
+                rt::Log::warning(kBattleRecordServicesLog,
+                                 "battle " + std::to_string(*battleId) + ": an unreadable record dropped");
+            } else {
+                record = text.asString();
+            }
+        }
+        context.database
+            .query("UPDATE battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 "
+                   "WHERE id = ? AND finalized = 0",
+                   *stars, *lunar, record, *battleId)
+            .run();
+        return rt::Value(true);
+    }
+    if (context.playerId == defender) {
+        if (*stars != 0 || *lunar != 0 || hasRecord)
+            return ignore("a defender may only close a battle with nothing won");
+        context.database.query("UPDATE battles SET finalized = 1 WHERE id = ? AND finalized = 0", *battleId).run();
+        return rt::Value(true);
+    }
+    return ignore("not a player of battle " + std::to_string(*battleId));
+}
+
+// The session player's battles as defender of raids and revenges, newest first.
+ServiceResult getBattleLog(ServiceContext& context, const rt::Array&) {
+    Statement row = context.database.query(std::string("SELECT ") + kBattleColumns +
+                                               " FROM battles WHERE defender_id = ? AND type IN (?, ?) "
+                                               "ORDER BY battle_time DESC, id DESC LIMIT ?",
+                                           context.playerId, kBattleTypePvp, kBattleTypeRevenge,
+                                           static_cast<int64_t>(kBattleLogLength));
+    auto records = rt::Array::create();
+    while (row.step())
+        records->push(battleServicesRecord(row));
+    return rt::Value(records);
+}
 
 // Parameter: the list of battle ids.
 ServiceResult getBattleRecords(ServiceContext& context, const rt::Array& params) {
     const rt::ArrayPtr ids = params.length() > 0 ? params.at(0).as<rt::Array>() : nullptr;
     auto records = rt::Array::create();
     if (!ids) {
-        rt::Log::warning(kBattleRecordServicesLog, "getBattleRecords without a list of ids from player " +
-                                                       std::to_string(context.playerId));
+        rt::Log::warning(kBattleRecordServicesLog,
+                         "getBattleRecords without a list of ids from " + battleServicesPlayer(context));
         return rt::Value(records);
     }
     for (uint32_t index = 0; index < ids->length(); ++index) {
         const auto id = positiveIdParam(ids->at(index));
         if (!id)
             continue;
-        Statement row = context.database.query("SELECT record FROM battle_records WHERE id = ?", *id);
-        if (!row.step())
-            continue;
-        nlohmann::json record = nlohmann::json::parse(row.columnText(0), nullptr, false);
-        if (!record.is_object()) {
-            rt::Log::warning(kBattleRecordServicesLog,
-                             "battle record " + std::to_string(*id) + " is not a JSON object");
-            continue;
-        }
-        record["id"] = *id;
-        records->push(ValueJson::fromJson(record));
+        Statement row = context.database.query(std::string("SELECT ") + kBattleColumns + " FROM battles WHERE id = ?",
+                                               *id);
+        if (row.step())
+            records->push(battleServicesRecord(row));
     }
     return rt::Value(records);
 }
@@ -54,8 +211,8 @@ ServiceResult getBattleRecords(ServiceContext& context, const rt::Array& params)
 ServiceResult flagGlobalChatMessage(ServiceContext& context, const rt::Array& params) {
     const auto messageId = params.length() > 0 ? positiveIdParam(params.at(0)) : std::nullopt;
     if (!messageId) {
-        rt::Log::warning(kBattleRecordServicesLog, "flagGlobalChatMessage without a message id from player " +
-                                                       std::to_string(context.playerId));
+        rt::Log::warning(kBattleRecordServicesLog,
+                         "flagGlobalChatMessage without a message id from " + battleServicesPlayer(context));
         return rt::Value(false);
     }
     context.database
@@ -68,15 +225,25 @@ ServiceResult flagGlobalChatMessage(ServiceContext& context, const rt::Array& pa
 } // namespace
 
 void registerBattleRecordServices(ServiceRegistry& services) {
-    // One JSON object per battle, as the client reads it; the players are
-    // columns too so that records can be found by player.
+    // Records are checked on arrival with the client's own reader.
+    game::battle::BattleRecordData::init();
+    // Every battle between players (and challenge and tournament battles):
+    // registered by "initBattle", completed once by "finalizeBattle".
     services.addSchema(R"sql(
-        CREATE TABLE IF NOT EXISTS battle_records (
+        CREATE TABLE IF NOT EXISTS battles (
             id INTEGER PRIMARY KEY AUTOINCREMENT,
+            type INTEGER NOT NULL,
             attacker_id INTEGER NOT NULL,
+            attacker_medals INTEGER NOT NULL DEFAULT 0,
             defender_id INTEGER NOT NULL,
-            record TEXT NOT NULL
-        ))sql");
+            defender_medals INTEGER NOT NULL DEFAULT 0,
+            battle_time INTEGER NOT NULL,
+            star_rating INTEGER NOT NULL DEFAULT 0,
+            lunar_stolen INTEGER NOT NULL DEFAULT 0,
+            record TEXT,
+            finalized INTEGER NOT NULL DEFAULT 0
+        );
+        CREATE INDEX IF NOT EXISTS battles_by_defender ON battles (defender_id, battle_time))sql");
     services.addSchema(R"sql(
         CREATE TABLE IF NOT EXISTS chat_reports (
             player_id INTEGER NOT NULL,
@@ -84,6 +251,9 @@ void registerBattleRecordServices(ServiceRegistry& services) {
             created INTEGER NOT NULL,
             PRIMARY KEY (player_id, message_id)
         ))sql");
+    services.add("initBattle", initBattle);
+    services.add("finalizeBattle", finalizeBattle);
+    services.add("getBattleLog", getBattleLog);
     services.add("getBattleRecords", getBattleRecords);
     services.add("flagGlobalChatMessage", flagGlobalChatMessage);
 }

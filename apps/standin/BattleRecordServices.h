@@ -4,14 +4,24 @@ namespace standin {
 
 class ServiceRegistry;
 
-// Replays of battles between players and reports of chat messages.
+// Battles between players (one table, battles), their replays, and reports
+// of chat messages.
 //
-// "getBattleRecords" [[battleId, ...]] answers the stored battle records with
-// those ids, in the order asked; unknown ids are skipped. Each record is the
-// JSON object stored in battle_records with its "id" set to the row's id
-// (keys "type", "attackerId", "attackerMedals", "defenderId",
-// "defenderMedals", "starRating", "attackTime", "lunarStolen", "finalized",
-// "attackRecord").
+// "initBattle" [{"attackerId", "defenderId", "battleType"}] (no type: 1)
+// answers a new battle id when the attacker is the session's player and the
+// defender another stored player (or 0 for types 3 and 4); else 0. The
+// battle keeps its type, both players' stored medals and the server time.
+// "finalizeBattle" [{"battleId", ...}]: the attacker's first report stores
+// "starRating" (0..7), "lunarStolen" and "recordString" (dropped, logged,
+// when over 256 KiB or not a readable battle record; the result is kept);
+// the defender may only close an unreported battle with 0 stars, 0 lunar and
+// no record. Any other or later report changes nothing.
+// "getBattleLog": the session player's battles as defender of types 1 and 2,
+// newest first, at most 50. "getBattleRecords" [[battleId, ...]]: those
+// battles in the order asked, unknown ids skipped. Both answer record objects
+// "battleId", "battleType", "attackerId", "attackerMedals", "defenderId",
+// "defenderMedals", "battleTime", "starRating", "lunarStolen", "record" (text
+// or null), "finalized" (0 or 1).
 // "flagGlobalChatMessage" [messageId] stores one report per player and
 // message (a repeated report changes nothing) and answers true.
 void registerBattleRecordServices(ServiceRegistry& services);

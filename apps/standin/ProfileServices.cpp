@@ -149,11 +149,6 @@ rt::Value storedRecords(ServiceContext& context, const char* select, const char*
     return rt::Value(records);
 }
 
-ServiceResult getBattleLog(ServiceContext& context, const rt::Array&) {
-    return storedRecords(context, "SELECT record FROM battle_log WHERE player_id = ? ORDER BY id",
-                         "battle_log");
-}
-
 // Parameter: the player's own id.
 ServiceResult getGiftsForPlayerId(ServiceContext& context, const rt::Array& params) {
     const rt::Value requested = params.length() > 0 ? params.at(0) : rt::Value::null();
@@ -242,15 +237,7 @@ void registerProfileServices(ServiceRegistry& services) {
             changed INTEGER NOT NULL,
             PRIMARY KEY (player_id, field)
         ))sql");
-    // Raids on the player and gifts waiting for them: one JSON object per row, as the client reads it.
-    services.addSchema(R"sql(
-        CREATE TABLE IF NOT EXISTS battle_log (
-            id INTEGER PRIMARY KEY AUTOINCREMENT,
-            player_id INTEGER NOT NULL,
-            created INTEGER NOT NULL,
-            record TEXT NOT NULL
-        );
-        CREATE INDEX IF NOT EXISTS battle_log_by_player ON battle_log (player_id))sql");
+    // Gifts waiting for the player: one JSON object per row, as the client reads it.
     services.addSchema(R"sql(
         CREATE TABLE IF NOT EXISTS gifts (
             id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -263,7 +250,6 @@ void registerProfileServices(ServiceRegistry& services) {
     services.add("getLastActiveTime", getLastActiveTime);
     services.add("setPlayerName", setPlayerName);
     services.add("getFilteredName", getFilteredName);
-    services.add("getBattleLog", getBattleLog);
     services.add("getGiftsForPlayerId", getGiftsForPlayerId);
 }
 

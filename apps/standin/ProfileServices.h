@@ -27,9 +27,9 @@ class ServiceRegistry;
 // "setPlayerName" would accept, with every stored filtered word in it (a
 // whole word, in any case) replaced by as many "*"; a refused name answers
 // success false and an empty name. Nothing is stored.
-// "getBattleLog" and "getGiftsForPlayerId" [own playerId] answer [info, the
-// stored records] of the session player from battle_log and gifts (records
-// as JSON objects; another player's gifts are not handed out).
+// "getGiftsForPlayerId" [own playerId] answers [info, the stored records] of
+// the session player from gifts (records as JSON objects; another player's
+// gifts are not handed out).
 void registerProfileServices(ServiceRegistry& services);
 
 // The display name as stored: trimmed of white space, 2 to 16 characters

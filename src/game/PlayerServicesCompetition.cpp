@@ -15,25 +15,33 @@ namespace {
 
 constexpr std::string_view kPlayerServicesCompetitionBattleRecords = "getBattleRecords";
 
-// One record of the "getBattleRecords" reply; null for an entry that is no object.
+// One record of a "getBattleRecords" reply; null for an entry that is no
+// object or has no "battleId". Missing keys read as their defaults.
 std::shared_ptr<vo::BattleLogRecordVO> playerServicesCompetitionRecord(const rt::Value& entry) {
     if (!entry.isObject() || !entry.asObject())
         return nullptr;
     const rt::ObjectPtr& object = entry.asObject();
+    const rt::Value battleId = object->get("battleId");
+    if (battleId.isUndefined())
+        return nullptr;
+    const auto read = [&object](const char* key, const rt::Value& missing) {
+        const rt::Value value = object->get(key);
+        return value.isUndefined() ? missing : value;
+    };
     auto record = std::make_shared<vo::BattleLogRecordVO>();
-    record->m_Id = object->get("id").toInt32();
-    record->m_Type = object->get("type").toInt32();
-    record->m_AttackerId = object->get("attackerId").toInt32();
-    record->m_AttackerMedals = object->get("attackerMedals").toInt32();
-    record->m_DefenderId = object->get("defenderId").toInt32();
-    record->m_DefenderMedals = object->get("defenderMedals").toInt32();
-    record->m_StarRating = object->get("starRating").toUint32();
-    record->m_AttackTime = object->get("attackTime").toNumber();
-    record->m_LunarStolen = object->get("lunarStolen").toInt32();
-    record->m_Finalized = object->get("finalized").toBoolean();
-    const rt::Value attackRecord = object->get("attackRecord");
+    record->m_Id = battleId.toInt32();
+    record->m_Type = read("battleType", rt::Value(1)).toInt32();
+    record->m_AttackerId = read("attackerId", rt::Value(0)).toInt32();
+    record->m_AttackerMedals = read("attackerMedals", rt::Value(0)).toInt32();
+    record->m_DefenderId = read("defenderId", rt::Value(0)).toInt32();
+    record->m_DefenderMedals = read("defenderMedals", rt::Value(0)).toInt32();
+    record->m_StarRating = read("starRating", rt::Value(0)).toUint32();
+    record->m_AttackTime = read("battleTime", rt::Value(0)).toInt32();
+    record->m_LunarStolen = read("lunarStolen", rt::Value(0)).toInt32();
+    const rt::Value attackRecord = object->get("record");
     if (attackRecord.isString())
         record->m_AttackRecord = attackRecord.asString();
+    record->m_Finalized = read("finalized", rt::Value(0)).toInt32() == 1;
     return record;
 }
 

@@ -58,6 +58,7 @@
 #include "engine/vo/TimeLengthVO.h"
 #include "engine/vo/UnlockVO.h"
 #include "game/MacroValVO.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/Settings.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
@@ -365,6 +366,13 @@ constexpr ClassAliasRow kClassAliasRows[] = {
      &managers::vo::StartBattleActionVO::staticClassInfo},
     {"ChallengeManager", "com.vexmoor.managers.vo.TournamentOrderTag",
      &managers::vo::TournamentOrderTag::staticClassInfo},
+    // BattleRecordData: the battle record's text form
+    {"BattleRecordData", "com.vexmoor.game.battle.BattleRecordData",
+     &game::battle::BattleRecordData::staticClassInfo},
+    {"BattleRecordData", "com.vexmoor.game.battle.BattlePlayerMove",
+     &game::battle::BattlePlayerMove::staticClassInfo},
+    {"BattleRecordData", "com.vexmoor.game.battle.BattlePlayerItem",
+     &game::battle::BattlePlayerItem::staticClassInfo},
     // MPTournamentManager
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRewardTag",
      &engine::TournamentRewardTag::staticClassInfo},

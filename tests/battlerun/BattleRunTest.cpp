@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,4 +137,49 @@ TEST(BattleRunTest, PlainRulesGiveTheWorkedOutEnds) {
         }
         EXPECT_EQ(healths, row.healths) << row.player;
     }
+}
+
+// The computer fights both sides with items and chests: one seed gives one
+// battle and one record, and the record replays to the same lines.
+TEST(BattleRunTest, AnAutoBattleRepeatsAndReplaysToItsLines) {
+    const std::string lineups = battleRunLineups();
+    const auto folder = std::filesystem::temp_directory_path() / "battlerun_auto";
+    std::filesystem::create_directories(folder);
+    const auto fight = [&](const std::string& out) {
+        return battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=4242", "--play=auto",
+                              "--items=" + lineups + "/six-items.json", "--chests=1000:31", "--out=" + out});
+    };
+    const auto readFile = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const BattleRunResult first = fight((folder / "a.txt").string());
+    const BattleRunResult second = fight((folder / "b.txt").string());
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.output, second.output);
+    EXPECT_EQ(readFile(folder / "a.txt"), readFile(folder / "b.txt"));
+    EXPECT_FALSE(readFile(folder / "a.txt").empty());
+
+    const BattleRunResult replay = battleRunOnce({"--replay=" + (folder / "a.txt").string()});
+    ASSERT_EQ(replay.status, 0);
+    const std::vector<std::string> records = battleRunLines(replay.output, "record ");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].find(" matches=yes"), std::string::npos) << records[0];
+    EXPECT_EQ(replay.output, first.output + records[0] + "\n");
+
+    std::ofstream(folder / "bad.txt") << "not a battle record";
+    std::ostringstream output;
+    std::ostringstream errors;
+    EXPECT_EQ(battlerun::BattleRun::run({"--replay=" + (folder / "bad.txt").string()}, output, errors), 2);
+    EXPECT_NE(errors.str().find("cannot play: "), std::string::npos);
+    EXPECT_TRUE(output.str().empty());
+    std::filesystem::remove_all(folder);
+
+    const std::vector<std::vector<std::string>> refused = {
+        {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--play=auto", "--difficulty=101"},
+        {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--out=x.txt"},
+        {lineups + "/six-player.json", "--replay=x.txt"},
+    };
+    for (const auto& arguments : refused)
+        EXPECT_EQ(battleRunOnce(arguments).status, 2) << arguments.back();
 }

@@ -1,13 +1,21 @@
+// The battles table: battles registered, reported once, and read back as the
+// client reads them. The record texts are real ones: tests/data/battle/record.txt
+// (fought by battlerun), whose replay the battlerun tests check.
 #include "StandinClient.h"
 #include "StandinFixture.h"
 
 #include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,46 +24,150 @@ namespace {
 
 class BattleRecordServices : public StandinFixture {
 protected:
-    // Tests insert battles directly: nothing in the stand-in fights them.
-    int64_t insertBattle(int64_t attacker, int64_t defender, const std::string& record) {
-        const auto database = openFile();
-        database
-            ->query("INSERT INTO battle_records (attacker_id, defender_id, record) VALUES (?, ?, ?)",
-                    attacker, defender, record)
-            .run();
-        Statement row = database->query("SELECT last_insert_rowid()");
-        EXPECT_TRUE(row.step());
-        return row.columnInt(0);
+    static std::string recordText() {
+        std::ifstream file(vex::test::testDataFolder() / "battle" / "record.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+
+    static rt::Value object(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+        auto result = rt::Object::create();
+        for (const auto& [key, value] : members)
+            result->set(key, value);
+        return rt::Value(result);
+    }
+
+    static rt::Value id(int64_t value) { return rt::Value(static_cast<double>(value)); }
 
     static rt::Value idList(std::initializer_list<double> ids) {
         auto list = rt::Array::create();
-        for (double id : ids)
-            list->push(rt::Value(id));
+        for (double value : ids)
+            list->push(rt::Value(value));
         return rt::Value(list);
+    }
+
+    int64_t initBattle(const Session& session, int64_t attacker, int64_t defender, std::optional<int> type = {}) {
+        rt::Value request = type ? object({{"attackerId", id(attacker)}, {"defenderId", id(defender)},
+                                           {"battleType", rt::Value(*type)}})
+                                 : object({{"attackerId", id(attacker)}, {"defenderId", id(defender)}});
+        return static_cast<int64_t>(answer(session, "initBattle", {request}).toNumber());
+    }
+
+    rt::Value stored(const Session& session, int64_t battleId) {
+        const rt::ArrayPtr records =
+            answer(session, "getBattleRecords", {idList({static_cast<double>(battleId)})}).as<rt::Array>();
+        return records && records->length() == 1 ? records->at(0) : rt::Value::null();
     }
 };
 
-TEST_F(BattleRecordServices, RecordsComeBackInTheOrderAskedWithUnknownIdsSkipped) {
-    const Session session = client().start("battle-uuid");
-    const int64_t first =
-        insertBattle(1, 2, R"({"attackTime": 100, "starRating": 2, "attackRecord": "abc"})");
-    const int64_t second = insertBattle(3, 1, R"({"attackTime": 200, "lunarStolen": 40, "finalized": true})");
-    insertBattle(4, 5, "not json");
+TEST_F(BattleRecordServices, OnlyTheSessionsPlayerRegistersBattlesOnOthers) {
+    const Session attacker = client().start("attacker-uuid");
+    const Session defender = client().start("defender-uuid");
+    const struct {
+        const char* name;
+        int64_t attackerId;
+        int64_t defenderId;
+        std::optional<int> type;
+        bool accepted;
+    } cases[] = {
+        {"a raid", attacker.playerId, defender.playerId, {}, true},
+        {"a revenge", attacker.playerId, defender.playerId, 2, true},
+        {"on oneself", attacker.playerId, attacker.playerId, {}, false},
+        {"for another attacker", defender.playerId, attacker.playerId, {}, false},
+        {"on nobody stored", attacker.playerId, 999999, {}, false},
+        {"a raid on no one", attacker.playerId, 0, 1, false},
+        {"a challenge on no one", attacker.playerId, 0, 3, true},
+        {"a tournament battle", attacker.playerId, 0, 4, true},
+        {"an unknown type", attacker.playerId, defender.playerId, 5, false},
+    };
+    for (const auto& row : cases) {
+        const int64_t battleId = initBattle(attacker, row.attackerId, row.defenderId, row.type);
+        EXPECT_EQ(battleId > 0, row.accepted) << row.name;
+        if (battleId > 0) {
+            const rt::Value record = stored(attacker, battleId);
+            EXPECT_EQ(record.get("battleType").toInt32(), row.type.value_or(1)) << row.name;
+            EXPECT_EQ(record.get("battleTime").toNumber(), static_cast<double>(kServerTime));
+            EXPECT_EQ(record.get("finalized").toInt32(), 0);
+            EXPECT_TRUE(record.get("record").isNull());
+        }
+    }
+}
+
+TEST_F(BattleRecordServices, TheAttackersFirstReportIsKeptAndTheDefenderOnlyClosesUnreportedBattles) {
+    const Session attacker = client().start("attacker-uuid");
+    const Session defender = client().start("defender-uuid");
+    const Session stranger = client().start("stranger-uuid");
+    const std::string text = recordText();
+    ASSERT_FALSE(text.empty());
+
+    const int64_t reported = initBattle(attacker, attacker.playerId, defender.playerId);
+    const rt::Value report = object({{"defenderId", id(defender.playerId)}, {"battleId", id(reported)},
+                                     {"starRating", rt::Value(3)}, {"lunarStolen", rt::Value(40)},
+                                     {"lunarPercent", rt::Value(0.4)}, {"recordString", rt::Value(text)}});
+    answer(stranger, "finalizeBattle", {report});
+    EXPECT_EQ(stored(attacker, reported).get("finalized").toInt32(), 0) << "a stranger's report";
+    answer(attacker, "finalizeBattle", {report});
+    answer(attacker, "finalizeBattle",
+           {object({{"battleId", id(reported)}, {"starRating", rt::Value(7)}, {"recordString", rt::Value("x")}})});
+    answer(defender, "finalizeBattle",
+           {object({{"defenderId", id(defender.playerId)}, {"battleId", id(reported)}, {"starRating", rt::Value(0)},
+                    {"lunarStolen", rt::Value(0)}})});
+    const rt::Value kept = stored(defender, reported);
+    EXPECT_EQ(kept.get("starRating").toInt32(), 3);
+    EXPECT_EQ(kept.get("lunarStolen").toInt32(), 40);
+    EXPECT_EQ(kept.get("finalized").toInt32(), 1);
+    EXPECT_EQ(kept.get("record"), rt::Value(text)) << "byte for byte";
+
+    const int64_t closed = initBattle(attacker, attacker.playerId, defender.playerId);
+    answer(defender, "finalizeBattle",
+           {object({{"defenderId", id(defender.playerId)}, {"battleId", id(closed)}, {"starRating", rt::Value(1)},
+                    {"lunarStolen", rt::Value(0)}})});
+    EXPECT_EQ(stored(defender, closed).get("finalized").toInt32(), 0) << "a defender claiming stars";
+    answer(defender, "finalizeBattle",
+           {object({{"defenderId", id(defender.playerId)}, {"battleId", id(closed)}, {"starRating", rt::Value(0)},
+                    {"lunarStolen", rt::Value(0)}})});
+    EXPECT_EQ(stored(defender, closed).get("finalized").toInt32(), 1);
+    answer(attacker, "finalizeBattle", {report});
+    EXPECT_EQ(stored(defender, closed).get("starRating").toInt32(), 0) << "the attacker came too late";
+
+    // A malformed text is dropped; the result is kept.
+    for (const std::string& bad : {std::string("not a record"), std::string("eJzLSM3JyVcozy/KSQEAGgQEXQ==")}) {
+        const int64_t battleId = initBattle(attacker, attacker.playerId, defender.playerId);
+        answer(attacker, "finalizeBattle",
+               {object({{"battleId", id(battleId)}, {"starRating", rt::Value(1)}, {"recordString", rt::Value(bad)}})});
+        const rt::Value record = stored(attacker, battleId);
+        EXPECT_EQ(record.get("finalized").toInt32(), 1);
+        EXPECT_EQ(record.get("starRating").toInt32(), 1);
+        EXPECT_TRUE(record.get("record").isNull());
+    }
+}
+
+TEST_F(BattleRecordServices, TheLogHoldsRaidsOnThePlayerNewestFirst) {
+    const Session attacker = client().start("attacker-uuid");
+    const Session defender = client().start("defender-uuid");
+    std::vector<int64_t> raids;
+    for (int i = 0; i < 52; ++i)
+        raids.push_back(initBattle(attacker, attacker.playerId, defender.playerId, i % 2 ? 2 : 1));
+    initBattle(defender, defender.playerId, attacker.playerId);
+    initBattle(attacker, attacker.playerId, 0, 3);
+    const rt::ArrayPtr log = answer(defender, "getBattleLog").as<rt::Array>();
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->length(), 50u);
+    EXPECT_EQ(log->at(0).get("battleId").toNumber(), static_cast<double>(raids.back()));
+    EXPECT_EQ(log->at(49).get("battleId").toNumber(), static_cast<double>(raids[2]));
+    EXPECT_EQ(log->at(0).get("defenderId").toNumber(), static_cast<double>(defender.playerId));
+
+    const rt::ArrayPtr theirs = answer(attacker, "getBattleLog").as<rt::Array>();
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(theirs->length(), 1u) << "only the raid on the attacker";
+
     const rt::ArrayPtr records =
-        answer(session, "getBattleRecords",
-               {idList({static_cast<double>(second), 999, static_cast<double>(first), 3, 1.5})})
+        answer(attacker, "getBattleRecords",
+               {idList({static_cast<double>(raids[1]), 999999, static_cast<double>(raids[0]), 1.5})})
             .as<rt::Array>();
     ASSERT_TRUE(records);
     ASSERT_EQ(records->length(), 2u);
-    EXPECT_EQ(records->at(0).get("id").toNumber(), second);
-    EXPECT_EQ(records->at(0).get("lunarStolen").toNumber(), 40);
-    EXPECT_EQ(records->at(1).get("id").toNumber(), first);
-    EXPECT_EQ(records->at(1).get("attackRecord"), rt::Value("abc"));
-
-    const rt::ArrayPtr none = answer(session, "getBattleRecords", {rt::Value(7)}).as<rt::Array>();
-    ASSERT_TRUE(none);
-    EXPECT_EQ(none->length(), 0u);
+    EXPECT_EQ(records->at(0).get("battleId").toNumber(), static_cast<double>(raids[1]));
+    EXPECT_EQ(records->at(1).get("battleId").toNumber(), static_cast<double>(raids[0]));
 }
 
 TEST_F(BattleRecordServices, AReportIsStoredOncePerPlayerAndMessage) {

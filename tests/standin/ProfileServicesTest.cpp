@@ -143,19 +143,11 @@ TEST_F(ProfileServices, LastActiveTimeIsTheStoredOne) {
     EXPECT_EQ(answer(asking, "getLastActiveTime", {}).toNumber(), 0.0);
 }
 
-TEST_F(ProfileServices, BattleLogAndGiftsAreTheStoredRecords) {
+TEST_F(ProfileServices, GiftsAreTheStoredRecords) {
     const Session player = client().start("log-uuid");
     const Session other = client().start("neighbour-uuid");
-    storeRecord("battle_log", player.playerId, R"({"id": 7, "attackerId": 3})");
-    storeRecord("battle_log", other.playerId, R"({"id": 8})");
-    storeRecord("battle_log", player.playerId, "not json");
     storeRecord("gifts", player.playerId, R"({"giftType": 1, "giftValue": 20})");
     storeRecord("gifts", player.playerId, R"({"giftType": 2, "giftValue": 5})");
-
-    const rt::ArrayPtr log = answer(player, "getBattleLog").as<rt::Array>();
-    ASSERT_TRUE(log);
-    ASSERT_EQ(log->length(), 1u);
-    EXPECT_EQ(log->at(0).get("attackerId"), rt::Value(3));
 
     const rt::ArrayPtr gifts =
         answer(player, "getGiftsForPlayerId", {rt::Value(static_cast<double>(player.playerId))})

@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleServices.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +16,19 @@ class FakeBattleServices : public game::battle::BattleServices {
 public:
     bool isAppActive() override { return m_IsActive; }
     void playSound(std::string_view name) override { m_Sounds.emplace_back(name); }
+    void completeItemJob(const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& appointment) override {
+        m_CompletedJobs.push_back(appointment);
+    }
+    // The tags given, else the loaded definitions.
+    std::shared_ptr<engine::LootTag> getLootTag(int32_t id) override {
+        const auto found = m_LootTags.find(id);
+        return found != m_LootTags.end() ? found->second : BattleServices::getLootTag(id);
+    }
 
     bool m_IsActive = true;
     std::vector<std::string> m_Sounds;
+    std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> m_CompletedJobs;
+    std::map<int32_t, std::shared_ptr<engine::LootTag>> m_LootTags;
 };
 
 class BattleServicesScope {

@@ -1,6 +1,17 @@
 #include "game/battle/BattleServices.h"
 
+#include "engine/LootTag.h"
+#include "engine/Playfield.h"
+#include "engine/Tile.h"
+#include "game/PlayerServices.h"
+#include "game/tracked/BuildingAppointmentDataVO.h"
+#include "managers/GlobalDataManager.h"
 #include "managers/SoundManager.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
+
+#include <string>
 
 namespace game::battle {
 
@@ -31,6 +42,32 @@ bool BattleServices::isAppActive() {
 
 void BattleServices::playSound(std::string_view name) {
     managers::SoundManager::play(name);
+}
+
+void BattleServices::completeItemJob(const std::shared_ptr<tracked::BuildingAppointmentDataVO>& appointment) {
+    if (!appointment)
+        return;
+    const auto playfield = engine::Playfield::getInstance();
+    const auto tile = playfield ? playfield->getTileByLuid(appointment->getTileLuid()) : nullptr;
+    if (!tile) {
+        rt::Log::warning("BattleServices", "no building " + std::to_string(appointment->getTileLuid()) +
+                                               " for a used battle item: its job stays");
+        return;
+    }
+    PlayerServices::get().completeAppointment(tile, static_cast<uint32_t>(appointment->getType()),
+                                              appointment->getSlot());
+}
+
+std::shared_ptr<engine::LootTag> BattleServices::getLootTag(int32_t id) {
+    const auto tags = managers::GlobalDataManager::getData("LootManager.lootTags").as<rt::VectorObject>();
+    if (!tags)
+        return nullptr;
+    for (const rt::Value& item : tags->items()) {
+        auto tag = item.as<engine::LootTag>();
+        if (tag && tag->id == id)
+            return tag;
+    }
+    return nullptr;
 }
 
 } // namespace game::battle

@@ -5,6 +5,7 @@
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleGrid.h"
+#include "game/battle/BattleItem.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/BattleSkill.h"
@@ -22,6 +23,7 @@
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -567,6 +569,52 @@ void TimeActiveSimulation::applyBlockSkills(BattleEntity* blocked, BattleEntity*
     const EntityPtr target = blocker->shared_from_this();
     for (const auto& skill : *skills)
         evaluate(skill, *blocked, owner, target);
+}
+
+// ---- items ----
+
+void TimeActiveSimulation::addItem(const ItemPtr& item) {
+    if (!item || hasItem(item))
+        return;
+    m_UsableItems.push_back(item);
+    dispatchBattleEvent(BattleEvent::kItemAdded, [&](BattleEvent& event) { event.m_Item = item; });
+}
+
+bool TimeActiveSimulation::hasItem(const ItemPtr& item) const {
+    return std::find(m_UsableItems.begin(), m_UsableItems.end(), item) != m_UsableItems.end();
+}
+
+int32_t TimeActiveSimulation::getItemCooldown(const ItemPtr& item) const {
+    if (!item)
+        return 0;
+    const auto found = m_ItemCooldowns.find(item->getItemId());
+    const int32_t until = found == m_ItemCooldowns.end() ? 0 : found->second;
+    return std::max(0, until - m_Time);
+}
+
+bool TimeActiveSimulation::canUseItem(const ItemPtr& item) const {
+    return getItemCooldown(item) < 1;
+}
+
+bool TimeActiveSimulation::useItem(const ItemPtr& item, const EntityPtr& entity) {
+    if (!item)
+        throw rt::ReferenceError("TimeActiveSimulation: no item to use");
+    if (!canUseItem(item))
+        return false;
+    if (const auto skill = item->getSkill()) {
+        if (!entity)
+            throw rt::ReferenceError("TimeActiveSimulation: an item skill without an entity");
+        evaluate(skill, *entity, entity, entity);
+    }
+    if (const auto found = std::find(m_UsableItems.begin(), m_UsableItems.end(), item); found != m_UsableItems.end())
+        m_UsableItems.erase(found);
+    item->useItem();
+    const int32_t cooldown = item->getCooldown();
+    if (cooldown > 0)
+        m_ItemCooldowns[item->getItemId()] =
+            static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{m_Time} + cooldown));
+    dispatchBattleEvent(BattleEvent::kItemRemoved, [&](BattleEvent& event) { event.m_Item = item; });
+    return true;
 }
 
 } // namespace game::battle

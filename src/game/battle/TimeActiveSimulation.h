@@ -17,6 +17,8 @@ class StartBattleActionVO;
 
 namespace game::battle {
 
+class BattleItem;
+
 // The battlefield as a battle that runs by itself in ticks, 30 per second of
 // battle time: attack timers, attacks in flight, the start of the battle,
 // effects over time, chests, victory, the lunar frenzy and the end. Whom to
@@ -73,6 +75,18 @@ public:
     void applyBlockSkills(BattleEntity* blocked, BattleEntity* blocker);
     static int32_t ticksToMilliseconds(int32_t ticks);
 
+    // ---- the player's usable battle items; items of one id share a cooldown ----
+    using ItemPtr = std::shared_ptr<BattleItem>;
+    void addItem(const ItemPtr& item);
+    bool hasItem(const ItemPtr& item) const;
+    const std::vector<ItemPtr>& getUsableItems() const { return m_UsableItems; }
+    // Ticks left, 0 when the kind is free.
+    int32_t getItemCooldown(const ItemPtr& item) const;
+    virtual bool canUseItem(const ItemPtr& item) const;
+    // Applies the item's skill to the entity (owner, friend and target),
+    // spends the item and starts its kind's cooldown; false when refused.
+    virtual bool useItem(const ItemPtr& item, const EntityPtr& entity);
+
     // ---- state that the battle's transcript reads ----
     const std::vector<AttackPtr>& pendingAttacks() const { return m_PendingAttacks; }
     const std::vector<AttackPtr>& activeAttacks() const { return m_ActiveAttacks; }
@@ -119,6 +133,7 @@ private:
     std::vector<AttackPtr> m_ActiveAttacks;
     // Ordered so that the battle's state reads the same on every run.
     std::map<int32_t, int32_t> m_ItemCooldowns;
+    std::vector<ItemPtr> m_UsableItems;
     int32_t m_Speed = 1;
     int32_t m_LastSpeed = 1;
     bool m_LunarFrenzy = false;

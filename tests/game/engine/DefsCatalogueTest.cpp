@@ -226,11 +226,11 @@ TEST_F(DefsCatalogueTest, AnABVariantIsReachableOnlyForItsTestAndGroup) {
 
 TEST(RegisterClassAliases, TheTableIsCompleteAndRegisteringTwiceChangesNothing) {
     const auto rows = managers::RegisterClassAliases::rows();
-    EXPECT_EQ(rows.size(), 160u);
+    EXPECT_EQ(rows.size(), 163u);
     std::set<std::string_view> aliases;
     for (const auto& row : rows)
         aliases.insert(row.alias);
-    EXPECT_EQ(aliases.size(), 150u);
+    EXPECT_EQ(aliases.size(), 153u);
 
     auto& registry = rt::ClassRegistry::instance();
     registry.clearAliases();

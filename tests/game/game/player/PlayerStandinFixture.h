@@ -73,14 +73,11 @@ protected:
     void insertBattle(int32_t id, int64_t attackTime, int32_t lunarStolen) {
         auto database = openDatabase();
         ASSERT_TRUE(database);
-        const std::string record =
-            "{\"type\": 1, \"attackerId\": 42, \"attackerMedals\": 12, \"defenderId\": 77, "
-            "\"defenderMedals\": 9, \"starRating\": 2, \"attackTime\": " +
-            std::to_string(attackTime) + ", \"lunarStolen\": " + std::to_string(lunarStolen) +
-            ", \"finalized\": true, \"attackRecord\": \"r\"}";
         database
-            ->query("INSERT INTO battle_records (id, attacker_id, defender_id, record) VALUES (?, 42, 77, ?)",
-                    int64_t{id}, record)
+            ->query("INSERT INTO battles (id, type, attacker_id, attacker_medals, defender_id, defender_medals, "
+                    "battle_time, star_rating, lunar_stolen, record, finalized) "
+                    "VALUES (?, 1, 42, 12, 77, 9, ?, 2, ?, 'r', 1)",
+                    int64_t{id}, attackTime, int64_t{lunarStolen})
             .run();
     }
 };
