@@ -306,17 +306,37 @@ void Server::route() {
             (this->*member)(request, response);
         };
     };
+    // Posted forms are read whole here and parsed by FormFields: the HTTP
+    // library's own form reading answers 413 to any form over 8 KiB (a limit
+    // built into its shared library), which large saves and battle records
+    // pass. The payload limit above still holds.
+    auto formHandler = [this](void (Server::*member)(const httplib::Request&, httplib::Response&)) {
+        return [this, member](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& readContent) {
+            httplib::Request withBody = request;
+            withBody.body.clear();
+            const bool isRead = readContent([&withBody](const char* data, size_t length) {
+                withBody.body.append(data, length);
+                return true;
+            });
+            if (!isRead) {
+                response.status = 400;
+                return;
+            }
+            (this->*member)(withBody, response);
+        };
+    };
     // The client's base URL ends in its server branch ("<serverUrl><branch>/"),
     // so the game's endpoints are answered with or without one leading segment.
     const std::string branch = R"((?:/[^/]+)?)";
-    http.Post(branch + R"(/php/get_player_info\.php)", handler(&Server::onPlayerInfo));
-    http.Post(branch + R"(/php/setTraceEnabled\.php)", handler(&Server::onSetTraceEnabled));
-    http.Post(branch + R"(/php/transactions\.php)", handler(&Server::onTransactions));
+    http.Post(branch + R"(/php/get_player_info\.php)", formHandler(&Server::onPlayerInfo));
+    http.Post(branch + R"(/php/setTraceEnabled\.php)", formHandler(&Server::onSetTraceEnabled));
+    http.Post(branch + R"(/php/transactions\.php)", formHandler(&Server::onTransactions));
     if (m_Hooks) {
-        http.Post("/__standin/script", handler(&Server::onScript));
-        http.Post("/__standin/reset", handler(&Server::onReset));
+        http.Post("/__standin/script", formHandler(&Server::onScript));
+        http.Post("/__standin/reset", formHandler(&Server::onReset));
         http.Get("/__standin/log", handler(&Server::onLog));
-        http.Post("/__standin/player", handler(&Server::onPlayer));
+        http.Post("/__standin/player", formHandler(&Server::onPlayer));
     }
     m_Cdn->route(http);
 }

@@ -157,6 +157,26 @@ TEST(StandinServer, AnswersTheGameUnderTheClientsBranchSegment) {
     }
 }
 
+TEST(StandinServer, ReadsFormsOverTheHttpLibrarysFormLimit) {
+    vex::test::TempDir folder;
+    Server server({folder.file("standin.db"), folder.file("cdn"), false});
+    ASSERT_GT(server.start(0), 0);
+    StandinClient client(server.port());
+    const Session session = client.start("large-form-uuid");
+    ASSERT_GT(session.playerId, 0);
+    // One transaction whose argument alone is 64 KiB of letters that do not compress.
+    std::string letters;
+    uint32_t state = 12345;
+    for (int index = 0; index < 64 * 1024; ++index) {
+        state = state * 1103515245u + 12345u;
+        letters += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    const auto body =
+        client.sendBatch(session, StandinClient::batch({{"reticulateSplines", {rt::Value(letters)}}}));
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(StandinClient::decodeReply(*body)) << *body;
+}
+
 TEST(StandinServer, SpeaksHttpsWithItsCertificate) {
     vex::test::TempDir folder;
     const std::string certificate = folder.file("cert.pem").string();
