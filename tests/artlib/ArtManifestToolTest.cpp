@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -82,11 +83,14 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         std::vector<std::string> declared;
         for (const art::ManifestChild& child : wanted.children)
             declared.push_back(child.name + " " + child.kind);
-        // Children the code needs beyond the declared ones follow them.
-        const std::vector<std::string>& listed = found->second.children;
-        ASSERT_GE(listed.size(), declared.size());
-        EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + static_cast<long>(declared.size())),
-                  declared);
+        // The declared children keep their order; children the code needs
+        // beyond them may sit between (a chest drawn under its lock).
+        std::vector<std::string> listedDeclared;
+        for (const std::string& child : found->second.children) {
+            if (std::find(declared.begin(), declared.end(), child) != declared.end())
+                listedDeclared.push_back(child);
+        }
+        EXPECT_EQ(listedDeclared, declared);
     }
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));
