@@ -102,15 +102,15 @@ art::SymbolDef paintPicture(const PictureJson& recipe, const std::string& fileNa
                             std::map<std::string, std::vector<uint8_t>>& files) {
     if (!recipe.is_object())
         throw PictureRecipeError{"a recipe must be an object"};
-    for (const auto& [key, value] : recipe.items()) {
-        if (key != "name" && key != "size" && key != "sky" && key != "stars" && key != "items")
-            throw PictureRecipeError{"unknown key \"" + key + "\""};
-    }
     if (!recipe.contains("name") || !recipe["name"].is_string() || recipe["name"].get<std::string>().empty())
         throw PictureRecipeError{"a recipe needs a \"name\""};
     const std::string name = recipe["name"].get<std::string>();
     const std::string place = fileName + ": picture " + name;
     try {
+        for (const auto& [key, value] : recipe.items()) {
+            if (key != "name" && key != "size" && key != "sky" && key != "stars" && key != "items")
+                throw PictureRecipeError{"unknown key \"" + key + "\""};
+        }
         const PictureJson& size = recipe.contains("size") ? recipe["size"] : PictureJson();
         if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer())
             throw PictureRecipeError{"\"size\" must be [width, height]"};
