@@ -7,10 +7,17 @@
 
 #include "formats/images/PNGEncoder.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/geom/Matrix.h"
+#include "rt/geom/Point.h"
 #include "rt/geom/Rectangle.h"
 #include "rt/image/BitmapData.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/XML.h"
 #include "rt/text/Font.h"
+#include "rt/text/TextField.h"
+#include "rt/text/TextFormat.h"
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +36,8 @@ constexpr const char* kUsage =
     "usage: artlib check <lib>\n"
     "       artlib dump <lib>\n"
     "       artlib render <lib> <symbol> [--frame N|--label L] [--scale S] --out <png>\n"
-    "       artlib frames <lib> <symbol> (--label L|--frame N) [--stop] --steps K\n";
+    "       artlib frames <lib> <symbol> (--label L|--frame N) [--stop] --steps K\n"
+    "       artlib sheet <lib> [--columns C] [--cell WxH] --out <png> --index <json>\n";
 
 struct ArtToolUsage {};
 
@@ -42,7 +50,11 @@ struct ArtToolCommand {
     std::optional<std::string> out;
     bool isStop = false;
     std::optional<int> steps;
+    std::optional<int> columns;
+    std::optional<std::pair<int, int>> cell;
+    std::optional<std::string> index;
 };
+
 
 int artToolInteger(const std::string& text, int low, int high) {
     size_t used = 0;
@@ -55,6 +67,14 @@ int artToolInteger(const std::string& text, int low, int high) {
     if (used != text.size() || value < low || value > high)
         throw ArtToolUsage{};
     return static_cast<int>(value);
+}
+
+std::pair<int, int> artToolCell(const std::string& text) {
+    const size_t by = text.find('x');
+    if (by == std::string::npos)
+        throw ArtToolUsage{};
+    return {artToolInteger(text.substr(0, by), ArtTool::kMinCellSide, ArtTool::kMaxCellSide),
+            artToolInteger(text.substr(by + 1), ArtTool::kMinCellSide, ArtTool::kMaxCellSide)};
 }
 
 ArtToolCommand parseArtTool(const std::vector<std::string>& arguments) {
@@ -82,6 +102,12 @@ ArtToolCommand parseArtTool(const std::vector<std::string>& arguments) {
             command.out = value();
         } else if (argument == "--stop") {
             command.isStop = true;
+        } else if (argument == "--columns") {
+            command.columns = artToolInteger(value(), 1, ArtTool::kMaxColumns);
+        } else if (argument == "--cell") {
+            command.cell = artToolCell(value());
+        } else if (argument == "--index") {
+            command.index = value();
         } else if (argument == "--steps") {
             command.steps = artToolInteger(value(), 0, 100000);
         } else if (argument.rfind("--", 0) == 0) {
@@ -95,11 +121,17 @@ ArtToolCommand parseArtTool(const std::vector<std::string>& arguments) {
     const bool hasJump = command.frame || command.label;
     if (command.frame && command.label)
         throw ArtToolUsage{};
+    if ((command.columns || command.cell || command.index) && command.name != "sheet")
+        throw ArtToolUsage{};
     if (command.name == "check" || command.name == "dump") {
         if (command.operands.size() != 1 || hasJump || command.out || command.steps || command.isStop)
             throw ArtToolUsage{};
     } else if (command.name == "render") {
         if (command.operands.size() != 2 || !command.out || command.steps || command.isStop)
+            throw ArtToolUsage{};
+    } else if (command.name == "sheet") {
+        if (command.operands.size() != 1 || hasJump || !command.out || !command.index || command.steps ||
+            command.isStop || command.scale != 1)
             throw ArtToolUsage{};
     } else if (command.name == "frames") {
         if (command.operands.size() != 2 || !hasJump || !command.steps || command.out)
@@ -271,6 +303,208 @@ void runArtFrames(const std::shared_ptr<art::SymbolTable>& table, const ArtToolC
     }
 }
 
+
+// ---- the contact sheet --------------------------------------------------------
+
+constexpr uint32_t kSheetBackground = 0xFF3A3F4B;
+constexpr uint32_t kSheetGrid = 0xFF2A2E37;
+constexpr const char* kSheetFontSample = "Aa \xD0\x91\xD0\xB1 12";
+constexpr const char* kSheetBitmapFontSample = "12:34";
+
+bool sheetHasInk(const rt::BitmapData& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.getPixel32(x, y) >> 24) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The file part of a bitmap-font symbol's name ("battleScroll" of
+// "battleScroll_fnt$..."); empty for other symbols.
+std::string sheetBitmapFontFile(const art::SymbolDef& symbol) {
+    if (symbol.base != art::SymbolBase::ByteArray && symbol.base != art::SymbolBase::Bitmap)
+        return {};
+    for (const char* kind : {"_fnt$", "_png$"}) {
+        const size_t at = symbol.name.find(kind);
+        if (at != std::string::npos && at > 0)
+            return symbol.name.substr(0, at);
+    }
+    return {};
+}
+
+// "12:34" laid out from the pair's descriptor and blitted from its page, without a GPU.
+std::shared_ptr<rt::BitmapData> sheetBitmapFontPicture(const art::SymbolTable& table, const std::string& file) {
+    std::shared_ptr<rt::BitmapData> page;
+    std::shared_ptr<const std::vector<uint8_t>> descriptor;
+    for (const auto& [name, symbol] : table.symbols) {
+        if (name.starts_with(file + "_png$"))
+            if (const auto found = table.bitmaps.find(name); found != table.bitmaps.end())
+                page = found->second;
+        if (name.starts_with(file + "_fnt$"))
+            if (const auto found = table.files.find(name); found != table.files.end())
+                descriptor = found->second;
+    }
+    if (!page || !descriptor)
+        return nullptr;
+    const auto xml = rt::XML::parse(std::string_view(reinterpret_cast<const char*>(descriptor->data()), descriptor->size()));
+    const pugi::xml_node root = xml->root();
+    struct Glyph {
+        int x, y, width, height, xOffset, yOffset, xAdvance;
+    };
+    std::map<int, Glyph> glyphs;
+    for (const pugi::xml_node& glyph : root.child("chars").children("char")) {
+        glyphs[glyph.attribute("id").as_int()] =
+            Glyph{glyph.attribute("x").as_int(),       glyph.attribute("y").as_int(),
+                  glyph.attribute("width").as_int(),   glyph.attribute("height").as_int(),
+                  glyph.attribute("xoffset").as_int(), glyph.attribute("yoffset").as_int(),
+                  glyph.attribute("xadvance").as_int()};
+    }
+    const int lineHeight = std::clamp(root.child("common").attribute("lineHeight").as_int(), 1, 1024);
+    int width = 0;
+    for (const char character : std::string_view(kSheetBitmapFontSample)) {
+        if (const auto found = glyphs.find(character); found != glyphs.end())
+            width += std::clamp(found->second.xAdvance, 0, 1024);
+    }
+    auto picture = rt::BitmapData::create(std::max(1, width + 8), lineHeight + 8, true, 0);
+    int penX = 4;
+    for (const char character : std::string_view(kSheetBitmapFontSample)) {
+        const auto found = glyphs.find(character);
+        if (found == glyphs.end())
+            continue;
+        const Glyph& glyph = found->second;
+        picture->copyPixels(*page, rt::Rectangle(glyph.x, glyph.y, glyph.width, glyph.height),
+                            rt::Point(penX + glyph.xOffset, 4 + glyph.yOffset), nullptr, rt::Point(), true);
+        penX += std::clamp(glyph.xAdvance, 0, 1024);
+    }
+    return picture;
+}
+
+std::shared_ptr<rt::BitmapData> sheetTextPicture(const std::string& text, const std::optional<std::string>& font,
+                                                 double size, uint32_t color, int width) {
+    auto field = rt::TextField::create();
+    field->setEmbedFonts(font && rt::Font::find(*font) != nullptr);
+    field->setDefaultTextFormat(rt::TextFormat(font, size, color, false, std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, std::string("center")));
+    field->setWidth(width);
+    field->setHeight(size * 1.6);
+    field->setText(text);
+    auto picture = rt::BitmapData::create(width, static_cast<int>(std::ceil(size * 1.6)), true, 0);
+    picture->draw(*field);
+    return picture;
+}
+
+// A movie clip fitted into width × height: its first frame, or, when that
+// shows nothing (a timeline that starts empty), the first labelled or the
+// last frame that does.
+std::shared_ptr<rt::BitmapData> sheetClipPicture(const std::shared_ptr<art::SymbolTable>& table,
+                                                 const art::SymbolDef& symbol, int width, int height) {
+    auto instance = makeArtToolInstance(table, symbol.name);
+    std::vector<int> frames{1};
+    for (const auto& [label, frame] : symbol.labels)
+        frames.push_back(frame);
+    frames.push_back(instance->totalFrames());
+    frames.push_back((instance->totalFrames() + 1) / 2);
+    std::shared_ptr<rt::BitmapData> last;
+    for (const int frame : frames) {
+        instance->gotoAndStop(frame);
+        const rt::Rectangle bounds = instance->getBounds(instance.get());
+        if (!(bounds.width > 0 && bounds.height > 0))
+            continue;
+        const double scale = std::min({4.0, width / bounds.width, height / bounds.height});
+        const int pictureWidth = std::clamp(static_cast<int>(std::ceil(bounds.width * scale)), 1, width);
+        const int pictureHeight = std::clamp(static_cast<int>(std::ceil(bounds.height * scale)), 1, height);
+        auto picture = rt::BitmapData::create(pictureWidth, pictureHeight, true, 0);
+        picture->drawWithQuality(*instance, rt::Matrix(scale, 0, 0, scale, -bounds.x * scale, -bounds.y * scale),
+                                 std::nullopt, std::nullopt, true, "high");
+        if (sheetHasInk(*picture))
+            return picture;
+        last = picture;
+    }
+    return last;
+}
+
+void drawArtSheet(const std::shared_ptr<art::SymbolTable>& table, const ArtToolCommand& command) {
+    rt::Font::ensureFonts();
+    const int columns = command.columns.value_or(ArtTool::kDefaultColumns);
+    const auto [cellWidth, cellHeight] =
+        command.cell.value_or(std::pair{ArtTool::kDefaultCellWidth, ArtTool::kDefaultCellHeight});
+    const std::vector<std::shared_ptr<const art::SymbolDef>> symbols = sortedArtSymbols(*table);
+    const int rows = std::max<int>(1, static_cast<int>((symbols.size() + static_cast<size_t>(columns) - 1) /
+                                                       static_cast<size_t>(columns)));
+    const int64_t sheetWidth = static_cast<int64_t>(columns) * cellWidth;
+    const int64_t sheetHeight = static_cast<int64_t>(rows) * cellHeight;
+    if (sheetWidth > ArtTool::kMaxSheetSide || sheetHeight > ArtTool::kMaxSheetSide)
+        throw std::runtime_error("the sheet would be " + std::to_string(sheetWidth) + "x" +
+                                 std::to_string(sheetHeight) + "; take fewer columns or smaller cells");
+    auto sheet = rt::BitmapData::create(static_cast<int>(sheetWidth), static_cast<int>(sheetHeight), false,
+                                        kSheetBackground);
+    const int margin = ArtTool::kSheetMargin;
+    const int areaWidth = cellWidth - 2 * margin;
+    const int areaHeight = cellHeight - 2 * margin - ArtTool::kSheetLabelHeight;
+    std::string index = "[\n";
+    for (size_t at = 0; at < symbols.size(); ++at) {
+        const art::SymbolDef& symbol = *symbols[at];
+        const int cellX = static_cast<int>(at % static_cast<size_t>(columns)) * cellWidth;
+        const int cellY = static_cast<int>(at / static_cast<size_t>(columns)) * cellHeight;
+        sheet->fillRect(cellX, cellY, cellWidth, 1, kSheetGrid);
+        sheet->fillRect(cellX, cellY, 1, cellHeight, kSheetGrid);
+
+        std::shared_ptr<rt::BitmapData> picture;
+        const std::string fontFile = sheetBitmapFontFile(symbol);
+        if (!fontFile.empty()) {
+            picture = sheetBitmapFontPicture(*table, fontFile);
+        } else if (symbol.base == art::SymbolBase::Font) {
+            picture = sheetTextPicture(kSheetFontSample, symbol.fontName.empty() ? symbol.name : symbol.fontName, 28,
+                                       0xFFFFFF, std::max(areaWidth, 160));
+        } else if (symbol.base == art::SymbolBase::MovieClip) {
+            picture = sheetClipPicture(table, symbol, areaWidth, areaHeight);
+        } else if (const auto found = table->bitmaps.find(symbol.name); found != table->bitmaps.end()) {
+            picture = found->second;
+        }
+        int pictureX = cellX + margin, pictureY = cellY + margin, pictureWidth = 0, pictureHeight = 0;
+        if (picture) {
+            const double scale = std::min({1.0, static_cast<double>(areaWidth) / picture->width(),
+                                           static_cast<double>(areaHeight) / picture->height()});
+            const bool isClip = symbol.base == art::SymbolBase::MovieClip;
+            const double fit = isClip ? 1.0 : scale;
+            pictureWidth = std::clamp(static_cast<int>(std::ceil(picture->width() * fit)), 1, areaWidth);
+            pictureHeight = std::clamp(static_cast<int>(std::ceil(picture->height() * fit)), 1, areaHeight);
+            pictureX = cellX + margin + (areaWidth - pictureWidth) / 2;
+            pictureY = cellY + margin + (areaHeight - pictureHeight) / 2;
+            sheet->draw(*picture, rt::Matrix(fit, 0, 0, fit, pictureX, pictureY), std::nullopt,
+                        rt::Rectangle(pictureX, pictureY, pictureWidth, pictureHeight), true);
+        }
+        const int labelX = cellX + margin, labelY = cellY + cellHeight - margin - ArtTool::kSheetLabelHeight;
+        const auto label = sheetTextPicture(symbol.name, std::nullopt, 10, 0xE8ECF5, areaWidth);
+        sheet->copyPixels(*label, rt::Rectangle(0, 0, areaWidth, ArtTool::kSheetLabelHeight), rt::Point(labelX, labelY),
+                          nullptr, rt::Point(), true);
+
+        std::string name;
+        for (const char character : symbol.name) {
+            if (character == '"' || character == '\\')
+                name += '\\';
+            name += character;
+        }
+        index += "  {\"name\": \"" + name + "\", \"picture\": [" + std::to_string(pictureX) + ", " +
+                 std::to_string(pictureY) + ", " + std::to_string(pictureWidth) + ", " +
+                 std::to_string(pictureHeight) + "], \"label\": [" + std::to_string(labelX) + ", " +
+                 std::to_string(labelY) + ", " + std::to_string(areaWidth) + ", " +
+                 std::to_string(ArtTool::kSheetLabelHeight) + "]}" + (at + 1 < symbols.size() ? ",\n" : "\n");
+    }
+    index += "]\n";
+    const rt::ByteArrayPtr png = formats::images::PNGEncoder::encode(*sheet);
+    std::ofstream out(*command.out, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->length()));
+    if (!out)
+        throw std::runtime_error(*command.out + ": cannot be written");
+    std::ofstream indexOut(*command.index, std::ios::binary | std::ios::trunc);
+    indexOut << index;
+    if (!indexOut)
+        throw std::runtime_error(*command.index + ": cannot be written");
+}
+
 } // namespace
 
 int ArtTool::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
@@ -289,6 +523,8 @@ int ArtTool::run(const std::vector<std::string>& arguments, std::ostream& output
             dumpArtLibrary(*table, output);
         else if (command.name == "render")
             renderArtSymbol(table, command);
+        else if (command.name == "sheet")
+            drawArtSheet(table, command);
         else
             runArtFrames(table, command, output);
     } catch (const rt::Error& failure) {

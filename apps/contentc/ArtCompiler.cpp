@@ -1,5 +1,7 @@
 #include "contentc/ArtCompiler.h"
 
+#include "contentc/ArtBitmapFonts.h"
+#include "contentc/ArtPictures.h"
 #include "contentc/ArtPlaceholders.h"
 #include "contentc/ContentError.h"
 #include "contentc/FileIo.h"
@@ -34,6 +36,11 @@ std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFol
             for (art::SymbolDef& symbol : symbols)
                 library.symbols.push_back(std::move(symbol));
         }
+        // Pictures and bitmap fonts are made from recipes, so no binaries sit in the sources.
+        for (art::SymbolDef& symbol : ArtPictures::paint(sourceFolder, entries))
+            library.symbols.push_back(std::move(symbol));
+        for (art::SymbolDef& symbol : ArtBitmapFonts::render(sourceFolder, entries))
+            library.symbols.push_back(std::move(symbol));
         if (library.symbols.empty())
             throw ContentError((sourceFolder / "symbols").generic_string() + ": no symbols");
         // A folder with a manifest must hold every symbol the game names:

@@ -1,6 +1,7 @@
 // Showing and hiding the campaign map, and the star checksum that decides
 // when the planet art must be prepared again.
 
+#include "art/ArtLibrary.h"
 #include "engine/CampaignPlanetTag.h"
 #include "engine/Crc.h"
 #include "engine/DisposableImage.h"
@@ -14,6 +15,9 @@
 #include "rt/image/BitmapData.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace managers {
@@ -22,26 +26,21 @@ namespace {
 
 constexpr std::string_view kCampaignManagerMapLog = "CampaignManager";
 
-// The stand-in for the map's space picture: a deep blue field, lighter
-// toward the top, with a sprinkle of stars from a fixed sequence.
+constexpr std::string_view kCampaignManagerMapBackgroundSymbol = "PveSpaceBackgroundData";
+
+// The map's space picture is the art library's; without a loaded library
+// (tools and tests that start no content) the map shows a plain dark field.
 std::shared_ptr<rt::BitmapData> campaignManagerMapBackgroundBitmap() {
     const int width = CampaignManager::kBackgroundWidth;
     const int height = CampaignManager::kBackgroundHeight;
-    auto bitmap = rt::BitmapData::create(width, height, false, 0xFF070B1E);
-    constexpr int kBands = 16;
-    for (int band = 0; band < kBands; ++band) {
-        const uint32_t blue = 0x1E + static_cast<uint32_t>((kBands - band) * 3);
-        bitmap->fillRect(0, band * (height / kBands), width, height / kBands, 0xFF070B00u | blue);
+    if (art::ArtLibrary::has(kCampaignManagerMapBackgroundSymbol)) {
+        if (auto bitmap = art::ArtLibrary::createBitmapData(kCampaignManagerMapBackgroundSymbol, width, height))
+            return bitmap;
     }
-    uint32_t seed = 12345;
-    for (int star = 0; star < 600; ++star) {
-        seed = seed * 1103515245u + 12345u;
-        const int x = static_cast<int>((seed >> 8) % static_cast<uint32_t>(width));
-        seed = seed * 1103515245u + 12345u;
-        const int y = static_cast<int>((seed >> 8) % static_cast<uint32_t>(height));
-        bitmap->setPixel32(x, y, 0xFFE8ECFF);
-    }
-    return bitmap;
+    rt::Log::warning(kCampaignManagerMapLog, "the art library has no " +
+                                                 std::string(kCampaignManagerMapBackgroundSymbol) +
+                                                 "; the map shows a plain field");
+    return rt::BitmapData::create(width, height, false, 0xFF070B1E);
 }
 
 } // namespace

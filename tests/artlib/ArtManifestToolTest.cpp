@@ -6,13 +6,18 @@
 #include "art/SymbolInstance.h"
 #include "art/SymbolTable.h"
 #include "game/hud/HudArtTable.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+#include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace {
@@ -82,11 +87,14 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         std::vector<std::string> declared;
         for (const art::ManifestChild& child : wanted.children)
             declared.push_back(child.name + " " + child.kind);
-        // Children the code needs beyond the declared ones follow them.
-        const std::vector<std::string>& listed = found->second.children;
-        ASSERT_GE(listed.size(), declared.size());
-        EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + static_cast<long>(declared.size())),
-                  declared);
+        // The declared children keep their order; children the code needs
+        // beyond them may sit between (a chest drawn under its lock).
+        std::vector<std::string> listedDeclared;
+        for (const std::string& child : found->second.children) {
+            if (std::find(declared.begin(), declared.end(), child) != declared.end())
+                listedDeclared.push_back(child);
+        }
+        EXPECT_EQ(listedDeclared, declared);
     }
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));
@@ -139,6 +147,76 @@ TEST(ArtManifestTool, EverySymbolIsCreatedByNameWithItsDeclaredChildren) {
     ASSERT_TRUE(first->textField("info$infoTitle") && second->textField("info$infoTitle"));
     EXPECT_NE(first->textField("info$infoTitle"), second->textField("info$infoTitle"));
     art::ArtLibrary::reset();
+}
+
+// The six embedded bitmaps are painted at the sizes the code builds them at.
+TEST(ArtManifestTool, BitmapsHaveTheirSizes) {
+    const std::string dump = runBundledArtTool("dump");
+    for (const char* line : {"symbol splash1024 BitmapData 1024x768\n", "symbol splash1136 BitmapData 1136x640\n",
+                             "symbol PveSpaceBackgroundData BitmapData 514x2048\n",
+                             "symbol holidayface BitmapData 96x96\n", "symbol specialface1 BitmapData 120x84\n",
+                             "symbol specialface2 BitmapData 120x84\n"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line;
+}
+
+std::shared_ptr<rt::BitmapData> readArtToolPng(const std::filesystem::path& path) {
+    std::ifstream input(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    const rt::ImageDecoder::Result image = rt::ImageDecoder::decode(bytes);
+    EXPECT_TRUE(image.ok()) << image.error;
+    return image.bitmap;
+}
+
+// Every symbol is on the sheet, inside its cell's margin, with ink in its
+// picture and its name's label under it.
+TEST(ArtManifestTool, TheContactSheetDrawsEverySymbol) {
+    vex::test::TempDir out;
+    std::ostringstream output, errors;
+    ASSERT_EQ(artlib::ArtTool::run({"sheet", vex::test::artFixture("bundled").string(), "--columns", "24", "--cell",
+                                    "128x112", "--out", out.file("sheet.png").string(), "--index",
+                                    out.file("sheet.json").string()},
+                                   output, errors),
+              0)
+        << errors.str();
+    const auto sheet = readArtToolPng(out.file("sheet.png"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->width(), 24 * 128);
+    EXPECT_EQ(sheet->height(), 25 * 112);
+    std::ifstream indexFile(out.file("sheet.json"));
+    const nlohmann::json index = nlohmann::json::parse(indexFile);
+    ASSERT_EQ(index.size(), 594u);
+    const uint32_t background = sheet->getPixel32(2, 2);
+    for (size_t at = 0; at < index.size(); ++at) {
+        const nlohmann::json& entry = index[at];
+        SCOPED_TRACE(entry["name"].get<std::string>());
+        const int cellX = static_cast<int>(at % 24) * 128, cellY = static_cast<int>(at / 24) * 112;
+        const int x = entry["picture"][0], y = entry["picture"][1], w = entry["picture"][2], h = entry["picture"][3];
+        EXPECT_GE(x, cellX + 4);
+        EXPECT_GE(y, cellY + 4);
+        EXPECT_LE(x + w, cellX + 128 - 4);
+        EXPECT_LE(y + h, entry["label"][1].get<int>());
+        EXPECT_LE(entry["label"][1].get<int>() + entry["label"][3].get<int>(), cellY + 112 - 4);
+        bool hasInk = false;
+        for (int py = y; py < y + h && !hasInk; ++py) {
+            for (int px = x; px < x + w && !hasInk; ++px)
+                hasInk = sheet->getPixel32(px, py) != background;
+        }
+        EXPECT_TRUE(hasInk);
+    }
+}
+
+TEST(ArtManifestTool, TheMainHudRendersAtTwiceTheDesignStage) {
+    vex::test::TempDir out;
+    std::ostringstream output, errors;
+    ASSERT_EQ(artlib::ArtTool::run({"render", vex::test::artFixture("bundled").string(), "MainHudMC", "--scale", "2",
+                                    "--out", out.file("hud.png").string()},
+                                   output, errors),
+              0)
+        << errors.str();
+    const auto picture = readArtToolPng(out.file("hud.png"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 2048);
+    EXPECT_EQ(picture->height(), 1536);
 }
 
 } // namespace
