@@ -5,10 +5,13 @@
 #include "engine/Tile.h"
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/animation/Tween.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/lang/Error.h"
+#include "rt/geom/Rectangle.h"
 #include "rt/lang/Num.h"
 
 #include <algorithm>
@@ -29,7 +32,14 @@ int32_t tileSelectRate(const Playfield::FunctionPtr& validate, const Playfield::
 std::shared_ptr<gpu2d::display::Sprite> tileSelectImage(bool valid) {
     auto holder = std::make_shared<gpu2d::display::Sprite>();
     std::shared_ptr<rt::DisplayObject> art = PlayfieldServices::get().createArrowArt(valid);
-    if (art) {
+    if (art && !gpu2d::core::Gpu2D::current()) {
+        // Headless there is no GPU to draw the art with: a plain quad of its size.
+        const rt::Rectangle b = art->getBounds(art.get());
+        auto quad = std::make_shared<gpu2d::display::Quad>(std::max(1.0, b.width), std::max(1.0, b.height),
+                                                           valid ? 0x3366FF : 0xFF3333);
+        quad->setPivotX(quad->width() * 0.5);
+        holder->addChild(quad);
+    } else if (art) {
         std::shared_ptr<DisposableImage> image = Gpu2DUtils::fromFlashDisplayObject(*art);
         if (image) {
             image->setPivotX(image->width() * 0.5);
