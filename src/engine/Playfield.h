@@ -488,7 +488,7 @@ public:
     bool m_BackgroundBitmapDirty = true;
     bool m_BackgroundBitmapFlattened = false;
     std::map<std::string, std::shared_ptr<gpu2d::textures::Texture>> m_BackgroundBitmapTextures;
-    std::map<std::string, std::shared_ptr<gpu2d::display::Image>> m_BackgroundBitmapImages;
+    std::map<std::string, std::shared_ptr<gpu2d::display::DisplayObject>> m_BackgroundBitmapImages;
     // The tiles the collision and bad-z views have marked.
     std::set<const GameObj*> m_DebugMarks;
     // Per region, once asked: whether it has a "tint" rectangle.

@@ -4,10 +4,8 @@
 #include "engine/PlayfieldObjects.h"
 #include "engine/Tile.h"
 #include "engine/vo/LevelGameDataVO.h"
-#include "gpu2d/display/Image.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
-#include "gpu2d/textures/Texture.h"
 #include "rt/lang/Num.h"
 #include "PlayfieldInteractionFixture.h"
 
@@ -52,14 +50,15 @@ TEST_F(PlayfieldDebugTest, TheBitmapBackgroundCoversTheViewInChunks) {
     const char* names[] = {"background_-512x0", "background_0x0", "background_512x0",
                            "background_-512x512", "background_0x512", "background_512x512"};
     for (const char* n : names) {
-        auto image = std::make_shared<gpu2d::display::Image>(gpu2d::textures::Texture::empty(4, 4));
+        // Headless: a quad stands in for the chunk image, the texture is not drawn.
+        auto image = std::make_shared<gpu2d::display::Quad>(4, 4);
         image->setName(n);
         image->setVisible(false);
         const std::string s = n;
         const size_t cut = s.find('x', 11);
         image->setX(rt::num::toNumber(s.substr(11, cut - 11)));
         image->setY(rt::num::toNumber(s.substr(cut + 1)));
-        m_Playfield->m_BackgroundBitmapTextures[n] = gpu2d::textures::Texture::empty(4, 4);
+        m_Playfield->m_BackgroundBitmapTextures[n] = nullptr;
         m_Playfield->m_BackgroundBitmapImages[n] = image;
         m_Playfield->m_BackgroundBitmap->addChild(image);
     }
@@ -71,11 +70,11 @@ TEST_F(PlayfieldDebugTest, TheBitmapBackgroundCoversTheViewInChunks) {
     EXPECT_TRUE(m_Playfield->m_BackgroundBitmapFlattened);
 
     // Culling is strict: a chunk touching the view's edge stays.
-    auto far = std::make_shared<gpu2d::display::Image>(gpu2d::textures::Texture::empty(4, 4));
+    auto far = std::make_shared<gpu2d::display::Quad>(4, 4);
     far->setName("background_1536x0");
     far->setX(1536);
     m_Playfield->m_BackgroundBitmap->addChild(far);
-    auto edge = std::make_shared<gpu2d::display::Image>(gpu2d::textures::Texture::empty(4, 4));
+    auto edge = std::make_shared<gpu2d::display::Quad>(4, 4);
     edge->setName("background_1024x0");
     edge->setX(1024);
     m_Playfield->m_BackgroundBitmap->addChild(edge);

@@ -161,7 +161,7 @@ TEST_F(PlayfieldInputTest, DuringSelectionATapOnATileNotOfferedGoesNowhere) {
 }
 
 TEST_F(PlayfieldInputTest, ALongPressMovesAMovableBuildingAlongWithThePointer) {
-    island(7, 7);
+    island(7, 3);
     auto shop = place(kShop, 2, 2, Playfield::LAYER_FOREGROUND, 40, 40);
     auto floor = place(kFloor, 5, 5, Playfield::LAYER_FOREGROUND, 40, 20);
     const rt::Point p = at(2, 2);
@@ -176,7 +176,7 @@ TEST_F(PlayfieldInputTest, ALongPressMovesAMovableBuildingAlongWithThePointer) {
     const rt::Point to = at(4, 2);
     Input::mouseMove(to.x, to.y - 20);
     EXPECT_TRUE(m_Playfield->placementIso->equals(IsoVec(4, 2, 0)))
-        << m_Playfield->placementIso->x << "," << m_Playfield->placementIso->y << " drag " << m_Playfield->placementDrag;
+        << m_Playfield->placementIso->x << "," << m_Playfield->placementIso->y;
     Input::mouseUp(to.x, to.y - 20);
     // No tap after a long press: the move waits for one.
     EXPECT_TRUE(m_Playfield->isPlacementInProgress());

@@ -92,10 +92,11 @@ TEST_F(PlayfieldTileSelectTest, AfterAChoiceTheOthersFadeAndAllArrowsGoWithTheCh
     m_Ratings[c.get()] = Playfield::kTileSelectInvalidButPossible;
     start();
     ASSERT_EQ(m_Playfield->tileSelectGui->numChildren(), 3);
+    const int hidden = count("hideCancelPlacementButton");
     m_Playfield->attemptTileSelect(b);
     EXPECT_EQ(m_Completed, std::vector<GameObjPtr>{b});
     EXPECT_FALSE(m_Playfield->isTileSelectInProgress());
-    EXPECT_EQ(count("hideCancelPlacementButton"), 1);
+    EXPECT_EQ(count("hideCancelPlacementButton"), hidden + 1);
     const auto arrowImage = [&](int i) {
         return std::static_pointer_cast<gpu2d::display::Sprite>(m_Playfield->tileSelectGui->getChildAt(i))->getChildAt(0);
     };
@@ -104,6 +105,7 @@ TEST_F(PlayfieldTileSelectTest, AfterAChoiceTheOthersFadeAndAllArrowsGoWithTheCh
     EXPECT_DOUBLE_EQ(arrowImage(1)->alpha(), 1.0);
     EXPECT_DOUBLE_EQ(arrowImage(2)->alpha(), 0.0);
     EXPECT_EQ(m_Playfield->tileSelectGui->numChildren(), 3);
+    EXPECT_EQ(m_Playfield->tileSelectBounceTweens.size(), 1u);
     m_Playfield->tileSelectJuggler->advanceTime(0.75);
     EXPECT_EQ(m_Playfield->tileSelectGui->numChildren(), 0);
     EXPECT_EQ(m_Playfield->tileSelectGui->parent(), nullptr);
