@@ -362,6 +362,9 @@ int probeRun(const ProbeOptions& options) {
     playerOptions->set("mainPlayer", true);
     auto player = game::Player::create(rt::Value(playerOptions));
     game::Player::setPlayer(player);
+    // Placement and scripts start where a new player stands.
+    if (options.placement || options.script)
+        player->initFirstTimePlayerData();
 
     const int32_t levelId = options.level.value_or(player->homeLevelID);
     // --home asks for the home-world rules whatever the level.
@@ -419,6 +422,9 @@ int probeRun(const ProbeOptions& options) {
     }
     if (options.iso)
         probePrintIso(*options.iso, options.scale);
+    // Headless there is no framework juggler: the load's pan to the player lands here.
+    if (playfield->m_AutoPanning)
+        playfield->panTween()->advanceTime(playfield->panTween()->totalTime());
     if (options.placement)
         return probePlacement(*playfield, *services, *options.placement, options.start);
     if (options.script)
