@@ -92,7 +92,9 @@ void Playfield::clearPlayfieldInterations() {
 }
 
 void Playfield::terminatePendingSelection() {
-    clearPlayfieldInterations();
+    cancelPlacement();
+    completeTileSelect(nullptr);
+    PlayfieldServices::get().hideCancelPlacementButton();
 }
 
 // ---- the handler -------------------------------------------------------------------------------

@@ -388,7 +388,7 @@ void Playfield::startMoveTile(const TilePtr& tile, int32_t endOn) {
         [weak, tile, start](const std::vector<rt::Value>& args) {
             auto self = weak.lock();
             auto cell = args.size() > 1 && args[1].isObject() ? args[1].as<IsoVec>() : nullptr;
-            if (!self || !cell)
+            if (!self || !cell || tile->deleted)
                 return rt::Value();
             if (tile->isABuilding() && !cell->equals(*start))
                 PlayfieldServices::get().playSoundById(s_TilePlacedSoundId);
@@ -405,10 +405,13 @@ void Playfield::startMoveTile(const TilePtr& tile, int32_t endOn) {
             if (!self)
                 return rt::Value();
             tile->setPlayfieldMode(Tile::kPlayfieldModeDefault);
+            self->resetValidBuildingPlacementIslands();
+            // A level unloaded under the move has cleaned the tile up: it is not put back.
+            if (tile->deleted)
+                return rt::Value();
             if (tile->layer != LAYER_FOREGROUND)
                 placementMoveTileLayer(*self, tile, LAYER_FOREGROUND);
             self->moveTile(tile, *start, LAYER_FOREGROUND);
-            self->resetValidBuildingPlacementIslands();
             return rt::Value();
         },
         0);

@@ -319,6 +319,18 @@ TEST_F(PlayfieldPlacementTest, MovingATileCancelsBackOrCompletesElsewhere) {
               m_Interaction->calls.end());
 }
 
+TEST_F(PlayfieldPlacementTest, ALevelLoadDuringAMoveDoesNotPutTheOldTileBack) {
+    island(3, 3);
+    auto shop = place(kShop, 1, 1, Playfield::LAYER_FOREGROUND, 40, 40);
+    m_Playfield->startMoveTile(shop, Playfield::kPlacementEndOnClick);
+    m_Playfield->loadLevel("next");
+    EXPECT_FALSE(m_Playfield->isPlacementInProgress());
+    for (const auto& tiles : m_Playfield->layerTiles)
+        EXPECT_TRUE(tiles->empty());
+    EXPECT_EQ(m_Playfield->getTileByLuid(shop->luid()), nullptr);
+    EXPECT_EQ(m_Playfield->m_ValidBuildingPlacementIslands, nullptr);
+}
+
 TEST_F(PlayfieldPlacementTest, AHighlightShowsMoveOnlyForAMovableTileAndNeverDrags) {
     island(3, 3);
     auto shop = place(kShop, 1, 1, Playfield::LAYER_FOREGROUND, 40, 40);
