@@ -20,6 +20,7 @@
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>

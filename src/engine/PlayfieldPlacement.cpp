@@ -19,7 +19,9 @@
 #include "rt/lang/Object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace engine {
 
