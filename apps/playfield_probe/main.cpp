@@ -23,6 +23,17 @@
 // its placeholder picture's colour) and an "object" line for every shown
 // object; --screenshotPath writes the last frame. --headless uses SDL's
 // offscreen driver (Mesa's software renderer where there is no GPU).
+//
+// --placement=<tile id or building type> [--start=c,r] computes the building
+// islands and the nearest valid cell as the store does (from the cell under
+// the stage centre unless a start is given) and prints "building <w> <h>",
+// one "island <col> <row> <w> <h> region <r> locked <0|1> inSet <0|1>" per
+// player island, "start <col> <row> valid <0|1>" and "nearest <col> <row>".
+//
+// --script=<file> plays native-stage pointer events on a fixed 1/30 s step of
+// the runtime clock: lines "<frame> down|move|up|wheel <x> <y> [delta]", a
+// frame's events at its start. It prints "frame <n> camera <x> <y> zoom <z>"
+// for frame 0 and after each frame that moved the camera or the zoom.
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -36,6 +47,9 @@
 #include "engine/IsoVec.h"
 #include "engine/LevelTag.h"
 #include "engine/Playfield.h"
+#include "engine/PlayfieldInput.h"
+#include "engine/PlayfieldServices.h"
+#include "engine/TileTag.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/WorldDefsNeighbours.h"
@@ -57,15 +71,23 @@
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
 #include "managers/loader/SnoVO.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "gpu2d/animation/Juggler.h"
+#include "gpu2d/animation/Tween.h"
+#include "rt/app/Clock.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <sstream>
+#include <tuple>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -88,10 +110,14 @@ struct ProbeOptions {
     std::optional<double> zoom;
     int32_t frames = 3;
     std::string screenshotPath;
+    std::optional<std::string> placement;
+    std::optional<std::pair<int32_t, int32_t>> start;
+    std::optional<std::string> script;
 };
 
 int probeUsage() {
     std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno>] [--home] [--iso=x,y,z --scale=s]\n"
+                 "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>]\n"
                  "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
                  "       [--screenshotPath=<file.png>]\n";
     return 2;
@@ -136,6 +162,20 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
         } else if (argument.rfind("--screenshotPath=", 0) == 0 && argument.size() > 17) {
             options.screenshotPath = value("--screenshotPath=");
             options.window = true;
+        } else if (argument.rfind("--placement=", 0) == 0 && argument.size() > 12) {
+            options.placement = value("--placement=");
+        } else if (argument.rfind("--script=", 0) == 0 && argument.size() > 9) {
+            options.script = value("--script=");
+        } else if (argument.rfind("--start=", 0) == 0) {
+            const std::string text = value("--start=");
+            const size_t comma = text.find(',');
+            if (comma == std::string::npos)
+                return std::nullopt;
+            const double c = rt::num::toNumber(text.substr(0, comma));
+            const double r = rt::num::toNumber(text.substr(comma + 1));
+            if (std::isnan(c) || std::isnan(r))
+                return std::nullopt;
+            options.start = std::make_pair(rt::num::toInt32(c), rt::num::toInt32(r));
         } else if (argument.rfind("--scale=", 0) == 0) {
             options.scale = rt::num::toNumber(value("--scale="));
             if (!(options.scale > 0))
@@ -144,7 +184,7 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (options.level && options.file)
+    if ((options.level && options.file) || (options.start && !options.placement))
         return std::nullopt;
     return options;
 }
@@ -224,6 +264,13 @@ private:
         bytes->bytes() = std::move(plain);
         onLoaded(bytes);
         return 0;
+    }
+    std::shared_ptr<std::vector<std::shared_ptr<engine::Tile>>> getBuildingTiles(std::string_view type) override {
+        const auto& player = game::Player::player();
+        if (!player)
+            return nullptr;
+        auto tiles = player->getBuildingTiles(type.empty() ? std::nullopt : std::optional<std::string_view>(type));
+        return tiles ? std::make_shared<std::vector<std::shared_ptr<engine::Tile>>>(std::move(*tiles)) : nullptr;
     }
 };
 
@@ -412,6 +459,141 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     return finish(0);
 }
 
+// The tile definition of an id or of the first building of a type.
+std::shared_ptr<engine::TileTag> probeTileTag(engine::PlayfieldServices& services, const std::string& what) {
+    const double id = rt::num::toNumber(what);
+    if (!std::isnan(id))
+        return engine::TileTag::getTagByID(rt::num::toInt32(id));
+    for (int32_t type = 0; type < engine::TileTag::TOTAL_ITEM_TYPES; ++type) {
+        const auto* tags = engine::TileTag::tagsOfType(type);
+        if (!tags)
+            continue;
+        for (const auto& tag : *tags) {
+            if (!tag || tag->buildingID == 0)
+                continue;
+            if (auto building = services.getTag(tag->buildingID); building && building->type == what)
+                return tag;
+        }
+    }
+    return nullptr;
+}
+
+int probePlacement(engine::Playfield& playfield, engine::PlayfieldServices& services, const std::string& what,
+                   const std::optional<std::pair<int32_t, int32_t>>& start) {
+    auto tag = probeTileTag(services, what);
+    if (!tag) {
+        std::cerr << "playfield_probe: no tile or building " << what << "\n";
+        return 1;
+    }
+    playfield.calcValidBuildingPlacementIslands(*tag, nullptr);
+    std::cout << "building " << tag->xTiles << " " << tag->yTiles << "\n";
+    std::vector<std::shared_ptr<engine::Tile>> islands;
+    for (const auto& [key, weak] : playfield.m_PlayerIslands)
+        if (auto island = weak.lock())
+            islands.push_back(island);
+    std::sort(islands.begin(), islands.end(), [](const auto& a, const auto& b) {
+        return std::make_tuple(a->region, a->row(), a->col()) < std::make_tuple(b->region, b->row(), b->col());
+    });
+    for (const auto& island : islands) {
+        const bool inSet = playfield.m_ValidBuildingPlacementIslands->count(island.get()) > 0;
+        std::cout << "island " << island->col() << " " << island->row() << " " << island->xTiles() << " "
+                  << island->yTiles() << " region " << island->region << " locked "
+                  << (island->getPlayfieldMode() == engine::Tile::kPlayfieldModeLocked ? 1 : 0) << " inSet "
+                  << (inSet ? 1 : 0) << "\n";
+    }
+    rt::Point point(services.stageWidth() * 0.5, services.stageHeight() * 0.5);
+    if (start)
+        point = playfield.getScreenCoordsFromIso(engine::IsoVec(start->first, start->second, 0));
+    const int32_t sx = rt::num::toInt32(point.x), sy = rt::num::toInt32(point.y);
+    const auto cell = playfield.screenToIso(sx, sy, true);
+    std::cout << "start " << cell->col() << " " << cell->row() << " valid "
+              << (playfield.validBuildingPlacement(*tag, *cell, nullptr) ? 1 : 0) << "\n";
+    const auto nearest = playfield.nearestValidBuildingPlacement(*tag, sx, sy);
+    std::cout << "nearest " << nearest->col() << " " << nearest->row() << "\n";
+    playfield.resetValidBuildingPlacementIslands();
+    return 0;
+}
+
+// The runtime clock of a script: it moves only by whole frames.
+class ProbeFrameClock final : public rt::Clock {
+public:
+    double milliseconds() const override { return now; }
+    double wallTime() const override { return 1577836800000.0 + now; }
+    void sleepUntil(double timeMs) override { now = std::max(now, timeMs); }
+    double now = 0;
+};
+
+int probeScript(engine::Playfield& playfield, const std::string& file) {
+    struct ScriptEvent {
+        int32_t frame = 0;
+        std::string kind;
+        double x = 0, y = 0, delta = 0;
+    };
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "playfield_probe: cannot read " << file << "\n";
+        return 1;
+    }
+    std::vector<ScriptEvent> events;
+    std::string line;
+    int32_t lastFrame = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        ScriptEvent e;
+        if (!(words >> e.frame >> e.kind >> e.x >> e.y))
+            continue;
+        words >> e.delta;
+        if (e.frame < 0 || (e.kind != "down" && e.kind != "move" && e.kind != "up" && e.kind != "wheel")) {
+            std::cerr << "playfield_probe: bad script line: " << line << "\n";
+            return 1;
+        }
+        lastFrame = std::max(lastFrame, e.frame);
+        events.push_back(e);
+    }
+    auto clock = std::make_shared<ProbeFrameClock>();
+    auto previous = rt::setClock(clock);
+    engine::PlayfieldInputManager::reset();
+    playfield.registerInput();
+    constexpr double kStep = 1.0 / 30;
+    const auto print = [&](int32_t frame) {
+        std::cout << "frame " << frame << " camera " << rt::num::toString(playfield.x()) << " "
+                  << rt::num::toString(playfield.y()) << " zoom " << rt::num::toString(playfield.zoomFactor())
+                  << "\n";
+    };
+    // A second of quiet after the last event lets glides and zooms finish.
+    const int32_t frames = lastFrame + 31;
+    for (int32_t frame = 0; frame <= frames; ++frame) {
+        const double x0 = playfield.x(), y0 = playfield.y(), z0 = playfield.zoomFactor();
+        for (const ScriptEvent& e : events) {
+            if (e.frame != frame)
+                continue;
+            if (e.kind == "down")
+                engine::PlayfieldInputManager::mouseDown(e.x, e.y);
+            else if (e.kind == "move")
+                engine::PlayfieldInputManager::mouseMove(e.x, e.y);
+            else if (e.kind == "up")
+                engine::PlayfieldInputManager::mouseUp(e.x, e.y);
+            else
+                engine::PlayfieldInputManager::mouseWheel(e.delta);
+        }
+        engine::PlayfieldInputManager::update();
+        // Headless there is no framework juggler: the camera's tweens step here.
+        if (playfield.m_AutoPanning)
+            playfield.panTween()->advanceTime(kStep);
+        if (playfield.m_AutoZooming)
+            playfield.zoomTween()->advanceTime(kStep);
+        if (playfield.placementGuiTween)
+            playfield.placementGuiTween->advanceTime(kStep);
+        playfield.tileSelectJuggler->advanceTime(kStep);
+        playfield.update();
+        if (frame == 0 || playfield.x() != x0 || playfield.y() != y0 || playfield.zoomFactor() != z0)
+            print(frame);
+        clock->now += 1000.0 / 30;
+    }
+    rt::setClock(previous);
+    return 0;
+}
+
 int probeRun(const ProbeOptions& options) {
     contentc::registerContentClasses();
     probeCatalogues();
@@ -427,6 +609,9 @@ int probeRun(const ProbeOptions& options) {
     playerOptions->set("mainPlayer", true);
     auto player = game::Player::create(rt::Value(playerOptions));
     game::Player::setPlayer(player);
+    // Placement and scripts start where a new player stands.
+    if (options.placement || options.script)
+        player->initFirstTimePlayerData();
 
     const int32_t levelId = options.level.value_or(player->homeLevelID);
     // --home asks for the home-world rules whatever the level.
@@ -484,6 +669,13 @@ int probeRun(const ProbeOptions& options) {
     }
     if (options.iso)
         probePrintIso(*options.iso, options.scale);
+    // Headless there is no framework juggler: the load's pan to the player lands here.
+    if (playfield->m_AutoPanning)
+        playfield->panTween()->advanceTime(playfield->panTween()->totalTime());
+    if (options.placement)
+        return probePlacement(*playfield, *services, *options.placement, options.start);
+    if (options.script)
+        return probeScript(*playfield, *options.script);
     return 0;
 }
 

@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,12 +25,25 @@ namespace rt {
 class ByteArray;
 }
 namespace gpu2d::animation {
+class Juggler;
 class Tween;
+} // namespace gpu2d::animation
+namespace gpu2d::display {
+class DisplayObject;
+class Image;
+} // namespace gpu2d::display
+namespace gpu2d::textures {
+class Texture;
+}
+namespace rt {
+class Function;
 }
 
 namespace engine {
 
+class GridFootprint;
 class QuadTree;
+struct PlayfieldInputEvent;
 class Tile;
 class TileTag;
 class Loot;
@@ -96,7 +111,6 @@ public:
     // Only in the play mode (15): otherwise throws.
     void updateGameplay();
     void refresh(const rt::Value& options);
-    void updateBackgroundBitmapTiles() {}
     // ---- quad tree ----
     // Builds the current region's tree when it has none.
     void generateQuadTree();
@@ -108,7 +122,6 @@ public:
     // without a node, the screen test with a margin of 2 tiles.
     bool isTileNodeVisible(const Tile& tile) const;
     bool isObjectOnScreen(const GameObj& obj, double tiles) const;
-    void updateAllMobyTints() {}
 
     // ---- display list and render buckets (PlayfieldDisplayList.cpp) ----
     static constexpr int32_t RENDER_BUCKET_DIMENSION = 3;
@@ -131,7 +144,6 @@ public:
     void updateRenderBucketBounds(const Tile& tile);
     void resetRenderBucketBounds();
     void updateViewBounds(const Tile& tile);
-    void renderBackgroundBitmapTiles() {}
     std::array<std::vector<std::shared_ptr<vo::RenderBucketVO>>, MAX_REGIONS> renderBuckets;
     std::array<std::unordered_map<std::string, std::shared_ptr<vo::RenderBucketVO>>, MAX_REGIONS> renderBucketCache;
     int32_t maxRenderBucketID = 0;
@@ -348,7 +360,170 @@ public:
     void unloadAll();
     void unloadLayers();
     void unloadLayer(int32_t layer);
-    void terminatePendingSelection() {}
+    // Ends a running tile selection and placement.
+    void terminatePendingSelection();
+
+    // ==== touch input, placement, tile selection and developer views ====
+    // (PlayfieldInput.cpp, PlayfieldPlacement*.cpp, PlayfieldTileSelect.cpp, PlayfieldDebug.cpp)
+    static constexpr int32_t kPlacementEndOnDefault = 0;
+    static constexpr int32_t kPlacementEndOnButtons = 1;
+    static constexpr int32_t kPlacementEndOnClick = 2;
+    static constexpr int32_t kPlacementEndOnCaller = 3;
+    static constexpr int32_t kTileSelectValid = 0;
+    static constexpr int32_t kTileSelectInvalid = 1;
+    static constexpr int32_t kTileSelectInvalidButPossible = 2;
+    static constexpr int32_t kNearestValidBuildingMaxDistToCheck = 50;
+    static constexpr double kNearestValidBuildingMaxTimeToCheckMs = 125;
+    static constexpr int32_t kMaxHabitatsPerIsland = 3;
+    static constexpr int32_t kMaxQuantumsPerIsland = 1;
+    static constexpr int32_t kPlayfieldCanBuyTileStatusOk = 0;
+    static constexpr int32_t kPlayfieldCanBuyTileStatusMaxTilesPerIsland = 1;
+    static constexpr int32_t kBackgroundBitmapChunkSize = 512;
+    using FunctionPtr = std::shared_ptr<rt::Function>;
+    using IslandSet = std::map<const Tile*, std::weak_ptr<Tile>>;
+    // The millisecond clock of the nearest-cell search (null: the runtime's).
+    static void setPlacementClock(std::function<double()> clock);
+
+    // Builds the placement and selection interfaces (the constructor) and
+    // registers the input handler once the playfield reaches the stage.
+    void initInteraction();
+    // Registers the input handler (once).
+    void registerInput();
+    // Touch input and hit tests.
+    int32_t inputHandler(const PlayfieldInputEvent& e);
+    int32_t levelEditorInputHandler(const PlayfieldInputEvent& e);
+    void clearPlayfieldInterations();
+    // A member that is not a tile ends the copy.
+    void setDragObjects(const std::vector<GameObjPtr>& objs);
+    void clearDragObjects();
+    TileList& getDragObjects() { return m_DragObjects; }
+    void updateDragObjects(int32_t sx, int32_t sy);
+    // Options "layer" (-1), "tileType" (-1).
+    GameObjPtr getObjectAtScreenCoords(int32_t sx, int32_t sy, const rt::Value& options = rt::Value());
+    // Options "tileType" (-1), "ignoreDanglers" (true).
+    TileList getTilesAtScreenCoords(int32_t sx, int32_t sy, const rt::Value& options = rt::Value());
+    // Options "region" (current), "itemType" (-1).
+    TilePtr getTileAtScreenCoords(int32_t sx, int32_t sy, const TilePtr& prev, int32_t layer,
+                                  const rt::Value& options = rt::Value());
+    bool draggable = false;
+    bool placementDrag = false;
+    TilePtr keyDragTile;
+    bool isScrolling = false;
+    rt::Point lastScrollPoint;
+    int32_t playfieldBottomY = -1;
+    bool viewBoundsActive = true;
+    bool m_InputRegistered = false;
+    TileList m_DragObjects;
+
+    // Building placement. Options: "hoverCallback", "validateCallback",
+    // "cancelCallback", "endOn", "xTiles", "yTiles", "startX", "startY",
+    // "startPos" (an IsoVec), "model" (a display object) or "tile" (a
+    // PlayfieldObjRef), "showMoveButton".
+    void startPlacement(const FunctionPtr& complete, const rt::Value& options);
+    void completePlacement();
+    void cancelPlacement();
+    void endPlacement();
+    bool isPlacementInProgress() const;
+    bool doesPlacementRequireConfirmation() const { return placementEndOn == kPlacementEndOnButtons; }
+    void updatePlacement();
+    void setPlacementModel(const std::shared_ptr<gpu2d::display::DisplayObject>& model);
+    void igRenderPlacementGui();
+    void placementOnLoadModel(const std::shared_ptr<gpu2d::display::DisplayObject>& model);
+    void updatePlacementTarget();
+    void setPlacementTarget(const GameObjPtr& target, const std::shared_ptr<IsoVec>& cell);
+    void setPlacementValid(bool valid);
+    void startMoveTile(const TilePtr& tile, int32_t endOn);
+    void startHighlightTile(const TilePtr& tile, int32_t endOn);
+    void endMoveTile() { completePlacement(); }
+    void endHighlightTile() { completePlacement(); }
+    bool isPlacementValid();
+    int32_t placementXTiles = 1;
+    int32_t placementYTiles = 1;
+    bool placementIsMobile = false;
+    bool placementShowMoveButton = false;
+    int32_t placementEndOn = kPlacementEndOnDefault;
+    bool placementIsTile = false;
+    rt::Point placementScreenPosition;
+    std::shared_ptr<GridFootprint> placementGridFootprint;
+    std::shared_ptr<gpu2d::display::DisplayObject> placementModel;
+    std::shared_ptr<gpu2d::display::Sprite> placementGui;
+    std::shared_ptr<gpu2d::animation::Tween> placementGuiTween;
+    std::shared_ptr<gpu2d::animation::Tween> placementGuiImageTransformTween;
+    GameObjPtr placementTarget;
+    std::shared_ptr<IsoVec> placementIso;
+    GameObjPtr placementTargetLastValid;
+    std::shared_ptr<IsoVec> placementIsoLastValid;
+    FunctionPtr placementHoverCallback;
+    FunctionPtr placementValidateCallback;
+    FunctionPtr placementCompleteCallback;
+    FunctionPtr placementCancelCallback;
+    // Each placement's serial: a preview model that arrives for an older one is dropped.
+    int32_t m_PlacementSerial = 0;
+
+    // Building placement rules.
+    bool validBuildingPlacement(const TileTag& tag, const IsoVec& cell, const TileList* ignored);
+    std::shared_ptr<IsoVec> nearestValidBuildingPlacement(const TileTag& tag, int32_t sx, int32_t sy);
+    void calcValidBuildingPlacementIslands(const TileTag& tag, const TilePtr& moving);
+    void resetValidBuildingPlacementIslands() { m_ValidBuildingPlacementIslands.reset(); }
+    TilePtr getBuildingOnIsland(const Tile& tile, std::string_view buildingType);
+    int32_t canBuyTile(const TileTag& tag);
+    void unlockTiles(int32_t storeItemId);
+    // Null while no building-specific limit is in force.
+    std::unique_ptr<IslandSet> m_ValidBuildingPlacementIslands;
+
+    // Tile selection.
+    bool startTileSelect(const FunctionPtr& validate, const FunctionPtr& complete, const FunctionPtr& cancel,
+                         const FunctionPtr& invalidSelection, int32_t layer, const rt::Value& options);
+    void attemptTileSelect(const TilePtr& tile);
+    void completeTileSelect(const TilePtr& tile);
+    void cancelTileSelect();
+    bool isTileSelectInProgress() const { return tileSelectCompleteCallback != nullptr; }
+    void igRenderTileSelectGui();
+    void cleanupTileSelectGui();
+    TileList tileSelectOptions;
+    TileList tileSelectInvalidOptions;
+    FunctionPtr tileSelectValidateCallback;
+    FunctionPtr tileSelectCompleteCallback;
+    FunctionPtr tileSelectCancelCallback;
+    FunctionPtr tileSelectInvalidSelectionCallback;
+    TilePtr tileSelectTarget;
+    bool m_TileSelectCompleting = false;
+    std::shared_ptr<gpu2d::display::Sprite> tileSelectGui;
+    std::shared_ptr<gpu2d::animation::Juggler> tileSelectJuggler;
+    std::vector<std::shared_ptr<gpu2d::animation::Tween>> tileSelectBounceTweens;
+
+    // Tint refresh, editor grid, background bitmap mode and developer views.
+    bool regionHasTintRectangles(int32_t region);
+    void updateAllMobyTints();
+    void createGridLines();
+    void updateBackgroundBitmapTiles();
+    void renderBackgroundBitmapTiles();
+    void showCollision();
+    void hideCollision();
+    void showBadZ();
+    void hideBadZ();
+    void drawPosGrid(const TilePtr& tile);
+    void showGhostLayer();
+    void hideGhostLayer();
+    void toggleGhostLayer();
+    void applyProximityTinting(const IsoVec& pos, const rt::Value& options);
+    void setLayerVisibility(int32_t layer, bool visible);
+    std::shared_ptr<gpu2d::display::Image> renderBackgroundChunk(const std::string& name, int32_t x, int32_t y);
+    void debugMark(GameObj& obj);
+    void debugUnmark(GameObj& obj);
+    std::shared_ptr<gpu2d::display::Sprite> m_GridLines;
+    std::shared_ptr<gpu2d::display::Sprite> ghostLayer;
+    bool ghostLayerVisible = false;
+    bool m_EnableBitmapBackground = false;
+    bool m_BackgroundBitmapDirty = true;
+    bool m_BackgroundBitmapFlattened = false;
+    std::map<std::string, std::shared_ptr<gpu2d::textures::Texture>> m_BackgroundBitmapTextures;
+    std::map<std::string, std::shared_ptr<gpu2d::display::DisplayObject>> m_BackgroundBitmapImages;
+    // The tiles the collision and bad-z views have marked.
+    std::set<const GameObj*> m_DebugMarks;
+    // Per region, once asked: whether it has a "tint" rectangle.
+    std::map<int32_t, bool> m_RegionTintAnswers;
+    // ==== end of touch, placement, selection and developer views ====
 
     // ---- state ----
     bool levelEditor = false;

@@ -83,6 +83,7 @@ Playfield::Playfield(const rt::Value& options) {
     makeCameraTweens();
     addRegion(0);
     s_TilePlacedSoundId = PlayfieldServices::get().getSoundId("building_placed");
+    initInteraction();
 }
 
 Playfield::~Playfield() {

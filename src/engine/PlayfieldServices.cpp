@@ -2,11 +2,17 @@
 
 #include "engine/IsoVec.h"
 #include "engine/LevelTag.h"
+#include "engine/PlayfieldGridFootprint.h"
+#include "engine/PlayfieldInput.h"
 #include "engine/Tile.h"
+#include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
+#include "rt/display/Graphics.h"
 #include "rt/display/MovieClip.h"
+#include "rt/display/Shape.h"
+#include "rt/geom/Rectangle.h"
 
 #include <utility>
 
@@ -158,11 +164,81 @@ void PlayfieldServices::setBuildTableTileLuids(const std::vector<int32_t>&) {}
 bool PlayfieldServices::hasHomeworldExpansion(int32_t) {
     return false;
 }
-void PlayfieldServices::registerInputHandler(std::string_view name, int32_t) {
-    logUnanswered("registerInputHandler " + std::string(name));
+void PlayfieldServices::registerInputHandler(InputHandler handler, std::string_view name, int32_t priority) {
+    PlayfieldInputManager::registerHandler(std::move(handler), name, priority);
 }
-std::shared_ptr<gpu2d::display::Sprite> PlayfieldServices::createGridFootprint(int32_t, int32_t, bool) {
-    return std::make_shared<gpu2d::display::Sprite>();
+const PlayfieldInputState& PlayfieldServices::inputState() {
+    return PlayfieldInputManager::state();
+}
+double PlayfieldServices::getTimeInSecs() {
+    return getTime() / 1000;
+}
+std::shared_ptr<GridFootprint> PlayfieldServices::createGridFootprint(int32_t xTiles, int32_t yTiles,
+                                                                      bool showMoveArrows) {
+    return std::make_shared<GridFootprint>(xTiles, yTiles, showMoveArrows);
+}
+void PlayfieldServices::moveTargetTile() {
+    logUnanswered("moveTargetTile");
+}
+void PlayfieldServices::clearTargetTile() {
+    logUnanswered("clearTargetTile");
+}
+void PlayfieldServices::clearTargetTileHard(bool forget) {
+    logUnanswered(forget ? "clearTargetTileHard true" : "clearTargetTileHard false");
+}
+void PlayfieldServices::showCancelPlacementButton() {
+    logUnanswered("showCancelPlacementButton");
+}
+void PlayfieldServices::hideCancelPlacementButton() {
+    logUnanswered("hideCancelPlacementButton");
+}
+rt::Value PlayfieldServices::getLoadingStatus() {
+    return rt::Value::null();
+}
+void PlayfieldServices::setLoadingStatus(const std::string&) {}
+std::shared_ptr<gpu2d::display::DisplayObject> PlayfieldServices::getUiImage(std::string_view key) {
+    auto quad = std::make_shared<gpu2d::display::Quad>(48, 48, 0xFFFFFF);
+    quad->setName(std::string(key));
+    return quad;
+}
+void PlayfieldServices::cloneModel(const std::shared_ptr<gpu2d::display::DisplayObject>& model,
+                                   ModelCallback onLoaded) {
+    auto clone = std::make_shared<gpu2d::display::Sprite>();
+    if (model) {
+        clone->setName(model->name());
+        const rt::Rectangle bounds = model->getBounds(model.get());
+        if (bounds.width > 0 && bounds.height > 0) {
+            auto box = std::make_shared<gpu2d::display::Quad>(bounds.width, bounds.height, 0xFFFFFF);
+            box->setX(bounds.x);
+            box->setY(bounds.y);
+            clone->addChild(box);
+        }
+    }
+    if (onLoaded)
+        onLoaded(clone);
+}
+std::shared_ptr<rt::DisplayObject> PlayfieldServices::createArrowArt(bool valid) {
+    // A downward arrow, 40 x 48, blue or red.
+    auto shape = std::make_shared<rt::Shape>();
+    rt::Graphics& g = shape->graphics();
+    g.beginFill(valid ? 0x3366FF : 0xFF3333, 1.0);
+    g.moveTo(12, 0);
+    g.lineTo(28, 0);
+    g.lineTo(28, 24);
+    g.lineTo(40, 24);
+    g.lineTo(20, 48);
+    g.lineTo(0, 24);
+    g.lineTo(12, 24);
+    g.lineTo(12, 0);
+    g.endFill();
+    shape->setName(valid ? "arrowBlueMC" : "arrowRedMC");
+    return shape;
+}
+void PlayfieldServices::playSoundById(int32_t id) {
+    logUnanswered("playSoundById " + std::to_string(id));
+}
+std::shared_ptr<std::vector<std::shared_ptr<Tile>>> PlayfieldServices::getBuildingTiles(std::string_view) {
+    return nullptr;
 }
 std::shared_ptr<managers::vo::BuildingTagVO> PlayfieldServices::getTag(int32_t) {
     return nullptr;

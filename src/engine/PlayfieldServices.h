@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rt/lang/Value.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,11 +19,20 @@ class Sprite;
 namespace managers::vo {
 class BuildingTagVO;
 }
+namespace gpu2d::display {
+class DisplayObject;
+}
+namespace rt {
+class DisplayObject;
+}
 
 namespace engine {
 
+class GridFootprint;
 class IsoVec;
 class MonsterTag;
+struct PlayfieldInputEvent;
+struct PlayfieldInputState;
 class Tile;
 class TileTag;
 
@@ -110,12 +121,39 @@ public:
     virtual bool hasHomeworldExpansion(int32_t storeItemId);
 
     // ---- input ----
-    virtual void registerInputHandler(std::string_view name, int32_t priority);
+    using InputHandler = std::function<int32_t(const PlayfieldInputEvent&)>;
+    // The default is the playfield's own least dispatcher (PlayfieldInputManager).
+    virtual void registerInputHandler(InputHandler handler, std::string_view name, int32_t priority);
+    virtual const PlayfieldInputState& inputState();
+    // The server clock in seconds (the default: the runtime clock).
+    virtual double getTimeInSecs();
 
     // ---- HUD ----
     // The placement footprint (a least GridFootprint until the HUD builds its own).
-    virtual std::shared_ptr<gpu2d::display::Sprite> createGridFootprint(int32_t xTiles, int32_t yTiles,
-                                                                        bool showMoveArrows);
+    virtual std::shared_ptr<GridFootprint> createGridFootprint(int32_t xTiles, int32_t yTiles, bool showMoveArrows);
+    virtual void moveTargetTile();
+    virtual void clearTargetTile();
+    virtual void clearTargetTileHard(bool forget);
+    virtual void showCancelPlacementButton();
+    virtual void hideCancelPlacementButton();
+    // The main HUD's loading status (the default keeps no text: null).
+    virtual rt::Value getLoadingStatus();
+    virtual void setLoadingStatus(const std::string& text);
+
+    // ---- art and models (touch, placement, selection) ----
+    // A UI image by key ("tile_placement_ok", ...); the default is a plain quad.
+    virtual std::shared_ptr<gpu2d::display::DisplayObject> getUiImage(std::string_view key);
+    // A copy of a preview model; onLoaded gets it once its art is in (the
+    // default: at once).
+    using ModelCallback = std::function<void(const std::shared_ptr<gpu2d::display::DisplayObject>&)>;
+    virtual void cloneModel(const std::shared_ptr<gpu2d::display::DisplayObject>& model, ModelCallback onLoaded);
+    // The vector art of the tile-selection arrows ("arrowBlueMC", "arrowRedMC");
+    // the default draws placeholder arrows.
+    virtual std::shared_ptr<rt::DisplayObject> createArrowArt(bool valid);
+    virtual void playSoundById(int32_t id);
+    // The signed-in player's building tiles of a type (all for an empty
+    // type), in build-table order; null when there is none.
+    virtual std::shared_ptr<std::vector<std::shared_ptr<Tile>>> getBuildingTiles(std::string_view type);
 
     // ---- economy ----
     // The building definition of an id, or null.
