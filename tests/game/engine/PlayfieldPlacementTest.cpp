@@ -5,9 +5,11 @@
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/vo/LevelGameDataVO.h"
+#include "gpu2d/animation/Tween.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 #include "PlayfieldInteractionFixture.h"
 
 #include <gtest/gtest.h>
