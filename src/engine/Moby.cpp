@@ -370,9 +370,10 @@ void Moby::igRender(double t) {
 
 void Moby::renderComplete(double t) {
     scaleClip(t);
-    playfield = Playfield::getInstance();
-    if (playfield && m_Model && playfield->contains(m_Model.get()))
-        playfield->sortMoby(*this);
+    const std::shared_ptr<Playfield> current = Playfield::getInstance();
+    playfield = current;
+    if (current && m_Model && current->contains(m_Model.get()))
+        current->sortMoby(*this);
 }
 
 void Moby::setRowCol(double row, double col) {
@@ -393,7 +394,7 @@ void Moby::cleanup() {
     unloadAnims();
     GameObj::cleanup();
     m_CurAnimClip = nullptr;
-    playfield = nullptr;
+    playfield.reset();
 }
 
 // ---- level, health and stats ---------------------------------------------------------------------

@@ -189,7 +189,7 @@ public:
     virtual double currentActionTime() const;
     virtual void setAction(int32_t action, std::string_view animName, const rt::Value& params);
     virtual void setName(std::string_view name);
-    virtual void setPlayfield(std::shared_ptr<Playfield> p) { playfield = std::move(p); }
+    virtual void setPlayfield(const std::shared_ptr<Playfield>& p) { playfield = p; }
     virtual double meanderRadiusSqr() const { return meanderRadius * meanderRadius; }
 
     const std::shared_ptr<MobyTag>& mobyTag() const { return m_MobyTag; }
@@ -244,7 +244,8 @@ public:
     std::shared_ptr<Rect> boundRect;
     double lastAttackTime = 0;
     bool isBeingHovered = false;
-    std::shared_ptr<Playfield> playfield;
+    // Weak: the playfield holds its creatures.
+    std::weak_ptr<Playfield> playfield;
     std::vector<IsoVec> navPath;
 
 private:
