@@ -2,12 +2,23 @@
 
 #include "engine/GameObj.h"
 #include "engine/Iso.h"
+#include "engine/Model.h"
 #include "engine/PlayfieldObjects.h"
 #include "engine/vo/LevelGameDataVO.h"
+#include "gpu2d/textures/AtfData.h"
+#include "managers/ModelManager.h"
+#include "managers/ModelManagerLoaders.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/display/MovieClip.h"
+#include "rt/display/Shape.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Value.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -18,7 +29,81 @@ namespace {
 
 constexpr const char* kObjectsProbeUsage = "usage: objects_probe tint <r> <g> <b>\n"
                                            "       objects_probe depth <x> <y> <z> <push> <adj>\n"
-                                           "       objects_probe rect <w> <h> <x> <y> <rot>\n";
+                                           "       objects_probe rect <w> <h> <x> <y> <rot>\n"
+                                           "       objects_probe model-size <sw> <sh> <tw> <th> <mode>\n"
+                                           "       objects_probe atf <file>\n";
+
+// Vector art of the asked size, delivered after the load starts (as the
+// caches do); nothing else is ever loaded.
+class ObjectsProbeLoaders final : public managers::ModelManagerLoaders {
+public:
+    ObjectsProbeLoaders(double width, double height) : m_Width(width), m_Height(height) {}
+    int32_t loadAtf(const std::string&, OnComplete, OnError) override { return 1; }
+    void unloadAtf(int32_t) override {}
+    int32_t loadReel(const std::string&, OnComplete, OnError) override { return 1; }
+    std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
+    void unloadReel(int32_t) override {}
+    void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string&, OnComplete onComplete, OnError) override {
+        m_Clip = rt::MovieClip::create();
+        m_OnComplete = std::move(onComplete);
+        return m_Clip;
+    }
+    void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
+    void deliver() {
+        auto art = rt::Shape::create();
+        art->graphics().beginFill(0xFFFFFF);
+        art->graphics().drawRect(0, 0, m_Width, m_Height);
+        art->graphics().endFill();
+        m_Clip->addChild(art);
+        m_OnComplete(art);
+    }
+
+private:
+    double m_Width;
+    double m_Height;
+    std::shared_ptr<rt::MovieClip> m_Clip;
+    OnComplete m_OnComplete;
+};
+
+int objectsProbeModelSize(const std::vector<double>& n, std::ostream& output, std::ostream& errors) {
+    managers::ModelManager::reset();
+    auto loaders = std::make_shared<ObjectsProbeLoaders>(n[0], n[1]);
+    managers::ModelManager::setLoaders(loaders);
+    auto model = managers::ModelManager::getModel("probe/art.swf", "");
+    loaders->deliver();
+    managers::ModelManager::handleCallbacks(0);
+    if (!model->getIsLoaded()) {
+        errors << "error: the model did not load\n";
+        managers::ModelManager::reset();
+        return 1;
+    }
+    model->setWidthHeight(n[2], n[3], rt::num::toUint32(n[4]), -1);
+    const rt::Value params = model->serializeScaleParams();
+    output << "scale " << rt::num::toString(params.get("scaleX").toNumber()) << " "
+           << rt::num::toString(params.get("scaleY").toNumber()) << "\n";
+    model->dispose();
+    managers::ModelManager::reset();
+    return 0;
+}
+
+int objectsProbeAtf(const std::string& file, std::ostream& output) {
+    std::ifstream input(file, std::ios::binary);
+    if (!input) {
+        output << "error: cannot read " << file << "\n";
+        return 1;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    try {
+        // The header reader the display model uses.
+        const gpu2d::textures::AtfData header(rt::ByteArray::create(bytes));
+        output << header.width() << "x" << header.height() << "\n";
+        return 0;
+    } catch (const rt::Error& error) {
+        output << "error: " << error.message() << "\n";
+        return 1;
+    }
+}
 
 // The arguments after the command as numbers, or none when one is not a number.
 std::optional<std::vector<double>> objectsProbeNumbers(const std::vector<std::string>& arguments, size_t count) {
@@ -38,7 +123,10 @@ std::optional<std::vector<double>> objectsProbeNumbers(const std::vector<std::st
 
 int ObjectsProbe::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     const std::string_view command = arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
-    const size_t count = command == "tint" ? 3 : command == "depth" || command == "rect" ? 5 : 0;
+    if (command == "atf" && arguments.size() == 2)
+        return objectsProbeAtf(arguments[1], output);
+    const size_t count =
+        command == "tint" ? 3 : command == "depth" || command == "rect" || command == "model-size" ? 5 : 0;
     const auto numbers = count ? objectsProbeNumbers(arguments, count) : std::nullopt;
     if (!numbers) {
         errors << kObjectsProbeUsage;
@@ -47,6 +135,8 @@ int ObjectsProbe::run(const std::vector<std::string>& arguments, std::ostream& o
     const std::vector<double>& n = *numbers;
     engine::GameObj::reset();
     engine::Iso::reset();
+    if (command == "model-size")
+        return objectsProbeModelSize(n, output, errors);
     if (command == "tint") {
         engine::GameObj obj;
         obj.setTint(n[0], n[1], n[2], rt::Value::null());

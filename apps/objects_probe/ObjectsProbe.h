@@ -17,13 +17,18 @@ namespace objectsprobe {
 //   objects_probe rect W H X Y ROT
 //       one "x,y,z" line per cell of a W x H rectangle at (X, Y, 0) with
 //       rotation ROT, in the order of getPosGrid(null)
+//   objects_probe model-size SW SH TW TH MODE
+//       "scale SX SY": a loaded display model of SW x SH art after
+//       setWidthHeight(TW, TH, MODE, -1)
+//   objects_probe atf FILE
+//       "WxH" of an ATF header, or "error: " and why it is refused (exit 1)
 //
 // Log lines go to the error stream.
 class ObjectsProbe {
 public:
     ObjectsProbe() = delete;
 
-    // 0 when done, 2 on a usage error.
+    // 0 when done, 1 for refused data, 2 on a usage error.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
 };
 

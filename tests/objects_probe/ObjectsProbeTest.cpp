@@ -1,9 +1,15 @@
 // objects_probe against values worked out apart from the code, from the
 // written rules: tint texts (two decimals, halves up), depth keys
 // (int(adj + 10 screen y + 500 push + 1000 z) at the zoom-1 tile height of
-// 58) and rectangle cells at the four rotations.
+// 58) and rectangle cells at the four rotations; display-model scales of
+// target sizes (target over source per axis; aspect fit the smaller
+// magnitude, aspect fill the larger, each axis keeping its sign) and ATF
+// header sizes (2 to the power of the size bytes at 7/8, or 13/14 in the
+// newer header).
 
 #include "objects_probe/ObjectsProbe.h"
+
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +60,40 @@ TEST(ObjectsProbeTest, AgreesWithPinnedValues) {
         {{"rect", "2", "1", "0", "0", "1"}, "0,0,0\n-6.123233995736766e-17,1,0\n"},
         {{"rect", "2.5", "1", "0", "0", "0"}, "0,0,0\n-1,0,0\n-2,0,0\n"},
         {{"rect", "1", "1", "4", "2", "3"}, "4,2,0\n"},
+        {{"model-size", "200", "200", "100", "50", "2"}, "scale 0.25 0.25\n"},
+        {{"model-size", "200", "200", "100", "50", "3"}, "scale 0.5 0.5\n"},
+        {{"model-size", "200", "200", "100", "50", "1"}, "scale 0.5 0.25\n"},
+        {{"model-size", "37", "91", "120", "45", "2"}, "scale 0.4945054945054945 0.4945054945054945\n"},
+        {{"model-size", "37", "91", "120", "45", "3"}, "scale 3.2432432432432434 3.2432432432432434\n"},
+        {{"model-size", "37", "91", "120", "45", "0"}, "scale 3.2432432432432434 0.4945054945054945\n"},
+        {{"model-size", "64", "256", "-32", "128", "2"}, "scale -0.5 0.5\n"},
+        {{"model-size", "640", "20", "48", "-30", "3"}, "scale 1.5 -1.5\n"},
     };
     for (const Case& c : cases) {
         const ObjectsProbeRun run = objectsProbeRun(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments[0] << " " << c.arguments[1];
         EXPECT_EQ(run.output, c.expected) << c.arguments[0] << " " << c.arguments[1];
+    }
+}
+
+TEST(ObjectsProbeTest, AtfHeadersAndTheirRefusals) {
+    struct Case {
+        const char* file;
+        int status;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"old.atf", 0, "512x256\n"},
+        {"new.atf", 0, "512x256\n"},
+        {"short.atf", 1, "error: Invalid ATF data: the header ends after 8 bytes\n"},
+        {"exponent13.atf", 1, "error: Invalid ATF data: width 2^13 is above 2^12\n"},
+        {"not-atf.atf", 1, "error: Invalid ATF data\n"},
+    };
+    for (const Case& c : cases) {
+        const ObjectsProbeRun run =
+            objectsProbeRun({"atf", (vex::test::testDataFolder() / "models" / c.file).string()});
+        EXPECT_EQ(run.status, c.status) << c.file;
+        EXPECT_EQ(run.output, c.expected) << c.file;
     }
 }
 

@@ -87,9 +87,10 @@ TEST_F(ModelManagerTexturesTest, TextureHashStrings) {
 TEST_F(ModelManagerTexturesTest, FreeingARecordClosesTheGapInItsList) {
     loadArt("art/three.swf");
     std::vector<std::shared_ptr<Model>> models;
-    for (double scale : {1.0, 2.0, 3.0}) {
-        models.push_back(
-            ModelManager::getModel("art/three.swf", "", options({{"scaleX", scale}, {"scaleY", scale}})));
+    // Baked at their own scales: a tolerance, and never above the source.
+    for (double scale : {1.0, 0.5, 0.25}) {
+        models.push_back(ModelManager::getModel(
+            "art/three.swf", "", options({{"scaleX", scale}, {"scaleY", scale}, {"bakeScaleTolerance", 0}})));
     }
     ModelManager::handleCallbacks(0);
     const auto& list = *models[0]->sourceObj->m_TextureArray->at("1");
