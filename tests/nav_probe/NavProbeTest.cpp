@@ -3,6 +3,11 @@
 
 #include "nav_probe/NavProbe.h"
 
+#include "engine/IsoVec.h"
+#include "engine/Nav.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -52,13 +57,6 @@ std::string navProbeOpenMap(int width, int height) {
     for (int y = 0; y < height; ++y)
         text += (y ? "/" : "") + std::string(static_cast<size_t>(width), '0');
     return text;
-}
-
-int navProbeLineCount(const std::string& text) {
-    int lines = 0;
-    for (char c : text)
-        lines += c == '\n';
-    return lines;
 }
 
 } // namespace
@@ -111,22 +109,22 @@ TEST(NavProbeTest, PlansTheRoutesOfTheSmallMaps) {
 }
 
 TEST(NavProbeTest, CrossesTheWalledLargeMap) {
-    const std::string map = navProbeWalledMap();
+    // Loaded once: ten thousand tiles take a while under the sanitizers.
+    navprobe::NavProbeMap map(navProbeWalledMap());
+    ASSERT_EQ(map.failure(), "");
     struct Case {
-        const char* start;
-        const char* goal;
-        int positions;
+        engine::IsoVec start;
+        engine::IsoVec goal;
+        size_t positions;
         int lookups;
     };
-    for (const Case& c : {Case{"0,0,0", "99,99,0", 194, 887}, {"0,99,0", "99,0,0", 180, 1038},
-                          {"50,0,0", "50,99,0", 139, 683}}) {
-        const NavProbeRun run = navProbeRun({map, "path", c.start, c.goal});
-        ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.rfind("path " + std::to_string(c.positions) + "\n", 0), 0u) << c.start;
-        EXPECT_EQ(navProbeLineCount(run.output), c.positions + 2) << c.start;
-        EXPECT_NE(run.output.find("\n" + std::string(c.goal) + "\nlookups " + std::to_string(c.lookups) + "\n"),
-                  std::string::npos)
-            << c.start;
+    for (const Case& c : {Case{{0, 0, 0}, {99, 99, 0}, 194, 887}, {{0, 99, 0}, {99, 0, 0}, 180, 1038},
+                          {{50, 0, 0}, {50, 99, 0}, 139, 683}}) {
+        auto path = engine::Nav::makeNavPath(c.start, c.goal, nullptr, rt::Value());
+        ASSERT_TRUE(path) << c.start.toString();
+        EXPECT_EQ(path->size(), c.positions) << c.start.toString();
+        EXPECT_TRUE(path->back()->equals(c.goal)) << c.start.toString();
+        EXPECT_EQ(engine::Nav::tileLookUpCnt(), c.lookups) << c.start.toString();
     }
 }
 
@@ -136,6 +134,14 @@ TEST(NavProbeTest, AShortRangeSearchStopsAfterItsOwnLimit) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("null\n", 0), 0u);
     EXPECT_EQ(run.errors, "Nav: too many iterations, aborting.\n");
+
+    navprobe::NavProbeMap map(navProbeOpenMap(60, 10));
+    auto options = rt::Object::create();
+    options->set("shortRange", true);
+    options->set("maxIterations", 5000);
+    EXPECT_FALSE(engine::Nav::makeNavPath({0, 5, 0}, {59, 5, 0}, nullptr, rt::Value(options)));
+    // The 251st evaluation is the one refused.
+    EXPECT_EQ(engine::Nav::evaluationCnt(), 251);
 }
 
 TEST(NavProbeTest, ReadsTheGroundAndTestsStraightWalks) {
