@@ -33,6 +33,11 @@ struct NavState {
     // file a position under its neighbour and alias far or negative cells.
     std::unordered_map<NavCell, bool, NavCellHash> walkableCache;
     std::unordered_map<NavCell, std::shared_ptr<Tile>, NavCellHash> tileCache;
+    // Cells without a tile, remembered only while a search runs: the
+    // playfield answers an empty cell by walking every tile, and nothing
+    // changes the playfield during a search.
+    std::unordered_set<NavCell, NavCellHash> emptyCells;
+    bool searching = false;
     std::weak_ptr<Playfield> playfield;
     int32_t tileLookUpCnt = 0;
     int32_t evaluationCnt = 0;
@@ -82,6 +87,18 @@ void navApplyPlayfieldOption(const rt::Value& options) {
         Nav::setPlayfield(playfield);
 }
 
+// Marks a search as running and forgets its empty cells when it ends.
+class NavSearchScope {
+public:
+    NavSearchScope() { navState().searching = true; }
+    ~NavSearchScope() {
+        navState().searching = false;
+        navState().emptyCells.clear();
+    }
+    NavSearchScope(const NavSearchScope&) = delete;
+    NavSearchScope& operator=(const NavSearchScope&) = delete;
+};
+
 struct NavNeighbor {
     NavCell key;
     IsoVec* pos;
@@ -124,6 +141,7 @@ void Nav::clearCache() {
     state.tileLookUpCnt = 0;
     state.walkableCache.clear();
     state.tileCache.clear();
+    state.emptyCells.clear();
 }
 
 int32_t Nav::tileLookUpCnt() {
@@ -147,6 +165,8 @@ std::shared_ptr<Tile> Nav::getTileAt(const IsoVec& pos, int32_t itemType, const 
     const NavCell cell = NavCell::of(pos);
     if (auto found = state.tileCache.find(cell); found != state.tileCache.end() && found->second)
         return found->second;
+    if (state.searching && state.emptyCells.count(cell))
+        return nullptr;
     auto pf = playfield();
     if (!pf)
         return nullptr;
@@ -174,6 +194,8 @@ std::shared_ptr<Tile> Nav::getTileAt(const IsoVec& pos, int32_t itemType, const 
     }
     if (result)
         state.tileCache[cell] = result;
+    else if (state.searching)
+        state.emptyCells.insert(cell);
     return result;
 }
 
@@ -310,6 +332,7 @@ std::shared_ptr<Nav::Path> Nav::makeNavPath(const IsoVec& startPos, const IsoVec
     navApplyPlayfieldOption(options);
     if (!playfield())
         return nullptr;
+    const NavSearchScope scope;
 
     std::unordered_set<NavCell, NavCellHash> closedKeys;
     nav::NavPriorityQueue openSet;
