@@ -18,13 +18,6 @@
 
 namespace engine {
 
-namespace {
-std::unique_ptr<IsoVecScratchPool>& navScratchPool() {
-    static std::unique_ptr<IsoVecScratchPool> s_NavScratchPool;
-    return s_NavScratchPool;
-}
-} // namespace
-
 Rect::Rect() : GameObj(CLASS_RECT) {
     gameData = std::make_shared<vo::RectGameDataVO>();
     addToModelDictionary();
@@ -428,18 +421,6 @@ int32_t Path::getNewEditPathID() {
         next = std::max(next, path->id + 1);
     registry().editPathID = next;
     return next;
-}
-
-void Nav::init() {
-    navScratchPool() = std::make_unique<IsoVecScratchPool>(32);
-}
-
-void Nav::clearCache() {
-    ++s_ClearCount;
-}
-
-IsoVecScratchPool* Nav::scratchPool() {
-    return navScratchPool().get();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/GameObj.h"
 #include "engine/Loot.h"
+#include "engine/Nav.h"
 
 #include "rt/geom/Point.h"
 
@@ -145,22 +146,6 @@ private:
     friend class PathNode;
     static void unregister(const Path* path);
     static inline int32_t s_RemoveCount = 0;
-};
-
-class IsoVecScratchPool;
-
-class Nav {
-public:
-    Nav() = delete;
-    // Creates the path finder's scratch pool of 32 vectors.
-    static void init();
-    // Drops the path finder's cached data.
-    static void clearCache();
-    static IsoVecScratchPool* scratchPool();
-    static int32_t clearCount() { return s_ClearCount; }
-
-private:
-    static inline int32_t s_ClearCount = 0;
 };
 
 } // namespace engine

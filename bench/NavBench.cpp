@@ -1,0 +1,73 @@
+// Path finding on a 100 x 100 floor with broken wall rows (walls where
+// y mod 10 = 5 and (x + 3y) mod 25 > 3): the three long searches should run
+// at least 1,000 times a second each, a short 10-cell search at least 20,000;
+// the scratch pool must not grow after the first search ("poolGrowth" 0).
+// The playfield walks every tile to answer a cell without one, once per
+// search and cell, which bounds the long searches on this map.
+
+#include "engine/IsoVec.h"
+#include "engine/IsoVecScratchPool.h"
+#include "engine/Nav.h"
+#include "nav_probe/NavProbe.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string navBenchMap() {
+    std::string text;
+    for (int y = 0; y < 100; ++y) {
+        if (y)
+            text += "/";
+        for (int x = 0; x < 100; ++x)
+            text += (y % 10 == 5 && (x + 3 * y) % 25 > 3) ? '#' : '0';
+    }
+    return text;
+}
+
+void navBenchSearch(benchmark::State& state, engine::IsoVec start, engine::IsoVec goal,
+                    const rt::Value& options = rt::Value()) {
+    rt::Log::setConsoleOutput(false);
+    navprobe::NavProbeMap map(navBenchMap());
+    if (!map.failure().empty()) {
+        state.SkipWithError(map.failure().c_str());
+        return;
+    }
+    engine::Nav::makeNavPath(start, goal, nullptr, options);
+    const int32_t poolSize = engine::Nav::scratchPool()->size();
+    for (auto _ : state) {
+        auto path = engine::Nav::makeNavPath(start, goal, nullptr, options);
+        benchmark::DoNotOptimize(path);
+    }
+    state.counters["poolGrowth"] = engine::Nav::scratchPool()->size() - poolSize;
+    state.counters["lookups"] = engine::Nav::tileLookUpCnt();
+}
+
+void BM_NavLongCorner(benchmark::State& state) {
+    navBenchSearch(state, engine::IsoVec(0, 0, 0), engine::IsoVec(99, 99, 0));
+}
+void BM_NavLongOtherCorner(benchmark::State& state) {
+    navBenchSearch(state, engine::IsoVec(0, 99, 0), engine::IsoVec(99, 0, 0));
+}
+void BM_NavLongStraight(benchmark::State& state) {
+    navBenchSearch(state, engine::IsoVec(50, 0, 0), engine::IsoVec(50, 99, 0));
+}
+void BM_NavShortRange(benchmark::State& state) {
+    auto options = rt::Object::create();
+    options->set("shortRange", true);
+    navBenchSearch(state, engine::IsoVec(10, 10, 0), engine::IsoVec(20, 14, 0), rt::Value(options));
+}
+
+BENCHMARK(BM_NavLongCorner);
+BENCHMARK(BM_NavLongOtherCorner);
+BENCHMARK(BM_NavLongStraight);
+BENCHMARK(BM_NavShortRange);
+
+} // namespace
+
+BENCHMARK_MAIN();
