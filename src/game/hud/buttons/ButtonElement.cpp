@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace game::hud {
@@ -34,6 +36,11 @@ constexpr int32_t kClickSpamTime = 210;
 int32_t& buttonLastClickTime() {
     static int32_t time = 0;
     return time;
+}
+
+std::function<void(int32_t)>& buttonReleaseSoundObserver() {
+    static std::function<void(int32_t)> observer;
+    return observer;
 }
 
 const std::shared_ptr<rt::GlowFilter>& buttonHighlightFilter() {
@@ -68,6 +75,10 @@ const std::shared_ptr<rt::ColorMatrixFilter>& ButtonElement::s_DesaturateFilter(
 
 void ButtonElement::resetClickLock() {
     buttonLastClickTime() = 0;
+}
+
+void ButtonElement::setReleaseSoundObserver(std::function<void(int32_t soundId)> observer) {
+    buttonReleaseSoundObserver() = std::move(observer);
 }
 
 ButtonElement::ButtonElement(DisplayPtr display, HudElement* parent)
@@ -260,8 +271,11 @@ void ButtonElement::onMouseUp(rt::Event& event) {
 }
 
 void ButtonElement::onMouseUpEffect() {
-    if (m_MouseUpSoundId != -1)
-        managers::SoundManager::playById(m_MouseUpSoundId, 0, rt::Value::null());
+    if (m_MouseUpSoundId == -1)
+        return;
+    if (buttonReleaseSoundObserver())
+        buttonReleaseSoundObserver()(m_MouseUpSoundId);
+    managers::SoundManager::playById(m_MouseUpSoundId, 0, rt::Value::null());
 }
 
 void ButtonElement::scaleButtonDown() {

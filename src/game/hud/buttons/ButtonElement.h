@@ -66,6 +66,8 @@ public:
     bool isButtonDown() const { return m_ButtonDown; }
     // The shared press lock's time (tests).
     static void resetClickLock();
+    // Tools watch the release sounds played (null: none).
+    static void setReleaseSoundObserver(std::function<void(int32_t soundId)> observer);
 
     bool m_ScaleWithClick = true;
     double m_BaseScaleX = 1;

@@ -69,6 +69,7 @@ void ScrollCollection::initBehaviour() {
         m_FinalObjectPosition.x = m_DragObject->width();
         m_ScrollObjectRelativePosition = m_DragObject->x();
     }
+    m_BehaviourReady = true;
 }
 
 void ScrollCollection::constructedAfterBase() {
@@ -78,7 +79,7 @@ void ScrollCollection::constructedAfterBase() {
 }
 
 void ScrollCollection::ensureMaskRectangle() {
-    if (m_HasMaskRectangle)
+    if (m_HasMaskRectangle || !m_BehaviourReady)
         return;
     m_HasMaskRectangle = true;
     if (m_MaskObject) {

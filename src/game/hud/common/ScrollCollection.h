@@ -97,6 +97,8 @@ private:
     void wrapAround(double dy);
 
     bool m_PendingInfiniteScrolling = false;
+    // The window art is known only once initBehaviour ran (a root list's life cycle runs before it).
+    bool m_BehaviourReady = false;
     bool m_NaNSpacingLogged = false;
     bool m_NoClickAreaLogged = false;
 };

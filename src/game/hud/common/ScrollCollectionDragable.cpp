@@ -1,13 +1,12 @@
 #include "game/hud/common/ScrollCollectionDragable.h"
 
+#include "engine/MathUtils.h"
 #include "game/Globals.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 
-#include <cmath>
-#include <numbers>
 
 namespace game::hud {
 
@@ -46,7 +45,7 @@ void ScrollCollectionDragable::onMouseDown(rt::Event& event) {
 
 int32_t ScrollCollectionDragable::posToDir(double dx, double dy) const {
     if (m_ScrollDirection == kDirectionY) {
-        double angle = std::atan2(dy, dx) * 180 / std::numbers::pi;
+        double angle = engine::MathUtils::angle(dx, dy);
         if (angle < 0)
             angle += 360;
         return angle > 115 && angle < 255 ? kDragDirLeft : kDragDirRight;
