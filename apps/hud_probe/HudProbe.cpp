@@ -8,11 +8,22 @@
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "engine/events/MouseEvent.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/ScrollCollection.h"
+#include "game/hud/common/ScrollCollectionDragable.h"
+#include "gpu2d/display/Stage.h"
 #include "gpu2d/events/EventDispatcher.h"
+#include "gpu2d/events/KeyboardEvent.h"
+#include "managers/InputManager.h"
+#include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/display/Sprite.h"
+#include "rt/events/MouseEvent.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 
 #include <atomic>
@@ -21,7 +32,9 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 namespace hudprobe {
@@ -43,6 +56,7 @@ public:
     double wallTime() const override { return m_Now; }
     void sleepUntil(double timeMs) override { m_Now = timeMs > m_Now ? timeMs : m_Now; }
     void advance(double milliseconds) { m_Now += milliseconds; }
+    void setTime(double milliseconds) { m_Now = milliseconds; }
 
 private:
     double m_Now = 0;
@@ -59,7 +73,55 @@ struct ProbeOptions {
     bool tree = false;
     std::string screenshot;
     bool artTable = false;
+    std::string script;
+    bool input = false;
+    bool clicks = false;
+    std::string widget;
+    int items = 0;
+    bool traceScroll = false;
 };
+
+// One line of an input script: at the start of `frame`.
+struct ProbeStep {
+    int frame = 0;
+    std::string op;
+    std::vector<double> values;
+};
+
+constexpr double kProbeFirstFrameMs = 10000;
+constexpr double kProbeFrameMs = 33;
+
+std::vector<ProbeStep> readProbeScript(const std::string& path) {
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<ProbeStep> steps;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        std::istringstream words(line);
+        ProbeStep step;
+        if (!(words >> step.frame) || line.empty() || line[0] == '#')
+            continue;
+        words >> step.op;
+        size_t wanted = 2;
+        if (step.op == "wheel" || step.op == "key")
+            wanted = 3;
+        else if (step.op == "pinch")
+            wanted = 4;
+        else if (step.op != "down" && step.op != "move" && step.op != "up")
+            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": unknown step " + step.op);
+        double value = 0;
+        while (words >> value)
+            step.values.push_back(value);
+        if (step.values.size() != wanted || step.frame < 1)
+            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op + " wants a frame and " +
+                                     std::to_string(wanted) + " numbers");
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
 
 ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
     ProbeOptions options;
@@ -102,6 +164,22 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.screenshot = value(index);
         } else if (argument == "--art-table") {
             options.artTable = true;
+        } else if (argument == "--script") {
+            options.script = value(index);
+        } else if (argument == "--input") {
+            options.input = true;
+        } else if (argument == "--clicks") {
+            options.clicks = true;
+        } else if (argument == "--widget") {
+            options.widget = value(index);
+            if (options.widget != "ScrollCollection" && options.widget != "ScrollCollectionDragable")
+                throw std::runtime_error("--widget wants ScrollCollection or ScrollCollectionDragable");
+        } else if (argument == "--items") {
+            options.items = std::stoi(value(index));
+            if (options.items < 0 || options.items > 10000)
+                throw std::runtime_error("--items wants 0 to 10000");
+        } else if (argument == "--trace-scroll") {
+            options.traceScroll = true;
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -119,6 +197,28 @@ void printProbeTree(const game::hud::HudElement& element, int depth, std::ostrea
     out << '\n';
     for (const auto& child : element.children())
         printProbeTree(*child, depth + 1, out);
+}
+
+void watchProbeClicks(game::hud::HudElement& element, const int& frame, std::ostream& out) {
+    if (auto* button = dynamic_cast<game::hud::ButtonElement*>(&element)) {
+        const std::string name = button->getRootName();
+        button->addClickFunction(
+            [&frame, &out, name](rt::MouseEvent&) { out << frame << " click " << name << '\n'; });
+    }
+    for (const auto& child : element.children())
+        watchProbeClicks(*child, frame, out);
+}
+
+// "frame <n> pos <p> hidden <i,j,...|->".
+void traceProbeScroll(const game::hud::ScrollCollection& list, int frame, std::ostream& out) {
+    std::string hidden;
+    const auto& items = list.scrollObjects();
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (!items[index]->visible())
+            hidden += (hidden.empty() ? "" : ",") + std::to_string(index);
+    }
+    out << "frame " << frame << " pos " << rt::num::toString(list.scrollPosition()) << " hidden "
+        << (hidden.empty() ? std::string("-") : hidden) << '\n';
 }
 
 bool loadProbeLibrary(const std::string& path, std::ostream& err) {
@@ -158,11 +258,19 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 
     auto clock = std::make_shared<ProbeClock>();
     auto previousClock = rt::setClock(clock);
+    clock->advance(kProbeFirstFrameMs);
     auto stage = rt::NativeStage::create(options.stageWidth, options.stageHeight);
+    auto world = std::make_shared<gpu2d::display::Stage>(options.stageWidth, options.stageHeight);
     game::Globals::nativeStage = stage.get();
+    game::Globals::stage = world.get();
     game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
+    int frame = 1;
     int status = 0;
+    // Each run starts without a press of an earlier one.
+    game::hud::ButtonElement::resetClickLock();
     try {
+        const std::vector<ProbeStep> steps = options.script.empty() ? std::vector<ProbeStep>()
+                                                                     : readProbeScript(options.script);
         art::ArtLibrary::loadBundled();
         for (const auto& library : options.libraries) {
             if (!loadProbeLibrary(library, err))
@@ -187,22 +295,97 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             throw std::runtime_error("no symbol " + options.symbol);
         instance->setName(options.symbol);
         stage->addChild(instance);
-        auto root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
+        if (options.input) {
+            managers::InputManager::init(world.get());
+            managers::InputManager::registerHandler(
+                [&](gpu2d::events::Event& event) {
+                    const auto* wrapped = dynamic_cast<const engine::MouseEvent*>(&event);
+                    const bool onHud = wrapped && wrapped->nativeEvent() &&
+                                       wrapped->nativeEvent()->target() != stage.get();
+                    out << frame << " chain " << event.type() << ' ' << (onHud ? "hud" : "stage") << '\n';
+                    return managers::InputManager::STATUS_OK;
+                },
+                "hud_probe");
+        }
+        std::shared_ptr<game::hud::HudElement> root;
+        std::shared_ptr<game::hud::ScrollCollection> list;
+        rt::EventListener onFinishScroll;
+        if (options.widget.empty()) {
+            root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
+        } else {
+            // The list's parent hears its "kEventFinishScroll".
+            root = game::hud::HudElement::create<game::hud::HudElement>(rt::Sprite::create(), nullptr);
+            if (options.widget == "ScrollCollection")
+                list = game::hud::HudElement::create<game::hud::ScrollCollection>(
+                    instance, root.get(), game::hud::ScrollCollection::kDirectionY, false, true);
+            else
+                list = game::hud::HudElement::create<game::hud::ScrollCollectionDragable>(
+                    instance, root.get(), game::hud::HudDragable::kDragDirLeft);
+            root->addChildElement(list);
+            for (int index = 0; index < options.items; ++index) {
+                auto item = art::ArtLibrary::create("ListItemTestMC");
+                if (!item)
+                    throw std::runtime_error("no symbol ListItemTestMC");
+                item->setY(60.0 * index);
+                list->addScrollableObject(item);
+            }
+            if (options.traceScroll) {
+                onFinishScroll = [&](rt::Event&) { out << frame << " finishScroll\n"; };
+                root->addEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinishScroll);
+                list->addDropCallback([&](double x, double y) {
+                    out << frame << " drop " << rt::num::toString(x) << ' ' << rt::num::toString(y) << '\n';
+                });
+            }
+        }
+        if (options.clicks) {
+            watchProbeClicks(*root, frame, out);
+            game::hud::ButtonElement::setReleaseSoundObserver(
+                [&](int32_t soundId) { out << frame << " sound " << soundId << '\n'; });
+        }
         game::hud::HudManager::update();
-        for (int frame = 0; frame < options.frames; ++frame) {
-            clock->advance(33);
+        for (frame = 1; frame <= options.frames; ++frame) {
+            clock->setTime(kProbeFirstFrameMs + kProbeFrameMs * (frame - 1));
+            // The runtime's calls due by now (the long press).
+            rt::Application::instance().runFrame();
+            for (const ProbeStep& step : steps) {
+                if (step.frame != frame)
+                    continue;
+                const auto& v = step.values;
+                if (step.op == "down" || step.op == "move" || step.op == "up")
+                    stage->injectMouse(step.op == "down" ? "mouseDown" : step.op == "up" ? "mouseUp" : "mouseMove",
+                                       v[0], v[1]);
+                else if (step.op == "wheel")
+                    stage->injectMouseWheel(v[0], v[1], rt::num::toInt32(v[2]));
+                else if (step.op == "pinch")
+                    stage->injectGesture(v[0], v[1], v[2], v[3]);
+                else {
+                    for (const char* type : {"keyDown", "keyUp"}) {
+                        gpu2d::events::KeyboardEvent key(type, 0, rt::num::toUint32(v[2]));
+                        world->dispatchEvent(key);
+                    }
+                }
+            }
             stage->runFrameEvents();
             game::hud::HudManager::update();
+            if (list && options.traceScroll)
+                traceProbeScroll(*list, frame, out);
         }
         if (options.tree)
             printProbeTree(*root, 0, out);
         if (!options.screenshot.empty() && !stage->writeCompositePng(options.screenshot))
             throw std::runtime_error("cannot write " + options.screenshot);
+        if (onFinishScroll)
+            root->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinishScroll);
         root->cleanup();
     } catch (const std::exception& error) {
         err << "hud_probe: " << error.what() << '\n';
         status = 1;
     }
+    game::hud::ButtonElement::setReleaseSoundObserver(nullptr);
+    managers::InputManager::reset();
+    if (rt::Application::exists())
+        rt::Application::reset();
+    game::Globals::stage = nullptr;
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
     game::Globals::nativeStage = nullptr;

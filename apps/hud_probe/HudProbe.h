@@ -13,7 +13,17 @@ namespace hudprobe {
 //   --symbol <Name>       a root element over a new instance named <Name> at (0, 0)
 //   --player <json>       binds "player" to a probe model with those values
 //   --bind <key>=<json>   binds a value
-//   --frames N            N frames of 33 ms: frame events, then the HUD update pass
+//   --frames N            frames 1 to N (frame n at 10 000 + 33 (n - 1) ms on the manual
+//                         clock): due calls, the script's steps, frame events, the HUD update pass
+//   --script <file>       lines "<frame> down|move|up|wheel|pinch|key <x> <y> [delta | sx sy | keyCode]",
+//                         injected at the start of their frame
+//   --input               starts the input manager; prints "<frame> chain <type> <stage|hud>" per event
+//   --clicks              prints "<frame> click <rootName>" per button click, "<frame> sound <id>" per release sound
+//   --widget ScrollCollection|ScrollCollectionDragable
+//                         makes the symbol's instance that list (vertical, coasting; side drag Left)
+//   --items N             N ListItemTestMC at y = 60 i in the list
+//   --trace-scroll        prints "frame <n> pos <p> hidden <i,j,...|->" after each frame, and
+//                         "<frame> finishScroll" and "<frame> drop <x> <y>"
 //   --tree                prints the element tree
 //   --screenshot <png>    writes the native stage's composite
 //   --art-table           prints the art-name table

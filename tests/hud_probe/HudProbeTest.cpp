@@ -11,6 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -63,12 +66,126 @@ TEST(HudProbe, ABoundTextAndAFuelBarOnScreen) {
         EXPECT_EQ(bitmap->getPixel(x, 310), 0x202020u) << x;
 }
 
+std::string writeProbeScript(const vex::test::TempDir& folder, const std::string& text) {
+    const auto path = folder.path() / "script.txt";
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+std::vector<std::string> probeLinesWith(const std::string& out, std::string_view word) {
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (line.find(word) != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(HudProbe, AHeldButtonShrinksAndItsReleaseClicks) {
+    vex::test::TempDir folder;
+    const std::string script = writeProbeScript(folder, "2 down 350 420\n4 up 350 420\n");
+    const auto png = folder.path() / "b.png";
+    struct Case {
+        const char* frames;
+        uint32_t at303;
+        bool clicked;
+    };
+    for (const Case& c : {Case{"3", 0xFFFFFF, false}, Case{"5", 0x2E7D32, true}}) {
+        std::string out;
+        std::string err;
+        ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("hud_test").string(), "--symbol", "ButtonTestMC",
+                               "--clicks", "--script", script, "--frames", c.frames, "--screenshot", png.string()},
+                              out, err),
+                  0)
+            << err;
+        EXPECT_EQ(out.find("4 click ButtonTestMC.ok\n") != std::string::npos, c.clicked) << out;
+        const auto decoded = rt::ImageDecoder::decodeFile(png);
+        ASSERT_TRUE(decoded) << decoded.error;
+        EXPECT_EQ(decoded.bitmap->getPixel(303, 420), c.at303) << c.frames;
+        EXPECT_EQ(decoded.bitmap->getPixel(308, 420), 0x2E7D32u) << c.frames;
+    }
+}
+
+TEST(HudProbe, AScrollListDragsThenCoastsToItsEnd) {
+    vex::test::TempDir folder;
+    const std::string script =
+        writeProbeScript(folder, "2 down 100 250\n3 move 100 240\n4 move 100 220\n5 move 100 200\n"
+                                 "6 move 100 180\n7 move 100 160\n8 up 100 160\n");
+    std::string out;
+    std::string err;
+    ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("hud_test").string(), "--symbol", "ListTestMC", "--widget",
+                           "ScrollCollection", "--items", "12", "--trace-scroll", "--script", script, "--frames",
+                           "40"},
+                          out, err),
+              0)
+        << err;
+    for (const char* line :
+         {"frame 2 pos 0 hidden 5,6,7,8,9,10,11\n", "frame 3 pos -10 ", "frame 4 pos -30 ", "frame 5 pos -50 ",
+          "frame 6 pos -70 ", "frame 7 pos -90 ", "frame 8 pos -110 hidden 0,1,7,8,9,10,11\n", "frame 9 pos -129.2 ",
+          "frame 32 pos ", "frame 33 pos -410 hidden 0,1,2,3,4,5,6\n", "frame 40 pos -410 "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(probeLinesWith(out, "finishScroll"), (std::vector<std::string>{"33 finishScroll"}));
+    EXPECT_EQ(out.find("frame 32 pos -410"), std::string::npos);
+}
+
+TEST(HudProbe, ASideDragDropsWithoutScrolling) {
+    vex::test::TempDir folder;
+    const std::string script =
+        writeProbeScript(folder, "2 down 150 200\n3 move 145 200\n4 move 140 200\n5 move 135 200\n"
+                                 "6 move 130 200\n7 move 125 200\n8 up 125 200\n");
+    std::string out;
+    std::string err;
+    ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("hud_test").string(), "--symbol", "ListTestMC", "--widget",
+                           "ScrollCollectionDragable", "--items", "12", "--trace-scroll", "--script", script,
+                           "--frames", "12"},
+                          out, err),
+              0)
+        << err;
+    EXPECT_EQ(probeLinesWith(out, "drop"), (std::vector<std::string>{"8 drop 125 200"}));
+    EXPECT_TRUE(probeLinesWith(out, "finishScroll").empty());
+    EXPECT_EQ(probeLinesWith(out, " pos 0 ").size(), 12u) << out;
+}
+
+TEST(HudProbe, WorldClicksDoubleClicksAndSwallowedClicksOnTheChain) {
+    vex::test::TempDir folder;
+    std::string text = "2 down 700 600\n";
+    for (int frame = 3; frame <= 8; ++frame)
+        text += std::to_string(frame) + " move " + std::to_string(700 + 10 * (frame - 2)) + " 600\n";
+    text += "11 up 760 600\n20 down 760 600\n21 up 760 600\n25 down 760 600\n25 up 760 600\n"
+            "33 down 760 600\n33 up 760 600\n40 down 760 600\n41 move 763 600\n42 up 763 600\n"
+            "50 down 763 600\n51 move 773 600\n52 move 783 600\n53 up 783 600\n"
+            "60 down 350 420\n60 up 350 420\n";
+    const std::string script = writeProbeScript(folder, text);
+    std::string out;
+    std::string err;
+    ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("hud_test").string(), "--symbol", "ButtonTestMC", "--input",
+                           "--clicks", "--script", script, "--frames", "61"},
+                          out, err),
+              0)
+        << err;
+    EXPECT_EQ(probeLinesWith(out, "click"),
+              (std::vector<std::string>{"21 chain click stage", "25 chain click stage", "25 chain double click stage",
+                                        "33 chain click stage", "42 chain click stage", "60 click ButtonTestMC.ok"}))
+        << out;
+    EXPECT_NE(out.find("2 chain mouseDown stage\n"), std::string::npos);
+}
+
 TEST(HudProbe, BadArgumentsAreRefused) {
     std::string out;
     std::string err;
     EXPECT_EQ(hudProbeRun({"--stage", "wide"}, out, err), 1);
     EXPECT_NE(err.find("--stage wants WxH"), std::string::npos);
     EXPECT_EQ(hudProbeRun({"--symbol", "NoSuchMC"}, out, err), 1);
+    EXPECT_EQ(hudProbeRun({"--widget", "Nothing"}, out, err), 1);
+    vex::test::TempDir folder;
+    const std::string script = writeProbeScript(folder, "2 jump 1 2\n");
+    EXPECT_EQ(hudProbeRun({"--symbol", "ButtonTestMC", "--art", vex::test::artFixture("hud_test").string(), "--script",
+                           script},
+                          out, err),
+              1);
+    EXPECT_NE(err.find("unknown step jump"), std::string::npos) << err;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudElement.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
@@ -32,6 +34,11 @@ HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::D
     return HudElement::create<T>(display, parent);
 }
 
+void hudElementFactoryButtonSound(HudElement& element, int32_t soundId) {
+    if (auto* button = dynamic_cast<ButtonElement*>(&element))
+        button->setMouseUpSound(soundId);
+}
+
 // The classes built so far, by class name.
 const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFactoryEntries() {
     static const std::unordered_map<std::string_view, HudElementFactoryEntry> entries = {
@@ -56,6 +63,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"HudDynamicImage", {&hudElementFactoryPlain<HudDynamicImage>, {}}},
         {"FullScreenBackground", {&hudElementFactoryPlain<FullScreenBackground>, {}}},
         {"FusionModal", {&hudElementFactoryPlain<FusionModal>, {}}},
+        {"ButtonElement", {&hudElementFactoryPlain<ButtonElement>, &hudElementFactoryButtonSound}},
+        {"ToggleOnOffButton", {&hudElementFactoryPlain<ToggleOnOffButton>, &hudElementFactoryButtonSound}},
+        {"ToggleMultipleButton", {&hudElementFactoryPlain<ToggleMultipleButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

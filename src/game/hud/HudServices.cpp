@@ -1,5 +1,6 @@
 #include "game/hud/HudServices.h"
 
+#include "managers/InputManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Value.h"
 
@@ -53,7 +54,7 @@ uint32_t HudServices::storeItemCostType(const rt::Value&) {
 }
 
 void HudServices::resetLastInputTime() {
-    rt::Log::debug(kHudServicesLog, "resetLastInputTime");
+    managers::InputManager::resetLastEventTime();
 }
 
 } // namespace game::hud

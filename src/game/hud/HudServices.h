@@ -39,7 +39,7 @@ public:
     virtual uint32_t storeItemCostType(const rt::Value& storeItem);
 
     // ---- input ----
-    // Typing counts as user activity (InputManager.resetLastEventTime).
+    // Typing counts as user activity; the default refreshes InputManager's last-input time.
     virtual void resetLastInputTime();
 
 protected:

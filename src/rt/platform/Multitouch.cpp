@@ -28,6 +28,11 @@ int Multitouch::maxTouchPoints() {
     return 10;
 }
 
+const std::vector<std::string>& Multitouch::supportedGestures() {
+    static const std::vector<std::string> gestures = {"gestureZoom"};
+    return gestures;
+}
+
 void Multitouch::reset() {
     mode() = "none";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -16,6 +17,9 @@ public:
     static void setInputMode(const std::string& inputMode);
     static bool supportsTouchEvents();
     static int maxTouchPoints();
+    // The gestures the device recognises in "gesture" mode: a pinch
+    // ("gestureZoom"; the window makes it from Ctrl and the wheel).
+    static const std::vector<std::string>& supportedGestures();
     // Back to "none" (tests).
     static void reset();
 };

@@ -136,6 +136,9 @@ public:
     void injectMouseWheel(double stageX, double stageY, int delta, bool ctrlKey = false, bool altKey = false,
                           bool shiftKey = false);
     void injectMouseLeave();
+    // A two-finger pinch centred on the stage point: "gestureZoom" with the
+    // two scale factors, to the object under the point.
+    void injectGesture(double stageX, double stageY, double scaleX, double scaleY);
     // type "touchBegin", "touchMove" or "touchEnd".
     void injectTouch(std::string_view type, int touchPointID, double stageX, double stageY,
                      bool isPrimaryTouchPoint, double pressure = 1.0, double sizeX = 1.0, double sizeY = 1.0);

@@ -217,6 +217,16 @@ void NativeStage::injectMouseWheel(double stageX, double stageY, int delta, bool
     target->dispatchEvent(event);
 }
 
+void NativeStage::injectGesture(double stageX, double stageY, double scaleX, double scaleY) {
+    InteractiveObject* target = pointerTargetAt(stageX, stageY);
+    const Point local = target->globalToLocal(Point(stageX, stageY));
+    TransformGestureEvent event(TransformGestureEvent::kGestureZoom, true, false, TransformGestureEvent::kPhaseAll,
+                                local.x, local.y, scaleX, scaleY);
+    event.setStagePosition(stageX, stageY);
+    event.setModifiers(m_IsCtrlDown, m_IsAltDown, m_IsShiftDown);
+    target->dispatchEvent(event);
+}
+
 void NativeStage::injectMouseLeave() {
     m_PointerMovementX = 0;
     m_PointerMovementY = 0;

@@ -260,9 +260,13 @@ TEST(ContentTables, EveryInterfaceImageHasAFileAndButtonsADefaultSound) {
                              "unspecified_url"})
         EXPECT_TRUE(names.contains(name)) << name;
     const nlohmann::json& sounds = ui[managers::UIManager::kDataKeyButtonSoundList]["items"];
-    ASSERT_EQ(sounds.size(), 1u);
+    ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0]["m_Name"], managers::UIManager::kDefaultButtonSound);
     EXPECT_GE(sounds[0]["m_SoundId"].get<int>(), 1);
+    // The cancel button has a sound of its own.
+    EXPECT_EQ(sounds[1]["m_Name"], "CancelButtonMC");
+    EXPECT_GE(sounds[1]["m_SoundId"].get<int>(), 1);
+    EXPECT_NE(sounds[1]["m_SoundId"], sounds[0]["m_SoundId"]);
 }
 
 TEST(ContentTables, DesktopMachinesAreKnownDevicesWithPlentyOfMemory) {

@@ -78,12 +78,12 @@ TEST_F(HudElementTest, TheWalkMakesElementsOfKnownArtAndLooksThroughTheRest) {
     std::vector<std::string> names;
     hudElementTestTree(*root, names);
     // The holder clip has no row and is looked through; ClanButtonMC makes nothing, not even its text.
-    const std::vector<std::string> expected = {"HudElement WalkTestMC", "HudElement WalkTestMC.B",
+    const std::vector<std::string> expected = {"HudElement WalkTestMC", "ButtonElement WalkTestMC.B",
                                                "HudText WalkTestMC.B.t", "HudText WalkTestMC.x"};
     EXPECT_EQ(names, expected);
     // Both texts were set up and queued by the root's life cycle, parents first.
     EXPECT_EQ(HudManager::queuedCount(), 4u);
-    EXPECT_TRUE(logged("no element class ButtonElement yet"));
+    EXPECT_FALSE(logged("no element class ButtonElement yet"));
     root->cleanup();
 }
 

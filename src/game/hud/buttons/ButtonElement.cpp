@@ -1,0 +1,368 @@
+#include "game/hud/buttons/ButtonElement.h"
+
+#include "engine/MathUtils.h"
+#include "engine/events/ButtonMouseEvent.h"
+#include "game/Globals.h"
+#include "game/hud/common/ScrollCollection.h"
+#include "managers/SoundManager.h"
+#include "managers/TimeManager.h"
+#include "rt/app/Log.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/InteractiveObject.h"
+#include "rt/display/Sprite.h"
+#include "rt/events/MouseEvent.h"
+#include "rt/filters/ColorMatrixFilter.h"
+#include "rt/filters/GlowFilter.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+#include "rt/platform/NativeStage.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace game::hud {
+
+namespace {
+
+constexpr const char* kButtonLog = "ButtonElement";
+constexpr double kScaleDown = 0.9;
+constexpr double kButtonHitAreaBuffer = 15;
+constexpr int32_t kClickSpamTime = 210;
+
+// The time of the last accepted press of any button.
+int32_t& buttonLastClickTime() {
+    static int32_t time = 0;
+    return time;
+}
+
+std::function<void(int32_t)>& buttonReleaseSoundObserver() {
+    static std::function<void(int32_t)> observer;
+    return observer;
+}
+
+const std::shared_ptr<rt::GlowFilter>& buttonHighlightFilter() {
+    static const auto filter = std::make_shared<rt::GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 1, false, false);
+    return filter;
+}
+
+ButtonElement::DisplayPtr requireSprite(ButtonElement::DisplayPtr display) {
+    if (display && !dynamic_cast<rt::Sprite*>(display.get()))
+        throw rt::TypeError("ButtonElement: the display object of a button must be a Sprite", 1034);
+    return display;
+}
+
+ScrollCollection* enclosingScrollCollection(HudElement* parent) {
+    for (HudElement* element = parent; element; element = element->m_Parent) {
+        if (auto* list = dynamic_cast<ScrollCollection*>(element))
+            return list;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RT_DEFINE_CLASS(ButtonElement, "com.vexmoor.game.hud.buttons", HudElement,
+                [](rt::ClassBuilder<ButtonElement>&) {})
+
+const std::shared_ptr<rt::ColorMatrixFilter>& ButtonElement::s_DesaturateFilter() {
+    static const auto filter = std::make_shared<rt::ColorMatrixFilter>(std::vector<double>{
+        0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0, 0, 0, 1, 0});
+    return filter;
+}
+
+void ButtonElement::resetClickLock() {
+    buttonLastClickTime() = 0;
+}
+
+void ButtonElement::setReleaseSoundObserver(std::function<void(int32_t soundId)> observer) {
+    buttonReleaseSoundObserver() = std::move(observer);
+}
+
+ButtonElement::ButtonElement(DisplayPtr display, HudElement* parent)
+    : HudElement(requireSprite(std::move(display)), parent), m_ParentScrollCollection(enclosingScrollCollection(parent)) {}
+
+ButtonElement::~ButtonElement() = default;
+
+void ButtonElement::constructed() {
+    HudElement::constructed();
+    init();
+    // Construction ends with the grey look off.
+    m_ButtonSelected = false;
+}
+
+void ButtonElement::init() {
+    if (auto* container = getDisplayAsContainer()) {
+        // Presses land on the button's own clip.
+        for (int32_t index = 0; index < container->numChildren(); ++index) {
+            const auto& child = container->getChildAt(index);
+            if (auto* interactive = dynamic_cast<rt::InteractiveObject*>(child.get()))
+                interactive->setMouseEnabled(false);
+            if (auto* inner = dynamic_cast<rt::DisplayObjectContainer*>(child.get()))
+                inner->setMouseChildren(false);
+        }
+        // Nested buttons stay pressable.
+        for (const auto& child : m_Children) {
+            if (!dynamic_cast<ButtonElement*>(child.get()))
+                continue;
+            for (rt::DisplayObject* node = child->getDisplay().get(); node && node != m_Display.get();
+                 node = node->parent()) {
+                if (auto* interactive = dynamic_cast<rt::InteractiveObject*>(node))
+                    interactive->setMouseEnabled(true);
+                if (auto* inner = dynamic_cast<rt::DisplayObjectContainer*>(node))
+                    inner->setMouseChildren(true);
+            }
+        }
+    }
+    m_BaseScaleX = m_Display->scaleX();
+    m_BaseScaleY = m_Display->scaleY();
+    enable();
+}
+
+void ButtonElement::setEnabled(bool enabled) {
+    if (enabled)
+        enable();
+    else
+        disable();
+}
+
+void ButtonElement::enable() {
+    m_ButtonEnabled = true;
+    if (auto* interactive = dynamic_cast<rt::InteractiveObject*>(m_Display.get()))
+        interactive->setMouseEnabled(true);
+    m_Display->addEventListener(rt::MouseEvent::kMouseDown, rt::bind(this, &ButtonElement::onMouseDown), false, 1);
+    deselect();
+}
+
+void ButtonElement::disable() {
+    m_ButtonEnabled = false;
+    if (auto* interactive = dynamic_cast<rt::InteractiveObject*>(m_Display.get()))
+        interactive->setMouseEnabled(false);
+    m_Display->removeEventListener(rt::MouseEvent::kMouseDown, rt::bind(this, &ButtonElement::onMouseDown));
+    select();
+}
+
+void ButtonElement::select() {
+    m_ButtonSelected = true;
+    addFilter(s_DesaturateFilter());
+}
+
+void ButtonElement::deselect() {
+    m_ButtonSelected = false;
+    removeFilter(s_DesaturateFilter());
+}
+
+void ButtonElement::setHighlit(bool on) {
+    if (on)
+        addFilter(buttonHighlightFilter());
+    else
+        removeFilter(buttonHighlightFilter());
+}
+
+void ButtonElement::setScaleWithClick(bool on) {
+    if (on == m_ScaleWithClick)
+        return;
+    m_ScaleWithClick = on;
+    if (!on)
+        scaleButtonRestore();
+}
+
+void ButtonElement::addClickFunction(ClickFunction function) {
+    m_ClickFunction = std::move(function);
+}
+
+void ButtonElement::removeClickFunction() {
+    m_ClickFunction = nullptr;
+}
+
+void ButtonElement::trigger() {
+    if (!m_ClickFunction)
+        throw rt::Error("ButtonElement.trigger: the button has no click function");
+    rt::MouseEvent event(rt::MouseEvent::kMouseUp, true, false, NAN, NAN);
+    m_ClickFunction(event);
+}
+
+rt::Rectangle ButtonElement::getButtonHitArea() const {
+    return m_Display->getBounds(Globals::nativeStage);
+}
+
+void ButtonElement::showButtonHitArea() {
+    auto* sprite = dynamic_cast<rt::Sprite*>(m_Display.get());
+    if (!sprite)
+        return;
+    sprite->graphics().lineStyle(2, 0xFF00FF, 1, false, "normal", "", "", 3);
+    sprite->graphics().drawRect(-kButtonHitAreaBuffer, -kButtonHitAreaBuffer,
+                                m_Display->width() + 2 * kButtonHitAreaBuffer,
+                                m_Display->height() + 2 * kButtonHitAreaBuffer);
+}
+
+void ButtonElement::onMouseDown(rt::Event& event) {
+    if (m_TestingPress && testingButtonPress())
+        return;
+    const int32_t time = rt::num::toInt32(managers::TimeManager::getTime());
+    // One lock for all buttons: a second press within 210 ms goes on unseen.
+    if (std::abs(static_cast<int64_t>(time) - buttonLastClickTime()) < kClickSpamTime)
+        return;
+    buttonLastClickTime() = time;
+    if (!m_HasInitialHitArea) {
+        m_InitialHitArea = getButtonHitArea();
+        m_HasInitialHitArea = true;
+    }
+    if (m_ScaleWithClick && !m_TestingPress)
+        scaleButtonDown();
+    m_ButtonDown = true;
+    if (rt::NativeStage* stage = Globals::nativeStage) {
+        stage->addEventListener(rt::MouseEvent::kMouseUp, rt::bind(this, &ButtonElement::onMouseUp), false, 1);
+        stage->addEventListener(rt::MouseEvent::kMouseMove, rt::bind(this, &ButtonElement::onMouseMove), false, 1);
+    }
+    if (m_StopEventPropagation) {
+        event.stopImmediatePropagation();
+        if (m_ParentScrollCollection)
+            m_ParentScrollCollection->startDragFromButtonAction();
+    }
+}
+
+void ButtonElement::onMouseMove(rt::Event& event) {
+    auto* mouse = dynamic_cast<rt::MouseEvent*>(&event);
+    const rt::Rectangle& area = m_InitialHitArea;
+    if (mouse && m_ScaleWithClick &&
+        engine::MathUtils::isPointInRectScalar(mouse->stageX(), mouse->stageY(), area.x - kButtonHitAreaBuffer,
+                                               area.y - kButtonHitAreaBuffer,
+                                               area.width + 2 * kButtonHitAreaBuffer,
+                                               area.height + 2 * kButtonHitAreaBuffer))
+        scaleButtonDown();
+    else
+        scaleButtonRestore();
+}
+
+void ButtonElement::onMouseUp(rt::Event& event) {
+    const bool wasDown = m_ButtonDown;
+    m_ButtonDown = false;
+    if (rt::NativeStage* stage = Globals::nativeStage) {
+        stage->removeEventListener(rt::MouseEvent::kMouseUp, rt::bind(this, &ButtonElement::onMouseUp));
+        stage->removeEventListener(rt::MouseEvent::kMouseMove, rt::bind(this, &ButtonElement::onMouseMove));
+    }
+    if (m_ScaleWithClick)
+        scaleButtonRestore();
+    const rt::Rectangle area = getButtonHitArea();
+    auto* mouse = dynamic_cast<rt::MouseEvent*>(&event);
+    // A button disabled while held does not click: a greyed-out purchase must not fire.
+    if (wasDown && m_ButtonEnabled && m_ClickFunction && mouse &&
+        engine::MathUtils::isPointInRectScalar(mouse->stageX(), mouse->stageY(), area.x - kButtonHitAreaBuffer,
+                                               area.y - kButtonHitAreaBuffer,
+                                               area.width + 2 * kButtonHitAreaBuffer,
+                                               area.height + 2 * kButtonHitAreaBuffer)) {
+        if (m_ParentScrollCollection &&
+            (!m_ParentScrollCollection->isClickTime() || m_ParentScrollCollection->isLargeDrag()))
+            return;
+        // The handler may clean this button up: keep it alive for the rest.
+        auto self = std::static_pointer_cast<ButtonElement>(shared_from_this());
+        engine::ButtonMouseEvent click(event.type(), self);
+        const ClickFunction function = m_ClickFunction;
+        function(click);
+        event.stopImmediatePropagation();
+        if (m_ParentScrollCollection)
+            m_ParentScrollCollection->stopDragFromButtonAction();
+    }
+    if (!m_SurpressEffect)
+        onMouseUpEffect();
+}
+
+void ButtonElement::onMouseUpEffect() {
+    if (m_MouseUpSoundId == -1)
+        return;
+    if (buttonReleaseSoundObserver())
+        buttonReleaseSoundObserver()(m_MouseUpSoundId);
+    managers::SoundManager::playById(m_MouseUpSoundId, 0, rt::Value::null());
+}
+
+void ButtonElement::scaleButtonDown() {
+    if (m_Display->scaleX() != m_BaseScaleX)
+        return;
+    const double oldWidth = std::trunc(m_Display->width());
+    const double oldHeight = std::trunc(m_Display->height());
+    m_Display->setScaleX(m_BaseScaleX * kScaleDown);
+    m_Display->setScaleY(m_BaseScaleY * kScaleDown);
+    m_DeltaPositionX = (oldWidth - m_Display->width()) * 0.5;
+    m_DeltaPositionY = (oldHeight - m_Display->height()) * 0.5;
+    m_Display->setX(m_Display->x() + m_DeltaPositionX);
+    m_Display->setY(m_Display->y() + m_DeltaPositionY);
+}
+
+void ButtonElement::scaleButtonRestore() {
+    if (m_Display->scaleX() == m_BaseScaleX)
+        return;
+    m_Display->setScaleX(m_BaseScaleX);
+    m_Display->setScaleY(m_BaseScaleY);
+    m_Display->setX(m_Display->x() - m_DeltaPositionX);
+    m_Display->setY(m_Display->y() - m_DeltaPositionY);
+    m_DeltaPositionX = 0;
+    m_DeltaPositionY = 0;
+}
+
+bool ButtonElement::testingButtonPress() {
+    if (m_SoWeDontGoInfinite) {
+        m_TestingString += "c,";
+        ++m_TestingInt;
+        return true;
+    }
+    m_SoWeDontGoInfinite = true;
+    rt::Point origin(m_Display->x(), m_Display->y());
+    if (m_Parent)
+        origin = m_Parent->getDisplay()->localToGlobal(origin);
+    const int32_t startX = rt::num::toInt32(origin.x);
+    const int32_t startY = rt::num::toInt32(origin.y);
+    const int32_t width = rt::num::toInt32(m_Display->width() * Globals::s_GlobalScale);
+    const int32_t height = rt::num::toInt32(m_Display->height() * Globals::s_GlobalScale);
+    rt::Log::info(kButtonLog, "button x steps: " + std::to_string(width + 10) +
+                                  " button y steps: " + std::to_string(height + 10));
+    for (int32_t y = startY - 10; y < startY + height + 10; ++y) {
+        m_TestingString = std::to_string(y) + ": ";
+        for (int32_t x = startX - 10; x < startX + width + 10; ++x) {
+            const int32_t before = m_TestingInt;
+            simulateClick(x, y);
+            if (m_TestingInt == before)
+                m_TestingString += "W,";
+        }
+        rt::Log::info(kButtonLog, m_TestingString);
+    }
+    m_TestingString.clear();
+    m_TestingInt = 0;
+    m_SoWeDontGoInfinite = false;
+    return false;
+}
+
+void ButtonElement::simulateClick(double x, double y) {
+    rt::NativeStage* stage = Globals::nativeStage;
+    if (!stage)
+        return;
+    const rt::Point point(x, y);
+    const auto objects = stage->getObjectsUnderPoint(point);
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+        for (rt::DisplayObject* node = object->get(); node && node != stage; node = node->parent()) {
+            auto* interactive = dynamic_cast<rt::InteractiveObject*>(node);
+            if (!interactive)
+                continue;
+            const rt::Point local = interactive->globalToLocal(point);
+            rt::MouseEvent press(rt::MouseEvent::kMouseDown, true, false, local.x, local.y);
+            interactive->dispatchEvent(press);
+            return;
+        }
+    }
+}
+
+void ButtonElement::cleanupInternal() {
+    HudElement::cleanupInternal();
+    removeClickFunction();
+    m_Display->removeEventListener(rt::MouseEvent::kMouseDown, rt::bind(this, &ButtonElement::onMouseDown));
+    if (m_ButtonDown) {
+        if (rt::NativeStage* stage = Globals::nativeStage) {
+            stage->removeEventListener(rt::MouseEvent::kMouseUp, rt::bind(this, &ButtonElement::onMouseUp));
+            stage->removeEventListener(rt::MouseEvent::kMouseMove, rt::bind(this, &ButtonElement::onMouseMove));
+        }
+    }
+}
+
+} // namespace game::hud
