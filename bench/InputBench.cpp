@@ -11,6 +11,7 @@
 // click included (aim: under 50 us).
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "game/Globals.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/buttons/ButtonElement.h"

@@ -2,6 +2,8 @@
 #include "engine/Iso.h"
 #include "engine/Playfield.h"
 #include "engine/PlayfieldInput.h"
+#include "engine/PlayfieldObjects.h"
+#include "engine/vo/LevelGameDataVO.h"
 #include "engine/PlayfieldServices.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"

@@ -1,6 +1,7 @@
 #include "engine/DisposableImage.h"
 #include "engine/Gpu2DUtils.h"
 #include "engine/Playfield.h"
+#include "engine/PlayfieldInput.h"
 #include "engine/PlayfieldServices.h"
 #include "engine/Tile.h"
 #include "gpu2d/animation/Juggler.h"
