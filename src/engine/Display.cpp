@@ -18,21 +18,6 @@ std::vector<std::shared_ptr<Display>>& displayInstances() {
     return s_AllInstances;
 }
 
-// An option's whole size, or the stage's when the option is missing; false
-// when neither is there.
-bool displayShotSize(const rt::Value& options, std::string_view key, const gpu2d::display::Stage* stage,
-                     bool wantWidth, int32_t& size) {
-    const rt::Value value = Utils::getObjectVal(options, key, rt::Value());
-    if (!value.isUndefined()) {
-        size = rt::num::toInt32(value.toNumber());
-        return true;
-    }
-    if (!stage)
-        return false;
-    size = wantWidth ? stage->stageWidth() : stage->stageHeight();
-    return true;
-}
-
 } // namespace
 
 std::shared_ptr<Display> Display::create() {
@@ -64,8 +49,8 @@ void Display::addLayer(const std::shared_ptr<gpu2d::display::DisplayObjectContai
 std::shared_ptr<rt::BitmapData> Display::getScreenShot(const rt::Value& layer, const rt::Value& options) {
     // The options first: a stack off stage can still be shot at a given size.
     int32_t width = 0, height = 0;
-    if (!displayShotSize(options, "width", stage(), true, width) ||
-        !displayShotSize(options, "height", stage(), false, height))
+    if (!shotSize(options, "width", stage(), true, width) ||
+        !shotSize(options, "height", stage(), false, height))
         return nullptr;
     std::shared_ptr<gpu2d::display::DisplayObjectContainer> target =
         layer.isNullish() ? std::dynamic_pointer_cast<gpu2d::display::DisplayObjectContainer>(shared_from_this())

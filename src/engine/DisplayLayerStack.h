@@ -2,10 +2,13 @@
 
 #include "engine/Utils.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
 #include "rt/lang/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -145,6 +148,23 @@ protected:
     }
 
     static void takeOff(Container* clip) { Utils::safeRemovaleOfDisplayObject(clip); }
+
+protected:
+    // A screenshot side: the option's whole number, else the stage's size;
+    // false when neither is there (options are read before the stage).
+    template <typename Stage>
+    static bool shotSize(const rt::Value& options, std::string_view key, const Stage* stage, bool wantWidth,
+                         int32_t& size) {
+        const rt::Value value = Utils::getObjectVal(options, key, rt::Value());
+        if (!value.isUndefined()) {
+            size = rt::num::toInt32(value.toNumber());
+            return true;
+        }
+        if (!stage)
+            return false;
+        size = wantWidth ? stage->stageWidth() : stage->stageHeight();
+        return true;
+    }
 
 private:
     // Adding at the child count moves a child of this stack to the top; the

@@ -15,19 +15,6 @@ std::vector<std::shared_ptr<NativeDisplay>>& nativeDisplayInstances() {
     return s_AllInstances;
 }
 
-bool nativeShotSize(const rt::Value& options, std::string_view key, const rt::NativeStage* stage, bool wantWidth,
-                    int32_t& size) {
-    const rt::Value value = Utils::getObjectVal(options, key, rt::Value());
-    if (!value.isUndefined()) {
-        size = rt::num::toInt32(value.toNumber());
-        return true;
-    }
-    if (!stage)
-        return false;
-    size = wantWidth ? stage->stageWidth() : stage->stageHeight();
-    return true;
-}
-
 } // namespace
 
 std::shared_ptr<NativeDisplay> NativeDisplay::create() {
@@ -56,8 +43,8 @@ void NativeDisplay::addLayer(const std::shared_ptr<rt::DisplayObjectContainer>& 
 
 std::shared_ptr<rt::BitmapData> NativeDisplay::getScreenShot(const rt::Value& layer, const rt::Value& options) {
     int32_t width = 0, height = 0;
-    if (!nativeShotSize(options, "width", stage(), true, width) ||
-        !nativeShotSize(options, "height", stage(), false, height))
+    if (!shotSize(options, "width", stage(), true, width) ||
+        !shotSize(options, "height", stage(), false, height))
         return nullptr;
     std::shared_ptr<rt::DisplayObjectContainer> target =
         layer.isNullish() ? std::dynamic_pointer_cast<rt::DisplayObjectContainer>(shared_from_this())

@@ -75,6 +75,22 @@ void placementScaleButton(gpu2d::display::DisplayObject& button, double s) {
     }
 }
 
+// The validity test of a tile being moved or highlighted: the tile itself
+// does not block its own cells.
+std::shared_ptr<rt::Function> placementValidateForTile(const std::weak_ptr<Playfield>& weak,
+                                                       const Playfield::TilePtr& tile) {
+    return rt::Function::create(
+        [weak, tile](const std::vector<rt::Value>& args) {
+            auto self = weak.lock();
+            auto cell = args.size() > 1 && args[1].isObject() ? args[1].as<IsoVec>() : nullptr;
+            if (!self || !cell || !tile->tag())
+                return rt::Value(false);
+            const Playfield::TileList ignored = {tile};
+            return rt::Value(self->validBuildingPlacement(*tile->tag(), *cell, &ignored));
+        },
+        2);
+}
+
 } // namespace
 
 void Playfield::initInteraction() {
@@ -376,16 +392,7 @@ void Playfield::startMoveTile(const TilePtr& tile, int32_t endOn) {
             return rt::Value();
         },
         2);
-    auto validate = rt::Function::create(
-        [weak, tile](const std::vector<rt::Value>& args) {
-            auto self = weak.lock();
-            auto cell = args.size() > 1 && args[1].isObject() ? args[1].as<IsoVec>() : nullptr;
-            if (!self || !cell || !tile->tag())
-                return rt::Value(false);
-            const TileList ignored = {tile};
-            return rt::Value(self->validBuildingPlacement(*tile->tag(), *cell, &ignored));
-        },
-        2);
+    auto validate = placementValidateForTile(weak, tile);
     auto complete = rt::Function::create(
         [weak, tile, start](const std::vector<rt::Value>& args) {
             auto self = weak.lock();
@@ -435,16 +442,7 @@ void Playfield::startHighlightTile(const TilePtr& tile, int32_t endOn) {
     const std::shared_ptr<IsoVec> start = tile->pos.clone();
     cancelPlacement();
     std::weak_ptr<Playfield> weak = std::static_pointer_cast<Playfield>(shared_from_this());
-    auto validate = rt::Function::create(
-        [weak, tile](const std::vector<rt::Value>& args) {
-            auto self = weak.lock();
-            auto cell = args.size() > 1 && args[1].isObject() ? args[1].as<IsoVec>() : nullptr;
-            if (!self || !cell || !tile->tag())
-                return rt::Value(false);
-            const TileList ignored = {tile};
-            return rt::Value(self->validBuildingPlacement(*tile->tag(), *cell, &ignored));
-        },
-        2);
+    auto validate = placementValidateForTile(weak, tile);
     auto complete = rt::Function::create(
         [tile, start](const std::vector<rt::Value>& args) {
             auto cell = args.size() > 1 && args[1].isObject() ? args[1].as<IsoVec>() : nullptr;

@@ -666,17 +666,22 @@ constexpr const char* kNativeStageResetTypes[] = {"click", "mouseDown", "mouseUp
 
 } // namespace
 
+// The world's pointer listeners on the native stage, added and removed as one set.
+const std::vector<std::pair<const char*, void (*)(rt::Event&)>>& InputManager::worldInputListeners() {
+    static const std::vector<std::pair<const char*, void (*)(rt::Event&)>> listeners = {
+        {"gestureZoom", &InputManager::onGestureZoom}, {"click", &InputManager::onClick},
+        {"mouseDown", &InputManager::onDown},          {"mouseUp", &InputManager::onUp},
+        {"mouseMove", &InputManager::onMove},          {"mouseOver", &InputManager::onOver},
+        {"mouseOut", &InputManager::onOut}};
+    return listeners;
+}
+
 void InputManager::subscribeWorldInput(bool withWheel) {
     rt::NativeStage* stage = game::Globals::nativeStage;
     if (!stage)
         return;
-    stage->addEventListener("gestureZoom", rt::EventListener(&InputManager::onGestureZoom));
-    stage->addEventListener("click", rt::EventListener(&InputManager::onClick));
-    stage->addEventListener("mouseDown", rt::EventListener(&InputManager::onDown));
-    stage->addEventListener("mouseUp", rt::EventListener(&InputManager::onUp));
-    stage->addEventListener("mouseMove", rt::EventListener(&InputManager::onMove));
-    stage->addEventListener("mouseOver", rt::EventListener(&InputManager::onOver));
-    stage->addEventListener("mouseOut", rt::EventListener(&InputManager::onOut));
+    for (const auto& [type, listener] : worldInputListeners())
+        stage->addEventListener(type, rt::EventListener(listener));
     if (withWheel)
         stage->addEventListener("mouseWheel", rt::EventListener(&InputManager::onClickHud));
 }
@@ -685,13 +690,8 @@ void InputManager::unsubscribeWorldInput() {
     rt::NativeStage* stage = game::Globals::nativeStage;
     if (!stage)
         return;
-    stage->removeEventListener("gestureZoom", rt::EventListener(&InputManager::onGestureZoom));
-    stage->removeEventListener("click", rt::EventListener(&InputManager::onClick));
-    stage->removeEventListener("mouseDown", rt::EventListener(&InputManager::onDown));
-    stage->removeEventListener("mouseUp", rt::EventListener(&InputManager::onUp));
-    stage->removeEventListener("mouseMove", rt::EventListener(&InputManager::onMove));
-    stage->removeEventListener("mouseOver", rt::EventListener(&InputManager::onOver));
-    stage->removeEventListener("mouseOut", rt::EventListener(&InputManager::onOut));
+    for (const auto& [type, listener] : worldInputListeners())
+        stage->removeEventListener(type, rt::EventListener(listener));
     if (game::Globals::s_DeviceType == game::Globals::kDeviceTypePc)
         stage->removeEventListener("mouseWheel", rt::EventListener(&InputManager::onClickHud));
 }

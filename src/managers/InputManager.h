@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -157,6 +158,7 @@ private:
     static void checkFunction(gpu2d::events::Event& e);
     static bool isSpecificTarget(const gpu2d::display::DisplayObject* target, bool searchChildren);
     static void onGestureZoom(rt::Event& e);
+    static const std::vector<std::pair<const char*, void (*)(rt::Event&)>>& worldInputListeners();
     static void onClickHud(rt::Event& e);
     static void onPlayfieldTargetLongPress();
     static void startDragging(int32_t startTime, const rt::DisplayObject* object);
