@@ -192,11 +192,12 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
     }
 }
 
-int ClientRun::run(Main& main, const Options& options, const Host& host) {
+int ClientRun::run(const Options& options, const Host& host) {
     std::vector<Injection> injections = options.injections;
     int32_t lastMode = -1;
     uint32_t modeEnteredAt = 0;
-    main.doMain0();
+    if (host.start)
+        host.start();
     for (int64_t frame = 1;; ++frame) {
         if (GameServices::exitRequested())
             return GameServices::exitCode();

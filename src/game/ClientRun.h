@@ -8,8 +8,6 @@
 
 namespace game {
 
-class Main;
-
 // One run of the client driven frame by frame, with the runtime's settings:
 //   --frames=N (the setting "frameLimit"): stop after N frames;
 //   --until=<mode>[+N]: done after N Game updates (30 by default) in that mode
@@ -48,6 +46,8 @@ public:
     // What the run needs of its host: one frame of the application (the host
     // paces it or advances its clock) and, for "contextloss", a GPU context loss.
     struct Host {
+        // Called once before the first frame (a Main made by hand runs doMain0 here).
+        std::function<void()> start;
         std::function<void()> runFrame;
         std::function<void()> loseContext;
     };
@@ -61,8 +61,8 @@ public:
     // The lines for the storage folder and settings of this run.
     static std::vector<std::string> startupStepLines();
 
-    // Starts main (doMain0) and drives frames until the run ends; returns the exit code.
-    static int run(Main& main, const Options& options, const Host& host);
+    // Drives frames until the run ends; returns the exit code.
+    static int run(const Options& options, const Host& host);
     // The uncaught-error handler of a run: reports once and ends with 1.
     static void installUncaughtErrorHandler();
 

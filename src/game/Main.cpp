@@ -111,7 +111,7 @@ void Main::doMain1() {
         Globals::s_NewAppVersion = true;
     }
     // The loading screen is the first screen: it needs the art.
-    if (!art::ArtLibrary::inited() && !art::ArtLibrary::loadBundled()) {
+    if (art::ArtLibrary::symbolNames().empty() && !art::ArtLibrary::loadBundled()) {
         rt::Log::error(kMainLog, "no game content: the art library is missing or broken");
         GameServices::get().exitProcess(kExitNoContent);
         return;

@@ -62,6 +62,8 @@ public:
     static void registerStartupSteps(const std::vector<StartupStep>& steps);
     // The index of a runtime language code (seven languages; others 0).
     static int32_t languageIndex(std::string_view code);
+    // Applied to every step at registration (tests and tools replace steps).
+    static inline std::function<void(StartupStep&)> s_StepFilter;
     static void waitForLoadingScreenInit() {}
     static bool waitForLoadingScreenInited() { return GameServices::get().isLoadingScreenDone(); }
 

@@ -136,8 +136,11 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
 void Main::registerStartupSteps(const std::vector<StartupStep>& steps) {
     managers::DataStartupSteps::prepare();
     managers::DefsStartupSteps::prepare();
-    for (const StartupStep& row : steps)
+    for (StartupStep row : steps) {
+        if (s_StepFilter)
+            s_StepFilter(row);
         managers::InitManager::registerStep(row.name, row.init, row.inited, row.dependencies);
+    }
 }
 
 } // namespace game
