@@ -1,6 +1,42 @@
 #include "session_probe/SessionProbe.h"
 
+#include "art/ArtLibrary.h"
+#include "engine/DDLRegistry.h"
+#include "engine/Defs.h"
+#include "engine/Display.h"
 #include "engine/Gpu2DUtils.h"
+#include "engine/MobyClip.h"
+#include "engine/NativeDisplay.h"
+#include "engine/Nav.h"
+#include "engine/Playfield.h"
+#include "engine/PlayfieldInput.h"
+#include "engine/vo/FilenameTagVO.h"
+#include "game/Globals.h"
+#include "game/Player.h"
+#include "game/hud/HudElementFactory.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
+#include "managers/ABTestManager.h"
+#include "managers/AssetManager.h"
+#include "managers/DeviceCapabilitiesManager.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/InitManager.h"
+#include "managers/InputManager.h"
+#include "managers/LoadManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/ModelManager.h"
+#include "managers/MovieClipAssetManager.h"
+#include "managers/PlatformManager.h"
+#include "managers/PushNotificationManager.h"
+#include "managers/ReelAssetManager.h"
+#include "managers/SaveDataManager.h"
+#include "managers/SnoAssetManager.h"
+#include "managers/SoundManager.h"
+#include "managers/StatsManager.h"
+#include "managers/TimeManager.h"
+#include "managers/TipsManager.h"
+#include "managers/TransactionManager.h"
+#include "managers/UIManager.h"
 #include "game/ClientRun.h"
 #include "game/Debug.h"
 #include "game/Game.h"
@@ -78,11 +114,51 @@ void defineSettings(rt::Config& config) {
     config.define("desktopLifecycle", "true");
 }
 
-// The process-wide state a run leaves behind, cleared for the next one.
+// The process-wide state a run leaves behind, cleared for the next one (a
+// process may run the client more than once: tests, benchmarks).
 void resetRun() {
     game::Game::reset();
     game::GameLoader::reset();
     game::GameServices::resetExitCode();
+    game::GameServices::install(nullptr);
+    game::Debug::reset();
+    game::Player::reset();
+    game::Player::resetServerStatics();
+    game::hud::HudManager::reset();
+    game::hud::HudVariableManager::reset();
+    game::hud::HudElementFactory::reset();
+    managers::InitManager::reset();
+    managers::PlatformManager::reset();
+    managers::TransactionManager::reset();
+    managers::TimeManager::reset();
+    managers::LoadManager::reset();
+    managers::SaveDataManager::reset();
+    managers::AssetManager::reset();
+    managers::SnoAssetManager::reset();
+    managers::GlobalDataManager::reset();
+    managers::LocalizationManager::reset();
+    managers::DeviceCapabilitiesManager::reset();
+    managers::UIManager::reset();
+    managers::TipsManager::reset();
+    managers::StatsManager::reset();
+    managers::ABTestManager::reset();
+    managers::ModelManager::reset();
+    managers::MovieClipAssetManager::reset();
+    managers::ReelAssetManager::reset();
+    managers::SoundManager::reset();
+    managers::InputManager::reset();
+    managers::PushNotificationManager::reset();
+    engine::vo::FilenameTagVO::reset();
+    engine::Defs::current().reset();
+    engine::DDLRegistry::reset();
+    engine::Playfield::reset();
+    engine::PlayfieldInputManager::reset();
+    engine::Display::reset();
+    engine::NativeDisplay::reset();
+    engine::MobyClip::reset();
+    engine::Nav::reset();
+    art::ArtLibrary::reset();
+    game::Globals::reset();
 }
 
 } // namespace
