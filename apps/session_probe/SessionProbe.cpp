@@ -49,6 +49,8 @@
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/audio/AudioBackend.h"
+#include "rt/audio/RecordingAudioBackend.h"
 #include "rt/events/Event.h"
 #include "rt/gpu/RecordingContext3D.h"
 #include "rt/net/CurlHttpTransport.h"
@@ -227,6 +229,9 @@ int run(const std::vector<std::string>& arguments) {
     }
     auto curl = std::make_shared<rt::CurlHttpTransport>();
     rt::setHttpTransport(curl);
+    // Headless: sounds are recorded, not played.
+    const std::shared_ptr<rt::AudioBackend> previousAudio =
+        rt::AudioBackend::install(std::make_shared<rt::RecordingAudioBackend>());
 
     game::installGameServices();
     game::ClientRun::installUncaughtErrorHandler();
@@ -251,7 +256,9 @@ int run(const std::vector<std::string>& arguments) {
     host.runFrame = [&] {
         clock->now += kFrameMs;
         application.runFrame();
-        curl->wait(2);
+        // A frame waits (up to 50 ms) for a request in flight: the server
+        // answers within frames as a real one would within 33 ms.
+        curl->wait(50);
     };
     host.loseContext = [&] {
         if (*latestContext)
@@ -260,16 +267,18 @@ int run(const std::vector<std::string>& arguments) {
     const int exitCode = game::ClientRun::run(*options, host);
     rt::Log::info(kProbeLog, "exit " + std::to_string(exitCode));
 
+    // The managers first: some keep the framework's stage by address.
+    resetRun();
     engine::Gpu2DUtils::gpu2d = nullptr;
     gpu->dispose();
     gpu.reset();
     nativeStage->detachFromApplication();
     rt::setHttpTransport(nullptr);
     curl.reset();
-    resetRun();
     rt::Application::reset();
     if (server)
         server->stop();
+    rt::AudioBackend::install(previousAudio);
     rt::setClock(previousClock);
     return exitCode;
 }

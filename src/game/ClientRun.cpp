@@ -95,7 +95,8 @@ std::string uncaughtText(std::exception_ptr error) {
 
 std::optional<ClientRun::Options> ClientRun::parse(std::string* error) {
     const rt::Config& config = rt::Config::instance();
-    const std::string frames = config.getString("frameLimit");
+    // --frames is the short form of the setting "frameLimit".
+    const std::string frames = config.getString(config.has("frames") ? "frames" : "frameLimit");
     const auto limit = count(frames.empty() ? "0" : frames);
     if (!limit) {
         *error = "--frames: a whole number is expected, not \"" + frames + "\"";

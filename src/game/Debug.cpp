@@ -42,6 +42,8 @@ void ensureSetting(const char* key, const std::string& value) {
 void Debug::defineSettings() {
     ensureSetting(kSettingDebugBuild, "false");
     ensureSetting(kSettingUncaughtExitWaitMs, std::to_string(kDefaultUncaughtExitWaitMs));
+    // The life-cycle handlers on a desktop too: a closed window saves.
+    ensureSetting("desktopLifecycle", "true");
 }
 
 void Debug::reset() {

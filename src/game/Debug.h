@@ -31,7 +31,8 @@ public:
 
     Debug() = delete;
 
-    // Defines the settings above with their defaults (once is enough).
+    // Defines the settings above and "desktopLifecycle" (true) with their
+    // defaults (once is enough).
     static void defineSettings();
 
     // ---- logging ----

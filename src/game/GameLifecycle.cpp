@@ -33,6 +33,7 @@ void Game::addOnSuspendHandlers() {
     if (m_SuspendHandlersAdded)
         return;
     // A desktop has no suspension, but a closed window must still save.
+    Debug::defineSettings();
     if (Globals::s_DeviceType == Globals::kDeviceTypePc && !rt::Config::instance().getBool("desktopLifecycle"))
         return;
     m_SuspendHandlersAdded = true;

@@ -141,7 +141,12 @@ void GameLoader::onContextCreated(gpu2d::core::Gpu2D& gpu, rt::Event& event) {
         engine::Gpu2DUtils::setNeedsContextRestore(true);
         return;
     }
+    // Between frames the driver leaves the framework in shared mode, in which
+    // it would not set up the new context's back buffer.
+    const bool wasShared = gpu.shareContext();
+    gpu.setShareContext(false);
     gpu.onContextCreated(event);
+    gpu.setShareContext(wasShared);
 }
 
 // ---- the frame -------------------------------------------------------------------------

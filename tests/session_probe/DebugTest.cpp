@@ -29,6 +29,8 @@ protected:
         Debug::reset();
         gameServices = std::make_shared<vex::test::FakeGameServices>();
         game::GameServices::install(gameServices);
+        game::Globals::phpSessID = "sess-1";
+        game::Globals::setSessionKey("key-1");
         TransactionManager::init();
         answerTransactionsWithGoodReplies();
     }

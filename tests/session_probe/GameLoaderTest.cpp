@@ -10,6 +10,7 @@
 #include "game/GameServices.h"
 #include "game/Player.h"
 #include "managers/InputManager.h"
+#include "managers/LocalizationManager.h"
 #include "managers/PlatformManager.h"
 #include "managers/TransactionManager.h"
 #include "rt/app/Application.h"
@@ -110,18 +111,15 @@ protected:
 };
 
 TEST_F(GameLoaderTest, ForceReloadAsksForPlayerDataOnlyTheFrameAfterTheSessionAnswer) {
+    answerResume();
     loader->forceReload();
     EXPECT_EQ(loader->errorFlags(), GameLoader::kFlagsNeedSessionData | GameLoader::kFlagsNeedPlayerData);
     const int before = sessionRequests();
     loader->update();
-    runFrames();
-    EXPECT_EQ(sessionRequests(), before + 1);
-    EXPECT_EQ(gameServices->count("checkValidLogin"), 0u);
     EXPECT_EQ(gameServices->m_Calls.front(), "showLoadingScreen false");
-
-    answerResume();
-    loader->update();
+    EXPECT_EQ(gameServices->count("checkValidLogin"), 0u);
     runFrames(2);
+    EXPECT_EQ(sessionRequests(), before + 1);
     EXPECT_EQ(loader->errorFlags(), GameLoader::kFlagsNeedPlayerData);
     EXPECT_EQ(gameServices->count("checkValidLogin"), 0u);
     loader->update();
@@ -140,7 +138,7 @@ TEST_F(GameLoaderTest, ModalFirstThenTheNoOpOnlyAfterOk) {
     EXPECT_EQ(transactionsNamed("reticulateSplines"), 0);
     // A second message while the alert is up is dropped.
     loader->setUserModal("server_maintenance_desc");
-    EXPECT_EQ(loader->userModalMessage(), "lost_connection_info");
+    EXPECT_EQ(loader->userModalMessage(), managers::LocalizationManager::msg("lost_connection_info"));
 
     gameServices->pressAlert();
     EXPECT_EQ(loader->errorFlags(), GameLoader::kFlagsTransactionManager);
@@ -167,9 +165,9 @@ TEST_F(GameLoaderTest, ReloadRequiredSetsPlayerDataWithoutAskingTheGame) {
     auto game = quietGame();
     game->m_BattlePlayer.reset();
     gameServices->m_NeedToWaitForLogin = false;
+    answerResume(true);
     loader->reestablishSession();
     loader->update();
-    answerResume(true);
     runFrames(2);
     EXPECT_EQ(loader->errorFlags(), GameLoader::kFlagsNeedPlayerData);
 }
@@ -187,8 +185,8 @@ TEST_F(GameLoaderTest, TheFrameTheLastFlagClearsResetsIdleAndUpdatesTheGame) {
     loader->update();
     EXPECT_EQ(game->getFrameNum(), 1);
     gameServices->pressAlert();
-    loader->update();
     answerResume();
+    loader->update();
     runFrames(2);
     EXPECT_EQ(loader->errorFlags(), 0u);
     clock->advance(5000);

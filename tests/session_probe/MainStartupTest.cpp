@@ -167,13 +167,14 @@ TEST_F(MainSequenceTest, FreeSpaceFailingTwiceShowsTwoAlerts) {
     storage.write("userGuid", "{}");
     storage.write("previousPlayInfo", "{\"previousAppVersion\":\"1.2.3\"}");
     const auto blocker = storage.path() / ("dummy" + std::to_string(static_cast<int64_t>(clock->wallTime())));
-    std::filesystem::create_directories(blocker);
+    // A folder with something in it where the scratch file would go: the write fails.
+    std::filesystem::create_directories(blocker / "keep");
     main->doMain0();
     ASSERT_EQ(services->m_Alerts.size(), 1u);
     EXPECT_EQ(main->stages().back(), "testSpace");
     services->pressAlert();
     ASSERT_EQ(services->m_Alerts.size(), 1u);
-    std::filesystem::remove(blocker);
+    std::filesystem::remove_all(blocker);
     services->pressAlert();
     EXPECT_TRUE(services->m_Alerts.empty());
     EXPECT_EQ(main->stages(), (std::vector<std::string>{"doMain0", "testSpace", "testSpace", "testSpace", "doMain1"}));
