@@ -3,6 +3,9 @@
 // and the reload's clean-up.
 
 #include "engine/Display.h"
+#include "engine/Loot.h"
+#include "engine/events/MouseEvent.h"
+#include "rt/events/MouseEvent.h"
 #include "engine/NativeDisplay.h"
 #include "game/CustomEvent.h"
 #include "game/Game.h"
@@ -345,6 +348,48 @@ TEST_F(GameControllerTest, AReloadDrainsTheBattleAndGoesHome) {
     EXPECT_EQ(Game::getCurLevel(), 244);
     EXPECT_EQ(services->count("closeAllDialogs"), 1u);
     EXPECT_EQ(services->count("loadBattleLog"), 1u);
+}
+
+// ---- world input -----------------------------------------------------------------------
+
+class RecordingLoot : public engine::Loot {
+public:
+    void collect() override { ++collected; }
+    int collected = 0;
+};
+
+engine::MouseEvent worldEvent(const char* type, bool altKey = false) {
+    auto native = std::make_shared<rt::MouseEvent>(type);
+    native->setModifiers(false, altKey, false);
+    return engine::MouseEvent(native);
+}
+
+TEST_F(GameControllerTest, LootClicksInPlayOnlyAndClickTargetsAlways) {
+    auto loot = std::make_shared<RecordingLoot>();
+    managers::InputManager::playfieldTarget = loot;
+    auto click = worldEvent(engine::MouseEvent::CLICK);
+    Game::forceSetGameMode(Game::GAME_MODE_MAP);
+    EXPECT_EQ(game->handleLootPickups(click), 0);
+    game->inputHandler(click);
+    EXPECT_EQ(loot->collected, 0);
+    EXPECT_EQ(game->clickTarget, loot->model());
+
+    Game::forceSetGameMode(Game::GAME_MODE_PLAY);
+    auto press = worldEvent(engine::MouseEvent::MOUSE_DOWN);
+    game->clickTarget = nullptr;
+    game->inputHandler(press);
+    EXPECT_EQ(loot->collected, 0);
+    EXPECT_EQ(game->clickTarget, nullptr);
+    game->inputHandler(click);
+    EXPECT_EQ(loot->collected, 1);
+    EXPECT_EQ(game->handleAttackingMonster(click), 0);
+
+    // An alt-click with nothing under the finger is a plain click.
+    managers::InputManager::playfieldTarget = nullptr;
+    auto altClick = worldEvent(engine::MouseEvent::CLICK, true);
+    game->inputHandler(altClick);
+    EXPECT_EQ(game->clickTarget, nullptr);
+    EXPECT_EQ(game->handleTileClicks(altClick), 0);
 }
 
 } // namespace
