@@ -13,6 +13,7 @@
 
 #include "game/Game.h"
 #include "game/GameLoader.h"
+#include "managers/InputManager.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/SnoAssetManager.h"
 #include "managers/TimeManager.h"
@@ -98,8 +99,12 @@ void BM_PlayFrame(benchmark::State& state) {
     game::Game::forceSetGameMode(game::Game::GAME_MODE_PLAY);
     for (auto _ : state) {
         clock->now += 33;
+        // The player keeps touching: the session never goes idle.
+        managers::InputManager::resetLastEventTime();
         loader->update();
     }
+    if (loader->errorFlags() != 0)
+        state.SkipWithError("the frame driver left play");
     game.reset();
     game::Game::reset();
     game::GameLoader::reset();
