@@ -287,6 +287,8 @@ bool Window::pumpEvents(NativeStage* stage) {
                     stage->resize(m_FrameWidth, m_FrameHeight);
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE && stage) {
                 stage->injectMouseLeave();
+            } else {
+                noteWindowState(event.window.event);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -350,11 +352,39 @@ void Window::attach(Application& application, std::shared_ptr<NativeStage> stage
     m_Stage = stage;
     m_PumpHook = ScopedHook(application, application.addPumpHook([this] {
         const auto stage = m_Stage.lock();
+        // Closing the window ends the run the way SIGTERM does: the game
+        // hears "deactivate" and "exiting" and gets its moment to finish.
         if (!pumpEvents(stage.get()) && m_Application)
-            m_Application->quit();
+            m_Application->requestExit();
     }));
     // Late, so that layers drawn over the GPU layer are in the frame shown.
     m_RenderHook = ScopedHook(application, application.addRenderHook([this] { showFrame(); }, 1000));
+}
+
+void Window::noteWindowState(uint8_t windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_HasFocus = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_HasFocus = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_IsMinimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_IsMinimized = false;
+        break;
+    default:
+        return;
+    }
+    // The application goes to the background while the window is out of
+    // the user's hands, and comes back with it.
+    if (m_Application)
+        m_Application->setActive(m_HasFocus && !m_IsMinimized);
 }
 
 void Window::detach() {
