@@ -17,6 +17,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -187,6 +188,17 @@ Window::CreateResult Window::create(const WindowOptions& options) {
 
     std::shared_ptr<Window> window(new Window());
     window->m_IsHeadless = options.isHeadless;
+    // Without a display SDL falls back to a driver that shows nothing; a
+    // window nobody can see is no window, unless that driver was asked for.
+    if (!options.isHeadless) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            const std::string sdlError = SDL_GetError();
+            return {nullptr, "Window: SDL video does not start: no display to show a window on" +
+                                 (sdlError.empty() ? std::string() : " (" + sdlError + ")")};
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
