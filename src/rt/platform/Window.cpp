@@ -193,11 +193,9 @@ Window::CreateResult Window::create(const WindowOptions& options) {
     if (!options.isHeadless) {
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         const char* asked = std::getenv("SDL_VIDEODRIVER");
-        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-            const std::string sdlError = SDL_GetError();
-            return {nullptr, "Window: SDL video does not start: no display to show a window on" +
-                                 (sdlError.empty() ? std::string() : " (" + sdlError + ")")};
-        }
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+            return {nullptr, "Window: SDL video does not start: no X11 or Wayland display, only SDL's " + driver +
+                                 " driver"};
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
