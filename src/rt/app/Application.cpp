@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <string>
 
 namespace rt {
@@ -21,6 +22,14 @@ std::atomic<std::uint64_t> s_NextId{1};
 
 std::uint64_t nextId() {
     return s_NextId.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Set by the signal handler, read by the running loop (a handler may only
+// touch lock-free atomics).
+std::atomic<bool> s_IsStopSignalled{false};
+
+extern "C" void onStopSignal(int) {
+    s_IsStopSignalled.store(true);
 }
 
 } // namespace
@@ -89,6 +98,10 @@ void Application::run() {
     std::uint64_t framesRun = 0;
     double nextFrameTime = clock().milliseconds();
     while (!m_IsQuitRequested.load()) {
+        if (s_IsStopSignalled.exchange(false))
+            requestExit();
+        if (checkExit())
+            break;
         runFrame();
         ++framesRun;
         if (frameLimit != 0 && framesRun >= frameLimit)
@@ -101,6 +114,42 @@ void Application::run() {
         clock().sleepUntil(nextFrameTime);
     }
     m_IsQuitRequested.store(false);
+}
+
+bool Application::checkExit() {
+    if (!m_IsExiting && m_IsExitRequested.load()) {
+        m_IsExiting = true;
+        m_ExitStartTime = clock().milliseconds();
+        guarded([this] { setActive(false); }, "deactivate");
+        Event exiting(Event::kExiting);
+        guarded([&] { dispatchEvent(exiting); }, Event::kExiting);
+        // Without a condition nothing is awaited: the events were the goodbye.
+        if (!m_ExitCondition)
+            return true;
+    }
+    if (!m_IsExiting)
+        return false;
+    if (clock().milliseconds() - m_ExitStartTime >= kExitGraceMs) {
+        Log::warning("Application", "exiting without waiting longer for the game to finish");
+        return true;
+    }
+    bool isDone = true;
+    guarded([&] { isDone = !m_ExitCondition || m_ExitCondition(); }, "exit condition");
+    return isDone;
+}
+
+void Application::catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void Application::restoreStopSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    s_IsStopSignalled.store(false);
 }
 
 void Application::dispatchFrameEvent(const char* type) {
