@@ -34,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,13 +91,13 @@ protected:
     // The catalogue: the given "BuildingManager.allTags" items and item rows
     // (JSON arrays in the content notation), one building tile definition
     // 1000 + id per building.
-    void loadCatalogue(const std::string& buildings, const std::string& rows = "[]",
+    void loadCatalogue(const std::string& buildings, const std::string& itemRows = "[]",
                        bool withRows = true) {
         const std::string source = std::string("{\"BuildingManager.allTags\": {\"$vector\": ") +
                                    "\"com.vexmoor.managers.vo.BuildingTagVO\", \"items\": " + buildings + "}" +
                                    (withRows ? std::string(", \"BuildingManager.buildingItemPriuses\": {\"$vector\": "
                                                            "\"com.vexmoor.managers.vo.CraftableItemPrius\", \"items\": ") +
-                                                   rows + "}"
+                                                   itemRows + "}"
                                              : std::string()) +
                                    "}";
         const auto json = contentc::SourceNotation::parse(source, "economy test");
@@ -121,17 +122,26 @@ protected:
                    rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
         for (const auto& [key, member] : parsed->dynamicMembers())
             table->set(key, member);
+        if (m_MoreData)
+            m_MoreData(*table);
         table->set(managers::LocalizationManager::kDataKeyMessages, rt::Value(rt::Dictionary::create()));
         table->set(managers::LocalizationManager::kDataKeyDialogs, rt::Value(rt::Dictionary::create()));
         // Jobs earn no experience here unless a test sets the factor.
         auto macros = rt::Array::create();
-        auto xp = std::make_shared<game::MacroValVO>();
-        xp->id = 1;
-        xp->name = "xpPerAppointmentSecond";
-        auto xpRows = rt::Array::create();
-        xpRows->push(rt::Value(rt::Vector<double>::create(std::vector<double>{m_XpFactor, 1})));
-        xp->valArr = rt::Value(xpRows);
-        macros->push(rt::Value(xp));
+        const std::vector<std::pair<const char*, std::vector<double>>> tuning = {
+            {"xpPerAppointmentSecond", {m_XpFactor, 1}},
+            {"breedingStrongBeastWeight", {1}},
+            {"crystalEnhancementMaxPerEchelon", {3}},
+        };
+        for (const auto& [name, row] : tuning) {
+            auto macro = std::make_shared<game::MacroValVO>();
+            macro->id = static_cast<int32_t>(macros->length()) + 1;
+            macro->name = name;
+            auto rows = rt::Array::create();
+            rows->push(rt::Value(rt::Vector<double>::create(row)));
+            macro->valArr = rt::Value(rows);
+            macros->push(rt::Value(macro));
+        }
         table->set(game::Macro::kDataKey, rt::Value(macros));
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(table));
@@ -139,6 +149,8 @@ protected:
         managers::GlobalDataManager::readByteArray(bytes);
         managers::LocalizationManager::init();
         game::Macro::init();
+        if (m_MoreCatalogues)
+            m_MoreCatalogues();
         engine::TileTag::init();
         managers::BuildingManager::init();
     }
@@ -160,6 +172,9 @@ protected:
     double now() const { return managers::TimeManager::getServerTime(); }
 
     double m_XpFactor = 0;
+    // More keys for the data table, and the catalogues to start on them.
+    std::function<void(rt::Object&)> m_MoreData;
+    std::function<void()> m_MoreCatalogues;
     game::Player::PlayerPtr m_Player;
     std::shared_ptr<FakeEconomyServices> m_Economy;
     std::shared_ptr<managers::EconomyServices> m_PreviousEconomy;
