@@ -330,6 +330,7 @@ private:
     static void releaseFromHabitat(const std::shared_ptr<engine::Pet>& pet, double now);
     static void dustIntroduction();
     static double now();
+    static bool matchesSlotAt(const game::tracked::BuildingAppointmentDataVO& job, int32_t slot, double t);
 };
 
 } // namespace managers

@@ -63,6 +63,8 @@ std::optional<double> buildingManagerSortValue(const game::tracked::BuildingAppo
 struct BuildingManagerSortOrder {
     int32_t key = 0;
     bool ascending = true;
+    // The time of the sort in force, read once per sort.
+    double now = 0;
 };
 
 BuildingManagerSortOrder& buildingManagerSortOrder() {
@@ -161,8 +163,9 @@ BuildingManager::JobPtr BuildingManager::getAppointmentData(const TilePtr& tile,
     if (!list)
         return nullptr;
     if (slot < -1) {
+        const double t = now();
         for (const auto& job : *list) {
-            if (job && doesAppointmentDataMatchSlotType(*job, slot))
+            if (job && matchesSlotAt(*job, slot, t))
                 return job;
         }
         return nullptr;
@@ -173,9 +176,12 @@ BuildingManager::JobPtr BuildingManager::getAppointmentData(const TilePtr& tile,
 
 bool BuildingManager::doesAppointmentDataMatchSlotType(const game::tracked::BuildingAppointmentDataVO& job,
                                                        int32_t slot) {
+    return matchesSlotAt(job, slot, slot >= 0 ? 0 : now());
+}
+
+bool BuildingManager::matchesSlotAt(const game::tracked::BuildingAppointmentDataVO& job, int32_t slot, double t) {
     if (slot >= 0)
         return job.getSlot() == slot;
-    const double t = now();
     const bool scheduled = job.isScheduled();
     const bool started = job.isStarted(t);
     const bool paused = job.isPaused();
@@ -205,9 +211,8 @@ bool BuildingManager::doesAppointmentDataMatchSlotType(const game::tracked::Buil
 double BuildingManager::appointmentDataCompare(const game::tracked::BuildingAppointmentDataVO& a,
                                                const game::tracked::BuildingAppointmentDataVO& b) {
     const auto& order = buildingManagerSortOrder();
-    const double t = now();
-    const auto va = buildingManagerSortValue(a, order.key, t);
-    const auto vb = buildingManagerSortValue(b, order.key, t);
+    const auto va = buildingManagerSortValue(a, order.key, order.now);
+    const auto vb = buildingManagerSortValue(b, order.key, order.now);
     if (!va || !vb)
         return 0;
     // Paused jobs finish at the largest double; compare, never subtract, them.
@@ -224,15 +229,16 @@ std::optional<BuildingManager::JobList> BuildingManager::getAppointmentDatas(con
     if (!list)
         return std::nullopt;
     std::optional<JobList> matches;
+    const double t = now();
     for (const auto& job : *list) {
-        if (job && doesAppointmentDataMatchSlotType(*job, slot)) {
+        if (job && matchesSlotAt(*job, slot, t)) {
             if (!matches)
                 matches.emplace();
             matches->push_back(job);
         }
     }
     if (matches && sort != kAppointmentSortNone) {
-        buildingManagerSortOrder() = {sort, ascending};
+        buildingManagerSortOrder() = {sort, ascending, t};
         std::stable_sort(matches->begin(), matches->end(),
                          [](const JobPtr& a, const JobPtr& b) { return appointmentDataCompare(*a, *b) < 0; });
     }
