@@ -159,6 +159,7 @@ std::shared_ptr<GamePlayfieldServices> installPlayfieldServices() {
     auto services = std::make_shared<GamePlayfieldServices>();
     engine::PlayfieldServices::install(services);
     PlayerServices::install(std::make_shared<PlayfieldPlayerServices>());
+    managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
     return services;
 }
 

@@ -332,6 +332,8 @@ struct ContentTablesStatsCase {
 const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
     static const std::vector<ContentTablesStatsCase> cases = {
         {"tutorialComplete", {"tutorialId", "name"}, {}},
+        {"buildingUpgrade", {"building", "beast_points"}, {}},
+        {"commTowerRepaired", {}, {}},
         {"breedComplete",
          {"useCount", "monsterId", "parentOneMonsterId", "parentTwoMonsterId", "parentOneLevel",
           "parentTwoLevel"},
