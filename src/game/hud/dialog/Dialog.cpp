@@ -75,14 +75,10 @@ Dialog::Dialog(DisplayPtr display, HudElement* parent) : HudElement(std::move(di
 
 Dialog::~Dialog() {
     // Dropped without close: the world must not stay blocked.
-    if (m_InputManagerNativeReset) {
-        m_InputManagerNativeReset = false;
-        try {
-            managers::InputManager::removeNativeStageReset();
-        } catch (const rt::Error& error) {
-            rt::Log::error(kDialogLog, error.what());
-        }
-    }
+    // (After an input manager reset there is nothing left to give back.)
+    if (m_InputManagerNativeReset && managers::InputManager::nativeStageResetCount() > 0)
+        managers::InputManager::removeNativeStageReset();
+    m_InputManagerNativeReset = false;
     if (m_InputBlocked && m_InputBlockToken)
         managers::InputManager::unblockAllGpu2DInput(m_InputBlockToken);
 }
@@ -114,10 +110,18 @@ void Dialog::setSize() {
     if (auto marker = getChildElement<ModalSize>()) {
         m_DialogWidth = marker->m_Width;
         m_DialogHeight = marker->m_Height;
-    } else {
-        m_DialogWidth = m_Display->width();
-        m_DialogHeight = m_Display->height();
+        return;
     }
+    // The art alone: the stage-sized backdrop would push a scaled dialog
+    // into the corner.
+    auto* container = getDisplayAsContainer();
+    const bool holdsBackdrop = m_Backdrop && container && m_Backdrop->parent() == container;
+    if (holdsBackdrop)
+        container->removeChild(m_Backdrop.get());
+    m_DialogWidth = m_Display->width();
+    m_DialogHeight = m_Display->height();
+    if (holdsBackdrop)
+        container->addChildAt(m_Backdrop, 0);
 }
 
 void Dialog::createBackdrop() {
