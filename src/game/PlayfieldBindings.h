@@ -18,6 +18,9 @@ public:
     void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec& position,
                            int32_t layer) override;
     void playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool undoable, bool remember) override;
+    // The player model's messages open the HUD's information dialog.
+    void infoDialog(std::string_view title, std::string_view text) override;
+    void errorDialog(std::string_view text, bool fatal) override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the

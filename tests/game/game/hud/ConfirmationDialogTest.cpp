@@ -1,3 +1,4 @@
+#include "game/GameSocialServices.h"
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -165,6 +166,27 @@ TEST_F(ConfirmationDialogTest, TheBackKeyLeavesTheCourtesyDialog) {
     DialogManager::onAndroidBackButton();
     EXPECT_FALSE(courtesy->isClosed());
     courtesy->close();
+}
+
+TEST_F(ConfirmationDialogTest, ThePlatformManagersDialogCallsOpenTheseDialogs) {
+    auto previous = managers::ios::SocialGameServices::install(std::make_shared<game::GameSocialServices>());
+    std::vector<int32_t> results;
+    auto data = rt::Object::create();
+    data->set("title", "Which save?");
+    managers::ios::SocialGameServices::get().confirmationDialogSelectWhichGameCenterSave(
+        [&](int32_t result) { results.push_back(result); }, data);
+    auto* choice = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogSelectWhichGameCenterSave>();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->infoTitle(), "Which save?");
+    ASSERT_TRUE(choice->acceptButton());
+    press(*choice->acceptButton());
+    EXPECT_EQ(results, std::vector<int32_t>{1});
+    managers::ios::SocialGameServices::get().infoDialog("T", "X");
+    auto* info = DialogManager::getDialogByType<game::hud::dialog::InfoDialog>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->infoText(), "X");
+    info->close();
+    managers::ios::SocialGameServices::install(previous);
 }
 
 } // namespace vex::test
