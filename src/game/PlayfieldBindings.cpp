@@ -6,6 +6,7 @@
 #include "engine/Tile.h"
 #include "game/Globals.h"
 #include "game/Player.h"
+#include "game/hud/HudCreationManager.h"
 #include "managers/AssetManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/MonsterManager.h"
@@ -20,6 +21,17 @@
 namespace game {
 
 // ---- the player's side -------------------------------------------------------------------------
+
+void PlayfieldPlayerServices::infoDialog(std::string_view title, std::string_view text) {
+    hud::HudCreationManager::infoDialog(std::string(title), std::string(text));
+}
+
+void PlayfieldPlayerServices::errorDialog(std::string_view text, bool fatal) {
+    // A fatal error is the session's to handle; the player sees the message either way.
+    if (fatal)
+        PlayerServices::errorDialog(text, fatal);
+    hud::HudCreationManager::infoDialog(std::string(), std::string(text));
+}
 
 std::shared_ptr<engine::Tile> PlayfieldPlayerServices::getPlayfieldTileByLuid(int32_t luid) {
     auto playfield = engine::Playfield::getInstance();

@@ -50,6 +50,10 @@ public:
     std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
     getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
                            const rt::Value& options) override;
+
+    // The player model's messages open the HUD's information dialog.
+    void infoDialog(std::string_view title, std::string_view text) override;
+    void errorDialog(std::string_view text, bool fatal) override;
 };
 
 // The player model as the home-world economy sees it: a view of the player

@@ -93,7 +93,7 @@ void Application::runFrame() {
     runHooks(m_RenderHooks);
 }
 
-void Application::run() {
+int Application::run() {
     const std::uint32_t frameLimit = Config::instance().getUint("frameLimit");
     std::uint64_t framesRun = 0;
     double nextFrameTime = clock().milliseconds();
@@ -113,7 +113,8 @@ void Application::run() {
         nextFrameTime = std::max(nextFrameTime, clock().milliseconds());
         clock().sleepUntil(nextFrameTime);
     }
-    m_IsQuitRequested.store(false);
+    const bool quitRequested = m_IsQuitRequested.exchange(false);
+    return quitRequested ? m_ExitCode.load() : 0;
 }
 
 bool Application::checkExit() {

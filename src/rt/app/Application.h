@@ -85,9 +85,16 @@ public:
     void runFrame();
     // Runs frames at the frame rate until quit(), or until the "frameLimit"
     // setting's number of frames has run (0: no limit). Frames that come late
-    // are not made up for.
-    void run();
-    void quit() { m_IsQuitRequested.store(true); }
+    // are not made up for. Returns the exit code quit() was given (0 when the
+    // frame limit ended the run).
+    int run();
+    // Ends run() after the current frame with this exit code.
+    void quit(int exitCode = 0) {
+        m_ExitCode.store(exitCode);
+        m_IsQuitRequested.store(true);
+    }
+    // The code of the last quit() (0 before any).
+    int exitCode() const { return m_ExitCode.load(); }
     // Frames run since this instance was created.
     std::uint64_t frameCount() const { return m_FrameCount; }
     // The clock's time (ms) at the start of the current or last frame.
@@ -146,6 +153,7 @@ private:
     double m_ExitStartTime = 0;
     ExitCondition m_ExitCondition;
     std::atomic<bool> m_IsQuitRequested{false};
+    std::atomic<int> m_ExitCode{0};
     std::uint64_t m_FrameCount = 0;
     double m_FrameTime = 0;
     std::shared_ptr<EventDispatcher> m_FrameEvents;
