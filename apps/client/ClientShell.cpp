@@ -1,7 +1,17 @@
 #include "client/ClientShell.h"
 
 #include "engine/Utils.h"
+#include "engine/Gpu2DUtils.h"
+#include "game/ClientRun.h"
+#include "game/Debug.h"
+#include "game/GameInstall.h"
+#include "game/GameLoader.h"
+#include "game/GameServices.h"
 #include "game/Globals.h"
+#include "game/Main.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "managers/TransactionManager.h"
+#include "rt/app/Clock.h"
 #include "game/StarDoc.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
@@ -121,6 +131,10 @@ void defineClientSettings(rt::Config& config) {
     config.define("frames", "");
     config.define("until", "");
     config.define("print-env", "false");
+    config.define("inject", "");
+    config.define("dump-startup-steps", "false");
+    config.define("desktopLifecycle", "true");
+    game::Debug::defineSettings();
     if (const std::string buildContent = buildTreeContentDir(); !buildContent.empty())
         config.define("contentDir", buildContent);
 }
@@ -147,7 +161,7 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
             return "bad setting \"" + std::string(setting.key) + "\": \"" + value + "\" is not a whole number from " +
                    numberText(setting.minimum) + " to " + numberText(setting.maximum);
     }
-    for (const char* key : {"headless", "print-env"}) {
+    for (const char* key : {"headless", "print-env", "dump-startup-steps", "desktopLifecycle"}) {
         const std::string value = config.getString(key);
         if (!isBool(value))
             return "bad setting \"" + std::string(key) + "\": \"" + value + "\" is not true or false";
@@ -200,6 +214,12 @@ std::vector<std::string> environmentLines(const rt::Config& config) {
 int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     rt::Config& config = rt::Config::instance();
     rt::Application& application = rt::Application::instance();
+    std::string error;
+    const std::optional<game::ClientRun::Options> options = game::ClientRun::parse(&error);
+    if (!options) {
+        errors << "client: " << error << "\n";
+        return kExitBadSettings;
+    }
     auto stage = rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
     stage->setColor(config.getUint("stageColor"));
     stage->attachToApplication(application);
@@ -210,24 +230,61 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     if (!window->isHeadless())
         previousAlert = rt::NativeAlert::install(std::make_shared<rt::WindowNativeAlert>(stage));
 
-    rt::Application::catchStopSignals();
-    application.run();
-    rt::Application::restoreStopSignals();
+    game::installGameServices();
+    game::ClientRun::installUncaughtErrorHandler();
+    // The framework makes Main its root once the first context exists; a
+    // later context goes to the frame driver's restore.
+    gpu2d::core::Gpu2D::setHandleLostContext(game::StarDoc::deviceSetup(rt::Capabilities::manufacturer()).handleLostContext);
+    std::shared_ptr<gpu2d::core::Gpu2D> gpu;
+    auto contextCreated = [&gpu](rt::Event& event) {
+        if (gpu)
+            game::GameLoader::onContextCreated(*gpu, event);
+    };
+    gpu = gpu2d::core::Gpu2D::create(gpu2d::core::Gpu2D::RootClass::of<game::Main>("[class Main]"), stage,
+                                     std::nullopt, nullptr, "auto", std::string("auto"), contextCreated);
+    engine::Gpu2DUtils::gpu2d = gpu.get();
+    gpu->start();
 
+    // Frames at the application's rate (30 a second, 4 in the background),
+    // in a window and headless alike: the server's answers arrive in real time.
+    game::ClientRun::Host host;
+    double nextFrameTime = rt::clock().milliseconds();
+    host.runFrame = [&] {
+        // A closed window or a stop signal: "exiting" reaches the game, which
+        // saves; the run ends once its keep-alive came back or the grace ran out.
+        if (application.pollExit()) {
+            game::GameServices::get().exitProcess(kExitDone);
+            return;
+        }
+        application.runFrame();
+        nextFrameTime = std::max(nextFrameTime + 1000.0 / application.frameRate(), rt::clock().milliseconds());
+        rt::clock().sleepUntil(nextFrameTime);
+    };
+    // Leaving: the game's "exiting" handler queues its saves and the
+    // keep-alive; give them a few frames to leave and the server time to answer.
+    std::uint64_t exitingSince = 0;
+    application.setExitCondition([&] {
+        if (exitingSince == 0)
+            exitingSince = application.frameCount();
+        return application.frameCount() >= exitingSince + 3 && managers::TransactionManager::inFlightCount() == 0 &&
+               managers::TransactionManager::waitingBatchCount() == 0;
+    });
+    rt::Application::catchStopSignals();
+    int exitCode = game::ClientRun::run(*options, host);
+    rt::Application::restoreStopSignals();
+    application.setExitCondition(nullptr);
+    // A run that ended on --until before its frame limit still leaves its picture.
+    compositor.writeScreenshot();
+
+    engine::Gpu2DUtils::gpu2d = nullptr;
+    gpu->dispose();
+    gpu.reset();
     if (previousAlert)
         rt::NativeAlert::install(previousAlert);
     compositor.detach();
     window->detach();
     stage->detachFromApplication();
-
-    const uint32_t frameLimit = config.getUint("frameLimit");
-    const std::string until = config.getString("until");
-    if (!application.isExiting() && frameLimit != 0 && !until.empty() && application.frameCount() >= frameLimit) {
-        errors << "client: the frame limit (" << frameLimit << ") came first: --until=" << until
-               << " was not reached (mode none: no game runs in this build)\n";
-        return kExitFrameLimitFirst;
-    }
-    return kExitDone;
+    return exitCode;
 }
 
 int runClient(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {
@@ -255,6 +312,12 @@ int runClient(const std::vector<std::string>& arguments, std::ostream& out, std:
 
     if (config.getBool("print-env")) {
         for (const std::string& line : environmentLines(config))
+            out << line << "\n";
+        return kExitDone;
+    }
+
+    if (config.getBool("dump-startup-steps")) {
+        for (const std::string& line : game::ClientRun::startupStepLines())
             out << line << "\n";
         return kExitDone;
     }

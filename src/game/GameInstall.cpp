@@ -5,6 +5,7 @@
 #include "game/GameLoader.h"
 #include "game/GameServices.h"
 #include "game/Globals.h"
+#include "game/GameSocialServices.h"
 #include "game/PlayfieldBindings.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudManager.h"
@@ -12,10 +13,15 @@
 #include "gpu2d/display/Sprite.h"
 #include "managers/ABTestManager.h"
 #include "managers/AppTrackerManager.h"
+#include "managers/BuildingManager.h"
+#include "managers/DialogManager.h"
+#include "managers/EconomyServices.h"
 #include "managers/PushNotificationManager.h"
 #include "managers/SessionServices.h"
 #include "managers/ios/FacebookManager.h"
 #include "managers/ios/GameCenterManager.h"
+#include "managers/ios/SocialGameServices.h"
+#include "rt/platform/NativeAlert.h"
 
 #include <memory>
 #include <string>
@@ -118,6 +124,14 @@ public:
         managers::AppTrackerManager::initAttribution();
     }
     void abTestAssignment() override { managers::ABTestManager::doABTestAssignment(); }
+    void closeAllDialogs() override { managers::DialogManager::closeAll(); }
+    void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
+    void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
+    // In a window the modal alert, headless logged and pressed after "alertAutoAnswerMs".
+    void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
+                         Callback onButton) override {
+        rt::NativeAlert::shared().show(title, message, button, std::move(onButton));
+    }
 };
 
 } // namespace
@@ -128,6 +142,8 @@ void installGameServices() {
     PlayerServices::install(std::make_shared<SessionPlayerServices>());
     hud::HudServices::install(std::make_shared<SessionHudServices>());
     battle::BattleServices::install(std::make_shared<SessionBattleServices>());
+    managers::ios::SocialGameServices::install(std::make_shared<GameSocialServices>());
+    managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
 }
 

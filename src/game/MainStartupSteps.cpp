@@ -14,7 +14,10 @@
 #include "managers/GlobalDataManager.h"
 #include "managers/InitManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/BreedingManager.h"
+#include "managers/BuildingManager.h"
 #include "managers/ModelManager.h"
+#include "managers/PvpManager.h"
 #include "managers/PlatformManager.h"
 #include "managers/SaveDataManager.h"
 #include "managers/SnoAssetManager.h"
@@ -81,7 +84,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(step("UIManager", &UIManager::init, &UIManager::inited, {"GlobalDataManager"}));
     steps.push_back(
         step("TransactionManager", &TransactionManager::init, &TransactionManager::inited, {"Platform"}));
-    steps.push_back(standIn("PvpManager", {"TransactionManager", "GlobalDataManager"}));
+    steps.push_back(step("PvpManager", &PvpManager::init, &PvpManager::inited, {"TransactionManager", "GlobalDataManager"}));
     steps.push_back(defsStep("ABTestManager", {"GlobalDataManager", "Platform"}));
     steps.push_back(defsStep("Settings", {"GlobalDataManager"}));
     steps.push_back(defsStep("Macro", {"GlobalDataManager", "ABTestManager"}));
@@ -117,9 +120,10 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(
         standIn("AllianceManager", {"Platform", "GlobalDataManager", "TransactionManager", "LocalizationManager"}));
     steps.push_back(standIn("GlobalChatManager", {"Platform", "TransactionManager", "LocalizationManager", "Macro"}));
-    steps.push_back(standIn("BreedingManager", {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));
-    steps.push_back(standIn("BuildingManager",
-                            {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro", "UIManager"}));
+    steps.push_back(step("BreedingManager", &BreedingManager::init, &BreedingManager::inited,
+                         {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));
+    steps.push_back(step("BuildingManager", &BuildingManager::init, &BuildingManager::inited,
+                         {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro", "UIManager"}));
     steps.push_back(
         standIn("StoreManager", {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro"}));
     steps.push_back(step("TipsManager", &TipsManager::init, &TipsManager::inited, {"GlobalDataManager"}));

@@ -163,7 +163,8 @@ TEST_F(ClientProcess, AHeadlessRunEndsAtItsFrameLimitWithItsScreenshot) {
     // A mode asked for that the run never reaches: the frame limit came first.
     run = runClientProcess({"--headless", "--frames=2", "--until=GAME_MODE_PLAY", storage()});
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(lastLine(run.errors).find("--until=GAME_MODE_PLAY"), std::string::npos) << run.errors;
+    // The run names the mode it was in and the start-up steps still pending.
+    EXPECT_NE(run.errors.find("frame limit 2 reached in mode "), std::string::npos) << run.errors;
 }
 
 TEST(ClientContent, TheDataFileAndALoadableArtLibraryAreNeeded) {

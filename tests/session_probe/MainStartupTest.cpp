@@ -71,7 +71,9 @@ TEST(MainStartupSteps, OrderAndDependencies) {
     EXPECT_EQ(byName["BuildingManager"]->dependencies,
               (std::vector<std::string>{"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro",
                                         "UIManager"}));
-    EXPECT_TRUE(byName["PvpManager"]->isStandIn);
+    EXPECT_FALSE(byName["PvpManager"]->isStandIn);
+    EXPECT_FALSE(byName["BuildingManager"]->isStandIn);
+    EXPECT_TRUE(byName["StoreManager"]->isStandIn);
     EXPECT_FALSE(byName["LevelTags"]->isStandIn);
 
     // Every dependency is registered, and an order exists that meets them all.
@@ -97,7 +99,7 @@ TEST(MainStartupSteps, DumpLines) {
     ASSERT_EQ(lines.size(), 46u);
     EXPECT_EQ(lines[0], "AssetManager");
     EXPECT_EQ(lines[2], "GlobalDataManager <- Platform");
-    EXPECT_EQ(lines[10], "PvpManager <- TransactionManager, GlobalDataManager  [stand-in]");
+    EXPECT_EQ(lines[10], "PvpManager <- TransactionManager, GlobalDataManager");
 }
 
 TEST(MainStartupSteps, Languages) {

@@ -15,7 +15,21 @@ namespace rt {
 namespace {
 
 std::mutex s_InstanceMutex;
-std::shared_ptr<Application> s_Instance;
+// At process exit the instance goes the way reset() takes it: the slot is
+// empty before the application is destroyed, so objects destroyed later (a
+// manager's timer) see no application instead of a freed one.
+struct InstanceSlot {
+    std::shared_ptr<Application> pointer;
+    ~InstanceSlot() {
+        std::shared_ptr<Application> old;
+        {
+            std::lock_guard lock(s_InstanceMutex);
+            old = std::move(pointer);
+        }
+    }
+};
+InstanceSlot s_Slot;
+std::shared_ptr<Application>& s_Instance = s_Slot.pointer;
 
 // Shared by every instance so an id kept across a reset never names a new call.
 std::atomic<std::uint64_t> s_NextId{1};
@@ -98,9 +112,7 @@ int Application::run() {
     std::uint64_t framesRun = 0;
     double nextFrameTime = clock().milliseconds();
     while (!m_IsQuitRequested.load()) {
-        if (s_IsStopSignalled.exchange(false))
-            requestExit();
-        if (checkExit())
+        if (pollExit())
             break;
         runFrame();
         ++framesRun;
@@ -115,6 +127,12 @@ int Application::run() {
     }
     const bool quitRequested = m_IsQuitRequested.exchange(false);
     return quitRequested ? m_ExitCode.load() : 0;
+}
+
+bool Application::pollExit() {
+    if (s_IsStopSignalled.exchange(false))
+        requestExit();
+    return checkExit();
 }
 
 bool Application::checkExit() {

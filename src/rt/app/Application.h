@@ -79,6 +79,10 @@ public:
     // SIGTERM and SIGINT request the exit of the running application from
     // now on (the default action comes back with restoreStopSignals).
     static void catchStopSignals();
+    // For a host that runs frames itself: takes a caught stop signal as an
+    // exit request and answers whether the run should end now (what run()
+    // checks before each frame).
+    bool pollExit();
     static void restoreStopSignals();
 
     // ---- the loop ----
