@@ -167,12 +167,4 @@ std::shared_ptr<managers::vo::BuildingTagVO> GamePlayfieldServices::getTag(int32
     return nullptr;
 }
 
-std::shared_ptr<GamePlayfieldServices> installPlayfieldServices() {
-    auto services = std::make_shared<GamePlayfieldServices>();
-    engine::PlayfieldServices::install(services);
-    PlayerServices::install(std::make_shared<PlayfieldPlayerServices>());
-    managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
-    return services;
-}
-
 } // namespace game

@@ -103,8 +103,4 @@ private:
     int32_t m_CurLevel = -1;
 };
 
-// Installs the three at start-up (the economy's too); returns the playfield
-// services installed.
-std::shared_ptr<GamePlayfieldServices> installPlayfieldServices();
-
 } // namespace game
