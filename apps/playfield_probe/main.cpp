@@ -208,8 +208,6 @@ public:
     void loadTileArt(const std::shared_ptr<engine::Tile>& tile) override {
         if (pictures && tile && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
             tile->setMainModel(probePicture(*tile));
-        if (tile)
-            tile->loadComplete();
     }
 
     // The colour of a tile's placeholder picture: one per item type.
