@@ -205,6 +205,11 @@ public:
     double initStageWidth() override { return stageW; }
     double initStageHeight() override { return stageH; }
 
+    // No tile art is loaded here: every tile gets its placeholder picture.
+    std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&, const rt::Value&) override {
+        return nullptr;
+    }
+
     void loadTileArt(const std::shared_ptr<engine::Tile>& tile) override {
         if (pictures && tile && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
             tile->setMainModel(probePicture(*tile));

@@ -166,14 +166,16 @@ rt::Point Tile::getIsoCenterPoint() const {
 // ---- screen box ------------------------------------------------------------------------------------
 
 void Tile::updateOffset() {
-    if (!hasMainModel())
+    if (!m_Model)
         return;
-    const rt::Rectangle b = m_MainModel->getBounds(m_MainModel->parent());
-    // A mirrored model keeps the offset of its unmirrored edge.
-    _offsetX = m_MainModel->scaleX() >= 0 ? b.x : -b.right();
-    _offsetY = m_MainModel->scaleY() >= 0 ? b.y : -b.bottom();
-    _offsetX *= Iso::getInvScale();
-    _offsetY *= Iso::getInvScale();
+    // The whole display model in its own space: the main model with its
+    // scale and mirroring, and whatever stands in for art.
+    const rt::Rectangle b = m_Model->getBounds(m_Model.get());
+    const double sx = m_Model->scaleX(), sy = m_Model->scaleY();
+    _offsetX = b.x * sx * Iso::getInvScale();
+    _offsetY = b.y * sy * Iso::getInvScale();
+    _width = b.width * sx;
+    _height = b.height * sy;
 }
 
 double Tile::offsetX() const {

@@ -33,6 +33,7 @@ protected:
 
     std::shared_ptr<Tile> tile(double col, double row, int32_t sortIndex, int32_t region = 0) {
         auto t = std::make_shared<Tile>();
+        t->setRot(0); // placed as level tiles are (a fresh tile faces 1)
         t->setTag(TileTag::getTagByID(11));
         t->setLuid(++m_Luid);
         t->region = region;

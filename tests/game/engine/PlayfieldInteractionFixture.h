@@ -110,6 +110,7 @@ protected:
     std::shared_ptr<Tile> place(int32_t id, double x, double y, int32_t layer = Playfield::LAYER_FOREGROUND,
                                 double w = 0, double h = 0) {
         auto t = std::make_shared<Tile>();
+        t->setRot(0); // placed as level tiles are (a fresh tile faces 1)
         t->setTag(TileTag::getTagByID(id));
         t->pos.setFromScalars(x, y, 0);
         t->setLuid(++m_Luid);
