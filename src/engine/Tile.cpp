@@ -364,8 +364,10 @@ bool Tile::hitTest(int32_t px, int32_t py) const {
     const auto v = playfield ? playfield->screenToIso(px, py, false) : nullptr;
     if (!v || v->x > pos.x + 0.5 || v->y > pos.y + 0.5)
         return false;
-    auto m = std::dynamic_pointer_cast<Model>(m_MainModel);
-    return m && m->hitTestModel(px, py);
+    if (auto m = std::dynamic_pointer_cast<Model>(m_MainModel))
+        return m->hitTestModel(px, py);
+    // A stand-in picture (no art) is hit by its pixels.
+    return GameObj::hitTest(px, py);
 }
 
 // ---- end of life ---------------------------------------------------------------------------------
