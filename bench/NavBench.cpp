@@ -2,8 +2,8 @@
 // y mod 10 = 5 and (x + 3y) mod 25 > 3): the three long searches should run
 // at least 1,000 times a second each, a short 10-cell search at least 20,000;
 // the scratch pool must not grow after the first search ("poolGrowth" 0).
-// The playfield walks every tile to answer a cell without one, once per
-// search and cell, which bounds the long searches on this map.
+// The first search fills the playfield's cell cache (empty cells included);
+// the timed ones find every cell there.
 
 #include "engine/IsoVec.h"
 #include "engine/IsoVecScratchPool.h"

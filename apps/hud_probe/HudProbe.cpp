@@ -2,12 +2,19 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "engine/Utils.h"
 #include "formats/json/JSON.h"
 #include "game/Globals.h"
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "engine/NativeDisplay.h"
+#include "managers/DialogManager.h"
 #include "engine/events/MouseEvent.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
@@ -26,6 +33,7 @@
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <fstream>
@@ -79,6 +87,9 @@ struct ProbeOptions {
     std::string widget;
     int items = 0;
     bool traceScroll = false;
+    int mode = 15;
+    bool printDialogs = false;
+    bool traceCurtain = false;
 };
 
 // One line of an input script: at the start of `frame`.
@@ -86,7 +97,13 @@ struct ProbeStep {
     int frame = 0;
     std::string op;
     std::vector<double> values;
+    // The words of the dialog and curtain steps.
+    std::vector<std::string> words;
 };
+
+bool isProbeDialogStep(const std::string& op) {
+    return op == "open" || op == "close-active" || op == "curtain" || op == "unlock";
+}
 
 constexpr double kProbeFirstFrameMs = 10000;
 constexpr double kProbeFrameMs = 33;
@@ -105,6 +122,28 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         if (!(words >> step.frame) || line.empty() || line[0] == '#')
             continue;
         words >> step.op;
+        if (isProbeDialogStep(step.op)) {
+            std::string word;
+            if (step.op == "open") {
+                // "open <creator> [<json>]": the JSON is the rest of the line.
+                words >> word;
+                step.words.push_back(word);
+                std::string rest;
+                std::getline(words, rest);
+                const auto start = rest.find_first_not_of(' ');
+                if (start != std::string::npos)
+                    step.words.push_back(rest.substr(start));
+            } else {
+                while (words >> word)
+                    step.words.push_back(word);
+            }
+            const size_t least = step.op == "close-active" ? 0 : 1;
+            if (step.words.size() < least || step.frame < 1 || (step.op == "unlock" && step.words.size() != 1))
+                throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op +
+                                         " wants a frame and its words");
+            steps.push_back(std::move(step));
+            continue;
+        }
         size_t wanted = 2;
         if (step.op == "wheel" || step.op == "key")
             wanted = 3;
@@ -180,6 +219,12 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
                 throw std::runtime_error("--items wants 0 to 10000");
         } else if (argument == "--trace-scroll") {
             options.traceScroll = true;
+        } else if (argument == "--mode") {
+            options.mode = std::stoi(value(index));
+        } else if (argument == "--print-dialogs") {
+            options.printDialogs = true;
+        } else if (argument == "--trace-curtain") {
+            options.traceCurtain = true;
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -221,6 +266,76 @@ void traceProbeScroll(const game::hud::ScrollCollection& list, int frame, std::o
         << (hidden.empty() ? std::string("-") : hidden) << '\n';
 }
 
+// The game around the probe's dialogs: the game mode it was given, the main
+// HUD's cover as the manager asked for it, and the sounds and exits printed.
+class ProbeHudServices final : public game::hud::HudServices {
+public:
+    ProbeHudServices(int mode, const int& frame, std::ostream& out) : m_Mode(mode), m_Frame(frame), m_Out(out) {}
+    int32_t gameMode() override { return m_Mode; }
+    void addBackdropOnMultipleDialogs() override { m_Cover = true; }
+    void removeBackdropOnMultipleDialogs() override { m_Cover = false; }
+    void playSound(int32_t soundId) override { m_Out << m_Frame << " sound " << soundId << '\n'; }
+    void exitApplication(int32_t code) override { m_Out << m_Frame << " exit " << code << '\n'; }
+    bool m_Cover = false;
+
+private:
+    int m_Mode;
+    const int& m_Frame;
+    std::ostream& m_Out;
+};
+
+// "layer <Class[*] | backdrop …|-> cover <on|off> held <Class …|->".
+std::string probeDialogState(const ProbeHudServices& services) {
+    std::string layerText;
+    if (auto layer = managers::DialogManager::dialogLayer()) {
+        for (int index = 0; index < layer->numChildren(); ++index) {
+            auto* owner = managers::DialogManager::getDialogByDisplayObject(layer->getChildAt(index).get());
+            std::string name = owner ? owner->dialogClassName() : std::string("backdrop");
+            if (owner && managers::DialogManager::isActive(owner))
+                name += '*';
+            layerText += (layerText.empty() ? "" : " ") + name;
+        }
+    }
+    std::string held;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+        if (!dialog->dialogDisplay()->parent())
+            held += (held.empty() ? "" : " ") + dialog->dialogClassName();
+    }
+    return "layer " + (layerText.empty() ? std::string("-") : layerText) + " cover " +
+           (services.m_Cover ? "on" : "off") + " held " + (held.empty() ? std::string("-") : held);
+}
+
+// Opens a dialog by its creator's name; confirmations print their callbacks.
+void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out) {
+    const std::string& creator = step.words[0];
+    const rt::Value options =
+        step.words.size() > 1 ? formats::json::JSON::decode(step.words[1]) : rt::Value::null();
+    auto callback = [&frame, &out](const std::vector<rt::Value>& arguments) {
+        out << frame << " callback";
+        for (const auto& argument : arguments)
+            out << ' ' << argument.toString();
+        out << '\n';
+    };
+    using game::hud::HudCreationManager;
+    if (creator == "confirmationDialogSimple")
+        HudCreationManager::confirmationDialogSimple(callback, options);
+    else if (creator == "confirmationDialogExitAndroid")
+        HudCreationManager::confirmationDialogExitAndroid(callback, options);
+    else if (creator == "confirmationDialogSelectWhichGameCenterSave")
+        HudCreationManager::confirmationDialogSelectWhichGameCenterSave(callback, options);
+    else if (creator == "infoDialog")
+        HudCreationManager::infoDialog(engine::Utils::getObjectVal(options, "title", rt::Value("")).toString(),
+                                       engine::Utils::getObjectVal(options, "info", rt::Value("")).toString());
+    else if (creator == "courtesyLoadingDialog")
+        HudCreationManager::courtesyLoadingDialog();
+    else if (creator == "showLostConnectionDialog")
+        HudCreationManager::showLostConnectionDialog(
+            engine::Utils::getObjectVal(options, "title", rt::Value("lost_connection_title")).toString(),
+            engine::Utils::getObjectVal(options, "info", rt::Value("lost_connection_info")).toString());
+    else
+        throw std::runtime_error("no dialog creator " + creator);
+}
+
 bool loadProbeLibrary(const std::string& path, std::ostream& err) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -253,7 +368,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             out << row.key << ' ' << (row.className.empty() ? std::string_view("-") : row.className) << ' '
                 << game::hud::HudArtTable::formName(row.form) << '\n';
     }
-    if (options.symbol.empty())
+    const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty();
+    if (options.symbol.empty() && !dialogRun)
         return 0;
 
     auto clock = std::make_shared<ProbeClock>();
@@ -265,12 +381,28 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     game::Globals::stage = world.get();
     game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
     int frame = 1;
+    // The native layers, the dialog manager and the probe's game.
+    engine::NativeDisplay::reset();
+    auto nativeDisplay = engine::NativeDisplay::create();
+    for (const char* name : {"hud", "dialogs", "loadingUi"})
+        nativeDisplay->addLayer(rt::Sprite::create(), name);
+    stage->addChild(nativeDisplay);
+    managers::DialogManager::reset();
+    auto probeServices = std::make_shared<ProbeHudServices>(options.mode, frame, out);
+    auto previousServices = game::hud::HudServices::install(probeServices);
+    game::hud::HudServices::installDialogServices();
+    rt::EventListener onFinishTransition;
     int status = 0;
     // Each run starts without a press of an earlier one.
     game::hud::ButtonElement::resetClickLock();
     try {
         const std::vector<ProbeStep> steps = options.script.empty() ? std::vector<ProbeStep>()
                                                                      : readProbeScript(options.script);
+        // Without --frames a script runs to its last line's frame.
+        if (options.frames == 0) {
+            for (const ProbeStep& step : steps)
+                options.frames = std::max(options.frames, step.frame);
+        }
         art::ArtLibrary::loadBundled();
         for (const auto& library : options.libraries) {
             if (!loadProbeLibrary(library, err))
@@ -290,11 +422,14 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         for (const auto& [key, json] : options.bindings)
             game::hud::HudVariableManager::addToHash(key, formats::json::JSON::decode(json));
 
-        auto instance = art::ArtLibrary::create(options.symbol);
-        if (!instance)
-            throw std::runtime_error("no symbol " + options.symbol);
-        instance->setName(options.symbol);
-        stage->addChild(instance);
+        std::shared_ptr<rt::DisplayObject> instance;
+        if (!options.symbol.empty()) {
+            instance = art::ArtLibrary::create(options.symbol);
+            if (!instance)
+                throw std::runtime_error("no symbol " + options.symbol);
+            instance->setName(options.symbol);
+            stage->addChildAt(instance, 0);
+        }
         if (options.input) {
             managers::InputManager::init(world.get());
             managers::InputManager::registerHandler(
@@ -310,7 +445,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         std::shared_ptr<game::hud::HudElement> root;
         std::shared_ptr<game::hud::ScrollCollection> list;
         rt::EventListener onFinishScroll;
-        if (options.widget.empty()) {
+        if (!instance) {
+        } else if (options.widget.empty()) {
             root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
         } else {
             // The list's parent hears its "kEventFinishScroll".
@@ -337,7 +473,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 });
             }
         }
-        if (options.clicks) {
+        if (options.traceCurtain) {
+            onFinishTransition = [&](rt::Event&) { out << frame << " FinishHudTransition\n"; };
+            stage->addEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
+        }
+        std::string dialogState = probeDialogState(*probeServices);
+        if (options.clicks && root) {
             watchProbeClicks(*root, frame, out);
             game::hud::ButtonElement::setReleaseSoundObserver(
                 [&](int32_t soundId) { out << frame << " sound " << soundId << '\n'; });
@@ -358,7 +499,22 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     stage->injectMouseWheel(v[0], v[1], rt::num::toInt32(v[2]));
                 else if (step.op == "pinch")
                     stage->injectGesture(v[0], v[1], v[2], v[3]);
+                else if (step.op == "open")
+                    openProbeDialog(step, frame, out);
+                else if (step.op == "close-active")
+                    managers::DialogManager::closeActive();
+                else if (step.op == "curtain") {
+                    const std::string label = step.words[0];
+                    std::optional<std::string> key;
+                    if (step.words.size() > 1)
+                        key = step.words[1];
+                    game::hud::HudManager::onTransitionHudElements(
+                        [&frame, &out, label] { out << frame << " held " << label << '\n'; }, key);
+                } else if (step.op == "unlock")
+                    game::hud::HudManager::unlockTransitionHudElements(step.words[0]);
                 else {
+                    // The native road first (Escape is the back key), then the world's.
+                    stage->injectKey("keyDown", 0, rt::num::toUint32(v[2]));
                     for (const char* type : {"keyDown", "keyUp"}) {
                         gpu2d::events::KeyboardEvent key(type, 0, rt::num::toUint32(v[2]));
                         world->dispatchEvent(key);
@@ -369,19 +525,43 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             game::hud::HudManager::update();
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
+            if (options.printDialogs) {
+                std::string state = probeDialogState(*probeServices);
+                if (state != dialogState)
+                    out << "frame " << frame << ' ' << state << '\n';
+                dialogState = std::move(state);
+            }
+            if (options.traceCurtain) {
+                const auto opacity = game::hud::HudManager::curtainOpacity();
+                out << "frame " << frame << " curtain "
+                    << (opacity ? rt::num::toString(*opacity) : std::string("off")) << '\n';
+            }
         }
-        if (options.tree)
+        if (options.tree && root)
             printProbeTree(*root, 0, out);
+        if (options.tree) {
+            for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+                if (auto* element = dynamic_cast<game::hud::HudElement*>(dialog.get()))
+                    printProbeTree(*element, 0, out);
+            }
+        }
         if (!options.screenshot.empty() && !stage->writeCompositePng(options.screenshot))
             throw std::runtime_error("cannot write " + options.screenshot);
         if (onFinishScroll)
             root->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinishScroll);
-        root->cleanup();
+        if (onFinishTransition)
+            stage->removeEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
+        if (root)
+            root->cleanup();
     } catch (const std::exception& error) {
         err << "hud_probe: " << error.what() << '\n';
         status = 1;
     }
     game::hud::ButtonElement::setReleaseSoundObserver(nullptr);
+    managers::DialogManager::reset();
+    managers::DialogServices::install(nullptr);
+    game::hud::HudServices::install(previousServices);
+    engine::NativeDisplay::reset();
     managers::InputManager::reset();
     if (rt::Application::exists())
         rt::Application::reset();

@@ -24,7 +24,15 @@ namespace hudprobe {
 //   --items N             N ListItemTestMC at y = 60 i in the list
 //   --trace-scroll        prints "frame <n> pos <p> hidden <i,j,...|->" after each frame, and
 //                         "<frame> finishScroll" and "<frame> drop <x> <y>"
-//   --tree                prints the element tree
+//   --mode N              the game mode the dialog manager sees (default 15)
+//   script lines "<frame> open <creator> [<json>]", "<frame> close-active",
+//                         "<frame> curtain <label> [key]", "<frame> unlock <key>"; confirmations print
+//                         "<frame> callback <args>", sounds "<frame> sound <id>", quitting "<frame> exit <code>"
+//   --print-dialogs       prints "frame <n> layer <Class[*] | backdrop ...|-> cover <on|off> held <Class ...|->"
+//                         when a frame changed it (* active; cover: the main HUD's; held: queued, off the layer)
+//   --trace-curtain       prints "frame <n> curtain <opacity|off>", "<frame> held <label>",
+//                         "<frame> FinishHudTransition"
+//   --tree                prints the element tree (and every queued dialog's)
 //   --screenshot <png>    writes the native stage's composite
 //   --art-table           prints the art-name table
 // Returns the process exit code (0, or 1 with a message on `err`).

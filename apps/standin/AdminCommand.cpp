@@ -5,6 +5,7 @@
 #include "standin/DatabaseError.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
+#include "standin/PvpServices.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
 
@@ -28,7 +29,8 @@ constexpr const char* kAdminCommandUsage =
     "[--reason <text>]\n"
     "       standin admin --db=<file> set-role --player <id> --role <0|2|3>\n"
     "       standin admin --db=<file> grant-offer --player <id> --offer <id>\n"
-    "       standin admin --db=<file> add-filtered-word <word>\n";
+    "       standin admin --db=<file> add-filtered-word <word>\n"
+    "       standin admin --db=<file> set-last-view-time --player <id> --time <seconds>\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -135,6 +137,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"set-role", {"db", "player", "role"}},
         {"grant-offer", {"db", "player", "offer"}},
         {"add-filtered-word", {"db"}},
+        {"set-last-view-time", {"db", "player", "time"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -165,6 +168,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
     AdminTable::Action action;
     int32_t role = AdminTable::kRoleNone;
     uint32_t offerId = 0;
+    int64_t viewTime = 0;
     if (line.command == "queue-action") {
         const auto function =
             option("function") ? parseAdminWhole<int32_t>(*option("function")) : std::nullopt;
@@ -194,6 +198,12 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         if (!value || !AdminTable::isRole(*value))
             return adminUsageError(errors, "--role needs 0 (none), 2 (admin) or 3 (moderator)");
         role = *value;
+    } else if (line.command == "set-last-view-time") {
+        // The client reads the time as a 32-bit int of server seconds.
+        const auto value = option("time") ? parseAdminWhole<int32_t>(*option("time")) : std::nullopt;
+        if (!value || *value < 0)
+            return adminUsageError(errors, "--time needs server seconds from 0 to 2147483647");
+        viewTime = *value;
     } else {
         const auto value = option("offer") ? parseAdminWhole<uint32_t>(*option("offer")) : std::nullopt;
         if (!value)
@@ -215,6 +225,9 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         } else if (line.command == "set-role") {
             AdminTable::setRole(*database, *playerId, role, now);
             out << "player " << *playerId << " has role " << role << "\n";
+        } else if (line.command == "set-last-view-time") {
+            PvpViewTimes::setLastViewTime(*database, *playerId, viewTime);
+            out << "player " << *playerId << " was last viewed at " << viewTime << "\n";
         } else {
             AdminTable::grantOffer(*database, *playerId, offerId, now);
             out << "player " << *playerId << " holds offer " << offerId << "\n";

@@ -16,6 +16,7 @@ namespace standin {
 //   standin admin --db=<file> set-role --player <id> --role <0|2|3>
 //   standin admin --db=<file> grant-offer --player <id> --offer <id>
 //   standin admin --db=<file> add-filtered-word <word>
+//   standin admin --db=<file> set-last-view-time --player <id> --time <t>
 //
 // `arguments` are those after "admin"; options take "--name value" or
 // "--name=value". "--function" is the id of the client's action definition.

@@ -65,6 +65,12 @@ ServiceResult getLastActiveTime(ServiceContext& context, const rt::Array& params
     return rt::Value::fromInteger(player ? player->lastActive : 0);
 }
 
+// No parameters: the session player's display name, "" when the player is unknown.
+ServiceResult getPlayerName(ServiceContext& context, const rt::Array&) {
+    const auto player = PlayerTable::findById(context.database, context.playerId);
+    return rt::Value(player ? player->name : std::string());
+}
+
 rt::Value nameReply(bool isSuccess, const std::string& username) {
     auto reply = rt::Object::create();
     reply->set("success", rt::Value(isSuccess));
@@ -249,6 +255,7 @@ void registerProfileServices(ServiceRegistry& services) {
     services.add("updatePlayerFields", updatePlayerFields);
     services.add("getLastActiveTime", getLastActiveTime);
     services.add("setPlayerName", setPlayerName);
+    services.add("getPlayerName", getPlayerName);
     services.add("getFilteredName", getFilteredName);
     services.add("getGiftsForPlayerId", getGiftsForPlayerId);
 }

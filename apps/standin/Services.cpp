@@ -9,6 +9,7 @@
 #include "standin/PlatformServices.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
+#include "standin/PvpServices.h"
 #include "standin/SaveServices.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/SocialServices.h"
@@ -26,6 +27,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerAdminServices(services);
     registerProfileServices(services);
     registerBattleRecordServices(services);
+    registerPvpServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

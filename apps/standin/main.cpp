@@ -1,6 +1,10 @@
 // standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] [--test-hooks]
 //         [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
-// standin admin --db=<file> queue-action|set-role|grant-offer|add-filtered-word ... (AdminCommand.h)
+// standin admin --db=<file> queue-action|set-role|grant-offer|add-filtered-word|set-last-view-time ...
+//         (AdminCommand.h)
+//
+// Without --cdn, a server started from the build tree serves that tree's cdn/
+// (what the target "content" builds).
 //
 // Prints "LISTENING <port>" once it serves; SIGTERM or SIGINT stop it.
 // The settings file and VEX_ variables apply as for the client (checksumStart,
@@ -12,9 +16,11 @@
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <pthread.h>
 #include <string>
@@ -26,6 +32,23 @@ constexpr const char* kStandinMainLog = "standin";
 
 bool flag(const rt::Config& config, const std::string& key) {
     return config.has(key) && config.getBool(key);
+}
+
+// Started from the build tree, the server serves the folder the target
+// "content" builds there, so a developer needs no --cdn.
+std::string buildTreeCdnDir() {
+#ifdef VEX_BUILD_DIR
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path buildDir = std::filesystem::path(VEX_BUILD_DIR).lexically_normal();
+    if (error)
+        return {};
+    const auto [buildEnd, executableAt] =
+        std::mismatch(buildDir.begin(), buildDir.end(), executable.begin(), executable.end());
+    if (buildEnd == buildDir.end())
+        return (buildDir / "cdn").string();
+#endif
+    return {};
 }
 
 } // namespace
@@ -48,7 +71,7 @@ int main(int argc, char** argv) {
         rt::Log::setLevel(*level);
     standin::ServerOptions options;
     options.dbPath = config.getString("db");
-    options.cdnDir = config.getString("cdn");
+    options.cdnDir = config.has("cdn") ? config.getString("cdn") : buildTreeCdnDir();
     options.patchUrl = config.getString("patch-url");
     options.testHooks = flag(config, "test-hooks");
     options.debugAccounts = flag(config, "debug-accounts");

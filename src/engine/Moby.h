@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ class EventDispatcher;
 }
 namespace rt {
 class VectorObject;
+}
+namespace engine::vo {
+class MonsterCollDataVO;
 }
 
 namespace engine {
@@ -184,6 +188,30 @@ public:
     virtual double getExtraAttackChance() const { return 0; }
     virtual double getXpMultiplier() const { return 1; }
 
+    // ---- movement (one call per behaviour update; actionTimeInterval set first) ---------------
+    // One step toward the target; an ACTION_STATUS_ value: 1 walking, 2
+    // arrived, 3 blocked (nothing moved). Options "ignoreCollision" (false),
+    // "zThreshUp" and "zThreshDown" (0.75, for steps onto tiles that are not
+    // ramps), "speed" (walkSpeed), "distThresh" (targetDistThresh), "target"
+    // (an IsoVec; targetPos). A creature or tile to walk to is targetObject,
+    // which wins over "target". Both are ignored while navPath holds way points.
+    virtual int32_t moveTowardTarget(const rt::Value& params, const GameObj* targetObject = nullptr);
+    // Snaps up to the ground height at once or falls toward it; -9999 asks
+    // the path finder for the height under pos. Returns the height used.
+    virtual double updateGroundZ(double gz);
+    virtual void doMeander();
+    virtual void setMeanderTarget();
+    // The monsters overlapping this creature in the playfield's current region.
+    virtual vo::MonsterCollDataVO getMonsterCollData() const;
+    virtual void doPatrol(const std::shared_ptr<Path>& path);
+    // Option "speed" (walkSpeed); "speed" and "target" are written into the
+    // given object. -1 without a path or node, 1 at each node passed, 2 at the end.
+    virtual int32_t doFollowPath(const std::shared_ptr<Path>& path, const rt::Value& params);
+    virtual void doIdleAnim();
+    virtual void adjustTintByRectangle(double maxStep);
+    // The environment type of the floor or ramp under the creature; none without one.
+    virtual std::optional<std::string> getEnvironment() const;
+
     // ---- other ---------------------------------------------------------------------------------
     virtual double timeAlive() const;
     virtual double currentActionTime() const;
@@ -209,7 +237,7 @@ public:
     double scaleOverride = 0;
     int32_t reactionFrame = -1;
     int32_t loopCount = -1;
-    // Movement (walking, meandering, patrols and paths come with the movement code).
+    // Movement.
     double meanderRadius = DEFAULT_MEANDER_RADIUS;
     bool shouldStayInMeanderCenter = false;
     double tweenSpeed = 0.1;

@@ -6,6 +6,7 @@
 #include "engine/TileTag.h"
 #include "engine/Utils.h"
 #include "engine/nav/NavCell.h"
+#include "engine/nav/NavCellTable.h"
 #include "engine/nav/NavPriorityQueue.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
@@ -15,8 +16,6 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace engine {
@@ -24,19 +23,31 @@ namespace engine {
 namespace {
 
 using nav::NavCell;
-using nav::NavCellHash;
+using nav::NavCellTable;
 
 constexpr std::string_view kNavLog = "Nav";
+
+struct NavNodeRecord {
+    double g = 0;
+    double h = 0;
+    double f = 0;
+    NavCell cameFrom;
+    bool hasCameFrom = false;
+    bool closed = false;
+};
 
 struct NavState {
     // Keyed by the rounded cell at full width: truncated, masked keys would
     // file a position under its neighbour and alias far or negative cells.
-    std::unordered_map<NavCell, bool, NavCellHash> walkableCache;
-    std::unordered_map<NavCell, std::shared_ptr<Tile>, NavCellHash> tileCache;
-    // Cells without a tile, remembered only while a search runs: the
-    // playfield answers an empty cell by walking every tile, and nothing
+    NavCellTable<bool> walkableCache;
+    NavCellTable<std::shared_ptr<Tile>> tileCache;
+    // Cells without a tile, remembered only while a search runs: nothing
     // changes the playfield during a search.
-    std::unordered_set<NavCell, NavCellHash> emptyCells;
+    NavCellTable<bool> emptyCells;
+    // One record per cell a search reached; kept between searches for its
+    // capacity only.
+    NavCellTable<NavNodeRecord> nodes;
+    nav::NavPriorityQueue openSet;
     bool searching = false;
     std::weak_ptr<Playfield> playfield;
     int32_t tileLookUpCnt = 0;
@@ -163,17 +174,24 @@ int32_t Nav::clearCount() {
 std::shared_ptr<Tile> Nav::getTileAt(const IsoVec& pos, int32_t itemType, const rt::Value& options) {
     NavState& state = navState();
     const NavCell cell = NavCell::of(pos);
-    if (auto found = state.tileCache.find(cell); found != state.tileCache.end() && found->second)
-        return found->second;
-    if (state.searching && state.emptyCells.count(cell))
+    if (auto* found = state.tileCache.find(cell); found && *found)
+        return *found;
+    if (state.searching && state.emptyCells.contains(cell))
         return nullptr;
     auto pf = playfield();
     if (!pf)
         return nullptr;
     std::shared_ptr<Tile> result;
     // Every tile of the cell, whatever its type, so a wall cell answers with
-    // its wall; a floor-or-ramp look-up prefers the cell's ramp.
-    if (auto tiles = pf->getTilesAt(pos, TileTag::ITEM_TYPE_ANY, options.isNullish() ? navIgnoreZ() : options)) {
+    // its wall; a floor-or-ramp look-up prefers the cell's ramp. The usual
+    // question (any height, current region) goes to the playfield's cell
+    // list directly.
+    std::shared_ptr<const Playfield::TileList> tiles;
+    if (options.isNullish() || &options == &navIgnoreZ())
+        tiles = pf->getCellTiles(pos, pf->curRegion);
+    else
+        tiles = pf->getTilesAt(pos, TileTag::ITEM_TYPE_ANY, options);
+    if (tiles && !tiles->empty()) {
         if (itemType == TileTag::ITEM_TYPE_FLOORS_AND_RAMPS) {
             for (const auto& tile : *tiles) {
                 if (navIsRamp(tile)) {
@@ -184,8 +202,10 @@ std::shared_ptr<Tile> Nav::getTileAt(const IsoVec& pos, int32_t itemType, const 
         }
         if (!result) {
             for (const auto& tile : *tiles) {
-                if (itemType == TileTag::ITEM_TYPE_ANY || itemType == TileTag::ITEM_TYPE_FLOORS_AND_RAMPS ||
-                    Playfield::checkTileType(*tile, itemType)) {
+                // A tile without a definition answers no look-up.
+                if (tile->tag() && (itemType == TileTag::ITEM_TYPE_ANY ||
+                                    itemType == TileTag::ITEM_TYPE_FLOORS_AND_RAMPS ||
+                                    Playfield::checkTileType(*tile, itemType))) {
                     result = tile;
                     break;
                 }
@@ -195,20 +215,20 @@ std::shared_ptr<Tile> Nav::getTileAt(const IsoVec& pos, int32_t itemType, const 
     if (result)
         state.tileCache[cell] = result;
     else if (state.searching)
-        state.emptyCells.insert(cell);
+        state.emptyCells[cell] = true;
     return result;
 }
 
 bool Nav::isWalkable(const IsoVec& pos, Moby*) {
     NavState& state = navState();
     const NavCell cell = NavCell::of(pos);
-    if (auto found = state.walkableCache.find(cell); found != state.walkableCache.end())
-        return found->second;
+    if (const bool* found = state.walkableCache.find(cell))
+        return *found;
     auto pf = playfield();
     // The playfield's collision grid does not hold creatures, so the moby to
     // ignore changes nothing there.
     const bool walkable = pf && pf->isTileWalkable(pos);
-    state.walkableCache.emplace(cell, walkable);
+    state.walkableCache[cell] = walkable;
     ++state.tileLookUpCnt;
     return walkable;
 }
@@ -260,7 +280,7 @@ namespace {
 
 // The neighbours of a cell, in the order of the moves (-1,-1), (-1,0),
 // (-1,+1), (0,-1), (0,+1), (+1,-1), (+1,0), (+1,+1).
-bool navNodeNeighbors(IsoVec& pos, const std::unordered_set<NavCell, NavCellHash>& closedKeys, Moby* moby,
+bool navNodeNeighbors(IsoVec& pos, NavCellTable<NavNodeRecord>& nodes, Moby* moby,
                       std::vector<NavNeighbor>& result,
                       bool (*walkable)(const IsoVec&, Moby*)) {
     result.clear();
@@ -302,7 +322,7 @@ bool navNodeNeighbors(IsoVec& pos, const std::unordered_set<NavCell, NavCellHash
                     continue;
             }
             const NavCell key = NavCell::of(n);
-            if (closedKeys.count(key))
+            if (const NavNodeRecord* record = nodes.find(key); record && record->closed)
                 continue;
             if (walkable(n, moby))
                 result.push_back(NavNeighbor{key, &n});
@@ -334,9 +354,11 @@ std::shared_ptr<Nav::Path> Nav::makeNavPath(const IsoVec& startPos, const IsoVec
         return nullptr;
     const NavSearchScope scope;
 
-    std::unordered_set<NavCell, NavCellHash> closedKeys;
-    nav::NavPriorityQueue openSet;
-    std::unordered_map<NavCell, NavCell, NavCellHash> cameFrom;
+    NavCellTable<NavNodeRecord>& nodes = state.nodes;
+    nodes.clear();
+    nav::NavPriorityQueue& openSet = state.openSet;
+    openSet.clear();
+    size_t cameFromCount = 0;
 
     IsoVec& goal = ignoreGoalPosCollision ? pool.alloc(&goalPos)
                                           : getNearestWalkableRoundedTileCoords(goalPos, startPos, moby);
@@ -344,13 +366,13 @@ std::shared_ptr<Nav::Path> Nav::makeNavPath(const IsoVec& startPos, const IsoVec
     const NavCell startKey = NavCell::of(start);
     const NavCell goalKey = NavCell::of(goal);
 
-    std::unordered_map<NavCell, double, NavCellHash> gScore;
-    std::unordered_map<NavCell, double, NavCellHash> hScore;
-    std::unordered_map<NavCell, double, NavCellHash> fScore;
-    gScore[startKey] = 0;
-    hScore[startKey] = navHScore(&start, &goal);
-    fScore[startKey] = gScore[startKey] + hScore[startKey];
-    openSet.insert(fScore[startKey], start);
+    {
+        NavNodeRecord& first = nodes[startKey];
+        first.g = 0;
+        first.h = navHScore(&start, &goal);
+        first.f = first.g + first.h;
+        openSet.insert(first.f, start);
+    }
 
     const double threshSqr = distThresh * distThresh;
     const rt::Value& ignoreZ = navIgnoreZ();
@@ -369,8 +391,9 @@ std::shared_ptr<Nav::Path> Nav::makeNavPath(const IsoVec& startPos, const IsoVec
         }
         if (currentKey == goalKey)
             break;
-        closedKeys.insert(currentKey);
-        navNodeNeighbors(current, closedKeys, moby, neighbors, &Nav::isWalkable);
+        nodes[currentKey].closed = true;
+        navNodeNeighbors(current, nodes, moby, neighbors, &Nav::isWalkable);
+        const double currentG = nodes[currentKey].g;
         for (const NavNeighbor& neighbor : neighbors) {
             if (++state.evaluationCnt > maxIterations) {
                 rt::Log::info(kNavLog, "Nav: too many iterations, aborting.");
@@ -380,39 +403,47 @@ std::shared_ptr<Nav::Path> Nav::makeNavPath(const IsoVec& startPos, const IsoVec
                 rt::Log::info(kNavLog, "Nav: too many tile lookups, aborting.");
                 return nullptr;
             }
-            const double tentativeG = gScore[currentKey] + navHScore(&current, neighbor.pos);
+            const double tentativeG = currentG + navHScore(&current, neighbor.pos);
             const bool queued = openSet.containsCell(neighbor.key);
-            if (queued && !(tentativeG < gScore[neighbor.key]))
+            NavNodeRecord& record = nodes[neighbor.key];
+            if (queued && !(tentativeG < record.g))
                 continue;
-            cameFrom[neighbor.key] = currentKey;
-            gScore[neighbor.key] = tentativeG;
-            hScore[neighbor.key] = navHScore(neighbor.pos, &goal);
-            fScore[neighbor.key] = tentativeG + hScore[neighbor.key];
+            if (!record.hasCameFrom)
+                ++cameFromCount;
+            record.hasCameFrom = true;
+            record.cameFrom = currentKey;
+            record.g = tentativeG;
+            record.h = navHScore(neighbor.pos, &goal);
+            record.f = tentativeG + record.h;
             if (!queued)
-                openSet.insert(fScore[neighbor.key], *neighbor.pos);
+                openSet.insert(record.f, *neighbor.pos);
         }
         if (openSet.length() == 0)
             return nullptr;
     }
-    if (!cameFrom.count(goalKey))
-        cameFrom[goalKey] = currentKey;
+    if (NavNodeRecord& record = nodes[goalKey]; !record.hasCameFrom) {
+        record.hasCameFrom = true;
+        record.cameFrom = currentKey;
+        ++cameFromCount;
+    }
 
     auto path = std::make_shared<Path>();
     // Walks back at most once per recorded step, whatever the map holds.
     NavCell k = goalKey;
-    for (size_t steps = 0; steps <= cameFrom.size(); ++steps) {
-        auto found = cameFrom.find(k);
-        if (found == cameFrom.end())
+    for (size_t steps = 0; steps <= cameFromCount; ++steps) {
+        const NavNodeRecord* found = nodes.find(k);
+        if (!found || !found->hasCameFrom)
             break;
         const IsoVec cellPos = k.toPos();
         path->insert(path->begin(), cellPos.clone());
-        if (found->second == k)
+        if (found->cameFrom == k)
             break;
-        k = found->second;
+        k = found->cameFrom;
     }
     if (!path->empty())
         path->back()->setFromScalars(goalPos.x, goalPos.y, goalPos.z);
-    rt::Log::debug(kNavLog, "Nav: total tile lookups=" + std::to_string(state.tileLookUpCnt));
+    if (rt::Log::isEnabled(rt::LogLevel::Debug))
+        rt::Log::debug(kNavLog, "Nav: total tile lookups=" + std::to_string(state.tileLookUpCnt));
     return path;
 }
 

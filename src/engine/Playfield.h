@@ -283,6 +283,10 @@ public:
     // Null when no tile covers the cell.
     std::shared_ptr<TileList> getTilesAt(const IsoVec& pos, int32_t itemType = -1,
                                          const rt::Value& options = rt::Value());
+    // Every tile covering the cell at any height, from the tile cache; never
+    // null (an empty list for none). The path finder's look-up: no options
+    // to read and nothing to copy.
+    std::shared_ptr<const TileList> getCellTiles(const IsoVec& pos, int32_t region);
     TilePtr getTileAt(const IsoVec& pos, int32_t itemType = -1, const rt::Value& options = rt::Value());
     TileList getTiles(int32_t itemType = -1, int32_t layer = LAYER_FOREGROUND, int32_t region = -1) const;
     bool tileExists(int32_t col, int32_t row, int32_t itemType = -1, int32_t layer = LAYER_FOREGROUND) const;
@@ -615,7 +619,13 @@ public:
 
 private:
     using CollGrid = std::unordered_map<uint16_t, ObjList>;
-    using TileCache = std::unordered_map<uint16_t, std::shared_ptr<TileList>>;
+    // A cell's tiles by its rounded column and row at full width (packed
+    // keys would alias far or negative cells); an empty list is a cell known
+    // to hold no tile, a missing or null entry one to look up again.
+    using TileCache = std::unordered_map<uint64_t, std::shared_ptr<TileList>>;
+    static uint64_t tileCacheKey(int32_t col, int32_t row) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(col)) << 32 | static_cast<uint32_t>(row);
+    }
 
     bool checkCollGridIn(const IsoVec& pos, int32_t region, bool traceColl);
     void reinsertTileModel(const Tile& tile, int32_t layer);

@@ -96,6 +96,32 @@ bool Playfield::checkTileType(const Tile& tile, int32_t itemType) {
     }
 }
 
+std::shared_ptr<const Playfield::TileList> Playfield::getCellTiles(const IsoVec& pos, int32_t region) {
+    if (!validRegion(region))
+        return std::make_shared<const TileList>();
+    if (!levelEditor) {
+        if (std::shared_ptr<TileList> cached = getTileCache(region, pos))
+            return cached;
+    }
+    auto candidates = std::make_shared<TileList>();
+    const int32_t c = pos.col(), r = pos.row();
+    for (const TilePtr& tile : regionTiles[static_cast<size_t>(region)]) {
+        if (tile->layer == LAYER_DRAG)
+            continue;
+        for (const IsoVec& cell : tile->getPosGridSimple()) {
+            if (cell.col() == c && cell.row() == r) {
+                candidates->push_back(tile);
+                break;
+            }
+        }
+    }
+    // Empty cells are remembered too: asking for one again (the path
+    // finder's border cells) would walk every tile of the region.
+    if (!levelEditor)
+        updateTileCache(region, pos, candidates);
+    return candidates;
+}
+
 std::shared_ptr<Playfield::TileList> Playfield::getTilesAt(const IsoVec& pos, int32_t itemType,
                                                            const rt::Value& options) {
     const bool hasOptions = !options.isNullish();
@@ -103,23 +129,7 @@ std::shared_ptr<Playfield::TileList> Playfield::getTilesAt(const IsoVec& pos, in
     const int32_t region = hasOptions ? playfieldQueryInt(options, "region", curRegion) : curRegion;
     if (!validRegion(region))
         return nullptr;
-    std::shared_ptr<TileList> candidates = levelEditor ? nullptr : getTileCache(region, pos);
-    if (!candidates) {
-        candidates = std::make_shared<TileList>();
-        const int32_t c = pos.col(), r = pos.row();
-        for (const TilePtr& tile : regionTiles[static_cast<size_t>(region)]) {
-            if (tile->layer == LAYER_DRAG)
-                continue;
-            for (const IsoVec& cell : tile->getPosGridSimple()) {
-                if (cell.col() == c && cell.row() == r) {
-                    candidates->push_back(tile);
-                    break;
-                }
-            }
-        }
-        if (!candidates->empty() && !levelEditor)
-            updateTileCache(region, pos, candidates);
-    }
+    const std::shared_ptr<const TileList> candidates = getCellTiles(pos, region);
     auto result = std::make_shared<TileList>();
     const int32_t z = pos.zGrid();
     for (const TilePtr& tile : *candidates) {

@@ -418,7 +418,7 @@ std::shared_ptr<Playfield::TileList> Playfield::getTileCache(int32_t region, con
     if (!validRegion(region) || !m_TileCacheArray[static_cast<size_t>(region)])
         return nullptr;
     const TileCache& cache = *m_TileCacheArray[static_cast<size_t>(region)];
-    auto found = cache.find(pos.node2dKey());
+    auto found = cache.find(tileCacheKey(pos.col(), pos.row()));
     return found == cache.end() ? nullptr : found->second;
 }
 
@@ -428,7 +428,7 @@ void Playfield::updateTileCache(int32_t region, const IsoVec& pos, const std::sh
     auto& cache = m_TileCacheArray[static_cast<size_t>(region)];
     if (!cache)
         cache = std::make_unique<TileCache>();
-    std::shared_ptr<TileList>& entry = (*cache)[pos.node2dKey()];
+    std::shared_ptr<TileList>& entry = (*cache)[tileCacheKey(pos.col(), pos.row())];
     if (!entry)
         entry = tiles;
 }
@@ -438,7 +438,7 @@ void Playfield::clearTileCache(int32_t region, const Tile& tile) {
         return;
     TileCache& cache = *m_TileCacheArray[static_cast<size_t>(region)];
     for (const IsoVec& cell : tile.getPosGrid(rt::Value())) {
-        auto found = cache.find(cell.node2dKey());
+        auto found = cache.find(tileCacheKey(cell.col(), cell.row()));
         if (found != cache.end())
             found->second = nullptr;
     }

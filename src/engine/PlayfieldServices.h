@@ -54,7 +54,7 @@ public:
 
 // What the playfield asks of the layers above it (session, asset services,
 // player, input, HUD, economy, tutorials). The game installs the real
-// services at start-up (game::installPlayfieldServices); the default logs
+// services at start-up (game::installGameServices); the default logs
 // each call it cannot answer and answers neutrally, which serves tests and
 // tools; tests/support has a recording fake.
 class PlayfieldServices {

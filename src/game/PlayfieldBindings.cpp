@@ -14,6 +14,7 @@
 #include "rt/lang/Array.h"
 #include "game/Globals.h"
 #include "game/Player.h"
+#include "game/hud/HudCreationManager.h"
 #include "managers/AssetManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/MonsterManager.h"
@@ -28,6 +29,17 @@
 namespace game {
 
 // ---- the player's side -------------------------------------------------------------------------
+
+void PlayfieldPlayerServices::infoDialog(std::string_view title, std::string_view text) {
+    hud::HudCreationManager::infoDialog(std::string(title), std::string(text));
+}
+
+void PlayfieldPlayerServices::errorDialog(std::string_view text, bool fatal) {
+    // A fatal error is the session's to handle; the player sees the message either way.
+    if (fatal)
+        PlayerServices::errorDialog(text, fatal);
+    hud::HudCreationManager::infoDialog(std::string(), std::string(text));
+}
 
 std::shared_ptr<engine::Tile> PlayfieldPlayerServices::getPlayfieldTileByLuid(int32_t luid) {
     auto playfield = engine::Playfield::getInstance();
@@ -254,13 +266,6 @@ void GamePlayfieldServices::saveGameObjState(const engine::GameObj& obj) {
 
 void GamePlayfieldServices::playSound(std::string_view name) {
     managers::SoundManager::play(name);
-}
-
-std::shared_ptr<GamePlayfieldServices> installPlayfieldServices() {
-    auto services = std::make_shared<GamePlayfieldServices>();
-    engine::PlayfieldServices::install(services);
-    PlayerServices::install(std::make_shared<PlayfieldPlayerServices>());
-    return services;
 }
 
 } // namespace game

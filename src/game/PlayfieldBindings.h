@@ -2,11 +2,14 @@
 
 #include "engine/PlayfieldServices.h"
 #include "game/PlayerServices.h"
+#include "managers/EconomyServices.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace game {
+
+class Player;
 
 // The player's view of the playfield: forwards the tile calls of the player
 // model to Playfield::getInstance(). The game's only installed PlayerServices.
@@ -21,6 +24,51 @@ public:
     void loadTile(const std::shared_ptr<engine::Tile>& tile) override;
     void unloadTile(const std::shared_ptr<engine::Tile>& tile) override;
     void renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row, double z) override;
+
+    // The building service's calls, forwarded to managers::BuildingManager
+    // (PlayfieldBindingsEconomy.cpp).
+    int32_t cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) override;
+    void cancelAppointmentsUsingPet(int32_t petIndex) override;
+    void manageBuilding(const std::shared_ptr<engine::Tile>& tile) override;
+    void unmanageBuilding(const std::shared_ptr<engine::Tile>& tile) override;
+    std::shared_ptr<tracked::BuildingDataVO> createBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override;
+    void destroyBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override;
+    void removeTileData(int32_t luid, int32_t level) override;
+    std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId) override;
+    std::shared_ptr<managers::vo::BuildingUpgradeVO>
+    getBuildingUpgrade(const std::shared_ptr<managers::vo::BuildingTagVO>& tag,
+                       const std::shared_ptr<tracked::BuildingDataVO>& data, int32_t upgradeLevel) override;
+    std::shared_ptr<tracked::BuildingAppointmentDataVO> getAppointmentData(const std::shared_ptr<engine::Tile>& tile,
+                                                                           uint32_t type, int32_t slot) override;
+    std::optional<std::vector<std::shared_ptr<tracked::BuildingAppointmentDataVO>>>
+    getAppointmentDatas(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot, int32_t sort,
+                        bool ascending) override;
+    bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override;
+    bool canScheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                                const rt::Value& options) override;
+    int32_t scheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                                const rt::Value& options) override;
+    void speedUpAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override;
+    void completeAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override;
+    std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
+    getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
+                           const rt::Value& options) override;
+
+    // The player model's messages open the HUD's information dialog.
+    void infoDialog(std::string_view title, std::string_view text) override;
+    void errorDialog(std::string_view text, bool fatal) override;
+};
+
+// The player model as the home-world economy sees it: a view of the player
+// (held weakly: a player gone answers as one without anything).
+std::shared_ptr<managers::EconomyPlayer> makeEconomyPlayer(const std::shared_ptr<Player>& player);
+
+// The economy's neighbours as the game provides them: the main player and
+// the owner of the loaded level (the main player until other players'
+// worlds can be visited); the rest as the default until its classes exist.
+class GameEconomyServices : public managers::EconomyServices {
+public:
+    std::shared_ptr<managers::EconomyPlayer> mainPlayer() override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the
@@ -71,8 +119,5 @@ public:
 private:
     int32_t m_CurLevel = -1;
 };
-
-// Installs both at start-up; returns the playfield services installed.
-std::shared_ptr<GamePlayfieldServices> installPlayfieldServices();
 
 } // namespace game

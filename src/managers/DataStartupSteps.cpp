@@ -16,7 +16,7 @@
 
 namespace managers {
 
-void DataStartupSteps::registerSteps() {
+void DataStartupSteps::prepare() {
     using engine::vo::FilenameTagVO;
     RegisterClassAliases::registerClassAliases();
     AssetManager::init();
@@ -24,6 +24,11 @@ void DataStartupSteps::registerSteps() {
     // Until the step "FilenameTagVO" has read the table, every name is its plain self.
     AssetManager::setVersionedFilenameFunction(
         [](std::string_view path) { return FilenameTagVO::getVersionedFilename(path); });
+}
+
+void DataStartupSteps::registerSteps() {
+    using engine::vo::FilenameTagVO;
+    prepare();
 
     InitManager::registerFunction("AssetManager", &AssetManager::init, &AssetManager::inited);
     InitManager::registerFunction("SnoAssetManager", &SnoAssetManager::init, &SnoAssetManager::inited);

@@ -21,6 +21,9 @@ public:
     DataStartupSteps() = delete;
 
     static void registerSteps();
+    // What registerSteps does before it registers (for a start-up that
+    // registers the same step functions in its own table).
+    static void prepare();
 };
 
 } // namespace managers

@@ -79,10 +79,14 @@ std::span<const DefsStartupSteps::Step> DefsStartupSteps::steps() {
     return kDefsStartupSteps;
 }
 
-void DefsStartupSteps::registerSteps() {
+void DefsStartupSteps::prepare() {
     RegisterClassAliases::registerClassAliases();
     // The definitions' lookups answer from the catalogues these steps load.
     CatalogueBindings::install();
+}
+
+void DefsStartupSteps::registerSteps() {
+    prepare();
     for (const DefsStartupSteps::Step& step : kDefsStartupSteps) {
         std::vector<std::string> dependencies;
         for (std::string_view dependency : step.dependencies) {

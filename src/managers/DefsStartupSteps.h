@@ -33,6 +33,8 @@ public:
 
     // Registers the class aliases again (harmless), then every step.
     static void registerSteps();
+    // What registerSteps does before it registers.
+    static void prepare();
     // In registration order.
     static std::span<const Step> steps();
 };

@@ -96,6 +96,17 @@ double InitManager::percentComplete() {
     return static_cast<double>(m_CompleteCount) / static_cast<double>(m_InitArray->size());
 }
 
+std::vector<std::string> InitManager::pendingSteps() {
+    std::vector<std::string> names;
+    if (!m_InitArray)
+        return names;
+    for (const StepPtr& step : *m_InitArray) {
+        if (!step->complete)
+            names.push_back(step->name);
+    }
+    return names;
+}
+
 bool InitManager::allComplete() {
     if (m_InitArray && std::any_of(m_InitArray->begin(), m_InitArray->end(),
                                    [](const StepPtr& step) { return !step->complete; }))

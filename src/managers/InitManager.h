@@ -54,6 +54,8 @@ public:
     // 0 with no steps, complete/registered while running, 1 once all are complete.
     static double percentComplete();
     static bool allComplete();
+    // The names of the registered steps not yet complete, in registration order.
+    static std::vector<std::string> pendingSteps();
     // Some registered step with exactly this name is complete.
     static bool checkDependency(std::string_view name);
     // One tick (the timer's "timer" listener).

@@ -11,7 +11,10 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/KeyboardEvent.h"
+#include "managers/DialogManager.h"
 #include "managers/InputServices.h"
+#include "managers/LocalizationManager.h"
+#include "rt/events/KeyboardEvent.h"
 #include "managers/TimeManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
@@ -158,6 +161,10 @@ void InputManager::uninit(const void*) {
         world->removeEventListener("keyDown", gpu2d::events::EventListener(&InputManager::onKeyDown));
         world->removeEventListener("keyUp", gpu2d::events::EventListener(&InputManager::onKeyUp));
     }
+    if (rt::NativeStage* stage = game::Globals::nativeStage)
+        stage->removeEventListener("keyDown", rt::EventListener(&InputManager::getEscape));
+    if (rt::Application::exists())
+        rt::Application::instance().removeEventListener("keyDown", rt::EventListener(&InputManager::handleAndroidKeys));
 }
 
 void InputManager::reset() {
@@ -656,6 +663,54 @@ void InputManager::onKeyUp(gpu2d::events::Event& e) {
     onKeyDown(e);
 }
 
+void InputManager::getEscape(rt::Event& e) {
+    auto* key = dynamic_cast<rt::KeyboardEvent*>(&e);
+    if (!key || key->keyCode() != kKeyCodeEscape)
+        return;
+    handleAndroidBackButton();
+    key->preventDefault();
+}
+
+void InputManager::handleAndroidKeys(rt::Event& e) {
+    auto* key = dynamic_cast<rt::KeyboardEvent*>(&e);
+    if (!key || key->keyCode() != kKeyCodeBack)
+        return;
+    key->preventDefault();
+    handleAndroidBackButton();
+}
+
+void InputManager::handleAndroidBackButton() {
+    DialogServices& services = DialogServices::get();
+    if (services.isChatWindowOpen()) {
+        services.mainHudBackButton();
+    } else if (DialogManager::getActive()) {
+        DialogManager::onAndroidBackButton();
+    } else if (services.isTileSelectInProgress() && services.cancelPlacementButtonIsVisible()) {
+        services.cancelTileSelect();
+    } else if (services.hasTargetTile()) {
+        services.clearTargetTile();
+    } else if (services.isPlacementInProgress()) {
+        services.cancelPlacement();
+    } else if (services.hasReplayView()) {
+        services.replayBackButton();
+    } else {
+        const int32_t mode = services.gameMode();
+        const bool quitAllowed = mode == 15 || mode == 23 || mode == 21 || mode == 22 || mode == 33;
+        if (quitAllowed && !androidQuitConfirmActive) {
+            androidQuitConfirmActive = true;
+            services.confirmationDialogExitAndroid(&InputManager::quitAndroidGame,
+                                                   LocalizationManager::msg("android_quit_game_title"),
+                                                   LocalizationManager::msg("android_quit_game_info"));
+        }
+    }
+}
+
+void InputManager::quitAndroidGame(int32_t results) {
+    androidQuitConfirmActive = false;
+    if (results == 1)
+        DialogServices::get().exitApplication(0);
+}
+
 // ---- blocking ------------------------------------------------------------------------------------
 
 namespace {
@@ -701,9 +756,14 @@ void InputManager::subscribeKeys() {
         world->addEventListener("keyDown", gpu2d::events::EventListener(&InputManager::onKeyDown));
         world->addEventListener("keyUp", gpu2d::events::EventListener(&InputManager::onKeyUp));
     }
-    // The desktop wheel; the back key's native roads belong to the dialog layer.
-    if (game::Globals::s_DeviceType == game::Globals::kDeviceTypePc && game::Globals::nativeStage)
+    // The desktop wheel and Escape; the device back key on Android. Neither
+    // input block touches these, so the back key works over dialogs.
+    if (game::Globals::s_DeviceType == game::Globals::kDeviceTypePc && game::Globals::nativeStage) {
         game::Globals::nativeStage->addEventListener("mouseWheel", rt::EventListener(&InputManager::onClickHud));
+        game::Globals::nativeStage->addEventListener("keyDown", rt::EventListener(&InputManager::getEscape));
+    }
+    if (game::Globals::s_DeviceType == game::Globals::kDeviceTypeAndroid)
+        rt::Application::instance().addEventListener("keyDown", rt::EventListener(&InputManager::handleAndroidKeys));
 }
 
 void InputManager::onMouseBlock(rt::Event& e) {

@@ -108,9 +108,16 @@ public:
     static void setPlayfieldTarget(const std::shared_ptr<engine::GameObj>& newTarget, const rt::MouseEvent* e);
     static void rightClick();
 
-    // ---- keys (the back-button chain is the dialog layer's) ----
+    // ---- keys ----
+    // World keys reach the handler chain unless a HUD text field has the focus.
     static void onKeyDown(gpu2d::events::Event& e);
     static void onKeyUp(gpu2d::events::Event& e);
+    static constexpr uint32_t kKeyCodeEscape = 27;
+    static constexpr uint32_t kKeyCodeBack = 16777238;
+    // The back key's chain: chat window, active dialog, tile selection,
+    // selected tile, placement, replay, then the quit question in the modes
+    // that allow it (DialogServices reaches the game).
+    static void handleAndroidBackButton();
 
     // ---- blocking ----
     static void blockAllInput();
@@ -168,6 +175,9 @@ private:
     static void subscribeWorldInput(bool withWheel);
     static void unsubscribeWorldInput();
     static void subscribeKeys();
+    static void getEscape(rt::Event& e);
+    static void handleAndroidKeys(rt::Event& e);
+    static void quitAndroidGame(int32_t results);
     static void sendPointer(rt::Event& e);
     static double worldStageHeight();
     static rt::Point nativePointer();

@@ -349,6 +349,10 @@ std::optional<std::string> PlatformManager::initAppVersion() {
     return previous;
 }
 
+bool PlatformManager::hasAppVersion() {
+    return storageFile(kPreviousPlayInfo)->exists();
+}
+
 std::string PlatformManager::createSecureUid() {
     std::array<uint8_t, 16> bytes{};
     if (!rt::fillSecureRandom(bytes.data(), bytes.size())) {

@@ -65,6 +65,8 @@ public:
     // The version the previous run recorded (none on a first run); records
     // the current one.
     static std::optional<std::string> initAppVersion();
+    // A previous run recorded its version (read only).
+    static bool hasAppVersion();
     // A new uuid, 36 upper-case characters in groups 8-4-4-4-12 (a version 4
     // UUID from the system's secure random source).
     static std::string createSecureUid();

@@ -74,6 +74,7 @@
 #include "managers/vo/AudioBankChunkVO.h"
 #include "managers/vo/AudioBankVO.h"
 #include "managers/vo/AutoTuneVO.h"
+#include "managers/vo/BreedRuleVO.h"
 #include "managers/vo/BuildingChargeVO.h"
 #include "managers/vo/BuildingItemVO.h"
 #include "managers/vo/BuildingPerkVO.h"
@@ -87,6 +88,7 @@
 #include "managers/vo/CrmActionVO.h"
 #include "managers/vo/DeviceTag.h"
 #include "managers/vo/EggDataVO.h"
+#include "managers/vo/MonsterOutcomeVO.h"
 #include "managers/vo/ElementVO.h"
 #include "managers/vo/IntPoint.h"
 #include "managers/vo/LocTokenVO.h"
@@ -228,9 +230,10 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"ABTestManager", "com.vexmoor.managers.vo.ABTestGroupVO", &managers::vo::ABTestGroupVO::staticClassInfo},
     {"ABTestManager", "com.vexmoor.managers.vo.ABTestTagVO", &managers::vo::ABTestTagVO::staticClassInfo},
     // BreedingManager
-    {"BreedingManager", "com.vexmoor.managers.vo.BreedRuleVO", kPending},
+    {"BreedingManager", "com.vexmoor.managers.vo.BreedRuleVO", &managers::vo::BreedRuleVO::staticClassInfo},
     {"BreedingManager", "com.vexmoor.managers.vo.EggDataVO", &managers::vo::EggDataVO::staticClassInfo},
-    {"BreedingManager", "com.vexmoor.managers.vo.MonsterOutcomeVO", kPending},
+    {"BreedingManager", "com.vexmoor.managers.vo.MonsterOutcomeVO",
+     &managers::vo::MonsterOutcomeVO::staticClassInfo},
     // BuildingManager
     {"BuildingManager", "com.vexmoor.managers.vo.BuildingTagVO",
      &managers::vo::BuildingTagVO::staticClassInfo},

@@ -4,8 +4,12 @@
 #include "managers/AssetManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/PvpManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
+#include "rt/platform/NativeAlert.h"
+
+#include <utility>
 
 namespace managers {
 
@@ -69,11 +73,9 @@ void SessionServices::idleForever() {
 
 // ---- platform and presentation ------------------------------------------------------------
 
-void SessionServices::showNativeAlert(std::string_view title, std::string_view message, std::string_view,
-                                      AlertButton) {
-    // Nobody can press the button of an alert that is only logged.
-    rt::Log::warning(kSessionServicesLog,
-                     "alert: " + std::string(title) + (title.empty() ? "" : " ") + std::string(message));
+void SessionServices::showNativeAlert(std::string_view title, std::string_view message,
+                                      std::string_view buttonLabel, AlertButton onButton) {
+    rt::NativeAlert::shared().show(title, message, buttonLabel, std::move(onButton));
 }
 
 std::string SessionServices::localizedMessage(std::string_view tag) {
@@ -103,7 +105,7 @@ void SessionServices::setAllianceMembership(int32_t allianceId, int32_t alliance
 }
 
 void SessionServices::setPvpLastViewTime(int32_t time) {
-    logCall("setPvpLastViewTime", std::to_string(time));
+    PvpManager::setLastViewTime(time);
 }
 
 void SessionServices::replaceAbTestTags(int32_t abTestId, int32_t abTestGroupId) {

@@ -39,7 +39,8 @@ public:
     virtual void idleForever();
 
     // ---- platform and presentation ----
-    // A modal alert with one button; pressing it calls onButton.
+    // A modal alert with one button; pressing it calls onButton (the
+    // installed rt::NativeAlert by default).
     virtual void showNativeAlert(std::string_view title, std::string_view message,
                                  std::string_view buttonLabel, AlertButton onButton);
     // The localised text of a tag (LocalizationManager::msg).

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -186,6 +187,112 @@ TEST(HudProbe, BadArgumentsAreRefused) {
                           out, err),
               1);
     EXPECT_NE(err.find("unknown step jump"), std::string::npos) << err;
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> probeLinesStarting(const std::string& out, std::string_view prefix) {
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool nearColour(uint32_t pixel, uint32_t expected, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((pixel >> shift) & 0xFF);
+        const int b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+TEST(HudProbeDialogs, TheCurtainTraceOfTwoTransitionsWithAKey) {
+    vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    const std::string script = writeProbeScript(folder, "1 curtain A\n9 curtain B K\n20 unlock K\n");
+    ASSERT_EQ(hudProbeRun({"--trace-curtain", "--script", script, "--frames", "26"}, out, err), 0) << err;
+    std::vector<std::string> expected;
+    const char* opacities[] = {"0", "0.25", "0.5", "0.75", "1", "1", "1", "0.75", "0.75"};
+    for (int frame = 1; frame <= 9; ++frame)
+        expected.push_back("frame " + std::to_string(frame) + " curtain " + opacities[frame - 1]);
+    for (int frame = 10; frame <= 20; ++frame)
+        expected.push_back("frame " + std::to_string(frame) + " curtain 1");
+    const char* rising[] = {"0.75", "0.5", "0.25", "0"};
+    for (int frame = 21; frame <= 24; ++frame)
+        expected.push_back("frame " + std::to_string(frame) + " curtain " + rising[frame - 21]);
+    expected.push_back("frame 25 curtain off");
+    expected.push_back("frame 26 curtain off");
+    EXPECT_EQ(probeLinesStarting(out, "frame "), expected);
+    EXPECT_NE(out.find("6 held A\nframe 6"), std::string::npos) << out;
+    EXPECT_NE(out.find("11 held B\nframe 11"), std::string::npos) << out;
+    EXPECT_NE(out.find("25 FinishHudTransition\nframe 25 curtain off"), std::string::npos) << out;
+}
+
+TEST(HudProbeDialogs, EscapeAsksToQuitDeclinesAndOkExits) {
+    vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    const std::string script = writeProbeScript(
+        folder, "1 key 0 0 27\n3 key 0 0 27\n5 key 0 0 27\n7 down 422 474\n7 up 422 474\n");
+    ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("hud_test").string(), "--input", "--print-dialogs",
+                           "--script", script},
+                          out, err),
+              0)
+        << err;
+    const std::vector<std::string> expected = {
+        "frame 1 layer backdrop ConfirmationDialogExitAndroid* cover off held -",
+        "frame 3 layer - cover off held -",
+        "frame 5 layer backdrop ConfirmationDialogExitAndroid* cover off held -",
+        "frame 7 layer - cover off held -"};
+    EXPECT_EQ(probeLinesStarting(out, "frame "), expected);
+    EXPECT_EQ(probeLinesStarting(out, "7 exit"), std::vector<std::string>{"7 exit 0"});
+}
+
+TEST(HudProbeDialogs, AQuestionOverAMessageAnsweredOnAScaledStage) {
+    vex::test::TempDir folder;
+    const auto before = folder.path() / "before.png";
+    const auto after = folder.path() / "after.png";
+    const std::string opening = "1 open infoDialog\n1 open confirmationDialogSimple "
+                                "{\"title\":\"Sell?\",\"callbackParams\":[7,8],\"sound\":12}\n";
+    const std::string art = vex::test::artFixture("hud_test").string();
+    std::string out;
+    std::string err;
+    ASSERT_EQ(hudProbeRun({"--art", art, "--stage", "2048x1536", "--tree", "--print-dialogs", "--script",
+                           writeProbeScript(folder, opening), "--screenshot", before.string()},
+                          out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("frame 1 layer InfoDialog backdrop ConfirmationDialogSimple* cover off held -"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(".info$infoTitle = \"Sell?\""), std::string::npos) << out;
+    auto decoded = rt::ImageDecoder::decodeFile(before);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_TRUE(nearColour(decoded.bitmap->getPixel(100, 100), 0x333333, 2)) << std::hex << decoded.bitmap->getPixel(100, 100);
+    EXPECT_TRUE(nearColour(decoded.bitmap->getPixel(440, 380), 0x1D130C, 2));
+    EXPECT_TRUE(nearColour(decoded.bitmap->getPixel(630, 474), 0x3A5F8F, 0));
+
+    ASSERT_EQ(hudProbeRun({"--art", art, "--stage", "2048x1536", "--print-dialogs", "--script",
+                           writeProbeScript(folder, opening + "2 down 844 948\n2 up 844 948\n"), "--screenshot",
+                           after.string()},
+                          out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("2 callback 1 7 8\n"), std::string::npos) << out;
+    EXPECT_EQ(probeLinesStarting(out, "2 sound"), std::vector<std::string>{"2 sound 12"});
+    decoded = rt::ImageDecoder::decodeFile(after);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_TRUE(nearColour(decoded.bitmap->getPixel(100, 100), 0xFFFFFF, 2)) << std::hex << decoded.bitmap->getPixel(100, 100);
+    EXPECT_TRUE(nearColour(decoded.bitmap->getPixel(440, 380), 0x8F5F3A, 2));
 }
 
 } // namespace

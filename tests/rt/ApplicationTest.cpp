@@ -139,10 +139,13 @@ TEST_F(ApplicationTest, QuitEndsRunAfterTheCurrentFrame) {
     int frames = 0;
     app().frameEvents().addEventListener(Event::kEnterFrame, [&](Event&) {
         if (++frames == 3)
-            app().quit();
+            app().quit(7);
     });
-    app().run();
+    EXPECT_EQ(app().run(), 7);
     EXPECT_EQ(frames, 3);
+    // The next run starts afresh; ended by the frame limit it answers 0.
+    rt::Config::instance().set("frameLimit", 2);
+    EXPECT_EQ(app().run(), 0);
 }
 
 TEST_F(ApplicationTest, AnExceptionInAHookIsReportedAndTheFrameGoesOn) {

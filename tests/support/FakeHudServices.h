@@ -1,20 +1,40 @@
 #pragma once
 
 #include "game/hud/HudServices.h"
+#include "rt/display/DisplayObject.h"
 #include "rt/lang/Value.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vex::test {
 
 // Records the HUD's calls to its neighbours, in order, as "name arg..." lines;
-// answers come from public members a test sets.
+// answers come from public members a test sets. Queries (the game mode, the
+// main HUD's state) are answered without a line.
 class FakeHudServices : public game::hud::HudServices {
 public:
     std::vector<std::string> m_Calls;
     rt::Value m_Game = rt::Value::null();
     uint32_t m_StoreItemCostType = 0;
+    int32_t m_GameMode = 15;
+    bool m_ChatWindowOpen = false;
+    bool m_HasTargetTile = false;
+    bool m_CancelPlacementButtonVisible = false;
+    bool m_TileSelectInProgress = false;
+    bool m_PlacementInProgress = false;
+    bool m_HasReplayView = false;
+    bool m_MutedSound = false;
+    bool m_MutedMusic = false;
+    bool m_CanViewRateAppDialog = true;
+    bool m_ReferralWindowOpen = true;
+    std::string m_ReferralCode = "...";
+    // addReferral's answer: below 1 refuses.
+    int32_t m_ReferralAnswerId = -1;
+    std::string m_ReferralAnswerName;
 
     void initHudCreationManager() override { m_Calls.push_back("initHudCreationManager"); }
     void initBattleElementWheel() override { m_Calls.push_back("initBattleElementWheel"); }
@@ -24,6 +44,78 @@ public:
         return m_StoreItemCostType;
     }
     void resetLastInputTime() override { m_Calls.push_back("resetLastInputTime"); }
+
+    void addBackdropOnMultipleDialogs() override { m_Calls.push_back("addBackdropOnMultipleDialogs"); }
+    void removeBackdropOnMultipleDialogs() override { m_Calls.push_back("removeBackdropOnMultipleDialogs"); }
+    void hideOnFullscreenDialog() override { m_Calls.push_back("hideOnFullscreenDialog"); }
+    void showOnFullscreenDialog() override { m_Calls.push_back("showOnFullscreenDialog"); }
+    bool isChatWindowOpen() override { return m_ChatWindowOpen; }
+    void mainHudBackButton() override { m_Calls.push_back("mainHudBackButton"); }
+    bool hasTargetTile() override { return m_HasTargetTile; }
+    void clearTargetTile() override { m_Calls.push_back("clearTargetTile"); }
+    bool cancelPlacementButtonIsVisible() override { return m_CancelPlacementButtonVisible; }
+    int32_t gameMode() override { return m_GameMode; }
+    void startLevelMusic() override { m_Calls.push_back("startLevelMusic"); }
+    bool isTileSelectInProgress() override { return m_TileSelectInProgress; }
+    void cancelTileSelect() override { m_Calls.push_back("cancelTileSelect"); }
+    bool isPlacementInProgress() override { return m_PlacementInProgress; }
+    void cancelPlacement() override { m_Calls.push_back("cancelPlacement"); }
+    bool hasReplayView() override { return m_HasReplayView; }
+    void replayBackButton() override { m_Calls.push_back("replayBackButton"); }
+    void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>&) override {
+        m_Calls.push_back("addTutorialTarget " + std::string(name));
+    }
+    void removeTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target) override {
+        m_Calls.push_back("removeTutorialTarget " + std::string(name) + (target ? "" : " null"));
+    }
+    void checkArrowDisplay() override {}
+    void chatKeepExtended(bool keep) override {
+        m_Calls.push_back(std::string("chatKeepExtended ") + (keep ? "true" : "false"));
+    }
+    bool getMutedSound() override { return m_MutedSound; }
+    bool getMutedMusic() override { return m_MutedMusic; }
+    void setMutedSound(bool muted) override {
+        m_MutedSound = muted;
+        m_Calls.push_back(std::string("setMutedSound ") + (muted ? "true" : "false"));
+    }
+    void setMutedMusic(bool muted) override {
+        m_MutedMusic = muted;
+        m_Calls.push_back(std::string("setMutedMusic ") + (muted ? "true" : "false"));
+    }
+    bool canViewRateAppDialog() override { return m_CanViewRateAppDialog; }
+    void setNewRateAppLastVersion(const std::string& version) override {
+        m_CanViewRateAppDialog = false;
+        m_Calls.push_back("setNewRateAppLastVersion " + version);
+    }
+    void setPlayerName(const std::string& name, std::function<void()> callback) override {
+        m_Calls.push_back("setPlayerName " + name);
+        m_NameCallback = std::move(callback);
+    }
+    bool getReferralWindowOpen() override { return m_ReferralWindowOpen; }
+    void setReferralWindowClosed() override {
+        m_ReferralWindowOpen = false;
+        m_Calls.push_back("setReferralWindowClosed");
+    }
+    std::string formattedReferralCode() override { return m_ReferralCode; }
+    void addReferral(const std::string& code,
+                     std::function<void(int32_t playerId, const std::string& playerName)> callback) override {
+        m_Calls.push_back("addReferral " + code);
+        if (callback)
+            callback(m_ReferralAnswerId, m_ReferralAnswerName);
+    }
+    void playSound(int32_t soundId) override { m_Calls.push_back("playSound " + std::to_string(soundId)); }
+    void exitApplication(int32_t code) override { m_Calls.push_back("exitApplication " + std::to_string(code)); }
+
+    // The continuation handed over with the last name.
+    std::function<void()> m_NameCallback;
+
+    bool called(const std::string& line) const {
+        for (const auto& call : m_Calls) {
+            if (call == line)
+                return true;
+        }
+        return false;
+    }
 };
 
 } // namespace vex::test

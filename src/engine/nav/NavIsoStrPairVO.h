@@ -11,17 +11,28 @@ namespace engine::nav {
 class NavIsoStrPairVO {
 public:
     NavIsoStrPairVO() = default;
-    // An empty key stands for the position's own node key.
+    // An empty key stands for the position's own node key (as it is now).
     NavIsoStrPairVO(const IsoVec* isoVec, const std::string& str);
 
     const IsoVec& isoVec() const { return _isoVec; }
     IsoVec& isoVec() { return _isoVec; }
-    const std::string& str() const { return _str; }
-    void setStr(const std::string& value) { _str = value; }
+    // The node key is written out on the first call only: a search never
+    // asks for it, and formatting it per queued cell dominated the search.
+    const std::string& str() const;
+    void setStr(const std::string& value) {
+        _str = value;
+        m_KeyPending = false;
+    }
 
 private:
     IsoVec _isoVec;
-    std::string _str;
+    mutable std::string _str;
+    // The position the key stands for, kept apart from the position, which
+    // the search may change.
+    double m_KeyX = 0;
+    double m_KeyY = 0;
+    double m_KeyZ = 0;
+    mutable bool m_KeyPending = false;
 };
 
 } // namespace engine::nav

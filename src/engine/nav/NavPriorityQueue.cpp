@@ -1,10 +1,13 @@
 #include "engine/nav/NavPriorityQueue.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine::nav {
 
-int32_t NavPriorityQueue::allocateNode(double fScore, const IsoVec& pos, int32_t next) {
+int32_t NavPriorityQueue::allocateNode(const IsoVec& pos) {
     int32_t index;
     if (!m_Free.empty()) {
         index = m_Free.back();
@@ -13,41 +16,39 @@ int32_t NavPriorityQueue::allocateNode(double fScore, const IsoVec& pos, int32_t
         index = static_cast<int32_t>(m_Nodes.size());
         m_Nodes.emplace_back();
     }
-    NavPriorityQueueNode& node = m_Nodes[static_cast<size_t>(index)];
-    node.fScore = fScore;
-    node.isoVecPair = NavIsoStrPairVO(&pos, std::string());
-    node.next = next;
-    strDict.insert(NavCell::of(pos));
+    m_Nodes[static_cast<size_t>(index)] = NavIsoStrPairVO(&pos, std::string());
+    strDict[NavCell::of(pos)] = true;
     return index;
 }
 
 void NavPriorityQueue::insert(double fScore, const IsoVec& pos) {
     ++_length;
-    if (root == -1 || fScore <= m_Nodes[static_cast<size_t>(root)].fScore) {
-        const int32_t node = allocateNode(fScore, pos, root);
-        root = node;
-        return;
-    }
-    int32_t previous = root;
-    int32_t at = m_Nodes[static_cast<size_t>(root)].next;
-    while (at != -1 && m_Nodes[static_cast<size_t>(at)].fScore < fScore) {
-        previous = at;
-        at = m_Nodes[static_cast<size_t>(at)].next;
-    }
-    const int32_t node = allocateNode(fScore, pos, at);
-    m_Nodes[static_cast<size_t>(previous)].next = node;
+    // A score that is not a number sorts last instead of breaking the order.
+    const double key = std::isnan(fScore) ? std::numeric_limits<double>::infinity() : fScore;
+    m_Heap.push_back(HeapEntry{key, m_Inserted++, allocateNode(pos)});
+    std::push_heap(m_Heap.begin(), m_Heap.end(), &NavPriorityQueue::leavesAfter);
+}
+
+void NavPriorityQueue::clear() {
+    m_Heap.clear();
+    m_Inserted = 0;
+    strDict.clear();
+    _length = 0;
+    m_Nodes.clear();
+    m_Free.clear();
 }
 
 std::optional<NavIsoStrPairVO> NavPriorityQueue::getBestFscore() {
-    if (root == -1)
+    if (m_Heap.empty())
         return std::nullopt;
     --_length;
-    NavPriorityQueueNode& first = m_Nodes[static_cast<size_t>(root)];
-    const int32_t index = root;
-    root = first.next;
-    strDict.erase(NavCell::of(first.isoVecPair.isoVec()));
+    std::pop_heap(m_Heap.begin(), m_Heap.end(), &NavPriorityQueue::leavesAfter);
+    const int32_t index = m_Heap.back().node;
+    m_Heap.pop_back();
+    NavIsoStrPairVO& first = m_Nodes[static_cast<size_t>(index)];
+    strDict[NavCell::of(first.isoVec())] = false;
     m_Free.push_back(index);
-    return std::move(first.isoVecPair);
+    return std::move(first);
 }
 
 bool NavPriorityQueue::contains(const std::string& key) const {

@@ -8,6 +8,7 @@
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
+#include "game/hud/dialog/Dialog.h"
 #include "managers/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -63,6 +64,7 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"HudDynamicImage", {&hudElementFactoryPlain<HudDynamicImage>, {}}},
         {"FullScreenBackground", {&hudElementFactoryPlain<FullScreenBackground>, {}}},
         {"FusionModal", {&hudElementFactoryPlain<FusionModal>, {}}},
+        {"ModalSize", {&hudElementFactoryPlain<dialog::ModalSize>, {}}},
         {"ButtonElement", {&hudElementFactoryPlain<ButtonElement>, &hudElementFactoryButtonSound}},
         {"ToggleOnOffButton", {&hudElementFactoryPlain<ToggleOnOffButton>, &hudElementFactoryButtonSound}},
         {"ToggleMultipleButton", {&hudElementFactoryPlain<ToggleMultipleButton>, &hudElementFactoryButtonSound}},

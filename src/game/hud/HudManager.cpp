@@ -19,9 +19,10 @@ namespace {
 
 constexpr const char* kHudManagerLog = "HudManager";
 
-// The queue in the order of the first request; a redrawn element's entry is
-// emptied in place (erasing from the front would shift the whole queue for
-// every element of a frame). The map gives each queued element's entry.
+// The queue in the order of the first request; a redrawn element leaves the
+// map but keeps its entry until the pass ends (erasing from the front would
+// shift the whole queue for every element of a frame). The map gives each
+// queued element's entry.
 std::vector<std::shared_ptr<HudElement>>& hudManagerQueue() {
     static std::vector<std::shared_ptr<HudElement>> queue;
     return queue;
@@ -34,6 +35,7 @@ std::unordered_map<const HudElement*, std::size_t>& hudManagerQueued() {
 } // namespace
 
 void HudManager::init() {
+    HudServices::installDialogServices();
     HudServices::get().initHudCreationManager();
     HudServices::get().initBattleElementWheel();
 }
@@ -102,6 +104,7 @@ std::size_t HudManager::queuedCount() {
 void HudManager::update() {
     if (s_IsUpdating)
         return;
+    checkHeldTooLong();
     s_IsUpdating = true;
     struct PassEnd {
         ~PassEnd() { s_IsUpdating = false; }
@@ -131,16 +134,16 @@ void HudManager::updateElement(HudElement& element) {
                                                element.getRootName() + " failed: " + error.what());
         }
     }
-    if (auto entry = queued.find(&element); entry != queued.end()) {
-        hudManagerQueue()[entry->second] = nullptr;
-        queued.erase(entry);
-    }
+    // The queue keeps its reference until the pass ends: a drawn element may
+    // be the last owner of an ancestor that queued children still point to.
+    queued.erase(&element);
 }
 
 void HudManager::reset() {
     hudManagerQueue().clear();
     hudManagerQueued().clear();
     s_IsUpdating = false;
+    resetTransitions();
 }
 
 } // namespace game::hud

@@ -1,7 +1,14 @@
 #include "game/hud/HudServices.h"
 
+#include "engine/Playfield.h"
+#include "game/Player.h"
+#include "game/hud/HudCreationManager.h"
+#include "managers/DialogManager.h"
 #include "managers/InputManager.h"
+#include "managers/SoundManager.h"
+#include "rt/app/Application.h"
 #include "rt/app/Log.h"
+#include "rt/display/DisplayObject.h"
 #include "rt/lang/Value.h"
 
 #include <string>
@@ -18,7 +25,46 @@ std::shared_ptr<HudServices>& installedHudServices() {
     return s_Services;
 }
 
+// The dialog manager's and the back key's road to the HUD's neighbours.
+class HudDialogServices final : public managers::DialogServices {
+public:
+    int32_t gameMode() override { return HudServices::get().gameMode(); }
+    void addBackdropOnMultipleDialogs() override { HudServices::get().addBackdropOnMultipleDialogs(); }
+    void removeBackdropOnMultipleDialogs() override { HudServices::get().removeBackdropOnMultipleDialogs(); }
+    void hideOnFullscreenDialog() override { HudServices::get().hideOnFullscreenDialog(); }
+    void showOnFullscreenDialog() override { HudServices::get().showOnFullscreenDialog(); }
+    bool isChatWindowOpen() override { return HudServices::get().isChatWindowOpen(); }
+    void mainHudBackButton() override { HudServices::get().mainHudBackButton(); }
+    bool hasTargetTile() override { return HudServices::get().hasTargetTile(); }
+    void clearTargetTile() override { HudServices::get().clearTargetTile(); }
+    bool cancelPlacementButtonIsVisible() override { return HudServices::get().cancelPlacementButtonIsVisible(); }
+    bool isTileSelectInProgress() override { return HudServices::get().isTileSelectInProgress(); }
+    void cancelTileSelect() override { HudServices::get().cancelTileSelect(); }
+    bool isPlacementInProgress() override { return HudServices::get().isPlacementInProgress(); }
+    void cancelPlacement() override { HudServices::get().cancelPlacement(); }
+    bool hasReplayView() override { return HudServices::get().hasReplayView(); }
+    void replayBackButton() override { HudServices::get().replayBackButton(); }
+    void checkArrowDisplay() override { HudServices::get().checkArrowDisplay(); }
+    void confirmationDialogExitAndroid(ResultFunction onResult, const std::string& title,
+                                       const std::string& info) override {
+        auto options = rt::Object::create();
+        options->set("title", title);
+        options->set("info", info);
+        HudCreationManager::confirmationDialogExitAndroid(
+            [onResult = std::move(onResult)](const std::vector<rt::Value>& arguments) {
+                if (onResult)
+                    onResult(arguments.empty() ? 0 : arguments.front().toInt32());
+            },
+            rt::Value(options));
+    }
+    void exitApplication(int32_t code) override { HudServices::get().exitApplication(code); }
+};
+
 } // namespace
+
+void HudServices::installDialogServices() {
+    managers::DialogServices::install(std::make_shared<HudDialogServices>());
+}
 
 HudServices& HudServices::get() {
     return *installedHudServices();
@@ -55,6 +101,160 @@ uint32_t HudServices::storeItemCostType(const rt::Value&) {
 
 void HudServices::resetLastInputTime() {
     managers::InputManager::resetLastEventTime();
+}
+
+// ---- main HUD ----
+
+void HudServices::addBackdropOnMultipleDialogs() {}
+void HudServices::removeBackdropOnMultipleDialogs() {}
+void HudServices::hideOnFullscreenDialog() {}
+void HudServices::showOnFullscreenDialog() {}
+bool HudServices::isChatWindowOpen() {
+    return false;
+}
+void HudServices::mainHudBackButton() {
+    logUnanswered("mainHudBackButton");
+}
+bool HudServices::hasTargetTile() {
+    return false;
+}
+void HudServices::clearTargetTile() {
+    logUnanswered("clearTargetTile");
+}
+bool HudServices::cancelPlacementButtonIsVisible() {
+    return false;
+}
+
+// ---- game mode and music ----
+
+int32_t HudServices::gameMode() {
+    return 0;
+}
+
+void HudServices::startLevelMusic() {
+    logUnanswered("startLevelMusic");
+}
+
+// ---- playfield ----
+
+bool HudServices::isTileSelectInProgress() {
+    auto playfield = engine::Playfield::getInstance();
+    return playfield && playfield->isTileSelectInProgress();
+}
+
+void HudServices::cancelTileSelect() {
+    if (auto playfield = engine::Playfield::getInstance())
+        playfield->cancelTileSelect();
+}
+
+bool HudServices::isPlacementInProgress() {
+    auto playfield = engine::Playfield::getInstance();
+    return playfield && playfield->isPlacementInProgress();
+}
+
+void HudServices::cancelPlacement() {
+    if (auto playfield = engine::Playfield::getInstance())
+        playfield->cancelPlacement();
+}
+
+// ---- replay ----
+
+bool HudServices::hasReplayView() {
+    return false;
+}
+
+void HudServices::replayBackButton() {
+    logUnanswered("replayBackButton");
+}
+
+// ---- tutorial targets ----
+
+void HudServices::addTutorialTarget(std::string_view, const std::shared_ptr<rt::DisplayObject>&) {}
+void HudServices::removeTutorialTarget(std::string_view, const std::shared_ptr<rt::DisplayObject>&) {}
+void HudServices::checkArrowDisplay() {}
+
+// ---- chat ----
+
+void HudServices::chatKeepExtended(bool) {}
+
+// ---- player ----
+
+bool HudServices::getMutedSound() {
+    const auto& player = Player::player();
+    return player && player->getMutedSound();
+}
+
+bool HudServices::getMutedMusic() {
+    const auto& player = Player::player();
+    return player && player->getMutedMusic();
+}
+
+void HudServices::setMutedSound(bool muted) {
+    if (const auto& player = Player::player())
+        player->setMutedSound(muted);
+    else
+        logUnanswered("setMutedSound without a player");
+}
+
+void HudServices::setMutedMusic(bool muted) {
+    if (const auto& player = Player::player())
+        player->setMutedMusic(muted);
+    else
+        logUnanswered("setMutedMusic without a player");
+}
+
+bool HudServices::canViewRateAppDialog() {
+    const auto& player = Player::player();
+    return player && player->canViewRateAppDialog();
+}
+
+void HudServices::setNewRateAppLastVersion(const std::string& version) {
+    if (const auto& player = Player::player())
+        player->setNewRateAppLastVersion(version);
+    else
+        logUnanswered("setNewRateAppLastVersion without a player");
+}
+
+void HudServices::setPlayerName(const std::string& name, std::function<void()> callback) {
+    if (const auto& player = Player::player())
+        player->setPlayerName(name, std::move(callback));
+    else
+        logUnanswered("setPlayerName without a player");
+}
+
+bool HudServices::getReferralWindowOpen() {
+    const auto& player = Player::player();
+    return player && player->getReferralWindowOpen();
+}
+
+void HudServices::setReferralWindowClosed() {
+    if (const auto& player = Player::player())
+        player->setReferralWindowClosed();
+}
+
+// ---- referral ----
+
+std::string HudServices::formattedReferralCode() {
+    return "...";
+}
+
+void HudServices::addReferral(const std::string&,
+                              std::function<void(int32_t playerId, const std::string& playerName)> callback) {
+    logUnanswered("addReferral: no referral service yet");
+    if (callback)
+        callback(-1, std::string());
+}
+
+// ---- sound ----
+
+void HudServices::playSound(int32_t soundId) {
+    managers::SoundManager::playById(soundId, 0, rt::Value::null());
+}
+
+// ---- quitting ----
+
+void HudServices::exitApplication(int32_t code) {
+    rt::Application::instance().quit(code);
 }
 
 } // namespace game::hud

@@ -3,8 +3,14 @@
 #include "rt/Forward.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+
+namespace rt {
+class DisplayObject;
+}
 
 namespace game::hud {
 
@@ -41,6 +47,71 @@ public:
     // ---- input ----
     // Typing counts as user activity; the default refreshes InputManager's last-input time.
     virtual void resetLastInputTime();
+
+    // ---- main HUD (MainHud; the defaults: no main HUD) ----
+    virtual void addBackdropOnMultipleDialogs();
+    virtual void removeBackdropOnMultipleDialogs();
+    virtual void hideOnFullscreenDialog();
+    virtual void showOnFullscreenDialog();
+    virtual bool isChatWindowOpen();
+    // Retracts the chat window and clears the selected tile.
+    virtual void mainHudBackButton();
+    virtual bool hasTargetTile();
+    virtual void clearTargetTile();
+    virtual bool cancelPlacementButtonIsVisible();
+
+    // ---- game mode and music (Game) ----
+    // Game.gameMode; 0 before a game exists.
+    virtual int32_t gameMode();
+    // Game.startLevelMusic(true): the current level's music.
+    virtual void startLevelMusic();
+
+    // ---- playfield (tile selection, placement) ----
+    virtual bool isTileSelectInProgress();
+    virtual void cancelTileSelect();
+    virtual bool isPlacementInProgress();
+    virtual void cancelPlacement();
+
+    // ---- replay (BattleViewReplay) ----
+    virtual bool hasReplayView();
+    virtual void replayBackButton();
+
+    // ---- tutorial targets (TutorialManager) ----
+    virtual void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target);
+    // A null target removes whatever is registered under the name.
+    virtual void removeTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target);
+    virtual void checkArrowDisplay();
+
+    // ---- chat (ChatWindow) ----
+    virtual void chatKeepExtended(bool keep);
+
+    // ---- player (the local player; the defaults forward to game::Player::player()) ----
+    virtual bool getMutedSound();
+    virtual bool getMutedMusic();
+    virtual void setMutedSound(bool muted);
+    virtual void setMutedMusic(bool muted);
+    virtual bool canViewRateAppDialog();
+    virtual void setNewRateAppLastVersion(const std::string& version);
+    virtual void setPlayerName(const std::string& name, std::function<void()> callback);
+    virtual bool getReferralWindowOpen();
+    virtual void setReferralWindowClosed();
+
+    // ---- referral (ReferralManager; until it exists: "...", refusals) ----
+    virtual std::string formattedReferralCode();
+    // Answers (referringPlayerId, referringPlayerName); the default answers -1 and sends nothing.
+    virtual void addReferral(const std::string& code,
+                             std::function<void(int32_t playerId, const std::string& playerName)> callback);
+
+    // ---- sound ----
+    // SoundManager.playById(id, 0, null).
+    virtual void playSound(int32_t soundId);
+
+    // ---- quitting ----
+    virtual void exitApplication(int32_t code);
+
+    // Makes the dialog manager and the back key reach these services
+    // (managers::DialogServices); HudManager::init does it at start-up.
+    static void installDialogServices();
 
 protected:
     static void logUnanswered(std::string_view what);

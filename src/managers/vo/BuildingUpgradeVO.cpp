@@ -3,6 +3,10 @@
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "managers/vo/BuildingChargeVO.h"
+#include "managers/vo/BuildingPerkVO.h"
+#include "rt/lang/Num.h"
+
+#include <cmath>
 #include "rt/lang/Vector.h"
 
 namespace managers::vo {
@@ -36,5 +40,20 @@ BuildingUpgradeVO::BuildingUpgradeVO()
     : costs(rt::VectorObject::create("com.vexmoor.engine.vo.CostVO")),
       unlocks(rt::VectorObject::create("com.vexmoor.engine.vo.UnlockVO")),
       rewards(rt::VectorObject::create("com.vexmoor.managers.vo.BuildingRewardVO")) {}
+
+int32_t BuildingUpgradeVO::rechargeInSecs() const {
+    return rt::num::toInt32(std::floor(recharge() * 3600 + 0.5));
+}
+
+double BuildingUpgradeVO::getPerkMultiplier(int32_t perkType) const {
+    double product = 1.0;
+    const auto perks = m_Perks.as<rt::VectorObject>();
+    for (size_t i = 0; perks && i < perks->items().size(); ++i) {
+        const auto perk = perks->items()[i].as<BuildingPerkVO>();
+        if (perk && perk->m_Type == perkType)
+            product *= perk->m_Value;
+    }
+    return product;
+}
 
 } // namespace managers::vo

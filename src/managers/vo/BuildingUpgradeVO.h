@@ -31,6 +31,10 @@ public:
     // Hours; older data names it "recharge".
     double recharge() const { return _recharge; }
     void setRecharge(double hours) { _recharge = hours; }
+    // The recharge in seconds, rounded (halves up).
+    int32_t rechargeInSecs() const;
+    // The product of the values of this level's perks of the type; 1 without one.
+    double getPerkMultiplier(int32_t perkType) const;
     int32_t rechargeTime() const { return _rechargeTime; }
     void setRechargeTime(int32_t value) { _rechargeTime = value; }
 

@@ -1,6 +1,11 @@
 #include "managers/vo/EggDataVO.h"
 
+#include "engine/MonsterTag.h"
+#include "game/Macro.h"
 #include "generated/io2/EggSaveData.h"
+#include "managers/MonsterManager.h"
+
+#include <cmath>
 
 namespace managers::vo {
 
@@ -51,6 +56,16 @@ void EggDataVO::copy(const EggDataVO& source) {
     setLootId(source.m_LootId);
     setMonsterId(source.m_MonsterId);
     setVariantChance(source.m_VariantChance);
+}
+
+int32_t EggDataVO::calcSellValue() const {
+    const auto monster = MonsterManager::getTagByID(m_MonsterId);
+    const double value =
+        std::floor(game::Macro::getVal("eggOverPetSellValueMultiplier", 0, 0) * (monster ? monster->calcSellValue() : 0) +
+                   0.5);
+    if (!std::isfinite(value) || value < 1)
+        return 1;
+    return value >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(value);
 }
 
 } // namespace managers::vo

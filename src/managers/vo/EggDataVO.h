@@ -38,6 +38,8 @@ public:
     void copy(const EggDataVO& source);
     // The egg names its loot, or failing that a monster (0 or more).
     bool isValid() const { return m_LootId >= 0 || m_MonsterId >= 0; }
+    // The sell price: "eggOverPetSellValueMultiplier" times the monster's, rounded, at least 1.
+    int32_t calcSellValue() const;
 
     int32_t m_LootId = -1;
     int32_t m_MonsterId = -1;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <string>
 
 namespace rt {
@@ -14,13 +15,35 @@ namespace rt {
 namespace {
 
 std::mutex s_InstanceMutex;
-std::shared_ptr<Application> s_Instance;
+// At process exit the instance goes the way reset() takes it: the slot is
+// empty before the application is destroyed, so objects destroyed later (a
+// manager's timer) see no application instead of a freed one.
+struct InstanceSlot {
+    std::shared_ptr<Application> pointer;
+    ~InstanceSlot() {
+        std::shared_ptr<Application> old;
+        {
+            std::lock_guard lock(s_InstanceMutex);
+            old = std::move(pointer);
+        }
+    }
+};
+InstanceSlot s_Slot;
+std::shared_ptr<Application>& s_Instance = s_Slot.pointer;
 
 // Shared by every instance so an id kept across a reset never names a new call.
 std::atomic<std::uint64_t> s_NextId{1};
 
 std::uint64_t nextId() {
     return s_NextId.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Set by the signal handler, read by the running loop (a handler may only
+// touch lock-free atomics).
+std::atomic<bool> s_IsStopSignalled{false};
+
+extern "C" void onStopSignal(int) {
+    s_IsStopSignalled.store(true);
 }
 
 } // namespace
@@ -84,11 +107,13 @@ void Application::runFrame() {
     runHooks(m_RenderHooks);
 }
 
-void Application::run() {
+int Application::run() {
     const std::uint32_t frameLimit = Config::instance().getUint("frameLimit");
     std::uint64_t framesRun = 0;
     double nextFrameTime = clock().milliseconds();
     while (!m_IsQuitRequested.load()) {
+        if (pollExit())
+            break;
         runFrame();
         ++framesRun;
         if (frameLimit != 0 && framesRun >= frameLimit)
@@ -100,7 +125,50 @@ void Application::run() {
         nextFrameTime = std::max(nextFrameTime, clock().milliseconds());
         clock().sleepUntil(nextFrameTime);
     }
-    m_IsQuitRequested.store(false);
+    const bool quitRequested = m_IsQuitRequested.exchange(false);
+    return quitRequested ? m_ExitCode.load() : 0;
+}
+
+bool Application::pollExit() {
+    if (s_IsStopSignalled.exchange(false))
+        requestExit();
+    return checkExit();
+}
+
+bool Application::checkExit() {
+    if (!m_IsExiting && m_IsExitRequested.load()) {
+        m_IsExiting = true;
+        m_ExitStartTime = clock().milliseconds();
+        guarded([this] { setActive(false); }, "deactivate");
+        Event exiting(Event::kExiting);
+        guarded([&] { dispatchEvent(exiting); }, Event::kExiting);
+        // Without a condition nothing is awaited: the events were the goodbye.
+        if (!m_ExitCondition)
+            return true;
+    }
+    if (!m_IsExiting)
+        return false;
+    if (clock().milliseconds() - m_ExitStartTime >= kExitGraceMs) {
+        Log::warning("Application", "exiting without waiting longer for the game to finish");
+        return true;
+    }
+    bool isDone = true;
+    guarded([&] { isDone = !m_ExitCondition || m_ExitCondition(); }, "exit condition");
+    return isDone;
+}
+
+void Application::catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void Application::restoreStopSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    s_IsStopSignalled.store(false);
 }
 
 void Application::dispatchFrameEvent(const char* type) {

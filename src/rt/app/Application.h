@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,8 +36,12 @@ public:
     using Work = std::function<void()>;
     using ErrorHandler = std::function<void(std::exception_ptr error)>;
 
+    using ExitCondition = std::function<bool()>;
+
     static constexpr double kForegroundFrameRate = 30;
     static constexpr double kBackgroundFrameRate = 4;
+    // How long an exiting run waits at most for its exit condition.
+    static constexpr double kExitGraceMs = 3000;
 
     // Created on first use.
     static Application& instance();
@@ -56,14 +61,44 @@ public:
     double frameRate() const { return m_FrameRate; }
     // Frames per second, kept within 0.01 to 1000 as the runtime does.
     void setFrameRate(double framesPerSecond);
+    // Kept for the game to set and read; nothing here acts on them.
+    const std::string& systemIdleMode() const { return m_SystemIdleMode; }
+    void setSystemIdleMode(std::string mode) { m_SystemIdleMode = std::move(mode); }
+    bool executeInBackground() const { return m_ExecuteInBackground; }
+    void setExecuteInBackground(bool isExecuted) { m_ExecuteInBackground = isExecuted; }
+
+    // ---- ending a run by the user (window closed, SIGTERM, SIGINT) ----
+    // The run dispatches "deactivate" (when active) and then "exiting" on
+    // this object at the start of its next frame, and ends once the exit
+    // condition holds or kExitGraceMs have passed. Thread-safe.
+    void requestExit() { m_IsExitRequested.store(true); }
+    bool isExiting() const { return m_IsExiting; }
+    // The game sets the condition (its keep-alive answered); without one the
+    // run ends right after the events.
+    void setExitCondition(ExitCondition condition) { m_ExitCondition = std::move(condition); }
+    // SIGTERM and SIGINT request the exit of the running application from
+    // now on (the default action comes back with restoreStopSignals).
+    static void catchStopSignals();
+    // For a host that runs frames itself: takes a caught stop signal as an
+    // exit request and answers whether the run should end now (what run()
+    // checks before each frame).
+    bool pollExit();
+    static void restoreStopSignals();
 
     // ---- the loop ----
     void runFrame();
     // Runs frames at the frame rate until quit(), or until the "frameLimit"
     // setting's number of frames has run (0: no limit). Frames that come late
-    // are not made up for.
-    void run();
-    void quit() { m_IsQuitRequested.store(true); }
+    // are not made up for. Returns the exit code quit() was given (0 when the
+    // frame limit ended the run).
+    int run();
+    // Ends run() after the current frame with this exit code.
+    void quit(int exitCode = 0) {
+        m_ExitCode.store(exitCode);
+        m_IsQuitRequested.store(true);
+    }
+    // The code of the last quit() (0 before any).
+    int exitCode() const { return m_ExitCode.load(); }
     // Frames run since this instance was created.
     std::uint64_t frameCount() const { return m_FrameCount; }
     // The clock's time (ms) at the start of the current or last frame.
@@ -109,11 +144,20 @@ private:
     void deliverPostedWork();
     void runDueCalls();
     void dispatchFrameEvent(const char* type);
+    // Starts the exit when it was asked for; true once the run should end.
+    bool checkExit();
     void guarded(const Work& work, const char* what);
 
     bool m_IsActive = true;
     double m_FrameRate = kForegroundFrameRate;
+    std::string m_SystemIdleMode = "normal";
+    bool m_ExecuteInBackground = false;
+    std::atomic<bool> m_IsExitRequested{false};
+    bool m_IsExiting = false;
+    double m_ExitStartTime = 0;
+    ExitCondition m_ExitCondition;
     std::atomic<bool> m_IsQuitRequested{false};
+    std::atomic<int> m_ExitCode{0};
     std::uint64_t m_FrameCount = 0;
     double m_FrameTime = 0;
     std::shared_ptr<EventDispatcher> m_FrameEvents;

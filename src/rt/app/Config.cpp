@@ -43,6 +43,10 @@ const BuiltInKey kBuiltInKeys[] = {
     {"frameLimit", "0"},
     // Where a headless run writes its last frame as PNG; empty writes none.
     {"screenshotPath", ""},
+    // The colour behind the GPU layer, 0xRRGGBB.
+    {"stageColor", "0x1E2838"},
+    // Headless runs press an alert's button this many milliseconds after it shows.
+    {"alertAutoAnswerMs", "500"},
     // Start value of the server protocol's checksum, 0xEDB88320: the value the
     // known class-name hashes imply ("PlayerSaveData" hashes to 1954682401).
     {"checksumStart", "3988292384"},

@@ -73,15 +73,17 @@ struct SdlMixerAudioBackend::Device {
 
 namespace {
 
+// Never destroyed, like the device's slot below: a backend kept by a static
+// (a sound of a manager) closes the device after these statics' own end.
 std::mutex& sdlMixerDeviceMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 // The device that holds the mixer; SDL_mixer has one per process.
 std::weak_ptr<SdlMixerAudioBackend::Device>& sdlMixerOpenDevice() {
-    static std::weak_ptr<SdlMixerAudioBackend::Device> device;
-    return device;
+    static auto* device = new std::weak_ptr<SdlMixerAudioBackend::Device>;
+    return *device;
 }
 
 // SDL_mixer calls this on its audio thread when a channel ends by itself, and

@@ -5,6 +5,9 @@
 #include "rt/display/DisplayRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 namespace rt {
 
@@ -30,9 +33,36 @@ void dispatchToAll(const std::vector<std::weak_ptr<EventDispatcher* const>>& nod
 }
 
 Point childPoint(const DisplayObject& child, double localX, double localY) {
-    Matrix inverse = child.matrix();
+    const Matrix& matrix = child.matrix();
+    // Most art is only moved: its inverse is the opposite move.
+    if (matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1)
+        return Point(localX - matrix.tx, localY - matrix.ty);
+    Matrix inverse = matrix;
     inverse.invert();
     return inverse.transformPoint(Point(localX, localY));
+}
+
+// What a node is to the pointer search, kept per dynamic type: a
+// dynamic_cast compares type names, and a search tests every node it passes.
+constexpr uint8_t kPointerInteractive = 1;
+constexpr uint8_t kPointerContainer = 2;
+
+uint8_t pointerKinds(DisplayObject& node) {
+    struct Known {
+        const std::type_info* type;
+        uint8_t kinds;
+    };
+    thread_local std::vector<Known> s_Known;
+    const std::type_info& type = typeid(node);
+    for (const Known& known : s_Known) {
+        if (known.type == &type)
+            return known.kinds;
+    }
+    const uint8_t kinds =
+        static_cast<uint8_t>((dynamic_cast<InteractiveObject*>(&node) ? kPointerInteractive : 0) |
+                             (dynamic_cast<DisplayObjectContainer*>(&node) ? kPointerContainer : 0));
+    s_Known.push_back(Known{&type, kinds});
+    return kinds;
 }
 
 } // namespace
@@ -242,7 +272,9 @@ InteractiveObject* DisplayObjectContainer::findPointerTarget(double localX, doub
         if (!node.visible() || node.maskOwner())
             continue;
         const Point local = childPoint(node, localX, localY);
-        if (auto* container = dynamic_cast<DisplayObjectContainer*>(&node)) {
+        const uint8_t kinds = pointerKinds(node);
+        if (kinds & kPointerContainer) {
+            auto* container = static_cast<DisplayObjectContainer*>(&node);
             if (container->mouseChildren()) {
                 if (InteractiveObject* target = container->findPointerTarget(local.x, local.y, stagePoint))
                     return target;
@@ -253,7 +285,8 @@ InteractiveObject* DisplayObjectContainer::findPointerTarget(double localX, doub
             }
             continue;
         }
-        if (auto* interactive = dynamic_cast<InteractiveObject*>(&node)) {
+        if (kinds & kPointerInteractive) {
+            auto* interactive = static_cast<InteractiveObject*>(&node);
             if (interactive->mouseEnabled() && (!node.mask() || maskCoversStagePoint(node, stagePoint)) &&
                 node.hitTestContent(local.x, local.y))
                 return interactive;

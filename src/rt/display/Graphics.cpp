@@ -528,7 +528,9 @@ std::optional<Rectangle> Graphics::bounds(bool includeStrokes) const {
 
 bool Graphics::hitTest(double x, double y) const {
     cairo_t* cairo = scratchContext();
-    CairoSaved saved(cairo);
+    // No save and restore around the test: saving takes a reference to the
+    // surface and restoring drops it, per hit test. Every setting the test
+    // reads is set here or before each use, and only tests use this context.
     cairo_identity_matrix(cairo);
     for (const Item& item : finishedItems()) {
         buildPath(cairo, item.path);

@@ -234,6 +234,15 @@ void NativeLayerCompositor::writeScreenshotIfDue() {
     const uint32_t frameLimit = config.getUint("frameLimit");
     if (path.empty() || frameLimit == 0 || m_Application->frameCount() < frameLimit)
         return;
+    writeScreenshot();
+}
+
+void NativeLayerCompositor::writeScreenshot() {
+    if (m_IsScreenshotWritten || !m_Window->isHeadless())
+        return;
+    const std::string path = Config::instance().getString("screenshotPath");
+    if (path.empty())
+        return;
     m_IsScreenshotWritten = true;
     const FileWriteResult written = PngWriter::write(*m_Window->readFrame(), path);
     if (!written)

@@ -37,6 +37,9 @@ public:
     void clearFrame();
     // Renders, uploads and draws one frame's picture.
     void composite();
+    // Headless with "screenshotPath": writes the last composited frame now,
+    // for a run that ends before its frame limit (once per compositor).
+    void writeScreenshot();
 
     // Waits until the GPU has drawn everything asked of it (benchmarks).
     void waitForGpu();

@@ -67,14 +67,18 @@ ImageDecoder::Result decodePng(std::span<const uint8_t> bytes) {
     auto bitmap =
         BitmapData::create(static_cast<int>(image.width), static_cast<int>(image.height), isTransparent, 0);
     std::span<uint32_t> pixels = bitmap->pixels();
-    std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr))
+    // The reader writes straight into the picture's words (no second buffer
+    // of the whole image), which are then made premultiplied or opaque in place.
+    static_assert(sizeof(uint32_t) == 4);
+    if (PNG_IMAGE_SIZE(image) != pixels.size_bytes())
+        return {nullptr, "ImageDecoder: bad PNG: unexpected image size"};
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
         return {nullptr, std::string("ImageDecoder: bad PNG: ") + image.message};
-    for (std::size_t index = 0; index < pixels.size(); ++index) {
-        const uint8_t* pixel = &buffer[index * 4];
+    for (uint32_t& word : pixels) {
+        const auto* pixel = reinterpret_cast<const uint8_t*>(&word);
         const uint32_t argb = static_cast<uint32_t>(pixel[3]) << 24 | static_cast<uint32_t>(pixel[2]) << 16 |
                               static_cast<uint32_t>(pixel[1]) << 8 | pixel[0];
-        pixels[index] = isTransparent ? BitmapData::premultiply(argb) : (argb | 0xFF000000u);
+        word = isTransparent ? BitmapData::premultiply(argb) : (argb | 0xFF000000u);
     }
     return {bitmap, {}};
 }

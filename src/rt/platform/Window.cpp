@@ -17,6 +17,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -187,6 +188,15 @@ Window::CreateResult Window::create(const WindowOptions& options) {
 
     std::shared_ptr<Window> window(new Window());
     window->m_IsHeadless = options.isHeadless;
+    // Without a display SDL falls back to a driver that shows nothing; a
+    // window nobody can see is no window, unless that driver was asked for.
+    if (!options.isHeadless) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+            return {nullptr, "Window: SDL video does not start: no X11 or Wayland display, only SDL's " + driver +
+                                 " driver"};
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -287,6 +297,8 @@ bool Window::pumpEvents(NativeStage* stage) {
                     stage->resize(m_FrameWidth, m_FrameHeight);
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE && stage) {
                 stage->injectMouseLeave();
+            } else {
+                noteWindowState(event.window.event);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -350,11 +362,39 @@ void Window::attach(Application& application, std::shared_ptr<NativeStage> stage
     m_Stage = stage;
     m_PumpHook = ScopedHook(application, application.addPumpHook([this] {
         const auto stage = m_Stage.lock();
+        // Closing the window ends the run the way SIGTERM does: the game
+        // hears "deactivate" and "exiting" and gets its moment to finish.
         if (!pumpEvents(stage.get()) && m_Application)
-            m_Application->quit();
+            m_Application->requestExit();
     }));
     // Late, so that layers drawn over the GPU layer are in the frame shown.
     m_RenderHook = ScopedHook(application, application.addRenderHook([this] { showFrame(); }, 1000));
+}
+
+void Window::noteWindowState(uint8_t windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_HasFocus = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_HasFocus = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_IsMinimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_IsMinimized = false;
+        break;
+    default:
+        return;
+    }
+    // The application goes to the background while the window is out of
+    // the user's hands, and comes back with it.
+    if (m_Application)
+        m_Application->setActive(m_HasFocus && !m_IsMinimized);
 }
 
 void Window::detach() {

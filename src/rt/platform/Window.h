@@ -66,11 +66,16 @@ public:
     void makeCurrent();
 
     // Pumps SDL events into the stage (resize, mouse, touch, keys). False
-    // once the user asked to close the window.
+    // once the user asked to close the window. Once attached, losing the
+    // focus or being minimised makes the application inactive
+    // ("deactivate"); both back make it active again ("activate").
     bool pumpEvents(NativeStage* stage);
-    // Installs a pump hook (pumpEvents; a close request quits the
-    // application) and a late render hook (showFrame). Removed by detach or
-    // the destructor.
+    // A window event of SDL's (focus, minimised, restored) applied to the
+    // attached application's activity.
+    void noteWindowState(uint8_t windowEvent);
+    // Installs a pump hook (pumpEvents; a close request asks the
+    // application to exit) and a late render hook (showFrame). Removed by
+    // detach or the destructor.
     void attach(Application& application, std::shared_ptr<NativeStage> stage);
     void detach();
 
@@ -89,6 +94,8 @@ private:
     void* m_GLContext = nullptr;
     bool m_IsHeadless = false;
     bool m_HasPresentedFrame = false;
+    bool m_HasFocus = true;
+    bool m_IsMinimized = false;
     int m_FrameWidth = 0;
     int m_FrameHeight = 0;
     std::string m_RendererName;

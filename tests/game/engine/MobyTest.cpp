@@ -179,6 +179,21 @@ TEST_F(MobyTest, ADeathOfTenFramesCountsOneCyclePerPass) {
     EXPECT_EQ(moby->animCycles, 2);
 }
 
+TEST_F(MobyTest, TheIdleAnimationWaitsForTheLoopsToFinish) {
+    auto moby = loadedMoby(standardTag());
+    moby->playAnim("walk", options({{"loopCount", 3}}));
+    for (int cycles : {0, 1, 2}) {
+        moby->animCycles = cycles;
+        moby->doIdleAnim();
+        EXPECT_EQ(moby->curAnimName(), "walk") << cycles;
+    }
+    moby->animCycles = 3;
+    moby->doIdleAnim();
+    // Without "idle2" and "idle3" the creature always returns to "idle".
+    EXPECT_EQ(moby->curAnimName(), "idle");
+    EXPECT_GT(moby->gravyIdleTimer, 0);
+}
+
 TEST_F(MobyTest, FacingsTurnTheClipAndMirrorTheLeftOnes) {
     auto moby = loadedMoby(standardTag());
     // A target at 45 degrees lies between facings 0 (0 degrees) and 3 (90).

@@ -4,6 +4,7 @@
 #include "engine/Playfield.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
+#include "engine/nav/NavCellTable.h"
 #include "engine/nav/NavIsoStrPairVO.h"
 #include "engine/nav/NavPriorityQueue.h"
 #include "rt/lang/Object.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,35 @@ TEST(NavPriorityQueueTest, PopsTheLowestScoreAndTheNewestAmongEquals) {
     EXPECT_EQ(popped, (std::vector<std::string>{"4,0,0", "2,0,0", "5,0,0", "3,0,0", "1,0,0"}));
     EXPECT_EQ(queue.length(), 0);
     EXPECT_FALSE(queue.contains("3,0,0"));
+}
+
+TEST(NavCellTableTest, GrowsKeepsEveryCellAndForgetsThemOnClear) {
+    nav::NavCellTable<int> table;
+    std::vector<nav::NavCell> cells;
+    for (int64_t i = -150; i < 150; ++i)
+        cells.push_back(nav::NavCell{i, i * 7 - 3, i % 3});
+    cells.push_back(nav::NavCell{INT64_MIN, 0, 0});
+    cells.push_back(nav::NavCell{INT64_MAX, INT64_MAX, INT64_MAX});
+    for (size_t i = 0; i < cells.size(); ++i)
+        table[cells[i]] = static_cast<int>(i) + 1;
+    EXPECT_EQ(table.size(), cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        ASSERT_TRUE(table.find(cells[i]));
+        EXPECT_EQ(*table.find(cells[i]), static_cast<int>(i) + 1);
+    }
+    EXPECT_FALSE(table.contains(nav::NavCell{0, 1, 0}));
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_FALSE(table.contains(cells.front()));
+    EXPECT_EQ(table[cells.front()], 0) << "a cleared cell starts again from the default";
+}
+
+TEST(NavIsoStrPairVOTest, TheKeyIsThePositionAsItWasQueued) {
+    nav::NavIsoStrPairVO pair(nullptr, "");
+    const IsoVec pos(3, 4, 0);
+    pair = nav::NavIsoStrPairVO(&pos, "");
+    pair.isoVec().z = 1;
+    EXPECT_EQ(pair.str(), "3,4,0");
 }
 
 TEST(NavIsoStrPairVOTest, AnEmptyKeyStandsForThePositionsNodeKey) {

@@ -179,6 +179,35 @@ TEST_F(PlayfieldTest, CollisionFollowsTheWalkabilityTableAndTracesItsReasons) {
     EXPECT_EQ(m_Playfield->getCollGridObjects(IsoVec(11, 11, 0), 0).size(), 1u);
 }
 
+TEST_F(PlayfieldTest, TheTileCacheKnowsEmptyCellsUntilATileArrives) {
+    // Each step asks first, so the cell is cached (empty or filled) before the change.
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(2, 2, 0)));
+    auto floor = tile(1, 2, 2, 1);
+    m_Playfield->addTile(floor);
+    ASSERT_TRUE(m_Playfield->getTilesAt(IsoVec(2, 2, 0)));
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(6, 2, 0)));
+    m_Playfield->moveTile(floor, IsoVec(6, 2, 0));
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(2, 2, 0)));
+    EXPECT_TRUE(m_Playfield->getTilesAt(IsoVec(6, 2, 0)));
+    // Through the drag layer and back, as placement moves a tile.
+    m_Playfield->removeTile(floor, true);
+    m_Playfield->addTile(floor, Playfield::LAYER_DRAG);
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(6, 2, 0)));
+    m_Playfield->removeTile(floor, true);
+    m_Playfield->addTile(floor, Playfield::LAYER_FOREGROUND);
+    EXPECT_TRUE(m_Playfield->getTilesAt(IsoVec(6, 2, 0)));
+    m_Playfield->removeTile(floor);
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(6, 2, 0)));
+    // Far and negative cells keep their own entries.
+    m_Playfield->addTile(tile(1, 0, 0, 2));
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(128, 0, 0)));
+    EXPECT_FALSE(m_Playfield->getTilesAt(IsoVec(0, -256, 0)));
+    EXPECT_TRUE(m_Playfield->getTilesAt(IsoVec(0, 0, 0)));
+    m_Playfield->addTile(tile(1, 128, 0, 3));
+    EXPECT_EQ(m_Playfield->getTilesAt(IsoVec(128, 0, 0))->front()->luid(), 3);
+    EXPECT_EQ(m_Playfield->getTilesAt(IsoVec(0, 0, 0))->front()->luid(), 2);
+}
+
 TEST_F(PlayfieldTest, SafePositionsSkipTheCellsStraightAboveAndBelow) {
     m_Playfield->addTile(tile(1, 0, 1, 1));
     m_Playfield->addTile(tile(1, 0, -1, 2));

@@ -332,6 +332,8 @@ struct ContentTablesStatsCase {
 const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
     static const std::vector<ContentTablesStatsCase> cases = {
         {"tutorialComplete", {"tutorialId", "name"}, {}},
+        {"buildingUpgrade", {"building", "beast_points"}, {}},
+        {"commTowerRepaired", {}, {}},
         {"breedComplete",
          {"useCount", "monsterId", "parentOneMonsterId", "parentTwoMonsterId", "parentOneLevel",
           "parentTwoLevel"},
@@ -374,6 +376,13 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"campaignPlanetProgress", {"funnel", "planetId"}, {{"funnel", {"unlocked", "completed"}}}},
         {"campaignBattleStart", {"battleId", "starRating"}, {}},
         {"gameCenterAssociate", {}, {}},
+        {"session_quality", {"av_fps"}, {}},
+        {"load_step", {"step_name"}, {}},
+        {"load_game_profile",
+         {"coins_sbal", "cash_purchased_sbal", "cash_promo_sbal", "xp_sbal", "user_level", "energy_sbal", "fuel_sbal",
+          "consecutive_login_days", "days_played", "sessions_played", "num_neighbors", "num_beasts",
+          "leaderboard_ranking", "petvalue_sbal"},
+         {}},
     };
     return cases;
 }

@@ -1,6 +1,7 @@
 #include "game/hud/common/HudDragable.h"
 
 #include "game/Globals.h"
+#include "game/hud/dialog/Dialog.h"
 #include "managers/TimeManager.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -95,7 +96,9 @@ void HudDragable::onMouseUp(rt::Event& event) {
 }
 
 void HudDragable::startMouseDown() {
-    // A press under another dialog is the dialog layer's to refuse.
+    // A list inside a dialog that is not the active one takes no press.
+    if (auto* owner = dynamic_cast<dialog::Dialog*>(m_ParentDialog); owner && !owner->isActive())
+        return;
     m_ClickPosition = stagePointer();
     if (m_ClickAreaRectangle && m_ClickAreaRectangle->contains(m_ClickPosition.x, m_ClickPosition.y)) {
         m_LastDownEvent = dragableNow();

@@ -1,0 +1,349 @@
+#include "client/ClientShell.h"
+
+#include "engine/Utils.h"
+#include "engine/Gpu2DUtils.h"
+#include "game/ClientRun.h"
+#include "game/Debug.h"
+#include "game/GameInstall.h"
+#include "game/GameLoader.h"
+#include "game/GameServices.h"
+#include "game/Globals.h"
+#include "game/Main.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "managers/TransactionManager.h"
+#include "rt/app/Clock.h"
+#include "game/StarDoc.h"
+#include "rt/app/Application.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "rt/display/NativeLayerCompositor.h"
+#include "rt/lang/Num.h"
+#include "rt/platform/Capabilities.h"
+#include "rt/platform/NativeAlert.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/platform/Window.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+namespace client {
+
+namespace {
+
+constexpr std::string_view kClientLog = "client";
+// The data file and the art library inside the content folder.
+constexpr std::string_view kDataFile = "assets/xml/globaldataios.sno";
+constexpr std::string_view kArtLibrary = "art/library.zip";
+
+std::string numberText(double number) {
+    return rt::num::toString(number);
+}
+
+// The content folder the target "content" builds beside this executable's
+// build tree; empty for a client run from elsewhere.
+std::string buildTreeContentDir() {
+#ifdef VEX_BUILD_DIR
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const std::filesystem::path buildDir = std::filesystem::path(VEX_BUILD_DIR).lexically_normal();
+    const auto [buildEnd, executableAt] =
+        std::mismatch(buildDir.begin(), buildDir.end(), executable.begin(), executable.end());
+    if (buildEnd == buildDir.end())
+        return (buildDir / "content").string();
+#endif
+    return {};
+}
+
+// A whole number within [minimum, maximum], from decimal or 0x text.
+bool isWhole(const std::string& text, double minimum, double maximum) {
+    if (text.empty())
+        return false;
+    const double number = rt::num::toNumber(text);
+    return std::isfinite(number) && number == std::trunc(number) && number >= minimum && number <= maximum;
+}
+
+bool isBool(const std::string& text) {
+    std::string word = text;
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* known : {"true", "false", "1", "0", "yes", "no", "on", "off"})
+        if (word == known)
+            return true;
+    return false;
+}
+
+// A ZIP archive: a local header first and the end record within the last 64 KiB.
+bool looksLikeZip(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::array<char, 4> head{};
+    if (!file.read(head.data(), head.size()) || std::string_view(head.data(), 4) != std::string_view("PK\3\4", 4))
+        return false;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size < 22)
+        return false;
+    const auto tailSize = std::min<std::uintmax_t>(size, 65535 + 22);
+    std::string tail(static_cast<std::size_t>(tailSize), '\0');
+    file.seekg(static_cast<std::streamoff>(size - tailSize));
+    if (!file.read(tail.data(), static_cast<std::streamsize>(tail.size())))
+        return false;
+    return tail.rfind(std::string("PK\5\6", 4)) != std::string::npos;
+}
+
+const char* deviceName(uint32_t deviceType) {
+    switch (deviceType) {
+    case game::Globals::kDeviceTypeiOS:
+        return "iOS";
+    case game::Globals::kDeviceTypeAndroid:
+        return "Android";
+    default:
+        return "pc";
+    }
+}
+
+const char* profileName(uint32_t profile) {
+    switch (profile) {
+    case game::Globals::kProfilePlaytest:
+        return "playtest";
+    case game::Globals::kProfileStore:
+        return "store";
+    default:
+        return "internal";
+    }
+}
+
+} // namespace
+
+void defineClientSettings(rt::Config& config) {
+    game::Globals::loadSettings();
+    // A shorter name for "frameLimit" on the command line; "until" belongs to the game's run.
+    config.define("frames", "");
+    config.define("until", "");
+    config.define("print-env", "false");
+    config.define("inject", "");
+    config.define("dump-startup-steps", "false");
+    config.define("desktopLifecycle", "true");
+    game::Debug::defineSettings();
+    if (const std::string buildContent = buildTreeContentDir(); !buildContent.empty())
+        config.define("contentDir", buildContent);
+}
+
+std::optional<std::string> findBadSetting(const rt::Config& config) {
+    struct WholeSetting {
+        const char* key;
+        double minimum;
+        double maximum;
+        bool isOptional;
+    };
+    const WholeSetting wholeSettings[] = {
+        {"frames", 1, 4294967295.0, true},     {"frameLimit", 0, 4294967295.0, false},
+        {"windowWidth", 32, 8192, false},       {"windowHeight", 32, 8192, false},
+        {"serverPort", 1, 65535, false},        {"alertAutoAnswerMs", 0, 2147483647.0, false},
+        {"stageColor", 0, 16777215, false},
+    };
+    for (const WholeSetting& setting : wholeSettings) {
+        // An optional setting nobody gave stays unused.
+        if (setting.isOptional && config.source(setting.key) == rt::Config::Source::Default)
+            continue;
+        const std::string value = config.getString(setting.key);
+        if (!isWhole(value, setting.minimum, setting.maximum))
+            return "bad setting \"" + std::string(setting.key) + "\": \"" + value + "\" is not a whole number from " +
+                   numberText(setting.minimum) + " to " + numberText(setting.maximum);
+    }
+    for (const char* key : {"headless", "print-env", "dump-startup-steps", "desktopLifecycle"}) {
+        const std::string value = config.getString(key);
+        if (!isBool(value))
+            return "bad setting \"" + std::string(key) + "\": \"" + value + "\" is not true or false";
+    }
+    const std::string level = config.getString("logLevel");
+    if (!rt::Log::parseLevel(level))
+        return "bad setting \"logLevel\": \"" + level + "\" is not debug, info, warning or error";
+    return std::nullopt;
+}
+
+std::optional<std::string> findMissingContent(const std::string& contentDir) {
+    const std::filesystem::path folder(contentDir);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / kDataFile, error))
+        return "no data file " + std::string(kDataFile);
+    if (!looksLikeZip(folder / kArtLibrary))
+        return "no loadable art library " + std::string(kArtLibrary);
+    return std::nullopt;
+}
+
+std::vector<std::string> environmentLines(const rt::Config& config) {
+    game::Globals::ensureSettingsLoaded();
+    game::Globals::s_BuildIdentifier = engine::Utils::getApplicationVersionString();
+    std::vector<std::string> lines = game::Globals::buildInfoLines();
+    const std::string manufacturer = rt::Capabilities::manufacturer();
+    const game::StarDoc::DeviceSetup device = game::StarDoc::deviceSetup(manufacturer);
+    const std::string applicationId = config.getString("applicationId");
+    const uint32_t profile = game::Globals::profileForApplicationId(applicationId);
+    const rt::WindowOptions window = rt::Window::optionsFromConfig(config);
+    game::Globals::setGlobalStageScale(window.width, window.height);
+    std::string cdns;
+    for (const std::string& cdn : game::Globals::SERVER_DEV_CDNS)
+        cdns += (cdns.empty() ? "" : ", ") + cdn;
+    lines.push_back("Server: " + game::Globals::SERVER_ROOT_PATH);
+    lines.push_back("Transactions: " + game::Globals::TRANSACTIONS_URL + "php/transactions.php");
+    lines.push_back("Cdn: " + cdns);
+    lines.push_back("Device: " + std::to_string(device.deviceType) + " (" + deviceName(device.deviceType) +
+                    ", " + manufacturer + ", " + rt::Capabilities::os() + ")");
+    lines.push_back("Profile: " + std::to_string(profile) + " (" + profileName(profile) + ", " + applicationId +
+                    ")");
+    lines.push_back("ContentDir: " + config.getString("contentDir"));
+    lines.push_back("StorageDir: " + config.getString("storageDir"));
+    lines.push_back("Window: " + std::to_string(window.width) + "x" + std::to_string(window.height) +
+                    (window.isHeadless ? " headless" : ""));
+    lines.push_back("Scales: global " + numberText(game::Globals::s_GlobalScale) + ", playfield " +
+                    numberText(game::Globals::s_PlayfieldScale));
+    return lines;
+}
+
+int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
+    rt::Config& config = rt::Config::instance();
+    rt::Application& application = rt::Application::instance();
+    std::string error;
+    const std::optional<game::ClientRun::Options> options = game::ClientRun::parse(&error);
+    if (!options) {
+        errors << "client: " << error << "\n";
+        return kExitBadSettings;
+    }
+    auto stage = rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
+    stage->setColor(config.getUint("stageColor"));
+    stage->attachToApplication(application);
+    window->attach(application, stage);
+    rt::NativeLayerCompositor compositor(window, stage);
+    compositor.attach(application);
+    std::shared_ptr<rt::NativeAlert> previousAlert;
+    if (!window->isHeadless())
+        previousAlert = rt::NativeAlert::install(std::make_shared<rt::WindowNativeAlert>(stage));
+
+    game::installGameServices();
+    game::ClientRun::installUncaughtErrorHandler();
+    // The framework makes Main its root once the first context exists; a
+    // later context goes to the frame driver's restore.
+    gpu2d::core::Gpu2D::setHandleLostContext(game::StarDoc::deviceSetup(rt::Capabilities::manufacturer()).handleLostContext);
+    std::shared_ptr<gpu2d::core::Gpu2D> gpu;
+    auto contextCreated = [&gpu](rt::Event& event) {
+        if (gpu)
+            game::GameLoader::onContextCreated(*gpu, event);
+    };
+    gpu = gpu2d::core::Gpu2D::create(gpu2d::core::Gpu2D::RootClass::of<game::Main>("[class Main]"), stage,
+                                     std::nullopt, nullptr, "auto", std::string("auto"), contextCreated);
+    engine::Gpu2DUtils::gpu2d = gpu.get();
+    gpu->start();
+
+    // Frames at the application's rate (30 a second, 4 in the background),
+    // in a window and headless alike: the server's answers arrive in real time.
+    game::ClientRun::Host host;
+    double nextFrameTime = rt::clock().milliseconds();
+    host.runFrame = [&] {
+        // A closed window or a stop signal: "exiting" reaches the game, which
+        // saves; the run ends once its keep-alive came back or the grace ran out.
+        if (application.pollExit()) {
+            game::GameServices::get().exitProcess(kExitDone);
+            return;
+        }
+        application.runFrame();
+        nextFrameTime = std::max(nextFrameTime + 1000.0 / application.frameRate(), rt::clock().milliseconds());
+        rt::clock().sleepUntil(nextFrameTime);
+    };
+    // Leaving: the game's "exiting" handler queues its saves and the
+    // keep-alive; give them a few frames to leave and the server time to answer.
+    std::uint64_t exitingSince = 0;
+    application.setExitCondition([&] {
+        if (exitingSince == 0)
+            exitingSince = application.frameCount();
+        return application.frameCount() >= exitingSince + 3 && managers::TransactionManager::inFlightCount() == 0 &&
+               managers::TransactionManager::waitingBatchCount() == 0;
+    });
+    rt::Application::catchStopSignals();
+    int exitCode = game::ClientRun::run(*options, host);
+    rt::Application::restoreStopSignals();
+    application.setExitCondition(nullptr);
+    // A run that ended on --until before its frame limit still leaves its picture.
+    compositor.writeScreenshot();
+
+    engine::Gpu2DUtils::gpu2d = nullptr;
+    gpu->dispose();
+    gpu.reset();
+    if (previousAlert)
+        rt::NativeAlert::install(previousAlert);
+    compositor.detach();
+    window->detach();
+    stage->detachFromApplication();
+    return exitCode;
+}
+
+int runClient(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {
+    rt::Config& config = rt::Config::instance();
+    std::vector<const char*> argv{"client"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    if (const auto loaded = config.load(static_cast<int>(argv.size()), argv.data()); !loaded) {
+        errors << "client: " << loaded.error << "\n";
+        return kExitBadSettings;
+    }
+    defineClientSettings(config);
+    if (const auto bad = findBadSetting(config)) {
+        errors << "client: " << *bad << "\n";
+        return kExitBadSettings;
+    }
+    if (!config.arguments().empty()) {
+        errors << "client: bad setting: \"" << config.arguments().front()
+               << "\" is not a setting (settings are --name=value)\n";
+        return kExitBadSettings;
+    }
+    rt::Log::setLevel(*rt::Log::parseLevel(config.getString("logLevel")));
+    if (!config.getString("frames").empty())
+        config.set("frameLimit", config.getString("frames"));
+
+    if (config.getBool("print-env")) {
+        for (const std::string& line : environmentLines(config))
+            out << line << "\n";
+        return kExitDone;
+    }
+
+    if (config.getBool("dump-startup-steps")) {
+        for (const std::string& line : game::ClientRun::startupStepLines())
+            out << line << "\n";
+        return kExitDone;
+    }
+
+    const std::string contentDir = config.getString("contentDir");
+    if (const auto missing = findMissingContent(contentDir)) {
+        rt::Log::info(kClientLog, *missing);
+        errors << "client: no game content in " << contentDir
+               << ": build the target \"content\" (scripts/play does)\n";
+        return kExitNoContent;
+    }
+
+    const rt::Window::CreateResult created = rt::Window::create(rt::Window::optionsFromConfig(config));
+    if (!created.window) {
+        // "Window: <what failed>: <SDL's reason>": the reason is what helps.
+        std::string reason = created.error;
+        if (reason.rfind("Window: ", 0) == 0)
+            reason = reason.substr(8);
+        if (const auto colon = reason.find(": "); colon != std::string::npos)
+            reason = reason.substr(colon + 2);
+        errors << "client: cannot open a window (" << reason << "); run scripts/play --headless\n";
+        return kExitNoWindow;
+    }
+    rt::Log::configure();
+    game::StarDoc::detectDevice();
+    return runGame(created.window, errors);
+}
+
+} // namespace client

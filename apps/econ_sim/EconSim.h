@@ -1,0 +1,33 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace econsim {
+
+// The command line of econ_sim: the home world's rules run headless on a
+// main player made for the run (not loaded), with the real managers.
+// Numbers print in the runtime's text form.
+//
+//   econ_sim breed-table --weights W1,...,Wn --caps C1,...,Cn [--level L]
+//       the child's rarity weights after capping, rarest first (parents of
+//       one rarity at level 1, "breedingStrongBeastWeight" 1), then the
+//       log lines of capping
+//   econ_sim speedup-price SECONDS --base B --exponent E
+//       the star gems that finish a job with SECONDS left
+//   econ_sim xp SECONDS --factor F --exponent E
+//       the experience of a job of that length
+//   econ_sim farm-time --perk P
+//       a habitat's farming duration with a speed-up perk P
+//   econ_sim queue --durations D1,... [--cancel SLOT --at T]
+//       crafts of those times booked at 0 in one laboratory; a job is
+//       cancelled at T; then "<slot> <start> <duration>" per booked job
+//
+// Exit status 0, or 2 with a usage line on the error stream.
+class EconSim {
+public:
+    static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+};
+
+} // namespace econsim

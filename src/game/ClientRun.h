@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// One run of the client driven frame by frame, with the runtime's settings:
+//   --frames=N (the setting "frameLimit"): stop after N frames;
+//   --until=<mode>[+N]: done after N Game updates (30 by default) in that mode
+//     (a name of Game::getGameModeString) since it was last entered;
+//   --inject=<event>@<when>,... : when a frame number or <mode>+N; events
+//     deactivate, activate, suspend, exiting, contextloss, reload, session,
+//     modal and throw (rt::Error "injected error");
+//   --dump-startup-steps: prints the start-up steps this storage folder
+//     would get and runs nothing.
+// It logs "mode <name>" for the first mode and every change. Exit codes: 0
+// done, 1 an uncaught error, 2 bad settings, 3 the frame limit came first
+// (the mode and the pending start-up steps are logged), 5 no game content.
+class ClientRun {
+public:
+    static constexpr int kExitDone = 0;
+    static constexpr int kExitError = 1;
+    static constexpr int kExitBadSettings = 2;
+    static constexpr int kExitFrameLimit = 3;
+    static constexpr int kDefaultUntilUpdates = 30;
+
+    struct Injection {
+        std::string event;
+        // A frame number (from 1), or a mode with a count of updates in it.
+        int64_t frame = -1;
+        int32_t mode = -1;
+        int32_t updates = 0;
+        bool isDone = false;
+    };
+    struct Options {
+        int64_t frameLimit = 0;
+        int32_t untilMode = -1;
+        int32_t untilUpdates = kDefaultUntilUpdates;
+        std::vector<Injection> injections;
+        bool dumpStartupSteps = false;
+    };
+    // What the run needs of its host: one frame of the application (the host
+    // paces it or advances its clock) and, for "contextloss", a GPU context loss.
+    struct Host {
+        // Called once before the first frame (a Main made by hand runs doMain0 here).
+        std::function<void()> start;
+        std::function<void()> runFrame;
+        std::function<void()> loseContext;
+    };
+
+    // Reads the settings; on an error returns nothing and sets the message.
+    static std::optional<Options> parse(std::string* error);
+    static std::optional<Options> parseValues(int64_t frameLimit, const std::string& until,
+                                              const std::string& inject, bool dumpStartupSteps, std::string* error);
+    // The lines of --dump-startup-steps: "name <- dep, dep" and "  [stand-in]".
+    static std::vector<std::string> startupStepLines(bool firstTimePlayer, bool debugBuild);
+    // The lines for the storage folder and settings of this run.
+    static std::vector<std::string> startupStepLines();
+
+    // Drives frames until the run ends; returns the exit code.
+    static int run(const Options& options, const Host& host);
+    // The uncaught-error handler of a run: reports once and ends with 1.
+    static void installUncaughtErrorHandler();
+
+private:
+    static void inject(const Injection& injection, const Host& host);
+};
+
+} // namespace game

@@ -1,0 +1,150 @@
+#include "game/GameInstall.h"
+
+#include "game/Debug.h"
+#include "game/Game.h"
+#include "game/GameLoader.h"
+#include "game/GameServices.h"
+#include "game/Globals.h"
+#include "game/GameSocialServices.h"
+#include "game/PlayfieldBindings.h"
+#include "game/battle/BattleServices.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudServices.h"
+#include "gpu2d/display/Sprite.h"
+#include "managers/ABTestManager.h"
+#include "managers/AppTrackerManager.h"
+#include "managers/BuildingManager.h"
+#include "managers/DialogManager.h"
+#include "managers/EconomyServices.h"
+#include "managers/PushNotificationManager.h"
+#include "managers/SessionServices.h"
+#include "managers/ios/FacebookManager.h"
+#include "managers/ios/GameCenterManager.h"
+#include "managers/ios/SocialGameServices.h"
+#include "rt/platform/NativeAlert.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+namespace {
+
+// The frame driver's recovery, the native alert and the trace switches, for
+// the session layer.
+class GameSessionServices final : public managers::SessionServices {
+public:
+    void transactionErrorWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::transactionErrorWithModal(title, message);
+    }
+    void reestablishSessionWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::reestablishSessionWithModal(title, message);
+    }
+    void reestablishSessionAndReloadWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::reestablishSessionAndReloadWithModal(title, message);
+    }
+    void forceReloadWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::forceReloadWithModal(title, message);
+    }
+    void reestablishSession() override { GameLoader::staticReestablishSession(); }
+    void idleForever() override { GameLoader::staticIdleForever(); }
+    void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
+                         AlertButton onButton) override {
+        GameServices::get().showNativeAlert(title, message, button, std::move(onButton));
+    }
+    void setTraceEnable(bool isEnabled) override { Debug::setTraceEnable(isEnabled); }
+    bool getTraceEnable() const override { return Debug::getTraceEnable(); }
+    void updateHud() override { hud::HudManager::update(); }
+};
+
+// The playfield's view of the session: mode, frame, press area, lights, tile
+// clicks and load failures.
+class SessionPlayfieldServices final : public GamePlayfieldServices {
+public:
+    int32_t gameMode() override { return Game::gameMode(); }
+    int32_t getFrameNum() override {
+        const auto& game = Game::getInstance();
+        return game ? game->getFrameNum() : 0;
+    }
+    int32_t getCurLevel() override { return Game::getInstance() ? Game::getCurLevel() : GamePlayfieldServices::getCurLevel(); }
+    bool levelEditor() override { return Game::levelEditor; }
+    std::shared_ptr<gpu2d::display::Sprite> dragZone() override {
+        const auto& game = Game::getInstance();
+        return game ? game->dragZone : nullptr;
+    }
+    void lightsOut(std::string_view message, double alpha, double time) override {
+        if (const auto& game = Game::getInstance())
+            game->lightsOut(message, alpha, time);
+    }
+    void lightsIn(double time) override {
+        if (const auto& game = Game::getInstance())
+            game->lightsIn(time);
+    }
+    int32_t handleTileClicks() override { return 0; }
+    void onLevelLoadFailed(std::string_view fileName, std::string_view reason) override {
+        Debug::error("level " + std::string(fileName) + " failed to load: " + std::string(reason));
+        GameServices::get().levelLoadFailed(Game::getCurLevel());
+    }
+};
+
+class SessionPlayerServices final : public PlayfieldPlayerServices {
+public:
+    bool gameExists() override { return Game::getInstance() != nullptr; }
+    int32_t currentLevelId() override { return Game::getCurLevel(); }
+    void loadLevel(int32_t levelId) override {
+        if (const auto& game = Game::getInstance())
+            game->loadLevel(levelId);
+    }
+};
+
+class SessionHudServices final : public hud::HudServices {
+public:
+    rt::Value gameInstance() override {
+        const auto& game = Game::getInstance();
+        return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
+    }
+};
+
+class SessionBattleServices final : public battle::BattleServices {
+public:
+    bool isAppActive() override { return Game::IsActive(); }
+};
+
+// The default services, with the parts whose class exists bound to it.
+class BoundGameServices final : public GameServices {
+public:
+    void platformGameLoadComplete() override {
+        managers::ios::GameCenterManager::onGameLoadComplete();
+        managers::ios::FacebookManager::onGameLoadComplete();
+    }
+    void initPushNotifications() override { managers::PushNotificationManager::init(); }
+    void initAppTrackers() override {
+        managers::AppTrackerManager::initInterstitialAds();
+        managers::AppTrackerManager::initAnalytics();
+        managers::AppTrackerManager::initAttribution();
+    }
+    void abTestAssignment() override { managers::ABTestManager::doABTestAssignment(); }
+    void closeAllDialogs() override { managers::DialogManager::closeAll(); }
+    void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
+    void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
+    // In a window the modal alert, headless logged and pressed after "alertAutoAnswerMs".
+    void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
+                         Callback onButton) override {
+        rt::NativeAlert::shared().show(title, message, button, std::move(onButton));
+    }
+};
+
+} // namespace
+
+void installGameServices() {
+    managers::SessionServices::install(std::make_shared<GameSessionServices>());
+    engine::PlayfieldServices::install(std::make_shared<SessionPlayfieldServices>());
+    PlayerServices::install(std::make_shared<SessionPlayerServices>());
+    hud::HudServices::install(std::make_shared<SessionHudServices>());
+    battle::BattleServices::install(std::make_shared<SessionBattleServices>());
+    managers::ios::SocialGameServices::install(std::make_shared<GameSocialServices>());
+    managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
+    GameServices::install(std::make_shared<BoundGameServices>());
+}
+
+} // namespace game

@@ -1,0 +1,139 @@
+#include "game/GameServices.h"
+
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
+#include "engine/NativeDisplay.h"
+#include "game/Game.h"
+#include "game/GameLoader.h"
+#include "rt/app/Application.h"
+#include "rt/app/Log.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/Shape.h"
+#include "rt/display/Sprite.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kGameServicesLog = "GameServices";
+// The default loading screen's bar.
+constexpr double kBarX = 312;
+constexpr double kBarY = 600;
+constexpr double kBarWidth = 400;
+constexpr double kBarHeight = 12;
+
+std::shared_ptr<GameServices>& installedGameServices() {
+    static std::shared_ptr<GameServices> s_Services = std::make_shared<GameServices>();
+    return s_Services;
+}
+
+std::shared_ptr<rt::DisplayObjectContainer> symbolOrSprite(std::string_view name) {
+    if (art::ArtLibrary::has(name)) {
+        if (auto symbol = art::ArtLibrary::create(name))
+            return symbol;
+    }
+    return rt::Sprite::create();
+}
+
+void drawBar(rt::Shape& bar) {
+    const auto& game = Game::getInstance();
+    const double cap = game ? game->getLoadingProgressCap() : Game::kLoadingProgressMax;
+    const double progress = game && cap > 0 ? std::clamp(game->getLoadingProgress() / cap, 0.0, 1.0) : 0;
+    bar.graphics().clear();
+    bar.graphics().beginFill(0x303030);
+    bar.graphics().drawRect(kBarX, kBarY, kBarWidth, kBarHeight);
+    bar.graphics().endFill();
+    bar.graphics().beginFill(0x40C040);
+    bar.graphics().drawRect(kBarX, kBarY, kBarWidth * progress, kBarHeight);
+    bar.graphics().endFill();
+}
+
+} // namespace
+
+GameServices& GameServices::get() {
+    return *installedGameServices();
+}
+
+std::shared_ptr<GameServices> GameServices::install(std::shared_ptr<GameServices> services) {
+    std::shared_ptr<GameServices> previous = std::move(installedGameServices());
+    installedGameServices() = services ? std::move(services) : std::make_shared<GameServices>();
+    return previous;
+}
+
+GameServices::~GameServices() = default;
+
+void GameServices::levelLoadFailed(int32_t levelId) {
+    rt::Log::error(kGameServicesLog, "level " + std::to_string(levelId) + " cannot be loaded");
+    GameLoader::forceReloadWithModal("", "lost_connection_info");
+}
+
+// ---- HUD screens -----------------------------------------------------------------------
+
+void GameServices::showLoadingScreen(bool) {
+    auto native = engine::NativeDisplay::getInstance();
+    auto layer = native ? native->resolveClip(rt::Value("loadingUi")) : nullptr;
+    if (!layer)
+        return;
+    if (!m_LoadingScreen) {
+        m_LoadingScreen = symbolOrSprite("LoadingScreenMC");
+        auto bar = rt::Shape::create();
+        bar->setName("loadingBar");
+        m_LoadingScreen->addChild(bar);
+    }
+    layer->addChild(m_LoadingScreen);
+    updateLoadingScreen();
+}
+
+void GameServices::updateLoadingScreen() {
+    if (!m_LoadingScreen)
+        return;
+    if (auto bar = std::dynamic_pointer_cast<rt::Shape>(m_LoadingScreen->getChildByName("loadingBar")))
+        drawBar(*bar);
+}
+
+void GameServices::hideLoadingScreen() {
+    if (m_LoadingScreen && m_LoadingScreen->parent())
+        m_LoadingScreen->parent()->removeChild(m_LoadingScreen);
+}
+
+void GameServices::dismissLoadingScreen() {
+    hideLoadingScreen();
+}
+
+std::shared_ptr<rt::DisplayObjectContainer> GameServices::createMainHud() {
+    return symbolOrSprite("MainHudMC");
+}
+
+// ---- competitive -----------------------------------------------------------------------
+
+void GameServices::checkValidLogin(Callback onValid, WaitingCallback) {
+    if (onValid)
+        onValid();
+}
+
+// ---- native alert ----------------------------------------------------------------------
+
+void GameServices::showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
+                                   Callback onButton) {
+    rt::Log::info(kGameServicesLog, "alert \"" + std::string(title) + "\" \"" + std::string(message) + "\" [" +
+                                        std::string(button) + "]");
+    rt::Application::instance().callLater(0, [onButton = std::move(onButton)] {
+        if (onButton)
+            onButton();
+    });
+}
+
+// ---- process ---------------------------------------------------------------------------
+
+void GameServices::exitProcess(int32_t code) {
+    if (s_ExitCode < 0)
+        s_ExitCode = code;
+    rt::Log::info(kGameServicesLog, "exit " + std::to_string(code));
+    rt::Application::instance().quit();
+}
+
+} // namespace game

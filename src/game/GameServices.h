@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class DisplayObjectContainer;
+}
+namespace engine {
+class Tile;
+}
+
+namespace game {
+
+// What the session controller (Main, GameLoader, Game) needs of the
+// subsystems built on top of it that have no class of their own yet: events
+// and tutorials, store and loot, the HUD screens, competitive play, the
+// battle scene, dialogs, the economy and the native alert. The controller
+// calls only this interface; those subsystems install an implementation that
+// forwards to them (installGameServices), and tests install a recording one
+// (tests/support/FakeGameServices.h). The default completes every request at
+// once and answers neutrally, so the client starts and plays headless.
+class GameServices {
+public:
+    // The dialog that counts down while another player attacks the player's home.
+    class WaitingDialog {
+    public:
+        virtual ~WaitingDialog() = default;
+        virtual void updateEndTime(int32_t endTime) = 0;
+        virtual void close() = 0;
+    };
+
+    using Callback = std::function<void()>;
+    using WaitingCallback = std::function<void(int32_t endTime)>;
+
+    static GameServices& get();
+    // Installs services (null: back to the default) and returns the ones it replaces.
+    static std::shared_ptr<GameServices> install(std::shared_ptr<GameServices> services);
+
+    virtual ~GameServices();
+
+    // ---- start-up steps no manager owns yet ----
+    // The default completes at once.
+    virtual void startupStepInit(std::string_view) {}
+    virtual bool startupStepInited(std::string_view) { return true; }
+
+    // ---- events and tutorials ----
+    virtual void tutorialUpdate() {}
+    virtual void tutorialOnStartReload() {}
+    virtual void tutorialOnGameLoadComplete() {}
+    virtual void localNotificationInit() {}
+
+    // ---- session ----
+    // A level that cannot be shown (the default: a reload with the player's message).
+    virtual void levelLoadFailed(int32_t levelId);
+
+    // ---- store and loot ----
+    virtual void updateStoreItems() {}
+
+    // ---- HUD screens ----
+    // The default shows a loading screen in the native layer "loadingUi"
+    // with a bar of the game's loading progress.
+    virtual void showLoadingScreen(bool firstTimePlayer);
+    virtual void updateLoadingScreen();
+    virtual void hideLoadingScreen();
+    virtual void dismissLoadingScreen();
+    // The first-time loading screen has finished its presentation.
+    virtual bool isLoadingScreenDone() { return true; }
+    // Creates the main HUD; answers its native display (the default: an
+    // empty main-HUD symbol).
+    virtual std::shared_ptr<rt::DisplayObjectContainer> createMainHud();
+    virtual void clearTargetTile() {}
+    virtual void targetTile(const std::shared_ptr<engine::Tile>&) {}
+    virtual void initHudScreens() {}
+    // The waiting dialog of an attack on the player's home (the default: none).
+    virtual std::shared_ptr<WaitingDialog> gettingAttackedDialog() { return nullptr; }
+
+    // ---- competitive ----
+    // Calls onWaiting while another player attacks the home, onValid once the
+    // player may log in (the default: at once).
+    virtual void checkValidLogin(Callback onValid, WaitingCallback onWaiting);
+    virtual bool needToWaitForLogin(int32_t) { return false; }
+    virtual int32_t getLastViewTime() { return 0; }
+    virtual void loadBattleLog() {}
+
+    // ---- platform services' load hooks and start-up ----
+    virtual void platformGameLoadComplete() {}
+    virtual void initPushNotifications() {}
+    virtual void initAppTrackers() {}
+    virtual void abTestAssignment() {}
+
+    // ---- battle scene ----
+    virtual void battleInit() {}
+    // A finished battle ends (the boss path for a campaign boss battle).
+    virtual void beginEndBattle(bool) {}
+
+    // ---- dialogs ----
+    virtual void closeAllDialogs() {}
+    virtual bool hasModalDialog() { return false; }
+
+    // ---- economy ----
+    virtual void buildingUpdate(int32_t) {}
+    virtual void clearUpdateTiles() {}
+    virtual void handleBuildingClick(const std::shared_ptr<engine::Tile>&) {}
+    virtual int32_t tileSelectSoundId() { return -1; }
+
+    // ---- native alert ----
+    // A modal alert with one button; the default logs it and presses the
+    // button on the next frame.
+    virtual void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
+                                 Callback onButton);
+
+    // ---- process ----
+    // Ends the run with the exit code (the default: the application quits
+    // after this frame; the code is kept for the caller of the loop).
+    virtual void exitProcess(int32_t code);
+    static int32_t exitCode() { return s_ExitCode; }
+    static bool exitRequested() { return s_ExitCode >= 0; }
+    static void resetExitCode() { s_ExitCode = -1; }
+
+private:
+    static inline int32_t s_ExitCode = -1;
+    std::shared_ptr<rt::DisplayObjectContainer> m_LoadingScreen;
+};
+
+} // namespace game

@@ -1,0 +1,336 @@
+#pragma once
+
+#include "rt/lang/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Monster;
+class Pet;
+class TalismanRecipeTag;
+class Tile;
+namespace vo {
+class CostVO;
+class TimeLengthVO;
+} // namespace vo
+} // namespace engine
+namespace game::tracked {
+class BuildingAppointmentDataVO;
+class BuildingDataVO;
+class CrystalDataVO;
+} // namespace game::tracked
+namespace managers::vo {
+class BuildingItemVO;
+class BuildingTagVO;
+class BuildingUpgradeVO;
+class EggDataVO;
+class MonsterRarityTagVO;
+} // namespace managers::vo
+namespace managers::prius {
+class CraftableItemPrius;
+}
+
+namespace managers {
+
+class EconomyPlayer;
+
+// The options of a job request. An absent key is nullopt or null; the
+// readers apply the defaults of the key.
+struct AppointmentOptions {
+    std::shared_ptr<engine::Pet> parentOnePet;
+    std::shared_ptr<engine::Pet> parentTwoPet;
+    std::shared_ptr<vo::EggDataVO> eggData;
+    std::optional<int32_t> petIndex;
+    // A creature not yet in the collection (farm and freeze validation only).
+    std::shared_ptr<engine::Monster> monster;
+    std::optional<int32_t> fromLevel;
+    std::optional<int32_t> lootId;
+    std::shared_ptr<engine::Pet> basePet;
+    std::shared_ptr<engine::Pet> feederPet;
+    std::shared_ptr<game::tracked::CrystalDataVO> crystalData;
+    std::shared_ptr<engine::TalismanRecipeTag> recipe;
+    int32_t flags = 0;
+
+    // The keys an options object can carry as values ("petIndex",
+    // "fromLevel", "lootId", "flags", "eggData", "crystalData", "recipe");
+    // pets are not values and come only through the struct.
+    static AppointmentOptions fromValue(const rt::Value& options);
+};
+
+// The home world's buildings: the building catalogue, the players' building
+// records and upgrades, and the timed jobs of buildings (appointments): their
+// slots, scheduling, durations and costs, completion, cancellation and
+// speed-up, and the per-second tick over the buildings with running jobs.
+// All static; neighbours through EconomyServices; now is the server time.
+class BuildingManager {
+public:
+    using TilePtr = std::shared_ptr<engine::Tile>;
+    using JobPtr = std::shared_ptr<game::tracked::BuildingAppointmentDataVO>;
+    using JobList = std::vector<JobPtr>;
+    using CostList = std::vector<std::shared_ptr<engine::vo::CostVO>>;
+    using TagPtr = std::shared_ptr<vo::BuildingTagVO>;
+    using RecordPtr = std::shared_ptr<game::tracked::BuildingDataVO>;
+    using UpgradePtr = std::shared_ptr<vo::BuildingUpgradeVO>;
+
+    static constexpr std::string_view kStepName = "BuildingManager";
+    static constexpr std::string_view kDataKeyTags = "BuildingManager.allTags";
+    static constexpr std::string_view kDataKeyItems = "BuildingManager.buildingItemPriuses";
+
+    // ---- appointment types ----
+    static constexpr uint32_t kAppointmentTypeDefault = 0;
+    static constexpr uint32_t kAppointmentTypeBreed = 1;
+    static constexpr uint32_t kAppointmentTypeIncubate = 2;
+    static constexpr uint32_t kAppointmentTypeFarm = 3;
+    static constexpr uint32_t kAppointmentTypeUpgrade = 4;
+    static constexpr uint32_t kAppointmentTypeCraftItem = 5;
+    static constexpr uint32_t kAppointmentTypeUpgradeItem = 6;
+    static constexpr uint32_t kAppointmentTypeFuse = 7;
+    static constexpr uint32_t kAppointmentTypeFreeze = 8;
+    static constexpr uint32_t kAppointmentTypeCrystalEnhance = 9;
+    static constexpr uint32_t kAppointmentTypeCrystalStorage = 10;
+    static constexpr uint32_t kAppointmentTypeCrystallize = 11;
+    static constexpr uint32_t kAppointmentTypeConstruction = 12;
+    static constexpr uint32_t kAppointmentTypeQuantumLunarBoost = 13;
+    static constexpr uint32_t kAppointmentTypeDust = 14;
+    static constexpr uint32_t kAppointmentTypeCraftRecipe = 15;
+    static constexpr uint32_t kAppointmentTypeCOUNT = 15;
+    static constexpr std::array<uint32_t, 15> kAppointmentTypesAll = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    static constexpr std::array<uint32_t, 4> kAppointmentTypesAutoComplete = {12, 4, 6, 13};
+
+    // ---- slot selectors ----
+    static constexpr int32_t kAppointmentSlotAny = -1;
+    static constexpr int32_t kAppointmentSlotIdle = -2;
+    static constexpr int32_t kAppointmentSlotScheduled = -3;
+    static constexpr int32_t kAppointmentSlotUnstarted = -4;
+    static constexpr int32_t kAppointmentSlotWorking = -5;
+    static constexpr int32_t kAppointmentSlotPaused = -6;
+    static constexpr int32_t kAppointmentSlotUnfinished = -7;
+    static constexpr int32_t kAppointmentSlotFinished = -8;
+
+    // ---- sort keys ----
+    static constexpr int32_t kAppointmentSortNone = 0;
+    static constexpr int32_t kAppointmentSortStartTime = 1;
+    static constexpr int32_t kAppointmentSortFinishTime = 2;
+    static constexpr int32_t kAppointmentSortTimeRequired = 3;
+    static constexpr int32_t kAppointmentSortTimeCompleted = 4;
+    static constexpr int32_t kAppointmentSortTimeRemaining = 5;
+
+    // ---- error codes ----
+    static constexpr int32_t kAppointmentErrorNone = 0;
+    static constexpr int32_t kAppointmentErrorNoSuchSlot = -1;
+    static constexpr int32_t kAppointmentErrorSlotBusy = -2;
+    static constexpr int32_t kAppointmentErrorMissingOptions = -3;
+    static constexpr int32_t kAppointmentErrorInvalidOptions = -4;
+    static constexpr int32_t kAppointmentErrorInsufficientFunds = -5;
+    static constexpr int32_t kAppointmentErrorInsufficientQuality = -6;
+    static constexpr int32_t kAppointmentErrorBuildingUpgrading = -7;
+    static constexpr int32_t kAppointmentErrorInsufficientStorage = -8;
+    static constexpr int32_t kAppointmentErrorIncompatibleOptions = -9;
+    static constexpr int32_t kAppointmentErrorLimitReached = -10;
+
+    static constexpr std::string_view kOptionSchedulingFlags = "flags";
+    static constexpr int32_t kSchedulingFlagIgnoreCosts = 1;
+    // A job without a practical end (farming, freezing, dust).
+    static constexpr int32_t kOpenEndedSeconds = 2147483647;
+
+    // ---- building types ----
+    static constexpr std::string_view kBuildingTypeBreeding = "breeding";
+    static constexpr std::string_view kBuildingTypeCryo = "cryo";
+    static constexpr std::string_view kBuildingTypeCrystallizer = "crystallizer";
+    static constexpr std::string_view kBuildingTypeFusion = "fusion";
+    static constexpr std::string_view kBuildingTypeHabitat = "habitat";
+    static constexpr std::string_view kBuildingTypeIncubation = "incubation";
+    static constexpr std::string_view kBuildingTypeLaboratory = "laboratory";
+    static constexpr std::string_view kBuildingTypeSpaceShip = "space ship";
+    static constexpr std::string_view kBuildingTypeCommTower = "comm tower";
+    static constexpr std::string_view kBuildingTypeQuantum = "quantum lunar booster";
+    static constexpr std::string_view kBuildingTypeArena = "arena";
+    static constexpr std::string_view kBuildingTypeCosmicDustCollector = "cosmic dust collector";
+    static constexpr std::string_view kBuildingTypeCosmicForge = "cosmic forge";
+
+    static constexpr int32_t kBuildingPerkNone = 0;
+    static constexpr int32_t kBuildingPerkSpeedUpTime = 1;
+    static constexpr int32_t kBuildingPerkBreedVariants = 2;
+    static constexpr int32_t kBuildingPerkLunarBoost = 3;
+
+    static constexpr int32_t kBuildingAnimationIdle = 0;
+    static constexpr int32_t kBuildingAnimationWorking = 1;
+    static constexpr int32_t kBuildingAnimationConstruction = 2;
+
+    static constexpr int32_t kBuildingTagIdCosmicForge = 5;
+    static constexpr int32_t kTileTagIdCosmicForge = 313;
+
+    static constexpr std::string_view kBuildItemTypeLootItem = "loot item";
+    static constexpr std::string_view kRewardTypeGameVar = "game var";
+    static constexpr std::string_view kRewardTypeLootItem = "loot item";
+    static constexpr std::string_view kRewardTypeMonster = "monster";
+    static constexpr std::string_view kRewardTypeLootTable = "loot table";
+
+    // ---- catalogue (BuildingManagerCatalogue.cpp) ----
+    static void registerClassAliases();
+    // The start-up row "BuildingManager".
+    static void registerStep();
+    static void init();
+    static bool inited() { return state().inited; }
+    static void onGameLoadComplete();
+    static const std::vector<TagPtr>& getAllTags() { return state().allTags; }
+    static TagPtr getTag(int32_t id);
+    static TagPtr getBuildingTagById(int32_t id) { return getTag(id); }
+    static int32_t tileSelectSoundId() { return state().tileSelectSoundId; }
+    static int32_t constructionTileSelectSoundId() { return state().constructionTileSelectSoundId; }
+    static int32_t displayTimerTicks() { return state().displayTimerTicks; }
+    static int32_t tileTimerTicks() { return state().tileTimerTicks; }
+    // Sets both countdowns (tests and tools).
+    static void setTimerTicks(int32_t displayTicks, int32_t tileTicks);
+    // Back to uninitialised, no catalogue, no active tiles (tests).
+    static void reset();
+
+    // ---- building records and upgrades (BuildingManagerRecords.cpp) ----
+    static UpgradePtr getUpgrade(const TagPtr& tag, const RecordPtr& record, int32_t level);
+    static UpgradePtr getCurrentUpgrade(const TagPtr& tag, const RecordPtr& record);
+    static UpgradePtr nextUpgrade(const TagPtr& tag, const RecordPtr& record);
+    static std::string upgradeName(const TagPtr& tag, const RecordPtr& record, int32_t level);
+    static std::shared_ptr<engine::vo::TimeLengthVO> upgradeTime(const TagPtr& tag, const RecordPtr& record,
+                                                                  int32_t level);
+    static std::optional<CostList> upgradeCost(const TagPtr& tag, const RecordPtr& record, int32_t level);
+    static int32_t getUpgradeLevel(const TilePtr& tile);
+    static bool hasUpgrade(const TilePtr& tile, int32_t level);
+    static int32_t currentUpgradeLevel(int32_t luid, int32_t level, const std::shared_ptr<EconomyPlayer>& player);
+    static int32_t getMaxBuildingUpgradeLevel(int32_t tileId);
+    static int32_t getBuildingsAtLevel(int32_t tileId, int32_t minimumUpgrade);
+    static int32_t upgradeBuilding(const TagPtr& tag, const RecordPtr& record, int32_t level);
+    static RecordPtr createBuildingData(int32_t luid, int32_t level, std::shared_ptr<EconomyPlayer> player);
+    static RecordPtr createBuildingDataFromTile(const TilePtr& tile);
+    static void destroyBuildingDataFromTile(const TilePtr& tile);
+    static bool removeTileData(int32_t luid, int32_t level);
+    static RecordPtr getBuildingDataForTile(int32_t luid, int32_t level, std::shared_ptr<EconomyPlayer> player);
+    static void manageBuilding(const TilePtr& tile);
+    static void unmanageBuilding(const TilePtr& tile);
+    // The tile's building record: its own, else the current level owner's by
+    // luid (then kept on the tile).
+    static RecordPtr buildingDataOf(const TilePtr& tile);
+    // The tile's capacity for creatures ("habitat", "cryo", "cosmic forge").
+    static int32_t getBeastCapacity(const TilePtr& tile, int32_t level);
+    // The building's perk at its current level; 1 without a building.
+    static double getPerkMultiplier(const TilePtr& tile, int32_t perk);
+    // The building's art for a level and animation, as last asked.
+    static std::pair<int32_t, int32_t> lastBuildingAnimation(const TilePtr& tile);
+
+    // ---- appointment model (BuildingManagerAppointments.cpp) ----
+    static uint32_t getAppointmentTypeDefaultForTile(const TilePtr& tile);
+    static int32_t getAppointmentCapacityMax(const TilePtr& tile, uint32_t type);
+    static int32_t getAppointmentCapacity(const TilePtr& tile, uint32_t type);
+    // The type's slot list (created up to the maximum); null without slots.
+    static JobList* getAppointmentDatasForType(const TilePtr& tile, uint32_t type);
+    static JobPtr getAppointmentData(const TilePtr& tile, uint32_t type, int32_t slot);
+    static bool doesAppointmentDataMatchSlotType(const game::tracked::BuildingAppointmentDataVO& job, int32_t slot);
+    static std::optional<JobList> getAppointmentDatas(const TilePtr& tile, uint32_t type, int32_t slot, int32_t sort,
+                                                      bool ascending);
+    static double appointmentDataCompare(const game::tracked::BuildingAppointmentDataVO& a,
+                                         const game::tracked::BuildingAppointmentDataVO& b);
+    static bool hasAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    static bool isAppointmentScheduled(const TilePtr& tile, uint32_t type, int32_t slot);
+    static bool isAppointmentFinished(const TilePtr& tile, uint32_t type, int32_t slot);
+    // -1 when nothing matches the selector.
+    static int32_t getAppointmentMostRecent(const TilePtr& tile, uint32_t type, int32_t slot);
+    static std::shared_ptr<vo::MonsterRarityTagVO> getCurrentQuality(const TilePtr& tile, int32_t level);
+    // Null for codes above 0 and below -10.
+    static std::optional<std::string> getAppointmentErrorString(int32_t code);
+
+    // ---- scheduling (BuildingManagerScheduling.cpp) ----
+    static int32_t canScheduleAppointment(const TilePtr& tile, uint32_t type, int32_t slot,
+                                          const AppointmentOptions& options);
+    static int32_t scheduleAppointment(const TilePtr& tile, uint32_t type, int32_t slot,
+                                       const AppointmentOptions& options);
+    static std::optional<std::vector<uint32_t>> getAppointmentTypesInterruptedBy(const TilePtr& tile, uint32_t type);
+    static std::optional<std::vector<uint32_t>> getAppointmentTypesThatInterrupt(const TilePtr& tile, uint32_t type);
+    static std::optional<std::vector<uint32_t>> getAppointmentTypeQueueingForTile(const TilePtr& tile,
+                                                                                  uint32_t type);
+    // The scheduled farm or freeze job that houses the pet; null when none.
+    static JobPtr getPetHome(const std::shared_ptr<engine::Pet>& pet);
+
+    // ---- completion, cancellation, speed-up (BuildingManagerCompletion.cpp) ----
+    static void completeAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    static void cleanupAppointmentData(const TilePtr& tile, const JobPtr& job);
+    static int32_t cancelAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    static void cancelAppointmentsUsingPet(int32_t petIndex);
+    static void advanceQueuedAppointments(const TilePtr& tile, const JobPtr& job);
+    static void speedUpAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+
+    // ---- durations and costs (BuildingManagerCosts.cpp) ----
+    static int32_t appointmentTime(const TilePtr& tile, uint32_t type, const AppointmentOptions& options);
+    static std::optional<CostList> getCostsForAppointment(const TilePtr& tile, uint32_t type, int32_t slot,
+                                                          const AppointmentOptions& options);
+    static bool checkCostsForAppointment(const TilePtr& tile, uint32_t type, int32_t slot,
+                                         const AppointmentOptions& options);
+    static void payCostsForAppointment(const TilePtr& tile, uint32_t type, int32_t slot,
+                                       const AppointmentOptions& options);
+    static int32_t payForAndScheduleAppointment(const TilePtr& tile, uint32_t type, int32_t slot,
+                                                const AppointmentOptions& options);
+    static std::string_view getGainSourceForAppointmentType(uint32_t type);
+    static std::string_view getSpendSourceForAppointmentType(uint32_t type);
+    static CostList getCostsForSpeedUpAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    static int32_t getStargemCostForSpeedUpAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    static bool checkCostsForSpeedUpAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    static void payCostsForSpeedUpAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    static int32_t payForAndSpeedUpAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
+    // The item a building offers for a loot id; null when none.
+    static std::shared_ptr<vo::BuildingItemVO> getBuildingItemFromLootId(const TagPtr& tag, int32_t lootId);
+
+    // ---- update tracking (BuildingManagerTracking.cpp) ----
+    static void update(int32_t elapsedMs);
+    static void checkTileUpdates();
+    static void clearUpdateTiles();
+    static bool isBuildingIdle(const TilePtr& tile);
+    static std::optional<JobList> getAppointmentsByType(uint32_t type);
+    static void onAllianceRefreshComplete();
+    // The active tiles still alive, in insertion order (tests, tools).
+    static std::vector<TilePtr> activeTiles();
+    // The count of a tile; 0 when it is not active.
+    static int32_t activeCount(const TilePtr& tile);
+    // The building's information, overlays and animation: the last two are
+    // drawn by the HUD, which does not exist yet.
+    static void updateBuildingInfo(const TilePtr& tile);
+    static void updateBuildingOverlays(const TilePtr& tile);
+    static void updateBuildingAnimation(const TilePtr& tile);
+
+private:
+    struct ActiveTile {
+        std::weak_ptr<engine::Tile> tile;
+        const engine::Tile* key = nullptr;
+        int32_t count = 0;
+    };
+    struct State {
+        bool inited = false;
+        bool onGameLoadCompleteCalled = false;
+        std::vector<TagPtr> allTags;
+        std::vector<std::shared_ptr<prius::CraftableItemPrius>> craftableItemPriuses;
+        std::vector<ActiveTile> activeTiles;
+        int32_t tileSelectSoundId = -1;
+        int32_t constructionTileSelectSoundId = -1;
+        int32_t displayTimerTicks = 0;
+        int32_t tileTimerTicks = 0;
+        std::vector<std::string> errorStrings;
+        std::vector<std::pair<std::weak_ptr<engine::Tile>, std::pair<int32_t, int32_t>>> animations;
+    };
+    static State& state();
+
+    static void loadLocal();
+    static void localizeTags();
+    static void incUpdateTile(const TilePtr& tile);
+    static void decActiveTile(const TilePtr& tile);
+    static void updateBuildingInfos();
+    static void pruneActiveTiles();
+    static void releaseFromHabitat(const std::shared_ptr<engine::Pet>& pet, double now);
+    static void dustIntroduction();
+    static double now();
+    static bool matchesSlotAt(const game::tracked::BuildingAppointmentDataVO& job, int32_t slot, double t);
+};
+
+} // namespace managers

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "rt/lang/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Pet;
+class TalismanRecipeTag;
+class Tile;
+namespace vo {
+class CostVO;
+class GameObjStateVO;
+} // namespace vo
+} // namespace engine
+namespace game::tracked {
+class BuildingAppointmentDataVO;
+class BuildingDataVO;
+class CrystalDataVO;
+class TalismanDataVO;
+} // namespace game::tracked
+namespace io2 {
+class ItemSaveData;
+}
+namespace managers::vo {
+class EggDataVO;
+}
+
+namespace managers {
+
+// One player as the home-world economy uses it: its pets, building records,
+// counters, currencies and events. The player model provides the real one
+// (game::makeEconomyPlayer); everything the economy changes goes through
+// the player's own setters, so it is saved with the player.
+class EconomyPlayer {
+public:
+    using PetPtr = std::shared_ptr<engine::Pet>;
+    using BuildingTable = std::vector<std::shared_ptr<game::tracked::BuildingDataVO>>;
+    using StateTable = std::vector<std::shared_ptr<engine::vo::GameObjStateVO>>;
+
+    virtual ~EconomyPlayer();
+
+    virtual int32_t level() const = 0;
+    virtual const std::vector<PetPtr>& pets() const = 0;
+    // Null for a negative index or none.
+    virtual PetPtr getPetByPetIndex(int32_t index) const = 0;
+    // A CustomEvent on the player: an int payload is the event's id, an
+    // object its data.
+    virtual void dispatchEvent(std::string_view type, const rt::Value& payload) = 0;
+    // The same with a job as its data.
+    virtual void dispatchAppointmentEvent(std::string_view type,
+                                          const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& job) = 0;
+
+    // ---- building records ----
+    // The player's own table (not a copy), in creation order.
+    virtual BuildingTable& buildingTable() = 0;
+    virtual std::shared_ptr<game::tracked::BuildingDataVO> createBuildingData(int32_t luid, int32_t level) = 0;
+    virtual std::shared_ptr<io2::ItemSaveData> getItemUpgradeData(int32_t lootId) const = 0;
+    virtual std::shared_ptr<engine::Tile> getTileFromBuildTable(int32_t luid) const = 0;
+    // The building tiles of a type (all for ""), in build order.
+    virtual std::vector<std::shared_ptr<engine::Tile>> getBuildingTiles(std::string_view type) const = 0;
+    // Registers or removes the economy's listener for alliance refreshes.
+    virtual void listenForAllianceRefresh(bool listen) = 0;
+    virtual StateTable& gameObjStateTable() = 0;
+
+    // ---- counters and results ----
+    virtual void increaseBreedCount(const std::shared_ptr<vo::EggDataVO>& egg) = 0;
+    virtual void increaseBreedCountByRarity(int32_t rarityOrder) = 0;
+    virtual void setNewLastBredPetIds(int32_t first, int32_t second) = 0;
+    virtual void increaseCreateCrystalCount(const std::shared_ptr<game::tracked::CrystalDataVO>& crystal,
+                                            int32_t rarityOrder) = 0;
+    virtual void increaseTotalCrystalsFromMaxBeast(int32_t rarityOrder) = 0;
+    virtual bool deletePet(const PetPtr& pet) = 0;
+    virtual PetPtr newPetById(int32_t monsterId, int32_t level, std::string_view source) = 0;
+    virtual void addTalismanData(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman) = 0;
+    virtual int32_t incXP(int32_t amount, std::string_view source) = 0;
+    virtual int32_t getCurrentSpaceShipSize(int32_t party) const = 0;
+    virtual void setSpaceshipLevel(int32_t level) = 0;
+
+    // ---- currencies ----
+    virtual int32_t getDust() const = 0;
+    virtual void setDust(int32_t value) = 0;
+    // "currency", "currency2", "dust", ...
+    virtual int32_t getGameVar(std::string_view name) const = 0;
+    virtual int32_t adjustGameVar(std::string_view name, int32_t amount, std::string_view source) = 0;
+};
+
+// What the home-world economy asks of its neighbours outside it: the main
+// player, the game session, the store, the screens, the tutorials and the
+// alliances. The game installs the real services at start-up; the default
+// logs what it cannot answer and answers neutrally (no player, no dialogs,
+// every tutorial finished), which serves tests and tools; tests/support has
+// a recording fake.
+class EconomyServices {
+public:
+    using CostPtr = std::shared_ptr<engine::vo::CostVO>;
+    using CostList = std::vector<CostPtr>;
+
+    static EconomyServices& get();
+    // Installs services (null: back to the default); returns the ones replaced.
+    static std::shared_ptr<EconomyServices> install(std::shared_ptr<EconomyServices> services);
+
+    virtual ~EconomyServices();
+
+    // ---- player ----
+    // The signed-in player; null while there is none.
+    virtual std::shared_ptr<EconomyPlayer> mainPlayer();
+
+    // ---- game session ----
+    // Whether a game session object exists (false: no mode checks).
+    virtual bool hasGame();
+    // The session's mode (15: play); the default asks the playfield's services.
+    virtual int32_t gameMode();
+    virtual int32_t getCurLevel();
+    // The owner of the loaded level; the default is the main player.
+    virtual std::shared_ptr<EconomyPlayer> getCurLevelOwner();
+
+    // ---- store ----
+    // Until the store exists: lunar (1), star gems (2) and dust (12) against
+    // the main player's "currency", "currency2" and "dust"; other cost types
+    // are free.
+    virtual bool hasCosts(const CostList& costs);
+    virtual void payCosts(const CostList& costs, std::string_view source);
+    // A star-gem cost: max(1, (base x seconds / 60) ^ exponent) rounded, base
+    // and exponent the tuning values "speedUpCostStarGemBase" and
+    // "speedUpCostStarGemExponent".
+    virtual CostPtr timeToCost(int32_t seconds);
+    // The integer part of the first cost of the type; 0 without one.
+    virtual int32_t getCostByType(const CostList& costs, uint32_t type);
+    // The loot id of the egg that holds the monster; -1 when none. The
+    // default looks in the loot catalogue of the data file.
+    virtual int32_t getBreedEggLootId(int32_t monsterId);
+
+    // ---- screens ----
+    virtual void updateMainHudBars();
+    virtual void updateMainHudDisplay();
+    virtual void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe);
+    virtual void talismanDialog(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman);
+
+    // ---- tutorials ----
+    virtual void showTutorialDialog(int32_t id);
+    virtual void setTutorialDialogViewed(int32_t id);
+
+    // ---- alliances ----
+    virtual bool isInAllianceChallenge();
+
+    // The smallest star-gem price (shared by the default and its users).
+    static CostPtr starGemCostForSeconds(int32_t seconds, double base, double exponent);
+
+protected:
+    static void logUnanswered(std::string_view what);
+};
+
+} // namespace managers

@@ -1,0 +1,181 @@
+#include "client/ClientShell.h"
+
+#include "rt/app/Config.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ClientOutcome {
+    int status = -1;
+    std::string out;
+    std::string errors;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The client binary with these arguments; `environment` entries replace
+// (or, with nullopt, remove) variables of this process's environment.
+ClientOutcome runClientProcess(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::optional<std::string>>& environment = {}) {
+    vex::test::TempDir outputs;
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (!environment.contains(name))
+            variables.push_back(variable);
+    }
+    for (const auto& [name, value] : environment)
+        if (value)
+            variables.push_back(name + "=" + *value);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argumentTexts{CLIENT_EXECUTABLE};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : argumentTexts)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string outPath = outputs.file("out").string();
+    const std::string errorPath = outputs.file("err").string();
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ClientOutcome run;
+    if (posix_spawn(&pid, CLIENT_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = readFile(outPath);
+    run.errors = readFile(errorPath);
+    return run;
+}
+
+// The client's own last line on stderr (the one a user reads); sanitizer
+// summaries printed at exit come after it.
+std::string lastLine(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line))
+        if (line.rfind("client: ", 0) == 0)
+            found = line;
+    return found;
+}
+
+class ClientProcess : public ::testing::Test {
+protected:
+    // A fresh storage folder, so no run touches a real player's.
+    std::string storage() const { return "--storageDir=" + m_Storage.path().string(); }
+    bool isStorageEmpty() const { return std::filesystem::is_empty(m_Storage.path()); }
+
+    vex::test::TempDir m_Storage;
+};
+
+TEST_F(ClientProcess, PrintEnvShowsTheBuildAndServerButNoSecret) {
+    const ClientOutcome run = runClientProcess({"--print-env", storage()}, {{"VEX_ANALYTICS_SECRET_KEY", "s3cr3t-value"}});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const char* line : {"\nBranch: hotfix\n", "\nServerBranch: 1442612695180\n",
+                             "\nEnvUrl: http://127.0.0.1:47615/\n", "\nDevice: 0 (pc", "\nProfile: 2 (store",
+                             "\nContentDir: " VEX_BUILD_DIR "/content\n", "\nScales: global 1, playfield 1\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+    EXPECT_EQ(run.out.find("s3cr3t-value"), std::string::npos);
+    EXPECT_TRUE(isStorageEmpty());
+}
+
+TEST_F(ClientProcess, ABadSettingIsNamedAndEndsWithTwo) {
+    struct Case {
+        const char* flag;
+        const char* named;
+    };
+    for (const Case& c : {Case{"--frames=abc", "\"frames\""}, Case{"--windowWidth=-5", "\"windowWidth\""},
+                          Case{"--headless=maybe", "\"headless\""}, Case{"--stageColor=0x1000000", "\"stageColor\""},
+                          Case{"stray", "\"stray\""}}) {
+        const ClientOutcome run = runClientProcess({c.flag, storage()});
+        EXPECT_EQ(run.status, 2) << c.flag;
+        EXPECT_EQ(lastLine(run.errors).rfind("client: bad setting", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    }
+    EXPECT_TRUE(isStorageEmpty());
+}
+
+TEST_F(ClientProcess, MissingContentEndsWithFiveBeforeAnyWindow) {
+    vex::test::TempDir empty;
+    // No display either: the content is checked first.
+    const ClientOutcome run = runClientProcess({"--contentDir=" + empty.path().string(), storage()},
+                                     {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(lastLine(run.errors), "client: no game content in " + empty.path().string() +
+                                        ": build the target \"content\" (scripts/play does)");
+    EXPECT_TRUE(isStorageEmpty());
+}
+
+TEST_F(ClientProcess, NoDisplayEndsWithFourAndPointsToHeadless) {
+    // A frame limit, in case this machine does open a window.
+    const ClientOutcome run = runClientProcess({"--frames=2", storage()}, {{"DISPLAY", std::nullopt},
+                                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                                   {"SDL_VIDEODRIVER", std::nullopt}});
+    if (run.status == 0)
+        GTEST_SKIP() << "this machine opens windows without a display";
+    EXPECT_EQ(run.status, 4) << run.errors;
+    const std::string line = lastLine(run.errors);
+    EXPECT_EQ(line.rfind("client: cannot open a window (", 0), 0u) << line;
+    EXPECT_NE(line.find("); run scripts/play --headless"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Window:"), std::string::npos) << line;
+}
+
+TEST_F(ClientProcess, AHeadlessRunEndsAtItsFrameLimitWithItsScreenshot) {
+    vex::test::TempDir shots;
+    const std::string shot = shots.file("shot.png").string();
+    ClientOutcome run = runClientProcess({"--headless", "--frames=3", "--screenshotPath=" + shot, storage()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(std::filesystem::file_size(shot), 0u);
+
+    // A mode asked for that the run never reaches: the frame limit came first.
+    run = runClientProcess({"--headless", "--frames=2", "--until=GAME_MODE_PLAY", storage()});
+    EXPECT_EQ(run.status, 3);
+    // The run names the mode it was in and the start-up steps still pending.
+    EXPECT_NE(run.errors.find("frame limit 2 reached in mode "), std::string::npos) << run.errors;
+}
+
+TEST(ClientContent, TheDataFileAndALoadableArtLibraryAreNeeded) {
+    vex::test::TempDir folder;
+    const std::string dir = folder.path().string();
+    EXPECT_NE(client::findMissingContent(dir), std::nullopt);
+    folder.write("assets/xml/globaldataios.sno", "data");
+    EXPECT_EQ(client::findMissingContent(dir), "no loadable art library art/library.zip");
+    folder.write("art/library.zip", "not a zip archive at all, only text");
+    EXPECT_EQ(client::findMissingContent(dir), "no loadable art library art/library.zip");
+    EXPECT_EQ(client::findMissingContent(VEX_BUILD_DIR "/content"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// Jobs with creatures: breeding, housing, crystallising and crystal fusing,
+// over a small creature catalogue (three rarities, four elements, five
+// monsters and their egg items).
+
+#if VEX_HAVE_STANDIN
+
+#include "EconomyFixture.h"
+
+#include "engine/LootTag.h"
+#include "engine/MonsterTag.h"
+#include "engine/Pet.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "managers/ElementManager.h"
+#include "managers/MonsterManager.h"
+#include "managers/MonsterRarityManager.h"
+#include "managers/vo/EggDataVO.h"
+#include "managers/vo/ElementVO.h"
+#include "managers/vo/MonsterRarityTagVO.h"
+#include "rt/lang/Vector.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+using vex::test::EconomyFixture;
+namespace econ = vex::test::econ;
+using BM = managers::BuildingManager;
+
+rt::Value petJobsVector(const char* alias, const std::vector<rt::Value>& items) {
+    auto vector = rt::VectorObject::create(alias);
+    vector->items() = items;
+    return rt::Value(vector);
+}
+
+class BuildingPetJobsTest : public EconomyFixture {
+protected:
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        m_MoreData = [](rt::Object& table) { addCreatures(table); };
+        m_MoreCatalogues = [] {
+            managers::MonsterRarityManager::init();
+            managers::ElementManager::init();
+            managers::MonsterManager::init();
+        };
+        loadCatalogue(vex::test::kEconomyCatalogue, vex::test::kEconomyItemRows);
+    }
+    void TearDown() override {
+        m_Pets.clear();
+        EconomyFixture::TearDown();
+    }
+
+    // Rarities 1 common, 2 uncommon (offspring: themselves), 3 rare (none);
+    // element e strong against e % 4 + 1; monsters 11, 12, 13 common of
+    // elements 1, 2, 3, 21 uncommon of 3, 31 rare of 1; eggs 9xx.
+    static void addCreatures(rt::Object& table) {
+        const char* names[] = {"common", "uncommon", "rare"};
+        std::vector<rt::Value> rarities;
+        for (int32_t id = 1; id <= 3; ++id) {
+            auto rarity = std::make_shared<managers::vo::MonsterRarityTagVO>();
+            rarity->m_Id = id;
+            rarity->m_Name = names[id - 1];
+            rarity->m_SellPrice = 10;
+            rarity->m_BreedingCapsByPlayerLevel->set("1", rt::Value(100));
+            if (id < 3)
+                rarity->m_OffspringRarityWeightsAtMinLevel->set(std::to_string(id), rt::Value(100));
+            rarity->m_BreedingTime = std::make_shared<engine::vo::TimeLengthVO>();
+            rarity->m_BreedingTime->m_Seconds = 100 * id;
+            rarities.emplace_back(rarity);
+        }
+        std::vector<rt::Value> elements;
+        for (int32_t id = 1; id <= 4; ++id) {
+            auto element = std::make_shared<managers::vo::ElementVO>();
+            element->m_Id = id;
+            element->m_Name = "element" + std::to_string(id);
+            element->m_Strong = rt::Vector<int32_t>::create();
+            element->m_Strong->push(id % 4 + 1);
+            element->m_Weak = rt::Vector<int32_t>::create();
+            elements.emplace_back(element);
+        }
+        std::vector<rt::Value> monsters;
+        std::vector<rt::Value> loot;
+        for (auto [id, rarity, element] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+                 {11, 1, 1}, {12, 1, 2}, {13, 1, 3}, {21, 2, 3}, {31, 3, 1}}) {
+            auto monster = std::make_shared<engine::MonsterTag>();
+            monster->id = id;
+            monster->name = "monster_" + std::to_string(id);
+            monster->rarityId = rarity;
+            monster->elementId = element;
+            monster->m_BreedingScarcity = 1;
+            monsters.emplace_back(monster);
+            auto egg = std::make_shared<engine::LootTag>();
+            egg->id = 900 + id;
+            egg->invenType = "egg";
+            egg->eggRarityTypeId = rarity;
+            egg->eggElementId = element;
+            loot.emplace_back(egg);
+        }
+        table.set(managers::MonsterRarityManager::kDataKey,
+                  petJobsVector(managers::vo::MonsterRarityTagVO::kAlias, rarities));
+        table.set(managers::ElementManager::kDataKey, petJobsVector(managers::vo::ElementVO::kAlias, elements));
+        table.set(managers::MonsterManager::kDataKey, petJobsVector(engine::MonsterTag::kAlias, monsters));
+        table.set("LootManager.lootTags", petJobsVector(engine::LootTag::kAlias, loot));
+    }
+
+    std::shared_ptr<engine::Pet> pet(int32_t monsterId, int32_t level = 1) {
+        auto made = m_Player->newPetById(monsterId, level, rt::Value::null(), "test", rt::Value::null());
+        m_Pets.push_back(made);
+        return made;
+    }
+    static managers::AppointmentOptions breed(const std::shared_ptr<engine::Pet>& one,
+                                              const std::shared_ptr<engine::Pet>& two) {
+        managers::AppointmentOptions options;
+        options.parentOnePet = one;
+        options.parentTwoPet = two;
+        return options;
+    }
+    static managers::AppointmentOptions housing(const std::shared_ptr<engine::Pet>& pet) {
+        managers::AppointmentOptions options;
+        options.petIndex = pet->getIndex();
+        return options;
+    }
+    int32_t countEvents(std::string_view type) {
+        auto counter = std::make_shared<int32_t>(0);
+        m_Player->addEventListener(type, [counter](gpu2d::events::Event&) { ++*counter; });
+        m_Counters.push_back(counter);
+        return static_cast<int32_t>(m_Counters.size()) - 1;
+    }
+    int32_t seen(int32_t counter) const { return *m_Counters[static_cast<size_t>(counter)]; }
+
+    std::vector<std::shared_ptr<engine::Pet>> m_Pets;
+    std::vector<std::shared_ptr<int32_t>> m_Counters;
+};
+
+TEST_F(BuildingPetJobsTest, BreedingTakesTheParentsAndRollsTheEgg) {
+    auto breeder = placeBuilding(econ::kBreeder);
+    auto one = pet(11);
+    auto two = pet(12);
+    const int32_t swaps = countEvents("EVENT_SWAP_INVENTORY_CRITTER");
+    ASSERT_EQ(BM::scheduleAppointment(breeder, 0, -2, breed(one, two)), 0);
+    EXPECT_TRUE(one->inBreeding());
+    EXPECT_TRUE(two->inBreeding());
+    EXPECT_EQ(seen(swaps), 1);
+    const auto job = BM::getAppointmentData(breeder, 1, 0);
+    EXPECT_EQ(job->getEggData()->getMonsterId(), 13) << "neither parent's element nor one strong against them";
+    EXPECT_EQ(job->getEggData()->getLootId(), 913);
+    EXPECT_EQ(job->getEggData()->getVariantChance(), 1.0);
+    EXPECT_EQ(job->getDuration(), 50) << "(100 + 100) / 2 at the breeder's 0.5";
+    EXPECT_EQ(BM::scheduleAppointment(breeder, 0, -2, breed(one, two)), -1);
+}
+
+TEST_F(BuildingPetJobsTest, BreedingRefusals) {
+    auto breeder = placeBuilding(econ::kBreeder);
+    auto one = pet(11);
+    auto stranger = std::make_shared<engine::Pet>(managers::MonsterManager::getTagById(12), 1, rt::Value::null(), 7);
+    struct Case {
+        const char* what;
+        managers::AppointmentOptions options;
+        int32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"no parents", {}, -3},
+        {"itself", breed(one, one), -4},
+        {"not the player's", breed(one, stranger), -4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BM::canScheduleAppointment(breeder, 0, -2, c.options), c.code) << c.what;
+}
+
+TEST_F(BuildingPetJobsTest, ABreedingWithoutAPossibleChildChangesNothing) {
+    auto breeder = placeBuilding(econ::kBreeder);
+    auto one = pet(11);
+    auto two = pet(21);
+    EXPECT_EQ(BM::scheduleAppointment(breeder, 0, -2, breed(one, two)), -4);
+    EXPECT_FALSE(one->inBreeding());
+    EXPECT_FALSE(two->inBreeding());
+    EXPECT_FALSE(BM::isAppointmentScheduled(breeder, 1, -1));
+    EXPECT_EQ(logLinesWith("breeding refused, no child").size(), 1u);
+}
+
+TEST_F(BuildingPetJobsTest, ARareParentStepsDownToALessRareRaritysWeights) {
+    const auto rare = managers::MonsterManager::getTagById(31);
+    const auto common = managers::MonsterManager::getTagById(11);
+    const auto weights = managers::BreedingManager::getChildRarityWeights(rare, common, 1, 5, 1);
+    EXPECT_EQ(weights, (managers::BreedingManager::Weights{{1, 0}, {2, 100}, {3, 0}}))
+        << "the rare parent (stepped down to uncommon) is still the stronger";
+}
+
+TEST_F(BuildingPetJobsTest, AHousedParentIsPausedWhileBreedingAndResumedAfter) {
+    auto habitat = placeBuilding(econ::kHabitat);
+    auto breeder = placeBuilding(econ::kBreeder);
+    auto one = pet(11);
+    auto two = pet(12);
+    ASSERT_EQ(BM::scheduleAppointment(habitat, 0, -2, housing(two)), 0);
+    ASSERT_EQ(BM::scheduleAppointment(breeder, 0, -2, breed(one, two)), 0);
+    const auto home = BM::getAppointmentData(habitat, 3, 0);
+    EXPECT_TRUE(home->isPaused());
+    const int32_t swaps = countEvents("EVENT_SWAP_INVENTORY_CRITTER");
+    advance(50);
+    BM::completeAppointment(breeder, 1, 0);
+    EXPECT_FALSE(home->isPaused());
+    EXPECT_EQ(seen(swaps), 1);
+    EXPECT_FALSE(two->inBreeding());
+    EXPECT_FALSE(BM::isAppointmentScheduled(breeder, 1, -1));
+}
+
+TEST_F(BuildingPetJobsTest, CancellingJobsOfAPetCancelsItsHomeAndItsBreeding) {
+    auto habitat = placeBuilding(econ::kHabitat);
+    auto breeder = placeBuilding(econ::kBreeder);
+    auto one = pet(11);
+    auto two = pet(12);
+    ASSERT_EQ(BM::scheduleAppointment(habitat, 0, -2, housing(two)), 0);
+    ASSERT_EQ(BM::scheduleAppointment(breeder, 0, -2, breed(one, two)), 0);
+    BM::cancelAppointmentsUsingPet(two->getIndex());
+    EXPECT_FALSE(BM::isAppointmentScheduled(habitat, 3, -1));
+    EXPECT_FALSE(BM::isAppointmentScheduled(breeder, 1, -1));
+    EXPECT_FALSE(one->inBreeding());
+    EXPECT_TRUE(BM::isBuildingIdle(habitat));
+}
+
+TEST_F(BuildingPetJobsTest, FarmingDuringAHabitatUpgradeStartsPausedAndBreedingDuringABreederUpgradeRuns) {
+    auto habitat = placeBuilding(econ::kHabitat);
+    managers::AppointmentOptions upgrade;
+    upgrade.flags = 1;
+    ASSERT_EQ(BM::scheduleAppointment(habitat, 4, -2, upgrade), 0);
+    ASSERT_EQ(BM::scheduleAppointment(habitat, 0, -2, housing(pet(11))), 0);
+    EXPECT_TRUE(BM::getAppointmentData(habitat, 3, 0)->isPaused());
+    auto breeder = placeBuilding(econ::kBreeder);
+    ASSERT_EQ(BM::scheduleAppointment(breeder, 4, -2, upgrade), 0);
+    ASSERT_EQ(BM::scheduleAppointment(breeder, 0, -2, breed(pet(11), pet(12))), 0);
+    EXPECT_FALSE(BM::getAppointmentData(breeder, 1, 0)->isPaused());
+}
+
+TEST_F(BuildingPetJobsTest, CrystalsNeedStorageAndElement408FitsAll) {
+    auto crystallizer = placeBuilding(econ::kCrystallizer);
+    const auto crystal = [](int32_t element) {
+        auto made = std::make_shared<game::tracked::CrystalDataVO>();
+        made->setElementId(element);
+        return made;
+    };
+    managers::AppointmentOptions enhance;
+    enhance.petIndex = pet(11)->getIndex();
+    enhance.crystalData = crystal(2);
+    EXPECT_EQ(BM::canScheduleAppointment(crystallizer, 9, -2, enhance), -9);
+    enhance.crystalData = crystal(408);
+    EXPECT_EQ(BM::canScheduleAppointment(crystallizer, 9, -2, enhance), 0);
+
+    managers::AppointmentOptions crystallise;
+    crystallise.petIndex = pet(12)->getIndex();
+    ASSERT_EQ(BM::scheduleAppointment(crystallizer, 0, -2, crystallise), 0);
+    EXPECT_EQ(m_Player->getPetByPetIndex(*crystallise.petIndex), nullptr) << "consumed";
+    // The storage fills before the crystal is done: the crystal waits.
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        managers::AppointmentOptions store;
+        store.crystalData = crystal(1);
+        ASSERT_EQ(BM::scheduleAppointment(crystallizer, 10, slot, store), 0);
+    }
+    BM::completeAppointment(crystallizer, 11, 0);
+    const auto job = BM::getAppointmentData(crystallizer, 11, 0);
+    EXPECT_TRUE(job->isScheduled());
+    EXPECT_TRUE(job->getCrystalData()->isValid());
+    EXPECT_EQ(logLinesWith("no idle crystal storage").size(), 1u);
+    crystallise.petIndex = pet(13)->getIndex();
+    BM::cancelAppointment(crystallizer, 11, 0);
+    EXPECT_EQ(BM::canScheduleAppointment(crystallizer, 0, -2, crystallise), -8);
+}
+
+TEST_F(BuildingPetJobsTest, EggsSellForAtLeastOneAndHatchIntoLevelOnePets) {
+    managers::vo::EggDataVO egg;
+    egg.setMonsterId(13);
+    egg.setLootId(913);
+    EXPECT_EQ(egg.calcSellValue(), 1);
+    const auto hatched = managers::BreedingManager::hatchEgg(egg);
+    ASSERT_TRUE(hatched);
+    EXPECT_EQ(hatched->level(), 1);
+    egg.reset();
+    EXPECT_FALSE(egg.isValid());
+    egg.setLootId(5);
+    EXPECT_TRUE(egg.isValid());
+}
+
+} // namespace
+
+#endif

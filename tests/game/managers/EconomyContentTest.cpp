@@ -1,0 +1,69 @@
+// The bundled building catalogue, item rows and breed rules load.
+
+#if VEX_HAVE_STANDIN
+
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "engine/Defs.h"
+#include "managers/BreedingManager.h"
+#include "managers/BuildingManager.h"
+#include "managers/GlobalDataManager.h"
+#include "managers/LocalizationManager.h"
+#include "managers/vo/BuildingItemVO.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Vector.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+using BM = managers::BuildingManager;
+
+TEST(EconomyContent, TheBundledBuildingsItemsAndRulesLoad) {
+    contentc::registerContentClasses();
+    const rt::ObjectPtr table =
+        contentc::DataCompiler::buildTable((vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal());
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value(table));
+    bytes.setPosition(0);
+    managers::GlobalDataManager::readByteArray(bytes);
+    managers::LocalizationManager::init();
+    BM::reset();
+    BM::init();
+    managers::BreedingManager::init();
+
+    std::set<std::string> types;
+    for (const auto& tag : BM::getAllTags())
+        types.insert(tag->type);
+    EXPECT_EQ(types.size(), 13u) << "one building of every type";
+    ASSERT_TRUE(BM::getTag(5));
+    EXPECT_EQ(BM::getTag(5)->type, "cosmic forge");
+    EXPECT_EQ(BM::getTag(36)->type, "space ship");
+    EXPECT_EQ(BM::getTag(412)->type, "comm tower");
+    std::vector<int32_t> labItems;
+    for (const auto& tag : BM::getAllTags()) {
+        if (tag->type != "laboratory")
+            continue;
+        for (const auto& item : tag->items.as<rt::VectorObject>()->itemsAs<managers::vo::BuildingItemVO>()) {
+            labItems.push_back(item->getItemId());
+            EXPECT_EQ(item->getUpgradeCount(), 3);
+        }
+    }
+    EXPECT_EQ(labItems, (std::vector<int32_t>{1001, 1002, 1003}));
+    EXPECT_EQ(managers::BreedingManager::allBreedRules().size(), 2u);
+
+    BM::reset();
+    managers::BreedingManager::reset();
+    managers::LocalizationManager::reset();
+    engine::Defs::current().reset();
+    managers::GlobalDataManager::reset();
+}
+
+} // namespace
+
+#endif

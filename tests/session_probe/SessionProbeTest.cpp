@@ -1,0 +1,165 @@
+// The whole client, in-process and headless, against a stand-in server of the
+// test's own: the first start reaches play on the home level, the second is a
+// returning player, and recovery, uncaught errors and a lost GPU context end
+// as they should.
+
+#include "session_probe/SessionProbe.h"
+
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "standin/Database.h"
+#include "standin/Server.h"
+#include "standin/ServerOptions.h"
+#include "standin/Statement.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SessionProbeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Config::instance().reset();
+        rt::Log::reset();
+        rt::Log::setConsoleOutput(false);
+        rt::Log::setLevel(rt::LogLevel::Debug);
+        rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
+            const std::lock_guard lock(m_Mutex);
+            m_Lines.push_back(std::string(channel) + ": " + std::string(message));
+        });
+        standin::ServerOptions options(serverFolder.file("standin.db"), VEX_SESSION_PROBE_TEST_CDN, true);
+        server = std::make_unique<standin::Server>(std::move(options));
+        ASSERT_GT(server->start(0), 0);
+    }
+    void TearDown() override {
+        server->stop();
+        rt::Log::reset();
+        rt::Config::instance().reset();
+    }
+
+    int run(std::vector<std::string> arguments) {
+        {
+            const std::lock_guard lock(m_Mutex);
+            m_Lines.clear();
+        }
+        rt::Config::instance().reset();
+        arguments.push_back("--serverPort=" + std::to_string(server->port()));
+        arguments.push_back("--storageDir=" + storage.path().string());
+        return sessionprobe::run(arguments);
+    }
+    std::vector<std::string> linesWith(std::string_view part) {
+        const std::lock_guard lock(m_Mutex);
+        std::vector<std::string> found;
+        for (const std::string& line : m_Lines)
+            if (line.find(part) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+    std::string allLog() {
+        const std::lock_guard lock(m_Mutex);
+        std::string text;
+        for (const std::string& line : m_Lines)
+            text += line + "\n";
+        return text;
+    }
+    // How often the server was handed a transaction of that service.
+    int served(const std::string& service) {
+        httplib::Client hooks("127.0.0.1", server->port());
+        auto result = hooks.Get("/__standin/log");
+        if (!result)
+            return -1;
+        int count = 0;
+        for (const auto& entry : nlohmann::json::parse(result->body))
+            count += entry.value("service", "") == service ? 1 : 0;
+        return count;
+    }
+    void script(const nlohmann::json& fault) {
+        httplib::Client hooks("127.0.0.1", server->port());
+        auto result = hooks.Post("/__standin/script", fault.dump(), "application/json");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200) << result->body;
+    }
+    std::vector<std::string> issues() {
+        std::string error;
+        auto database = standin::Database::open(serverFolder.file("standin.db"), &error);
+        std::vector<std::string> found;
+        if (!database)
+            return found;
+        standin::Statement row = database->query("SELECT issue_msg FROM issues");
+        while (row.step())
+            found.push_back(row.columnText(0));
+        return found;
+    }
+
+    vex::test::TempDir storage;
+    vex::test::TempDir serverFolder;
+    std::unique_ptr<standin::Server> server;
+
+private:
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Lines;
+};
+
+TEST_F(SessionProbeTest, FirstStartReachesPlayOnTheHomeLevelAndTheSecondIsAReturningPlayer) {
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+30"}), 0) << allLog();
+    std::vector<std::string> modes;
+    for (const std::string& line : linesWith("ClientRun: mode "))
+        modes.push_back(line.substr(line.find("mode ") + 5));
+    EXPECT_EQ(modes, (std::vector<std::string>{"GAME_MODE_INIT", "GAME_MODE_INITING", "GAME_MODE_LOAD",
+                                               "GAME_MODE_LOADING0", "GAME_MODE_LOADING1", "GAME_MODE_LOADING2",
+                                               "GAME_MODE_LOADING3", "GAME_MODE_LOADING4", "GAME_MODE_LOADING5",
+                                               "GAME_MODE_LOADING6", "GAME_MODE_LOADING7", "GAME_MODE_LOADING8",
+                                               "GAME_MODE_LOADING9", "GAME_MODE_LOADING10", "GAME_MODE_PLAY"}));
+    const auto loaded = linesWith("level 244 loaded: ");
+    ASSERT_EQ(loaded.size(), 1u) << allLog();
+    EXPECT_TRUE(std::regex_search(loaded[0], std::regex("loaded: [1-9][0-9]* tiles"))) << loaded[0];
+    EXPECT_TRUE(linesWith("Previous app version").empty());
+
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+5"}), 0) << allLog();
+    EXPECT_EQ(linesWith("Previous app version").size(), 1u);
+    EXPECT_EQ(linesWith("level 244 loaded: "), loaded);
+}
+
+TEST_F(SessionProbeTest, AReloadInPlayResumesTheSessionAndLoadsThePlayerAgain) {
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+40", "--inject=reload@GAME_MODE_PLAY+10"}), 0) << allLog();
+    EXPECT_FALSE(linesWith("PlatformManager.resumeSessionStart").empty()) << allLog();
+    EXPECT_EQ(served("io2LoadMain"), 2);
+    EXPECT_EQ(linesWith("ClientRun: mode GAME_MODE_PLAY").size(), 2u);
+}
+
+TEST_F(SessionProbeTest, AnUncaughtErrorIsReportedAndEndsTheRun) {
+    EXPECT_EQ(run({"--until=GAME_MODE_PLAY+40", "--inject=throw@GAME_MODE_PLAY+5", "--uncaughtExitWaitMs=200"}), 1)
+        << allLog();
+    const auto sent = issues();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "Error:"), sent.end());
+    EXPECT_TRUE(linesWith("unanswered after").empty());
+}
+
+TEST_F(SessionProbeTest, AnUnansweredReportEndsTheRunAfterTheWait) {
+    script({{"service", "logIssue"}, {"action", "drop"}, {"count", 5}});
+    EXPECT_EQ(run({"--until=GAME_MODE_PLAY+40", "--inject=throw@GAME_MODE_PLAY+5", "--uncaughtExitWaitMs=200"}), 1)
+        << allLog();
+    EXPECT_EQ(linesWith("uncaught error report unanswered after 200 ms").size(), 1u) << allLog();
+}
+
+TEST_F(SessionProbeTest, ALostContextGoesOnToPlay) {
+    EXPECT_EQ(run({"--until=GAME_MODE_PLAY+10", "--inject=contextloss@GAME_MODE_INITING+1"}), 0) << allLog();
+}
+
+TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
+    EXPECT_EQ(run({"--until=PLAY"}), 2);
+    EXPECT_EQ(run({"--inject=jump@3"}), 2);
+    EXPECT_EQ(run({"--until=GAME_MODE_PLAY", "--frames=3"}), 3);
+    EXPECT_FALSE(linesWith("pending start-up steps").empty());
+}
+
+} // namespace
