@@ -4,6 +4,9 @@
 #include "engine/Iso.h"
 #include "engine/Model.h"
 #include "engine/PlayfieldObjects.h"
+#include "engine/Tile.h"
+#include "engine/TileTag.h"
+#include "rt/lang/Object.h"
 #include "engine/vo/LevelGameDataVO.h"
 #include "gpu2d/textures/AtfData.h"
 #include "managers/ModelManager.h"
@@ -31,7 +34,11 @@ constexpr const char* kObjectsProbeUsage = "usage: objects_probe tint <r> <g> <b
                                            "       objects_probe depth <x> <y> <z> <push> <adj>\n"
                                            "       objects_probe rect <w> <h> <x> <y> <rot>\n"
                                            "       objects_probe model-size <sw> <sh> <tw> <th> <mode>\n"
-                                           "       objects_probe atf <file>\n";
+                                           "       objects_probe atf <file>\n"
+                                           "       objects_probe tile-grid <w> <h> <x> <y> <z> <rot> <scale> "
+                                           "[edgesOnly] [flattenZ] [noRound]\n"
+                                           "       objects_probe tile-sort <type> <defpush> <push> <x> <y> <z>\n"
+                                           "       objects_probe tile-size <w> <h> <rot> <scale>\n";
 
 // Vector art of the asked size, delivered after the load starts (as the
 // caches do); nothing else is ever loaded.
@@ -119,12 +126,77 @@ std::optional<std::vector<double>> objectsProbeNumbers(const std::vector<std::st
     return numbers;
 }
 
+void objectsProbeCell(std::ostream& output, const engine::IsoVec& cell) {
+    output << rt::num::toString(cell.x) << "," << rt::num::toString(cell.y) << "," << rt::num::toString(cell.z)
+           << "\n";
+}
+
+// A tile whose definition is W x H of an item type, with rotation and scale.
+std::shared_ptr<engine::Tile> objectsProbeTile(double w, double h, int32_t itemType, double rot, double scale) {
+    auto tag = engine::TileTag::newTileTag(itemType, 1);
+    tag->xTiles = rt::num::toInt32(w);
+    tag->yTiles = rt::num::toInt32(h);
+    auto tile = std::make_shared<engine::Tile>();
+    tile->setTag(tag);
+    tile->_rot = rt::num::toInt32(rot);
+    tile->_scale = scale;
+    return tile;
+}
+
+// tile-grid, tile-sort and tile-size; 2 on a usage error.
+int objectsProbeTileCommand(std::string_view command, const std::vector<std::string>& arguments,
+                            std::ostream& output) {
+    if (command == "tile-grid") {
+        if (arguments.size() < 8 || arguments.size() > 11)
+            return 2;
+        const auto n = objectsProbeNumbers(std::vector<std::string>(arguments.begin(), arguments.begin() + 8), 7);
+        if (!n)
+            return 2;
+        auto options = rt::Object::create();
+        for (size_t i = 8; i < arguments.size(); ++i) {
+            if (arguments[i] != "edgesOnly" && arguments[i] != "flattenZ" && arguments[i] != "noRound")
+                return 2;
+            options->set(arguments[i], rt::Value(true));
+        }
+        auto tile = objectsProbeTile((*n)[0], (*n)[1], engine::TileTag::ITEM_TYPE_NATURAL, (*n)[5], (*n)[6]);
+        tile->pos = engine::IsoVec((*n)[2], (*n)[3], (*n)[4]);
+        for (const engine::IsoVec& cell : tile->getPosGrid(rt::Value(options)))
+            objectsProbeCell(output, cell);
+        return 0;
+    }
+    if (command == "tile-sort") {
+        const auto n = objectsProbeNumbers(arguments, 6);
+        if (!n)
+            return 2;
+        auto tile = objectsProbeTile(1, 1, rt::num::toInt32((*n)[0]), 0, 1);
+        tile->tag()->depthPush = (*n)[1];
+        tile->depthPush = rt::num::toInt32((*n)[2]);
+        objectsProbeCell(output, tile->getAdjustedTileSortPos(engine::IsoVec((*n)[3], (*n)[4], (*n)[5]),
+                                                             rt::Value::null()));
+        return 0;
+    }
+    const auto n = objectsProbeNumbers(arguments, 4);
+    if (!n)
+        return 2;
+    auto tile = objectsProbeTile((*n)[0], (*n)[1], engine::TileTag::ITEM_TYPE_NATURAL, (*n)[2], (*n)[3]);
+    output << "xTiles " << tile->xTiles() << " yTiles " << tile->yTiles() << "\n";
+    return 0;
+}
+
 } // namespace
 
 int ObjectsProbe::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     const std::string_view command = arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
     if (command == "atf" && arguments.size() == 2)
         return objectsProbeAtf(arguments[1], output);
+    if (command == "tile-grid" || command == "tile-sort" || command == "tile-size") {
+        engine::GameObj::reset();
+        engine::Iso::reset();
+        const int status = objectsProbeTileCommand(command, arguments, output);
+        if (status == 2)
+            errors << kObjectsProbeUsage;
+        return status;
+    }
     const size_t count =
         command == "tint" ? 3 : command == "depth" || command == "rect" || command == "model-size" ? 5 : 0;
     const auto numbers = count ? objectsProbeNumbers(arguments, count) : std::nullopt;

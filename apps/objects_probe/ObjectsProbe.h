@@ -20,6 +20,14 @@ namespace objectsprobe {
 //   objects_probe model-size SW SH TW TH MODE
 //       "scale SX SY": a loaded display model of SW x SH art after
 //       setWidthHeight(TW, TH, MODE, -1)
+//   objects_probe tile-grid W H X Y Z ROT SCALE [edgesOnly] [flattenZ] [noRound]
+//       one "x,y,z" line per footprint cell of a tile whose definition is
+//       W x H, at (X, Y, Z) with rotation ROT and scale SCALE
+//   objects_probe tile-sort TYPE DEFPUSH PUSH X Y Z
+//       "x,y,z": the depth-sort position of (X, Y, Z) for a tile of item type
+//       TYPE, definition depthPush DEFPUSH and own depthPush PUSH
+//   objects_probe tile-size W H ROT SCALE
+//       "xTiles N yTiles M" of a W x H definition at rotation ROT and scale SCALE
 //   objects_probe atf FILE
 //       "WxH" of an ATF header, or "error: " and why it is refused (exit 1)
 //

@@ -205,11 +205,23 @@ public:
     double initStageWidth() override { return stageW; }
     double initStageHeight() override { return stageH; }
 
+    // No tile art is loaded here: every tile gets its placeholder picture.
+    std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&, const rt::Value&) override {
+        return nullptr;
+    }
+
+    // With no art to wait for, a tile's load ends at once: it is counted in
+    // and out, so the level's loaded stages run as after real loads.
     void loadTileArt(const std::shared_ptr<engine::Tile>& tile) override {
-        if (pictures && tile && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
+        if (!tile)
+            return;
+        auto playfield = engine::Playfield::getInstance();
+        if (playfield)
+            playfield->incPendingTileLoads(tile.get());
+        if (pictures && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
             tile->setMainModel(probePicture(*tile));
-        if (tile)
-            tile->loadComplete();
+        if (playfield)
+            playfield->tileLoadComplete(tile.get());
     }
 
     // The colour of a tile's placeholder picture: one per item type.

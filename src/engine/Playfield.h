@@ -230,6 +230,9 @@ public:
 
     // ---- regions ----
     void setRegion(int32_t region);
+    // Puts the local player at the object of that luid, showing its region;
+    // logs when there is none.
+    void warpPlayerToLUID(int32_t luid);
     void loadRegionTiles(int32_t region);
     void setTileRegion(const TilePtr& tile, int32_t region);
 

@@ -67,7 +67,10 @@ public:
 
     // A new handler goes before those of equal priority; one added while an
     // event is processed joins after that event.
-    static void registerHandler(Handler handler, std::string_view name, int32_t priority);
+    // owner: who may remove it with removeHandler (null: nobody).
+    static void registerHandler(Handler handler, std::string_view name, int32_t priority,
+                                const void* owner = nullptr);
+    static void removeHandler(const void* owner);
     static int32_t processEvent(const PlayfieldInputEvent& event);
     static PlayfieldInputState& state();
     static std::vector<std::string> handlerNames();

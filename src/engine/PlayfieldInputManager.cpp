@@ -14,6 +14,8 @@ namespace {
 
 struct PlayfieldInputHandlerEntry {
     std::string name;
+    // Who may remove it (null: nobody).
+    const void* owner = nullptr;
     int32_t priority = 0;
     PlayfieldInputManager::Handler handler;
 };
@@ -79,12 +81,22 @@ GameObjPtr PlayfieldObjRef::unwrap(const rt::Value& value) {
     return ref ? ref->obj : nullptr;
 }
 
-void PlayfieldInputManager::registerHandler(Handler handler, std::string_view name, int32_t priority) {
-    PlayfieldInputHandlerEntry entry{std::string(name), priority, std::move(handler)};
+void PlayfieldInputManager::registerHandler(Handler handler, std::string_view name, int32_t priority,
+                                            const void* owner) {
+    PlayfieldInputHandlerEntry entry{std::string(name), owner, priority, std::move(handler)};
     if (playfieldInput().processing > 0)
         playfieldInput().deferred.push_back(std::move(entry));
     else
         playfieldInputInsert(std::move(entry));
+}
+
+void PlayfieldInputManager::removeHandler(const void* owner) {
+    if (!owner)
+        return;
+    PlayfieldInputContext& input = playfieldInput();
+    const auto owned = [owner](const PlayfieldInputHandlerEntry& e) { return e.owner == owner; };
+    std::erase_if(input.handlers, owned);
+    std::erase_if(input.deferred, owned);
 }
 
 int32_t PlayfieldInputManager::processEvent(const PlayfieldInputEvent& event) {

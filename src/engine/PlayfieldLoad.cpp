@@ -638,6 +638,8 @@ void Playfield::unloadAll() {
     }
     ++m_LoadSerial;
     terminatePendingSelection();
+    // The gate last tried belongs to the level going away.
+    Tile::context().gateTile.reset();
     // The trees hold the tiles unowned: they go before the tiles do.
     for (auto& tree : quadTrees)
         tree.reset();

@@ -107,4 +107,15 @@ void Playfield::setTileRegion(const TilePtr& tile, int32_t region) {
         m_QuadTreeNeedsRegenerate = true;
 }
 
+void Playfield::warpPlayerToLUID(int32_t luid) {
+    const GameObjPtr target = getObjectByLuid(luid);
+    if (!target) {
+        rt::Log::info(kPlayfieldRegionsLog, "Warp failed because LUID " + std::to_string(luid) + " was not found.");
+        return;
+    }
+    PlayfieldServices::get().setPlayerPlanetPos(target->pos.x, target->pos.y, target->pos.z);
+    if (target->region != curRegion)
+        setRegion(target->region);
+}
+
 } // namespace engine

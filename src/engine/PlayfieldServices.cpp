@@ -4,6 +4,7 @@
 #include "engine/LevelTag.h"
 #include "engine/PlayfieldGridFootprint.h"
 #include "engine/PlayfieldInput.h"
+#include "engine/Profiler.h"
 #include "engine/Tile.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
@@ -137,10 +138,86 @@ int32_t PlayfieldServices::loadLevelFile(const std::string& name, LevelBytesCall
 void PlayfieldServices::cancelLevelFile(int32_t key) {
     logUnanswered("cancelLevelFile " + std::to_string(key));
 }
-void PlayfieldServices::loadTileArt(const std::shared_ptr<Tile>& tile) {
-    // No art service: the tile counts as loaded at once.
-    if (tile)
-        tile->loadComplete();
+void PlayfieldServices::loadTileArt(const std::shared_ptr<Tile>&) {}
+std::shared_ptr<Model> PlayfieldServices::getModel(const std::string& url, const std::string&, const rt::Value&) {
+    logUnanswered("getModel " + url + ": no model service");
+    return nullptr;
+}
+std::string PlayfieldServices::getImageFilename(std::string_view key) {
+    return std::string(key);
+}
+std::string PlayfieldServices::localize(std::string_view key, const std::vector<std::string>&) {
+    return std::string(key);
+}
+std::shared_ptr<rt::MovieClip> PlayfieldServices::createArtSymbol(std::string_view name,
+                                                                  const std::vector<std::string>& children) {
+    auto clip = std::make_shared<rt::MovieClip>();
+    clip->setName(std::string(name));
+    for (const std::string& child : children) {
+        auto part = std::make_shared<rt::MovieClip>();
+        part->setName(child);
+        clip->addChild(part);
+    }
+    return clip;
+}
+std::shared_ptr<gpu2d::display::DisplayObject> PlayfieldServices::imageOfNativeArt(rt::DisplayObject&) {
+    return std::make_shared<gpu2d::display::Sprite>();
+}
+void PlayfieldServices::markSystemMemory(std::string_view label) {
+    Profiler::markSystemMemory(label);
+}
+void PlayfieldServices::playSound(std::string_view name) {
+    logUnanswered("playSound " + std::string(name));
+}
+void PlayfieldServices::registerTileInteraction(const std::shared_ptr<Tile>&, std::string_view) {}
+void PlayfieldServices::dispatchPlayerEvent(std::string_view type, const rt::Value&) {
+    logUnanswered("dispatchPlayerEvent " + std::string(type) + ": no player");
+}
+std::shared_ptr<game::tracked::BuildingDataVO> PlayfieldServices::getBuildingData(double, int32_t, int32_t) {
+    return nullptr;
+}
+void PlayfieldServices::destroyBuildingData(int32_t) {}
+void PlayfieldServices::registerOwnedInputHandler(InputHandler handler, std::string_view name, int32_t priority,
+                                                  const void* owner) {
+    PlayfieldInputManager::registerHandler(std::move(handler), name, priority, owner);
+}
+void PlayfieldServices::removeInputHandler(const void* owner) {
+    PlayfieldInputManager::removeHandler(owner);
+}
+void PlayfieldServices::setTempCursor(int32_t) {}
+void PlayfieldServices::dropTempCursor(int32_t) {}
+namespace {
+// An empty overlay: the HUD's widgets are not bound.
+class PlaceholderTileWidget : public TileWidget {
+public:
+    std::shared_ptr<gpu2d::display::DisplayObject> display() override { return m_Sprite; }
+
+private:
+    std::shared_ptr<gpu2d::display::Sprite> m_Sprite = std::make_shared<gpu2d::display::Sprite>();
+};
+} // namespace
+TileWidget::~TileWidget() = default;
+std::shared_ptr<TileWidget> PlayfieldServices::createBuildTimer(
+    const std::shared_ptr<Tile>&, const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>&) {
+    return std::make_shared<PlaceholderTileWidget>();
+}
+std::shared_ptr<TileWidget> PlayfieldServices::createExpansionFlag(const std::shared_ptr<Tile>&) {
+    return std::make_shared<PlaceholderTileWidget>();
+}
+bool PlayfieldServices::appointmentFinished(const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>&) {
+    return false;
+}
+bool PlayfieldServices::hasGameObjStateData(int32_t, int32_t) {
+    return false;
+}
+void PlayfieldServices::saveGameObjState(const GameObj&) {}
+void PlayfieldServices::updateBuildingInfo(const std::shared_ptr<Tile>&) {}
+void PlayfieldServices::handleBuildingClick(const std::shared_ptr<Tile>&) {}
+std::string PlayfieldServices::upgradeName(const std::shared_ptr<Tile>&) {
+    return {};
+}
+bool PlayfieldServices::checkConditionsComplete(const rt::Value&) {
+    return false;
 }
 int32_t PlayfieldServices::getSoundId(std::string_view) {
     return -1;

@@ -19,6 +19,10 @@ class Sprite;
 namespace managers::vo {
 class BuildingTagVO;
 }
+namespace game::tracked {
+class BuildingAppointmentDataVO;
+class BuildingDataVO;
+} // namespace game::tracked
 namespace gpu2d::display {
 class DisplayObject;
 }
@@ -28,13 +32,25 @@ class DisplayObject;
 
 namespace engine {
 
+class GameObj;
 class GridFootprint;
 class IsoVec;
+class Model;
 class MonsterTag;
 struct PlayfieldInputEvent;
 struct PlayfieldInputState;
 class Tile;
 class TileTag;
+
+// An overlay the HUD draws over a tile (a build timer, an expansion flag).
+class TileWidget {
+public:
+    virtual ~TileWidget();
+    virtual std::shared_ptr<gpu2d::display::DisplayObject> display() = 0;
+    // Follows the tile for the current frame.
+    virtual void igRender() {}
+    virtual void cleanup() {}
+};
 
 // What the playfield asks of the layers above it (session, asset services,
 // player, input, HUD, economy, tutorials). The game installs the real
@@ -96,10 +112,27 @@ public:
     // Requests a level file by name; the key cancels it (0: nothing requested).
     virtual int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded);
     virtual void cancelLevelFile(int32_t key);
-    // Starts loading a tile's art; the tile is told with loadComplete.
+    // A tile whose definition gave it no model: the service may set a
+    // stand-in picture (the probe's); the default does nothing.
     virtual void loadTileArt(const std::shared_ptr<Tile>& tile);
     virtual int32_t getSoundId(std::string_view name);
     virtual std::shared_ptr<MonsterTag> getMonsterTag(int32_t id);
+    // A display model of a file and movie with the model options ("frame",
+    // "scaleX", "onLoadCallback", ...); the default logs and answers null.
+    virtual std::shared_ptr<Model> getModel(const std::string& url, const std::string& movieName,
+                                            const rt::Value& options);
+    // A UI image's file name by key ("collectible_backdrop"); the default: the key.
+    virtual std::string getImageFilename(std::string_view key);
+    // The text of a key; the default: the key itself.
+    virtual std::string localize(std::string_view key, const std::vector<std::string>& params);
+    // A named art symbol; the default is an empty clip with the named children.
+    virtual std::shared_ptr<rt::MovieClip> createArtSymbol(std::string_view name,
+                                                           const std::vector<std::string>& children);
+    // A GPU image of native art; the default: an empty sprite.
+    virtual std::shared_ptr<gpu2d::display::DisplayObject> imageOfNativeArt(rt::DisplayObject& art);
+    virtual void markSystemMemory(std::string_view label);
+    // A sound by name ("gate", "switch_gate").
+    virtual void playSound(std::string_view name);
 
     // ---- pickups ----
     using ClipCallback = std::function<void(const std::shared_ptr<rt::MovieClip>&)>;
@@ -119,11 +152,25 @@ public:
                                                     const IsoVec& pos);
     virtual void setBuildTableTileLuids(const std::vector<int32_t>& luids);
     virtual bool hasHomeworldExpansion(int32_t storeItemId);
+    // The signed-in player's use of a tile ("EVENT_TILE_INTERACTION").
+    virtual void registerTileInteraction(const std::shared_ptr<Tile>& tile, std::string_view kind);
+    // An event on the signed-in player ("EVENT_GATE_OPEN", ...).
+    virtual void dispatchPlayerEvent(std::string_view type, const rt::Value& data);
+    // A player's building record of a tile, or null.
+    virtual std::shared_ptr<game::tracked::BuildingDataVO> getBuildingData(double ownerId, int32_t luid,
+                                                                           int32_t level);
+    virtual void destroyBuildingData(int32_t luid);
 
     // ---- input ----
     using InputHandler = std::function<int32_t(const PlayfieldInputEvent&)>;
     // The default is the playfield's own least dispatcher (PlayfieldInputManager).
     virtual void registerInputHandler(InputHandler handler, std::string_view name, int32_t priority);
+    // An input handler removable by its owner (one owner, one handler).
+    virtual void registerOwnedInputHandler(InputHandler handler, std::string_view name, int32_t priority,
+                                           const void* owner);
+    virtual void removeInputHandler(const void* owner);
+    virtual void setTempCursor(int32_t type);
+    virtual void dropTempCursor(int32_t type);
     virtual const PlayfieldInputState& inputState();
     // The server clock in seconds (the default: the runtime clock).
     virtual double getTimeInSecs();
@@ -137,6 +184,13 @@ public:
     virtual void showCancelPlacementButton();
     virtual void hideCancelPlacementButton();
     // The main HUD's loading status (the default keeps no text: null).
+    // The job timer over a tile and the flag of a buyable expansion; the
+    // default shows empty placeholders.
+    virtual std::shared_ptr<TileWidget> createBuildTimer(
+        const std::shared_ptr<Tile>& tile, const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& job);
+    virtual std::shared_ptr<TileWidget> createExpansionFlag(const std::shared_ptr<Tile>& tile);
+    // Whether the job has finished at server time (the default: no).
+    virtual bool appointmentFinished(const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& job);
     virtual rt::Value getLoadingStatus();
     virtual void setLoadingStatus(const std::string& text);
 
@@ -162,6 +216,16 @@ public:
     virtual void manageBuilding(const std::shared_ptr<Tile>& tile);
     virtual void findHomesForWaywardPets();
     virtual void updateAddedTiles();
+    // Object states kept per (luid, level) with the player.
+    virtual bool hasGameObjStateData(int32_t luid, int32_t level);
+    virtual void saveGameObjState(const GameObj& obj);
+    // The building's info icons for its type and state.
+    virtual void updateBuildingInfo(const std::shared_ptr<Tile>& tile);
+    virtual void handleBuildingClick(const std::shared_ptr<Tile>& tile);
+    // The name of the building's upgrade record ("" none).
+    virtual std::string upgradeName(const std::shared_ptr<Tile>& tile);
+    // Whether all the data-driven conditions hold now (the default: no).
+    virtual bool checkConditionsComplete(const rt::Value& conditions);
 
     // ---- tutorials ----
     virtual void addTutorialTarget(std::string_view name);

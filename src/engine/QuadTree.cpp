@@ -28,8 +28,8 @@ QuadTree::QuadTree(int32_t regionValue, double x, double y, double extent)
 
 void QuadTree::treeRect(const Tile& tile, double& left, double& top, double& width, double& height) {
     const double inv = Iso::getInvScale();
-    left = inv * (tile.x + tile.offsetX);
-    top = inv * (tile.y + tile.offsetY);
+    left = inv * (tile.x + tile.offsetX());
+    top = inv * (tile.y + tile.offsetY());
     width = inv * tile.width();
     height = inv * tile.height();
 }

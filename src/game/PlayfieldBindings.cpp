@@ -3,7 +3,15 @@
 #include "engine/IsoVec.h"
 #include "engine/MonsterTag.h"
 #include "engine/Playfield.h"
+#include "engine/Model.h"
 #include "engine/Tile.h"
+#include "engine/vo/GameObjStateVO.h"
+#include "game/CustomEvent.h"
+#include "game/tracked/BuildingDataVO.h"
+#include "managers/LocalizationManager.h"
+#include "managers/ModelManager.h"
+#include "managers/UIManager.h"
+#include "rt/lang/Array.h"
 #include "game/Globals.h"
 #include "game/Player.h"
 #include "game/hud/HudCreationManager.h"
@@ -57,6 +65,22 @@ void PlayfieldPlayerServices::playfieldRemoveObject(const std::shared_ptr<engine
                                                     bool remember) {
     if (auto playfield = engine::Playfield::getInstance(); playfield && tile)
         playfield->removeObject(tile, undoable, remember);
+}
+
+void PlayfieldPlayerServices::loadTile(const std::shared_ptr<engine::Tile>& tile) {
+    if (tile)
+        tile->load();
+}
+
+void PlayfieldPlayerServices::unloadTile(const std::shared_ptr<engine::Tile>& tile) {
+    if (tile)
+        tile->unload();
+}
+
+void PlayfieldPlayerServices::renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row,
+                                           double z) {
+    if (tile)
+        tile->renderAt(column, row, z);
 }
 
 // ---- the playfield's side ----------------------------------------------------------------------
@@ -165,6 +189,83 @@ std::shared_ptr<managers::vo::BuildingTagVO> GamePlayfieldServices::getTag(int32
             return tag;
     }
     return nullptr;
+}
+
+std::shared_ptr<engine::Model> GamePlayfieldServices::getModel(const std::string& url, const std::string& movieName,
+                                                              const rt::Value& options) {
+    return managers::ModelManager::getModel(url, movieName, options);
+}
+
+std::string GamePlayfieldServices::getImageFilename(std::string_view key) {
+    return managers::UIManager::getImageFilename(key, 0).value_or(std::string(key));
+}
+
+std::string GamePlayfieldServices::localize(std::string_view key, const std::vector<std::string>& params) {
+    if (params.empty())
+        return managers::LocalizationManager::msg(key);
+    auto values = rt::Array::create();
+    for (const std::string& param : params)
+        values->push(rt::Value(param));
+    return managers::LocalizationManager::msg(key, rt::Value(values));
+}
+
+void GamePlayfieldServices::registerTileInteraction(const std::shared_ptr<engine::Tile>& tile, std::string_view kind) {
+    if (const auto& player = Player::player())
+        player->registerTileInteraction(tile, kind);
+}
+
+void GamePlayfieldServices::dispatchPlayerEvent(std::string_view type, const rt::Value& data) {
+    if (const auto& player = Player::player()) {
+        CustomEvent event(std::string(type), data);
+        player->dispatchEvent(event);
+    }
+}
+
+std::shared_ptr<game::tracked::BuildingDataVO> GamePlayfieldServices::getBuildingData(double ownerId, int32_t luid,
+                                                                                      int32_t level) {
+    auto owner = Player::getInstance(ownerId);
+    return owner ? owner->getBuildingData(luid, level) : nullptr;
+}
+
+void GamePlayfieldServices::destroyBuildingData(int32_t luid) {
+    if (const auto& player = Player::player())
+        player->destroyBuildingData(luid);
+}
+
+bool GamePlayfieldServices::hasGameObjStateData(int32_t luid, int32_t level) {
+    const auto& player = Player::player();
+    if (!player)
+        return false;
+    for (const auto& entry : player->gameObjStateTable) {
+        if (entry && entry->luid == luid && entry->level == level)
+            return true;
+    }
+    return false;
+}
+
+void GamePlayfieldServices::saveGameObjState(const engine::GameObj& obj) {
+    const auto& player = Player::player();
+    if (!player)
+        return;
+    std::shared_ptr<engine::vo::GameObjStateVO> found;
+    for (const auto& entry : player->gameObjStateTable) {
+        if (entry && entry->luid == obj.luid() && entry->level == m_CurLevel) {
+            found = entry;
+            break;
+        }
+    }
+    if (!found) {
+        found = std::make_shared<engine::vo::GameObjStateVO>();
+        found->luid = obj.luid();
+        found->level = m_CurLevel;
+        player->gameObjStateTable.push_back(found);
+    }
+    found->setState(obj.state);
+    found->setSubState(obj.subState);
+}
+
+void GamePlayfieldServices::playSound(std::string_view name) {
+    managers::SoundManager::play(name);
 }
 
 } // namespace game

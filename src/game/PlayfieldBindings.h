@@ -21,6 +21,9 @@ public:
     void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec& position,
                            int32_t layer) override;
     void playfieldRemoveObject(const std::shared_ptr<engine::Tile>& tile, bool undoable, bool remember) override;
+    void loadTile(const std::shared_ptr<engine::Tile>& tile) override;
+    void unloadTile(const std::shared_ptr<engine::Tile>& tile) override;
+    void renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row, double z) override;
 
     // The building service's calls, forwarded to managers::BuildingManager
     // (PlayfieldBindingsEconomy.cpp).
@@ -98,6 +101,20 @@ public:
     bool hasHomeworldExpansion(int32_t storeItemId) override;
     // "BuildingManager.allTags" of the data table.
     std::shared_ptr<managers::vo::BuildingTagVO> getTag(int32_t buildingId) override;
+    // Tile art, texts and images through the asset services.
+    std::shared_ptr<engine::Model> getModel(const std::string& url, const std::string& movieName,
+                                            const rt::Value& options) override;
+    std::string getImageFilename(std::string_view key) override;
+    std::string localize(std::string_view key, const std::vector<std::string>& params) override;
+    // The signed-in player's side of tiles: uses, events, building records, object states.
+    void registerTileInteraction(const std::shared_ptr<engine::Tile>& tile, std::string_view kind) override;
+    void dispatchPlayerEvent(std::string_view type, const rt::Value& data) override;
+    std::shared_ptr<game::tracked::BuildingDataVO> getBuildingData(double ownerId, int32_t luid,
+                                                                   int32_t level) override;
+    void destroyBuildingData(int32_t luid) override;
+    bool hasGameObjStateData(int32_t luid, int32_t level) override;
+    void saveGameObjState(const engine::GameObj& obj) override;
+    void playSound(std::string_view name) override;
 
 private:
     int32_t m_CurLevel = -1;

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -105,4 +107,87 @@ TEST(ObjectsProbeTest, UsageErrors) {
         EXPECT_NE(run.errors.find("usage: objects_probe"), std::string::npos);
         EXPECT_TRUE(run.output.empty());
     }
+}
+
+namespace {
+
+// "x,y,z" lines as numbers.
+std::vector<std::vector<double>> objectsProbeCells(const std::string& text) {
+    std::vector<std::vector<double>> cells;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<double> cell;
+        std::istringstream parts(line);
+        std::string part;
+        while (std::getline(parts, part, ','))
+            cell.push_back(std::stod(part));
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+} // namespace
+
+// Tile footprints, sort positions and sizes against cells worked out from
+// the offsets per rotation ((-i,-j), (+j,+i), (+i,+j), (-j,-i) for cell i of
+// the definition's x and j of its y), halves rounding up, floors, ramps and
+// walls sorting 4 back plus both |depthPush|, and rotation 3 alone swapping
+// the two sizes. Cells at right angles carry tiny trigonometric residues,
+// hence the tolerance.
+TEST(ObjectsProbeTest, TileGeometryAgreesWithPinnedValues) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{"tile-grid", "3", "2", "10", "10", "0", "0", "1"}, "10,10,0 10,9,0 9,10,0 9,9,0 8,10,0 8,9,0"},
+        {{"tile-grid", "3", "2", "10", "10", "0", "1", "1"}, "10,10,0 11,10,0 10,11,0 11,11,0 10,12,0 11,12,0"},
+        {{"tile-grid", "3", "2", "10", "10", "0", "2", "1"}, "10,10,0 10,11,0 11,10,0 11,11,0 12,10,0 12,11,0"},
+        {{"tile-grid", "3", "2", "10", "10", "0", "3", "1"}, "10,10,0 9,10,0 10,9,0 9,9,0 10,8,0 9,8,0"},
+        {{"tile-grid", "3", "2", "0", "0", "0", "0", "2"},
+         "0,0,0 0,-1,0 0,-2,0 0,-3,0 -1,0,0 -1,-1,0 -1,-2,0 -1,-3,0 -2,0,0 -2,-1,0 -2,-2,0 -2,-3,0 -3,0,0 "
+         "-3,-1,0 -3,-2,0 -3,-3,0 -4,0,0 -4,-1,0 -4,-2,0 -4,-3,0 -5,0,0 -5,-1,0 -5,-2,0 -5,-3,0"},
+        {{"tile-grid", "3", "2", "0", "0", "0", "3", "2"},
+         "0,0,0 -1,0,0 -2,0,0 -3,0,0 0,-1,0 -1,-1,0 -2,-1,0 -3,-1,0 0,-2,0 -1,-2,0 -2,-2,0 -3,-2,0 0,-3,0 "
+         "-1,-3,0 -2,-3,0 -3,-3,0 0,-4,0 -1,-4,0 -2,-4,0 -3,-4,0 0,-5,0 -1,-5,0 -2,-5,0 -3,-5,0"},
+        {{"tile-grid", "4", "4", "0", "0", "0", "0", "1", "edgesOnly"},
+         "0,0,0 0,-1,0 0,-2,0 0,-3,0 -1,0,0 -1,-3,0 -2,0,0 -2,-3,0 -3,0,0 -3,-1,0 -3,-2,0 -3,-3,0"},
+        {{"tile-grid", "1", "1", "4", "4", "1", "0", "1", "flattenZ"}, "3,3,0"},
+        {{"tile-grid", "2", "1", "4", "4", "1", "0", "1", "flattenZ"}, "3,3,0 2,3,0"},
+        {{"tile-grid", "1", "1", "3.4", "7.6", "0", "0", "1"}, "3,8,0"},
+        {{"tile-grid", "1", "1", "3.4", "7.6", "0", "0", "1", "noRound"}, "3.4,7.6,0"},
+        {{"tile-grid", "1", "1", "2.5", "-2.5", "0", "0", "1"}, "3,-2,0"},
+        {{"tile-grid", "2", "2", "5.5", "5.5", "0", "0", "1"}, "5.5,5.5,0 5.5,4.5,0 4.5,5.5,0 4.5,4.5,0"},
+        {{"tile-grid", "2", "2", "5.5", "5.5", "0", "0", "1", "noRound"}, "5.5,5.5,0 5.5,4.5,0 4.5,5.5,0 4.5,4.5,0"},
+        {{"tile-grid", "2", "0", "1", "1", "0", "0", "1"}, ""},
+        {{"tile-sort", "1", "-2", "0", "5", "5", "0"}, "-1,-1,0"},
+        {{"tile-sort", "0", "0", "0", "2.4", "3.6", "0"}, "-2,0,0"},
+        {{"tile-sort", "3", "0", "-3", "10", "10", "2"}, "7,7,2"},
+        {{"tile-sort", "4", "1.5", "1", "0", "0", "0"}, "-2.5,-2.5,0"},
+        {{"tile-sort", "9", "0", "0", "1", "1", "1"}, "-3,-3,1"},
+    };
+    for (const Case& c : cases) {
+        const ObjectsProbeRun run = objectsProbeRun(c.arguments);
+        ASSERT_EQ(run.status, 0) << c.arguments[0] << " " << run.errors;
+        std::string expected(c.expected);
+        std::replace(expected.begin(), expected.end(), ' ', '\n');
+        const auto want = objectsProbeCells(expected);
+        const auto got = objectsProbeCells(run.output);
+        ASSERT_EQ(got.size(), want.size()) << run.output;
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(got[i].size(), 3u) << run.output;
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << "cell " << i << " of " << c.arguments[1];
+        }
+    }
+    const std::pair<std::vector<std::string>, const char*> sizes[] = {
+        {{"tile-size", "3", "2", "3", "1"}, "xTiles 2 yTiles 3\n"},
+        {{"tile-size", "3", "2", "1", "1"}, "xTiles 3 yTiles 2\n"},
+        {{"tile-size", "3", "2", "0", "2"}, "xTiles 6 yTiles 4\n"},
+        {{"tile-size", "3", "2", "3", "1.5"}, "xTiles 3 yTiles 5\n"},
+    };
+    for (const auto& [arguments, expected] : sizes)
+        EXPECT_EQ(objectsProbeRun(arguments).output, expected);
+    EXPECT_EQ(objectsProbeRun({"tile-grid", "1", "1", "0", "0", "0", "0", "1", "sideways"}).status, 2);
 }

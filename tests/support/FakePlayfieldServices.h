@@ -1,8 +1,15 @@
 #pragma once
 
+#include "engine/GameObj.h"
 #include "engine/IsoVec.h"
+#include "engine/Model.h"
 #include "engine/PlayfieldServices.h"
 #include "engine/Tile.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
 
 #include <map>
 #include <memory>
@@ -83,6 +90,53 @@ public:
     void visitRegion(int32_t level, int32_t region) override {
         calls.push_back("visitRegion " + std::to_string(level) + " " + std::to_string(region));
     }
+
+    // ---- tiles ----
+    // A manual clock in milliseconds (NaN: the process clock).
+    double clockMs = std::numeric_limits<double>::quiet_NaN();
+    int32_t curLevel = -1;
+    // Models handed out, with the file each was asked for; null answers when false.
+    bool giveModels = true;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Model>>> models;
+    // (luid, level) pairs with a saved object state; the states saved.
+    std::set<std::pair<int32_t, int32_t>> savedStates;
+    std::vector<std::string> tileCalls;
+    std::vector<const void*> inputOwners;
+
+    double getTime() override { return std::isnan(clockMs) ? engine::PlayfieldServices::getTime() : clockMs; }
+    int32_t getCurLevel() override { return curLevel; }
+    std::shared_ptr<engine::Model> getModel(const std::string& url, const std::string&, const rt::Value&) override {
+        auto model = giveModels ? engine::Model::create() : nullptr;
+        models.emplace_back(url, model);
+        return model;
+    }
+    // The model handed out last for a file.
+    std::shared_ptr<engine::Model> modelOf(std::string_view url) const {
+        for (auto it = models.rbegin(); it != models.rend(); ++it)
+            if (it->first == url)
+                return it->second;
+        return nullptr;
+    }
+    bool hasGameObjStateData(int32_t luid, int32_t level) override { return savedStates.count({luid, level}) > 0; }
+    void saveGameObjState(const engine::GameObj& obj) override {
+        savedStates.insert({obj.luid(), curLevel});
+        tileCalls.push_back("saveGameObjState " + std::to_string(obj.luid()) + " " + std::to_string(obj.state));
+    }
+    void dispatchPlayerEvent(std::string_view type, const rt::Value&) override { tileCalls.emplace_back(type); }
+    void markSystemMemory(std::string_view label) override { tileCalls.push_back("mark " + std::string(label)); }
+    void playSound(std::string_view name) override { tileCalls.push_back("sound " + std::string(name)); }
+    void updateBuildingInfo(const std::shared_ptr<engine::Tile>&) override { tileCalls.emplace_back("updateBuildingInfo"); }
+    void handleBuildingClick(const std::shared_ptr<engine::Tile>&) override { tileCalls.emplace_back("handleBuildingClick"); }
+    void registerTileInteraction(const std::shared_ptr<engine::Tile>&, std::string_view kind) override {
+        tileCalls.push_back("interaction " + std::string(kind));
+    }
+    bool conditionsMet = false;
+    bool checkConditionsComplete(const rt::Value&) override { return conditionsMet; }
+    void registerOwnedInputHandler(InputHandler, std::string_view name, int32_t, const void* owner) override {
+        tileCalls.push_back("registerHandler " + std::string(name));
+        inputOwners.push_back(owner);
+    }
+    void removeInputHandler(const void*) override { tileCalls.emplace_back("removeHandler"); }
 };
 
 } // namespace vex::test

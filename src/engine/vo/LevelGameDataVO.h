@@ -92,6 +92,14 @@ class TileGameDataVO : public rt::Object {
     RT_DECLARE_CLASS(TileGameDataVO)
 
 public:
+    static constexpr std::array<std::string_view, 10> ACTION_OPTION_NAMES = {
+        "gate", "teleport", "expand", "conveyor", "switch", "arena", "dungeon", "dungeon exit", "mailbox", "debug"};
+    static constexpr std::array<std::string_view, 1> DEBUG_OPTION_NAMES = {"gc"};
+    static constexpr std::array<std::string_view, 2> SWITCH_TYPE_NAMES = {"normal", "pressure"};
+    static constexpr std::array<std::string_view, 2> BOOLEAN_NAMES = {"true", "false"};
+    // Thirty records (dungeon and lastActionTime have none); see TileGameDataVO.cpp.
+    static const rt::ObjectPtr& formatArray();
+
     std::string action;
     std::string hoverName;
     int32_t initState = 0;

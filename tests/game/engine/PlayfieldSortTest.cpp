@@ -29,6 +29,7 @@ protected:
 
     std::shared_ptr<Tile> tile(int32_t id, double x, double y, bool withModel = true) {
         auto t = std::make_shared<Tile>();
+        t->setRot(0); // placed as level tiles are (a fresh tile faces 1)
         t->setTag(TileTag::getTagByID(id));
         t->pos.setFromScalars(x, y, 0);
         t->setLuid(++m_Luid);

@@ -38,6 +38,7 @@ protected:
 
     std::shared_ptr<Tile> tile(int32_t id, double x, double y, int32_t luid = 0, int32_t region = 0) {
         auto t = std::make_shared<Tile>();
+        t->setRot(0); // placed as level tiles are (a fresh tile faces 1)
         t->setTag(TileTag::getTagByID(id));
         t->pos.setFromScalars(x, y, 0);
         t->setLuid(luid);
