@@ -1,9 +1,11 @@
 #include "client/ClientShell.h"
 
+#include "engine/Display.h"
 #include "engine/Utils.h"
 #include "engine/Gpu2DUtils.h"
 #include "game/ClientRun.h"
 #include "game/Debug.h"
+#include "game/Game.h"
 #include "game/GameInstall.h"
 #include "game/GameLoader.h"
 #include "game/GameServices.h"
@@ -33,6 +35,7 @@
 #include <ostream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace client {
 
@@ -134,6 +137,9 @@ void defineClientSettings(rt::Config& config) {
     config.define("inject", "");
     config.define("dump-startup-steps", "false");
     config.define("desktopLifecycle", "true");
+    // ---- levels, background, music ----
+    // Comma-separated GPU layers: the screenshot shows only those, without the native display list.
+    config.define("screenshot-layers", "");
     game::Debug::defineSettings();
     if (const std::string buildContent = buildTreeContentDir(); !buildContent.empty())
         config.define("contentDir", buildContent);
@@ -211,6 +217,30 @@ std::vector<std::string> environmentLines(const rt::Config& config) {
     return lines;
 }
 
+// Leaves only the named GPU layers of the game's world display visible and
+// hides the native display list, for a screenshot of those layers.
+void showOnlyLayers(const std::string& names, rt::NativeStage& stage) {
+    std::vector<std::string> wanted;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t comma = names.find(',', start);
+        if (comma == std::string::npos)
+            comma = names.size();
+        if (comma > start)
+            wanted.push_back(names.substr(start, comma - start));
+        start = comma + 1;
+    }
+    if (const auto& game = game::Game::getInstance(); game && game->display) {
+        for (const auto& record : game->display->displayLayers) {
+            if (record.clip && std::find(wanted.begin(), wanted.end(), record.name) == wanted.end())
+                record.clip->setVisible(false);
+        }
+    }
+    for (int32_t i = 0; i < stage.numChildren(); ++i)
+        stage.getChildAt(i)->setVisible(false);
+    stage.invalidateLayer();
+}
+
 int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     rt::Config& config = rt::Config::instance();
     rt::Application& application = rt::Application::instance();
@@ -274,6 +304,10 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     rt::Application::restoreStopSignals();
     application.setExitCondition(nullptr);
     // A run that ended on --until before its frame limit still leaves its picture.
+    if (const std::string layers = config.getString("screenshot-layers"); !layers.empty()) {
+        showOnlyLayers(layers, *stage);
+        application.runFrame();
+    }
     compositor.writeScreenshot();
 
     engine::Gpu2DUtils::gpu2d = nullptr;
