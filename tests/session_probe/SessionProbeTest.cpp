@@ -17,6 +17,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -81,6 +82,23 @@ protected:
         for (const auto& entry : nlohmann::json::parse(result->body))
             count += entry.value("service", "") == service ? 1 : 0;
         return count;
+    }
+    // The "step_name" values of the "load_step" statistics the server was sent, in order.
+    std::vector<std::string> loadSteps() {
+        httplib::Client hooks("127.0.0.1", server->port());
+        auto result = hooks.Get("/__standin/log");
+        std::vector<std::string> steps;
+        if (!result)
+            return steps;
+        static const std::regex kStep("\\\\?\"step_name\\\\?\":\\s*\\\\?\"([a-z ]+)\\\\?\"");
+        for (const auto& entry : nlohmann::json::parse(result->body)) {
+            if (entry.value("service", "") != "statEvent")
+                continue;
+            const std::string params = entry["params"].dump();
+            for (auto it = std::sregex_iterator(params.begin(), params.end(), kStep); it != std::sregex_iterator(); ++it)
+                steps.push_back((*it)[1]);
+        }
+        return steps;
     }
     void script(const nlohmann::json& fault) {
         httplib::Client hooks("127.0.0.1", server->port());
@@ -160,6 +178,21 @@ TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
     EXPECT_EQ(run({"--inject=jump@3"}), 2);
     EXPECT_EQ(run({"--until=GAME_MODE_PLAY", "--frames=3"}), 3);
     EXPECT_FALSE(linesWith("pending start-up steps").empty());
+}
+
+TEST_F(SessionProbeTest, TheFirstLoadReportsItsStepsAndAnUnknownLevelFallsBackHome) {
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+20", "--inject=level=999999@GAME_MODE_PLAY+5"}), 0) << allLog();
+    EXPECT_EQ(loadSteps(), (std::vector<std::string>{"initialization", "loading player data", "loading level data",
+                                                     "loading level assets", "starting gameplay", "complete"}));
+    EXPECT_EQ(linesWith("Tried to load level with missing tag, level index 999999").size(), 1u) << allLog();
+    std::vector<std::string> modes;
+    for (const std::string& line : linesWith("ClientRun: mode "))
+        modes.push_back(line.substr(line.find("mode ") + 5));
+    ASSERT_GE(modes.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(modes.end() - 3, modes.end()),
+              (std::vector<std::string>{"GAME_MODE_LOADING9", "GAME_MODE_LOADING10", "GAME_MODE_PLAY"}));
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), "GAME_MODE_LOAD"), 2);
+    EXPECT_EQ(linesWith("level 244 loaded: ").size(), 2u) << "the home level again";
 }
 
 } // namespace
