@@ -19,6 +19,7 @@
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/NativeLayerCompositor.h"
+#include "rt/events/KeyboardEvent.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/Capabilities.h"
 #include "rt/platform/NativeAlert.h"
@@ -217,6 +218,9 @@ std::vector<std::string> environmentLines(const rt::Config& config) {
     return lines;
 }
 
+// The runtime's key code of F11.
+constexpr uint32_t kFullScreenKeyCode = 122;
+
 // Leaves only the named GPU layers of the game's world display visible and
 // hides the native display list, for a screenshot of those layers.
 void showOnlyLayers(const std::string& names, rt::NativeStage& stage) {
@@ -262,6 +266,14 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
 
     game::installGameServices();
     game::ClientRun::installUncaughtErrorHandler();
+    // F11 toggles full screen until the HUD has its button.
+    const rt::ListenerId fullScreenKey = stage->addEventListener(rt::KeyboardEvent::kKeyDown, [](rt::Event& event) {
+        const auto* key = dynamic_cast<const rt::KeyboardEvent*>(&event);
+        if (key && key->keyCode() == kFullScreenKeyCode) {
+            if (const auto& game = game::Game::getInstance())
+                game->fullScreen();
+        }
+    });
     // The framework makes Main its root once the first context exists; a
     // later context goes to the frame driver's restore.
     gpu2d::core::Gpu2D::setHandleLostContext(game::StarDoc::deviceSetup(rt::Capabilities::manufacturer()).handleLostContext);
@@ -303,6 +315,7 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     int exitCode = game::ClientRun::run(*options, host);
     rt::Application::restoreStopSignals();
     application.setExitCondition(nullptr);
+    stage->removeEventListener(fullScreenKey);
     // A run that ended on --until before its frame limit still leaves its picture.
     if (const std::string layers = config.getString("screenshot-layers"); !layers.empty()) {
         showOnlyLayers(layers, *stage);
