@@ -121,15 +121,15 @@ protected:
         return count;
     }
     std::vector<std::string> loadSteps() const {
-        static const std::regex kStep("\\\\?\"step_name\\\\?\":\\s*\\\\?\"([a-z ]+)\\\\?\"");
         std::vector<std::string> steps;
         for (const auto& entry : served()) {
             if (entry.value("service", "") != "statEvent")
                 continue;
-            const std::string params = entry["params"].dump();
-            for (auto it = std::sregex_iterator(params.begin(), params.end(), kStep); it != std::sregex_iterator();
-                 ++it)
-                steps.push_back((*it)[1]);
+            // "load_step" is the statistics table's event 18; its one value is the step's name.
+            for (const auto& event : entry["params"]) {
+                if (event.is_object() && event.value("eventID", 0) == 18 && !event["stats"].empty())
+                    steps.push_back(event["stats"][0].value("val", ""));
+            }
         }
         return steps;
     }
@@ -197,7 +197,7 @@ TEST_F(ClientLoopback, AnUnknownLevelFallsBackToTheHomeLevel) {
     ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+10", "--inject=level=999999@GAME_MODE_PLAY+5"}), 0) << m_Errors;
     EXPECT_EQ(countInErrors("Tried to load level with missing tag, level index 999999"), 1u) << m_Errors;
     EXPECT_EQ(countInErrors("level 244 loaded: "), 2u);
-    EXPECT_EQ(countInErrors("mode GAME_MODE_LOAD\n"), 2u);
+    EXPECT_EQ(countInErrors("mode GAME_MODE_LOADING0\n"), 2u);
     EXPECT_EQ(loadSteps(), kLoadSteps) << "a later load sends none";
 }
 

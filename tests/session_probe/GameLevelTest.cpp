@@ -41,6 +41,7 @@
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
 #include "rt/platform/NativeStage.h"
+#include "gpu2d/Gpu2DFixture.h"
 #include "support/FakeGameServices.h"
 #include "support/ManualClock.h"
 
@@ -85,7 +86,7 @@ std::shared_ptr<BackgroundTagVO> layerTag(const std::string& type, double scroll
     return tag;
 }
 
-class GameLevelTest : public ::testing::Test {
+class GameLevelTest : public gpu2d::test::Gpu2DFixture {
 protected:
     void SetUp() override {
         rt::Config::instance().reset();
@@ -95,7 +96,6 @@ protected:
         rt::Log::setSink([this](rt::LogLevel, std::string_view, std::string_view message) {
             m_Lines.emplace_back(message);
         });
-        rt::Application::reset();
         clock->setTime(1000);
         Game::reset();
         managers::InputManager::reset();
@@ -106,6 +106,8 @@ protected:
         game = Game::create();
         game->display = engine::Display::create();
         game->playfield = engine::Playfield::create();
+        // Textures need a GPU context (a recording one).
+        startGpu2D();
     }
     void TearDown() override {
         game.reset();
@@ -122,7 +124,6 @@ protected:
         engine::Display::reset();
         engine::NativeDisplay::reset();
         engine::Defs::current().reset();
-        rt::Application::reset();
         rt::Log::reset();
     }
 
@@ -181,7 +182,6 @@ protected:
         engine::LevelTag::enterTag(tag);
     }
 
-    vex::test::ManualClock::Installed clock;
     std::shared_ptr<rt::EventDispatcher> frameSource = std::make_shared<rt::EventDispatcher>();
     std::shared_ptr<vex::test::FakeGameServices> services;
     std::shared_ptr<Game> game;
@@ -394,12 +394,11 @@ TEST_F(GameLevelTest, RegionChangesRebuildLayersFromTheirKeptTextures) {
     ASSERT_TRUE(texture);
     EXPECT_EQ(layer(1).clipFile, secondArt) << "art of a layer not drawn yet stays";
 
-    game->playfield->curRegion = 1;
-    game->forceSetCameraBoundsAndReboundCamera();
-    game->playfield->curRegion = 0;
-    game->forceSetCameraBoundsAndReboundCamera();
-    game->playfield->curRegion = 1;
-    game->forceSetCameraBoundsAndReboundCamera();
+    // What the playfield's region change redraws (with its bounds kept here).
+    for (int32_t region : {1, 0, 1}) {
+        game->playfield->curRegion = region;
+        game->renderBackground();
+    }
     EXPECT_EQ(layer(0).texture, texture);
     ASSERT_TRUE(layer(1).texture);
     EXPECT_FALSE(layer(1).clipFile);

@@ -90,15 +90,21 @@ protected:
         std::vector<std::string> steps;
         if (!result)
             return steps;
-        static const std::regex kStep("\\\\?\"step_name\\\\?\":\\s*\\\\?\"([a-z ]+)\\\\?\"");
         for (const auto& entry : nlohmann::json::parse(result->body)) {
             if (entry.value("service", "") != "statEvent")
                 continue;
-            const std::string params = entry["params"].dump();
-            for (auto it = std::sregex_iterator(params.begin(), params.end(), kStep); it != std::sregex_iterator(); ++it)
-                steps.push_back((*it)[1]);
+            // "load_step" is the statistics table's event 18; its one value is the step's name.
+            for (const auto& event : entry["params"]) {
+                if (event.is_object() && event.value("eventID", 0) == 18 && !event["stats"].empty())
+                    steps.push_back(event["stats"][0].value("val", ""));
+            }
         }
         return steps;
+    }
+    std::string servedLog() {
+        httplib::Client hooks("127.0.0.1", server->port());
+        auto result = hooks.Get("/__standin/log");
+        return result ? result->body.substr(0, 6000) : std::string("no log");
     }
     void script(const nlohmann::json& fault) {
         httplib::Client hooks("127.0.0.1", server->port());
@@ -183,7 +189,8 @@ TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
 TEST_F(SessionProbeTest, TheFirstLoadReportsItsStepsAndAnUnknownLevelFallsBackHome) {
     ASSERT_EQ(run({"--until=GAME_MODE_PLAY+20", "--inject=level=999999@GAME_MODE_PLAY+5"}), 0) << allLog();
     EXPECT_EQ(loadSteps(), (std::vector<std::string>{"initialization", "loading player data", "loading level data",
-                                                     "loading level assets", "starting gameplay", "complete"}));
+                                                     "loading level assets", "starting gameplay", "complete"}))
+        << servedLog();
     EXPECT_EQ(linesWith("Tried to load level with missing tag, level index 999999").size(), 1u) << allLog();
     std::vector<std::string> modes;
     for (const std::string& line : linesWith("ClientRun: mode "))
@@ -191,8 +198,9 @@ TEST_F(SessionProbeTest, TheFirstLoadReportsItsStepsAndAnUnknownLevelFallsBackHo
     ASSERT_GE(modes.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(modes.end() - 3, modes.end()),
               (std::vector<std::string>{"GAME_MODE_LOADING9", "GAME_MODE_LOADING10", "GAME_MODE_PLAY"}));
-    EXPECT_EQ(std::count(modes.begin(), modes.end(), "GAME_MODE_LOAD"), 2);
-    EXPECT_EQ(linesWith("level 244 loaded: ").size(), 2u) << "the home level again";
+    // The injected load runs its LOAD step in the frame it is asked for.
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), "GAME_MODE_LOADING0"), 2);
+    EXPECT_EQ(linesWith("level 244 loaded: ").size(), 2u) << "the home level again\n" << allLog();
 }
 
 } // namespace
