@@ -185,7 +185,7 @@ TEST_F(ClientLoopback, TheHomeWorldAppearsAndTheNextStartIsAReturningPlayer) {
         EXPECT_GE(here & 0xFF, (above & 0xFF) - 1) << "row " << y;
         EXPECT_EQ(shot.getPixel(0, y), here) << "row " << y << " is one colour";
     }
-    // Tiles and the HUD stand where the background alone shows only the gradient.
+    // The HUD (and the tiles, once they have art) stand where the background alone shows only the gradient.
     int differing = 0;
     for (int y = 0; y < 768; y += 4)
         for (int x = 0; x < 1024; x += 4)
