@@ -48,6 +48,10 @@ void Game::loadLevelInternal(int32_t levelId) {
         Debug::warning("Tried to load level with missing tag, level index " + std::to_string(levelId), 0);
         levelId = player ? player->homeLevelID : engine::LevelTag::DEFAULT_HOMEWORLD_ID;
         tag = engine::LevelTag::getTagByID(levelId);
+        // The home level becomes the active planet, so the next start does
+        // not ask for the missing level again.
+        if (tag && player)
+            player->setActivePlanet(levelId);
     }
     curLevel = levelId;
     if (tag)

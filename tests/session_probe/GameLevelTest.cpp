@@ -13,6 +13,7 @@
 #include "engine/Playfield.h"
 #include "engine/PlayfieldObjects.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/Tile.h"
 #include "engine/vo/BackgroundClipVO.h"
 #include "engine/vo/BackgroundTagVO.h"
 #include "engine/vo/FilenameTagVO.h"
@@ -23,11 +24,13 @@
 #include "game/GameLoader.h"
 #include "game/GameServices.h"
 #include "game/Globals.h"
+#include "game/Player.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/textures/Texture.h"
 #include "managers/InputManager.h"
+#include "managers/SaveDataManager.h"
 #include "managers/SoundManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
@@ -50,6 +53,16 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace game {
+
+// Runs one loading step without the rest of the frame.
+class GameTestAccess {
+public:
+    static void step(Game& game) { game.updateLoadingMode(Game::gameMode()); }
+};
+
+} // namespace game
 
 namespace {
 
@@ -111,6 +124,8 @@ protected:
     }
     void TearDown() override {
         game.reset();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
         Game::reset();
         game::GameLoader::reset();
         game::GameServices::install(nullptr);
@@ -156,6 +171,21 @@ protected:
     std::shared_ptr<gpu2d::display::DisplayObject> firstLeaf(const BackgroundClipVO& record) {
         auto container = std::dynamic_pointer_cast<gpu2d::display::DisplayObjectContainer>(record.clip->getChildAt(0));
         return container ? container->getChildAt(0) : record.clip->getChildAt(0);
+    }
+    game::Player::PlayerPtr mainPlayer(int32_t homeLevel) {
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        auto player = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(player);
+        player->homeLevelID = homeLevel;
+        return player;
+    }
+    size_t loggedCount(const std::string& line) const {
+        size_t count = 0;
+        for (const std::string& each : m_Lines)
+            count += each.find(line) != std::string::npos ? 1 : 0;
+        return count;
     }
     bool logged(const std::string& line) const {
         for (const std::string& each : m_Lines)
@@ -231,6 +261,54 @@ TEST_F(GameLevelTest, CameraBoundsRedrawTheBackgroundOnlyWhenDirtyOrForced) {
         EXPECT_EQ(game->m_RenderBackgroundCalled, each.redrawn) << each.dirty << each.forced;
         EXPECT_FALSE(game->backgroundDirty);
     }
+}
+
+TEST_F(GameLevelTest, AnUnknownLevelLoadsTheHomeLevelWhichStaysTheActivePlanet) {
+    auto player = mainPlayer(244);
+    enterLevel(244, {}, {""});
+    game->loadLevel(999999);
+    EXPECT_EQ(loggedCount("Tried to load level with missing tag, level index 999999"), 1u);
+    EXPECT_EQ(game->curLevel, 244);
+    EXPECT_EQ(player->planetID, 244) << "the next start asks for the home level";
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_LOAD);
+}
+
+TEST_F(GameLevelTest, NeitherTheLevelNorTheHomeLevelDefinedIsReportedOnceAndStops) {
+    mainPlayer(244);
+    game->loadLevel(5);
+    for (int frame = 0; frame < 3; ++frame)
+        game::GameTestAccess::step(*game);
+    EXPECT_EQ(services->count("levelDefinitionMissing 244 244"), 1u);
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_LOAD);
+}
+
+TEST_F(GameLevelTest, TheOwnersDataGoesToItsHomeLevelInOrder) {
+    auto player = mainPlayer(244);
+    player->buildTable.push_back(std::make_shared<engine::Tile>());
+    game->curLevel = 244;
+    game->applyPlayerDataToLevel();
+    EXPECT_EQ(services->m_Calls, (std::vector<std::string>{"homeworldSetup", "homeworldCheckChanges",
+                                                           "homeworldCheckPlayfieldTable 0", "homeworldAddTiles 1"}));
+    services->m_Calls.clear();
+    game->curLevel = 301;
+    game->applyPlayerDataToLevel();
+    EXPECT_TRUE(services->m_Calls.empty()) << "another level gets neither the home setup nor the build table";
+}
+
+TEST_F(GameLevelTest, TheLastLoadingStepsWaitForTheBackgroundAndTheStore) {
+    mainPlayer(244);
+    Game::forceSetGameMode(Game::GAME_MODE_LOADING9);
+    game->m_RenderBackgroundCalled = false;
+    game::GameTestAccess::step(*game);
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_LOADING9);
+    EXPECT_TRUE(game->isInitialLoad());
+    game->m_RenderBackgroundCalled = true;
+    game::GameTestAccess::step(*game);
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_LOADING10);
+    EXPECT_FALSE(game->isInitialLoad());
+    EXPECT_EQ(game->getLoadingProgress(), game->getLoadingProgressCap());
+    game::GameTestAccess::step(*game);
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
 }
 
 // ---- background ------------------------------------------------------------------------
