@@ -25,10 +25,13 @@
 #include "game/GameServices.h"
 #include "game/Globals.h"
 #include "game/Player.h"
+#include "game/hud/HudManager.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/textures/Texture.h"
+#include "managers/DialogManager.h"
+#include "managers/GlobalDataManager.h"
 #include "managers/InputManager.h"
 #include "managers/SaveDataManager.h"
 #include "managers/SoundManager.h"
@@ -123,6 +126,12 @@ protected:
         startGpu2D();
     }
     void TearDown() override {
+        // The full-screen test's stage is gone already.
+        game::Globals::nativeStage = nullptr;
+        // The last loading step may have opened the news wait.
+        game::hud::HudManager::reset();
+        managers::DialogManager::reset();
+        managers::GlobalDataManager::reset();
         game.reset();
         game::Player::reset();
         managers::SaveDataManager::reset();
@@ -131,7 +140,6 @@ protected:
         game::GameServices::install(nullptr);
         engine::Playfield::reset();
         engine::Gpu2DUtils::setInBackground(false);
-        game::Globals::nativeStage = nullptr;
         managers::InputManager::reset();
         managers::TimeManager::reset();
         managers::TransactionManager::reset();
