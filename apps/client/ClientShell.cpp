@@ -1,9 +1,11 @@
 #include "client/ClientShell.h"
 
+#include "engine/Display.h"
 #include "engine/Utils.h"
 #include "engine/Gpu2DUtils.h"
 #include "game/ClientRun.h"
 #include "game/Debug.h"
+#include "game/Game.h"
 #include "game/GameInstall.h"
 #include "game/GameLoader.h"
 #include "game/GameServices.h"
@@ -17,6 +19,7 @@
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/NativeLayerCompositor.h"
+#include "rt/events/KeyboardEvent.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/Capabilities.h"
 #include "rt/platform/NativeAlert.h"
@@ -33,6 +36,7 @@
 #include <ostream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace client {
 
@@ -134,6 +138,9 @@ void defineClientSettings(rt::Config& config) {
     config.define("inject", "");
     config.define("dump-startup-steps", "false");
     config.define("desktopLifecycle", "true");
+    // ---- levels, background, music ----
+    // Comma-separated GPU layers: the screenshot shows only those, without the native display list.
+    config.define("screenshot-layers", "");
     game::Debug::defineSettings();
     if (const std::string buildContent = buildTreeContentDir(); !buildContent.empty())
         config.define("contentDir", buildContent);
@@ -211,6 +218,33 @@ std::vector<std::string> environmentLines(const rt::Config& config) {
     return lines;
 }
 
+// The runtime's key code of F11.
+constexpr uint32_t kFullScreenKeyCode = 122;
+
+// Leaves only the named GPU layers of the game's world display visible and
+// hides the native display list, for a screenshot of those layers.
+void showOnlyLayers(const std::string& names, rt::NativeStage& stage) {
+    std::vector<std::string> wanted;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t comma = names.find(',', start);
+        if (comma == std::string::npos)
+            comma = names.size();
+        if (comma > start)
+            wanted.push_back(names.substr(start, comma - start));
+        start = comma + 1;
+    }
+    if (const auto& game = game::Game::getInstance(); game && game->display) {
+        for (const auto& record : game->display->displayLayers) {
+            if (record.clip && std::find(wanted.begin(), wanted.end(), record.name) == wanted.end())
+                record.clip->setVisible(false);
+        }
+    }
+    for (int32_t i = 0; i < stage.numChildren(); ++i)
+        stage.getChildAt(i)->setVisible(false);
+    stage.invalidateLayer();
+}
+
 int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     rt::Config& config = rt::Config::instance();
     rt::Application& application = rt::Application::instance();
@@ -232,6 +266,14 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
 
     game::installGameServices();
     game::ClientRun::installUncaughtErrorHandler();
+    // F11 toggles full screen until the HUD has its button.
+    const rt::ListenerId fullScreenKey = stage->addEventListener(rt::KeyboardEvent::kKeyDown, [](rt::Event& event) {
+        const auto* key = dynamic_cast<const rt::KeyboardEvent*>(&event);
+        if (key && key->keyCode() == kFullScreenKeyCode) {
+            if (const auto& game = game::Game::getInstance())
+                game->fullScreen();
+        }
+    });
     // The framework makes Main its root once the first context exists; a
     // later context goes to the frame driver's restore.
     gpu2d::core::Gpu2D::setHandleLostContext(game::StarDoc::deviceSetup(rt::Capabilities::manufacturer()).handleLostContext);
@@ -273,7 +315,12 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     int exitCode = game::ClientRun::run(*options, host);
     rt::Application::restoreStopSignals();
     application.setExitCondition(nullptr);
+    stage->removeEventListener(fullScreenKey);
     // A run that ended on --until before its frame limit still leaves its picture.
+    if (const std::string layers = config.getString("screenshot-layers"); !layers.empty()) {
+        showOnlyLayers(layers, *stage);
+        application.runFrame();
+    }
     compositor.writeScreenshot();
 
     engine::Gpu2DUtils::gpu2d = nullptr;

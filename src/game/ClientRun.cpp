@@ -25,7 +25,12 @@ namespace {
 
 constexpr std::string_view kClientRunLog = "ClientRun";
 
+// The level id of a "level=<id>" event.
+std::optional<int64_t> levelOfEvent(std::string_view event);
+
 bool isKnownEvent(std::string_view event) {
+    if (levelOfEvent(event))
+        return true;
     for (std::string_view known :
          {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload", "session", "modal", "throw"}) {
         if (event == known)
@@ -47,6 +52,13 @@ std::optional<int64_t> count(std::string_view text) {
     if (value > 1000000000)
         return std::nullopt;
     return value;
+}
+
+std::optional<int64_t> levelOfEvent(std::string_view event) {
+    constexpr std::string_view kPrefix = "level=";
+    if (event.substr(0, kPrefix.size()) != kPrefix)
+        return std::nullopt;
+    return count(event.substr(kPrefix.size()));
 }
 
 // "<mode>" or "<mode>+N".
@@ -187,6 +199,9 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
         GameLoader::staticReestablishSession();
     } else if (event == "modal") {
         GameLoader::reestablishSessionWithModal("lost_connection_title", "lost_connection_info");
+    } else if (const auto level = levelOfEvent(event)) {
+        if (const auto& game = Game::getInstance())
+            game->loadLevel(static_cast<int32_t>(*level));
     } else if (event == "throw") {
         // Thrown inside the next frame, where the uncaught-error handling sees it.
         application.callLater(0, [] { throw rt::Error("injected error"); });

@@ -14,7 +14,7 @@ namespace game {
 //     (a name of Game::getGameModeString) since it was last entered;
 //   --inject=<event>@<when>,... : when a frame number or <mode>+N; events
 //     deactivate, activate, suspend, exiting, contextloss, reload, session,
-//     modal and throw (rt::Error "injected error");
+//     modal, throw (rt::Error "injected error") and level=<id> (loads that level);
 //   --dump-startup-steps: prints the start-up steps this storage folder
 //     would get and runs nothing.
 // It logs "mode <name>" for the first mode and every change. Exit codes: 0

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,14 @@ class BitmapData;
 class DisplayObjectContainer;
 class Event;
 } // namespace rt
+namespace rt {
+class MovieClip;
+}
+namespace engine::vo {
+class BackgroundClipVO;
+}
 namespace engine {
+class LevelTag;
 class CampaignBattleTag;
 class CampaignPlanetTag;
 class Display;
@@ -178,16 +186,59 @@ public:
     void resetLoadingProgress() { m_LoadingProgress = 0; }
 
     // ---- loading ----
-    // Sets curLevel and enters LOAD.
+    // In the background the load waits in PRE_LOAD; otherwise it starts now.
     void loadLevel(int32_t levelId);
     void applyPlayerDataToLevel();
-    void onRegionChange() {}
     void showOfflinePvpLog() {}
     void lightsOut(std::string_view message, double alpha, double duration);
     void lightsIn(double duration);
     bool isInitialLoad() const { return m_InitialLoad; }
     // The tiles on the playfield once the level is in.
     size_t loadedTileCount() const;
+
+    // ---- levels, background, music ----
+    // The load itself (also the PRE_LOAD step's, once in the foreground).
+    void loadLevelInternal(int32_t levelId);
+    // curLevel is the main player's home level (true before any data: both -1).
+    bool onHomeWorld() const;
+    void applyNpcFriendDataToLevel();
+    void updatePlayerLocationArrow() {}
+    // Visiting other players' worlds does not exist: always throws rt::Error.
+    [[noreturn]] void visitPlayerLevel(const rt::Value& friendInfo, bool flag);
+    void clearVisitInfo() {}
+    // The playfield's "EVENT_CHANGE_REGIONS": a region with a sound bank plays it.
+    void onRegionChange();
+    void setCameraBoundsAndReboundCamera();
+    void forceSetCameraBoundsAndReboundCamera();
+    // Background layers of the level (GameBackground.cpp).
+    void loadBackground(const rt::Value& backgroundTags);
+    void setBackgroundDirty();
+    void renderBackground();
+    void updateBackgroundScrolling();
+    void unloadBackgroundAssets();
+    void unloadBackground();
+    void toggleBackground();
+    // Music, full screen and the vignette (GameMusic.cpp). Option "region"
+    // (the playfield's current region).
+    void startLevelMusic(const rt::Value& options = rt::Value::null());
+    void startBattleMusic(bool boss);
+    void stopLevelMusic();
+    void fullScreen();
+    void setShowVignette(bool value);
+    void loadVignette(std::string_view name);
+    // Options "topColor", "botColor" (0x7070C0), "width", "height" (the initial stage size).
+    void createVignetteClip(const rt::Value& options = rt::Value::null());
+    void vignetteLoaded(const std::shared_ptr<rt::MovieClip>& clip);
+    // The vignette is made but never shown.
+    void renderVignetteClip() {}
+
+    std::shared_ptr<gpu2d::display::Sprite> m_Background;
+    // Null when no background is loaded (an empty list is a loaded one).
+    std::shared_ptr<std::vector<std::shared_ptr<engine::vo::BackgroundClipVO>>> m_BackgroundClips;
+    bool backgroundDirty = false;
+    // Null: nothing started, or stopped.
+    std::optional<std::string> m_LevelMusic;
+    std::shared_ptr<rt::MovieClip> vignetteClip;
 
     // ---- life cycle ----
     void addOnSuspendHandlers();
@@ -274,6 +325,14 @@ private:
     void stepLoad();
     void stepLoading0();
     void stepLoading1();
+    void stepLoading9();
+    void stepLoading10();
+    // The level's definition, or the home level's after the warning; null
+    // when neither exists (reported, the run stops).
+    std::shared_ptr<engine::LevelTag> levelTagOrHome(int32_t& levelId, bool setActivePlanet);
+    void offerDailyNews();
+    void renderBackgroundLayer(engine::vo::BackgroundClipVO& record, double layerWidth, double layerHeight);
+    bool m_LevelDefinitionMissing = false;
     void sendLoadStep(std::string_view stepName);
     void sendLoadGameProfile();
     void updatePlay();

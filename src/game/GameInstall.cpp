@@ -21,6 +21,7 @@
 #include "managers/ios/FacebookManager.h"
 #include "managers/ios/GameCenterManager.h"
 #include "managers/ios/SocialGameServices.h"
+#include "rt/lang/Object.h"
 #include "rt/platform/NativeAlert.h"
 
 #include <memory>
@@ -81,6 +82,33 @@ public:
             game->lightsIn(time);
     }
     int32_t handleTileClicks() override { return 0; }
+    bool onHomeWorld() override {
+        const auto& game = Game::getInstance();
+        return game ? game->onHomeWorld() : GamePlayfieldServices::onHomeWorld();
+    }
+    void applyPlayerDataToLevel() override {
+        if (const auto& game = Game::getInstance())
+            game->applyPlayerDataToLevel();
+    }
+    void updateBackgroundScrolling() override {
+        if (const auto& game = Game::getInstance())
+            game->updateBackgroundScrolling();
+    }
+    // The playfield asks for this once it has loaded: the forced form, so the
+    // background is drawn for the new bounds.
+    void setCameraBoundsAndReboundCamera() override {
+        if (const auto& game = Game::getInstance())
+            game->forceSetCameraBoundsAndReboundCamera();
+    }
+    // The playfield sets the bounds and rebounds itself around this call.
+    void redrawWorldBackground() override {
+        if (const auto& game = Game::getInstance()) {
+            game->backgroundDirty = false;
+            game->renderBackground();
+        }
+    }
+    void findHomesForWaywardPets() override { GameServices::get().homeworldFindHomesForWaywardPets(); }
+    void updateAddedTiles() override { GameServices::get().homeworldUpdateAddedTiles(); }
     void onLevelLoadFailed(std::string_view fileName, std::string_view reason) override {
         Debug::error("level " + std::string(fileName) + " failed to load: " + std::string(reason));
         GameServices::get().levelLoadFailed(Game::getCurLevel());
@@ -94,6 +122,17 @@ public:
     void loadLevel(int32_t levelId) override {
         if (const auto& game = Game::getInstance())
             game->loadLevel(levelId);
+    }
+    bool onHomeWorld() override {
+        const auto& game = Game::getInstance();
+        return game ? game->onHomeWorld() : PlayfieldPlayerServices::onHomeWorld();
+    }
+    int32_t getCurLevel() override { return Game::getCurLevel(); }
+    void startLevelMusic(int32_t region) override {
+        auto options = rt::Object::create();
+        options->set("region", region);
+        if (const auto& game = Game::getInstance())
+            game->startLevelMusic(rt::Value(options));
     }
 };
 

@@ -1,31 +1,44 @@
-// Game: INIT and INITING, and the least loading pass that shows a level on
-// the playfield (LOAD to LOADING10, then PLAY).
+// Game: the loading modes, INIT to LOADING10, one step a frame, ending in PLAY.
 
 #include "game/Game.h"
 
+#include "engine/Crc.h"
 #include "engine/Display.h"
+#include "engine/IsoVec.h"
 #include "engine/Gpu2DUtils.h"
 #include "engine/LevelTag.h"
 #include "engine/NativeDisplay.h"
 #include "engine/Playfield.h"
 #include "engine/Tile.h"
+#include "game/CustomEvent.h"
 #include "game/Debug.h"
 #include "game/GameServices.h"
 #include "game/Globals.h"
 #include "game/Player.h"
+#include "game/Settings.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Stage.h"
+#include "gpu2d/events/Event.h"
+#include "managers/BuildingManager.h"
+#include "managers/CampaignManager.h"
 #include "managers/CursorManager.h"
+#include "managers/DialogManager.h"
+#include "managers/GlobalDataManager.h"
 #include "managers/InputManager.h"
 #include "managers/ModelManager.h"
 #include "managers/SoundManager.h"
 #include "managers/StatsManager.h"
+#include "managers/TalismanManager.h"
+#include "managers/TransactionManager.h"
+#include "rt/app/Clock.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/Delegate.h"
 #include "rt/lang/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -56,6 +69,7 @@ void Game::sendLoadStep(std::string_view stepName) {
 }
 
 void Game::updateLoadingMode(int32_t mode) {
+    GameServices& services = GameServices::get();
     switch (mode) {
     case GAME_MODE_INIT:
         stepInit();
@@ -72,26 +86,59 @@ void Game::updateLoadingMode(int32_t mode) {
     case GAME_MODE_LOADING1:
         stepLoading1();
         break;
+    case GAME_MODE_LOADING2:
+        if (playfield)
+            playfield->handleTriggeredEvents();
+        sendLoadStep("starting gameplay");
+        services.managerGameLoadComplete("EventManager");
+        forceSetGameMode(GAME_MODE_LOADING3);
+        break;
+    case GAME_MODE_LOADING3:
+        Player::onGameLoadComplete();
+        forceSetGameMode(GAME_MODE_LOADING4);
+        break;
+    case GAME_MODE_LOADING4:
+        services.managerGameLoadComplete("ReferralManager");
+        services.managerGameLoadComplete("SkillPointManager");
+        managers::TalismanManager::onGameLoadComplete();
+        services.managerGameLoadComplete("AllianceManager");
+        services.managerGameLoadComplete("GlobalChatManager");
+        services.managerGameLoadComplete("LootManager");
+        managers::BuildingManager::onGameLoadComplete();
+        services.tutorialOnGameLoadComplete();
+        forceSetGameMode(GAME_MODE_LOADING5);
+        break;
+    case GAME_MODE_LOADING5: {
+        Settings::applyPatches();
+        CustomEvent loaded{std::string(EVENT_LEVEL_LOADED), rt::Value(curLevel)};
+        dispatchEvent(loaded);
+        dispatchEventWith("complete");
+        forceSetGameMode(GAME_MODE_LOADING6);
+        break;
+    }
     case GAME_MODE_LOADING6:
         if (playfield)
             playfield->centerOnPlayerPos();
         forceSetGameMode(GAME_MODE_LOADING7);
         break;
+    case GAME_MODE_LOADING7:
+        forceSetGameMode(GAME_MODE_LOADING8);
+        break;
+    case GAME_MODE_LOADING8:
+        forceSetGameMode(GAME_MODE_LOADING9);
+        managers::TransactionManager::triggerExec();
+        if (m_InitialLoad) {
+            sendLoadStep("complete");
+            sendLoadGameProfile();
+        }
+        break;
     case GAME_MODE_LOADING9:
-        m_InitialLoad = false;
-        forceSetGameMode(GAME_MODE_LOADING10);
+        stepLoading9();
         break;
     case GAME_MODE_LOADING10:
-        lightsIn(0.5);
-        forceSetGameMode(GAME_MODE_PLAY);
+        stepLoading10();
         break;
     default:
-        // The other loading modes pass on, one a frame.
-        if (mode == GAME_MODE_LOADING2)
-            sendLoadStep("starting gameplay");
-        else if (mode == GAME_MODE_LOADING8)
-            sendLoadStep("complete");
-        forceSetGameMode(mode + 1);
         break;
     }
 }
@@ -122,6 +169,8 @@ void Game::stepInit() {
         auto options = rt::Object::create();
         options->set("levelEditor", levelEditor);
         playfield = engine::Playfield::create(rt::Value(options));
+        playfield->addEventListener(std::string(engine::Playfield::EVENT_CHANGE_REGIONS),
+                                    [this](gpu2d::events::Event&) { onRegionChange(); });
     }
     display->addLayer(playfield, "playfield");
     vignetteLayer = namedSprite("vignetteLayer");
@@ -175,45 +224,174 @@ void Game::stepIniting() {
     loadLevel(player->planetID < 1 ? engine::LevelTag::DEFAULT_HOMEWORLD_ID : player->planetID);
 }
 
-void Game::loadLevel(int32_t levelId) {
-    curLevel = levelId;
-    forceSetGameMode(GAME_MODE_LOAD);
+std::shared_ptr<engine::LevelTag> Game::levelTagOrHome(int32_t& levelId, bool setActivePlanet) {
+    auto tag = engine::LevelTag::getTagByID(levelId);
+    if (tag)
+        return tag;
+    Debug::warning("Tried to load level with missing tag, level index " + std::to_string(levelId), 0);
+    const Player::PlayerPtr& player = Player::player();
+    const int32_t requested = levelId;
+    levelId = player ? player->homeLevelID : engine::LevelTag::DEFAULT_HOMEWORLD_ID;
+    tag = engine::LevelTag::getTagByID(levelId);
+    if (!tag) {
+        // Loading the same data again cannot help: say so once and stop.
+        if (!m_LevelDefinitionMissing) {
+            m_LevelDefinitionMissing = true;
+            GameServices::get().levelDefinitionMissing(requested, levelId);
+        }
+        return nullptr;
+    }
+    // Falling back leaves the home level as the active planet, so the next
+    // start does not ask for the missing level again.
+    if (setActivePlanet && player)
+        player->setActivePlanet(levelId);
+    return tag;
 }
 
 void Game::stepLoad() {
-    sendLoadStep("loading level data");
-    auto tag = engine::LevelTag::getTagByID(getCurLevel());
-    if (!tag) {
-        Debug::log("Game: no level " + std::to_string(getCurLevel()) + ", loading the home level", 0);
-        const Player::PlayerPtr& player = Player::player();
-        curLevel = player ? player->homeLevelID : engine::LevelTag::DEFAULT_HOMEWORLD_ID;
-        tag = engine::LevelTag::getTagByID(getCurLevel());
-    }
-    if (!tag || !playfield) {
-        GameServices::get().levelLoadFailed(getCurLevel());
+    // Reported once already; the run waits for the player to restart.
+    if (m_LevelDefinitionMissing)
         return;
+    sendLoadStep("loading level data");
+    int32_t levelId = getCurLevel();
+    auto tag = levelTagOrHome(levelId, true);
+    curLevel = levelId;
+    if (!tag || !playfield)
+        return;
+    if (visitingPlayer) {
+        const std::vector<double> keep{visitingPlayer->playerID};
+        Player::purgeNonMainPlayers(&keep);
     }
     playfield->loadLevel(tag->getFilename());
+    managers::SoundManager::stopAll();
+    auto region = rt::Object::create();
+    region->set("region", 0);
+    startLevelMusic(rt::Value(region));
+    Debug::log("transitioning to GAME_MODE_LOADING0", 0);
     forceSetGameMode(GAME_MODE_LOADING0);
+    // This frame's synchronous work does not count as the next frame's time.
+    lastUpdateTime = rt::getTimer();
 }
+
+namespace {
+
+rt::Value regionOption(int32_t region) {
+    auto options = rt::Object::create();
+    options->set("region", region);
+    return rt::Value(options);
+}
+
+} // namespace
 
 void Game::stepLoading0() {
     if (!playfield || !playfield->xmlDataReady())
         return;
     sendLoadStep("loading level assets");
+    Debug::log("Game: spawning player", 0);
+    const Player::PlayerPtr& player = Player::player();
+    const int32_t level = getCurLevel();
+    const bool ownPlanet = player && player->activePlanetID == level && level != player->homeLevelID;
+    int32_t region = 0;
+    if (ownPlanet) {
+        auto tile = player->planetLUID >= 0 ? playfield->getTileByLuid(player->planetLUID) : nullptr;
+        const bool tileWalkable = tile && playfield->isTileWalkable(tile->pos, regionOption(tile->region));
+        const bool posWalkable = !tileWalkable && player->planetPos &&
+                                 playfield->isTileWalkable(*player->planetPos, regionOption(player->m_PlanetRegion));
+        if (tileWalkable) {
+            region = tile->region;
+            // The player stands where the saved tile is.
+            Debug::log("Game: warping player to luid " + std::to_string(tile->luid()), 0);
+            player->planetPos = std::make_shared<engine::IsoVec>(tile->pos.x, tile->pos.y, tile->pos.z);
+        } else if (posWalkable) {
+            region = player->m_PlanetRegion;
+            Debug::log("Game: warping player to its saved position", 0);
+        } else if (player->planetPos) {
+            region = 0;
+        }
+    } else if (player) {
+        player->m_PlanetRegion = 0;
+    }
     applyPlayerDataToLevel();
-    playfield->loadRegionTiles(-1);
+    if (playfield->curRegion == region) {
+        Debug::log("Loading playfield region tiles...", 0);
+        playfield->loadRegionTiles(-1);
+    } else {
+        Debug::log("Setting region to " + std::to_string(region), 0);
+        if (player)
+            player->m_PlanetRegion = region;
+        playfield->setRegion(region);
+    }
+    showOfflinePvpLog();
     forceSetGameMode(GAME_MODE_LOADING1);
 }
 
 void Game::stepLoading1() {
-    managers::ModelManager::handleCallbacks(m_TimeElapsed);
+    // Every model callback pending this frame is delivered (with a budget, in
+    // case a callback keeps queueing more).
+    for (int32_t budget = 100000; budget > 0 && managers::ModelManager::handleCallbacks(0); --budget) {
+    }
+    if (playfield)
+        playfield->handleTriggeredEvents();
     if (!playfield || !playfield->areTilesLoaded())
         return;
     Debug::log("level " + std::to_string(getCurLevel()) + " loaded: " + std::to_string(loadedTileCount()) +
                    " tiles",
                0);
     forceSetGameMode(GAME_MODE_LOADING2);
+}
+
+void Game::stepLoading9() {
+    if (!m_RenderBackgroundCalled)
+        return;
+    GameServices& services = GameServices::get();
+    managers::CampaignManager::onGameLoadComplete();
+    const Player::PlayerPtr& player = Player::player();
+    if (services.tutorialShowDailyBonus() && player)
+        player->handleDailyEvent();
+    m_InitialLoad = false;
+    forceSetGameMode(GAME_MODE_LOADING10);
+    incLoadingProgress(getLoadingProgressCap());
+    managers::InputManager::resetInput();
+    if (player && player->hasShield())
+        services.tutorialShowDialog(355);
+    if (m_MainHud)
+        services.mainHudUpdateDisplay();
+    services.tutorialCheckArrowDisplay();
+    offerDailyNews();
+    if (player)
+        player->cleanMPTournamentData();
+}
+
+void Game::offerDailyNews() {
+    GameServices& services = GameServices::get();
+    const Player::PlayerPtr& player = Player::player();
+    if (!player || managers::GlobalDataManager::dailyNewsFailed() || !services.tutorialFinished())
+        return;
+    const uint32_t crc = engine::Crc::crc(managers::GlobalDataManager::jsonNews());
+    if (!player->isDifferentNews(crc))
+        return;
+    hud::HudManager::startLoading("Game:NewsInfoDialog", true);
+    managers::GlobalDataManager::requestDailyNewsPanels(
+        100, 1, [](const managers::GlobalDataManager::NewsPanels& panels) {
+            GameServices::get().newsPanelsReceived(panels);
+        });
+    player->setNewsCrc(crc);
+}
+
+void Game::stepLoading10() {
+    GameServices& services = GameServices::get();
+    if (!services.storeInited())
+        return;
+    services.managerGameLoadComplete("StoreManager");
+    services.managerGameLoadComplete("PromotionManager");
+    services.displayPlayerPromotions();
+    services.mainHudCheckPromos();
+    services.mainHudUpdateDisplay();
+    lightsIn(0.5);
+    services.dismissLoadingScreen();
+    services.requestPurchases();
+    forceSetGameMode(GAME_MODE_PLAY);
+    managers::DialogManager::flushDialogs(1);
 }
 
 size_t Game::loadedTileCount() const {
@@ -225,16 +403,6 @@ size_t Game::loadedTileCount() const {
             count += tiles->size();
     }
     return count;
-}
-
-void Game::applyPlayerDataToLevel() {
-    const Player::PlayerPtr& player = Player::player();
-    if (!player || !playfield || getCurLevel() != player->homeLevelID)
-        return;
-    for (const auto& tile : player->buildTable) {
-        playfield->addTile(tile, engine::Playfield::LAYER_FOREGROUND);
-        tile->load();
-    }
 }
 
 void Game::lightsOut(std::string_view, double alpha, double) {

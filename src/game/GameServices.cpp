@@ -2,9 +2,14 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "engine/Playfield.h"
+#include "engine/Tile.h"
 #include "engine/NativeDisplay.h"
 #include "game/Game.h"
 #include "game/GameLoader.h"
+#include "game/Player.h"
+#include "game/hud/HudManager.h"
+#include "managers/LocalizationManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -125,6 +130,63 @@ void GameServices::showNativeAlert(std::string_view title, std::string_view mess
         if (onButton)
             onButton();
     });
+}
+
+// ---- level loading hooks -------------------------------------------------------------
+
+void GameServices::newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) {
+    rt::Log::info(kGameServicesLog, "daily news: " + std::to_string(panels.size()) + " panels");
+    hud::HudManager::doneLoading("Game:NewsInfoDialog");
+}
+
+void GameServices::levelDefinitionMissing(int32_t requestedId, int32_t homeId) {
+    rt::Log::error(kGameServicesLog, "no definition for level " + std::to_string(requestedId) +
+                                         " nor for the home level " + std::to_string(homeId));
+    showNativeAlert(managers::LocalizationManager::msg("client_reset_required_title"),
+                    managers::LocalizationManager::msg("client_reset_required_desc"), "OK", nullptr);
+    if (GameLoader::s_GameLoader)
+        GameLoader::staticIdleForever();
+}
+
+// ---- home world ------------------------------------------------------------------------
+
+void GameServices::homeworldSetup(const std::shared_ptr<Player>&) {
+    rt::Log::debug(kGameServicesLog, "HomeworldManager.setupHomeworld");
+}
+
+void GameServices::homeworldCheckChanges(const std::shared_ptr<Player>&) {
+    rt::Log::debug(kGameServicesLog, "HomeworldManager.checkHomeworldChanges");
+}
+
+void GameServices::homeworldCheckPlayfieldTable(const std::vector<std::shared_ptr<engine::Tile>>& tiles,
+                                                const std::shared_ptr<Player>&) {
+    rt::Log::debug(kGameServicesLog, "HomeworldManager.checkPlayfieldTable " + std::to_string(tiles.size()));
+}
+
+void GameServices::homeworldAddTiles(const std::vector<std::shared_ptr<engine::Tile>>& tiles) {
+    rt::Log::debug(kGameServicesLog, "HomeworldManager.addTiles " + std::to_string(tiles.size()));
+    const auto& playfield = engine::Playfield::getInstance();
+    if (!playfield)
+        return;
+    for (const auto& tile : tiles) {
+        // The region change of a load hands the data over again: a tile is placed once.
+        if (!tile || playfield->getTileByLuid(tile->luid()) == tile)
+            continue;
+        playfield->addTile(tile, engine::Playfield::LAYER_FOREGROUND);
+        tile->load();
+    }
+}
+
+void GameServices::homeworldClearAddedTiles() {
+    rt::Log::debug(kGameServicesLog, "HomeworldManager.clearAddedTiles");
+}
+
+void GameServices::homeworldUpdateAddedTiles() {
+    rt::Log::debug(kGameServicesLog, "HomeworldManager.updateAddedTiles");
+}
+
+void GameServices::homeworldFindHomesForWaywardPets() {
+    rt::Log::debug(kGameServicesLog, "HomeworldManager.findHomesForWaywardPets");
 }
 
 // ---- process ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 class DisplayObjectContainer;
@@ -12,8 +13,13 @@ class DisplayObjectContainer;
 namespace engine {
 class Tile;
 }
+namespace managers::vo {
+class NewsPanelInfoVO;
+}
 
 namespace game {
+
+class Player;
 
 // What the session controller (Main, GameLoader, Game) needs of the
 // subsystems built on top of it that have no class of their own yet: events
@@ -112,6 +118,43 @@ public:
     // button on the next frame.
     virtual void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
                                  Callback onButton);
+
+    // ---- level loading hooks ----
+    // The load-complete hook of a manager that has no class yet, by its class
+    // name ("EventManager", "ReferralManager", "SkillPointManager",
+    // "AllianceManager", "GlobalChatManager", "LootManager", "StoreManager",
+    // "PromotionManager", "LocalNotificationManager").
+    virtual void managerGameLoadComplete(std::string_view) {}
+    // The store's start-up is done (the last loading step waits for it).
+    virtual bool storeInited() { return true; }
+    // The promotions the player may see now are shown.
+    virtual void displayPlayerPromotions() {}
+    virtual bool tutorialShowDailyBonus() { return false; }
+    virtual bool tutorialFinished() { return true; }
+    virtual void tutorialShowDialog(int32_t) {}
+    virtual void tutorialCheckArrowDisplay() {}
+    virtual void mainHudUpdateDisplay() {}
+    virtual void mainHudCheckPromos() {}
+    // The player's special offers are asked for.
+    virtual void requestPurchases() {}
+    // The daily news arrived (the default closes the wait it opened).
+    virtual void newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels);
+    // A level with no definition, the home level included: the run cannot go
+    // on with this data (the default: the reset message, then idle).
+    virtual void levelDefinitionMissing(int32_t requestedId, int32_t homeId);
+
+    // ---- home world ----
+    // The home-world manager's level-load functions. The defaults log, and
+    // addTiles places the build-table tiles on the playfield itself, so the
+    // home world shows the player's buildings until the manager is bound.
+    virtual void homeworldSetup(const std::shared_ptr<Player>& owner);
+    virtual void homeworldCheckChanges(const std::shared_ptr<Player>& owner);
+    virtual void homeworldCheckPlayfieldTable(const std::vector<std::shared_ptr<engine::Tile>>& tiles,
+                                              const std::shared_ptr<Player>& owner);
+    virtual void homeworldAddTiles(const std::vector<std::shared_ptr<engine::Tile>>& tiles);
+    virtual void homeworldClearAddedTiles();
+    virtual void homeworldUpdateAddedTiles();
+    virtual void homeworldFindHomesForWaywardPets();
 
     // ---- process ----
     // Ends the run with the exit code (the default: the application quits

@@ -84,7 +84,7 @@ void Game::updateMode(int32_t mode, int32_t now) {
     switch (mode) {
     case GAME_MODE_PRE_LOAD:
         if (!engine::Gpu2DUtils::getInBackground())
-            loadLevel(m_LoadLevel);
+            loadLevelInternal(m_LoadLevel);
         break;
     case GAME_MODE_PLAY:
         updatePlay();
@@ -125,6 +125,7 @@ void Game::updateMode(int32_t mode, int32_t now) {
     case GAME_MODE_UNLOAD:
         GameServices::get().clearUpdateTiles();
         engine::GameObj::initLevelUIDs();
+        unloadBackground();
         if (playfield)
             playfield->unloadAll();
         break;

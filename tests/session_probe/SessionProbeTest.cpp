@@ -17,6 +17,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -81,6 +82,29 @@ protected:
         for (const auto& entry : nlohmann::json::parse(result->body))
             count += entry.value("service", "") == service ? 1 : 0;
         return count;
+    }
+    // The "step_name" values of the "load_step" statistics the server was sent, in order.
+    std::vector<std::string> loadSteps() {
+        httplib::Client hooks("127.0.0.1", server->port());
+        auto result = hooks.Get("/__standin/log");
+        std::vector<std::string> steps;
+        if (!result)
+            return steps;
+        for (const auto& entry : nlohmann::json::parse(result->body)) {
+            if (entry.value("service", "") != "statEvent")
+                continue;
+            // "load_step" is the statistics table's event 18; its one value is the step's name.
+            for (const auto& event : entry["params"]) {
+                if (event.is_object() && event.value("eventID", 0) == 18 && !event["stats"].empty())
+                    steps.push_back(event["stats"][0].value("val", ""));
+            }
+        }
+        return steps;
+    }
+    std::string servedLog() {
+        httplib::Client hooks("127.0.0.1", server->port());
+        auto result = hooks.Get("/__standin/log");
+        return result ? result->body.substr(0, 6000) : std::string("no log");
     }
     void script(const nlohmann::json& fault) {
         httplib::Client hooks("127.0.0.1", server->port());
@@ -160,6 +184,23 @@ TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
     EXPECT_EQ(run({"--inject=jump@3"}), 2);
     EXPECT_EQ(run({"--until=GAME_MODE_PLAY", "--frames=3"}), 3);
     EXPECT_FALSE(linesWith("pending start-up steps").empty());
+}
+
+TEST_F(SessionProbeTest, TheFirstLoadReportsItsStepsAndAnUnknownLevelFallsBackHome) {
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+20", "--inject=level=999999@GAME_MODE_PLAY+5"}), 0) << allLog();
+    EXPECT_EQ(loadSteps(), (std::vector<std::string>{"initialization", "loading player data", "loading level data",
+                                                     "loading level assets", "starting gameplay", "complete"}))
+        << servedLog();
+    EXPECT_EQ(linesWith("Tried to load level with missing tag, level index 999999").size(), 1u) << allLog();
+    std::vector<std::string> modes;
+    for (const std::string& line : linesWith("ClientRun: mode "))
+        modes.push_back(line.substr(line.find("mode ") + 5));
+    ASSERT_GE(modes.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(modes.end() - 3, modes.end()),
+              (std::vector<std::string>{"GAME_MODE_LOADING9", "GAME_MODE_LOADING10", "GAME_MODE_PLAY"}));
+    // The injected load runs its LOAD step in the frame it is asked for.
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), "GAME_MODE_LOADING0"), 2);
+    EXPECT_EQ(linesWith("level 244 loaded: ").size(), 2u) << "the home level again\n" << allLog();
 }
 
 } // namespace

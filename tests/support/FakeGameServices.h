@@ -99,6 +99,21 @@ public:
         m_Alerts.push_back(std::move(onButton));
     }
     void exitProcess(int32_t code) override { m_Calls.push_back("exit " + std::to_string(code)); }
+    void levelDefinitionMissing(int32_t requestedId, int32_t homeId) override {
+        m_Calls.push_back("levelDefinitionMissing " + std::to_string(requestedId) + " " + std::to_string(homeId));
+    }
+    void homeworldSetup(const std::shared_ptr<game::Player>&) override { m_Calls.push_back("homeworldSetup"); }
+    void homeworldCheckChanges(const std::shared_ptr<game::Player>&) override {
+        m_Calls.push_back("homeworldCheckChanges");
+    }
+    void homeworldCheckPlayfieldTable(const std::vector<std::shared_ptr<engine::Tile>>& tiles,
+                                      const std::shared_ptr<game::Player>&) override {
+        m_Calls.push_back("homeworldCheckPlayfieldTable " + std::to_string(tiles.size()));
+    }
+    void homeworldAddTiles(const std::vector<std::shared_ptr<engine::Tile>>& tiles) override {
+        m_Calls.push_back("homeworldAddTiles " + std::to_string(tiles.size()));
+    }
+    void homeworldClearAddedTiles() override { m_Calls.push_back("homeworldClearAddedTiles"); }
 };
 
 } // namespace vex::test

@@ -237,4 +237,12 @@ void NativeStage::noteRemoval(DisplayObject& child) {
         m_PressTarget.reset();
 }
 
+void NativeStage::setDisplayState(const std::string& state) {
+    if (state == m_DisplayState)
+        return;
+    m_DisplayState = state;
+    if (m_DisplayStateHandler)
+        m_DisplayStateHandler(state == "fullScreen");
+}
+
 } // namespace rt

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,13 @@ public:
     void setScaleMode(std::string scaleMode) { m_ScaleMode = std::move(scaleMode); }
     const std::string& align() const { return m_Align; }
     void setAlign(std::string align) { m_Align = std::move(align); }
+    // "normal" or "fullScreen". A change is passed to the handler the window
+    // installs (headless there is none: only the state changes).
+    const std::string& displayState() const { return m_DisplayState; }
+    void setDisplayState(const std::string& state);
+    void setDisplayStateHandler(std::function<void(bool isFullScreen)> handler) {
+        m_DisplayStateHandler = std::move(handler);
+    }
     // Window pixels per stage pixel (high-resolution screens); 1 here.
     double contentsScaleFactor() const { return m_ContentsScaleFactor; }
     void setContentsScaleFactor(double factor) { m_ContentsScaleFactor = factor; }
@@ -172,6 +180,8 @@ private:
     uint32_t m_Color = 0xFFFFFF;
     std::string m_ScaleMode = "noScale";
     std::string m_Align = "TL";
+    std::string m_DisplayState = "normal";
+    std::function<void(bool)> m_DisplayStateHandler;
     double m_ContentsScaleFactor = 1.0;
     std::vector<std::shared_ptr<Stage3D>> m_Stage3Ds;
 

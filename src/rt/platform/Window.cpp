@@ -367,6 +367,14 @@ void Window::attach(Application& application, std::shared_ptr<NativeStage> stage
         if (!pumpEvents(stage.get()) && m_Application)
             m_Application->requestExit();
     }));
+    // The stage's full-screen state is the desktop's full screen; a headless
+    // window keeps only the state.
+    if (stage && !m_IsHeadless) {
+        stage->setDisplayStateHandler([this](bool isFullScreen) {
+            if (m_Window)
+                SDL_SetWindowFullscreen(m_Window, isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        });
+    }
     // Late, so that layers drawn over the GPU layer are in the frame shown.
     m_RenderHook = ScopedHook(application, application.addRenderHook([this] { showFrame(); }, 1000));
 }
@@ -398,6 +406,8 @@ void Window::noteWindowState(uint8_t windowEvent) {
 }
 
 void Window::detach() {
+    if (const auto stage = m_Stage.lock())
+        stage->setDisplayStateHandler(nullptr);
     m_PumpHook.reset();
     m_RenderHook.reset();
     m_Application = nullptr;

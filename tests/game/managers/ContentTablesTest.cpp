@@ -383,6 +383,8 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
           "consecutive_login_days", "days_played", "sessions_played", "num_neighbors", "num_beasts",
           "leaderboard_ranking", "petvalue_sbal"},
          {}},
+        {"fullscreen_toggle", {"screen_size"}, {}},
+        {"profiling_mem_load0", {"planet_ID", "memory", "playTime"}, {}},
     };
     return cases;
 }

@@ -1,0 +1,221 @@
+// The built client and stand-in binaries over loopback, headless, each test
+// with a fresh database and storage folder: the home world loads with its
+// background and buildings, a second start is a returning player, a level
+// change by injection falls back home, and SIGTERM in play ends cleanly
+// after the saves went out.
+
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+#include "standin/StandinProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string loopbackReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A client process writing its stderr to a file.
+class ClientLoopbackProcess {
+public:
+    ClientLoopbackProcess(std::vector<std::string> arguments, const std::filesystem::path& errorPath) {
+        arguments.insert(arguments.begin(), CLIENT_EXECUTABLE);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&m_Pid, CLIENT_EXECUTABLE, &actions, nullptr, argv.data(), environ) != 0)
+            m_Pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ClientLoopbackProcess() {
+        if (m_Pid > 0) {
+            ::kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+    // The exit status (128 + signal when killed).
+    int wait() {
+        int status = 0;
+        if (m_Pid <= 0 || waitpid(m_Pid, &status, 0) != m_Pid)
+            return -1;
+        m_Pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    void signal(int number) {
+        if (m_Pid > 0)
+            ::kill(m_Pid, number);
+    }
+
+private:
+    pid_t m_Pid = -1;
+};
+
+class ClientLoopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Standin = std::make_unique<standin::test::StandinProcess>(std::vector<std::string>{
+            "--port=0", "--db=" + m_ServerFolder.file("standin.sqlite").string(), "--test-hooks"});
+        m_Port = m_Standin->port();
+        ASSERT_GT(m_Port, 0);
+    }
+
+    std::vector<std::string> clientArguments(std::vector<std::string> more) const {
+        std::vector<std::string> arguments{"--headless", "--logLevel=debug", "--serverPort=" + std::to_string(m_Port),
+                                           "--storageDir=" + m_Storage.path().string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+    // Runs the client to its end; its stderr is kept in m_Errors.
+    int runClient(std::vector<std::string> more) {
+        const std::filesystem::path errors = m_Outputs.file("client.err");
+        ClientLoopbackProcess client(clientArguments(std::move(more)), errors);
+        const int status = client.wait();
+        m_Errors = loopbackReadFile(errors);
+        return status;
+    }
+    size_t countInErrors(const std::string& text) const {
+        size_t count = 0;
+        for (size_t at = m_Errors.find(text); at != std::string::npos; at = m_Errors.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    // The stand-in's record of the transactions it was handed.
+    nlohmann::json served() const {
+        httplib::Client hooks("127.0.0.1", m_Port);
+        auto result = hooks.Get("/__standin/log");
+        return result ? nlohmann::json::parse(result->body) : nlohmann::json::array();
+    }
+    int servedCount(const std::string& service) const {
+        int count = 0;
+        for (const auto& entry : served())
+            count += entry.value("service", "") == service ? 1 : 0;
+        return count;
+    }
+    std::vector<std::string> loadSteps() const {
+        std::vector<std::string> steps;
+        for (const auto& entry : served()) {
+            if (entry.value("service", "") != "statEvent")
+                continue;
+            // "load_step" is the statistics table's event 18; its one value is the step's name.
+            for (const auto& event : entry["params"]) {
+                if (event.is_object() && event.value("eventID", 0) == 18 && !event["stats"].empty())
+                    steps.push_back(event["stats"][0].value("val", ""));
+            }
+        }
+        return steps;
+    }
+
+    vex::test::TempDir m_ServerFolder;
+    vex::test::TempDir m_Storage;
+    vex::test::TempDir m_Outputs;
+    std::unique_ptr<standin::test::StandinProcess> m_Standin;
+    int m_Port = -1;
+    std::string m_Errors;
+};
+
+const std::vector<std::string> kLoadSteps{"initialization",       "loading player data", "loading level data",
+                                          "loading level assets", "starting gameplay",   "complete"};
+
+uint32_t channelDistance(uint32_t a, uint32_t b) {
+    uint32_t most = 0;
+    for (int shift : {16, 8, 0}) {
+        const int da = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        most = std::max(most, static_cast<uint32_t>(std::abs(da)));
+    }
+    return most;
+}
+
+TEST_F(ClientLoopback, TheHomeWorldAppearsAndTheNextStartIsAReturningPlayer) {
+    const std::string full = m_Outputs.file("full.png").string();
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+30", "--screenshotPath=" + full}), 0) << m_Errors;
+    std::smatch loaded;
+    ASSERT_TRUE(std::regex_search(m_Errors, loaded, std::regex("level 244 loaded: ([0-9]+) tiles"))) << m_Errors;
+    EXPECT_GT(std::stoi(loaded[1]), 0);
+    EXPECT_EQ(loadSteps(), kLoadSteps);
+    const auto fullShot = rt::ImageDecoder::decodeFile(full);
+    ASSERT_TRUE(fullShot) << fullShot.error;
+    EXPECT_EQ(fullShot.bitmap->width(), 1024);
+    EXPECT_EQ(fullShot.bitmap->height(), 768);
+
+    // The second start: the same player, and the background alone.
+    const std::string background = m_Outputs.file("background.png").string();
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+30", "--screenshot-layers=background",
+                         "--screenshotPath=" + background}),
+              0)
+        << m_Errors;
+    EXPECT_EQ(countInErrors("Previous app version"), 1u) << m_Errors;
+    EXPECT_EQ(servedCount("getLastViewTime"), 2);
+    const auto backgroundShot = rt::ImageDecoder::decodeFile(background);
+    ASSERT_TRUE(backgroundShot) << backgroundShot.error;
+    const rt::BitmapData& shot = *backgroundShot.bitmap;
+    EXPECT_LE(channelDistance(shot.getPixel(512, 0), 0x2A3F6B), 3u);
+    EXPECT_LE(channelDistance(shot.getPixel(512, 767), 0x9FC4E8), 3u);
+    for (int y = 8; y < 768; y += 8) {
+        const uint32_t above = shot.getPixel(512, y - 8);
+        const uint32_t here = shot.getPixel(512, y);
+        EXPECT_GE(here & 0xFF, (above & 0xFF) - 1) << "row " << y;
+        EXPECT_EQ(shot.getPixel(0, y), here) << "row " << y << " is one colour";
+    }
+    // The HUD (and the tiles, once they have art) stand where the background alone shows only the gradient.
+    int differing = 0;
+    for (int y = 0; y < 768; y += 4)
+        for (int x = 0; x < 1024; x += 4)
+            differing += fullShot.bitmap->getPixel(x, y) != shot.getPixel(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 100);
+}
+
+TEST_F(ClientLoopback, AnUnknownLevelFallsBackToTheHomeLevel) {
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+10", "--inject=level=999999@GAME_MODE_PLAY+5"}), 0) << m_Errors;
+    EXPECT_EQ(countInErrors("Tried to load level with missing tag, level index 999999"), 1u) << m_Errors;
+    EXPECT_EQ(countInErrors("level 244 loaded: "), 2u);
+    EXPECT_EQ(countInErrors("mode GAME_MODE_LOADING0\n"), 2u);
+    EXPECT_EQ(loadSteps(), kLoadSteps) << "a later load sends none";
+}
+
+TEST_F(ClientLoopback, SigtermInPlaySendsTheSavesAndEndsWithZero) {
+    const std::filesystem::path errors = m_Outputs.file("client.err");
+    ClientLoopbackProcess client(clientArguments({}), errors);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (loopbackReadFile(errors).find("mode GAME_MODE_PLAY") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // About ten frames of play.
+    std::this_thread::sleep_for(std::chrono::milliseconds(330));
+    const int keepAlivesBefore = servedCount("reticulateSplines");
+    client.signal(SIGTERM);
+    EXPECT_EQ(client.wait(), 0);
+    m_Errors = loopbackReadFile(errors);
+    EXPECT_NE(m_Errors.find("onSuspend: exiting"), std::string::npos) << m_Errors;
+    EXPECT_GT(servedCount("reticulateSplines"), keepAlivesBefore) << "the keep-alive with the saves reached the server";
+}
+
+} // namespace
