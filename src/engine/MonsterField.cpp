@@ -13,6 +13,7 @@
 #include "rt/lang/Object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -133,7 +134,8 @@ void Monster::updateAttackTransitions() {
 void Monster::updateActions() {
     if (!Playfield::getInstance())
         return;
-    const double sinceLast = managers::TimeManager::timeSince(lastUpdateTime);
+    // A beast never updated before has no time behind it (not a step of NaN length).
+    const double sinceLast = std::isnan(lastUpdateTime) ? 0 : managers::TimeManager::timeSince(lastUpdateTime);
     lastUpdateTime = rt::getTimer();
     const IsoVec before(pos.x, pos.y, 0);
     // However long the frame, a step covers at most 0.2 s.
@@ -224,7 +226,10 @@ void Monster::bury() {
 
 std::vector<std::shared_ptr<Monster>> Monster::getAggroMonstersInRange(double range) const {
     std::vector<std::shared_ptr<Monster>> result;
+    // A beast not drawn yet has not met its playfield: the one shown.
     std::shared_ptr<Playfield> field = playfield.lock();
+    if (!field)
+        field = Playfield::getInstance();
     if (!field)
         return result;
     if (range < 0)
