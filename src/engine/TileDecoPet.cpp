@@ -94,8 +94,16 @@ rt::Value scaleOptions(double s) {
 
 std::shared_ptr<TileDecoPet> TileDecoPet::create(const std::shared_ptr<Tile>& tile, const std::shared_ptr<Pet>& pet) {
     auto figure = std::make_shared<TileDecoPet>(tile, pet);
-    // Listeners hold the figure weakly, so they are added once it is owned.
+    // Listeners and tween callbacks hold the figure weakly, so what sets
+    // them up runs once the figure is owned.
     figure->listen();
+    figure->reloadModels();
+    const managers::CreaturePlayer* local = managers::CreaturePlayer::current();
+    if (local && local->pets().size() == 1)
+        figure->aggro(kOnlyPetAggro);
+    else if (pet && pet->level() == 1)
+        figure->aggro(kNewPetAggro);
+    figure->listenToTimer();
     return figure;
 }
 
@@ -110,12 +118,6 @@ TileDecoPet::TileDecoPet(const std::shared_ptr<Tile>& tile, const std::shared_pt
         setVisible(false);
     // Aimed at the figure only while a hop slides it.
     m_MoveTween = std::make_shared<gpu2d::animation::Tween>(nullptr, 0, gpu2d::animation::Transitions::LINEAR);
-    reloadModels();
-    const managers::CreaturePlayer* local = managers::CreaturePlayer::current();
-    if (local && local->pets().size() == 1)
-        aggro(kOnlyPetAggro);
-    else if (m_Pet && m_Pet->level() == 1)
-        aggro(kNewPetAggro);
 }
 
 TileDecoPet::~TileDecoPet() {
@@ -141,6 +143,10 @@ void TileDecoPet::listen() {
                 self->onChangePetLocation(event);
         });
     }
+}
+
+void TileDecoPet::listenToTimer() {
+    std::weak_ptr<rt::Object> weak = weak_from_this();
     if (m_PosOnTile) {
         if (const auto& timer = managers::TimeManager::secondTimer()) {
             m_Timer = timer;

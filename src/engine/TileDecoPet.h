@@ -51,7 +51,8 @@ public:
     static constexpr int32_t kNewPetAggro = 7;
 
     // A figure of the pet on the tile, with its cell reserved (hidden when
-    // none is free) and its models requested. Made by the tile.
+    // none is free), its models requested and its hop checks running. Made
+    // by the tile.
     static std::shared_ptr<TileDecoPet> create(const std::shared_ptr<Tile>& tile, const std::shared_ptr<Pet>& pet);
     TileDecoPet(const std::shared_ptr<Tile>& tile, const std::shared_ptr<Pet>& pet);
     ~TileDecoPet() override;
@@ -101,6 +102,7 @@ private:
     void onAnimationCompletePetDrop(gpu2d::events::Event& event);
     void recreateMoveTween();
     void listen();
+    void listenToTimer();
     void stopTimer();
     void stopListeningToPet();
     void stopListeningToPlayer();

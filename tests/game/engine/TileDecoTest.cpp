@@ -136,7 +136,8 @@ using Cells = std::set<std::pair<int32_t, int32_t>>;
 const Cells kInnerCells = {{-1, -1}, {-1, -2}, {-2, -1}, {-2, -2}};
 
 TEST_F(TileDecoTest, AFourByFourHabitatHandsOutItsFourInnerCellsOnceEach) {
-    TileDeco holder(m_Tile, nullptr);
+    auto owner = std::make_shared<TileDeco>(m_Tile, nullptr);
+    const TileDeco& holder = *owner;
     Cells handedOut;
     for (double draw : {0.9, 0.1, 0.5, 0.3}) {
         m_Random = draw;
@@ -155,7 +156,8 @@ TEST_F(TileDecoTest, AFourByFourHabitatHandsOutItsFourInnerCellsOnceEach) {
 }
 
 TEST_F(TileDecoTest, BorderAndOutsideCellsAreNoPositions) {
-    TileDeco holder(m_Tile, nullptr);
+    auto owner = std::make_shared<TileDeco>(m_Tile, nullptr);
+    const TileDeco& holder = *owner;
     for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {-3, -1}, {-1, 0}, {-1, -3}, {1, 1}})
         EXPECT_FALSE(m_Tile->reserveDecoPosition(holder, x, y)) << x << "," << y;
     ASSERT_TRUE(m_Tile->reserveDecoPosition(holder, -1, -1));
