@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -219,11 +220,20 @@ void TileDecoPet::reloadModels() {
     removeModel(m_PetModel);
     if (!m_Pet)
         return;
+    // The species comes from outside data: a beast whose art cannot be
+    // named stands as its shadow alone rather than breaking the habitat.
+    std::string url;
+    try {
+        url = m_Pet->getFilename("", 0);
+    } catch (const std::exception& error) {
+        rt::Log::error(kTileDecoPetLog, std::string("no art for a pet figure: ") + error.what());
+        return;
+    }
     auto options = rt::Object::create();
     options->set("scaleX", s);
     options->set("scaleY", s);
     options->set("frame", -1);
-    m_PetModel = managers::ModelManager::getModel(m_Pet->getFilename("", 0), "idle", rt::Value(options));
+    m_PetModel = managers::ModelManager::getModel(url, "idle", rt::Value(options));
     if (!m_PetModel)
         return;
     m_SquashTarget = std::make_shared<PetSquashTarget>(m_PetModel);

@@ -24,10 +24,10 @@
 namespace engine {
 namespace {
 
-constexpr int32_t kFloor = 1;
-constexpr int32_t kWall = 2;
+constexpr int32_t kFieldFloor = 1;
+constexpr int32_t kFieldWall = 2;
 
-rt::Value noArt() {
+rt::Value fieldNoArt() {
     auto options = rt::Object::create();
     options->set("noAnims", true);
     return rt::Value(options);
@@ -36,7 +36,7 @@ rt::Value noArt() {
 // A beast without art that counts its redraws and clean-ups.
 class FieldBeast : public Monster {
 public:
-    FieldBeast() : Monster(std::make_shared<MonsterTag>(), 1, noArt()) {}
+    FieldBeast() : Monster(std::make_shared<MonsterTag>(), 1, fieldNoArt()) {}
     void igRender(double t) override {
         ++renders;
         Monster::igRender(t);
@@ -52,8 +52,8 @@ public:
 class MonsterFieldTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
-        setUpPlayfield({tileTag(kFloor, TileTag::ITEM_TYPE_FLOOR, GameObj::COLL_TYPE_FLOOR),
-                        tileTag(kWall, TileTag::ITEM_TYPE_LWALL, GameObj::COLL_TYPE_SOLID)});
+        setUpPlayfield({tileTag(kFieldFloor, TileTag::ITEM_TYPE_FLOOR, GameObj::COLL_TYPE_FLOOR),
+                        tileTag(kFieldWall, TileTag::ITEM_TYPE_LWALL, GameObj::COLL_TYPE_SOLID)});
         Nav::reset();
         Nav::init();
         Monster::resetField();
@@ -68,7 +68,7 @@ protected:
     void floor(int32_t fromX, int32_t toX, int32_t y = 0) {
         for (int32_t x = fromX; x <= toX; ++x) {
             auto tile = std::make_shared<Tile>();
-            tile->setTag(TileTag::getTagByID(kFloor));
+            tile->setTag(TileTag::getTagByID(kFieldFloor));
             tile->pos.setFromScalars(x, y, 0);
             m_Playfield->addTile(tile, Playfield::LAYER_FOREGROUND);
         }

@@ -40,10 +40,10 @@
 namespace engine {
 namespace {
 
-constexpr int32_t kHabitat = 40;
+constexpr int32_t kDecoHabitat = 40;
 
 // Art requests that never complete: the figures' models stay unloaded.
-class SilentLoaders final : public managers::ModelManagerLoaders {
+class HabitatSilentLoaders final : public managers::ModelManagerLoaders {
 public:
     int32_t loadAtf(const std::string&, OnComplete, OnError) override { return 1; }
     void unloadAtf(int32_t) override {}
@@ -66,7 +66,7 @@ public:
     std::vector<PetPtr> petList;
 };
 
-rt::Value noArt() {
+rt::Value habitatNoArt() {
     auto options = rt::Object::create();
     options->set("noAnims", true);
     return rt::Value(options);
@@ -75,17 +75,17 @@ rt::Value noArt() {
 class TileDecoTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
-        auto habitat = tileTag(kHabitat, TileTag::ITEM_TYPE_FLOOR, GameObj::COLL_TYPE_FLOOR, 4);
+        auto habitat = tileTag(kDecoHabitat, TileTag::ITEM_TYPE_FLOOR, GameObj::COLL_TYPE_FLOOR, 4);
         setUpPlayfield({habitat});
         m_Clock->setTime(50000);
-        managers::ModelManager::setLoaders(std::make_shared<SilentLoaders>());
+        managers::ModelManager::setLoaders(std::make_shared<HabitatSilentLoaders>());
         managers::TimeManager::init();
         TileDecoPet::reset();
         m_PreviousRandom = MathUtils::setRandomSource([this]() { return nextRandom(); });
         m_Player = std::make_shared<HabitatPlayer>();
         managers::CreaturePlayer::install(m_Player);
         m_Tile = std::make_shared<Tile>();
-        m_Tile->setTag(TileTag::getTagByID(kHabitat));
+        m_Tile->setTag(TileTag::getTagByID(kDecoHabitat));
     }
     void TearDown() override {
         m_Tile->cleanupDecos();
@@ -109,7 +109,7 @@ protected:
         return m_Random;
     }
     std::shared_ptr<Pet> pet(int32_t level = 3) {
-        auto p = std::make_shared<Pet>(std::make_shared<MonsterTag>(), level, noArt(), 7);
+        auto p = std::make_shared<Pet>(std::make_shared<MonsterTag>(), level, habitatNoArt(), 7);
         m_Player->petList.push_back(p);
         return p;
     }
@@ -132,13 +132,13 @@ protected:
     double m_Random = 0;
 };
 
-using Cells = std::set<std::pair<int32_t, int32_t>>;
-const Cells kInnerCells = {{-1, -1}, {-1, -2}, {-2, -1}, {-2, -2}};
+using HabitatCells = std::set<std::pair<int32_t, int32_t>>;
+const HabitatCells kHabitatInnerCells = {{-1, -1}, {-1, -2}, {-2, -1}, {-2, -2}};
 
 TEST_F(TileDecoTest, AFourByFourHabitatHandsOutItsFourInnerCellsOnceEach) {
     auto owner = std::make_shared<TileDeco>(m_Tile, nullptr);
     const TileDeco& holder = *owner;
-    Cells handedOut;
+    HabitatCells handedOut;
     for (double draw : {0.9, 0.1, 0.5, 0.3}) {
         m_Random = draw;
         auto position = m_Tile->reserveRandomDecoPosition(holder);
@@ -146,7 +146,7 @@ TEST_F(TileDecoTest, AFourByFourHabitatHandsOutItsFourInnerCellsOnceEach) {
         EXPECT_EQ(position->z, 0);
         handedOut.insert(cell(*position));
     }
-    EXPECT_EQ(handedOut, kInnerCells);
+    EXPECT_EQ(handedOut, kHabitatInnerCells);
     // Full: nothing to give rather than the first of an empty list.
     EXPECT_FALSE(m_Tile->reserveRandomDecoPosition(holder));
     m_Tile->unreserveDecoPosition(IsoVec(-2, -1, 0));
@@ -193,7 +193,7 @@ TEST_F(TileDecoTest, APetThatLeavesTakesOnlyItsFigureAndFreesItsCell) {
 }
 
 TEST_F(TileDecoTest, AMonsterThatIsNoPetGetsNoFigure) {
-    auto beast = std::make_shared<Monster>(std::make_shared<MonsterTag>(), 1, noArt());
+    auto beast = std::make_shared<Monster>(std::make_shared<MonsterTag>(), 1, habitatNoArt());
     m_Tile->setDecoGameObjs({beast});
     EXPECT_TRUE(m_Tile->decos().empty());
 }
@@ -315,7 +315,7 @@ TEST_F(TileDecoTest, AFifthPetOnAFullHabitatStaysHiddenAndStill) {
     // Leaving frees nothing that another figure holds.
     m_Tile->setDecoGameObjs({figure(0)->gameObj(), figure(1)->gameObj(), figure(2)->gameObj(),
                              figure(3)->gameObj()});
-    for (const auto& [x, y] : kInnerCells)
+    for (const auto& [x, y] : kHabitatInnerCells)
         EXPECT_NE(m_Tile->decoAtPosition(x, y), nullptr) << x << "," << y;
 }
 
