@@ -1,16 +1,28 @@
 // Beasts of the bundled content without art. The goals: the four stats of
 // 500 pets under 200 us ("x_goal" = time / 200 us); a six-beast team rebuilt
 // from its plain objects, written back and checksummed under 100 us
-// ("x_goal" = time / 100 us).
+// ("x_goal" = time / 100 us); one field update of 200 meandering beasts on a
+// real playfield under 1 ms, and one render pass of 240 pet figures on their
+// habitats under 1 ms ("x_goal" = time / 1 ms).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_BeastBench && build/rel/bench/bench_BeastBench
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
+#include "engine/GameObj.h"
 #include "engine/Monster.h"
 #include "engine/MonsterTag.h"
+#include "engine/Nav.h"
 #include "engine/Pet.h"
+#include "engine/Playfield.h"
+#include "engine/Tile.h"
+#include "engine/TileDeco.h"
+#include "engine/TileDecoPet.h"
+#include "engine/TileTag.h"
+#include "managers/ModelManager.h"
+#include "managers/ModelManagerLoaders.h"
+#include "rt/display/MovieClip.h"
 #include "managers/DefsStartupSteps.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
@@ -23,6 +35,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +43,10 @@ namespace {
 constexpr double kBeastBenchStatsGoalSeconds = 200e-6;
 constexpr double kBeastBenchTeamGoalSeconds = 100e-6;
 constexpr size_t kBeastBenchPets = 500;
+constexpr double kBeastBenchFrameGoalSeconds = 1e-3;
+constexpr int32_t kBeastBenchFieldSize = 40;
+constexpr size_t kBeastBenchFieldBeasts = 200;
+constexpr size_t kBeastBenchHabitats = 60;
 
 void loadBeastBenchContent() {
     static const bool s_IsLoaded = [] {
@@ -110,6 +127,97 @@ void BM_SixBeastTeamThroughItsPlainObjects(benchmark::State& state) {
     state.counters["x_goal"] = seconds / static_cast<double>(state.iterations()) / kBeastBenchTeamGoalSeconds;
 }
 BENCHMARK(BM_SixBeastTeamThroughItsPlainObjects)->Unit(benchmark::kMicrosecond);
+
+
+// Art requests that never complete: the figures' models stay unloaded.
+class BeastBenchSilentLoaders final : public managers::ModelManagerLoaders {
+public:
+    int32_t loadAtf(const std::string&, OnComplete, OnError) override { return 1; }
+    void unloadAtf(int32_t) override {}
+    int32_t loadReel(const std::string&, OnComplete, OnError) override { return 1; }
+    std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
+    void unloadReel(int32_t) override {}
+    void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string&, OnComplete, OnError) override {
+        return rt::MovieClip::create();
+    }
+    void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
+};
+
+std::shared_ptr<engine::TileTag> beastBenchTileTag(int32_t id, int32_t size) {
+    auto tag = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_FLOOR, id);
+    tag->collision = engine::GameObj::COLL_TYPE_FLOOR;
+    tag->xTiles = size;
+    tag->yTiles = size;
+    return tag;
+}
+
+void BM_FieldUpdateOf200MeanderingBeasts(benchmark::State& state) {
+    loadBeastBenchContent();
+    engine::Playfield::reset();
+    engine::Nav::reset();
+    engine::Nav::init();
+    auto playfield = engine::Playfield::create();
+    const auto floorTag = beastBenchTileTag(9001, 1);
+    for (int32_t x = 0; x < kBeastBenchFieldSize; ++x) {
+        for (int32_t y = 0; y < kBeastBenchFieldSize; ++y) {
+            auto tile = std::make_shared<engine::Tile>();
+            tile->setTag(floorTag);
+            tile->pos.setFromScalars(x, y, 0);
+            playfield->addTile(tile, engine::Playfield::LAYER_FOREGROUND);
+        }
+    }
+    auto beasts = beastBenchBeasts(kBeastBenchFieldBeasts, false);
+    for (size_t index = 0; index < beasts.size(); ++index) {
+        const auto& beast = beasts[index];
+        beast->pos.setFromScalars(2 + static_cast<double>(index * 7 % 36), 2 + static_cast<double>(index * 13 % 36), 0);
+        beast->canMeander = true;
+        playfield->addGameplayObject(beast);
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& beast : beasts)
+            beast->updateActions();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_goal"] = seconds / static_cast<double>(state.iterations()) / kBeastBenchFrameGoalSeconds;
+    for (const auto& beast : beasts)
+        playfield->removeGameplayObject(beast);
+    playfield.reset();
+    engine::Playfield::reset();
+    engine::Nav::reset();
+}
+BENCHMARK(BM_FieldUpdateOf200MeanderingBeasts)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderOf240PetFigures(benchmark::State& state) {
+    loadBeastBenchContent();
+    managers::ModelManager::setLoaders(std::make_shared<BeastBenchSilentLoaders>());
+    const auto habitatTag = beastBenchTileTag(9002, 4);
+    const auto pets = beastBenchBeasts(kBeastBenchHabitats * 4, true);
+    std::vector<std::shared_ptr<engine::Tile>> habitats;
+    for (size_t index = 0; index < kBeastBenchHabitats; ++index) {
+        auto tile = std::make_shared<engine::Tile>();
+        tile->setTag(habitatTag);
+        std::vector<std::shared_ptr<engine::GameObj>> shown(pets.begin() + static_cast<std::ptrdiff_t>(index * 4),
+                                                            pets.begin() + static_cast<std::ptrdiff_t>(index * 4 + 4));
+        tile->setDecoGameObjs(shown);
+        habitats.push_back(std::move(tile));
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& tile : habitats)
+            tile->igRenderDecos();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_goal"] = seconds / static_cast<double>(state.iterations()) / kBeastBenchFrameGoalSeconds;
+    for (const auto& tile : habitats)
+        tile->cleanupDecos();
+    managers::ModelManager::reset();
+    managers::ModelManager::setLoaders(nullptr);
+}
+BENCHMARK(BM_RenderOf240PetFigures)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/IsoVec.h"
 #include "engine/Moby.h"
 #include "rt/Forward.h"
 
@@ -261,10 +262,42 @@ public:
     // A specific spawn of this species at exactly this level.
     std::shared_ptr<managers::vo::SpawnInfoVO> createSpawnInfo() const;
 
-    // ---- field behaviour ----
+    // ---- field behaviour (MonsterField.cpp) ----
+    static constexpr double kAttackFallbackSecs = 0.5;
+    static constexpr double POST_ATTACK_COOLDOWN_TIME = 7.0;
+    static constexpr double kAggroRadius = 10;
+    static constexpr double DEFAULT_LOSE_AGGRO_TIME = 5000;
+    static constexpr double kAggroGiveUpDelayMs = 1000;
+    static constexpr double kAggroGiveUpDistance = 11;
+    static constexpr double kHomeReachedDistance = 0.4;
+
     // Process-clock time (ms) at which the cooldown ends.
     double coolDownTimer = 0;
+    // Process-clock time (ms) at which the current chase began.
+    double m_InitialAggroStartTime = 0;
     void setCooldownTime(double seconds);
+    // The Moby bookkeeping (the options are not passed on); with an empty
+    // name, the action's own animation and entry effects.
+    void setAction(int32_t action, std::string_view animName, const rt::Value& params) override;
+    // The Moby update, then updateActions.
+    void update() override;
+    // One step of the action machine; nothing without a playfield.
+    virtual void updateActions();
+    void igRender(double t) override;
+    // Wild beasts have no attack transitions yet; said once in the log.
+    virtual void updateAttackTransitions();
+    // Walks toward the destination along a short-range route (straight when
+    // the route is empty).
+    void walkTo(const IsoVec& destination, const std::shared_ptr<GameObj>& target);
+    void die();
+    // Off the playfield and cleaned up; nothing without a playfield.
+    void bury();
+    // The beasts of the playfield within range (negative: 10) and half a
+    // level of height, this one among them, in the playfield's order; empty
+    // when there is none.
+    std::vector<std::shared_ptr<Monster>> getAggroMonstersInRange(double range) const;
+    // Field statics back to their start (tests).
+    static void resetField();
 
 protected:
     virtual void updateSkills();
@@ -293,6 +326,7 @@ protected:
     bool m_AnimsLoaded = false;
 
 private:
+    void aggroCloseMonsters();
     // While a plain object is read, the skills are rebuilt once at the end.
     bool m_SkillsDeferred = false;
     static rt::Value talismanAsObject(const TalismanPtr& talisman);

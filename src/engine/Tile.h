@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -403,6 +404,43 @@ private:
     bool m_InfoHandlerRegistered = false;
     mutable bool m_StandingStubLogged = false;
     mutable std::unique_ptr<std::vector<IsoVec>> m_SimplePosGrid;
+
+    // ==== decorations: the pets a habitat shows on it (TileDecoPositions.cpp) ====
+    // The cells a figure may stand on are the inner cells of the unrotated
+    // footprint, as offsets from the anchor: x = -1 .. -(xTiles - 2),
+    // y = -1 .. -(yTiles - 2). No two decorations hold the same cell.
+public:
+    // The decorations, in creation order.
+    const std::vector<std::shared_ptr<class TileDeco>>& decos() const { return m_Decos; }
+    // Reserves the cell (x, y) for the decoration when it is a free position;
+    // none otherwise (a cell held by the same decoration included).
+    std::optional<IsoVec> reserveDecoPosition(const TileDeco& deco, int32_t x, int32_t y);
+    // Reserves a free cell drawn at random; none when every cell is taken.
+    std::optional<IsoVec> reserveRandomDecoPosition(const TileDeco& deco);
+    // Frees the cell of a position this tile handed out.
+    void unreserveDecoPosition(const IsoVec& position);
+    // The decoration holding the cell, or null (free or not a position).
+    const TileDeco* decoAtPosition(int32_t x, int32_t y) const;
+    // Makes the decorations match the objects: one pet figure per pet (other
+    // kinds get none), figures of objects no longer listed leave.
+    void setDecoGameObjs(const std::vector<std::shared_ptr<GameObj>>& objects);
+    // The overlays in drawing order, the smallest screen y first.
+    void sortDecos();
+    // Each decoration's render pass, then sortDecos; part of the tile's render pass.
+    void igRenderDecos();
+    // Every decoration leaves at once (the tile's clean-up).
+    void cleanupDecos();
+
+private:
+    void createDecoPositions();
+
+    std::vector<std::shared_ptr<TileDeco>> m_Decos;
+    // Column-major cells (column -1 first) of the grid; built on first use.
+    bool m_DecoPositionsBuilt = false;
+    int32_t m_DecoColumns = 0;
+    int32_t m_DecoRows = 0;
+    std::vector<const TileDeco*> m_DecoPossiblePositions;
+    // ==== end decorations ====
 };
 
 } // namespace engine

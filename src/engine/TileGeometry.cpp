@@ -5,6 +5,7 @@
 #include "engine/Utils.h"
 #include "gpu2d/display/DisplayObject.h"
 #include "gpu2d/display/DisplayObjectContainer.h"
+#include "gpu2d/display/Sprite.h"
 #include "rt/app/Log.h"
 #include "rt/geom/Point.h"
 #include "rt/geom/Rectangle.h"

@@ -24,6 +24,9 @@ public:
     void loadTile(const std::shared_ptr<engine::Tile>& tile) override;
     void unloadTile(const std::shared_ptr<engine::Tile>& tile) override;
     void renderTileAt(const std::shared_ptr<engine::Tile>& tile, double column, double row, double z) override;
+    // The new pet stands at (x, y) on the playfield while the home world is
+    // shown (PlayfieldPlayerServices.cpp).
+    bool addPetToHomePlayfield(const std::shared_ptr<engine::Pet>& pet, double x, double y) override;
 
     // The building service's calls, forwarded to managers::BuildingManager
     // (PlayfieldBindingsEconomy.cpp).

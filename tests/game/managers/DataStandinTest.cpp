@@ -280,7 +280,7 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             ++images;
         }
     }
-    EXPECT_EQ(images, 23) << "the chest has four pictures";
+    EXPECT_EQ(images, 25) << "the chest has four pictures, the pet shadow three";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {
