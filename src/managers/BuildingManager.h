@@ -254,6 +254,7 @@ public:
                                                                                   uint32_t type);
     // The scheduled farm or freeze job that houses the pet; null when none.
     static JobPtr getPetHome(const std::shared_ptr<engine::Pet>& pet);
+    static JobPtr getPetHomeByIndex(int32_t petIndex);
 
     // ---- completion, cancellation, speed-up (BuildingManagerCompletion.cpp) ----
     static void completeAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
@@ -294,11 +295,42 @@ public:
     static std::vector<TilePtr> activeTiles();
     // The count of a tile; 0 when it is not active.
     static int32_t activeCount(const TilePtr& tile);
-    // The building's information, overlays and animation: the last two are
-    // drawn by the HUD, which does not exist yet.
-    static void updateBuildingInfo(const TilePtr& tile);
-    static void updateBuildingOverlays(const TilePtr& tile);
     static void updateBuildingAnimation(const TilePtr& tile);
+
+    // ---- information icons, countdowns, habitat pets (BuildingManagerInfo.cpp) ----
+    // The building's icons, full-storage state and countdown, drawn by the tile.
+    static void updateBuildingInfo(const TilePtr& tile);
+    // A habitat's pets, one entry per slot (null for an empty one).
+    static void updateBuildingOverlays(const TilePtr& tile);
+    // The image file names of what can be collected at the building.
+    static std::vector<std::string> getBuildingInfoIcons(const TilePtr& tile);
+    // Whether the player's storage of the building's currency is full.
+    static bool isBuildingStorageFull(const TilePtr& tile);
+    // The job the building counts down (null: none); a laboratory's finished
+    // crafts ahead of it are announced to the player on the way.
+    static JobPtr getCountdownJob(const TilePtr& tile);
+    static std::vector<std::shared_ptr<engine::Pet>> getHabitatPets(const TilePtr& tile);
+
+    // ---- harvest (BuildingManagerHarvest.cpp) ----
+    // The lunar of a habitat or dust of a collector, collected (credited,
+    // clocks restarted) or only computed, limited to the free storage or
+    // not; 0 for other buildings.
+    static int32_t getBuildingHarvest(const TilePtr& tile, bool collect, const std::shared_ptr<engine::Pet>& pet,
+                                      bool limitToStorage);
+    static int32_t getBuildingHarvestMax(const TilePtr& tile, bool unused = false);
+    static int32_t harvestLunarFromTile(const TilePtr& tile, const std::shared_ptr<engine::Pet>& pet);
+    static int32_t harvestDustFromTile(const TilePtr& tile, const std::shared_ptr<engine::Pet>& pet);
+    // Seconds a building waits before it offers collection at a player level.
+    static int32_t collectThresholdSeconds(int32_t playerLevel);
+    static bool isHabitatThresholdMet(const TilePtr& tile);
+    static bool isCosmicDustCollectorThresholdMet(const TilePtr& tile);
+    static void setBuildingHarvestPercent(const TilePtr& tile, double fraction, double now);
+    static void setBuildingHarvestByAmount(const TilePtr& tile, double amount, double now);
+
+    // ---- placement (BuildingManagerPlacement.cpp) ----
+    // Houses every homeless creature of the main player in the first habitat
+    // or cryo building that takes it.
+    static void findHomesForWaywardPets();
 
 private:
     struct ActiveTile {

@@ -2,7 +2,9 @@
 
 #include "engine/LootTag.h"
 #include "engine/MonsterTag.h"
+#include "engine/Playfield.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/Tile.h"
 #include "engine/vo/CostVO.h"
 #include "game/Macro.h"
 #include "managers/GlobalDataManager.h"
@@ -53,6 +55,34 @@ int32_t economyServicesAmount(double value) {
 } // namespace
 
 EconomyPlayer::~EconomyPlayer() = default;
+
+int32_t EconomyPlayer::getMaxCurrency() const {
+    return 0;
+}
+
+int32_t EconomyPlayer::getMaxDust() const {
+    return 0;
+}
+
+std::vector<int32_t> EconomyPlayer::homeworldExpansions() const {
+    return {};
+}
+
+bool EconomyPlayer::hasHomeworldExpansion(int32_t) const {
+    return false;
+}
+
+void EconomyPlayer::setHomeworldExpansion(int32_t) {}
+
+std::vector<std::shared_ptr<engine::Tile>> EconomyPlayer::buildTableTiles() const {
+    return {};
+}
+
+bool EconomyPlayer::removeTileFromBuildTable(const std::shared_ptr<engine::Tile>&) {
+    return false;
+}
+
+void EconomyPlayer::markMonsterOwned(int32_t, int32_t) {}
 
 EconomyServices& EconomyServices::get() {
     return *installedEconomyServices();
@@ -195,6 +225,70 @@ void EconomyServices::setTutorialDialogViewed(int32_t id) {
 }
 
 bool EconomyServices::isInAllianceChallenge() {
+    return false;
+}
+
+bool EconomyServices::hasPlayfield() {
+    return engine::Playfield::getInstance() != nullptr;
+}
+
+std::shared_ptr<engine::Tile> EconomyServices::getBuildingOnIsland(const std::shared_ptr<engine::Tile>& tile,
+                                                                   std::string_view buildingType) {
+    const auto playfield = engine::Playfield::getInstance();
+    return playfield && tile ? playfield->getBuildingOnIsland(*tile, buildingType) : nullptr;
+}
+
+std::shared_ptr<engine::Tile> EconomyServices::getTileByLuid(int32_t luid) {
+    const auto playfield = engine::Playfield::getInstance();
+    return playfield ? playfield->getTileByLuid(luid) : nullptr;
+}
+
+void EconomyServices::unlockTiles(int32_t storeItemId) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->unlockTiles(storeItemId);
+}
+
+void EconomyServices::addTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->addTile(tile, layer);
+}
+
+void EconomyServices::setTileRegion(const std::shared_ptr<engine::Tile>& tile, int32_t region) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->setTileRegion(tile, region);
+}
+
+void EconomyServices::updateTilePosition(const std::shared_ptr<engine::Tile>& tile, int32_t layer) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->updateTilePosition(tile, layer, rt::Value::null());
+}
+
+void EconomyServices::queueSort(const rt::Value& options) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->queueSort(options);
+}
+
+void EconomyServices::setDisplayListDirty() {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->setDisplayListDirty();
+}
+
+bool EconomyServices::showLunarCollect() {
+    return true;
+}
+
+void EconomyServices::collectLunarAnimation(int32_t, const std::shared_ptr<engine::Tile>&) {}
+
+void EconomyServices::collectDustAnimation(int32_t, const std::shared_ptr<engine::Tile>&) {}
+
+void EconomyServices::setHabitatPets(const std::shared_ptr<engine::Tile>&,
+                                     const std::vector<std::shared_ptr<engine::Pet>>&) {}
+
+bool EconomyServices::isAnyTournamentActive() {
+    return false;
+}
+
+bool EconomyServices::isAnyTournamentRegistrationOpen() {
     return false;
 }
 

@@ -87,6 +87,20 @@ public:
     // "currency", "currency2", "dust", ...
     virtual int32_t getGameVar(std::string_view name) const = 0;
     virtual int32_t adjustGameVar(std::string_view name, int32_t amount, std::string_view source) = 0;
+
+    // ---- storage limits and the home world (neutral defaults) ----
+    virtual int32_t getMaxCurrency() const;
+    virtual int32_t getMaxDust() const;
+    // The store-item ids of the owned expansions, in purchase order.
+    virtual std::vector<int32_t> homeworldExpansions() const;
+    virtual bool hasHomeworldExpansion(int32_t storeItemId) const;
+    // Records (and saves) the expansion; nothing when it is owned already.
+    virtual void setHomeworldExpansion(int32_t storeItemId);
+    // A copy of the tiles the player placed on the home world.
+    virtual std::vector<std::shared_ptr<engine::Tile>> buildTableTiles() const;
+    virtual bool removeTileFromBuildTable(const std::shared_ptr<engine::Tile>& tile);
+    // The collection entry of the monster and evolution marked owned.
+    virtual void markMonsterOwned(int32_t monsterId, int32_t evolutionStage);
 };
 
 // What the home-world economy asks of its neighbours outside it: the main
@@ -147,6 +161,35 @@ public:
 
     // ---- alliances ----
     virtual bool isInAllianceChallenge();
+
+    // ---- home world ----
+    // The default asks the current playfield; without one: nothing, null,
+    // false.
+    virtual bool hasPlayfield();
+    virtual std::shared_ptr<engine::Tile> getBuildingOnIsland(const std::shared_ptr<engine::Tile>& tile,
+                                                              std::string_view buildingType);
+    virtual std::shared_ptr<engine::Tile> getTileByLuid(int32_t luid);
+    virtual void unlockTiles(int32_t storeItemId);
+    virtual void addTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer);
+    virtual void setTileRegion(const std::shared_ptr<engine::Tile>& tile, int32_t region);
+    virtual void updateTilePosition(const std::shared_ptr<engine::Tile>& tile, int32_t layer);
+    virtual void queueSort(const rt::Value& options);
+    virtual void setDisplayListDirty();
+    // Whether the tutorials let habitats offer their lunar (default: yes).
+    virtual bool showLunarCollect();
+    // The collection bursts over a building; the default draws nothing.
+    virtual void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
+    virtual void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
+    // The pets walking on a habitat, one entry per slot (null: empty); the
+    // default draws nothing until the tile decorations exist.
+    virtual void setHabitatPets(const std::shared_ptr<engine::Tile>& tile,
+                                const std::vector<std::shared_ptr<engine::Pet>>& pets);
+
+    // ---- tournaments (default: none) ----
+    // A multiplayer tournament the player is registered in is running.
+    virtual bool isAnyTournamentActive();
+    // A tournament the player has not joined is open for registration.
+    virtual bool isAnyTournamentRegistrationOpen();
 
     // The smallest star-gem price (shared by the default and its users).
     static CostPtr starGemCostForSeconds(int32_t seconds, double base, double exponent);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/TalismanRecipeTag.h"
+#include "engine/Tile.h"
 #include "engine/vo/CostVO.h"
 #include "managers/EconomyServices.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,49 @@ public:
         calls.push_back("setTutorialDialogViewed " + std::to_string(id));
     }
     bool isInAllianceChallenge() override { return inChallenge; }
+
+    // ---- home world: a playfield that records its calls ----
+    bool playfield = false;
+    bool lunarCollect = true;
+    // Tiles by luid, and the booster of a tile's island by the tile's luid.
+    std::map<int32_t, std::shared_ptr<engine::Tile>> tilesByLuid;
+    std::map<int32_t, std::shared_ptr<engine::Tile>> boosters;
+    std::vector<std::string> playfieldCalls;
+
+    bool hasPlayfield() override { return playfield; }
+    std::shared_ptr<engine::Tile> getBuildingOnIsland(const std::shared_ptr<engine::Tile>& tile,
+                                                      std::string_view) override {
+        const auto found = tile ? boosters.find(tile->luid()) : boosters.end();
+        return found == boosters.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<engine::Tile> getTileByLuid(int32_t luid) override {
+        const auto found = tilesByLuid.find(luid);
+        return found == tilesByLuid.end() ? nullptr : found->second;
+    }
+    void unlockTiles(int32_t storeItemId) override {
+        playfieldCalls.push_back("unlockTiles " + std::to_string(storeItemId));
+    }
+    void addTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) override {
+        playfieldCalls.push_back("addTile " + std::to_string(tile->luid()) + " " + std::to_string(layer));
+    }
+    void setTileRegion(const std::shared_ptr<engine::Tile>& tile, int32_t region) override {
+        playfieldCalls.push_back("setTileRegion " + std::to_string(tile->luid()) + " " + std::to_string(region));
+    }
+    void updateTilePosition(const std::shared_ptr<engine::Tile>& tile, int32_t layer) override {
+        playfieldCalls.push_back("updateTilePosition " + std::to_string(tile->luid()) + " " + std::to_string(layer));
+    }
+    void queueSort(const rt::Value& options) override { 
+        playfieldCalls.push_back("queueSort " + options.get("includeBackground").toString() + " " +
+                                 options.get("rebuildSortGrid").toString());
+    }
+    void setDisplayListDirty() override { playfieldCalls.push_back("setDisplayListDirty"); }
+    bool showLunarCollect() override { return lunarCollect; }
+    void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>&) override {
+        calls.push_back("collectLunarAnimation " + std::to_string(amount));
+    }
+    void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>&) override {
+        calls.push_back("collectDustAnimation " + std::to_string(amount));
+    }
 
     // "[type:value,...]".
     static std::string describe(const CostList& costs) {

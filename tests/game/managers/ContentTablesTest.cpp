@@ -383,6 +383,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
           "consecutive_login_days", "days_played", "sessions_played", "num_neighbors", "num_beasts",
           "leaderboard_ranking", "petvalue_sbal"},
          {}},
+        {"homeworld_expansion", {"expansion_number", "feeding_buildings_built", "user_level"}, {}},
     };
     return cases;
 }
