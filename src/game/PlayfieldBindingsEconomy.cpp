@@ -190,6 +190,14 @@ public:
         if (player && !player->hasOwnedMonsterByIdAndEvolution(monsterId, evolutionStage))
             player->setMonsterEncounterDataOwned(monsterId, evolutionStage);
     }
+    void increaseFusionCount() override {
+        if (const auto player = m_Player.lock())
+            player->increaseFusionCount();
+    }
+    void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition) override {
+        if (const auto player = m_Player.lock())
+            player->increaseIncubationCount(definition);
+    }
 
 private:
     std::weak_ptr<Player> m_Player;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -327,10 +328,31 @@ public:
     static void setBuildingHarvestPercent(const TilePtr& tile, double fraction, double now);
     static void setBuildingHarvestByAmount(const TilePtr& tile, double amount, double now);
 
+    // ---- taps (BuildingManagerClicks.cpp) ----
+    // A tap on a building: collect, hand over a finished job's result, warn,
+    // or select it; then its icons are refreshed and a sound plays.
+    static void handleBuildingClick(const TilePtr& tile);
+
     // ---- placement (BuildingManagerPlacement.cpp) ----
     // Houses every homeless creature of the main player in the first habitat
     // or cryo building that takes it.
     static void findHomesForWaywardPets();
+    // Books the egg in an incubator: the best one at once (autoPlace), else
+    // the one the player picks. False when an automatic placement found no
+    // free incubator: nothing is booked and the caller keeps the egg.
+    static bool startEggPlacement(const std::shared_ptr<vo::EggDataVO>& egg, std::string_view source,
+                                  std::function<void()> callback, bool autoPlace);
+
+    // ---- incubators and hatching (BuildingManagerIncubators.cpp) ----
+    // The first incubator that can take the egg now, else the one whose most
+    // advanced incubation ends soonest; null without incubation records.
+    static TilePtr getBestIncubator(const AppointmentOptions& options);
+    static TilePtr getFirstIncubator();
+    // The creature of a finished incubation (hatched on the first call).
+    static std::shared_ptr<engine::Pet> attemptEggHatch(const JobPtr& job);
+    static void dumpUsedIncubators();
+    // Cancels every job of the building, then destroys its record.
+    static void deactivateBuilding(const TilePtr& tile);
 
 private:
     struct ActiveTile {
@@ -350,6 +372,9 @@ private:
         int32_t tileTimerTicks = 0;
         std::vector<std::string> errorStrings;
         std::vector<std::pair<std::weak_ptr<engine::Tile>, std::pair<int32_t, int32_t>>> animations;
+        // The full-storage messages, shown once a run.
+        bool maxLunarDialogShown = false;
+        bool maxDustDialogShown = false;
     };
     static State& state();
 

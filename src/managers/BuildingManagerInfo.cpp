@@ -48,13 +48,16 @@ std::vector<std::string> BuildingManager::getBuildingInfoIcons(const TilePtr& ti
     const std::string& type = tag->type;
     const int32_t slots = getAppointmentCapacity(tile, kAppointmentTypeDefault);
     const uint32_t defaultType = getAppointmentTypeDefaultForTile(tile);
+    // An image the catalogue lacks is left out rather than drawn empty.
+    const auto pushIcon = [&](std::string name) {
+        if (!name.empty())
+            icons.push_back(std::move(name));
+    };
     const auto perFinished = [&](const auto& nameOf) {
         for (int32_t slot = 0; slot < slots; ++slot) {
             if (!isAppointmentFinished(tile, kAppointmentTypeDefault, slot))
                 continue;
-            std::string name = nameOf(getAppointmentData(tile, defaultType, slot));
-            if (!name.empty())
-                icons.push_back(std::move(name));
+            pushIcon(nameOf(getAppointmentData(tile, defaultType, slot)));
         }
     };
     if (type == kBuildingTypeBreeding) {
@@ -78,12 +81,12 @@ std::vector<std::string> BuildingManager::getBuildingInfoIcons(const TilePtr& ti
         });
     } else if (type == kBuildingTypeHabitat) {
         if (isHabitatThresholdMet(tile))
-            icons.push_back(infoImage(getBuildingHarvest(tile, false, nullptr, false) < getBuildingHarvestMax(tile)
+            pushIcon(infoImage(getBuildingHarvest(tile, false, nullptr, false) < getBuildingHarvestMax(tile)
                                           ? "lunar_coin"
                                           : "lunar_coins"));
     } else if (type == kBuildingTypeCosmicDustCollector) {
         if (isCosmicDustCollectorThresholdMet(tile))
-            icons.push_back(infoImage(getBuildingHarvest(tile, false, nullptr, false) < getBuildingHarvestMax(tile)
+            pushIcon(infoImage(getBuildingHarvest(tile, false, nullptr, false) < getBuildingHarvestMax(tile)
                                           ? "cosmic_dust"
                                           : "cosmic_dusts"));
     } else if (type == kBuildingTypeArena) {
@@ -91,7 +94,7 @@ std::vector<std::string> BuildingManager::getBuildingInfoIcons(const TilePtr& ti
         const auto player = services.mainPlayer();
         if (player && infoHasArenaAtUpgrade(player, 1) &&
             (services.isAnyTournamentActive() || services.isAnyTournamentRegistrationOpen()))
-            icons.push_back(infoImage("arena_swords"));
+            pushIcon(infoImage("arena_swords"));
     }
     return icons;
 }

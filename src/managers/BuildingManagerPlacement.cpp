@@ -7,9 +7,13 @@
 #include "engine/Tile.h"
 #include "game/tracked/BuildingAppointmentDataVO.h"
 #include "managers/EconomyServices.h"
+#include "managers/StatsManager.h"
+#include "managers/vo/EggDataVO.h"
+#include "rt/lang/Object.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "rt/app/Log.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,32 @@ namespace managers {
 namespace {
 
 constexpr std::string_view kBuildingPlacementLog = "BuildingManager";
+
+// Books the egg on the tile (incubation is paid); false when the tile cannot
+// take it now.
+bool placementCompleteEggLocation(const std::shared_ptr<vo::EggDataVO>& egg, const std::string& source,
+                                  const std::function<void()>& callback, bool autoPlaced,
+                                  const BuildingManager::TilePtr& tile) {
+    using BM = BuildingManager;
+    AppointmentOptions options;
+    options.eggData = egg;
+    if (!tile || BM::canScheduleAppointment(tile, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, options) !=
+                     BM::kAppointmentErrorNone)
+        return false;
+    if (BM::payForAndScheduleAppointment(tile, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, options) !=
+        BM::kAppointmentErrorNone)
+        return false;
+    auto stats = rt::Object::create();
+    stats->set("funnel", rt::Value(std::string("keep")));
+    stats->set("source", rt::Value(source));
+    stats->set("monster", egg ? egg->getMonsterId() : -1);
+    StatsManager::event("new_egg", stats);
+    if (callback)
+        callback();
+    if (autoPlaced)
+        BM::updateBuildingInfo(tile);
+    return true;
+}
 
 } // namespace
 
@@ -63,6 +93,36 @@ void BuildingManager::findHomesForWaywardPets() {
             }
         }
     }
+}
+
+bool BuildingManager::startEggPlacement(const std::shared_ptr<vo::EggDataVO>& egg, std::string_view source,
+                                        std::function<void()> callback, bool autoPlace) {
+    if (!egg)
+        return false;
+    std::string from(source);
+    if (autoPlace) {
+        AppointmentOptions options;
+        options.eggData = egg;
+        const auto tile = getBestIncubator(options);
+        if (placementCompleteEggLocation(egg, from, callback, true, tile))
+            return true;
+        rt::Log::info(kBuildingPlacementLog, "No free incubator for egg of monster " +
+                                                 std::to_string(egg->getMonsterId()) + "; it stays queued.");
+        return false;
+    }
+    const auto validate = [egg](const TilePtr& tile) -> int32_t {
+        AppointmentOptions options;
+        options.eggData = egg;
+        return tile && buildingDataOf(tile) &&
+                       canScheduleAppointment(tile, kAppointmentTypeIncubate, kAppointmentSlotIdle, options) ==
+                           kAppointmentErrorNone
+                   ? 0
+                   : 1;
+    };
+    const auto complete = [egg, from, callback](const TilePtr& tile) {
+        placementCompleteEggLocation(egg, from, callback, false, tile);
+    };
+    return EconomyServices::get().startTileSelect(validate, complete, nullptr, nullptr, 1, rt::Value::null());
 }
 
 } // namespace managers

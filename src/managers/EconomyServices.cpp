@@ -6,9 +6,11 @@
 #include "engine/PlayfieldServices.h"
 #include "engine/Tile.h"
 #include "engine/vo/CostVO.h"
+#include "game/Globals.h"
 #include "game/Macro.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/MonsterManager.h"
+#include "managers/SoundManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 
@@ -83,6 +85,10 @@ bool EconomyPlayer::removeTileFromBuildTable(const std::shared_ptr<engine::Tile>
 }
 
 void EconomyPlayer::markMonsterOwned(int32_t, int32_t) {}
+
+void EconomyPlayer::increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>&) {}
+
+void EconomyPlayer::increaseFusionCount() {}
 
 EconomyServices& EconomyServices::get() {
     return *installedEconomyServices();
@@ -228,6 +234,63 @@ bool EconomyServices::isInAllianceChallenge() {
     return false;
 }
 
+void EconomyServices::targetTile(const std::shared_ptr<engine::Tile>&) {
+    logUnanswered("targetTile");
+}
+
+void EconomyServices::clearTargetTile() {
+    logUnanswered("clearTargetTile");
+}
+
+void EconomyServices::infoDialog(const std::string& title, const std::string& text) {
+    logUnanswered("infoDialog " + title + " " + text);
+}
+
+void EconomyServices::setPlayerNameDialog() {
+    logUnanswered("setPlayerNameDialog");
+}
+
+void EconomyServices::newEggDialog(const std::shared_ptr<vo::EggDataVO>&, std::string_view, std::function<void()>,
+                                   const std::shared_ptr<engine::Tile>&) {
+    logUnanswered("newEggDialog");
+}
+
+void EconomyServices::newPetDialog(const std::shared_ptr<engine::Pet>&, std::string_view, std::function<void()>) {
+    logUnanswered("newPetDialog");
+}
+
+void EconomyServices::newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>&) {
+    logUnanswered("newCrystalDialog");
+}
+
+void EconomyServices::resultsDialogFusePets(const std::shared_ptr<engine::Pet>&, const rt::ObjectPtr&) {
+    logUnanswered("resultsDialogFusePets");
+}
+
+void EconomyServices::playSoundById(int32_t id) {
+    SoundManager::playById(id, 0, rt::Value::null());
+}
+
+void EconomyServices::playSound(std::string_view name) {
+    SoundManager::play(name, 0, rt::Value::null());
+}
+
+std::string EconomyServices::playerName() {
+    return game::Globals::playerName;
+}
+
+std::optional<double> EconomyServices::storeEggPrice(int32_t, int32_t) {
+    return std::nullopt;
+}
+
+void EconomyServices::resetEggsOfRarity(int32_t) {
+    logUnanswered("resetEggsOfRarity");
+}
+
+bool EconomyServices::canAccessArena() {
+    return true;
+}
+
 bool EconomyServices::hasPlayfield() {
     return engine::Playfield::getInstance() != nullptr;
 }
@@ -283,6 +346,12 @@ void EconomyServices::collectDustAnimation(int32_t, const std::shared_ptr<engine
 
 void EconomyServices::setHabitatPets(const std::shared_ptr<engine::Tile>&,
                                      const std::vector<std::shared_ptr<engine::Pet>>&) {}
+
+bool EconomyServices::startTileSelect(TileValidate, TileChosen, std::function<void()>, TileChosen, int32_t,
+                                      const rt::Value&) {
+    logUnanswered("startTileSelect");
+    return false;
+}
 
 bool EconomyServices::isAnyTournamentActive() {
     return false;

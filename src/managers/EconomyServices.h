@@ -3,12 +3,15 @@
 #include "rt/lang/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+class MonsterTag;
 class Pet;
 class TalismanRecipeTag;
 class Tile;
@@ -101,6 +104,8 @@ public:
     virtual bool removeTileFromBuildTable(const std::shared_ptr<engine::Tile>& tile);
     // The collection entry of the monster and evolution marked owned.
     virtual void markMonsterOwned(int32_t monsterId, int32_t evolutionStage);
+    virtual void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition);
+    virtual void increaseFusionCount();
 };
 
 // What the home-world economy asks of its neighbours outside it: the main
@@ -155,7 +160,37 @@ public:
     virtual void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe);
     virtual void talismanDialog(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman);
 
+    // The home world's screens: the selected building's action bar, the
+    // information message, the naming dialog (then the alliance screen) and
+    // the dialogs that hand over a finished job's result; done completes
+    // the job when the player confirms. The default logs and shows nothing
+    // (done is not called).
+    virtual void targetTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void clearTargetTile();
+    virtual void infoDialog(const std::string& title, const std::string& text);
+    virtual void setPlayerNameDialog();
+    virtual void newEggDialog(const std::shared_ptr<vo::EggDataVO>& egg, std::string_view source,
+                              std::function<void()> done, const std::shared_ptr<engine::Tile>& tile);
+    virtual void newPetDialog(const std::shared_ptr<engine::Pet>& pet, std::string_view source,
+                              std::function<void()> done);
+    virtual void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>& crystal);
+    // gains: "attack", "defense", "maxHealth", "speed", "power" the fusion added.
+    virtual void resultsDialogFusePets(const std::shared_ptr<engine::Pet>& pet, const rt::ObjectPtr& gains);
+    // Plays a sound of the sound catalogue (default: the sound manager).
+    virtual void playSoundById(int32_t id);
+    virtual void playSound(std::string_view name);
+    // The signed-in player's name (default: the session's).
+    virtual std::string playerName();
+
+    // ---- store eggs ----
+    // The first cost of the store's egg of a rarity and element; nothing
+    // without one (default: none).
+    virtual std::optional<double> storeEggPrice(int32_t rarityId, int32_t elementId);
+    virtual void resetEggsOfRarity(int32_t rarityId);
+
     // ---- tutorials ----
+    // Whether the arena may be used (default: yes).
+    virtual bool canAccessArena();
     virtual void showTutorialDialog(int32_t id);
     virtual void setTutorialDialogViewed(int32_t id);
 
@@ -184,6 +219,14 @@ public:
     // default draws nothing until the tile decorations exist.
     virtual void setHabitatPets(const std::shared_ptr<engine::Tile>& tile,
                                 const std::vector<std::shared_ptr<engine::Pet>>& pets);
+
+    // The playfield's tile selection: validate answers 0 (valid), 1 (not
+    // offered) or 2 (possible but refused); complete gets a valid tap,
+    // invalid a refused one. False when no selection started.
+    using TileValidate = std::function<int32_t(const std::shared_ptr<engine::Tile>&)>;
+    using TileChosen = std::function<void(const std::shared_ptr<engine::Tile>&)>;
+    virtual bool startTileSelect(TileValidate validate, TileChosen complete, std::function<void()> cancel,
+                                 TileChosen invalid, int32_t layer, const rt::Value& options);
 
     // ---- tournaments (default: none) ----
     // A multiplayer tournament the player is registered in is running.

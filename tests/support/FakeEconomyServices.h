@@ -6,7 +6,9 @@
 #include "managers/EconomyServices.h"
 
 #include <map>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,11 +99,88 @@ public:
     void setDisplayListDirty() override { playfieldCalls.push_back("setDisplayListDirty"); }
     bool showLunarCollect() override { return lunarCollect; }
     void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>&) override {
-        calls.push_back("collectLunarAnimation " + std::to_string(amount));
+        screens.push_back("collectLunarAnimation " + std::to_string(amount));
     }
     void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>&) override {
-        calls.push_back("collectDustAnimation " + std::to_string(amount));
+        screens.push_back("collectDustAnimation " + std::to_string(amount));
     }
+    bool startTileSelect(TileValidate validate, TileChosen complete, std::function<void()> cancel,
+                         TileChosen invalid, int32_t layer, const rt::Value&) override {
+        screens.push_back("startTileSelect " + std::to_string(layer));
+        selectValidate = std::move(validate);
+        selectComplete = std::move(complete);
+        selectCancel = std::move(cancel);
+        selectInvalid = std::move(invalid);
+        return true;
+    }
+    // Plays the running selection: every tile validated, then a tap on
+    // `tapped` (through complete or invalid as validation says), or a cancel
+    // when it is null. The validation codes of the tiles.
+    std::vector<int32_t> playTileSelect(const std::vector<std::shared_ptr<engine::Tile>>& tiles,
+                                        const std::shared_ptr<engine::Tile>& tapped) {
+        std::vector<int32_t> codes;
+        for (const auto& tile : tiles)
+            codes.push_back(selectValidate ? selectValidate(tile) : 1);
+        if (!tapped) {
+            if (selectCancel)
+                selectCancel();
+        } else if (selectValidate && selectValidate(tapped) == 0) {
+            if (selectComplete)
+                selectComplete(tapped);
+        } else if (selectInvalid) {
+            selectInvalid(tapped);
+        }
+        return codes;
+    }
+    void targetTile(const std::shared_ptr<engine::Tile>& tile) override {
+        screens.push_back("targetTile " + std::to_string(tile ? tile->luid() : -1));
+    }
+    void clearTargetTile() override { screens.push_back("clearTargetTile"); }
+    void infoDialog(const std::string& title, const std::string& text) override {
+        screens.push_back("infoDialog " + title + " " + text);
+    }
+    void setPlayerNameDialog() override { screens.push_back("setPlayerNameDialog"); }
+    void newEggDialog(const std::shared_ptr<managers::vo::EggDataVO>&, std::string_view source,
+                      std::function<void()> done, const std::shared_ptr<engine::Tile>&) override {
+        screens.push_back("newEggDialog " + std::string(source));
+        lastDone = std::move(done);
+    }
+    void newPetDialog(const std::shared_ptr<engine::Pet>& pet, std::string_view source,
+                      std::function<void()> done) override {
+        screens.push_back("newPetDialog " + std::string(source) + (pet ? "" : " null"));
+        lastPet = pet;
+        lastDone = std::move(done);
+    }
+    void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>&) override {
+        screens.push_back("newCrystalDialog");
+    }
+    void resultsDialogFusePets(const std::shared_ptr<engine::Pet>&, const rt::ObjectPtr&) override {
+        screens.push_back("resultsDialogFusePets");
+    }
+    void playSoundById(int32_t id) override { screens.push_back("sound " + std::to_string(id)); }
+    void playSound(std::string_view name) override { screens.push_back("sound " + std::string(name)); }
+    std::string playerName() override { return name; }
+    std::optional<double> storeEggPrice(int32_t rarityId, int32_t) override {
+        const auto found = eggPrices.find(rarityId);
+        return found == eggPrices.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    void resetEggsOfRarity(int32_t rarityId) override {
+        screens.push_back("resetEggsOfRarity " + std::to_string(rarityId));
+    }
+    bool canAccessArena() override { return arenaOpen; }
+    bool isAnyTournamentActive() override { return tournamentActive; }
+
+    std::vector<std::string> screens;
+    std::string name = "Tester";
+    bool arenaOpen = true;
+    bool tournamentActive = false;
+    std::map<int32_t, double> eggPrices;
+    std::function<void()> lastDone;
+    std::shared_ptr<engine::Pet> lastPet;
+    TileValidate selectValidate;
+    TileChosen selectComplete;
+    std::function<void()> selectCancel;
+    TileChosen selectInvalid;
 
     // "[type:value,...]".
     static std::string describe(const CostList& costs) {

@@ -384,6 +384,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
           "leaderboard_ranking", "petvalue_sbal"},
          {}},
         {"homeworld_expansion", {"expansion_number", "feeding_buildings_built", "user_level"}, {}},
+        {"new_egg", {"funnel", "source", "monster"}, {}},
     };
     return cases;
 }

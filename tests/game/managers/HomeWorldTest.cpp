@@ -14,6 +14,10 @@
 #include "managers/MonsterRarityManager.h"
 #include "managers/QuantumManager.h"
 #include "managers/StatsManager.h"
+#include "managers/UIManager.h"
+#include "managers/vo/EggDataVO.h"
+#include "managers/vo/UIImageAssetVO.h"
+#include "engine/vo/FilenameTagVO.h"
 #include "managers/vo/BuildingChargeVO.h"
 #include "managers/vo/BuildingPerkVO.h"
 #include "managers/vo/BuildingTagVO.h"
@@ -68,10 +72,24 @@ protected:
             table.set(managers::MonsterRarityManager::kDataKey,
                       homeWorldVector(managers::vo::MonsterRarityTagVO::kAlias, rarities));
             table.set(managers::MonsterManager::kDataKey, homeWorldVector(engine::MonsterTag::kAlias, monsters));
+            std::vector<rt::Value> images;
+            for (const char* name : {"collectible_egg", "collectible_crystal", "collectible_pet", "lunar_coin",
+                                     "lunar_coins", "cosmic_dust", "cosmic_dusts", "arena_swords"}) {
+                auto image = std::make_shared<managers::vo::UIImageAssetVO>();
+                image->m_Name = name;
+                auto file = std::make_shared<engine::vo::FilenameTagVO>();
+                file->_filename = std::string("ui/") + name + ".png";
+                image->m_Filenames = rt::VectorObject::create(engine::vo::FilenameTagVO::kAlias);
+                image->m_Filenames->push(rt::Value(file));
+                images.emplace_back(image);
+            }
+            table.set(managers::UIManager::kDataKeyImageAssetList,
+                      homeWorldVector(managers::vo::UIImageAssetVO::kAlias, images));
         };
         m_MoreCatalogues = [] {
             managers::MonsterRarityManager::init();
             managers::MonsterManager::init();
+            managers::UIManager::init();
         };
         loadCatalogue(vex::test::kEconomyCatalogue, vex::test::kEconomyItemRows);
         // The booster: passive perk 0.5, charge multiplier 3, charge price 12.9.
@@ -87,6 +105,7 @@ protected:
         m_Pets.clear();
         HM::reset();
         managers::StatsManager::reset();
+        managers::UIManager::reset();
         EconomyFixture::TearDown();
     }
 
@@ -139,7 +158,7 @@ TEST_F(HomeWorldTest, AHabitatSumsItsPetsUpToItsCapAndCollectingRestartsBothCloc
     EXPECT_EQ(BM::harvestLunarFromTile(habitat, nullptr), 120);
     EXPECT_EQ(m_Player->getGameVar("currency") - before, 120);
     EXPECT_EQ(farmStarts(habitat), (std::vector<double>{100, 100}));
-    EXPECT_EQ(m_Economy->calls.back(), "collectLunarAnimation 120");
+    EXPECT_EQ(m_Economy->screens.back(), "collectLunarAnimation 120");
 }
 
 TEST_F(HomeWorldTest, APetThatCannotHarvestAddsNothingAndKeepsItsClock) {
@@ -178,13 +197,13 @@ TEST_F(HomeWorldTest, TheStorageLimitTakesOnlyTheFreeSpaceAndNeverGoesNegative) 
         for (const auto& job : {BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, 0),
                                 BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, 1)})
             job->startAt(now() - 100, now());
-        m_Economy->calls.clear();
+        m_Economy->screens.clear();
         EXPECT_EQ(BM::getBuildingHarvest(habitat, false, nullptr, true), c.collected);
         EXPECT_EQ(BM::harvestLunarFromTile(habitat, nullptr), c.collected);
         EXPECT_EQ(m_Player->m_PlayerSaveData->getCurrency(), c.held + c.collected);
         // Collected or not, the clocks restart.
         EXPECT_EQ(BM::getBuildingHarvest(habitat, false, nullptr, false), 0);
-        EXPECT_EQ(m_Economy->calls.empty(), c.collected == 0);
+        EXPECT_EQ(m_Economy->screens.empty(), c.collected == 0);
     }
 }
 
@@ -279,6 +298,178 @@ TEST_F(HomeWorldTest, HomelessPetsTakeTheFreeSlotsInCollectionOrder) {
     EXPECT_EQ(BM::getPetHome(egg), nullptr);
     EXPECT_EQ(BM::getPetHome(feeder), nullptr);
     (void)habitat;
+}
+
+// ---- icons, countdowns, habitat pets ------------------------------------------------------------
+
+TEST_F(HomeWorldTest, IconsShowWhatCanBeCollected) {
+    // An incubator of three slots, slots 0 and 2 finished, slot 1 running.
+    const auto incubator = placeBuilding(econ::kIncubator, 2);
+    for (int32_t slot : {0, 1, 2})
+        BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, slot)->schedule(now(), slot == 1 ? 500 : 10);
+    advance(20);
+    EXPECT_EQ(BM::getBuildingInfoIcons(incubator),
+              (std::vector<std::string>{"ui/collectible_pet.png", "ui/collectible_pet.png"}));
+
+    const auto habitat = habitatOf({pet(12)});
+    EXPECT_TRUE(BM::getBuildingInfoIcons(habitat).empty()) << "below the threshold";
+    advance(100);
+    EXPECT_EQ(BM::getBuildingInfoIcons(habitat), (std::vector<std::string>{"ui/lunar_coin.png"}));
+    managers::MonsterRarityManager::getRarityByOrder(0)->m_HabitatLunarCapacity = 100;
+    EXPECT_EQ(BM::getBuildingInfoIcons(habitat), (std::vector<std::string>{"ui/lunar_coins.png"}));
+    managers::MonsterRarityManager::getRarityByOrder(0)->m_HabitatLunarCapacity = 101;
+    EXPECT_EQ(BM::getBuildingInfoIcons(habitat), (std::vector<std::string>{"ui/lunar_coin.png"}));
+}
+
+TEST_F(HomeWorldTest, TheFullStateShowsBelowTheThreshold) {
+    const auto habitat = habitatOf({pet(12)});
+    EXPECT_FALSE(BM::isBuildingStorageFull(habitat));
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    EXPECT_TRUE(BM::getBuildingInfoIcons(habitat).empty());
+    EXPECT_TRUE(BM::isBuildingStorageFull(habitat));
+    EXPECT_FALSE(BM::isBuildingStorageFull(placeBuilding(econ::kLab)));
+}
+
+TEST_F(HomeWorldTest, ConstructionIsCountedDownBeforeAnUpgrade) {
+    const auto breeder = placeBuilding(econ::kBreeder);
+    const auto upgrade = BM::getAppointmentData(breeder, BM::kAppointmentTypeUpgrade, 0);
+    const auto construction = BM::getAppointmentData(breeder, BM::kAppointmentTypeConstruction, 0);
+    ASSERT_TRUE(upgrade && construction);
+    upgrade->schedule(now(), 100);
+    EXPECT_EQ(BM::getCountdownJob(breeder), upgrade);
+    construction->schedule(now(), 500);
+    EXPECT_EQ(BM::getCountdownJob(breeder), construction);
+}
+
+TEST_F(HomeWorldTest, AHabitatHandsOverOnePetOrNonePerSlot) {
+    const auto first = pet(11);
+    const auto second = pet(12);
+    const auto habitat = placeBuilding(econ::kHabitat, 1);
+    for (auto [slot, housed] : std::vector<std::pair<int32_t, std::shared_ptr<engine::Pet>>>{{1, first}, {3, second}}) {
+        managers::AppointmentOptions options;
+        options.petIndex = housed->getIndex();
+        ASSERT_EQ(BM::scheduleAppointment(habitat, BM::kAppointmentTypeFarm, slot, options), 0);
+    }
+    EXPECT_EQ(BM::getHabitatPets(habitat), (std::vector<std::shared_ptr<engine::Pet>>{nullptr, first, nullptr, second}));
+    EXPECT_EQ(BM::getPetHome(second), BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, 3));
+}
+
+// ---- taps --------------------------------------------------------------------------------------
+
+TEST_F(HomeWorldTest, TappingAReadyHabitatCollectsSilently) {
+    BM::getTag(econ::kHabitat)->m_SoundId = 7;
+    const auto habitat = habitatOf({pet(12)});
+    advance(100);
+    BM::handleBuildingClick(habitat);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"collectLunarAnimation 100"}));
+}
+
+TEST_F(HomeWorldTest, AFullStoreSelectsWarnsOnceAndPlaysTheTagSound) {
+    BM::getTag(econ::kHabitat)->m_SoundId = 7;
+    const auto habitat = habitatOf({pet(12)});
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    advance(100);
+    BM::handleBuildingClick(habitat);
+    BM::handleBuildingClick(habitat);
+    const std::string target = "targetTile " + std::to_string(habitat->luid());
+    EXPECT_EQ(m_Economy->screens,
+              (std::vector<std::string>{target, "infoDialog collect_max_lunar_title collect_max_lunar_info",
+                                        "sound 7", target, "sound 7"}));
+}
+
+TEST_F(HomeWorldTest, ADustHarvestPlaysTheTagSound) {
+    BM::getTag(econ::kDust)->m_SoundId = 9;
+    const auto collector = dustCollector();
+    m_Player->m_PlayerSaveData->setDust(0);
+    advance(100);
+    BM::handleBuildingClick(collector);
+    ASSERT_FALSE(m_Economy->screens.empty());
+    EXPECT_EQ(m_Economy->screens.back(), "sound 9");
+}
+
+TEST_F(HomeWorldTest, TheCommTowerAsksANameOnlyWhenRepairedAndUnnamed) {
+    struct Case {
+        int32_t upgrade;
+        std::string name;
+        std::string screen;
+    };
+    for (const Case& c : {Case{0, "A", "targetTile"}, Case{1, "A", "setPlayerNameDialog"}, Case{1, "Ab", "targetTile"},
+                          Case{1, "", "setPlayerNameDialog"}}) {
+        SCOPED_TRACE(std::to_string(c.upgrade) + " '" + c.name + "'");
+        m_Economy->screens.clear();
+        m_Economy->name = c.name;
+        BM::handleBuildingClick(placeBuilding(econ::kTower, c.upgrade));
+        ASSERT_FALSE(m_Economy->screens.empty());
+        EXPECT_EQ(m_Economy->screens.front().substr(0, c.screen.size()), c.screen);
+    }
+}
+
+TEST_F(HomeWorldTest, AFinishedBreedingWaitsForTheEggDialog) {
+    const auto breeder = placeBuilding(econ::kBreeder);
+    const auto job = BM::getAppointmentData(breeder, BM::kAppointmentTypeBreed, 0);
+    job->schedule(now(), 10);
+    advance(20);
+    BM::handleBuildingClick(breeder);
+    EXPECT_EQ(m_Economy->screens.front(), "newEggDialog building interaction");
+    EXPECT_TRUE(BM::isAppointmentFinished(breeder, BM::kAppointmentTypeBreed, 0));
+    BM::handleBuildingClick(breeder);
+    EXPECT_EQ(m_Economy->screens.size(), 2u) << "opened again, no sound (tag sound 0)";
+}
+
+TEST_F(HomeWorldTest, AFinishedLaboratoryIsOnlySelected) {
+    const auto lab = placeBuilding(econ::kLab);
+    const auto job = BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 0);
+    ASSERT_TRUE(job);
+    job->schedule(now(), 10);
+    advance(20);
+    BM::handleBuildingClick(lab);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"targetTile " + std::to_string(lab->luid())}));
+    EXPECT_TRUE(job->isScheduled());
+}
+
+// ---- incubators and eggs -------------------------------------------------------------------------
+
+TEST_F(HomeWorldTest, TheFirstIncubatorWithRoomWinsElseTheSoonestToFinish) {
+    auto egg = std::make_shared<managers::vo::EggDataVO>();
+    egg->setMonsterId(11);
+    managers::AppointmentOptions options;
+    options.eggData = egg;
+    const auto first = placeBuilding(econ::kIncubator);
+    const auto second = placeBuilding(econ::kIncubator);
+    const auto third = placeBuilding(econ::kIncubator);
+    BM::getAppointmentData(first, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
+    EXPECT_EQ(BM::getBestIncubator(options), second);
+    BM::getAppointmentData(second, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
+    BM::getAppointmentData(third, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
+    EXPECT_EQ(BM::getBestIncubator(options), first) << "ties keep the first";
+    BM::getAppointmentData(second, BM::kAppointmentTypeIncubate, 0)->schedule(now() - 100, 50);
+    BM::getAppointmentData(third, BM::kAppointmentTypeIncubate, 0)->schedule(now() - 100, 60);
+    EXPECT_EQ(BM::getBestIncubator(options), second) << "a past finish counts 0";
+    EXPECT_EQ(BM::getFirstIncubator(), first);
+}
+
+TEST_F(HomeWorldTest, AnAutoPlacedEggWithEveryIncubatorFullBooksNothing) {
+    auto egg = std::make_shared<managers::vo::EggDataVO>();
+    egg->setMonsterId(11);
+    const auto incubator = placeBuilding(econ::kIncubator);
+    BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
+    int32_t called = 0;
+    EXPECT_FALSE(BM::startEggPlacement(egg, "test", [&] { ++called; }, true));
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(logLinesWith("No free incubator").size(), 1u);
+    EXPECT_EQ(BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0)->getEggData(), nullptr);
+}
+
+TEST_F(HomeWorldTest, HatchingOnlyFinishedIncubationsAndDeactivatingCancelsEveryJob) {
+    const auto breeder = placeBuilding(econ::kBreeder);
+    const auto breeding = BM::getAppointmentData(breeder, BM::kAppointmentTypeBreed, 0);
+    breeding->schedule(now() - 100, 10);
+    EXPECT_EQ(BM::attemptEggHatch(breeding), nullptr);
+
+    const auto habitat = habitatOf({pet(11), pet(12)});
+    BM::deactivateBuilding(habitat);
+    EXPECT_EQ(BM::getPetHome(m_Pets[0]), nullptr);
+    EXPECT_EQ(BM::getPetHome(m_Pets[1]), nullptr);
 }
 
 // ---- expansions --------------------------------------------------------------------------------
