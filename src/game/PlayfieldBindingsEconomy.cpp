@@ -190,6 +190,14 @@ public:
         if (player && !player->hasOwnedMonsterByIdAndEvolution(monsterId, evolutionStage))
             player->setMonsterEncounterDataOwned(monsterId, evolutionStage);
     }
+    bool sellPet(const PetPtr& pet) override {
+        const auto player = m_Player.lock();
+        return player && player->sellPet(pet);
+    }
+    void deleteTalismanDataByData(const std::shared_ptr<tracked::TalismanDataVO>& talisman) override {
+        if (const auto player = m_Player.lock())
+            player->deleteTalismanDataByData(talisman);
+    }
     void increaseFusionCount() override {
         if (const auto player = m_Player.lock())
             player->increaseFusionCount();

@@ -25,6 +25,7 @@ namespace game::tracked {
 class BuildingAppointmentDataVO;
 class BuildingDataVO;
 class CrystalDataVO;
+class TalismanDataVO;
 } // namespace game::tracked
 namespace managers::vo {
 class BuildingItemVO;
@@ -39,6 +40,7 @@ class CraftableItemPrius;
 
 namespace managers {
 
+class EconomyDialog;
 class EconomyPlayer;
 
 // The options of a job request. An absent key is nullopt or null; the
@@ -327,6 +329,38 @@ public:
     static bool isCosmicDustCollectorThresholdMet(const TilePtr& tile);
     static void setBuildingHarvestPercent(const TilePtr& tile, double fraction, double now);
     static void setBuildingHarvestByAmount(const TilePtr& tile, double amount, double now);
+
+    // ---- confirmations (BuildingManagerConfirmations.cpp) ----
+    // The confirmation dialog's answers.
+    static constexpr int32_t kAnswerFalse = 0;
+    static constexpr int32_t kAnswerTrue = 1;
+    static constexpr int32_t kAnswerStarGems = 2;
+    using DialogPtr = std::shared_ptr<EconomyDialog>;
+    using ItemPtr = std::shared_ptr<vo::BuildingItemVO>;
+    using PetPtr = std::shared_ptr<engine::Pet>;
+    // -1 when a is at most b's level, 0 one above, 1 two or more above.
+    static int32_t buildingCompareByUpgrade(const TilePtr& a, const TilePtr& b);
+    static JobPtr getCraftItemAppointmentById(const TilePtr& tile, int32_t lootId);
+    static JobPtr getUpgradeItemAppointmentById(const TilePtr& tile, int32_t lootId);
+    static void beginCraftingItemConfirmation(const TilePtr& tile, const ItemPtr& item, const DialogPtr& dialog,
+                                              int32_t upgradeIndex, int32_t answer);
+    static void beginUpgradingItemConfirmation(const TilePtr& tile, const ItemPtr& item, const DialogPtr& dialog,
+                                               int32_t answer);
+    static void speedUpUpgradeItemCallBack(int32_t answer, const TilePtr& tile, const ItemPtr& item,
+                                           const DialogPtr& dialog);
+    static void speedUpCraftItemCallBack(int32_t answer, const TilePtr& tile, const JobPtr& job,
+                                         const DialogPtr& dialog);
+    static void cancelItemCraftingCallBack(int32_t answer, const TilePtr& tile, const JobPtr& job,
+                                           const DialogPtr& dialog, int32_t queueIndex);
+    static void fuseTwoPetsConfirmation(int32_t answer, const PetPtr& basePet, const PetPtr& feederPet,
+                                        const DialogPtr& dialog, const TilePtr& tile);
+    static void craftRecipeConfirmation(const std::vector<std::shared_ptr<game::tracked::TalismanDataVO>>& talismans,
+                                        const std::shared_ptr<engine::TalismanRecipeTag>& recipe,
+                                        const DialogPtr& dialog, int32_t answer);
+    static void crystalizePetConfirmation(int32_t answer, const PetPtr& pet, const DialogPtr& dialog,
+                                          const TilePtr& tile);
+    static void sellCryoPetConfirmation(int32_t answer, const PetPtr& pet, const DialogPtr& dialog);
+    static void sellPetConfirmation(int32_t answer, const PetPtr& pet, const DialogPtr& dialog);
 
     // ---- taps (BuildingManagerClicks.cpp) ----
     // A tap on a building: collect, hand over a finished job's result, warn,

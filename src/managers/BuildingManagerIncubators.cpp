@@ -13,6 +13,7 @@
 #include "managers/vo/EggDataVO.h"
 #include "rt/app/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>

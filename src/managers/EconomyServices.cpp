@@ -90,6 +90,14 @@ void EconomyPlayer::increaseIncubationCount(const std::shared_ptr<engine::Monste
 
 void EconomyPlayer::increaseFusionCount() {}
 
+bool EconomyPlayer::sellPet(const PetPtr&) {
+    return false;
+}
+
+void EconomyPlayer::deleteTalismanDataByData(const std::shared_ptr<game::tracked::TalismanDataVO>&) {}
+
+EconomyDialog::~EconomyDialog() = default;
+
 EconomyServices& EconomyServices::get() {
     return *installedEconomyServices();
 }
@@ -289,6 +297,22 @@ void EconomyServices::resetEggsOfRarity(int32_t) {
 
 bool EconomyServices::canAccessArena() {
     return true;
+}
+
+bool EconomyServices::isTutorialDialogViewed(int32_t) {
+    return true;
+}
+
+void EconomyServices::insufficientFundsLunarDialog(std::function<void(int32_t)>, double) {
+    logUnanswered("insufficientFundsLunarDialog");
+}
+
+void EconomyServices::insufficientFundsDustDialog(std::function<void(int32_t)>, double) {
+    logUnanswered("insufficientFundsDustDialog");
+}
+
+void EconomyServices::insufficientFundsStargemsDialog(const std::string& text) {
+    logUnanswered("insufficientFundsStargemsDialog " + text);
 }
 
 bool EconomyServices::hasPlayfield() {

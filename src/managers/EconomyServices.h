@@ -106,6 +106,21 @@ public:
     virtual void markMonsterOwned(int32_t monsterId, int32_t evolutionStage);
     virtual void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition);
     virtual void increaseFusionCount();
+    virtual bool sellPet(const PetPtr& pet);
+    virtual void deleteTalismanDataByData(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman);
+};
+
+// The building dialog a confirmation acts on (crafting, cryo storage and
+// the pet dialogs implement it); every answer defaults to nothing.
+class EconomyDialog {
+public:
+    virtual ~EconomyDialog();
+    virtual void close() {}
+    virtual void updateDisplay() {}
+    virtual void onCraftStarted(int32_t slot, int32_t lootId, int32_t answer) {}
+    virtual void onSpeedUpCraftingItem(int32_t slot) {}
+    virtual void onCancelCraftingItem(int32_t queueIndex) {}
+    virtual void updatePetList() {}
 };
 
 // What the home-world economy asks of its neighbours outside it: the main
@@ -182,6 +197,12 @@ public:
     // The signed-in player's name (default: the session's).
     virtual std::string playerName();
 
+    // The insufficient-funds dialogs; retry resumes the confirmation with
+    // the player's new answer once the currency was bought.
+    virtual void insufficientFundsLunarDialog(std::function<void(int32_t)> retry, double lunarAmount);
+    virtual void insufficientFundsDustDialog(std::function<void(int32_t)> retry, double dustAmount);
+    virtual void insufficientFundsStargemsDialog(const std::string& text);
+
     // ---- store eggs ----
     // The first cost of the store's egg of a rarity and element; nothing
     // without one (default: none).
@@ -191,6 +212,7 @@ public:
     // ---- tutorials ----
     // Whether the arena may be used (default: yes).
     virtual bool canAccessArena();
+    virtual bool isTutorialDialogViewed(int32_t id);
     virtual void showTutorialDialog(int32_t id);
     virtual void setTutorialDialogViewed(int32_t id);
 

@@ -6,6 +6,7 @@
 #include "managers/EconomyServices.h"
 
 #include <map>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -168,6 +169,20 @@ public:
         screens.push_back("resetEggsOfRarity " + std::to_string(rarityId));
     }
     bool canAccessArena() override { return arenaOpen; }
+    bool isTutorialDialogViewed(int32_t id) override {
+        return std::find(calls.begin(), calls.end(), "setTutorialDialogViewed " + std::to_string(id)) != calls.end();
+    }
+    void insufficientFundsLunarDialog(std::function<void(int32_t)> retry, double amount) override {
+        screens.push_back("insufficientFundsLunarDialog " + std::to_string(static_cast<int64_t>(amount)));
+        lastRetry = std::move(retry);
+    }
+    void insufficientFundsDustDialog(std::function<void(int32_t)> retry, double amount) override {
+        screens.push_back("insufficientFundsDustDialog " + std::to_string(static_cast<int64_t>(amount)));
+        lastRetry = std::move(retry);
+    }
+    void insufficientFundsStargemsDialog(const std::string& text) override {
+        screens.push_back("insufficientFundsStargemsDialog " + text);
+    }
     bool isAnyTournamentActive() override { return tournamentActive; }
 
     std::vector<std::string> screens;
@@ -176,6 +191,7 @@ public:
     bool tournamentActive = false;
     std::map<int32_t, double> eggPrices;
     std::function<void()> lastDone;
+    std::function<void(int32_t)> lastRetry;
     std::shared_ptr<engine::Pet> lastPet;
     TileValidate selectValidate;
     TileChosen selectComplete;
@@ -194,6 +210,21 @@ public:
         }
         return text + "]";
     }
+};
+
+// A building dialog that records what a confirmation tells it.
+class FakeEconomyDialog : public managers::EconomyDialog {
+public:
+    std::vector<std::string> events;
+    void close() override { events.push_back("close"); }
+    void updateDisplay() override { events.push_back("updateDisplay"); }
+    void onCraftStarted(int32_t slot, int32_t lootId, int32_t answer) override {
+        events.push_back("onCraftStarted " + std::to_string(slot) + " " + std::to_string(lootId) + " " +
+                         std::to_string(answer));
+    }
+    void onSpeedUpCraftingItem(int32_t slot) override { events.push_back("onSpeedUpCraftingItem " + std::to_string(slot)); }
+    void onCancelCraftingItem(int32_t index) override { events.push_back("onCancelCraftingItem " + std::to_string(index)); }
+    void updatePetList() override { events.push_back("updatePetList"); }
 };
 
 } // namespace vex::test

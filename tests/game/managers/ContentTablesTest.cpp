@@ -385,6 +385,8 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
          {}},
         {"homeworld_expansion", {"expansion_number", "feeding_buildings_built", "user_level"}, {}},
         {"new_egg", {"funnel", "source", "monster"}, {}},
+        {"recipe_crafted", {"recipeId", "rarityId"}, {}},
+        {"crystalize_pet", {"level", "monster"}, {}},
     };
     return cases;
 }

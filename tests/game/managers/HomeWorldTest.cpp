@@ -6,6 +6,7 @@
 #include "EconomyFixture.h"
 
 #include "engine/MonsterTag.h"
+#include "engine/TalismanRecipeTag.h"
 #include "engine/Pet.h"
 #include "engine/vo/CostVO.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -470,6 +471,76 @@ TEST_F(HomeWorldTest, HatchingOnlyFinishedIncubationsAndDeactivatingCancelsEvery
     BM::deactivateBuilding(habitat);
     EXPECT_EQ(BM::getPetHome(m_Pets[0]), nullptr);
     EXPECT_EQ(BM::getPetHome(m_Pets[1]), nullptr);
+}
+
+// ---- confirmations ----------------------------------------------------------------------------
+
+TEST_F(HomeWorldTest, BuildingsCompareByUpgradeDistance) {
+    struct Case {
+        int32_t a;
+        int32_t b;
+        int32_t result;
+    };
+    for (const Case& c : {Case{2, 2, -1}, Case{3, 2, 0}, Case{4, 2, 1}, Case{1, 3, -1}})
+        EXPECT_EQ(BM::buildingCompareByUpgrade(placeBuilding(econ::kLab, c.a), placeBuilding(econ::kLab, c.b)),
+                  c.result)
+            << c.a << " " << c.b;
+}
+
+TEST_F(HomeWorldTest, AStarGemCraftNeedsTheWholePriceAndBooksNothingWithout) {
+    const auto lab = placeBuilding(econ::kLab);
+    const auto item = BM::getBuildingItemFromLootId(BM::getTag(econ::kLab), econ::kLabItem);
+    ASSERT_TRUE(item);
+    m_Player->m_PlayerSaveData->setDust(100);
+    // 100 s at base 2, exponent 1: 3 star gems.
+    m_Player->m_PlayerSaveData->setCurrency2(2);
+    auto dialog = std::make_shared<vex::test::FakeEconomyDialog>();
+    BM::beginCraftingItemConfirmation(lab, item, dialog, 0, BM::kAnswerStarGems);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"insufficientFundsStargemsDialog infodialog_7_info"}));
+    EXPECT_FALSE(BM::isAppointmentScheduled(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotScheduled));
+
+    m_Player->m_PlayerSaveData->setCurrency2(3);
+    BM::beginCraftingItemConfirmation(lab, item, dialog, 0, BM::kAnswerStarGems);
+    EXPECT_EQ(m_Player->getGameVar("currency2"), 0);
+    ASSERT_EQ(dialog->events.size(), 1u);
+    EXPECT_EQ(dialog->events[0].rfind("onCraftStarted", 0), 0u);
+    EXPECT_TRUE(BM::isAppointmentFinished(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotAny));
+}
+
+TEST_F(HomeWorldTest, ACancelledCraftRefundsHalfItsFirstCostInLunar) {
+    const auto lab = placeBuilding(econ::kLab);
+    const auto item = BM::getBuildingItemFromLootId(BM::getTag(econ::kLab), econ::kLabItem);
+    m_Player->m_PlayerSaveData->setDust(100);
+    auto dialog = std::make_shared<vex::test::FakeEconomyDialog>();
+    BM::beginCraftingItemConfirmation(lab, item, dialog, 0, BM::kAnswerTrue);
+    const auto job = BM::getCraftItemAppointmentById(lab, econ::kLabItem);
+    ASSERT_TRUE(job);
+    const int32_t before = m_Player->getGameVar("currency");
+    BM::cancelItemCraftingCallBack(BM::kAnswerTrue, lab, job, dialog, 4);
+    // The first cost is 30 dust: 15 back, as lunar.
+    EXPECT_EQ(m_Player->getGameVar("currency") - before, 15);
+    EXPECT_FALSE(job->isScheduled());
+    EXPECT_EQ(dialog->events.back(), "onCancelCraftingItem 4");
+    EXPECT_EQ(m_Economy->screens.back(), "infoDialog infodialog_7_title infodialog_8_info");
+}
+
+TEST_F(HomeWorldTest, ARefusedFusionSaysSoAndARecipeWithoutForgeDoesNothing) {
+    BM::fuseTwoPetsConfirmation(BM::kAnswerTrue, pet(11), nullptr, nullptr, placeBuilding(econ::kFusion));
+    EXPECT_EQ(m_Economy->screens,
+              (std::vector<std::string>{"infoDialog infodialog_5_title infodialog_bad_appointment"}));
+    m_Economy->screens.clear();
+    BM::craftRecipeConfirmation({}, std::make_shared<engine::TalismanRecipeTag>(), nullptr, BM::kAnswerTrue);
+    EXPECT_TRUE(m_Economy->screens.empty());
+}
+
+TEST_F(HomeWorldTest, ALowLevelCrystalliseWarnsFirst) {
+    const auto crystallizer = placeBuilding(econ::kCrystallizer);
+    const auto low = pet(11);
+    BM::crystalizePetConfirmation(BM::kAnswerTrue, low, nullptr, crystallizer);
+    EXPECT_EQ(m_Economy->calls, (std::vector<std::string>{"showTutorialDialog 316", "setTutorialDialogViewed 316"}));
+    EXPECT_FALSE(BM::isAppointmentScheduled(crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotScheduled));
+    BM::crystalizePetConfirmation(BM::kAnswerTrue, low, nullptr, crystallizer);
+    EXPECT_EQ(m_Economy->calls.size(), 2u + 1u) << "then it books (the crystalliser tutorial is marked)";
 }
 
 // ---- expansions --------------------------------------------------------------------------------
