@@ -190,6 +190,10 @@ public:
         if (player && !player->hasOwnedMonsterByIdAndEvolution(monsterId, evolutionStage))
             player->setMonsterEncounterDataOwned(monsterId, evolutionStage);
     }
+    void autoPlacePetInParty(int32_t petIndex, int32_t partyId) override {
+        if (const auto player = m_Player.lock())
+            player->autoPlacePetInParty(petIndex, partyId);
+    }
     bool sellPet(const PetPtr& pet) override {
         const auto player = m_Player.lock();
         return player && player->sellPet(pet);

@@ -371,6 +371,30 @@ public:
     // Houses every homeless creature of the main player in the first habitat
     // or cryo building that takes it.
     static void findHomesForWaywardPets();
+    // The playfield's selection codes: offered, not offered, shown but refused.
+    static constexpr int32_t kTileSelectValid = 0;
+    static constexpr int32_t kTileSelectInvalid = 1;
+    static constexpr int32_t kTileSelectInvalidButPossible = 2;
+    // subjectPet or subjectMonster (a creature not yet in the collection).
+    static int32_t validPetPlacementLocation(const std::shared_ptr<engine::Pet>& subjectPet,
+                                             const std::shared_ptr<engine::Monster>& subjectMonster,
+                                             const TilePtr& tile);
+    static void invalidPetLocation(const TilePtr& tile);
+    static bool hasValidPetLocation(const std::shared_ptr<engine::Pet>& pet);
+    static void startPetPlacement(int32_t petIndex, std::function<void()> callback, const rt::Value& options);
+    static void startNewPetPlacement(int32_t petIndex, std::string_view source, std::function<void()> callback,
+                                     const rt::Value& options);
+    static void startNewMonsterPlacement(const std::shared_ptr<engine::Monster>& monster, std::string_view source,
+                                         std::function<void()> callback, const rt::Value& options);
+    // Moves a housed creature; a booking refused after the check re-books the
+    // old home (logged) instead of leaving the creature homeless.
+    static void finalizePlacePet(const TilePtr& fromTile, const JobPtr& job, const TilePtr& toTile);
+    // The tap of a selection on a valid building (tests call it directly).
+    static void completePetPlacement(int32_t petIndex, const std::function<void()>& callback, const TilePtr& tile);
+    static void completeNewPetPlacement(int32_t petIndex, const std::string& source,
+                                        const std::function<void()>& callback);
+    static void completeNewMonsterPlacement(const std::shared_ptr<engine::Monster>& monster, const std::string& source,
+                                            const std::function<void()>& callback, const TilePtr& tile);
     // Books the egg in an incubator: the best one at once (autoPlace), else
     // the one the player picks. False when an automatic placement found no
     // free incubator: nothing is booked and the caller keeps the egg.

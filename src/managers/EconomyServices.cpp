@@ -94,6 +94,8 @@ bool EconomyPlayer::sellPet(const PetPtr&) {
     return false;
 }
 
+void EconomyPlayer::autoPlacePetInParty(int32_t, int32_t) {}
+
 void EconomyPlayer::deleteTalismanDataByData(const std::shared_ptr<game::tracked::TalismanDataVO>&) {}
 
 EconomyDialog::~EconomyDialog() = default;
@@ -301,6 +303,10 @@ bool EconomyServices::canAccessArena() {
 
 bool EconomyServices::isTutorialDialogViewed(int32_t) {
     return true;
+}
+
+bool EconomyServices::showBeastPowerDialog() {
+    return false;
 }
 
 void EconomyServices::insufficientFundsLunarDialog(std::function<void(int32_t)>, double) {

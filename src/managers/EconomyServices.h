@@ -107,6 +107,8 @@ public:
     virtual void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition);
     virtual void increaseFusionCount();
     virtual bool sellPet(const PetPtr& pet);
+    // The creature joins the party (the default party is 0).
+    virtual void autoPlacePetInParty(int32_t petIndex, int32_t partyId);
     virtual void deleteTalismanDataByData(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman);
 };
 
@@ -213,6 +215,8 @@ public:
     // Whether the arena may be used (default: yes).
     virtual bool canAccessArena();
     virtual bool isTutorialDialogViewed(int32_t id);
+    // Whether the team-editing lesson is due after a new creature (default: no).
+    virtual bool showBeastPowerDialog();
     virtual void showTutorialDialog(int32_t id);
     virtual void setTutorialDialogViewed(int32_t id);
 
