@@ -387,6 +387,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"new_egg", {"funnel", "source", "monster"}, {}},
         {"recipe_crafted", {"recipeId", "rarityId"}, {}},
         {"crystalize_pet", {"level", "monster"}, {}},
+        {"new_pet", {"funnel", "source", "monster"}, {}},
     };
     return cases;
 }
