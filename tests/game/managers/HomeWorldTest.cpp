@@ -473,6 +473,47 @@ TEST_F(HomeWorldTest, HatchingOnlyFinishedIncubationsAndDeactivatingCancelsEvery
     EXPECT_EQ(BM::getPetHome(m_Pets[1]), nullptr);
 }
 
+// ---- placing creatures --------------------------------------------------------------------------
+
+TEST_F(HomeWorldTest, PlacementOffersHabitatsAndCryoAndExplainsRefusals) {
+    const auto housed = pet(11);
+    const auto other = pet(12);
+    const auto full = habitatOf({housed, pet(13)});
+    const auto cryo = placeBuilding(econ::kCryo);
+    const auto lab = placeBuilding(econ::kLab);
+    EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, cryo), BM::kTileSelectInvalidButPossible)
+        << "fewer than four housed: none may go into storage";
+    EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, full), BM::kTileSelectInvalidButPossible);
+    EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, lab), BM::kTileSelectInvalid);
+    EXPECT_EQ(BM::validPetPlacementLocation(nullptr, nullptr, full), BM::kTileSelectInvalid);
+    EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, habitatOf({})), BM::kTileSelectValid);
+    BM::invalidPetLocation(full);
+    BM::invalidPetLocation(cryo);
+    BM::invalidPetLocation(lab);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"infoDialog infodialog_23_title infodialog_3_info",
+                                                            "infoDialog infodialog_23_title infodialog_39_info"}));
+}
+
+TEST_F(HomeWorldTest, ASelectionBooksTheTappedHabitatAndMovingKeepsAHome) {
+    const auto moved = pet(12);
+    const auto from = habitatOf({moved, pet(11)});
+    const auto to = habitatOf({});
+    const auto homeless = pet(13);
+    int32_t called = 0;
+    BM::startPetPlacement(homeless->getIndex(), [&] { ++called; }, rt::Value::null());
+    const auto codes = m_Economy->playTileSelect({from, to, placeBuilding(econ::kLab)}, to);
+    EXPECT_EQ(codes, (std::vector<int32_t>{2, 0, 1}));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(m_Economy->screens.back(), "sound habitat_selected");
+    EXPECT_EQ(BM::getPetHome(homeless)->getTileLuid(), to->luid());
+
+    const auto home = BM::getPetHome(moved);
+    ASSERT_TRUE(home);
+    BM::finalizePlacePet(from, home, to);
+    ASSERT_TRUE(BM::getPetHome(moved));
+    EXPECT_EQ(BM::getPetHome(moved)->getTileLuid(), to->luid());
+}
+
 // ---- confirmations ----------------------------------------------------------------------------
 
 TEST_F(HomeWorldTest, BuildingsCompareByUpgradeDistance) {
