@@ -46,8 +46,8 @@ std::vector<std::string> BuildingManager::getBuildingInfoIcons(const TilePtr& ti
     if (!tag)
         return icons;
     const std::string& type = tag->type;
-    const int32_t slots = getAppointmentCapacity(tile, kAppointmentTypeDefault);
     const uint32_t defaultType = getAppointmentTypeDefaultForTile(tile);
+    const int32_t slots = getAppointmentCapacity(tile, defaultType);
     // An image the catalogue lacks is left out rather than drawn empty.
     const auto pushIcon = [&](std::string name) {
         if (!name.empty())
@@ -172,7 +172,7 @@ std::vector<std::shared_ptr<engine::Pet>> BuildingManager::getHabitatPets(const 
     if (!tag || tag->type != kBuildingTypeHabitat)
         return pets;
     const auto player = EconomyServices::get().mainPlayer();
-    const int32_t slots = getAppointmentCapacity(tile, kAppointmentTypeDefault);
+    const int32_t slots = getAppointmentCapacity(tile, getAppointmentTypeDefaultForTile(tile));
     for (int32_t slot = 0; slot < slots; ++slot) {
         const auto job = getAppointmentData(tile, kAppointmentTypeFarm, slot);
         pets.push_back(job && job->isScheduled() && player ? player->getPetByPetIndex(job->getPetIndex()) : nullptr);

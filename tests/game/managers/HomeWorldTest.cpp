@@ -9,6 +9,7 @@
 #include "engine/TalismanRecipeTag.h"
 #include "engine/Pet.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/LevelGameDataVO.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/HomeworldManager.h"
 #include "managers/MonsterManager.h"
@@ -289,12 +290,13 @@ TEST_F(HomeWorldTest, HomelessPetsTakeTheFreeSlotsInCollectionOrder) {
     egg->setInIncubation(true);
     const auto feeder = pet(12);
     feeder->setInFusionAsFeeder(true);
-    const auto habitat = habitatOf({first});
+    // At its top level, so no slot lies past the current capacity.
+    const auto habitat = habitatOf({first, pet(11), pet(11)}, 1);
     HM::findHomesForWaywardPets();
     EXPECT_EQ(logLinesWith("has no home.").size(), 2u);
     EXPECT_EQ(logLinesWith("Placed wayward pet (index:" + std::to_string(second->getIndex()) + ") in habitat").size(),
               1u);
-    EXPECT_EQ(BM::getPetHome(second)->getSlot(), 1);
+    EXPECT_EQ(BM::getPetHome(second)->getSlot(), 3);
     EXPECT_EQ(BM::getPetHome(third), nullptr);
     EXPECT_EQ(BM::getPetHome(egg), nullptr);
     EXPECT_EQ(BM::getPetHome(feeder), nullptr);
@@ -306,6 +308,7 @@ TEST_F(HomeWorldTest, HomelessPetsTakeTheFreeSlotsInCollectionOrder) {
 TEST_F(HomeWorldTest, IconsShowWhatCanBeCollected) {
     // An incubator of three slots, slots 0 and 2 finished, slot 1 running.
     const auto incubator = placeBuilding(econ::kIncubator, 2);
+    ASSERT_EQ(BM::getAppointmentCapacity(incubator, BM::kAppointmentTypeIncubate), 3);
     for (int32_t slot : {0, 1, 2})
         BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, slot)->schedule(now(), slot == 1 ? 500 : 10);
     advance(20);
@@ -332,14 +335,14 @@ TEST_F(HomeWorldTest, TheFullStateShowsBelowTheThreshold) {
 }
 
 TEST_F(HomeWorldTest, ConstructionIsCountedDownBeforeAnUpgrade) {
-    const auto breeder = placeBuilding(econ::kBreeder);
-    const auto upgrade = BM::getAppointmentData(breeder, BM::kAppointmentTypeUpgrade, 0);
-    const auto construction = BM::getAppointmentData(breeder, BM::kAppointmentTypeConstruction, 0);
+    const auto collector = placeBuilding(econ::kDust);
+    const auto upgrade = BM::getAppointmentData(collector, BM::kAppointmentTypeUpgrade, 0);
+    const auto construction = BM::getAppointmentData(collector, BM::kAppointmentTypeConstruction, 0);
     ASSERT_TRUE(upgrade && construction);
     upgrade->schedule(now(), 100);
-    EXPECT_EQ(BM::getCountdownJob(breeder), upgrade);
+    EXPECT_EQ(BM::getCountdownJob(collector), upgrade);
     construction->schedule(now(), 500);
-    EXPECT_EQ(BM::getCountdownJob(breeder), construction);
+    EXPECT_EQ(BM::getCountdownJob(collector), construction);
 }
 
 TEST_F(HomeWorldTest, AHabitatHandsOverOnePetOrNonePerSlot) {
@@ -435,16 +438,21 @@ TEST_F(HomeWorldTest, TheFirstIncubatorWithRoomWinsElseTheSoonestToFinish) {
     egg->setMonsterId(11);
     managers::AppointmentOptions options;
     options.eggData = egg;
-    const auto first = placeBuilding(econ::kIncubator);
-    const auto second = placeBuilding(econ::kIncubator);
-    const auto third = placeBuilding(econ::kIncubator);
-    BM::getAppointmentData(first, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
+    // At their top level (three slots), so no slot lies past the capacity.
+    const auto first = placeBuilding(econ::kIncubator, 2);
+    const auto second = placeBuilding(econ::kIncubator, 2);
+    const auto third = placeBuilding(econ::kIncubator, 2);
+    const auto fill = [&](const std::shared_ptr<engine::Tile>& tile, double start, double duration) {
+        for (int32_t slot = 0; slot < 3; ++slot)
+            BM::getAppointmentData(tile, BM::kAppointmentTypeIncubate, slot)->schedule(start, duration + slot);
+    };
+    fill(first, now(), 300);
     EXPECT_EQ(BM::getBestIncubator(options), second);
-    BM::getAppointmentData(second, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
-    BM::getAppointmentData(third, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
+    fill(second, now(), 300);
+    fill(third, now(), 300);
     EXPECT_EQ(BM::getBestIncubator(options), first) << "ties keep the first";
-    BM::getAppointmentData(second, BM::kAppointmentTypeIncubate, 0)->schedule(now() - 100, 50);
-    BM::getAppointmentData(third, BM::kAppointmentTypeIncubate, 0)->schedule(now() - 100, 60);
+    fill(second, now() - 100, 50);
+    fill(third, now() - 100, 60);
     EXPECT_EQ(BM::getBestIncubator(options), second) << "a past finish counts 0";
     EXPECT_EQ(BM::getFirstIncubator(), first);
 }
@@ -452,13 +460,15 @@ TEST_F(HomeWorldTest, TheFirstIncubatorWithRoomWinsElseTheSoonestToFinish) {
 TEST_F(HomeWorldTest, AnAutoPlacedEggWithEveryIncubatorFullBooksNothing) {
     auto egg = std::make_shared<managers::vo::EggDataVO>();
     egg->setMonsterId(11);
-    const auto incubator = placeBuilding(econ::kIncubator);
-    BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0)->schedule(now(), 300);
+    const auto incubator = placeBuilding(econ::kIncubator, 2);
+    for (int32_t slot = 0; slot < 3; ++slot)
+        BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, slot)->schedule(now(), 300);
     int32_t called = 0;
     EXPECT_FALSE(BM::startEggPlacement(egg, "test", [&] { ++called; }, true));
     EXPECT_EQ(called, 0);
     EXPECT_EQ(logLinesWith("No free incubator").size(), 1u);
-    EXPECT_EQ(BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0)->getEggData(), nullptr);
+    for (int32_t slot = 0; slot < 3; ++slot)
+        EXPECT_NE(BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, slot)->getEggData(), egg);
 }
 
 TEST_F(HomeWorldTest, HatchingOnlyFinishedIncubationsAndDeactivatingCancelsEveryJob) {
@@ -476,27 +486,27 @@ TEST_F(HomeWorldTest, HatchingOnlyFinishedIncubationsAndDeactivatingCancelsEvery
 // ---- placing creatures --------------------------------------------------------------------------
 
 TEST_F(HomeWorldTest, PlacementOffersHabitatsAndCryoAndExplainsRefusals) {
-    const auto housed = pet(11);
     const auto other = pet(12);
-    const auto full = habitatOf({housed, pet(13)});
     const auto cryo = placeBuilding(econ::kCryo);
     const auto lab = placeBuilding(econ::kLab);
     EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, cryo), BM::kTileSelectInvalidButPossible)
         << "fewer than four housed: none may go into storage";
+    BM::invalidPetLocation(cryo);
+    const auto full = habitatOf({pet(11), pet(13), pet(13), pet(13)}, 1);
+    EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, cryo), BM::kTileSelectValid);
     EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, full), BM::kTileSelectInvalidButPossible);
     EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, lab), BM::kTileSelectInvalid);
     EXPECT_EQ(BM::validPetPlacementLocation(nullptr, nullptr, full), BM::kTileSelectInvalid);
     EXPECT_EQ(BM::validPetPlacementLocation(other, nullptr, habitatOf({})), BM::kTileSelectValid);
     BM::invalidPetLocation(full);
-    BM::invalidPetLocation(cryo);
     BM::invalidPetLocation(lab);
-    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"infoDialog infodialog_23_title infodialog_3_info",
-                                                            "infoDialog infodialog_23_title infodialog_39_info"}));
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"infoDialog infodialog_23_title infodialog_39_info",
+                                                            "infoDialog infodialog_23_title infodialog_3_info"}));
 }
 
 TEST_F(HomeWorldTest, ASelectionBooksTheTappedHabitatAndMovingKeepsAHome) {
     const auto moved = pet(12);
-    const auto from = habitatOf({moved, pet(11)});
+    const auto from = habitatOf({moved, pet(11), pet(11), pet(11)}, 1);
     const auto to = habitatOf({});
     const auto homeless = pet(13);
     int32_t called = 0;
@@ -667,8 +677,9 @@ TEST_F(HomeWorldExpansionTest, StaleBuildTableEntriesGo) {
 
     // A fixed level tile with the same luid wins over the saved entry.
     auto levelTile = std::make_shared<engine::Tile>();
-    levelTile->setTag(engine::TileTag::getTagByID(1000 + econ::kLab));
+    levelTile->setTag(engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_NATURAL, 3000));
     levelTile->setLuid(6);
+    levelTile->tileGameData()->homeworldMove = "false";
     HM::checkPlayfieldTable({levelTile}, nullptr);
     EXPECT_EQ(m_Player->buildTable, (std::vector<std::shared_ptr<engine::Tile>>{built}));
 }
