@@ -28,6 +28,14 @@ std::string clicksMsg(std::string_view tag) {
     return LocalizationManager::msg(tag);
 }
 
+// Letters, not bytes: a one-letter name in any script counts as one.
+size_t clicksLetters(const std::string& text) {
+    size_t letters = 0;
+    for (const char c : text)
+        letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return letters;
+}
+
 rt::ObjectPtr clicksPetStats(const engine::Pet& pet) {
     auto stats = rt::Object::create();
     stats->set("attack", pet.attack());
@@ -57,7 +65,7 @@ void BuildingManager::handleBuildingClick(const TilePtr& tile) {
             services.playSoundById(id);
     };
 
-    if (type == kBuildingTypeCommTower && record->upgrade() > 0 && services.playerName().size() <= 1) {
+    if (type == kBuildingTypeCommTower && record->upgrade() > 0 && clicksLetters(services.playerName()) <= 1) {
         services.setPlayerNameDialog();
         finish();
         return;

@@ -280,7 +280,7 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             ++images;
         }
     }
-    EXPECT_EQ(images, 23) << "the chest has four pictures";
+    EXPECT_EQ(images, 30) << "the chest has four pictures, the home world seven icons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {

@@ -398,7 +398,7 @@ TEST_F(HomeWorldTest, TheCommTowerAsksANameOnlyWhenRepairedAndUnnamed) {
         std::string screen;
     };
     for (const Case& c : {Case{0, "A", "targetTile"}, Case{1, "A", "setPlayerNameDialog"}, Case{1, "Ab", "targetTile"},
-                          Case{1, "", "setPlayerNameDialog"}}) {
+                          Case{1, "", "setPlayerNameDialog"}, Case{1, "\u00c9", "setPlayerNameDialog"}}) {
         SCOPED_TRACE(std::to_string(c.upgrade) + " '" + c.name + "'");
         m_Economy->screens.clear();
         m_Economy->name = c.name;
