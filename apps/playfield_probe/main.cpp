@@ -210,9 +210,18 @@ public:
         return nullptr;
     }
 
+    // With no art to wait for, a tile's load ends at once: it is counted in
+    // and out, so the level's loaded stages run as after real loads.
     void loadTileArt(const std::shared_ptr<engine::Tile>& tile) override {
-        if (pictures && tile && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
+        if (!tile)
+            return;
+        auto playfield = engine::Playfield::getInstance();
+        if (playfield)
+            playfield->incPendingTileLoads(tile.get());
+        if (pictures && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
             tile->setMainModel(probePicture(*tile));
+        if (playfield)
+            playfield->tileLoadComplete(tile.get());
     }
 
     // The colour of a tile's placeholder picture: one per item type.

@@ -37,9 +37,10 @@ protected:
         t->setTag(TileTag::getTagByID(11));
         t->setLuid(++m_Luid);
         t->region = region;
-        auto model = std::make_shared<gpu2d::display::Sprite>();
-        model->addChild(std::make_shared<gpu2d::display::Quad>(20, 20));
-        t->setModel(model);
+        // The art is the tile's main model, which gives the tile its screen size.
+        auto art = std::make_shared<gpu2d::display::Sprite>();
+        art->addChild(std::make_shared<gpu2d::display::Quad>(20, 20));
+        t->setMainModel(art);
         t->renderAt(col, row, 0, -1.0);
         m_Playfield->addTile(t, Playfield::LAYER_FOREGROUND);
         t->sortIndex = sortIndex;

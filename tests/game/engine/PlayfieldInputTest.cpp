@@ -223,7 +223,8 @@ TEST_F(PlayfieldInputTest, TheTileUnderAPointPrefersBuildingsOverFloorsAndKeepsT
 
 TEST_F(PlayfieldInputTest, ArtHangingBelowATileIsLeftOut) {
     auto tall = place(kShop, 2, 2, Playfield::LAYER_FOREGROUND, 40, 40);
-    tall->getMainModel()->setY(-20); // reaches 20 px below the anchor
+    // The art reaches 20 px (unscaled) below the anchor.
+    std::static_pointer_cast<gpu2d::display::Sprite>(tall->getMainModel())->getChildAt(0)->setY(-20);
     const rt::Point p = at(2, 2);
     const int32_t sx = rt::num::toInt32(p.x);
     const int32_t below = rt::num::toInt32(p.y + Iso::getTileHeight() * 0.5 + 2);

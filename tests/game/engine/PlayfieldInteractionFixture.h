@@ -6,6 +6,7 @@
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "gpu2d/display/Quad.h"
+#include "gpu2d/display/Sprite.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "rt/lang/Object.h"
 #include "PlayfieldFixture.h"
@@ -105,8 +106,9 @@ protected:
         return vo;
     }
 
-    // A tile added to the playfield; with a size, its main model is a quad of
-    // that size standing on its cell.
+    // A tile added to the playfield; with a size, its main model holds a quad
+    // of that size standing on its cell (the quad's offset is the art's
+    // registration, so it scales with the model).
     std::shared_ptr<Tile> place(int32_t id, double x, double y, int32_t layer = Playfield::LAYER_FOREGROUND,
                                 double w = 0, double h = 0) {
         auto t = std::make_shared<Tile>();
@@ -115,10 +117,12 @@ protected:
         t->pos.setFromScalars(x, y, 0);
         t->setLuid(++m_Luid);
         if (w > 0) {
+            auto art = std::make_shared<gpu2d::display::Sprite>();
             auto quad = std::make_shared<gpu2d::display::Quad>(w, h);
             quad->setX(-w / 2);
             quad->setY(-h);
-            t->setMainModel(quad);
+            art->addChild(quad);
+            t->setMainModel(art);
         }
         t->addToModelDictionary();
         m_Playfield->addTile(t, layer);
