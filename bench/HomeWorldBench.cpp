@@ -71,6 +71,7 @@ struct HomeWorldBenchWorld {
         engine::GameObj::initLevelUIDs();
         game::Globals::playerID = 42;
         managers::EconomyServices::install(std::make_shared<HomeWorldBenchServices>());
+        game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
         auto table = rt::Object::create();
         auto rarity = std::make_shared<managers::vo::MonsterRarityTagVO>();
         rarity->m_Id = 1;
@@ -87,6 +88,15 @@ struct HomeWorldBenchWorld {
                    homeWorldBenchVector(engine::MonsterTag::kAlias, {rt::Value(monster)}));
         table->set(managers::LocalizationManager::kDataKeyMessages, rt::Value(rt::Dictionary::create()));
         table->set(managers::LocalizationManager::kDataKeyDialogs, rt::Value(rt::Dictionary::create()));
+        // The habitat's tile definition, in the catalogue so the player lists its buildings.
+        auto tileTag = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, 1012);
+        tileTag->buildingID = 12;
+        table->set(engine::TileTag::kDataKey,
+                   homeWorldBenchVector("com.vexmoor.engine.TileTag", {rt::Value(tileTag)}));
+        table->set(engine::TileTag::kLimitArrayKey,
+                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.vo.TileLimitVO")));
+        table->set(engine::TileTag::kGroupDebugDataKey,
+                   rt::Value(rt::VectorObject::create("com.vexmoor.engine.GroupDebugData")));
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(table));
         bytes.setPosition(0);
@@ -94,6 +104,7 @@ struct HomeWorldBenchWorld {
         managers::LocalizationManager::init();
         managers::MonsterRarityManager::init();
         managers::MonsterManager::init();
+        engine::TileTag::init();
         auto options = rt::Object::create();
         options->set("mainPlayer", true);
         options->set("loadBlobData", false);
@@ -106,6 +117,7 @@ struct HomeWorldBenchWorld {
         game::Player::reset();
         managers::BuildingManager::reset();
         managers::EconomyServices::install(nullptr);
+        game::PlayerServices::install(nullptr);
         engine::Tile::reset();
     }
 
@@ -123,8 +135,7 @@ struct HomeWorldBenchWorld {
         level->m_Capacity = slots;
         habitat->upgrades.as<rt::VectorObject>()->push(rt::Value(level));
         engine::Tile::setBuildingTagLookup([habitat](int32_t) { return habitat; });
-        auto tileTag = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_BUILDING, 1012);
-        tileTag->buildingID = 12;
+        const auto tileTag = engine::TileTag::getTagByID(1012);
         int32_t petIndex = 0;
         const auto& pets = player->pets();
         for (int32_t index = 0; index < count; ++index) {
@@ -152,12 +163,15 @@ void BM_CollectHabitats(benchmark::State& state) {
     HomeWorldBenchWorld world;
     world.addPets(240);
     world.addHabitats(40, 6);
+    int64_t total = 0;
     for (auto _ : state) {
-        int64_t total = 0;
+        total = 0;
         for (const auto& tile : world.tiles)
             total += BM::getBuildingHarvest(tile, false, nullptr, false);
         benchmark::DoNotOptimize(total);
     }
+    state.counters["lunar"] = static_cast<double>(total);
+    state.counters["pets"] = static_cast<double>(world.player->pets().size());
     state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_CollectHabitats);
@@ -181,6 +195,10 @@ void BM_WaywardPets(benchmark::State& state) {
     for (auto _ : state)
         BM::findHomesForWaywardPets();
     state.SetItemsProcessed(state.iterations() * 500);
+    const auto homes = world.player->getBuildingTiles(std::string_view("habitat"));
+    state.counters["homes"] = homes ? static_cast<double>(homes->size()) : 0;
+    state.counters["pets"] = static_cast<double>(world.player->pets().size());
+    state.counters["main"] = managers::EconomyServices::get().mainPlayer() ? 1 : 0;
 }
 BENCHMARK(BM_WaywardPets);
 

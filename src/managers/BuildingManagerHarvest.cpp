@@ -87,8 +87,11 @@ int32_t BuildingManager::getBuildingHarvest(const TilePtr& tile, bool collect, c
         const auto owner = services.getCurLevelOwner();
         std::vector<JobPtr> producing;
         double sum = 0;
-        for (int32_t slot = 0; slot < slots; ++slot) {
-            const auto job = getAppointmentData(tile, kAppointmentTypeFarm, slot);
+        // The slot list once: every slot below the count is in it.
+        const JobList* jobs = slots > 0 ? getAppointmentDatasForType(tile, kAppointmentTypeFarm) : nullptr;
+        const size_t count = jobs ? std::min(jobs->size(), static_cast<size_t>(slots)) : 0;
+        for (size_t slot = 0; slot < count; ++slot) {
+            const JobPtr& job = (*jobs)[slot];
             if (!job || !job->isScheduled())
                 continue;
             const auto pet = owner ? owner->getPetByPetIndex(job->getPetIndex()) : nullptr;

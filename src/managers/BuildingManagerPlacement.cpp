@@ -81,6 +81,10 @@ void BuildingManager::findHomesForWaywardPets() {
         if (!housed)
             wayward.push_back(pet->getIndex());
     }
+    // Homes without an idle slot cannot take anyone: asked once, not per creature.
+    std::vector<bool> hasRoom(homes.size());
+    for (size_t i = 0; i < homes.size(); ++i)
+        hasRoom[i] = homes[i] && hasAppointment(homes[i], kAppointmentTypeDefault, kAppointmentSlotIdle);
     for (int32_t index : wayward) {
         rt::Log::info(kBuildingPlacementLog, "Pet (index:" + std::to_string(index) + ") has no home.");
         cancelAppointmentsUsingPet(index);
@@ -88,9 +92,15 @@ void BuildingManager::findHomesForWaywardPets() {
             player->markMonsterOwned(pet->id(), pet->getEvolutionStage());
         AppointmentOptions options;
         options.petIndex = index;
-        for (const auto& home : homes) {
-            if (home && scheduleAppointment(home, kAppointmentTypeDefault, kAppointmentSlotIdle, options) ==
-                            kAppointmentErrorNone) {
+        for (size_t i = 0; i < homes.size(); ++i) {
+            const auto& home = homes[i];
+            if (!hasRoom[i])
+                continue;
+            const bool placed =
+                scheduleAppointment(home, kAppointmentTypeDefault, kAppointmentSlotIdle, options) ==
+                kAppointmentErrorNone;
+            hasRoom[i] = hasAppointment(home, kAppointmentTypeDefault, kAppointmentSlotIdle);
+            if (placed) {
                 rt::Log::info(kBuildingPlacementLog, "Placed wayward pet (index:" + std::to_string(index) + ") in " +
                                                          home->getBuildingTag()->name);
                 break;
