@@ -5,6 +5,7 @@
 #include "engine/GameObj.h"
 #include "engine/IsoVec.h"
 #include "engine/MonsterTag.h"
+#include "engine/Pet.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "engine/vo/CostVO.h"
@@ -21,7 +22,11 @@
 #include "managers/BuildingManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/MonsterManager.h"
 #include "managers/MonsterRarityManager.h"
+#include "managers/vo/BuildingChargeVO.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/SaveDataManager.h"
 #include "managers/TimeManager.h"
@@ -39,6 +44,7 @@
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -98,10 +104,16 @@ std::map<std::string, std::string> econSimOptions(const std::vector<std::string>
     return options;
 }
 
-// The services of a run: the real player view, level 1, no game session.
+// The services of a run: the real player view, level 1, no game session;
+// every building's island holds the run's booster, if any.
 class EconSimServices : public game::GameEconomyServices {
 public:
     int32_t getCurLevel() override { return 1; }
+    std::shared_ptr<engine::Tile> getBuildingOnIsland(const std::shared_ptr<engine::Tile>&,
+                                                      std::string_view) override {
+        return booster;
+    }
+    std::shared_ptr<engine::Tile> booster;
 };
 
 // A main player, the catalogues a command needs and the log lines of the
@@ -124,7 +136,8 @@ public:
         managers::BreedingManager::reset();
         engine::GameObj::initLevelUIDs();
         game::Globals::playerID = 42;
-        m_PreviousServices = managers::EconomyServices::install(std::make_shared<EconSimServices>());
+        m_Services = std::make_shared<EconSimServices>();
+        m_PreviousServices = managers::EconomyServices::install(m_Services);
         m_PreviousPlayerServices = game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
         m_Table = rt::Object::create();
         m_Table->set(managers::LocalizationManager::kDataKeyMessages, rt::Value(rt::Dictionary::create()));
@@ -166,6 +179,12 @@ public:
             vector->push(rt::Value(rarity));
         m_Table->set(managers::MonsterRarityManager::kDataKey, rt::Value(vector));
     }
+    void setMonsters(const std::vector<std::shared_ptr<engine::MonsterTag>>& monsters) {
+        auto vector = rt::VectorObject::create(engine::MonsterTag::kAlias);
+        for (const auto& monster : monsters)
+            vector->push(rt::Value(monster));
+        m_Table->set(managers::MonsterManager::kDataKey, rt::Value(vector));
+    }
     void addBuilding(const std::shared_ptr<managers::vo::BuildingTagVO>& building) { m_Buildings.push_back(building); }
     void addItemRow(const std::shared_ptr<managers::prius::CraftableItemPrius>& row) { m_Rows.push_back(row); }
 
@@ -201,6 +220,8 @@ public:
         game::Macro::init();
         if (m_Table->hasOwnProperty(managers::MonsterRarityManager::kDataKey))
             managers::MonsterRarityManager::init();
+        if (m_Table->hasOwnProperty(managers::MonsterManager::kDataKey))
+            managers::MonsterManager::init();
         engine::TileTag::init();
         managers::BuildingManager::init();
         auto options = rt::Object::create();
@@ -220,6 +241,8 @@ public:
     }
 
     void capture(bool on) { m_Capture = on; }
+    const game::Player::PlayerPtr& player() const { return m_Player; }
+    EconSimServices& services() { return *m_Services; }
     const std::vector<std::string>& lines() const { return m_Lines; }
 
 private:
@@ -228,6 +251,7 @@ private:
     std::vector<std::shared_ptr<managers::vo::BuildingTagVO>> m_Buildings;
     std::vector<std::shared_ptr<managers::prius::CraftableItemPrius>> m_Rows;
     game::Player::PlayerPtr m_Player;
+    std::shared_ptr<EconSimServices> m_Services;
     std::shared_ptr<managers::EconomyServices> m_PreviousServices;
     std::shared_ptr<game::PlayerServices> m_PreviousPlayerServices;
     std::vector<std::string> m_Lines;
@@ -370,10 +394,94 @@ int econSimQueue(const std::map<std::string, std::string>& options, std::ostream
     return 0;
 }
 
+constexpr int32_t kEconSimDust = 17;
+constexpr int32_t kEconSimQuantum = 18;
+
+int econSimHarvest(const std::map<std::string, std::string>& options, std::ostream& output) {
+    const std::vector<double> perHour = econSimList(options.at("per-hour"));
+    const std::vector<double> elapsed = econSimList(options.at("elapsed"));
+    if (elapsed.size() != perHour.size())
+        throw std::invalid_argument("per-hour and elapsed");
+    const double cap = econSimNumberArg(options.at("cap"));
+    const bool limited = options.count("max") > 0;
+    EconSimWorld world;
+    world.addMacro("gameVarCapCurrency", {limited ? econSimNumberArg(options.at("max")) : 0});
+    auto rarity = std::make_shared<managers::vo::MonsterRarityTagVO>();
+    rarity->m_Id = 1;
+    rarity->m_Name = "common";
+    rarity->m_HabitatLunarCapacity = static_cast<int32_t>(std::clamp(cap, 0.0, 2147483647.0));
+    world.setRarities({rarity});
+    std::vector<std::shared_ptr<engine::MonsterTag>> monsters;
+    for (size_t i = 0; i < perHour.size(); ++i) {
+        auto monster = std::make_shared<engine::MonsterTag>();
+        monster->id = static_cast<int32_t>(i) + 1;
+        monster->name = "monster_" + std::to_string(i + 1);
+        monster->rarityId = 1;
+        monster->setLunarProductionPerHourBase(static_cast<int32_t>(std::clamp(perHour[i], 0.0, 2147483647.0)));
+        monsters.push_back(monster);
+    }
+    world.setMonsters(monsters);
+    world.addBuilding(econSimBuilding(kEconSimHabitat, std::string(BM::kBuildingTypeHabitat),
+                                      {econSimLevel(static_cast<int32_t>(perHour.size()))}));
+    const bool boosted = options.count("perk") > 0;
+    if (boosted) {
+        auto level = econSimLevel(0);
+        auto perks = rt::VectorObject::create(managers::vo::BuildingPerkVO::kAlias);
+        auto perk = std::make_shared<managers::vo::BuildingPerkVO>();
+        perk->m_Type = BM::kBuildingPerkLunarBoost;
+        perk->m_Value = econSimNumberArg(options.at("perk"));
+        perks->push(rt::Value(perk));
+        level->m_Perks = rt::Value(perks);
+        level->m_Charge = std::make_shared<managers::vo::BuildingChargeVO>();
+        level->m_Charge->m_DurationTime = std::make_shared<engine::vo::TimeLengthVO>();
+        level->m_Charge->m_DurationTime->m_Hours = 1;
+        level->m_Charge->m_Multiplier =
+            options.count("overdrive") ? static_cast<int32_t>(econSimNumberArg(options.at("overdrive"))) : 0;
+        world.addBuilding(econSimBuilding(kEconSimQuantum, std::string(BM::kBuildingTypeQuantum), {level}));
+    }
+    world.start();
+    if (options.count("held"))
+        world.player()->m_PlayerSaveData->setCurrency(econSimNumberArg(options.at("held")));
+    const auto habitat = world.place(kEconSimHabitat, 0);
+    if (boosted) {
+        world.services().booster = world.place(kEconSimQuantum, 0);
+        if (options.count("overdrive")) {
+            managers::AppointmentOptions charge;
+            charge.flags = BM::kSchedulingFlagIgnoreCosts;
+            BM::scheduleAppointment(world.services().booster, BM::kAppointmentTypeQuantumLunarBoost, 0, charge);
+        }
+    }
+    for (size_t i = 0; i < perHour.size(); ++i) {
+        const auto pet = world.player()->newPetById(static_cast<int32_t>(i) + 1, 1, rt::Value::null(), "econ_sim",
+                                                    rt::Value::null());
+        managers::AppointmentOptions housing;
+        housing.petIndex = pet->getIndex();
+        if (BM::scheduleAppointment(habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, housing) != 0)
+            throw std::invalid_argument("pet " + std::to_string(i));
+        BM::getPetHome(pet)->startAt(kEconSimEpoch - elapsed[i], kEconSimEpoch);
+    }
+    output << BM::getBuildingHarvest(habitat, false, nullptr, limited) << "\n";
+    return 0;
+}
+
+int econSimDust(const std::map<std::string, std::string>& options, std::ostream& output) {
+    EconSimWorld world;
+    world.addMacro("CosmicDustCollectorRate", {econSimNumberArg(options.at("rate"))});
+    world.addMacro("CosmicDustCollectorCap", {econSimNumberArg(options.at("cap"))});
+    world.addBuilding(econSimBuilding(kEconSimDust, std::string(BM::kBuildingTypeCosmicDustCollector), {econSimLevel(0)}));
+    world.start();
+    const auto collector = world.place(kEconSimDust, 0);
+    BM::scheduleAppointment(collector, BM::kAppointmentTypeDust, 0, {});
+    if (const auto job = BM::getAppointmentData(collector, BM::kAppointmentTypeDust, 0))
+        job->startAt(kEconSimEpoch - econSimNumberArg(options.at("elapsed")), kEconSimEpoch);
+    output << BM::getBuildingHarvest(collector, false, nullptr, false) << "\n";
+    return 0;
+}
+
 } // namespace
 
 int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
-    const char* usage = "usage: econ_sim breed-table|speedup-price|xp|farm-time|queue ...";
+    const char* usage = "usage: econ_sim breed-table|speedup-price|xp|farm-time|queue|harvest|dust|threshold ...";
     if (arguments.empty()) {
         errors << usage << "\n";
         return 2;
@@ -397,6 +505,17 @@ int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output
             return econSimFarmTime(econSimOptions(arguments, 1), output);
         if (command == "queue")
             return econSimQueue(econSimOptions(arguments, 1), output);
+        if (command == "harvest")
+            return econSimHarvest(econSimOptions(arguments, 1), output);
+        if (command == "dust")
+            return econSimDust(econSimOptions(arguments, 1), output);
+        if (command == "threshold") {
+            const auto options = econSimOptions(arguments, 1);
+            output << BM::collectThresholdSeconds(static_cast<int32_t>(
+                          std::clamp(econSimNumberArg(options.at("level")), -1e6, 1e6)))
+                   << "\n";
+            return 0;
+        }
     } catch (const std::exception& error) {
         errors << "econ_sim: bad argument " << error.what() << "\n" << usage << "\n";
         return 2;

@@ -23,6 +23,15 @@ namespace econsim {
 //   econ_sim queue --durations D1,... [--cancel SLOT --at T]
 //       crafts of those times booked at 0 in one laboratory; a job is
 //       cancelled at T; then "<slot> <start> <duration>" per booked job
+//   econ_sim harvest --per-hour H1,... --elapsed E1,... --cap C [--perk P]
+//                    [--overdrive M] [--held H --max X]
+//       the lunar a habitat of those pets holds after those seconds (a
+//       booster of perk P, charged with multiplier M; limited to the free
+//       space of a storage of X holding H)
+//   econ_sim dust --rate R --elapsed E --cap C
+//       the dust of a collector of R an hour after E seconds
+//   econ_sim threshold --level L
+//       the seconds a building waits before it offers collection
 //
 // Exit status 0, or 2 with a usage line on the error stream.
 class EconSim {

@@ -16,6 +16,7 @@
 #include "managers/BuildingManager.h"
 #include "managers/DialogManager.h"
 #include "managers/EconomyServices.h"
+#include "managers/QuantumManager.h"
 #include "managers/PushNotificationManager.h"
 #include "managers/SessionServices.h"
 #include "managers/ios/FacebookManager.h"
@@ -183,6 +184,7 @@ void installGameServices() {
     battle::BattleServices::install(std::make_shared<SessionBattleServices>());
     managers::ios::SocialGameServices::install(std::make_shared<GameSocialServices>());
     managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
+    engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
 }
 

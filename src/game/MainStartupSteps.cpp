@@ -12,6 +12,7 @@
 #include "managers/DefsStartupSteps.h"
 #include "managers/DeviceCapabilitiesManager.h"
 #include "managers/GlobalDataManager.h"
+#include "managers/HomeworldManager.h"
 #include "managers/InitManager.h"
 #include "managers/LocalizationManager.h"
 #include "managers/BreedingManager.h"
@@ -128,7 +129,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
         standIn("StoreManager", {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro"}));
     steps.push_back(step("TipsManager", &TipsManager::init, &TipsManager::inited, {"GlobalDataManager"}));
     steps.push_back(standIn("DailyBonusManager", {"GlobalDataManager", "MonsterManager"}));
-    steps.push_back(standIn("HomeworldManager", {}));
+    steps.push_back(step("HomeworldManager", &HomeworldManager::init, &HomeworldManager::inited, {}));
     if (debugBuild)
         steps.push_back(defsStep("DummyPlayerTags", {"GlobalDataManager"}));
     if (firstTimePlayer)

@@ -57,6 +57,16 @@ public:
     getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
                            const rt::Value& options) override;
 
+    // The home world's calls of the player model: the wayward-pet repair,
+    // expansions and habitat harvests (managers::HomeworldManager and
+    // managers::BuildingManager).
+    void findHomesForWaywardPets() override;
+    void purchaseExpansion(Player& player, int32_t expansionId) override;
+    double getBuildingHarvest(const std::shared_ptr<engine::Tile>& tile) override;
+    double getBuildingHarvestMax(const std::shared_ptr<engine::Tile>& tile) override;
+    void setBuildingHarvestPercent(const std::shared_ptr<engine::Tile>& tile, double percent,
+                                   int32_t timestamp) override;
+
     // The player model's messages open the HUD's information dialog.
     void infoDialog(std::string_view title, std::string_view text) override;
     void errorDialog(std::string_view text, bool fatal) override;

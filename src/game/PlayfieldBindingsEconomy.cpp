@@ -17,6 +17,7 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/ItemSaveData.h"
 #include "managers/BuildingManager.h"
+#include "managers/HomeworldManager.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "managers/vo/EggDataVO.h"
@@ -156,6 +157,59 @@ public:
         const auto player = m_Player.lock();
         return player ? player->adjustGameVar(name, amount, source) : 0;
     }
+    int32_t getMaxCurrency() const override {
+        const auto player = m_Player.lock();
+        return player ? player->getMaxCurrency() : 0;
+    }
+    int32_t getMaxDust() const override {
+        const auto player = m_Player.lock();
+        return player ? player->getMaxDust() : 0;
+    }
+    std::vector<int32_t> homeworldExpansions() const override {
+        const auto player = m_Player.lock();
+        return player ? player->homeworldExpansions : std::vector<int32_t>{};
+    }
+    bool hasHomeworldExpansion(int32_t storeItemId) const override {
+        const auto player = m_Player.lock();
+        return player && player->hasHomeworldExpansion(storeItemId);
+    }
+    void setHomeworldExpansion(int32_t storeItemId) override {
+        if (const auto player = m_Player.lock())
+            player->setHomeworldExpansion(storeItemId);
+    }
+    std::vector<std::shared_ptr<engine::Tile>> buildTableTiles() const override {
+        const auto player = m_Player.lock();
+        return player ? player->buildTable : std::vector<std::shared_ptr<engine::Tile>>{};
+    }
+    bool removeTileFromBuildTable(const std::shared_ptr<engine::Tile>& tile) override {
+        const auto player = m_Player.lock();
+        return player && player->removeTileFromBuildTable(tile);
+    }
+    void markMonsterOwned(int32_t monsterId, int32_t evolutionStage) override {
+        const auto player = m_Player.lock();
+        if (player && !player->hasOwnedMonsterByIdAndEvolution(monsterId, evolutionStage))
+            player->setMonsterEncounterDataOwned(monsterId, evolutionStage);
+    }
+    void autoPlacePetInParty(int32_t petIndex, int32_t partyId) override {
+        if (const auto player = m_Player.lock())
+            player->autoPlacePetInParty(petIndex, partyId);
+    }
+    bool sellPet(const PetPtr& pet) override {
+        const auto player = m_Player.lock();
+        return player && player->sellPet(pet);
+    }
+    void deleteTalismanDataByData(const std::shared_ptr<tracked::TalismanDataVO>& talisman) override {
+        if (const auto player = m_Player.lock())
+            player->deleteTalismanDataByData(talisman);
+    }
+    void increaseFusionCount() override {
+        if (const auto player = m_Player.lock())
+            player->increaseFusionCount();
+    }
+    void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition) override {
+        if (const auto player = m_Player.lock())
+            player->increaseIncubationCount(definition);
+    }
 
 private:
     std::weak_ptr<Player> m_Player;
@@ -263,6 +317,31 @@ std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
 PlayfieldPlayerServices::getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
                                                 int32_t slot, const rt::Value& options) {
     return BuildingManager::getCostsForAppointment(tile, type, slot, managers::AppointmentOptions::fromValue(options));
+}
+
+// ---- the home world's calls of the player model ------------------------------------------
+
+void PlayfieldPlayerServices::findHomesForWaywardPets() {
+    managers::HomeworldManager::findHomesForWaywardPets();
+}
+
+void PlayfieldPlayerServices::purchaseExpansion(Player& player, int32_t expansionId) {
+    managers::HomeworldManager::purchaseExpansion(
+        makeEconomyPlayer(std::static_pointer_cast<Player>(player.shared_from_this())), expansionId,
+        rt::Value::null());
+}
+
+double PlayfieldPlayerServices::getBuildingHarvest(const std::shared_ptr<engine::Tile>& tile) {
+    return BuildingManager::getBuildingHarvest(tile, false, nullptr, false);
+}
+
+double PlayfieldPlayerServices::getBuildingHarvestMax(const std::shared_ptr<engine::Tile>& tile) {
+    return BuildingManager::getBuildingHarvestMax(tile, false);
+}
+
+void PlayfieldPlayerServices::setBuildingHarvestPercent(const std::shared_ptr<engine::Tile>& tile, double percent,
+                                                        int32_t timestamp) {
+    BuildingManager::setBuildingHarvestPercent(tile, percent, timestamp);
 }
 
 } // namespace game

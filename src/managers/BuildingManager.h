@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ namespace game::tracked {
 class BuildingAppointmentDataVO;
 class BuildingDataVO;
 class CrystalDataVO;
+class TalismanDataVO;
 } // namespace game::tracked
 namespace managers::vo {
 class BuildingItemVO;
@@ -38,6 +40,7 @@ class CraftableItemPrius;
 
 namespace managers {
 
+class EconomyDialog;
 class EconomyPlayer;
 
 // The options of a job request. An absent key is nullopt or null; the
@@ -254,6 +257,7 @@ public:
                                                                                   uint32_t type);
     // The scheduled farm or freeze job that houses the pet; null when none.
     static JobPtr getPetHome(const std::shared_ptr<engine::Pet>& pet);
+    static JobPtr getPetHomeByIndex(int32_t petIndex);
 
     // ---- completion, cancellation, speed-up (BuildingManagerCompletion.cpp) ----
     static void completeAppointment(const TilePtr& tile, uint32_t type, int32_t slot);
@@ -294,11 +298,119 @@ public:
     static std::vector<TilePtr> activeTiles();
     // The count of a tile; 0 when it is not active.
     static int32_t activeCount(const TilePtr& tile);
-    // The building's information, overlays and animation: the last two are
-    // drawn by the HUD, which does not exist yet.
-    static void updateBuildingInfo(const TilePtr& tile);
-    static void updateBuildingOverlays(const TilePtr& tile);
     static void updateBuildingAnimation(const TilePtr& tile);
+
+    // ---- information icons, countdowns, habitat pets (BuildingManagerInfo.cpp) ----
+    // The building's icons, full-storage state and countdown, drawn by the tile.
+    static void updateBuildingInfo(const TilePtr& tile);
+    // A habitat's pets, one entry per slot (null for an empty one).
+    static void updateBuildingOverlays(const TilePtr& tile);
+    // The image file names of what can be collected at the building.
+    static std::vector<std::string> getBuildingInfoIcons(const TilePtr& tile);
+    // Whether the player's storage of the building's currency is full.
+    static bool isBuildingStorageFull(const TilePtr& tile);
+    // The job the building counts down (null: none); a laboratory's finished
+    // crafts ahead of it are announced to the player on the way.
+    static JobPtr getCountdownJob(const TilePtr& tile);
+    static std::vector<std::shared_ptr<engine::Pet>> getHabitatPets(const TilePtr& tile);
+
+    // ---- harvest (BuildingManagerHarvest.cpp) ----
+    // The lunar of a habitat or dust of a collector, collected (credited,
+    // clocks restarted) or only computed, limited to the free storage or
+    // not; 0 for other buildings.
+    static int32_t getBuildingHarvest(const TilePtr& tile, bool collect, const std::shared_ptr<engine::Pet>& pet,
+                                      bool limitToStorage);
+    static int32_t getBuildingHarvestMax(const TilePtr& tile, bool unused = false);
+    static int32_t harvestLunarFromTile(const TilePtr& tile, const std::shared_ptr<engine::Pet>& pet);
+    static int32_t harvestDustFromTile(const TilePtr& tile, const std::shared_ptr<engine::Pet>& pet);
+    // Seconds a building waits before it offers collection at a player level.
+    static int32_t collectThresholdSeconds(int32_t playerLevel);
+    static bool isHabitatThresholdMet(const TilePtr& tile);
+    static bool isCosmicDustCollectorThresholdMet(const TilePtr& tile);
+    static void setBuildingHarvestPercent(const TilePtr& tile, double fraction, double now);
+    static void setBuildingHarvestByAmount(const TilePtr& tile, double amount, double now);
+
+    // ---- confirmations (BuildingManagerConfirmations.cpp) ----
+    // The confirmation dialog's answers.
+    static constexpr int32_t kAnswerFalse = 0;
+    static constexpr int32_t kAnswerTrue = 1;
+    static constexpr int32_t kAnswerStarGems = 2;
+    using DialogPtr = std::shared_ptr<EconomyDialog>;
+    using ItemPtr = std::shared_ptr<vo::BuildingItemVO>;
+    using PetPtr = std::shared_ptr<engine::Pet>;
+    // -1 when a is at most b's level, 0 one above, 1 two or more above.
+    static int32_t buildingCompareByUpgrade(const TilePtr& a, const TilePtr& b);
+    static JobPtr getCraftItemAppointmentById(const TilePtr& tile, int32_t lootId);
+    static JobPtr getUpgradeItemAppointmentById(const TilePtr& tile, int32_t lootId);
+    static void beginCraftingItemConfirmation(const TilePtr& tile, const ItemPtr& item, const DialogPtr& dialog,
+                                              int32_t upgradeIndex, int32_t answer);
+    static void beginUpgradingItemConfirmation(const TilePtr& tile, const ItemPtr& item, const DialogPtr& dialog,
+                                               int32_t answer);
+    static void speedUpUpgradeItemCallBack(int32_t answer, const TilePtr& tile, const ItemPtr& item,
+                                           const DialogPtr& dialog);
+    static void speedUpCraftItemCallBack(int32_t answer, const TilePtr& tile, const JobPtr& job,
+                                         const DialogPtr& dialog);
+    static void cancelItemCraftingCallBack(int32_t answer, const TilePtr& tile, const JobPtr& job,
+                                           const DialogPtr& dialog, int32_t queueIndex);
+    static void fuseTwoPetsConfirmation(int32_t answer, const PetPtr& basePet, const PetPtr& feederPet,
+                                        const DialogPtr& dialog, const TilePtr& tile);
+    static void craftRecipeConfirmation(const std::vector<std::shared_ptr<game::tracked::TalismanDataVO>>& talismans,
+                                        const std::shared_ptr<engine::TalismanRecipeTag>& recipe,
+                                        const DialogPtr& dialog, int32_t answer);
+    static void crystalizePetConfirmation(int32_t answer, const PetPtr& pet, const DialogPtr& dialog,
+                                          const TilePtr& tile);
+    static void sellCryoPetConfirmation(int32_t answer, const PetPtr& pet, const DialogPtr& dialog);
+    static void sellPetConfirmation(int32_t answer, const PetPtr& pet, const DialogPtr& dialog);
+
+    // ---- taps (BuildingManagerClicks.cpp) ----
+    // A tap on a building: collect, hand over a finished job's result, warn,
+    // or select it; then its icons are refreshed and a sound plays.
+    static void handleBuildingClick(const TilePtr& tile);
+
+    // ---- placement (BuildingManagerPlacement.cpp) ----
+    // Houses every homeless creature of the main player in the first habitat
+    // or cryo building that takes it.
+    static void findHomesForWaywardPets();
+    // The playfield's selection codes: offered, not offered, shown but refused.
+    static constexpr int32_t kTileSelectValid = 0;
+    static constexpr int32_t kTileSelectInvalid = 1;
+    static constexpr int32_t kTileSelectInvalidButPossible = 2;
+    // subjectPet or subjectMonster (a creature not yet in the collection).
+    static int32_t validPetPlacementLocation(const std::shared_ptr<engine::Pet>& subjectPet,
+                                             const std::shared_ptr<engine::Monster>& subjectMonster,
+                                             const TilePtr& tile);
+    static void invalidPetLocation(const TilePtr& tile);
+    static bool hasValidPetLocation(const std::shared_ptr<engine::Pet>& pet);
+    static void startPetPlacement(int32_t petIndex, std::function<void()> callback, const rt::Value& options);
+    static void startNewPetPlacement(int32_t petIndex, std::string_view source, std::function<void()> callback,
+                                     const rt::Value& options);
+    static void startNewMonsterPlacement(const std::shared_ptr<engine::Monster>& monster, std::string_view source,
+                                         std::function<void()> callback, const rt::Value& options);
+    // Moves a housed creature; a booking refused after the check re-books the
+    // old home (logged) instead of leaving the creature homeless.
+    static void finalizePlacePet(const TilePtr& fromTile, const JobPtr& job, const TilePtr& toTile);
+    // The tap of a selection on a valid building (tests call it directly).
+    static void completePetPlacement(int32_t petIndex, const std::function<void()>& callback, const TilePtr& tile);
+    static void completeNewPetPlacement(int32_t petIndex, const std::string& source,
+                                        const std::function<void()>& callback);
+    static void completeNewMonsterPlacement(const std::shared_ptr<engine::Monster>& monster, const std::string& source,
+                                            const std::function<void()>& callback, const TilePtr& tile);
+    // Books the egg in an incubator: the best one at once (autoPlace), else
+    // the one the player picks. False when an automatic placement found no
+    // free incubator: nothing is booked and the caller keeps the egg.
+    static bool startEggPlacement(const std::shared_ptr<vo::EggDataVO>& egg, std::string_view source,
+                                  std::function<void()> callback, bool autoPlace);
+
+    // ---- incubators and hatching (BuildingManagerIncubators.cpp) ----
+    // The first incubator that can take the egg now, else the one whose most
+    // advanced incubation ends soonest; null without incubation records.
+    static TilePtr getBestIncubator(const AppointmentOptions& options);
+    static TilePtr getFirstIncubator();
+    // The creature of a finished incubation (hatched on the first call).
+    static std::shared_ptr<engine::Pet> attemptEggHatch(const JobPtr& job);
+    static void dumpUsedIncubators();
+    // Cancels every job of the building, then destroys its record.
+    static void deactivateBuilding(const TilePtr& tile);
 
 private:
     struct ActiveTile {
@@ -318,6 +430,9 @@ private:
         int32_t tileTimerTicks = 0;
         std::vector<std::string> errorStrings;
         std::vector<std::pair<std::weak_ptr<engine::Tile>, std::pair<int32_t, int32_t>>> animations;
+        // The full-storage messages, shown once a run.
+        bool maxLunarDialogShown = false;
+        bool maxDustDialogShown = false;
     };
     static State& state();
 

@@ -109,7 +109,11 @@ std::optional<std::vector<uint32_t>> BuildingManager::getAppointmentTypeQueueing
 }
 
 BuildingManager::JobPtr BuildingManager::getPetHome(const std::shared_ptr<engine::Pet>& pet) {
-    if (!pet)
+    return pet ? getPetHomeByIndex(pet->getIndex()) : nullptr;
+}
+
+BuildingManager::JobPtr BuildingManager::getPetHomeByIndex(int32_t petIndex) {
+    if (petIndex < 0)
         return nullptr;
     for (const auto& tile : activeTiles()) {
         for (uint32_t type : {kAppointmentTypeFarm, kAppointmentTypeFreeze}) {
@@ -118,7 +122,7 @@ BuildingManager::JobPtr BuildingManager::getPetHome(const std::shared_ptr<engine
             JobList* jobs = getAppointmentDatasForType(tile, type);
             for (size_t i = 0; jobs && i < jobs->size(); ++i) {
                 const auto& job = (*jobs)[i];
-                if (job && job->isScheduled() && job->getPetIndex() == pet->getIndex())
+                if (job && job->isScheduled() && job->getPetIndex() == petIndex)
                     return job;
             }
         }

@@ -182,10 +182,4 @@ void BuildingManager::onAllianceRefreshComplete() {
     }
 }
 
-// The information icons, job timers and overlays over buildings belong to
-// the buildings' screens, which are not built yet.
-void BuildingManager::updateBuildingInfo(const TilePtr&) {}
-
-void BuildingManager::updateBuildingOverlays(const TilePtr&) {}
-
 } // namespace managers

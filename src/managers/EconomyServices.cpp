@@ -2,11 +2,15 @@
 
 #include "engine/LootTag.h"
 #include "engine/MonsterTag.h"
+#include "engine/Playfield.h"
 #include "engine/PlayfieldServices.h"
+#include "engine/Tile.h"
 #include "engine/vo/CostVO.h"
+#include "game/Globals.h"
 #include "game/Macro.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/MonsterManager.h"
+#include "managers/SoundManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 
@@ -53,6 +57,48 @@ int32_t economyServicesAmount(double value) {
 } // namespace
 
 EconomyPlayer::~EconomyPlayer() = default;
+
+int32_t EconomyPlayer::getMaxCurrency() const {
+    return 0;
+}
+
+int32_t EconomyPlayer::getMaxDust() const {
+    return 0;
+}
+
+std::vector<int32_t> EconomyPlayer::homeworldExpansions() const {
+    return {};
+}
+
+bool EconomyPlayer::hasHomeworldExpansion(int32_t) const {
+    return false;
+}
+
+void EconomyPlayer::setHomeworldExpansion(int32_t) {}
+
+std::vector<std::shared_ptr<engine::Tile>> EconomyPlayer::buildTableTiles() const {
+    return {};
+}
+
+bool EconomyPlayer::removeTileFromBuildTable(const std::shared_ptr<engine::Tile>&) {
+    return false;
+}
+
+void EconomyPlayer::markMonsterOwned(int32_t, int32_t) {}
+
+void EconomyPlayer::increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>&) {}
+
+void EconomyPlayer::increaseFusionCount() {}
+
+bool EconomyPlayer::sellPet(const PetPtr&) {
+    return false;
+}
+
+void EconomyPlayer::autoPlacePetInParty(int32_t, int32_t) {}
+
+void EconomyPlayer::deleteTalismanDataByData(const std::shared_ptr<game::tracked::TalismanDataVO>&) {}
+
+EconomyDialog::~EconomyDialog() = default;
 
 EconomyServices& EconomyServices::get() {
     return *installedEconomyServices();
@@ -195,6 +241,153 @@ void EconomyServices::setTutorialDialogViewed(int32_t id) {
 }
 
 bool EconomyServices::isInAllianceChallenge() {
+    return false;
+}
+
+void EconomyServices::targetTile(const std::shared_ptr<engine::Tile>&) {
+    logUnanswered("targetTile");
+}
+
+void EconomyServices::clearTargetTile() {
+    logUnanswered("clearTargetTile");
+}
+
+void EconomyServices::infoDialog(const std::string& title, const std::string& text) {
+    logUnanswered("infoDialog " + title + " " + text);
+}
+
+void EconomyServices::setPlayerNameDialog() {
+    logUnanswered("setPlayerNameDialog");
+}
+
+void EconomyServices::newEggDialog(const std::shared_ptr<vo::EggDataVO>&, std::string_view, std::function<void()>,
+                                   const std::shared_ptr<engine::Tile>&) {
+    logUnanswered("newEggDialog");
+}
+
+void EconomyServices::newPetDialog(const std::shared_ptr<engine::Pet>&, std::string_view, std::function<void()>) {
+    logUnanswered("newPetDialog");
+}
+
+void EconomyServices::newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>&) {
+    logUnanswered("newCrystalDialog");
+}
+
+void EconomyServices::resultsDialogFusePets(const std::shared_ptr<engine::Pet>&, const rt::ObjectPtr&) {
+    logUnanswered("resultsDialogFusePets");
+}
+
+void EconomyServices::playSoundById(int32_t id) {
+    SoundManager::playById(id, 0, rt::Value::null());
+}
+
+void EconomyServices::playSound(std::string_view name) {
+    SoundManager::play(name, 0, rt::Value::null());
+}
+
+std::string EconomyServices::playerName() {
+    return game::Globals::playerName;
+}
+
+std::optional<double> EconomyServices::storeEggPrice(int32_t, int32_t) {
+    return std::nullopt;
+}
+
+void EconomyServices::resetEggsOfRarity(int32_t) {
+    logUnanswered("resetEggsOfRarity");
+}
+
+bool EconomyServices::canAccessArena() {
+    return true;
+}
+
+bool EconomyServices::isTutorialDialogViewed(int32_t) {
+    return true;
+}
+
+bool EconomyServices::showBeastPowerDialog() {
+    return false;
+}
+
+void EconomyServices::insufficientFundsLunarDialog(std::function<void(int32_t)>, double) {
+    logUnanswered("insufficientFundsLunarDialog");
+}
+
+void EconomyServices::insufficientFundsDustDialog(std::function<void(int32_t)>, double) {
+    logUnanswered("insufficientFundsDustDialog");
+}
+
+void EconomyServices::insufficientFundsStargemsDialog(const std::string& text) {
+    logUnanswered("insufficientFundsStargemsDialog " + text);
+}
+
+bool EconomyServices::hasPlayfield() {
+    return engine::Playfield::getInstance() != nullptr;
+}
+
+std::shared_ptr<engine::Tile> EconomyServices::getBuildingOnIsland(const std::shared_ptr<engine::Tile>& tile,
+                                                                   std::string_view buildingType) {
+    const auto playfield = engine::Playfield::getInstance();
+    return playfield && tile ? playfield->getBuildingOnIsland(*tile, buildingType) : nullptr;
+}
+
+std::shared_ptr<engine::Tile> EconomyServices::getTileByLuid(int32_t luid) {
+    const auto playfield = engine::Playfield::getInstance();
+    return playfield ? playfield->getTileByLuid(luid) : nullptr;
+}
+
+void EconomyServices::unlockTiles(int32_t storeItemId) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->unlockTiles(storeItemId);
+}
+
+void EconomyServices::addTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->addTile(tile, layer);
+}
+
+void EconomyServices::setTileRegion(const std::shared_ptr<engine::Tile>& tile, int32_t region) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->setTileRegion(tile, region);
+}
+
+void EconomyServices::updateTilePosition(const std::shared_ptr<engine::Tile>& tile, int32_t layer) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->updateTilePosition(tile, layer, rt::Value::null());
+}
+
+void EconomyServices::queueSort(const rt::Value& options) {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->queueSort(options);
+}
+
+void EconomyServices::setDisplayListDirty() {
+    if (const auto playfield = engine::Playfield::getInstance())
+        playfield->setDisplayListDirty();
+}
+
+bool EconomyServices::showLunarCollect() {
+    return true;
+}
+
+void EconomyServices::collectLunarAnimation(int32_t, const std::shared_ptr<engine::Tile>&) {}
+
+void EconomyServices::collectDustAnimation(int32_t, const std::shared_ptr<engine::Tile>&) {}
+
+void EconomyServices::setHabitatPets(const std::shared_ptr<engine::Tile>&,
+                                     const std::vector<std::shared_ptr<engine::Pet>>&) {}
+
+bool EconomyServices::startTileSelect(TileValidate, TileChosen, std::function<void()>, TileChosen, int32_t,
+                                      const rt::Value&) {
+    logUnanswered("startTileSelect");
+    return false;
+}
+
+bool EconomyServices::isAnyTournamentActive() {
+    return false;
+}
+
+bool EconomyServices::isAnyTournamentRegistrationOpen() {
     return false;
 }
 

@@ -3,12 +3,15 @@
 #include "rt/lang/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+class MonsterTag;
 class Pet;
 class TalismanRecipeTag;
 class Tile;
@@ -87,6 +90,39 @@ public:
     // "currency", "currency2", "dust", ...
     virtual int32_t getGameVar(std::string_view name) const = 0;
     virtual int32_t adjustGameVar(std::string_view name, int32_t amount, std::string_view source) = 0;
+
+    // ---- storage limits and the home world (neutral defaults) ----
+    virtual int32_t getMaxCurrency() const;
+    virtual int32_t getMaxDust() const;
+    // The store-item ids of the owned expansions, in purchase order.
+    virtual std::vector<int32_t> homeworldExpansions() const;
+    virtual bool hasHomeworldExpansion(int32_t storeItemId) const;
+    // Records (and saves) the expansion; nothing when it is owned already.
+    virtual void setHomeworldExpansion(int32_t storeItemId);
+    // A copy of the tiles the player placed on the home world.
+    virtual std::vector<std::shared_ptr<engine::Tile>> buildTableTiles() const;
+    virtual bool removeTileFromBuildTable(const std::shared_ptr<engine::Tile>& tile);
+    // The collection entry of the monster and evolution marked owned.
+    virtual void markMonsterOwned(int32_t monsterId, int32_t evolutionStage);
+    virtual void increaseIncubationCount(const std::shared_ptr<engine::MonsterTag>& definition);
+    virtual void increaseFusionCount();
+    virtual bool sellPet(const PetPtr& pet);
+    // The creature joins the party (the default party is 0).
+    virtual void autoPlacePetInParty(int32_t petIndex, int32_t partyId);
+    virtual void deleteTalismanDataByData(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman);
+};
+
+// The building dialog a confirmation acts on (crafting, cryo storage and
+// the pet dialogs implement it); every answer defaults to nothing.
+class EconomyDialog {
+public:
+    virtual ~EconomyDialog();
+    virtual void close() {}
+    virtual void updateDisplay() {}
+    virtual void onCraftStarted(int32_t slot, int32_t lootId, int32_t answer) {}
+    virtual void onSpeedUpCraftingItem(int32_t slot) {}
+    virtual void onCancelCraftingItem(int32_t queueIndex) {}
+    virtual void updatePetList() {}
 };
 
 // What the home-world economy asks of its neighbours outside it: the main
@@ -141,12 +177,88 @@ public:
     virtual void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe);
     virtual void talismanDialog(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman);
 
+    // The home world's screens: the selected building's action bar, the
+    // information message, the naming dialog (then the alliance screen) and
+    // the dialogs that hand over a finished job's result; done completes
+    // the job when the player confirms. The default logs and shows nothing
+    // (done is not called).
+    virtual void targetTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual void clearTargetTile();
+    virtual void infoDialog(const std::string& title, const std::string& text);
+    virtual void setPlayerNameDialog();
+    virtual void newEggDialog(const std::shared_ptr<vo::EggDataVO>& egg, std::string_view source,
+                              std::function<void()> done, const std::shared_ptr<engine::Tile>& tile);
+    virtual void newPetDialog(const std::shared_ptr<engine::Pet>& pet, std::string_view source,
+                              std::function<void()> done);
+    virtual void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>& crystal);
+    // gains: "attack", "defense", "maxHealth", "speed", "power" the fusion added.
+    virtual void resultsDialogFusePets(const std::shared_ptr<engine::Pet>& pet, const rt::ObjectPtr& gains);
+    // Plays a sound of the sound catalogue (default: the sound manager).
+    virtual void playSoundById(int32_t id);
+    virtual void playSound(std::string_view name);
+    // The signed-in player's name (default: the session's).
+    virtual std::string playerName();
+
+    // The insufficient-funds dialogs; retry resumes the confirmation with
+    // the player's new answer once the currency was bought.
+    virtual void insufficientFundsLunarDialog(std::function<void(int32_t)> retry, double lunarAmount);
+    virtual void insufficientFundsDustDialog(std::function<void(int32_t)> retry, double dustAmount);
+    virtual void insufficientFundsStargemsDialog(const std::string& text);
+
+    // ---- store eggs ----
+    // The first cost of the store's egg of a rarity and element; nothing
+    // without one (default: none).
+    virtual std::optional<double> storeEggPrice(int32_t rarityId, int32_t elementId);
+    virtual void resetEggsOfRarity(int32_t rarityId);
+
     // ---- tutorials ----
+    // Whether the arena may be used (default: yes).
+    virtual bool canAccessArena();
+    virtual bool isTutorialDialogViewed(int32_t id);
+    // Whether the team-editing lesson is due after a new creature (default: no).
+    virtual bool showBeastPowerDialog();
     virtual void showTutorialDialog(int32_t id);
     virtual void setTutorialDialogViewed(int32_t id);
 
     // ---- alliances ----
     virtual bool isInAllianceChallenge();
+
+    // ---- home world ----
+    // The default asks the current playfield; without one: nothing, null,
+    // false.
+    virtual bool hasPlayfield();
+    virtual std::shared_ptr<engine::Tile> getBuildingOnIsland(const std::shared_ptr<engine::Tile>& tile,
+                                                              std::string_view buildingType);
+    virtual std::shared_ptr<engine::Tile> getTileByLuid(int32_t luid);
+    virtual void unlockTiles(int32_t storeItemId);
+    virtual void addTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer);
+    virtual void setTileRegion(const std::shared_ptr<engine::Tile>& tile, int32_t region);
+    virtual void updateTilePosition(const std::shared_ptr<engine::Tile>& tile, int32_t layer);
+    virtual void queueSort(const rt::Value& options);
+    virtual void setDisplayListDirty();
+    // Whether the tutorials let habitats offer their lunar (default: yes).
+    virtual bool showLunarCollect();
+    // The collection bursts over a building; the default draws nothing.
+    virtual void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
+    virtual void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
+    // The pets walking on a habitat, one entry per slot (null: empty); the
+    // default draws nothing until the tile decorations exist.
+    virtual void setHabitatPets(const std::shared_ptr<engine::Tile>& tile,
+                                const std::vector<std::shared_ptr<engine::Pet>>& pets);
+
+    // The playfield's tile selection: validate answers 0 (valid), 1 (not
+    // offered) or 2 (possible but refused); complete gets a valid tap,
+    // invalid a refused one. False when no selection started.
+    using TileValidate = std::function<int32_t(const std::shared_ptr<engine::Tile>&)>;
+    using TileChosen = std::function<void(const std::shared_ptr<engine::Tile>&)>;
+    virtual bool startTileSelect(TileValidate validate, TileChosen complete, std::function<void()> cancel,
+                                 TileChosen invalid, int32_t layer, const rt::Value& options);
+
+    // ---- tournaments (default: none) ----
+    // A multiplayer tournament the player is registered in is running.
+    virtual bool isAnyTournamentActive();
+    // A tournament the player has not joined is open for registration.
+    virtual bool isAnyTournamentRegistrationOpen();
 
     // The smallest star-gem price (shared by the default and its users).
     static CostPtr starGemCostForSeconds(int32_t seconds, double base, double exponent);

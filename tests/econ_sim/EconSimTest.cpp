@@ -35,6 +35,23 @@ TEST(EconSim, PinnedOutputs) {
         {{"xp", "100", "--factor", "0.5", "--exponent", "1"}, "50\n"},
         {{"farm-time", "--perk", "1.5"}, "2147483647\n"},
         {{"farm-time", "--perk", "0.5"}, "1073741823\n"},
+        {{"harvest", "--per-hour", "1800,3600", "--elapsed", "100,100", "--cap", "1000"}, "150\n"},
+        {{"harvest", "--per-hour", "1800,3600", "--elapsed", "100,100", "--cap", "120"}, "120\n"},
+        {{"harvest", "--per-hour", "1800,3600", "--elapsed", "100,100", "--cap", "1000", "--perk", "0.2"}, "180\n"},
+        {{"harvest", "--per-hour", "1800,3600", "--elapsed", "100,100", "--cap", "1000", "--perk", "0.5",
+          "--overdrive", "3"},
+         "337\n"},
+        {{"harvest", "--per-hour", "1800,3600", "--elapsed", "100,100", "--cap", "1000", "--held", "990", "--max",
+          "1000"},
+         "10\n"},
+        {{"harvest", "--per-hour", "1800,3600", "--elapsed", "100,100", "--cap", "1000", "--held", "1005", "--max",
+          "1000"},
+         "0\n"},
+        {{"dust", "--rate", "360", "--elapsed", "95", "--cap", "100"}, "9\n"},
+        {{"dust", "--rate", "360", "--elapsed", "5000", "--cap", "100"}, "100\n"},
+        {{"threshold", "--level", "1"}, "5\n"},
+        {{"threshold", "--level", "2"}, "15\n"},
+        {{"threshold", "--level", "20"}, "120\n"},
     };
     for (const EconSimCase& c : cases)
         EXPECT_EQ(econSimRun(c.arguments), c.output) << c.arguments[0];
@@ -45,6 +62,7 @@ TEST(EconSim, BadCommandLinesAreRefused) {
     econSimRun({"queue", "--durations", "1,x"}, 2);
     econSimRun({"breed-table", "--weights", "1,2", "--caps", "1"}, 2);
     econSimRun({"teleport"}, 2);
+    econSimRun({"harvest", "--per-hour", "1800,3600", "--elapsed", "100", "--cap", "10"}, 2);
 }
 
 } // namespace

@@ -385,6 +385,11 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
          {}},
         {"fullscreen_toggle", {"screen_size"}, {}},
         {"profiling_mem_load0", {"planet_ID", "memory", "playTime"}, {}},
+        {"homeworld_expansion", {"expansion_number", "feeding_buildings_built", "user_level"}, {}},
+        {"new_egg", {"funnel", "source", "monster"}, {}},
+        {"recipe_crafted", {"recipeId", "rarityId"}, {}},
+        {"crystalize_pet", {"level", "monster"}, {}},
+        {"new_pet", {"funnel", "source", "monster"}, {}},
     };
     return cases;
 }

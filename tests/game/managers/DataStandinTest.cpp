@@ -280,7 +280,7 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             ++images;
         }
     }
-    EXPECT_EQ(images, 25) << "the chest has four pictures, the pet shadow three";
+    EXPECT_EQ(images, 32) << "the chest has four pictures, the pet shadow three, the home world seven icons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {

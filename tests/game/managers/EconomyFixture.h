@@ -128,11 +128,12 @@ protected:
         table->set(managers::LocalizationManager::kDataKeyDialogs, rt::Value(rt::Dictionary::create()));
         // Jobs earn no experience here unless a test sets the factor.
         auto macros = rt::Array::create();
-        const std::vector<std::pair<const char*, std::vector<double>>> tuning = {
+        std::vector<std::pair<std::string, std::vector<double>>> tuning = {
             {"xpPerAppointmentSecond", {m_XpFactor, 1}},
             {"breedingStrongBeastWeight", {1}},
             {"crystalEnhancementMaxPerEchelon", {3}},
         };
+        tuning.insert(tuning.end(), m_MoreTuning.begin(), m_MoreTuning.end());
         for (const auto& [name, row] : tuning) {
             auto macro = std::make_shared<game::MacroValVO>();
             macro->id = static_cast<int32_t>(macros->length()) + 1;
@@ -172,6 +173,8 @@ protected:
     double now() const { return managers::TimeManager::getServerTime(); }
 
     double m_XpFactor = 0;
+    // More tuning rows (name, one row of values).
+    std::vector<std::pair<std::string, std::vector<double>>> m_MoreTuning;
     // More keys for the data table, and the catalogues to start on them.
     std::function<void(rt::Object&)> m_MoreData;
     std::function<void()> m_MoreCatalogues;
