@@ -26,6 +26,14 @@ std::shared_ptr<rt::Font> registeredFont(const char* name) {
     return rt::Font::find(name);
 }
 
+// Kept once found, looked up again while missing: a font asked for before
+// the content's fonts were registered must not stay missing for good.
+std::shared_ptr<rt::Font> cachedFont(std::shared_ptr<rt::Font>& slot, const char* name) {
+    if (!slot)
+        slot = registeredFont(name);
+    return slot;
+}
+
 std::string nameOf(const std::shared_ptr<rt::Font>& font, const char* fallbackName) {
     return font ? font->fontName() : fallbackName;
 }
@@ -52,18 +60,18 @@ private:
 } // namespace
 
 std::shared_ptr<rt::Font> TextUtils::kFontGameFont() {
-    static const std::shared_ptr<rt::Font> s_Font = registeredFont(kGameFontName);
-    return s_Font;
+    static std::shared_ptr<rt::Font> s_Font;
+    return cachedFont(s_Font, kGameFontName);
 }
 
 std::shared_ptr<rt::Font> TextUtils::kFontCyrillicFont() {
-    static const std::shared_ptr<rt::Font> s_Font = registeredFont(kCyrillicFontName);
-    return s_Font;
+    static std::shared_ptr<rt::Font> s_Font;
+    return cachedFont(s_Font, kCyrillicFontName);
 }
 
 std::shared_ptr<rt::Font> TextUtils::kFontNoKnownGlyphsFont() {
-    static const std::shared_ptr<rt::Font> s_Font = registeredFont(kNoKnownGlyphsFontName);
-    return s_Font;
+    static std::shared_ptr<rt::Font> s_Font;
+    return cachedFont(s_Font, kNoKnownGlyphsFontName);
 }
 
 const rt::TextFormat& TextUtils::kTextFormatCyrillicFont() {

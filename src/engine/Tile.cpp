@@ -331,6 +331,7 @@ void Tile::igRender(double scale) {
     if (m_HaveActiveTimer && m_RemainingTimeObject)
         m_RemainingTimeObject->igRender();
     igRenderInfos();
+    igRenderDecos();
     checkSetInfoTip();
 }
 
@@ -389,6 +390,7 @@ void Tile::cleanup() {
     if (context().gateTile.lock().get() == this)
         context().gateTile.reset();
     clearInfo();
+    cleanupDecos();
     unload();
     endBuildTimer();
     GameObj::cleanup();

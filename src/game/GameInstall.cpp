@@ -15,6 +15,7 @@
 #include "managers/AppTrackerManager.h"
 #include "managers/BuildingManager.h"
 #include "managers/DialogManager.h"
+#include "managers/HomeworldManager.h"
 #include "managers/EconomyServices.h"
 #include "managers/QuantumManager.h"
 #include "managers/PushNotificationManager.h"
@@ -167,6 +168,23 @@ public:
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
+    // The level load's home-world steps: the player's build table and expansions.
+    void homeworldSetup(const std::shared_ptr<Player>& owner) override {
+        managers::HomeworldManager::setupHomeworld(makeEconomyPlayer(owner));
+    }
+    void homeworldCheckChanges(const std::shared_ptr<Player>& owner) override {
+        managers::HomeworldManager::checkHomeworldChanges(makeEconomyPlayer(owner));
+    }
+    void homeworldCheckPlayfieldTable(const std::vector<std::shared_ptr<engine::Tile>>& tiles,
+                                      const std::shared_ptr<Player>& owner) override {
+        managers::HomeworldManager::checkPlayfieldTable(tiles, makeEconomyPlayer(owner));
+    }
+    void homeworldAddTiles(const std::vector<std::shared_ptr<engine::Tile>>& tiles) override {
+        managers::HomeworldManager::addTiles(tiles);
+    }
+    void homeworldClearAddedTiles() override { managers::HomeworldManager::clearAddedTiles(); }
+    void homeworldUpdateAddedTiles() override { managers::HomeworldManager::updateAddedTiles(); }
+    void homeworldFindHomesForWaywardPets() override { managers::HomeworldManager::findHomesForWaywardPets(); }
     // In a window the modal alert, headless logged and pressed after "alertAutoAnswerMs".
     void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
                          Callback onButton) override {

@@ -4,6 +4,7 @@
 #include "managers/BuildingManager.h"
 
 #include "engine/Tile.h"
+#include "engine/TileDecoPet.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/InitManager.h"
 #include "managers/LocalizationManager.h"
@@ -140,6 +141,8 @@ void BuildingManager::init() {
     }
     s.activeTiles.clear();
     engine::Tile::setBuildingTagLookup([](int32_t id) { return BuildingManager::getTag(id); });
+    // The figures of pets on habitats share their shadows and drop art.
+    engine::TileDecoPet::cacheModels();
     s.inited = true;
 }
 

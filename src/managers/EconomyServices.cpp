@@ -3,6 +3,7 @@
 #include "engine/LootTag.h"
 #include "engine/MonsterTag.h"
 #include "engine/Playfield.h"
+#include "engine/Pet.h"
 #include "engine/PlayfieldServices.h"
 #include "engine/Tile.h"
 #include "engine/vo/CostVO.h"
@@ -374,8 +375,12 @@ void EconomyServices::collectLunarAnimation(int32_t, const std::shared_ptr<engin
 
 void EconomyServices::collectDustAnimation(int32_t, const std::shared_ptr<engine::Tile>&) {}
 
-void EconomyServices::setHabitatPets(const std::shared_ptr<engine::Tile>&,
-                                     const std::vector<std::shared_ptr<engine::Pet>>&) {}
+void EconomyServices::setHabitatPets(const std::shared_ptr<engine::Tile>& tile,
+                                     const std::vector<std::shared_ptr<engine::Pet>>& pets) {
+    if (!tile)
+        return;
+    tile->setDecoGameObjs(std::vector<std::shared_ptr<engine::GameObj>>(pets.begin(), pets.end()));
+}
 
 bool EconomyServices::startTileSelect(TileValidate, TileChosen, std::function<void()>, TileChosen, int32_t,
                                       const rt::Value&) {

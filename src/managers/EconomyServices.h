@@ -242,7 +242,7 @@ public:
     virtual void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
     virtual void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
     // The pets walking on a habitat, one entry per slot (null: empty); the
-    // default draws nothing until the tile decorations exist.
+    // default hands them to the tile as its walking figures.
     virtual void setHabitatPets(const std::shared_ptr<engine::Tile>& tile,
                                 const std::vector<std::shared_ptr<engine::Pet>>& pets);
 
