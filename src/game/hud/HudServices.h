@@ -109,6 +109,10 @@ public:
     // ---- quitting ----
     virtual void exitApplication(int32_t code);
 
+    // ---- statistics (StatsManager) ----
+    // The statistics event `name` with the one parameter `key` = `value`.
+    virtual void statEvent(std::string_view name, std::string_view key, std::string_view value);
+
     // Makes the dialog manager and the back key reach these services
     // (managers::DialogServices); HudManager::init does it at start-up.
     static void installDialogServices();
