@@ -7,6 +7,7 @@
 #include "managers/InputManager.h"
 #include "managers/SoundManager.h"
 #include "managers/StatsManager.h"
+#include "managers/ios/GameCenterManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
@@ -265,6 +266,12 @@ void HudServices::statEvent(std::string_view name, std::string_view key, std::st
     auto params = rt::Object::create();
     params->set(std::string(key), std::string(value));
     managers::StatsManager::event(name, params);
+}
+
+// ---- game centre ----
+
+std::optional<std::string> HudServices::gameCenterPlayerName() {
+    return managers::ios::GameCenterManager::getPlayerName();
 }
 
 } // namespace game::hud

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kUrlOpenerLog = "UrlOpener";
 
-bool hasDesktop() {
+bool urlOpenerHasDesktop() {
     // Headless runs ask SDL for its offscreen driver; tests run with it too.
     const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (driver != nullptr) {
@@ -29,8 +29,8 @@ bool hasDesktop() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-std::shared_ptr<UrlOpener> defaultUrlOpener() {
-    if (hasDesktop())
+std::shared_ptr<UrlOpener> urlOpenerDefault() {
+    if (urlOpenerHasDesktop())
         return std::make_shared<DesktopUrlOpener>();
     return std::make_shared<RecordingUrlOpener>();
 }
@@ -40,7 +40,7 @@ std::shared_ptr<UrlOpener>& installedUrlOpener() {
     return opener;
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+bool urlOpenerStartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
     for (size_t index = 0; index < prefix.size(); ++index) {
@@ -58,7 +58,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 UrlOpener& UrlOpener::shared() {
     auto& opener = installedUrlOpener();
     if (!opener)
-        opener = defaultUrlOpener();
+        opener = urlOpenerDefault();
     return *opener;
 }
 
@@ -70,9 +70,9 @@ std::shared_ptr<UrlOpener> UrlOpener::install(std::shared_ptr<UrlOpener> opener)
 
 bool UrlOpener::isOpenable(std::string_view url) {
     std::string_view rest;
-    if (startsWithNoCase(url, "https://"))
+    if (urlOpenerStartsWithNoCase(url, "https://"))
         rest = url.substr(8);
-    else if (startsWithNoCase(url, "http://"))
+    else if (urlOpenerStartsWithNoCase(url, "http://"))
         rest = url.substr(7);
     else
         return false;

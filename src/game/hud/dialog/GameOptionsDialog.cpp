@@ -20,7 +20,7 @@ namespace game::hud::dialog {
 
 namespace {
 
-constexpr std::string_view kCloseDialogTarget = "close dialog";
+constexpr std::string_view kOptionsCloseDialogTarget = "close dialog";
 
 } // namespace
 
@@ -35,7 +35,7 @@ void GameOptionsDialog::constructed() {
     m_CurrentSoundOption = HudServices::get().getMutedSound();
     initButtons();
     // No tutorial arrow points at this dialog's close button.
-    HudServices::get().removeTutorialTarget(kCloseDialogTarget, nullptr);
+    HudServices::get().removeTutorialTarget(kOptionsCloseDialogTarget, nullptr);
 }
 
 void GameOptionsDialog::initVariablesInternal() {

@@ -3,7 +3,6 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "managers/ios/GameCenterManager.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/Event.h"
 #include "rt/events/FocusEvent.h"
@@ -51,7 +50,7 @@ void SetPlayerNameDialog::initInput() {
         m_Input->getDisplay()->addEventListener(rt::FocusEvent::kFocusIn, rt::bind(this, &SetPlayerNameDialog::onInputFocus));
         m_Input->getDisplay()->addEventListener(rt::FocusEvent::kFocusOut,
                                                 rt::bind(this, &SetPlayerNameDialog::onInputFocus));
-        const auto& gameCenterName = managers::ios::GameCenterManager::getPlayerName();
+        const auto gameCenterName = HudServices::get().gameCenterPlayerName();
         if (gameCenterName && !gameCenterName->empty()) {
             m_Input->setText(*gameCenterName);
             m_Input->forceTextToConform();

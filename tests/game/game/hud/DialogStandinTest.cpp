@@ -18,6 +18,7 @@
 #include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "managers/DialogManager.h"
 #include "managers/StatsManager.h"
+#include "managers/vo/StatEventVO.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/UrlOpener.h"

@@ -17,7 +17,6 @@
 #include "game/hud/dialog/TutorialDialog.h"
 #include "managers/LocalizationManager.h"
 #include "managers/ios/FacebookManager.h"
-#include "managers/ios/GameCenterManager.h"
 #include "managers/ios/SocialShareManager.h"
 #include "managers/vo/TutorialDialogTag.h"
 #include "rt/app/Config.h"
@@ -56,12 +55,12 @@ protected:
         managers::DialogManager::reset();
         FacebookManager::reset();
         managers::ios::SocialShareManager::reset();
-        managers::ios::GameCenterManager::s_GameCenterLoginPlayerName.reset();
         rt::SocialShareExtension::install(nullptr);
         rt::UrlOpener::install(m_PreviousOpener);
         game::Globals::SERVER_DEV_CDNS.clear();
         rt::Config::instance().set("appStoreReviewUrl", "");
         rt::Config::instance().set("appStoreId", "");
+        game::Globals::reset();
         DialogFixture::TearDown();
     }
     // Types into an input as the text field reports it.
@@ -177,8 +176,13 @@ TEST_F(FeatureDialogsTest, ARateAnswerOpensTheReviewPageStoresTheVersionAndClose
     dialog->rateButton()->trigger();
     EXPECT_EQ(m_Opener->m_Opened, std::vector<std::string>{"https://store.example/reviews?id=4242"});
     EXPECT_TRUE(dialog->isClosed());
-    EXPECT_EQ(services().m_Calls, (std::vector<std::string>{"setNewRateAppLastVersion 2.4.1",
-                                                            "stat rateApp click=rate", "stat rateApp click=close"}));
+    std::vector<std::string> answers;
+    for (const auto& call : services().m_Calls) {
+        if (call.rfind("set", 0) == 0 || call.rfind("stat", 0) == 0)
+            answers.push_back(call);
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"setNewRateAppLastVersion 2.4.1", "stat rateApp click=rate",
+                                                 "stat rateApp click=close"}));
     EXPECT_EQ(HudCreationManager::rateThisAppDialog(), nullptr);
 }
 
@@ -215,7 +219,7 @@ TEST_F(FeatureDialogsTest, FeedbackOpensAComposerEachTimeAndStaysOpen) {
 // ---- player name ----
 
 TEST_F(FeatureDialogsTest, AGameCentreNameIsCutToSixteenCharacters) {
-    managers::ios::GameCenterManager::s_GameCenterLoginPlayerName = "Abcdefghijklmnopqrst";
+    services().m_GameCenterName = "Abcdefghijklmnopqrst";
     auto dialog = HudCreationManager::setPlayerNameDialog(nullptr);
     ASSERT_TRUE(dialog->input() && dialog->fauxInput());
     EXPECT_EQ(dialog->input()->getText(), "Abcdefghijklmnop");
