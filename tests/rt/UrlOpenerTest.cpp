@@ -32,11 +32,11 @@ TEST(UrlOpenerTest, TheDesktopOpenerHandsTheAddressAsOneArgument) {
         return true;
     });
     auto previous = rt::UrlOpener::install(desktop);
-    rt::navigateToURL(rt::URLRequest("https://example.com/x?a=1&b=$(rm -rf ~)"));
+    rt::navigateToURL(rt::URLRequest("https://example.com/x?a=1&b=$(reboot);ls&c=`id`"));
     EXPECT_THROW(rt::navigateToURL(rt::URLRequest("mailto:someone@example.com")), rt::ArgumentError);
     rt::UrlOpener::install(previous);
     ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.com/x?a=1&b=$(rm -rf ~)"}));
+    EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.com/x?a=1&b=$(reboot);ls&c=`id`"}));
 }
 
 TEST(UrlOpenerTest, AFailedStartIsAnError) {

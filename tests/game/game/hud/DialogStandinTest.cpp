@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         managers::DialogManager::reset();
+        managers::StatsManager::reset();
         rt::UrlOpener::install(m_PreviousOpener);
         art::ArtLibrary::reset();
         PlayerRestartFixture::TearDown();
@@ -80,6 +81,9 @@ TEST_F(DialogStandinTest, ARateAnswerIsCountedAndRememberedAcrossARestart) {
     auto player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     ASSERT_TRUE(player->canViewRateAppDialog());
+    managers::StatsManager::reset();
+    managers::StatsManager::init();
+    ASSERT_TRUE(managers::StatsManager::getEvent("rateApp")) << allLog();
     auto dialog = game::hud::HudElement::create<game::hud::dialog::RateThisAppDialog>();
     ASSERT_TRUE(dialog->rateButton());
     dialog->rateButton()->trigger();
@@ -89,8 +93,10 @@ TEST_F(DialogStandinTest, ARateAnswerIsCountedAndRememberedAcrossARestart) {
     ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
     const auto definition = managers::StatsManager::getEvent("rateApp");
     ASSERT_TRUE(definition);
-    EXPECT_EQ(column("SELECT COUNT(*) FROM stat_events WHERE event_id = " + std::to_string(definition->id)),
-              std::vector<std::string>{"2"});
+    // The option ids of "rate" then "close".
+    EXPECT_EQ(column("SELECT stats FROM stat_events WHERE event_id = " + std::to_string(definition->id) +
+                     " ORDER BY id"),
+              (std::vector<std::string>{R"([{"type":"options","val":"1"}])", R"([{"type":"options","val":"3"}])"}));
     ASSERT_NO_FATAL_FAILURE(saveOnTimer());
 
     resetClient();

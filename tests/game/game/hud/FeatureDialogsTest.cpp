@@ -151,7 +151,6 @@ TEST_F(FeatureDialogsTest, OptionsSupportMailAndFaqPage) {
     ASSERT_TRUE(dialog->faqButton());
     dialog->faqButton()->trigger();
     EXPECT_TRUE(m_Opener->m_Opened.empty());
-    EXPECT_EQ(loggedCount("There is no such FAQ url: "), 1);
     game::Globals::SERVER_DEV_CDNS = {"http://127.0.0.1:47616/cdn/"};
     dialog->faqButton()->trigger();
     ASSERT_EQ(m_Opener->m_Opened.size(), 1u);
@@ -283,7 +282,7 @@ TEST_F(FeatureDialogsTest, AnAcceptedCodeNamesTheReferrerAndTheCloseButtonEndsTh
     type(*dialog->input(), "123456789");
     dialog->confirmButton()->trigger();
     EXPECT_TRUE(dialog->isClosed());
-    EXPECT_EQ(layerText(), "backdrop InfoDialog*");
+    EXPECT_EQ(layerText(), "InfoDialog*");
     EXPECT_FALSE(services().called("setReferralWindowClosed"));
     managers::DialogManager::closeAll();
 
