@@ -95,13 +95,16 @@ void BM_ManagerRebuild20(benchmark::State& state) {
     DialogBenchRuntime runtime;
     for (auto _ : state) {
         state.PauseTiming();
-        managers::DialogManager::reset();
+        // Closed, not dropped: the last round's dialogs give back their input blocks and variables.
+        managers::DialogManager::closeAll();
         for (int index = 0; index < 20; ++index)
             game::hud::HudCreationManager::infoDialog("Title", "Text");
+        // Their first redraw, so the timed part is the close and the rebuild alone.
+        game::hud::HudManager::update();
         state.ResumeTiming();
         managers::DialogManager::closeActive();
     }
-    managers::DialogManager::reset();
+    managers::DialogManager::closeAll();
 }
 BENCHMARK(BM_ManagerRebuild20)->Unit(benchmark::kMicrosecond);
 
