@@ -12,7 +12,14 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/EnterReferralCodeDialog.h"
+#include "game/hud/dialog/FilterPetListDialog.h"
+#include "game/hud/dialog/GameOptionsDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/RateThisAppDialog.h"
+#include "game/hud/dialog/SetPlayerNameDialog.h"
+#include "game/hud/dialog/TutorialDialog.h"
+#include "managers/vo/TutorialDialogTag.h"
 #include "engine/NativeDisplay.h"
 #include "managers/DialogManager.h"
 #include "engine/events/MouseEvent.h"
@@ -276,7 +283,17 @@ public:
     void removeBackdropOnMultipleDialogs() override { m_Cover = false; }
     void playSound(int32_t soundId) override { m_Out << m_Frame << " sound " << soundId << '\n'; }
     void exitApplication(int32_t code) override { m_Out << m_Frame << " exit " << code << '\n'; }
+    void statEvent(std::string_view name, std::string_view key, std::string_view value) override {
+        m_Out << m_Frame << " stat " << name << ' ' << key << '=' << value << '\n';
+    }
+    // The probe's player has not answered the rating question until a rate or feedback press.
+    bool canViewRateAppDialog() override { return !m_RateAnswered; }
+    void setNewRateAppLastVersion(const std::string&) override { m_RateAnswered = true; }
+    void setPlayerName(const std::string& name, std::function<void()>) override {
+        m_Out << m_Frame << " callback setPlayerName " << name << '\n';
+    }
     bool m_Cover = false;
+    bool m_RateAnswered = false;
 
 private:
     int m_Mode;
@@ -326,7 +343,28 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
     else if (creator == "infoDialog")
         HudCreationManager::infoDialog(engine::Utils::getObjectVal(options, "title", rt::Value("")).toString(),
                                        engine::Utils::getObjectVal(options, "info", rt::Value("")).toString());
-    else if (creator == "courtesyLoadingDialog")
+    else if (creator == "gameOptionsDialog")
+        HudCreationManager::gameOptionsDialog();
+    else if (creator == "rateThisAppDialog")
+        HudCreationManager::rateThisAppDialog();
+    else if (creator == "setPlayerNameDialog")
+        HudCreationManager::setPlayerNameDialog(nullptr);
+    else if (creator == "enterReferralCodeDialog")
+        HudCreationManager::enterReferralCodeDialog(nullptr);
+    else if (creator == "filterPetListDialog")
+        HudCreationManager::filterPetListDialog(
+            [&frame, &out](uint32_t elements, uint32_t rarity) {
+                out << frame << " callback " << elements << ' ' << rarity << '\n';
+            },
+            static_cast<uint32_t>(engine::Utils::getObjectVal(options, "elements", rt::Value(0)).toInt32()),
+            static_cast<uint32_t>(engine::Utils::getObjectVal(options, "rarity", rt::Value(0)).toInt32()),
+            engine::Utils::getObjectVal(options, "forPets", rt::Value(true)).toBoolean());
+    else if (creator == "tutorialDialog") {
+        auto tag = std::make_shared<managers::vo::TutorialDialogTag>();
+        tag->m_TitleTag = engine::Utils::getObjectVal(options, "title", rt::Value("")).toString();
+        tag->m_MessageTag = engine::Utils::getObjectVal(options, "info", rt::Value("")).toString();
+        HudCreationManager::tutorialDialog(tag);
+    } else if (creator == "courtesyLoadingDialog")
         HudCreationManager::courtesyLoadingDialog();
     else if (creator == "showLostConnectionDialog")
         HudCreationManager::showLostConnectionDialog(

@@ -108,6 +108,7 @@
 #include "managers/vo/StatOptionGroupVO.h"
 #include "managers/vo/StatOptionVO.h"
 #include "managers/vo/StatVO.h"
+#include "managers/vo/TutorialDialogTag.h"
 #include "managers/vo/StoreTabVO.h"
 #include "managers/vo/TournamentOrderTag.h"
 #include "managers/vo/TournamentTag.h"
@@ -202,7 +203,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialTarget", kPending},
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialSetTag", kPending},
     {"TutorialManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
-    {"TutorialManager", "com.vexmoor.managers.vo.TutorialDialogTag", kPending},
+    {"TutorialManager", "com.vexmoor.managers.vo.TutorialDialogTag",
+     &managers::vo::TutorialDialogTag::staticClassInfo},
     // MonsterRarityManager
     {"MonsterRarityManager", "com.vexmoor.managers.vo.MonsterRarityTagVO",
      &managers::vo::MonsterRarityTagVO::staticClassInfo},

@@ -295,4 +295,21 @@ TEST(HudProbeDialogs, AQuestionOverAMessageAnsweredOnAScaledStage) {
     EXPECT_TRUE(nearColour(decoded.bitmap->getPixel(440, 380), 0x8F5F3A, 2));
 }
 
+TEST(HudProbeDialogs, FeatureDialogsStackAndTheRateQuestionWaitsForTheHomeWorld) {
+    vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    const std::string script = writeProbeScript(folder, "1 open gameOptionsDialog\n1 open setPlayerNameDialog\n"
+                                                        "2 open rateThisAppDialog\n3 open infoDialog {\"title\":\"Hi\"}\n");
+    ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("hud_test").string(), "--print-dialogs", "--script", script},
+                          out, err),
+              0)
+        << err;
+    const std::vector<std::string> expected = {
+        "frame 1 layer GameOptionsDialog backdrop SetPlayerNameDialog* cover off held -",
+        "frame 2 layer GameOptionsDialog backdrop SetPlayerNameDialog* cover off held RateThisAppDialog",
+        "frame 3 layer GameOptionsDialog SetPlayerNameDialog backdrop InfoDialog* cover off held RateThisAppDialog"};
+    EXPECT_EQ(probeLinesStarting(out, "frame "), expected);
+}
+
 } // namespace

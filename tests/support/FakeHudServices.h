@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,11 @@ public:
     }
     void playSound(int32_t soundId) override { m_Calls.push_back("playSound " + std::to_string(soundId)); }
     void exitApplication(int32_t code) override { m_Calls.push_back("exitApplication " + std::to_string(code)); }
+    std::optional<std::string> gameCenterPlayerName() override { return m_GameCenterName; }
+    std::optional<std::string> m_GameCenterName;
+    void statEvent(std::string_view name, std::string_view key, std::string_view value) override {
+        m_Calls.push_back("stat " + std::string(name) + " " + std::string(key) + "=" + std::string(value));
+    }
 
     // The continuation handed over with the last name.
     std::function<void()> m_NameCallback;

@@ -2,7 +2,15 @@
 
 #include "engine/NativeDisplay.h"
 #include "game/hud/HudElement.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/dialog/EnterReferralCodeDialog.h"
+#include "game/hud/dialog/FilterPetListDialog.h"
+#include "game/hud/dialog/GameOptionsDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/RateThisAppDialog.h"
+#include "game/hud/dialog/SetPlayerNameDialog.h"
+#include "game/hud/dialog/TutorialDialog.h"
+#include "managers/vo/TutorialDialogTag.h"
 #include "managers/DialogManager.h"
 #include "managers/LocalizationManager.h"
 #include "rt/app/Log.h"
@@ -97,6 +105,48 @@ std::shared_ptr<dialog::LostConnectionDialog> HudCreationManager::showLostConnec
         layer->addChild(created->getDisplay());
     else
         rt::Log::error("HudCreationManager", "HudCreationManager: no \"loadingUi\" layer for the lost-connection message");
+    return created;
+}
+
+std::shared_ptr<dialog::GameOptionsDialog> HudCreationManager::gameOptionsDialog() {
+    auto created = HudElement::create<dialog::GameOptionsDialog>();
+    managers::DialogManager::unshiftDialog(created, 0);
+    return created;
+}
+
+std::shared_ptr<dialog::RateThisAppDialog> HudCreationManager::rateThisAppDialog() {
+    if (!HudServices::get().canViewRateAppDialog())
+        return nullptr;
+    auto created = HudElement::create<dialog::RateThisAppDialog>();
+    managers::DialogManager::pushDialog(created);
+    return created;
+}
+
+std::shared_ptr<dialog::SetPlayerNameDialog> HudCreationManager::setPlayerNameDialog(std::function<void()> callback) {
+    auto created = HudElement::create<dialog::SetPlayerNameDialog>(std::move(callback));
+    managers::DialogManager::unshiftDialog(created, 0);
+    return created;
+}
+
+std::shared_ptr<dialog::EnterReferralCodeDialog> HudCreationManager::enterReferralCodeDialog(
+    std::function<void()> callback) {
+    auto created = HudElement::create<dialog::EnterReferralCodeDialog>(std::move(callback));
+    managers::DialogManager::unshiftDialog(created, 0);
+    return created;
+}
+
+std::shared_ptr<dialog::FilterPetListDialog> HudCreationManager::filterPetListDialog(
+    std::function<void(uint32_t elements, uint32_t rarity)> callback, uint32_t elements, uint32_t rarity,
+    bool forPets) {
+    auto created = HudElement::create<dialog::FilterPetListDialog>(std::move(callback), elements, rarity, forPets);
+    managers::DialogManager::pushDialog(created);
+    return created;
+}
+
+std::shared_ptr<dialog::TutorialDialog> HudCreationManager::tutorialDialog(
+    const std::shared_ptr<managers::vo::TutorialDialogTag>& tag) {
+    auto created = HudElement::create<dialog::TutorialDialog>(tag);
+    managers::DialogManager::unshiftDialog(created, 0);
     return created;
 }
 

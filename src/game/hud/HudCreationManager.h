@@ -3,16 +3,28 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "rt/lang/Value.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace managers::vo {
+class TutorialDialogTag;
+}
 
 namespace game::hud {
 
 namespace dialog {
 class CourtesyLoadingDialog;
+class EnterReferralCodeDialog;
+class FilterPetListDialog;
+class GameOptionsDialog;
 class InfoDialog;
 class LostConnectionDialog;
+class RateThisAppDialog;
+class SetPlayerNameDialog;
+class TutorialDialog;
 } // namespace dialog
 
 // The dialog factory: each creator constructs its dialog, hands it to the
@@ -41,6 +53,17 @@ public:
     // On the "loadingUi" layer, not handed to the dialog manager.
     static std::shared_ptr<dialog::LostConnectionDialog> showLostConnectionDialog(std::string_view titleTag,
                                                                                   std::string_view textTag);
+
+    static std::shared_ptr<dialog::GameOptionsDialog> gameOptionsDialog();
+    // Null (and nothing shown) once the player answered for this application version.
+    static std::shared_ptr<dialog::RateThisAppDialog> rateThisAppDialog();
+    static std::shared_ptr<dialog::SetPlayerNameDialog> setPlayerNameDialog(std::function<void()> callback);
+    static std::shared_ptr<dialog::EnterReferralCodeDialog> enterReferralCodeDialog(std::function<void()> callback);
+    static std::shared_ptr<dialog::FilterPetListDialog> filterPetListDialog(
+        std::function<void(uint32_t elements, uint32_t rarity)> callback, uint32_t elements, uint32_t rarity,
+        bool forPets = true);
+    static std::shared_ptr<dialog::TutorialDialog> tutorialDialog(
+        const std::shared_ptr<managers::vo::TutorialDialogTag>& tag);
 };
 
 } // namespace game::hud

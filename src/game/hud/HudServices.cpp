@@ -6,9 +6,12 @@
 #include "managers/DialogManager.h"
 #include "managers/InputManager.h"
 #include "managers/SoundManager.h"
+#include "managers/StatsManager.h"
+#include "managers/ios/GameCenterManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 
 #include <string>
@@ -255,6 +258,20 @@ void HudServices::playSound(int32_t soundId) {
 
 void HudServices::exitApplication(int32_t code) {
     rt::Application::instance().quit(code);
+}
+
+// ---- statistics ----
+
+void HudServices::statEvent(std::string_view name, std::string_view key, std::string_view value) {
+    auto params = rt::Object::create();
+    params->set(std::string(key), std::string(value));
+    managers::StatsManager::event(name, params);
+}
+
+// ---- game centre ----
+
+std::optional<std::string> HudServices::gameCenterPlayerName() {
+    return managers::ios::GameCenterManager::getPlayerName();
 }
 
 } // namespace game::hud

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,14 @@ public:
 
     // ---- quitting ----
     virtual void exitApplication(int32_t code);
+
+    // ---- statistics (StatsManager) ----
+    // The statistics event `name` with the one parameter `key` = `value`.
+    virtual void statEvent(std::string_view name, std::string_view key, std::string_view value);
+
+    // ---- game centre (GameCenterManager) ----
+    // The signed-in game-centre player's display name; none when nobody is signed in.
+    virtual std::optional<std::string> gameCenterPlayerName();
 
     // Makes the dialog manager and the back key reach these services
     // (managers::DialogServices); HudManager::init does it at start-up.

@@ -72,6 +72,11 @@ const BuiltInKey kBuiltInKeys[] = {
     {"attributionLaunchEventToken", "", Config::Secrecy::Secret},
     // The Facebook application id (empty: Facebook starts without one).
     {"facebookAppId", "", Config::Secrecy::Secret},
+    // The store's page of user reviews up to the query value that takes the
+    // game's store id, and that id: the rate answer opens the two joined.
+    // Empty: the rate answer opens nothing.
+    {"appStoreReviewUrl", ""},
+    {"appStoreId", ""},
 };
 
 std::string executableDirectory() {

@@ -390,6 +390,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"recipe_crafted", {"recipeId", "rarityId"}, {}},
         {"crystalize_pet", {"level", "monster"}, {}},
         {"new_pet", {"funnel", "source", "monster"}, {}},
+        {"rateApp", {"click"}, {{"click", {"rate", "feedback", "close"}}}},
     };
     return cases;
 }

@@ -13,7 +13,9 @@
 #include "rt/events/Event.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/Error.h"
+#include "rt/net/URLRequest.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/platform/UrlOpener.h"
 
 #include <cmath>
 #include <limits>
@@ -194,6 +196,22 @@ void Dialog::initClose() {
 
 void Dialog::onCloseClick(rt::MouseEvent&) {
     close();
+}
+
+void Dialog::openWebPage(const std::string& address) {
+    std::string url = address;
+    // "name:" before any "/" is a scheme; navigateToURL refuses all but http and https.
+    const size_t colon = address.find(':');
+    const bool hasScheme = colon != std::string::npos && address.find('/') > colon;
+    if (!hasScheme) {
+        if (Globals::SERVER_DEV_CDNS.empty())
+            throw rt::Error("no content-delivery base for " + address);
+        std::string_view relative = address;
+        while (!relative.empty() && relative.front() == '/')
+            relative.remove_prefix(1);
+        url = Globals::SERVER_DEV_CDNS.front() + std::string(relative);
+    }
+    rt::navigateToURL(rt::URLRequest(url));
 }
 
 void Dialog::withBackKeyEvent(const std::function<void(rt::MouseEvent&)>& handler) {

@@ -111,6 +111,10 @@ protected:
     ElementPtr getChildElementByDisplayType(std::string_view symbol) const;
     // The same, kept only when it is a ButtonElement.
     std::shared_ptr<ButtonElement> findButton(std::string_view symbol) const;
+    // Opens a web page in the system browser: an http or https address as it
+    // is, an address without a scheme relative to the content-delivery base.
+    // Throws rt::Error when it cannot be opened (another scheme, no base).
+    static void openWebPage(const std::string& address);
     // A "mouseUp" for handlers that the back key reaches.
     void withBackKeyEvent(const std::function<void(rt::MouseEvent&)>& handler);
 

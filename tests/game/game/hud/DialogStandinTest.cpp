@@ -1,0 +1,112 @@
+// The player-name and rate dialogs over the game's own HUD services, against
+// the stand-in server on loopback: the name is stored by the server, the
+// rate answer's statistics and version are stored, and a restarted client
+// asks no more.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "game/art/ArtTestSupport.h"
+#include "game/game/player/PlayerStandinFixture.h"
+
+#include "art/ArtLibrary.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudElement.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/RateThisAppDialog.h"
+#include "game/hud/dialog/SetPlayerNameDialog.h"
+#include "managers/DialogManager.h"
+#include "managers/StatsManager.h"
+#include "managers/vo/StatEventVO.h"
+#include "rt/events/Event.h"
+#include "rt/lang/Num.h"
+#include "rt/platform/UrlOpener.h"
+#include "rt/text/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::hud::HudCreationManager;
+using managers::TransactionManager;
+
+class DialogStandinTest : public vex::test::PlayerRestartFixture {
+protected:
+    void SetUp() override {
+        PlayerRestartFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        art::ArtLibrary::reset();
+        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("hud_test"), "hud_test"));
+        game::hud::HudServices::install(nullptr);
+        m_Opener = std::make_shared<rt::RecordingUrlOpener>();
+        m_PreviousOpener = rt::UrlOpener::install(m_Opener);
+    }
+    void TearDown() override {
+        managers::DialogManager::reset();
+        managers::StatsManager::reset();
+        rt::UrlOpener::install(m_PreviousOpener);
+        art::ArtLibrary::reset();
+        PlayerRestartFixture::TearDown();
+    }
+
+    std::shared_ptr<rt::RecordingUrlOpener> m_Opener;
+    std::shared_ptr<rt::UrlOpener> m_PreviousOpener;
+};
+
+TEST_F(DialogStandinTest, ANameIsStoredByTheServerAndTheContinuationRuns) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    int continued = 0;
+    auto dialog = game::hud::HudElement::create<game::hud::dialog::SetPlayerNameDialog>([&continued] { ++continued; });
+    ASSERT_TRUE(dialog->input() && dialog->confirmButton());
+    dialog->input()->textField()->setText("Zo");
+    rt::Event change(rt::Event::kChange, false, false);
+    dialog->input()->textField()->dispatchEvent(change);
+    dialog->confirmButton()->trigger();
+    EXPECT_TRUE(dialog->isClosed());
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([&continued] { return continued == 1; })) << allLog();
+    EXPECT_EQ(game::Globals::playerName, "Zo");
+    const std::string playerId = rt::num::toString(game::Globals::playerID);
+    EXPECT_EQ(column("SELECT name FROM players WHERE id = " + playerId), std::vector<std::string>{"Zo"});
+}
+
+TEST_F(DialogStandinTest, ARateAnswerIsCountedAndRememberedAcrossARestart) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_TRUE(player->canViewRateAppDialog());
+    managers::StatsManager::reset();
+    managers::StatsManager::init();
+    ASSERT_TRUE(managers::StatsManager::getEvent("rateApp")) << allLog();
+    auto dialog = game::hud::HudElement::create<game::hud::dialog::RateThisAppDialog>();
+    ASSERT_TRUE(dialog->rateButton());
+    dialog->rateButton()->trigger();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_FALSE(player->canViewRateAppDialog());
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    const auto definition = managers::StatsManager::getEvent("rateApp");
+    ASSERT_TRUE(definition);
+    // The option ids of "rate" then "close".
+    EXPECT_EQ(column("SELECT stats FROM stat_events WHERE event_id = " + std::to_string(definition->id) +
+                     " ORDER BY id"),
+              (std::vector<std::string>{R"([{"type":"options","val":"1"}])", R"([{"type":"options","val":"3"}])"}));
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_FALSE(player->canViewRateAppDialog());
+    EXPECT_EQ(HudCreationManager::rateThisAppDialog(), nullptr);
+    EXPECT_FALSE(managers::DialogManager::hasDialog());
+}
+
+} // namespace
+
+#endif
