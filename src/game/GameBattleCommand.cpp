@@ -77,6 +77,8 @@ void GameBattleCommand::frame() {
     if (m_Started || !Game::getInstance() || Game::gameMode() != Game::GAME_MODE_PLAY || !Player::player())
         return;
     m_Started = true;
+    // As the level's load does: a player without pets gets the first one.
+    Player::checkForNoPets();
     const bool started = m_Replay ? startReplay() : startCampaign();
     if (!started)
         rt::Log::error(kBattleCommandLog, "the battle did not start");
