@@ -156,7 +156,6 @@ public:
     // The level the game has loaded (Game.getCurLevel); -1 when none.
     virtual int32_t currentLevelId();
     // Opens the first-pet selection (HudCreationManager.selectFirstPetDialog).
-    // Default: the first starter kind at the start level in party 0 (logged).
     virtual void selectFirstPetDialog();
     // Cancels a building's job of that type in that slot
     // (BuildingManager.cancelAppointment): 0 when done, -1 when there is none.
