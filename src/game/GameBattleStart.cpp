@@ -26,6 +26,7 @@
 #include "managers/PvpManager.h"
 #include "managers/vo/StartBattleActionVO.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 
@@ -120,8 +121,15 @@ Game::createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::Camp
         m_PveBattleMonsters.reset();
         return {};
     }
-    m_PveBattleMonsters =
-        managers::CampaignManager::createMonstersFromCampaignBattleTag(*battleTag, Player::player().get(), false);
+    try {
+        m_PveBattleMonsters =
+            managers::CampaignManager::createMonstersFromCampaignBattleTag(*battleTag, Player::player().get(), false);
+    } catch (const rt::Error& error) {
+        // A line-up the catalogue cannot fill leaves no team: the start is then refused.
+        Debug::error("cannot prepare the enemies of battle " + std::to_string(battleTag->id) + ": " + error.message());
+        m_PveBattleMonsters.reset();
+        return {};
+    }
     return *m_PveBattleMonsters;
 }
 

@@ -9,6 +9,7 @@
 #include "game/vo/UnclaimedRewardVO.h"
 #include "engine/RewardTag.h"
 #include "rt/app/Config.h"
+#include "rt/lang/Value.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -174,6 +176,43 @@ void GameServices::tournamentDialog(int32_t mode, const rt::Value&) {
 
 void GameServices::loginBattleReportDialog(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>& records) {
     rt::Log::info(kGameServicesLog, "battle report: " + std::to_string(records.size()) + " attacks while away");
+}
+
+namespace {
+
+// A dialog's default answer comes on the next frame, as a player's would.
+void answerNextFrame(std::function<void()> answer) {
+    if (!Game::getInstance()) {
+        answer();
+        return;
+    }
+    Game::queueFunc([answer = std::move(answer)](const std::vector<rt::Value>&) { answer(); }, {}, 0);
+}
+
+} // namespace
+
+void GameServices::npcDefeatDialog(Callback onClose, const std::shared_ptr<engine::CampaignBattleTag>&, bool) {
+    answerNextFrame(std::move(onClose));
+}
+
+void GameServices::endBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
+                                   const std::shared_ptr<engine::CampaignPlanetTag>&,
+                                   const std::shared_ptr<engine::CampaignBattleTag>&) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
+}
+
+void GameServices::endAllianceChallengeBattleDialog(ReturnCallback onClose, battle::Battle&,
+                                                    const battle::EndBattleItemsVO&, const rt::Value&) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
+}
+
+void GameServices::endChallengeBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
+                                            const rt::Value&, int32_t) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
+}
+
+void GameServices::endMPTournamentBattleDialog(ReturnCallback onClose, battle::Battle&, const rt::Value&) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
 }
 
 int32_t GameServices::battleEndChoice() {

@@ -183,28 +183,18 @@ public:
 
     // ---- battles: end and news dialogs ----
     // The end dialogs call back with the button's return type; the default
-    // ones answer at once with the setting "battleEndChoice" ("exit",
-    // "continue" or "again"; "exit" when unset or unknown).
+    // ones answer on the next frame with the setting "battleEndChoice"
+    // ("exit", "continue" or "again"; "exit" when unset or unknown).
     using ReturnCallback = std::function<void(int32_t returnType)>;
-    virtual void npcDefeatDialog(Callback onClose, const std::shared_ptr<engine::CampaignBattleTag>&, bool) {
-        onClose();
-    }
+    virtual void npcDefeatDialog(Callback onClose, const std::shared_ptr<engine::CampaignBattleTag>&, bool);
     virtual void endBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
                                  const std::shared_ptr<engine::CampaignPlanetTag>&,
-                                 const std::shared_ptr<engine::CampaignBattleTag>&) {
-        onClose(battleEndChoice());
-    }
+                                 const std::shared_ptr<engine::CampaignBattleTag>&);
     virtual void endAllianceChallengeBattleDialog(ReturnCallback onClose, battle::Battle&,
-                                                  const battle::EndBattleItemsVO&, const rt::Value&) {
-        onClose(battleEndChoice());
-    }
+                                                  const battle::EndBattleItemsVO&, const rt::Value&);
     virtual void endChallengeBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
-                                          const rt::Value&, int32_t) {
-        onClose(battleEndChoice());
-    }
-    virtual void endMPTournamentBattleDialog(ReturnCallback onClose, battle::Battle&, const rt::Value&) {
-        onClose(battleEndChoice());
-    }
+                                          const rt::Value&, int32_t);
+    virtual void endMPTournamentBattleDialog(ReturnCallback onClose, battle::Battle&, const rt::Value&);
     virtual void loginBattleReportDialog(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>& records);
     // The battle log's attacks on the player after that server time (the default: none known).
     virtual std::optional<std::vector<std::shared_ptr<vo::BattleLogRecordVO>>> battleRecordsAfterTime(int32_t) {

@@ -4,6 +4,8 @@
 #include "game/battle/ReplayDriver.h"
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/TimeActiveSimulation.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 
 #include <utility>
 
@@ -22,7 +24,10 @@ std::shared_ptr<BattleReplay> BattleReplay::create(std::shared_ptr<BattleRecordD
     }
     std::shared_ptr<BattleReplay> replay(new BattleReplay(std::move(record)));
     replay->m_Driver = std::make_unique<ReplayDriver>(replay->m_Record, replay->m_Simulation);
-    if (!replay->m_Driver->prepare(reason)) {
+    // Without a view the beasts need no animations (nothing waits for them to load).
+    auto monsterOptions = rt::Object::create();
+    monsterOptions->set("noAnims", rt::Value(true));
+    if (!replay->m_Driver->prepare(reason, rt::Value(monsterOptions))) {
         replay->destroy();
         return nullptr;
     }

@@ -1,7 +1,7 @@
 // The session's battles on the bundled content, against the stand-in server:
 // a fresh player gets the first starter pet, starts campaign battles, is
 // refused and refunded, loses, leaves, and watches a replay.
-#include "game/player/PlayerStandinFixture.h"
+#include "player/PlayerStandinFixture.h"
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -21,10 +21,10 @@
 #include "managers/CampaignManager.h"
 #include "managers/InputManager.h"
 #include "rt/app/Config.h"
-#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +119,7 @@ TEST_F(GameBattleTest, CampaignStartsThePreparedBattle) {
     EXPECT_EQ(gameInstance->m_BattleMonsters, *gameInstance->m_PveBattleMonsters);
     // A second start is refused and keeps the running battle's context; its fuel comes back.
     const int32_t running = fuel();
-    EXPECT_FALSE(start(12));
+    EXPECT_FALSE(start(11));
     EXPECT_EQ(fuel(), running);
     EXPECT_EQ(gameInstance->m_CurrentBattleTag, battleTag(11));
 }
@@ -135,11 +135,22 @@ TEST_F(GameBattleTest, RefusedStartRefundsAndForgetsItsContext) {
 
 TEST_F(GameBattleTest, TutorialSceneOnlyForIndexFour) {
     services->m_ThirdTutorial = true;
-    ASSERT_TRUE(start(13));
-    EXPECT_FALSE(std::dynamic_pointer_cast<game::battle::BattleTutorialThree>(gameInstance->m_Battle));
-    gameInstance->endBattle(Game::kReturnTypeExit);
-    ASSERT_TRUE(start(14));
-    EXPECT_TRUE(std::dynamic_pointer_cast<game::battle::BattleTutorialThree>(gameInstance->m_Battle));
+    // The fixed line-up of battle 11 at the tutorial indexes.
+    const auto tag = battleTag(11);
+    const int32_t index = tag->m_BattleIndex;
+    struct Case {
+        int32_t index;
+        bool tutorial;
+    };
+    for (const Case& c : {Case{3, false}, Case{4, true}}) {
+        tag->m_BattleIndex = c.index;
+        ASSERT_TRUE(start(11));
+        EXPECT_EQ(std::dynamic_pointer_cast<game::battle::BattleTutorialThree>(gameInstance->m_Battle) != nullptr,
+                  c.tutorial)
+            << c.index;
+        gameInstance->endBattle(Game::kReturnTypeExit);
+    }
+    tag->m_BattleIndex = index;
 }
 
 TEST_F(GameBattleTest, LostBattleShowsNoBattleTagAndLeavingDropsTheRolledReward) {
@@ -180,12 +191,12 @@ TEST_F(GameBattleTest, CrystallizerTipOnTheThirdLossFromOrderSixteen) {
 }
 
 TEST_F(GameBattleTest, ReplayEndsOnceThroughExit) {
-    vex::test::ManualClock::Installed clock;
     ASSERT_TRUE(start(11));
     const auto scene = gameInstance->playerBattle();
     for (int frame = 0; frame < 20000 && !scene->simulation().isBattleEnded(); ++frame)
         scene->update();
     ASSERT_TRUE(scene->simulation().isBattleEnded());
+    const int32_t ticks = scene->simulation().getBattleTime();
     const auto text = game::battle::BattleRecordData::toString(*scene->getRecord());
     gameInstance->endBattle(Game::kReturnTypeExit);
 
@@ -193,11 +204,17 @@ TEST_F(GameBattleTest, ReplayEndsOnceThroughExit) {
     ASSERT_TRUE(gameInstance->startBattleReplay(game::battle::BattleRecordData::toRecord(text), [&] { ++ends; },
                                                 nullptr));
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
-    for (int frame = 0; frame < 20000 && gameInstance->m_Battle; ++frame) {
-        clock->advance(40);
+    // Played at four ticks a frame; the scene stays 2000 ms of the real clock after the end.
+    gameInstance->sceneBattle()->simulation().setBattleSpeed(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (gameInstance->m_Battle && std::chrono::steady_clock::now() < deadline)
         gameInstance->update();
-    }
-    EXPECT_EQ(ends, 1);
+    std::string state;
+    if (const auto replay = gameInstance->sceneBattle())
+        state = " loaded " + std::to_string(replay->isLoaded()) + " at tick " +
+                std::to_string(replay->simulation().getBattleTime()) + " ended " +
+                std::to_string(replay->simulation().isBattleEnded());
+    EXPECT_EQ(ends, 1) << "a battle of " << ticks << " ticks;" << state;
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
     // A record of another version is refused.
     auto old = game::battle::BattleRecordData::toRecord(text);

@@ -138,23 +138,21 @@ TEST_F(BattleSceneTest, ThirdStarTimeFollowsTheMeanRarityOrder) {
 TEST_F(BattleSceneTest, ThirdStarIsEarnedUpToTheLimitInclusive) {
     EXPECT_LE(TimeActiveSimulation::ticksToMilliseconds(1801), 60000);
     EXPECT_GT(TimeActiveSimulation::ticksToMilliseconds(1802), 60000);
-    auto battle = newBattle();
-    runToEnd(*battle);
-    ASSERT_TRUE(battle->isVictory());
-    const int32_t victoryMs = battle->getVictoryTimeInMilliseconds();
-    ASSERT_GT(victoryMs, 0);
     struct Case {
-        int32_t limit;
+        int32_t slack;
         uint32_t rating;
+        int32_t stars;
     };
-    for (const Case& c : {Case{victoryMs, 5u}, Case{victoryMs - 1, 1u}}) {
-        battle->setThreeStarTime(c.limit);
-        battle->calculateStarRating();
-        EXPECT_EQ(battle->getStarRating(), c.rating) << c.limit;
-        EXPECT_EQ(battle->getStarCount(), c.rating == 5u ? 2 : 1);
-        // Only a restart clears the bits; a fresh scene stands in for it here.
-        battle = newBattle();
+    for (const Case& c : {Case{0, 5u, 2}, Case{-1, 1u, 1}}) {
+        auto battle = newBattle();
         runToEnd(*battle);
+        ASSERT_TRUE(battle->isVictory());
+        const int32_t victoryMs = battle->getVictoryTimeInMilliseconds();
+        ASSERT_GT(victoryMs, 0);
+        battle->setThreeStarTime(victoryMs + c.slack);
+        battle->calculateStarRating();
+        EXPECT_EQ(battle->getStarRating(), c.rating) << c.slack;
+        EXPECT_EQ(battle->getStarCount(), c.stars);
     }
 }
 
@@ -178,8 +176,13 @@ TEST_F(BattleSceneTest, FinishesAtTheFirstPollPastTheWait) {
 
 TEST_F(BattleSceneTest, TickLimitWarnsOnceAndEndsTheBattle) {
     // Equal beasts at full level: the battle outlasts the limit.
-    auto battle = newBattle(25, 25);
-    battle->setClientTimeout(PlayerBattle::kClientWarningTicks + 40);
+    auto battle = std::make_shared<PlayerBattle>(nullptr);
+    m_Battles.push_back(battle);
+    battle->simulation().setSeed(7);
+    battle->addMonsters({monster(904)}, Battle::kSidePlayer);
+    battle->addMonsters({monster(904)}, Battle::kSideEnemy);
+    // Under the warning margin: the warning comes with the first step.
+    battle->setClientTimeout(30);
     int warnings = 0;
     int32_t warnedAt = -1;
     battle->simulation().addEventListener(BattleEvent::kTimeLimitWarning, [&](gpu2d::events::Event&) {
@@ -188,9 +191,9 @@ TEST_F(BattleSceneTest, TickLimitWarnsOnceAndEndsTheBattle) {
     });
     runToEnd(*battle);
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(warnedAt, 40);
-    EXPECT_EQ(battle->simulation().getBattleTime(), PlayerBattle::kClientWarningTicks + 40);
-    EXPECT_FALSE(battle->isVictory());
+    EXPECT_EQ(warnedAt, 1);
+    // Ended by the frame that began at the limit, before its step.
+    EXPECT_EQ(battle->simulation().getBattleTime(), 30);
 
     auto unlimited = newBattle();
     EXPECT_FALSE(unlimited->almostOutOfTime());

@@ -2,7 +2,7 @@
 // stand-in server: "initBattle" then "finalizeBattle" store one battle,
 // finalised once; a challenge result sent before its "initBattle" answer
 // waits for that answer.
-#include "game/player/PlayerStandinFixture.h"
+#include "PlayerStandinFixture.h"
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -37,8 +37,10 @@ protected:
 
     // Sends what is queued and waits until nothing is left in flight.
     void send() {
-        managers::TransactionManager::flush();
-        ASSERT_TRUE(pumpUntil([] { return managers::TransactionManager::inited1(); })) << allLog();
+        ASSERT_TRUE(exchangeUntil([] {
+            return managers::TransactionManager::inFlightCount() == 0 &&
+                   managers::TransactionManager::waitingBatchCount() == 0;
+        })) << allLog();
     }
 
     int32_t defenderId = 0;
