@@ -20,6 +20,7 @@
 #include "game/battle/TimeActiveSimulation.h"
 #include "managers/CampaignManager.h"
 #include "managers/InputManager.h"
+#include "rt/app/Application.h"
 #include "rt/app/Config.h"
 
 #include <gtest/gtest.h>
@@ -204,11 +205,16 @@ TEST_F(GameBattleTest, ReplayEndsOnceThroughExit) {
     ASSERT_TRUE(gameInstance->startBattleReplay(game::battle::BattleRecordData::toRecord(text), [&] { ++ends; },
                                                 nullptr));
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
-    // Played at four ticks a frame; the scene stays 2000 ms of the real clock after the end.
+    // Played at four ticks a frame, 33 ms of the test's clock each; the scene stays 2000 ms after the end.
     gameInstance->sceneBattle()->simulation().setBattleSpeed(4);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (gameInstance->m_Battle && std::chrono::steady_clock::now() < deadline)
+    while (gameInstance->m_Battle && std::chrono::steady_clock::now() < deadline) {
+        clock->advance(33);
         gameInstance->update();
+        // The network and the loads it feeds move on between frames.
+        rt::Application::instance().runFrame();
+        curl->wait(1);
+    }
     std::string state;
     if (const auto replay = gameInstance->sceneBattle())
         state = " loaded " + std::to_string(replay->isLoaded()) + " at tick " +
