@@ -383,6 +383,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
           "consecutive_login_days", "days_played", "sessions_played", "num_neighbors", "num_beasts",
           "leaderboard_ranking", "petvalue_sbal"},
          {}},
+        {"pvpBattleProgress", {"numMatches", "numWins"}, {}},
     };
     return cases;
 }
