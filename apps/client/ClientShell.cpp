@@ -17,6 +17,7 @@
 #include "game/StarDoc.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
+#include "game/GameBattleCommand.h"
 #include "rt/app/Log.h"
 #include "rt/display/NativeLayerCompositor.h"
 #include "rt/events/KeyboardEvent.h"
@@ -141,6 +142,9 @@ void defineClientSettings(rt::Config& config) {
     // ---- levels, background, music ----
     // Comma-separated GPU layers: the screenshot shows only those, without the native display list.
     config.define("screenshot-layers", "");
+    // A battle started once the game plays, and what its end dialog answers.
+    config.define("battle", "");
+    config.define("battleEndChoice", "exit");
     game::Debug::defineSettings();
     if (const std::string buildContent = buildTreeContentDir(); !buildContent.empty())
         config.define("contentDir", buildContent);
@@ -254,6 +258,11 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         errors << "client: " << error << "\n";
         return kExitBadSettings;
     }
+    std::optional<game::GameBattleCommand> battleCommand;
+    if (!game::GameBattleCommand::parse(config.getString("battle"), battleCommand, &error)) {
+        errors << "client: " << error << "\n";
+        return kExitBadSettings;
+    }
     auto stage = rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
     stage->setColor(config.getUint("stageColor"));
     stage->attachToApplication(application);
@@ -299,6 +308,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
             return;
         }
         application.runFrame();
+        if (battleCommand)
+            battleCommand->frame();
         nextFrameTime = std::max(nextFrameTime + 1000.0 / application.frameRate(), rt::clock().milliseconds());
         rt::clock().sleepUntil(nextFrameTime);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/StartBattleOptionsVO.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/lang/Value.h"
 
@@ -40,12 +41,22 @@ class GameObj;
 class Monster;
 class NativeDisplay;
 class Playfield;
+class RewardTag;
 class Tile;
 } // namespace engine
 
 namespace game {
 
 class Player;
+namespace battle {
+class Battle;
+class BattleRecordData;
+class EndBattleItemsVO;
+class PlayerBattle;
+} // namespace battle
+namespace vo {
+class BattleLogRecordVO;
+}
 
 // One delayed call of the session controller's queue.
 struct QueuedFuncVO {
@@ -189,7 +200,6 @@ public:
     // In the background the load waits in PRE_LOAD; otherwise it starts now.
     void loadLevel(int32_t levelId);
     void applyPlayerDataToLevel();
-    void showOfflinePvpLog() {}
     void lightsOut(std::string_view message, double alpha, double duration);
     void lightsIn(double duration);
     bool isInitialLoad() const { return m_InitialLoad; }
@@ -263,6 +273,73 @@ public:
     void onClickHud(int32_t delta);
     void onClickDebug() { setGameMode(GAME_MODE_DEBUG); }
 
+    // ---- battles ----
+    using RewardPtr = std::shared_ptr<engine::RewardTag>;
+    using RewardList = std::optional<std::vector<RewardPtr>>;
+    using MonsterList = std::vector<std::shared_ptr<engine::Monster>>;
+    using OptionsPtr = std::shared_ptr<battle::StartBattleOptionsVO>;
+    static constexpr int32_t kPartyIdDefault = 0;
+    static constexpr int32_t kPartyIdAllianceChallenge = 1;
+    static constexpr int32_t kPartyIdChallenge = 2;
+    static constexpr int32_t kPartyIdTournament = 3;
+    // What the end dialogs answer.
+    static constexpr int32_t kReturnTypeFalse = 0;
+    static constexpr int32_t kReturnTypeTrue = 1;
+    static constexpr int32_t kReturnTypeExit = 4;
+    static constexpr int32_t kDifficultyHard = 2;
+    static constexpr int32_t kCrystallizerTip = 67;
+    static constexpr int32_t kConsecutiveLossMinPlanetOrder = 16;
+    static constexpr std::string_view kBattleLayer = "battle";
+    static constexpr std::string_view kAlreadyInBattle = "There is already a battle going on, you cant start another";
+
+    // tournamentEvent: null, or the event whose party restriction applies.
+    bool startBattleWithMonsters(const MonsterList& monsters, int32_t partyId, const OptionsPtr& options,
+                                 const rt::Value& tournamentEvent);
+    MonsterList createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battleTag);
+    bool startBattleWithBattleTag(const std::shared_ptr<engine::CampaignPlanetTag>& planetTag,
+                                  const std::shared_ptr<engine::CampaignBattleTag>& battleTag);
+    bool startBattleWithChallengePlanet(const rt::Value& planet);
+    bool startBattleWithSinglePlayerChallenge(const rt::Value& challengeTag, int32_t difficulty,
+                                              const MonsterList& monsters);
+    bool startBattleWithPlayer(const std::shared_ptr<Player>& opponent, int32_t pvpBattleType);
+    bool startBattleWithMultiplayer(const MonsterList& monsters, const rt::Value& opponent, const rt::Value& pool,
+                                    int32_t tournamentBattleId);
+    void onInitBattle(int32_t battleId);
+    void onInitChallengeBattle(int32_t battleId);
+    void onInitTournamentBattle(int32_t battleId);
+    bool isPvpBattle() const { return m_BattlePlayer != nullptr; }
+    void setBattleStyle(int32_t style);
+    void restartBattle(const OptionsPtr& options);
+    void restartSinglePlayerChallengeBattle();
+    int32_t getCampaignBattleFuelCost() const;
+    RewardPtr rollRandomLootBeforePveBattle(const std::shared_ptr<engine::CampaignBattleTag>& battleTag);
+    RewardPtr rollRandomLootBeforePvpBattle(const std::shared_ptr<engine::CampaignBattleTag>& battleTag,
+                                            const MonsterList& monsters);
+    RewardPtr rollRandomLootBeforeOccBattle();
+    RewardPtr rollRandomLootBeforeMPTournamentBattle();
+    void beginNpcEndBattle();
+    void beginEndBattle();
+    std::shared_ptr<battle::EndBattleItemsVO> getRewardsFromBattle();
+    void endBattle(int32_t returnType);
+    void cleanupEndBattle();
+    // False when refused (a battle runs, an old or unreadable record).
+    bool startBattleReplay(const std::shared_ptr<battle::BattleRecordData>& record, std::function<void()> onEnd,
+                           const OptionsPtr& options);
+    void startBattleReplayFromTournamentLog(const std::string& firstName, const std::string& secondName,
+                                            const std::shared_ptr<battle::BattleRecordData>& record,
+                                            std::function<void()> onEnd, const OptionsPtr& options);
+    void startBattleReplayFromLog(const vo::BattleLogRecordVO& log, std::function<void()> onEnd);
+    void showOfflinePvpLog();
+    void handleBattleLogUpdate();
+    // The running scene as a player battle; null for a replay or without a battle.
+    std::shared_ptr<battle::PlayerBattle> playerBattle() const;
+    std::shared_ptr<battle::Battle> sceneBattle() const;
+
+    RewardPtr m_RandomRewardForBattle;
+    std::optional<MonsterList> m_PveBattleMonsters;
+    std::function<void()> m_BattleEndCallback;
+    // ---- end battles ----
+
     // ---- fields ----
     bool m_InitialLoad = true;
     bool visitingPlayerMode = false;
@@ -278,7 +355,7 @@ public:
     int32_t m_PvpBattleType = 0;
     std::shared_ptr<Player> m_BattlePlayer;
     int32_t m_BattleId = -1;
-    std::function<void()> m_BattleCallback;
+    battle::StartBattleOptionsVO::OnComplete m_BattleCallback;
     rt::Value m_BattleParams = rt::Value::null();
     std::shared_ptr<gpu2d::display::Sprite> dragZone;
     std::shared_ptr<engine::CampaignPlanetTag> m_CurrentCampaignTag;

@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "game/GameLoader.h"
 #include "game/GameServices.h"
+#include "game/battle/Battle.h"
 #include "game/Globals.h"
 #include "game/GameSocialServices.h"
 #include "game/PlayfieldBindings.h"
@@ -165,6 +166,7 @@ public:
         managers::AppTrackerManager::initAttribution();
     }
     void abTestAssignment() override { managers::ABTestManager::doABTestAssignment(); }
+    void battleInit() override { battle::Battle::init(); }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }

@@ -10,6 +10,10 @@
 #include "game/Player.h"
 #include "game/hud/HudManager.h"
 #include "managers/LocalizationManager.h"
+#include "game/vo/UnclaimedRewardVO.h"
+#include "engine/RewardTag.h"
+#include "rt/app/Config.h"
+#include "rt/lang/Value.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -196,6 +201,90 @@ void GameServices::exitProcess(int32_t code) {
         s_ExitCode = code;
     rt::Log::info(kGameServicesLog, "exit " + std::to_string(code));
     rt::Application::instance().quit();
+}
+
+// ---- battles ----
+
+void GameServices::giveReward(const RewardPtr& reward, std::string_view reason) {
+    const auto& player = Player::player();
+    if (!reward || !player)
+        return;
+    vo::UnclaimedRewardVO unclaimed;
+    unclaimed.m_RewardTag = reward;
+    unclaimed.m_Source = std::string(reason);
+    // The masks the player's handlers register with.
+    constexpr int32_t kGameVarMask = engine::RewardTag::kRewardTypeGameVar;
+    constexpr int32_t kLootMask = engine::RewardTag::kRewardTypeLoot;
+    constexpr int32_t kMiscMask = 28664;
+    bool claimed = false;
+    if (reward->m_Type & kGameVarMask)
+        claimed = player->onGameVarRewardHandler(unclaimed);
+    else if (reward->m_Type & kLootMask)
+        claimed = player->onLootRewardHandler(unclaimed);
+    else if (reward->m_Type & kMiscMask)
+        claimed = player->onMiscRewardHandler(unclaimed);
+    if (!claimed)
+        rt::Log::warning(kGameServicesLog, "reward of type " + std::to_string(reward->m_Type) + " not granted");
+}
+
+void GameServices::showTutorialDialog(int32_t tutorialId) {
+    rt::Log::info(kGameServicesLog, "tutorial dialog " + std::to_string(tutorialId));
+}
+
+void GameServices::tournamentDialog(int32_t mode, const rt::Value&) {
+    rt::Log::info(kGameServicesLog, "tournament dialog, mode " + std::to_string(mode));
+}
+
+void GameServices::loginBattleReportDialog(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>& records) {
+    rt::Log::info(kGameServicesLog, "battle report: " + std::to_string(records.size()) + " attacks while away");
+}
+
+namespace {
+
+// A dialog's default answer comes on the next frame, as a player's would.
+void answerNextFrame(std::function<void()> answer) {
+    if (!Game::getInstance()) {
+        answer();
+        return;
+    }
+    Game::queueFunc([answer = std::move(answer)](const std::vector<rt::Value>&) { answer(); }, {}, 0);
+}
+
+} // namespace
+
+void GameServices::npcDefeatDialog(Callback onClose, const std::shared_ptr<engine::CampaignBattleTag>&, bool) {
+    answerNextFrame(std::move(onClose));
+}
+
+void GameServices::endBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
+                                   const std::shared_ptr<engine::CampaignPlanetTag>&,
+                                   const std::shared_ptr<engine::CampaignBattleTag>&) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
+}
+
+void GameServices::endAllianceChallengeBattleDialog(ReturnCallback onClose, battle::Battle&,
+                                                    const battle::EndBattleItemsVO&, const rt::Value&) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
+}
+
+void GameServices::endChallengeBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
+                                            const rt::Value&, int32_t) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
+}
+
+void GameServices::endMPTournamentBattleDialog(ReturnCallback onClose, battle::Battle&, const rt::Value&) {
+    answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
+}
+
+int32_t GameServices::battleEndChoice() {
+    const std::string choice = rt::Config::instance().getString("battleEndChoice");
+    if (choice == "continue")
+        return Game::kReturnTypeTrue;
+    if (choice == "again")
+        return Game::kReturnTypeFalse;
+    if (!choice.empty() && choice != "exit")
+        rt::Log::warning(kGameServicesLog, "battleEndChoice \"" + choice + "\" unknown: exit");
+    return Game::kReturnTypeExit;
 }
 
 } // namespace game

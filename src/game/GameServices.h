@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,14 @@ namespace rt {
 class DisplayObjectContainer;
 }
 namespace engine {
+class CampaignBattleTag;
+class CampaignPlanetTag;
+class Monster;
+class RewardTag;
 class Tile;
+} // namespace engine
+namespace rt {
+class Value;
 }
 namespace managers::vo {
 class NewsPanelInfoVO;
@@ -20,6 +28,13 @@ class NewsPanelInfoVO;
 namespace game {
 
 class Player;
+namespace battle {
+class Battle;
+class EndBattleItemsVO;
+} // namespace battle
+namespace vo {
+class BattleLogRecordVO;
+}
 
 // What the session controller (Main, GameLoader, Game) needs of the
 // subsystems built on top of it that have no class of their own yet: events
@@ -99,9 +114,8 @@ public:
     virtual void abTestAssignment() {}
 
     // ---- battle scene ----
+    // Once at start-up, before any battle.
     virtual void battleInit() {}
-    // A finished battle ends (the boss path for a campaign boss battle).
-    virtual void beginEndBattle(bool) {}
 
     // ---- dialogs ----
     virtual void closeAllDialogs() {}
@@ -163,6 +177,70 @@ public:
     static int32_t exitCode() { return s_ExitCode; }
     static bool exitRequested() { return s_ExitCode >= 0; }
     static void resetExitCode() { s_ExitCode = -1; }
+
+    // ---- battles: loot ----
+    using RewardPtr = std::shared_ptr<engine::RewardTag>;
+    using RewardVector = std::vector<RewardPtr>;
+    using MonsterVector = std::vector<std::shared_ptr<engine::Monster>>;
+    // The random extra reward of a campaign battle (the default: none).
+    virtual RewardPtr createDynamicBattleRewardTag(const engine::CampaignBattleTag&, double) { return nullptr; }
+    virtual RewardPtr createDynamicBattleRewardTagFromMonsters(const engine::CampaignBattleTag*, const MonsterVector&) {
+        return nullptr;
+    }
+    // Replaces table rewards by what they roll (the default: unchanged).
+    virtual void expandRewards(RewardVector&, Player&) {}
+    // Grants a reward (the default: the signed-in player's reward handlers by the reward's type).
+    virtual void giveReward(const RewardPtr& reward, std::string_view reason);
+
+    // ---- battles: tutorials and events ----
+    virtual bool showFirstBattleTutorial() { return false; }
+    virtual bool showSecondBattleTutorial() { return false; }
+    virtual bool showThirdBattleTutorial() { return false; }
+    virtual bool allowClickTarget() { return true; }
+    virtual void showTutorialDialog(int32_t tutorialId);
+    virtual bool isFinishingTutorial(const std::shared_ptr<engine::CampaignBattleTag>&) { return false; }
+
+    // ---- battles: alliances ----
+    virtual MonsterVector challengePlanetMonsters(const rt::Value&) { return {}; }
+    virtual int32_t challengePlanetDefenderId(const rt::Value&) { return 0; }
+    virtual int32_t challengePlanetPointValue(const rt::Value&) { return 0; }
+    // Seconds left of the running alliance challenge.
+    virtual double challengeTimeRemaining() { return 0; }
+    virtual std::optional<RewardVector> endChallengeBattleCallback(bool, uint32_t, const rt::Value&) {
+        return std::nullopt;
+    }
+    virtual bool isInAllianceChallenge() { return false; }
+    virtual void showChallengeMap(const rt::Value&) {}
+    virtual void hideChallengeMapWithoutTransition() {}
+
+    // ---- battles: tournaments ----
+    // The most pets a restricted tournament party may hold; none without a restriction.
+    virtual std::optional<int32_t> tournamentMaxParty(const rt::Value&) { return std::nullopt; }
+    virtual std::optional<RewardVector> tournamentBattleVictory(bool, uint32_t, const rt::Value&) {
+        return std::nullopt;
+    }
+    virtual void tournamentDialog(int32_t mode, const rt::Value& pool);
+
+    // ---- battles: end and news dialogs ----
+    // The end dialogs call back with the button's return type; the default
+    // ones answer on the next frame with the setting "battleEndChoice"
+    // ("exit", "continue" or "again"; "exit" when unset or unknown).
+    using ReturnCallback = std::function<void(int32_t returnType)>;
+    virtual void npcDefeatDialog(Callback onClose, const std::shared_ptr<engine::CampaignBattleTag>&, bool);
+    virtual void endBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
+                                 const std::shared_ptr<engine::CampaignPlanetTag>&,
+                                 const std::shared_ptr<engine::CampaignBattleTag>&);
+    virtual void endAllianceChallengeBattleDialog(ReturnCallback onClose, battle::Battle&,
+                                                  const battle::EndBattleItemsVO&, const rt::Value&);
+    virtual void endChallengeBattleDialog(ReturnCallback onClose, battle::Battle&, const battle::EndBattleItemsVO&,
+                                          const rt::Value&, int32_t);
+    virtual void endMPTournamentBattleDialog(ReturnCallback onClose, battle::Battle&, const rt::Value&);
+    virtual void loginBattleReportDialog(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>& records);
+    // The battle log's attacks on the player after that server time (the default: none known).
+    virtual std::optional<std::vector<std::shared_ptr<vo::BattleLogRecordVO>>> battleRecordsAfterTime(int32_t) {
+        return std::nullopt;
+    }
+    static int32_t battleEndChoice();
 
 private:
     static inline int32_t s_ExitCode = -1;

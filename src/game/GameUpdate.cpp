@@ -107,8 +107,10 @@ void Game::updateMode(int32_t mode, int32_t now) {
         m_Battle->update();
         if (!m_Battle->isFinished())
             checkForIdle(now);
+        else if (m_CurrentBattleTag && m_CurrentBattleTag->m_IsBossBattle)
+            beginNpcEndBattle();
         else
-            GameServices::get().beginEndBattle(m_CurrentBattleTag && m_CurrentBattleTag->m_IsBossBattle);
+            beginEndBattle();
         break;
     case GAME_MODE_EDITING:
         if (playfield)

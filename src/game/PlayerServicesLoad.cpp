@@ -1,6 +1,11 @@
 #include "game/PlayerServices.h"
 
+#include "engine/MonsterTag.h"
 #include "engine/RewardTag.h"
+#include "game/Player.h"
+#include "engine/Pet.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Value.h"
 #include "engine/Tile.h"
 
 #include <string>
@@ -29,7 +34,20 @@ int32_t PlayerServices::currentLevelId() {
 }
 
 void PlayerServices::selectFirstPetDialog() {
-    logUnanswered("selectFirstPetDialog");
+    // Until the first-pet dialog exists, a new player gets the first starter
+    // kind in party 0 so that the player can fight.
+    const Player::PlayerPtr& player = Player::player();
+    if (!player)
+        return;
+    const int32_t kind = engine::MonsterTag::STARTER_PET_IDS[0];
+    const auto pet =
+        player->newPetById(kind, engine::MonsterTag::kStartPetLevel, rt::Value::null(), "", rt::Value::null());
+    if (!pet) {
+        rt::Log::warning("PlayerServices", "first pet: no starter kind " + std::to_string(kind));
+        return;
+    }
+    player->setPartySlot(4, pet->getIndex(), 0);
+    rt::Log::info("PlayerServices", "first pet: starter kind " + std::to_string(kind) + " in party 0");
 }
 
 int32_t PlayerServices::cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) {

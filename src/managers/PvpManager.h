@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -13,8 +16,9 @@ class Timer;
 
 namespace managers {
 
-// The player-against-player manager: so far its start-up step and the
-// valid-login check. An attacker who starts viewing a player's home blocks
+// The player-against-player manager: its start-up step, the valid-login
+// check, the medal and lunar formulas, and the registration ("initBattle")
+// and results ("finalizeBattle") of battles the server referees. An attacker who starts viewing a player's home blocks
 // that player's login for kPvpBattleTime seconds of server time, so a
 // battle cannot change the home while its owner plays it.
 class PvpManager {
@@ -29,6 +33,31 @@ public:
     static constexpr int32_t kPvpBattleTime = 150;
     // A waiting player is asked about again at least this often.
     static constexpr int32_t kLoginRecheckMs = 10000;
+
+    static constexpr std::string_view kInitBattle = "initBattle";
+    static constexpr std::string_view kFinalizeBattle = "finalizeBattle";
+    static constexpr int32_t kBattleTypePvp = 1;
+    static constexpr int32_t kBattleTypeRevenge = 2;
+    static constexpr int32_t kBattleTypeChallenge = 3;
+    static constexpr int32_t kBattleTypeTournament = 4;
+
+    using BattleIdCallback = std::function<void(int32_t battleId)>;
+
+    // What a finished battle reports, read off the scene by the session.
+    struct BattleResult {
+        uint32_t starRating = 0;
+        // Lunar the attacking side took from side 2, and its share.
+        int32_t lunarStolen = 0;
+        double lunarPercent = 0;
+        // The record's text form; none for a battle without record.
+        std::optional<std::string> recordString;
+    };
+    // The defender's side of a raid.
+    struct Defender {
+        int32_t playerId = 0;
+        int32_t habitatLunar = 0;
+        int32_t habitatLunarMax = 0;
+    };
 
     PvpManager() = delete;
 
@@ -51,6 +80,28 @@ public:
     // Drops both callbacks and the known view time.
     static void clearValidLogin();
 
+    // ---- formulas ----
+    static double getWinChance(int32_t medals, int32_t opponentMedals);
+    // A whole number: positive for a win, negative for a loss.
+    static double getRankChange(int32_t medals, int32_t opponentMedals, bool won);
+    static int32_t rankChangeWithStars(int32_t change, int32_t stars);
+    static int32_t getPowerBonusLunar(double power, double opponentPower);
+
+    // ---- refereed battles ----
+    // Queues "initBattle"; callback receives the battle id only when the
+    // server gives one above 0.
+    static void initBattle(int32_t attackerId, int32_t defenderId, int32_t battleType, BattleIdCallback callback);
+    static void handleEndBattle(const Defender& defender, const BattleResult& result, int32_t battleId);
+    // A result of a battle whose "initBattle" is still unanswered (battle id
+    // -1) waits for that answer and goes with its id, or with -1 when it
+    // brought none.
+    static void handleEndChallengeBattle(const BattleResult& result, int32_t battleId);
+    static void handleEndTournamentBattle(int32_t poolId, const BattleResult& result, int32_t battleId);
+    static void finalizeBattle(int32_t defenderId, int32_t battleId, uint32_t starRating, int32_t lunarStolen,
+                               const std::optional<std::string>& recordString);
+    // Results held for an unanswered "initBattle" (tests).
+    static size_t heldResultCount();
+
     // Back to the state at process start (tests).
     static void reset();
 
@@ -59,12 +110,24 @@ private:
     static void askLastViewTime();
     static void onAskReply(const rt::ArrayPtr& reply);
     static void evaluate(int32_t lastViewTime);
+    static void onInitBattle(int32_t token, const BattleIdCallback& callback, const rt::ArrayPtr& reply);
+    static void reportOrHold(const rt::ObjectPtr& report, int32_t battleId);
+
+    // An "initBattle" of a challenge or tournament not answered yet, and the
+    // result report waiting for its id (null until the battle ends).
+    struct PendingInit {
+        rt::ObjectPtr heldReport;
+    };
 
     static inline bool m_Inited = false;
     static inline int32_t s_LastViewTime = 0;
     static inline SuccessCallback s_LoginCallbackSuccess;
     static inline WaitingCallback s_LoginCallbackWaiting;
     static inline std::shared_ptr<rt::Timer> s_LoginTimer;
+    static inline std::map<int32_t, PendingInit> s_PendingInits;
+    static inline int32_t s_NextInitToken = 1;
+    // The latest unanswered challenge or tournament "initBattle"; 0 for none.
+    static inline int32_t s_LastRefereedInit = 0;
 };
 
 } // namespace managers

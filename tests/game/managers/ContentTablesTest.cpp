@@ -391,6 +391,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"crystalize_pet", {"level", "monster"}, {}},
         {"new_pet", {"funnel", "source", "monster"}, {}},
         {"rateApp", {"click"}, {{"click", {"rate", "feedback", "close"}}}},
+        {"pvpBattleProgress", {"numMatches", "numWins"}, {}},
     };
     return cases;
 }

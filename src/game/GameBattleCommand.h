@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// A battle the client starts from its command line once the game first
+// plays: "campaign" (the first open campaign battle), "campaign:<planet
+// id>:<battle id>", or "replay:<file>" (a record's text form). A campaign
+// battle starts as the pre-battle dialog starts one: the random reward is
+// rolled, the enemy team prepared, the fuel paid, the battle started, the
+// map hidden and the player's style applied.
+class GameBattleCommand {
+public:
+    // Record files larger than this are refused unread.
+    static constexpr uintmax_t kMaxRecordFileBytes = uintmax_t(8) << 20;
+
+    // Nothing for an empty text; false with the message for a malformed one.
+    static bool parse(std::string_view text, std::optional<GameBattleCommand>& command, std::string* error);
+
+    // Once per frame: starts the battle on the first frame the game plays.
+    void frame();
+    bool isStarted() const { return m_Started; }
+
+private:
+    bool startCampaign();
+    bool startReplay();
+
+    bool m_Replay = false;
+    int32_t m_PlanetId = -1;
+    int32_t m_BattleId = -1;
+    std::string m_File;
+    bool m_Started = false;
+};
+
+} // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/battle/Battle.h"
+
+#include <memory>
+#include <string>
+
+namespace game::battle {
+
+class BattleRecordData;
+class ReplayDriver;
+class StartBattleOptionsVO;
+
+// A recorded battle played again on a plain tick simulation: the record's
+// moves and item uses are fed tick by tick; once the battle has ended
+// nothing more is stepped until the session closes the scene.
+class BattleReplay : public Battle {
+public:
+    // Null (with the reason) for a record whose beasts cannot be rebuilt.
+    static std::shared_ptr<BattleReplay> create(std::shared_ptr<BattleRecordData> record,
+                                                const StartBattleOptionsVO* options, std::string& reason);
+    ~BattleReplay() override;
+
+    void update() override;
+    void destroy() override;
+    const std::shared_ptr<BattleRecordData>& getRecord() const { return m_Record; }
+
+private:
+    explicit BattleReplay(std::shared_ptr<BattleRecordData> record);
+
+    std::shared_ptr<BattleRecordData> m_Record;
+    std::unique_ptr<ReplayDriver> m_Driver;
+};
+
+} // namespace game::battle

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/battle/Battle.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace game {
+class Player;
+}
+
+namespace game::battle {
+
+class BattleRecordData;
+class PlayerControlledSimulation;
+class StartBattleOptionsVO;
+
+// The battle the player fights: the style, the enemy's AI difficulty, a tick
+// limit and a server-time limit with one warning ("kTimeLimitWarning") shortly
+// before, the record and the tip report. Without a view nobody gives orders,
+// so the player's side always fights on its own AI whatever the style.
+class PlayerBattle : public Battle {
+public:
+    static constexpr int32_t kPvpClientTimeout = 2700;
+    static constexpr int32_t kPvpServerTimeout = 120;
+    static constexpr int32_t kBattleStyleNormal = 0;
+    static constexpr int32_t kBattleStyleAuto = 1;
+    static constexpr int32_t kBattleStyleTotalControl = 2;
+    static constexpr int32_t kBattleStyleCOUNT = 3;
+    static constexpr int32_t kClientWarningTicks = 900;
+    static constexpr int32_t kServerWarningSeconds = 30;
+
+    explicit PlayerBattle(const StartBattleOptionsVO* options);
+    ~PlayerBattle() override;
+
+    void addPlayerParty(const Player& player, int32_t side, int32_t partyIndex);
+    virtual void setBattleStyle(int32_t style);
+    int32_t getBattleStyle() const { return m_BattleStyle; }
+    void setDifficulty(int32_t difficulty);
+    int32_t getDifficulty() const { return m_Difficulty; }
+    void setClientTimeout(int32_t ticks);
+    // Seconds from now in server time.
+    void setServerTimeout(double seconds);
+    int32_t getClientTimeout() const { return m_ClientTimeout; }
+    int32_t getServerTimeout() const { return m_ServerTimeout; }
+    bool almostOutOfTime() const;
+    const std::shared_ptr<BattleRecordData>& getRecord() const;
+    uint32_t report(const Player& player);
+    void updateBattle() override;
+    void restart() override;
+
+    PlayerControlledSimulation& playerSimulation() const { return *m_PlayerSimulation; }
+
+private:
+    bool outOfTime() const;
+
+    std::shared_ptr<PlayerControlledSimulation> m_PlayerSimulation;
+    bool m_ShowTimeLimitWarning = false;
+    int32_t m_BattleStyle = kBattleStyleNormal;
+    int32_t m_Difficulty = 0;
+    int32_t m_ServerTimeout = -1;
+    int32_t m_ClientTimeout = -1;
+};
+
+} // namespace game::battle

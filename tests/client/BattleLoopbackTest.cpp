@@ -1,0 +1,111 @@
+// The client and stand-in binaries over loopback: a campaign battle started
+// from the command line runs to its end and back to the home level, and a
+// record battlerun wrote replays to battlerun's outcome.
+#include "standin/StandinProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// One program run with stdout and stderr in one file.
+Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    vex::test::TempDir outputs;
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string outPath = outputs.file("out").string();
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    Outcome outcome;
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.output = fileText(outPath);
+    return outcome;
+}
+
+class BattleLoopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standin = std::make_unique<standin::test::StandinProcess>(
+            std::vector<std::string>{"--port=0", "--db=" + storage.file("standin.sqlite").string()});
+        port = standin->port();
+        ASSERT_GT(port, 0);
+    }
+
+    Outcome client(const std::string& battle) {
+        return runProgram(CLIENT_EXECUTABLE,
+                          {"--headless", "--logLevel=info", "--serverPort=" + std::to_string(port),
+                           "--storageDir=" + storage.path().string(), "--battle=" + battle,
+                           "--until=GAME_MODE_PLAY+30", "--frames=40000"});
+    }
+
+    vex::test::TempDir storage;
+    std::unique_ptr<standin::test::StandinProcess> standin;
+    int port = -1;
+};
+
+TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
+    const Outcome run = client("campaign");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& log = run.output;
+    const auto at = [&log](const std::string& text) { return log.find(text); };
+    ASSERT_NE(at("mode GAME_MODE_PRE_BATTLE"), std::string::npos) << log;
+    EXPECT_LT(at("mode GAME_MODE_PRE_BATTLE"), at("mode GAME_MODE_BATTLE"));
+    EXPECT_LT(at("mode GAME_MODE_BATTLE"), at("mode GAME_MODE_END_OF_BATTLE"));
+    EXPECT_LT(at("mode GAME_MODE_END_OF_BATTLE"), log.rfind("mode GAME_MODE_PLAY"));
+    EXPECT_TRUE(std::regex_search(log, std::regex("battle ended: (victory|defeat) stars [0-3] xp [0-9]+"))) << log;
+}
+
+TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {
+    const std::filesystem::path source(VEX_SOURCE_DIR);
+    const std::string record = storage.file("record.txt").string();
+    const Outcome fought = runProgram(BATTLERUN_EXECUTABLE,
+                                      {(source / "apps/battlerun/lineups/six-player.json").string(),
+                                       (source / "apps/battlerun/lineups/six-enemy.json").string(), "--seed=5",
+                                       "--data=" + (source / "content").string(), "--play=auto", "--out=" + record});
+    ASSERT_EQ(fought.status, 0) << fought.output;
+    std::smatch outcome;
+    ASSERT_TRUE(std::regex_search(fought.output, outcome, std::regex("outcome=(win|loss)"))) << fought.output;
+    const Outcome run = client("replay:" + record);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string expected = outcome[1] == "win" ? "battle replay ended: victory" : "battle replay ended: defeat";
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+}
+
+} // namespace
