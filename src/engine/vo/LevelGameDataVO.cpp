@@ -1,39 +1,18 @@
 #include "engine/vo/LevelGameDataVO.h"
 
 #include "engine/LevelTag.h"
-#include "rt/lang/Array.h"
+#include "engine/vo/GameDataFormat.h"
 
-#include <initializer_list>
-#include <utility>
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace engine::vo {
 
 namespace {
 
-using LevelGameDataKeys = std::initializer_list<std::pair<const char*, rt::Value>>;
-
-template<size_t N>
-rt::Value levelGameDataOptions(const std::array<std::string_view, N>& names) {
-    auto list = rt::Array::create();
-    for (std::string_view n : names)
-        list->push(rt::Value(n));
-    return rt::Value(list);
-}
-
 rt::Value levelGameDataTrueFalse() {
-    return levelGameDataOptions(std::array<std::string_view, 2>{"true", "false"});
-}
-
-// Adds one format object under its field name.
-void levelGameDataFormat(rt::Object& table, const char* field, const char* type, rt::Value defaultVal,
-                         LevelGameDataKeys more) {
-    auto format = rt::Object::create();
-    format->set("field", rt::Value(field));
-    format->set("type", rt::Value(type));
-    format->set("defaultVal", std::move(defaultVal));
-    for (const auto& [key, value] : more)
-        format->set(key, value);
-    table.set(field, rt::Value(format));
+    return gamedata::optionList(std::array<std::string_view, 2>{"true", "false"});
 }
 
 } // namespace
@@ -41,7 +20,7 @@ void levelGameDataFormat(rt::Object& table, const char* field, const char* type,
 const rt::ObjectPtr& MoonGameDataVO::formatArray() {
     static const rt::ObjectPtr s_Table = [] {
         auto table = rt::Object::create();
-        levelGameDataFormat(*table, "level", "int", rt::Value(0),
+        gamedata::addFormat(*table, "level", "int", rt::Value(0),
                             {{"nameToIdClass", rt::Value(std::string(LevelTag::kCatalogueName))}});
         return table;
     }();
@@ -51,10 +30,10 @@ const rt::ObjectPtr& MoonGameDataVO::formatArray() {
 const rt::ObjectPtr& PathGameDataVO::formatArray() {
     static const rt::ObjectPtr s_Table = [] {
         auto table = rt::Object::create();
-        levelGameDataFormat(*table, "pathID", "int", rt::Value("-1"), {{"width", rt::Value(40)}});
-        levelGameDataFormat(*table, "nodeIndex", "int", rt::Value("-1"), {{"width", rt::Value(40)}});
-        levelGameDataFormat(*table, "action", "string", rt::Value(""),
-                            {{"options", levelGameDataOptions(ACTION_OPTION_NAMES)}});
+        gamedata::addFormat(*table, "pathID", "int", rt::Value("-1"), {{"width", rt::Value(40)}});
+        gamedata::addFormat(*table, "nodeIndex", "int", rt::Value("-1"), {{"width", rt::Value(40)}});
+        gamedata::addFormat(*table, "action", "string", rt::Value(""),
+                            {{"options", gamedata::optionList(ACTION_OPTION_NAMES)}});
         return table;
     }();
     return s_Table;
@@ -65,32 +44,32 @@ const rt::ObjectPtr& RectGameDataVO::formatArray() {
         auto t = rt::Object::create();
         const rt::Value w40(40);
         const auto visCon = [](std::string_view action) { return rt::Value("action=" + std::string(action)); };
-        levelGameDataFormat(*t, "width", "int", rt::Value("1"), {{"width", w40}});
-        levelGameDataFormat(*t, "height", "int", rt::Value("1"), {{"width", w40}});
-        levelGameDataFormat(*t, "action", "string", rt::Value(""),
-                            {{"options", levelGameDataOptions(ACTION_OPTION_NAMES)}});
-        levelGameDataFormat(*t, "val", "int", rt::Value(0), {{"visCon", visCon(ACTION_SPAWNDEF)}, {"width", w40}});
-        levelGameDataFormat(*t, "arenaSlot", "int", rt::Value(0),
+        gamedata::addFormat(*t, "width", "int", rt::Value("1"), {{"width", w40}});
+        gamedata::addFormat(*t, "height", "int", rt::Value("1"), {{"width", w40}});
+        gamedata::addFormat(*t, "action", "string", rt::Value(""),
+                            {{"options", gamedata::optionList(ACTION_OPTION_NAMES)}});
+        gamedata::addFormat(*t, "val", "int", rt::Value(0), {{"visCon", visCon(ACTION_SPAWNDEF)}, {"width", w40}});
+        gamedata::addFormat(*t, "arenaSlot", "int", rt::Value(0),
                             {{"visCon", visCon(ACTION_ARENA_SLOT)}, {"width", w40}});
         for (const char* field : {"spawnCnt", "spawnMinLevel", "spawnMaxLevel"})
-            levelGameDataFormat(*t, field, "int", rt::Value(0), {{"visCon", visCon(ACTION_SPAWNDEF)}, {"width", w40}});
-        levelGameDataFormat(*t, "spawnGemType", "string", rt::Value(""),
-                            {{"visCon", visCon(ACTION_SPAWNDEF)}, {"options", levelGameDataOptions(GEM_TYPE_OPTIONS)}});
-        levelGameDataFormat(
+            gamedata::addFormat(*t, field, "int", rt::Value(0), {{"visCon", visCon(ACTION_SPAWNDEF)}, {"width", w40}});
+        gamedata::addFormat(*t, "spawnGemType", "string", rt::Value(""),
+                            {{"visCon", visCon(ACTION_SPAWNDEF)}, {"options", gamedata::optionList(GEM_TYPE_OPTIONS)}});
+        gamedata::addFormat(
             *t, "spawnMetalType", "string", rt::Value(""),
-            {{"visCon", visCon(ACTION_SPAWNDEF)}, {"options", levelGameDataOptions(METAL_TYPE_OPTIONS)}});
-        levelGameDataFormat(*t, "respawnMins", "number", rt::Value(-1),
+            {{"visCon", visCon(ACTION_SPAWNDEF)}, {"options", gamedata::optionList(METAL_TYPE_OPTIONS)}});
+        gamedata::addFormat(*t, "respawnMins", "number", rt::Value(-1),
                             {{"visCon", visCon(ACTION_SPAWNDEF)}, {"width", w40}});
-        levelGameDataFormat(*t, "clearable", "string", rt::Value("false"),
+        gamedata::addFormat(*t, "clearable", "string", rt::Value("false"),
                             {{"visCon", visCon(ACTION_SPAWNDEF)}, {"options", levelGameDataTrueFalse()}});
-        levelGameDataFormat(*t, "forceSpawn", "string", rt::Value("false"),
+        gamedata::addFormat(*t, "forceSpawn", "string", rt::Value("false"),
                             {{"visCon", visCon(ACTION_SPAWNDEF)}, {"options", levelGameDataTrueFalse()}});
-        levelGameDataFormat(*t, "autoActive", "string", rt::Value("false"),
+        gamedata::addFormat(*t, "autoActive", "string", rt::Value("false"),
                             {{"visCon", visCon(ACTION_SPROUTDEF)}, {"options", levelGameDataTrueFalse()}});
-        levelGameDataFormat(*t, "debugWarpName", "string", rt::Value(""), {{"visCon", visCon(ACTION_DEBUG_WARP)}});
-        levelGameDataFormat(*t, "pvpSpawnChance", "int", rt::Value("100"), {{"visCon", visCon(ACTION_PVP)}});
+        gamedata::addFormat(*t, "debugWarpName", "string", rt::Value(""), {{"visCon", visCon(ACTION_DEBUG_WARP)}});
+        gamedata::addFormat(*t, "pvpSpawnChance", "int", rt::Value("100"), {{"visCon", visCon(ACTION_PVP)}});
         for (const char* field : {"tintR", "tintG", "tintB"})
-            levelGameDataFormat(*t, field, "int", rt::Value(1), {{"visCon", visCon(ACTION_TINT)}, {"width", w40}});
+            gamedata::addFormat(*t, field, "int", rt::Value(1), {{"visCon", visCon(ACTION_TINT)}, {"width", w40}});
         return t;
     }();
     return s_Table;
