@@ -147,6 +147,8 @@ TEST_F(SessionProbeTest, FirstStartReachesPlayOnTheHomeLevelAndTheSecondIsARetur
     ASSERT_EQ(loaded.size(), 1u) << allLog();
     EXPECT_TRUE(std::regex_search(loaded[0], std::regex("loaded: [1-9][0-9]* tiles"))) << loaded[0];
     EXPECT_TRUE(linesWith("Previous app version").empty());
+    // The level load's home-world steps ran the manager, not the logging default.
+    EXPECT_TRUE(linesWith("GameServices: HomeworldManager.").empty()) << allLog();
 
     ASSERT_EQ(run({"--until=GAME_MODE_PLAY+5"}), 0) << allLog();
     EXPECT_EQ(linesWith("Previous app version").size(), 1u);

@@ -16,6 +16,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/CreaturePlayer.h"
+#include "managers/EconomyServices.h"
 #include "managers/ModelManager.h"
 #include "managers/ModelManagerLoaders.h"
 #include "managers/TimeManager.h"
@@ -174,6 +175,16 @@ TEST_F(TileDecoTest, TheSamePetsTwiceKeepTheirFigures) {
     EXPECT_EQ(m_Tile->decos(), first);
     EXPECT_EQ(first[0]->gameObj(), a);
     EXPECT_EQ(first[1]->gameObj(), b);
+}
+
+TEST_F(TileDecoTest, TheEconomysDefaultGivesAHabitatsPetsToItsFigures) {
+    auto a = pet();
+    auto b = pet();
+    // One entry per slot, empty slots as null.
+    managers::EconomyServices::get().setHabitatPets(m_Tile, {a, nullptr, b});
+    ASSERT_EQ(m_Tile->decos().size(), 2u);
+    EXPECT_EQ(m_Tile->decos()[0]->gameObj(), a);
+    EXPECT_EQ(m_Tile->decos()[1]->gameObj(), b);
 }
 
 TEST_F(TileDecoTest, APetThatLeavesTakesOnlyItsFigureAndFreesItsCell) {
