@@ -10,6 +10,7 @@
 #include "GLTestSupport.h"
 #include "support/ManualClock.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -237,6 +238,21 @@ TEST(GLContext3D, BlendFactorsCombineSourceAndDestination) {
         scene.draw(solid);
         EXPECT_TRUE(colorNear(scene.readBack()->premultipliedPixel(9, 9), blend.expected));
     }
+}
+
+// The window's native layers are composited with the same GL context, which
+// leaves blending off: the next frame's draws must blend all the same.
+TEST(GLContext3D, BlendingHoldsAfterAnotherUserOfTheGLContextTurnsItOff) {
+    VEX_REQUIRE_GL();
+    GLScene scene;
+    const auto solid = scene.makeProgram(solidFragmentProgram());
+    scene.context->setProgramConstantsFromVector("fragment", 0, std::vector<double>{0, 0, 0, 0});
+    scene.context->setBlendFactors("one", "zero");
+    scene.context->clear(0, 0, 1, 1);
+    glDisable(GL_BLEND);
+    scene.context->setBlendFactors("one", "oneMinusSourceAlpha");
+    scene.draw(solid);
+    EXPECT_TRUE(colorNear(scene.readBack()->premultipliedPixel(9, 9), 0xFF0000FF));
 }
 
 // The leak checker stops every thread at exit: the driver must have left

@@ -634,6 +634,9 @@ void GLContext3D::onDrawTriangles(IndexBuffer3D& indexBuffer, int firstIndex, in
     backend.applyScissor(current);
     const auto& colorMask = current.colorMask;
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    // The native layer compositor draws into the same GL context and turns
+    // blending off when it is done: enabling it once at creation is not enough.
+    glEnable(GL_BLEND);
     glBlendFunc(blendFactor(current.sourceFactor), blendFactor(current.destinationFactor));
     if (current.culling == Context3DTriangleFace::None) {
         glDisable(GL_CULL_FACE);
