@@ -340,8 +340,8 @@ std::shared_ptr<rt::BitmapData> sheetBitmapFontPicture(const art::SymbolTable& t
     std::shared_ptr<const std::vector<uint8_t>> descriptor;
     for (const auto& [name, symbol] : table.symbols) {
         if (name.starts_with(file + "_png$"))
-            if (const auto found = table.bitmaps.find(name); found != table.bitmaps.end())
-                page = found->second;
+            if (table.bitmaps.contains(name))
+                page = table.bitmap(name);
         if (name.starts_with(file + "_fnt$"))
             if (const auto found = table.files.find(name); found != table.files.end())
                 descriptor = found->second;
@@ -460,8 +460,8 @@ void drawArtSheet(const std::shared_ptr<art::SymbolTable>& table, const ArtToolC
                                        0xFFFFFF, std::max(areaWidth, 160));
         } else if (symbol.base == art::SymbolBase::MovieClip) {
             picture = sheetClipPicture(table, symbol, areaWidth, areaHeight);
-        } else if (const auto found = table->bitmaps.find(symbol.name); found != table->bitmaps.end()) {
-            picture = found->second;
+        } else if (table->bitmaps.contains(symbol.name)) {
+            picture = table->bitmap(symbol.name);
         }
         int pictureX = cellX + margin, pictureY = cellY + margin, pictureWidth = 0, pictureHeight = 0;
         if (picture) {

@@ -107,8 +107,8 @@ std::shared_ptr<rt::BitmapData> ArtLibrary::createBitmapData(std::string_view na
     if (!definition || definition->base != SymbolBase::BitmapData)
         return nullptr;
     auto bitmap = rt::BitmapData::create(width, height, true, 0xFFFFFFFF);
-    if (const auto found = s_Table->bitmaps.find(definition->name); found != s_Table->bitmaps.end())
-        bitmap->draw(*found->second);
+    if (const std::shared_ptr<rt::BitmapData> picture = s_Table->bitmap(definition->name))
+        bitmap->draw(*picture);
     return bitmap;
 }
 
@@ -116,8 +116,8 @@ std::shared_ptr<rt::Bitmap> ArtLibrary::createBitmap(std::string_view name) {
     const std::shared_ptr<const SymbolDef> definition = require(name);
     if (!definition || definition->base != SymbolBase::Bitmap)
         return nullptr;
-    const auto found = s_Table->bitmaps.find(definition->name);
-    return rt::Bitmap::create(found == s_Table->bitmaps.end() ? nullptr : found->second->clone());
+    const std::shared_ptr<rt::BitmapData> picture = s_Table->bitmap(definition->name);
+    return rt::Bitmap::create(picture ? picture->clone() : nullptr);
 }
 
 std::shared_ptr<rt::ByteArray> ArtLibrary::createByteArray(std::string_view name) {

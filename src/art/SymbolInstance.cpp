@@ -191,8 +191,7 @@ std::shared_ptr<rt::DisplayObject> SymbolInstance::makeItem(size_t index, Budget
         break;
     }
     case ItemKind::Bitmap: {
-        const auto found = m_Table->bitmaps.find(item.symbol);
-        object = rt::Bitmap::create(found == m_Table->bitmaps.end() ? nullptr : found->second);
+        object = rt::Bitmap::create(m_Table->bitmap(item.symbol));
         break;
     }
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -15,13 +16,35 @@ class BitmapData;
 
 namespace art {
 
-// The symbols of one or more loaded libraries, by name, with the decoded
-// data of their bitmap and byte-array symbols. Immutable once built: an
-// instance keeps the table it was made from.
+// A bitmap symbol's picture. Its file's format and size are checked when the
+// library loads; the pixels are decoded the first time they are asked for
+// (most pictures are never drawn in a run, and decoding is most of a load).
+class LazyBitmap {
+public:
+    LazyBitmap(std::shared_ptr<const std::vector<uint8_t>> encoded, int width, int height, std::string label);
+
+    int width() const { return m_Width; }
+    int height() const { return m_Height; }
+    // The decoded picture, shared by every user. Null when the file's data
+    // turns out damaged past its header (logged once).
+    const std::shared_ptr<rt::BitmapData>& get() const;
+
+private:
+    mutable std::shared_ptr<const std::vector<uint8_t>> m_Encoded;
+    int m_Width;
+    int m_Height;
+    std::string m_Label;
+    mutable std::once_flag m_Once;
+    mutable std::shared_ptr<rt::BitmapData> m_Bitmap;
+};
+
+// The symbols of one or more loaded libraries, by name, with the data of
+// their bitmap and byte-array symbols. Immutable once built (a picture's
+// first decode aside): an instance keeps the table it was made from.
 struct SymbolTable {
     std::unordered_map<std::string, std::shared_ptr<const SymbolDef>> symbols;
     // Bitmap symbols' pictures, by symbol name.
-    std::unordered_map<std::string, std::shared_ptr<rt::BitmapData>> bitmaps;
+    std::unordered_map<std::string, std::shared_ptr<const LazyBitmap>> bitmaps;
     // Byte-array symbols' data, by symbol name.
     std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
     // A loose clip's root symbol; empty for a library.
@@ -31,6 +54,8 @@ struct SymbolTable {
 
     // Null when the table has no such symbol.
     std::shared_ptr<const SymbolDef> find(const std::string& name) const;
+    // The decoded picture of a bitmap symbol; null when there is none.
+    std::shared_ptr<rt::BitmapData> bitmap(const std::string& name) const;
     // This table with `later`'s symbols added; on a shared name `later` wins.
     std::shared_ptr<SymbolTable> mergedWith(const SymbolTable& later) const;
 };

@@ -333,8 +333,9 @@ void GameLoader::playerDataReloadResponse(const rt::ArrayPtr& reply) {
         m_ReloadingDialog.reset();
     }
     const Player::PlayerPtr old = Player::player();
-    if (old)
-        old->detach();
+    // The old main player lets go of its saved state, timers and place among
+    // the players before the new one takes them.
+    Player::reloadSaveData();
     auto options = rt::Object::create();
     options->set("mainPlayer", true);
     options->set("loadBlobData", false);

@@ -6,6 +6,7 @@
 #include "engine/RewardTag.h"
 #include "engine/Utils.h"
 #include "game/CustomEvent.h"
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/Macro.h"
 #include "game/PlayerServices.h"
@@ -78,17 +79,12 @@ void Player::checkForNoPets() {
 }
 
 void Player::reloadSaveData() {
-    rt::Log::info(kPlayerLoadSetupLog, "Reload save data");
+    Debug::log("Reload save data", 0);
     PlayerPtr main = player();
     if (!main)
         return;
     removeInstance(main);
-    main->unregisterTimerListeners();
-    if (main->m_PlayerSaveData) {
-        main->m_PlayerSaveData->unregister();
-        main->m_PlayerSaveData.reset();
-        main->m_PlayerDataLoaded = false;
-    }
+    main->detach();
 }
 
 // ---- reward gifts ---------------------------------------------------------------------

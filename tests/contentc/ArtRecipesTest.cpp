@@ -50,7 +50,7 @@ TEST(ArtRecipes, PicturesArePaintedAtTheirSizeTheSameEachTime) {
     const auto table = compileArtRecipes(source);
     ASSERT_TRUE(table);
     ASSERT_TRUE(table->bitmaps.contains("skyData"));
-    const auto& picture = *table->bitmaps.at("skyData");
+    const auto& picture = *table->bitmaps.at("skyData")->get();
     EXPECT_EQ(picture.width(), 40);
     EXPECT_EQ(picture.height(), 30);
     EXPECT_EQ(picture.getPixel32(20, 15), 0xFFFF0000u);
@@ -110,7 +110,7 @@ TEST(ArtRecipes, BitmapFontsAreAPairNamedByTheirBytes) {
 
     // Every character has its rectangle on the page, and its ink is there.
     const auto xml = rt::XML::parse(std::string_view(reinterpret_cast<const char*>(descriptor.data()), descriptor.size()));
-    const auto& page = *table->bitmaps.at(pageName);
+    const auto& page = *table->bitmaps.at(pageName)->get();
     std::vector<int> ids;
     for (const pugi::xml_node& glyph : xml->root().child("chars").children("char")) {
         ids.push_back(glyph.attribute("id").as_int());

@@ -15,14 +15,17 @@
 #include "game/Player.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/InputManager.h"
+#include "managers/StatsManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
+#include "managers/vo/StatEventVO.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
+#include "rt/lang/Vector.h"
 #include "support/FakeGameServices.h"
 #include "support/ManualClock.h"
 
@@ -59,6 +62,8 @@ protected:
         Game::reset();
         GameLoader::reset();
         game::GameServices::install(nullptr);
+        game::Player::reset();
+        managers::StatsManager::reset();
         managers::InputManager::reset();
         managers::TimeManager::reset();
         managers::TransactionManager::reset();
@@ -93,6 +98,31 @@ protected:
         game->m_NativeDisplay = engine::NativeDisplay::create();
         for (const char* name : {"hud", "tutorial", "dialogs", "loadingUi", "debugHud", "debugPanel"})
             game->m_NativeDisplay->addLayer(rt::Sprite::create(), name);
+    }
+    // The statistics "session_quality" and "load_game_profile" known and
+    // written to the log when sent; returns the log's lines.
+    std::shared_ptr<std::vector<std::string>> traceStats() {
+        std::vector<managers::StatsManager::EventPtr> definitions;
+        int32_t id = 1;
+        for (const char* name : {"session_quality", "load_game_profile"}) {
+            auto event = std::make_shared<managers::vo::StatEventVO>();
+            event->id = id++;
+            event->name = name;
+            event->stats = rt::VectorObject::create();
+            definitions.push_back(event);
+        }
+        managers::StatsManager::loadFinalize(std::move(definitions), {});
+        managers::StatsManager::debugTraceStats = true;
+        auto lines = std::make_shared<std::vector<std::string>>();
+        rt::Log::setSink([lines](rt::LogLevel, std::string_view, std::string_view message) {
+            lines->emplace_back(message);
+        });
+        return lines;
+    }
+    static size_t countWith(const std::vector<std::string>& lines, std::string_view part) {
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        }));
     }
     void idleSince(double ms) {
         clock->setTime(ms);
@@ -277,6 +307,24 @@ TEST_F(GameControllerTest, ProgressCreepsToTheCapAndTwoUpdatesInOneMillisecondKe
     EXPECT_EQ(game->m_AverageFrameRate, 30);
 }
 
+TEST_F(GameControllerTest, SessionQualityGoesOutEvery18000thFrameOnly) {
+    const auto lines = traceStats();
+    Game::forceSetGameMode(Game::GAME_MODE_PLAY);
+    struct FrameCase {
+        uint32_t before;
+        size_t sent;
+    };
+    // The frame counter before one update, and how many statistics that update sends.
+    for (const FrameCase c : {FrameCase{17997, 0}, FrameCase{17998, 0}, FrameCase{17999, 1}, FrameCase{35999, 1},
+                              FrameCase{36000, 0}}) {
+        lines->clear();
+        game->m_FrameNum = c.before;
+        clock->advance(33);
+        game->update();
+        EXPECT_EQ(countWith(*lines, "STAT EVENT: session_quality"), c.sent) << c.before + 1;
+    }
+}
+
 TEST_F(GameControllerTest, IdleAfterMoreThanFiveMinutesOnly) {
     Game::forceSetGameMode(Game::GAME_MODE_PLAY);
     idleSince(10000);
@@ -331,6 +379,47 @@ TEST_F(GameControllerTest, ActivationResumesOrReestablishes) {
         EXPECT_TRUE(Game::IsActive());
     }
     EXPECT_EQ(services->count("tutorialOnGameLoadComplete"), 4u);
+}
+
+TEST_F(GameControllerTest, ALongSuspensionSendsTheProfileBeforeTheNewSession) {
+    const auto lines = traceStats();
+    auto options = rt::Object::create();
+    options->set("mainPlayer", true);
+    options->set("loadBlobData", false);
+    game::Player::setPlayer(game::Player::create(rt::Value(options)));
+    rt::Event event("activate");
+    for (const uint32_t away : {180000u, 180001u}) {
+        lines->clear();
+        GameLoader::s_GameLoader = GameLoader::create(*frameSource);
+        Game::forceSetGameMode(Game::GAME_MODE_PLAY);
+        clock->setTime(100000);
+        Game::s_DeactivateTime = 100000;
+        game->m_IsSuspended = true;
+        clock->advance(away);
+        game->onActivateHandler(event);
+        EXPECT_NE(GameLoader::s_GameLoader->errorFlags(), 0u) << away;
+        EXPECT_EQ(countWith(*lines, "STAT EVENT: load_game_profile"), away > 180000 ? 1u : 0u) << away;
+    }
+}
+
+TEST_F(GameControllerTest, ReloadingSaveDataLetsTheMainPlayerGo) {
+    auto options = rt::Object::create();
+    options->set("mainPlayer", true);
+    options->set("loadBlobData", false);
+    auto old = game::Player::create(rt::Value(options));
+    game::Player::setPlayer(old);
+    ASSERT_NE(std::find(game::Player::allInstances().begin(), game::Player::allInstances().end(), old),
+              game::Player::allInstances().end());
+    rt::Log::setLevel(rt::LogLevel::Debug);
+    std::vector<std::string> lines;
+    rt::Log::setSink([&](rt::LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
+    game::Player::reloadSaveData();
+    EXPECT_EQ(countWith(lines, "Reload save data"), 1u);
+    EXPECT_EQ(std::find(game::Player::allInstances().begin(), game::Player::allInstances().end(), old),
+              game::Player::allInstances().end());
+    EXPECT_FALSE(old->m_PlayerSaveData);
+    EXPECT_FALSE(old->m_PlayerDataLoaded);
+    rt::Log::setSink(nullptr);
 }
 
 TEST_F(GameControllerTest, AReloadDrainsTheBattleAndGoesHome) {

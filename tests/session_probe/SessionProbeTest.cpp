@@ -18,9 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -145,7 +145,11 @@ TEST_F(SessionProbeTest, FirstStartReachesPlayOnTheHomeLevelAndTheSecondIsARetur
                                                "GAME_MODE_LOADING9", "GAME_MODE_LOADING10", "GAME_MODE_PLAY"}));
     const auto loaded = linesWith("level 244 loaded: ");
     ASSERT_EQ(loaded.size(), 1u) << allLog();
-    EXPECT_TRUE(std::regex_search(loaded[0], std::regex("loaded: [1-9][0-9]* tiles"))) << loaded[0];
+    // Every tile of the home level's source is on the playfield (a first
+    // player has built nothing yet).
+    std::ifstream source(std::string(VEX_SESSION_PROBE_TEST_CONTENT) + "/levels/home_world.json");
+    const size_t tiles = nlohmann::json::parse(source).at("tiles").size();
+    EXPECT_NE(loaded[0].find("loaded: " + std::to_string(tiles) + " tiles"), std::string::npos) << loaded[0];
     EXPECT_TRUE(linesWith("Previous app version").empty());
     // The level load's home-world steps ran the manager, not the logging default.
     EXPECT_TRUE(linesWith("GameServices: HomeworldManager.").empty()) << allLog();
@@ -160,6 +164,8 @@ TEST_F(SessionProbeTest, AReloadInPlayResumesTheSessionAndLoadsThePlayerAgain) {
     EXPECT_FALSE(linesWith("PlatformManager.resumeSessionStart").empty()) << allLog();
     EXPECT_EQ(served("io2LoadMain"), 2);
     EXPECT_EQ(linesWith("ClientRun: mode GAME_MODE_PLAY").size(), 2u);
+    // The old main player let go of its saved state before the new one loaded.
+    EXPECT_EQ(linesWith("Reload save data").size(), 1u) << allLog();
 }
 
 TEST_F(SessionProbeTest, AnUncaughtErrorIsReportedAndEndsTheRun) {

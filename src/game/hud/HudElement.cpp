@@ -1,8 +1,8 @@
 #include "game/hud/HudElement.h"
 
+#include "game/Debug.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
-#include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/filters/BitmapFilter.h"
@@ -12,10 +12,6 @@
 #include <algorithm>
 
 namespace game::hud {
-
-namespace {
-constexpr const char* kHudElementLog = "HudElement";
-}
 
 RT_DEFINE_CLASS(HudElement, "com.vexmoor.game.hud", rt::Object, [](rt::ClassBuilder<HudElement>&) {})
 
@@ -122,9 +118,8 @@ void HudElement::initVariables() {
     m_SuperInitVaraiblesInternalCalled = false;
     initVariablesInternal();
     if (!m_SuperInitVaraiblesInternalCalled)
-        rt::Log::error(kHudElementLog,
-                       "A subclass of HudElement did not have super.initVariablesInternal in its "
-                       "overridden initVariablesInternal");
+        Debug::error("A subclass of HudElement did not have super.initVariablesInternal in its "
+                     "overridden initVariablesInternal");
     for (std::size_t index = 0; index < m_Children.size(); ++index)
         m_Children[index]->initVariables();
 }
@@ -160,17 +155,16 @@ void HudElement::cleanup() {
     m_SuperCleanupInternalCalled = false;
     cleanupInternal();
     if (!m_SuperCleanupInternalCalled) {
-        rt::Log::error(kHudElementLog,
-                       "A subclass of" + toString() +
-                           "did not have super.cleanupInternal in its overridden cleanupInternal");
+        Debug::error("A subclass of" + toString() +
+                     "did not have super.cleanupInternal in its overridden cleanupInternal");
         // The element is cleaned up all the same, so no update pass draws it again.
         m_SuperCleanupInternalCalled = true;
         m_DisplayFilters.clear();
     }
     for (const auto& record : m_ListenerCount) {
         for (std::size_t index = 0; index < record.listeners.size(); ++index)
-            rt::Log::error(kHudElementLog, "Hudelement: " + toString() + " named: " + m_Display->name() +
-                                               "did not clean up a listener of type: " + record.type);
+            Debug::error("Hudelement: " + toString() + " named: " + m_Display->name() +
+                         "did not clean up a listener of type: " + record.type);
     }
     cleanupChildren();
 }

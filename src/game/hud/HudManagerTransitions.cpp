@@ -1,5 +1,6 @@
 // The curtain over screen changes and the keyed waits behind the please-wait
 // dialog. Both step on the native stage's "enterFrame".
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudEvent.h"
@@ -240,7 +241,7 @@ void HudManager::startLoading(std::string_view key, bool stacking) {
     if (stacking || found->second == 0)
         ++found->second;
     noteHold(state.loadingIds, state.loadingHeldSince, state.loadingReported);
-    rt::Log::info(kTransitionsLog, "startLoading(" + std::string(key) + ") -> '" + loadingSummary() + "'");
+    Debug::log("startLoading(" + std::string(key) + ") -> '" + loadingSummary() + "'", 0);
 }
 
 void HudManager::doneLoading(std::string_view key) {
@@ -251,7 +252,7 @@ void HudManager::doneLoading(std::string_view key) {
     if (--found->second <= 0)
         state.loadingIds.erase(found);
     noteHold(state.loadingIds, state.loadingHeldSince, state.loadingReported);
-    rt::Log::info(kTransitionsLog, "doneLoading(" + std::string(key) + ") -> '" + loadingSummary() + "'");
+    Debug::log("doneLoading(" + std::string(key) + ") -> '" + loadingSummary() + "'", 0);
     if (state.loadingIds.empty() && Globals::nativeStage && !state.loadingCloseListening) {
         Globals::nativeStage->addEventListener(kEnterFrame, rt::EventListener(&HudManager::updateLoadingDialog));
         state.loadingCloseListening = true;
@@ -288,7 +289,7 @@ void HudManager::resetLoading() {
     auto& state = transitions();
     state.loadingIds.clear();
     noteHold(state.loadingIds, state.loadingHeldSince, state.loadingReported);
-    rt::Log::info(kTransitionsLog, "HudManager.resetLoading()");
+    Debug::log("HudManager.resetLoading()", 0);
     closeLoadingDialog();
 }
 

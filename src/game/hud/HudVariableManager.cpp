@@ -1,6 +1,7 @@
 #include "game/hud/HudVariableManager.h"
 
 #include "engine/Utils.h"
+#include "game/Debug.h"
 #include "game/Player.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudServices.h"
@@ -8,7 +9,6 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/TimeManager.h"
 #include "managers/TipsManager.h"
-#include "rt/app/Log.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/ClassRegistry.h"
 
@@ -23,8 +23,6 @@
 namespace game::hud {
 
 namespace {
-
-constexpr const char* kHudVariableManagerLog = "Debug";
 
 // A class as a value: its statics are its properties ("tipmanager$...").
 class HudVariableManagerClassValue : public rt::Object {
@@ -376,9 +374,9 @@ bool HudVariableManager::hasEventListener(const rt::Object& object, std::string_
 }
 
 void HudVariableManager::migrateObject(const rt::Value& oldObject, const rt::Value& newObject) {
-    rt::Log::info(kHudVariableManagerLog,
-                  "HudVariableManager.migrating old:" + engine::Utils::address(oldObject).toString() +
-                      " new: " + engine::Utils::address(newObject).toString());
+    Debug::log("HudVariableManager.migrating old:" + engine::Utils::address(oldObject).toString() +
+                   " new: " + engine::Utils::address(newObject).toString(),
+               0);
     const rt::ObjectPtr& oldPtr = oldObject.asObject();
     const rt::ObjectPtr& newPtr = newObject.asObject();
     if (!oldPtr || oldPtr == newPtr)

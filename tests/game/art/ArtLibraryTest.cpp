@@ -1,11 +1,13 @@
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "art/SymbolTable.h"
 
 #include "game/art/ArtTestSupport.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/display/Shape.h"
 #include "rt/image/BitmapData.h"
+#include "rt/image/PngWriter.h"
 #include "rt/text/Font.h"
 #include "rt/text/TextField.h"
 #include "support/ArtContainers.h"
@@ -156,6 +158,61 @@ TEST_F(ArtLibraryTest, TheOtherBasesGiveFontsBitmapsAndBytes) {
     ASSERT_TRUE(gem);
     EXPECT_EQ(gem->getPixel32(2, 2), 0xFF26C6DAu);
     EXPECT_EQ(gem->getPixel32(9, 9), 0xFFFFFFFFu);
+}
+
+// A picture's file is checked (format, size) when its library loads and
+// decoded the first time it is used; a file damaged past its header is
+// reported then, once, and draws nothing.
+TEST_F(ArtLibraryTest, PicturesAreCheckedOnLoadAndDecodedOnFirstUse) {
+    auto source = rt::BitmapData::create(3, 2, true, 0x00000000);
+    source->setPixel32(1, 1, 0xFF102030);
+    const std::vector<uint8_t> png = rt::PngWriter::encode(*source).bytes;
+    ASSERT_GT(png.size(), 40u);
+    std::vector<uint8_t> wide = png;
+    wide[16] = 0x7F; // width far beyond the largest side
+    std::vector<uint8_t> damaged(png.begin(), png.begin() + 40);
+    struct PictureCase {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool loads;
+        int width;
+        uint32_t pixel;
+    };
+    const PictureCase cases[] = {
+        {"a picture", png, true, 3, 0xFF102030},
+        {"no image", {'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
+        {"too wide", wide, false, 0, 0},
+        {"damaged after its header", damaged, true, 0, 0},
+    };
+    const auto loggedCount = [this](std::string_view part) {
+        return std::count_if(logLines.begin(), logLines.end(),
+                             [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    for (const PictureCase& c : cases) {
+        ArtLibrary::reset();
+        logLines.clear();
+        const std::vector<uint8_t> library = vex::test::artContainer(
+            {{"library.json", R"({"symbols": [{"name": "faceData", "base": "Bitmap", "file": "face.png"}]})"},
+             {"face.png", std::string(c.file.begin(), c.file.end())}});
+        ASSERT_EQ(ArtLibrary::load(library, "pictures"), c.loads) << c.what;
+        if (!c.loads) {
+            EXPECT_EQ(loggedCount("pictures: symbol faceData: \"face.png\" is no usable image"), 1) << c.what;
+            continue;
+        }
+        EXPECT_EQ(ArtLibrary::table()->bitmaps.at("faceData")->height(), 2) << c.what;
+        for (int use = 0; use < 2; ++use) {
+            const auto bitmap = ArtLibrary::createBitmap("faceData");
+            ASSERT_TRUE(bitmap) << c.what;
+            if (c.width == 0) {
+                EXPECT_FALSE(bitmap->bitmapData()) << c.what;
+            } else {
+                ASSERT_TRUE(bitmap->bitmapData()) << c.what;
+                EXPECT_EQ(bitmap->bitmapData()->width(), c.width);
+                EXPECT_EQ(bitmap->bitmapData()->getPixel32(1, 1), c.pixel);
+            }
+        }
+        EXPECT_EQ(loggedCount("is no usable image"), c.width == 0 ? 1 : 0) << c.what;
+    }
 }
 
 } // namespace

@@ -29,6 +29,8 @@ protected:
         art::ArtLibrary::reset();
         rt::Log::reset();
         rt::Log::setConsoleOutput(false);
+        // The debug log's lines are debug-level lines.
+        rt::Log::setLevel(rt::LogLevel::Debug);
         rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
             logLines.push_back(std::string(channel) + ": " + std::string(message));
         });

@@ -2,6 +2,7 @@
 
 #include "engine/MathUtils.h"
 #include "engine/events/ButtonMouseEvent.h"
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "managers/SoundManager.h"
@@ -326,7 +327,7 @@ bool ButtonElement::testingButtonPress() {
             if (m_TestingInt == before)
                 m_TestingString += "W,";
         }
-        rt::Log::info(kButtonLog, m_TestingString);
+        Debug::log(m_TestingString, 0);
     }
     m_TestingString.clear();
     m_TestingInt = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/MathUtils.h"
 #include "engine/Utils.h"
+#include "game/Debug.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/HudVariableManager.h"
 #include "gpu2d/display/DisplayObject.h"
@@ -136,7 +137,7 @@ void HudImage::loadImage(const std::optional<std::string>& name) {
     m_CurrentThing = wanted;
     cleanupMovieClip();
     if (!name || name->empty()) {
-        rt::Log::info(kHudImageLog, "HudImage: cant find a filename function to load at: " + getRootName());
+        Debug::log("HudImage: cant find a filename function to load at: " + getRootName(), 0);
         return;
     }
     if (name->find(".zip") != std::string::npos) {

@@ -1,6 +1,7 @@
 #include "game/hud/common/ScrollCollection.h"
 
 #include "art/SymbolInstance.h"
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "managers/TimeManager.h"
 #include "rt/app/Log.h"
@@ -105,7 +106,7 @@ void ScrollCollection::createClickRectangle() {
         return;
     const auto& display = area->getDisplay();
     if (!display) {
-        rt::Log::error(kScrollLog, "We don't have a click area for our scroll collection!");
+        Debug::error("We don't have a click area for our scroll collection!");
         return;
     }
     if (m_ClickAreaParent && display->parent() != m_ClickAreaParent.get())

@@ -1,5 +1,6 @@
 #include "game/game/hud/HudTestSupport.h"
 
+#include "game/Debug.h"
 #include "game/hud/common/HudText.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/MouseEvent.h"
@@ -194,14 +195,17 @@ TEST_F(HudElementTest, TheThreeReportsHaveTheirExactTexts) {
     root->m_SkipBaseInit = true;
     root->initVariables();
     EXPECT_EQ(
-        loggedCount("HudElement: A subclass of HudElement did not have super.initVariablesInternal in its "
+        loggedCount("Debug: A subclass of HudElement did not have super.initVariablesInternal in its "
                     "overridden initVariablesInternal"),
         1);
     const rt::EventListener listener = [](rt::Event&) {};
     root->addEventListener("click", listener);
     root->cleanup();
     EXPECT_EQ(
-        loggedCount("Hudelement: [object HudElement] named: Adid not clean up a listener of type: click"), 1);
+        loggedCount("Debug: Hudelement: [object HudElement] named: Adid not clean up a listener of type: click"), 1);
+    // Reported as errors: the last one is the error the server hears of.
+    EXPECT_EQ(game::Debug::lastError(),
+              "Hudelement: [object HudElement] named: Adid not clean up a listener of type: click");
 }
 
 TEST_F(HudElementTest, ListenersAreForwardedOncePerType) {

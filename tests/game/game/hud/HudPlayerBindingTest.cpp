@@ -6,6 +6,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
+#include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
 #include "rt/text/TextField.h"
 
@@ -21,14 +22,18 @@ class HudPlayerBindingTest : public vex::test::PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
+        m_PreviousLevel = rt::Log::level();
+        rt::Log::setLevel(rt::LogLevel::Debug);
         game::hud::HudVariableManager::reset();
         game::hud::HudManager::reset();
     }
     void TearDown() override {
         game::hud::HudVariableManager::reset();
         game::hud::HudManager::reset();
+        rt::Log::setLevel(m_PreviousLevel);
         PlayerFixture::TearDown();
     }
+    rt::LogLevel m_PreviousLevel = rt::LogLevel::Info;
 };
 
 TEST_F(HudPlayerBindingTest, MigratingThePlayerRebindsItsRootAndWatchers) {
