@@ -8,8 +8,11 @@
 #   every target (one header for the libraries and apps, one for the tests);
 # - test code compiles without optimisation: GoogleTest's macros expand into
 #   large functions that the optimiser and the sanitizers make three times
-#   dearer, and the checks gain nothing from speed. The code under test keeps
-#   the build type's optimisation (it is in the libraries). In a sanitizer
+#   dearer, and the checks gain nothing from speed. For the same reason test
+#   code is not instrumented by the sanitizers (instrumentation alone makes
+#   a test batch take 40 % longer): the code under test is, since it is in
+#   the libraries, and the sanitizer runtime is linked into every program.
+#   The code under test keeps the build type's optimisation. In a sanitizer
 #   build the benchmarks are only compiled, never measured, so they are
 #   treated as test code too.
 option(VEX_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
@@ -40,6 +43,9 @@ function(vex_compile_cost target)
   endif()
   if(ARG_PCH STREQUAL "test")
     target_compile_options(${target} PRIVATE -O0)
+    if(VEX_SANITIZE)
+      target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    endif()
   endif()
   if(VEX_UNITY_BUILD AND NOT ARG_NO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEX_UNITY_BATCH_SIZE})

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
-#if defined(__SANITIZE_ADDRESS__)
+// Test code itself is compiled without instrumentation; the build says
+// whether the programs link the sanitizer runtime.
+#if defined(__SANITIZE_ADDRESS__) || defined(VEX_SANITIZER_RUNTIME)
 #define VEX_HEAP_PEAK_HOOKS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
