@@ -150,8 +150,8 @@ void BuildingManager::updateBuildingAnimation(const TilePtr& tile) {
     else if (tile->getBuildingTag()->type == kBuildingTypeCommTower &&
              EconomyServices::get().isInAllianceChallenge())
         chosen = {level, kBuildingAnimationWorking};
-    // The building art switches with the tile's display models; until they
-    // exist the choice is kept here.
+    tile->gotoBuildingAnimation(chosen.first, chosen.second);
+    // The last choice per tile, for the tools that report it.
     auto& animations = state().animations;
     std::erase_if(animations, [](const auto& entry) { return entry.first.expired(); });
     for (auto& entry : animations) {

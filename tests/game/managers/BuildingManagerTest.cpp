@@ -103,6 +103,19 @@ TEST_F(BuildingManagerTest, PerksMultiplyRechargesRoundAndItemCostsClampToTheLas
     EXPECT_NE(BM::kBuildingTagIdCosmicForge, BM::kTileTagIdCosmicForge);
 }
 
+TEST_F(BuildingManagerTest, StartingLoadsTheBurstsArtOnce) {
+    struct Loads : vex::test::FakeEconomyServices {
+        int32_t count = 0;
+        void loadExplosions() override { ++count; }
+    };
+    auto loads = std::make_shared<Loads>();
+    managers::EconomyServices::install(loads);
+    BM::reset();
+    BM::init();
+    EXPECT_EQ(loads->count, 1);
+    managers::EconomyServices::install(m_Economy);
+}
+
 TEST_F(BuildingManagerTest, GameLoadCompletionActsOnce) {
     BM::onGameLoadComplete();
     EXPECT_EQ(BM::tileTimerTicks(), 1000);
@@ -317,6 +330,13 @@ TEST_F(BuildingManagerTest, DurationsFollowTheBuildingsOwnPerkOnly) {
     EXPECT_EQ(BM::getSpendSourceForAppointmentType(12), "building upgrade");
 }
 
+TEST_F(BuildingManagerTest, ADurationPastTheIntRangeStaysOpenEnded) {
+    loadCatalogue(R"([{"id": 30, "type": "habitat", "upgrades": {"$vector": "com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [
+      {"m_Capacity": 2, "m_Perks": {"$vector": "com.vexmoor.managers.vo.BuildingPerkVO", "items": [{"m_Type": 1, "m_Value": 1.5}]}}]}}])");
+    const auto habitat = placeBuilding(30);
+    EXPECT_EQ(BM::appointmentTime(habitat, 0, {}), 2147483647) << "1.5 x the open end, not a wrapped negative";
+}
+
 TEST_F(BuildingManagerTest, RecipeCostsAreTheirFirstDustCostOnly) {
     auto forge = placeBuilding(econ::kForge);
     managers::AppointmentOptions options;
@@ -427,6 +447,46 @@ TEST_F(BuildingManagerTest, CountdownsKeepTheirCadenceAfterALongFrame) {
     EXPECT_EQ(BM::tileTimerTicks(), 0) << "checked once a frame, ten frames";
     BM::update(0);
     EXPECT_EQ(BM::tileTimerTicks(), 0) << "no longer overdue";
+}
+
+TEST_F(BuildingManagerTest, TheAnimationFollowsTheWorkingJobs) {
+    struct Case {
+        const char* what;
+        int32_t building;
+        int32_t upgrade;
+        std::function<void(const BM::TilePtr&)> arrange;
+        std::pair<int32_t, int32_t> animation;
+    };
+    const std::vector<Case> cases = {
+        {"idle", econ::kLab, 1, [](const BM::TilePtr&) {}, {1, BM::kBuildingAnimationIdle}},
+        {"crafting", econ::kLab, 1,
+         [](const BM::TilePtr& lab) { ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0); },
+         {1, BM::kBuildingAnimationWorking}},
+        {"upgrading while a craft waits", econ::kLab, 0,
+         [](const BM::TilePtr& lab) {
+             ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0);
+             ASSERT_EQ(BM::scheduleAppointment(lab, 4, -2, ignoreCosts()), 0);
+         },
+         {1, BM::kBuildingAnimationConstruction}},
+        {"under construction", econ::kDust, 0,
+         [](const BM::TilePtr& dust) { ASSERT_EQ(BM::scheduleAppointment(dust, 12, -2, {}), 0); },
+         {0, BM::kBuildingAnimationConstruction}},
+        {"its own job paused", econ::kHabitat, 0,
+         [this](const BM::TilePtr& habitat) {
+             const auto job = BM::getAppointmentData(habitat, 3, 0);
+             job->schedule(now() - 10, 100);
+             job->addPause(now());
+         },
+         {0, BM::kBuildingAnimationIdle}},
+        {"a comm tower in an alliance challenge", econ::kTower, 0,
+         [this](const BM::TilePtr&) { m_Economy->inChallenge = true; }, {0, BM::kBuildingAnimationWorking}},
+    };
+    for (const Case& c : cases) {
+        const auto tile = placeBuilding(c.building, c.upgrade);
+        c.arrange(tile);
+        BM::updateBuildingAnimation(tile);
+        EXPECT_EQ(BM::lastBuildingAnimation(tile), c.animation) << c.what;
+    }
 }
 
 TEST_F(BuildingManagerTest, NothingCompletesOutsidePlay) {
