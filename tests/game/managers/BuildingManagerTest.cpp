@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -308,6 +309,32 @@ TEST_F(BuildingManagerTest, CraftsQueueCancelsAndSpeedUpsMoveOnlyLaterJobs) {
     EXPECT_EQ(BM::cancelAppointment(lab, 5, 0), 0);
     EXPECT_EQ(start(2), 0);
     EXPECT_EQ(BM::cancelAppointment(lab, 5, 9), -1);
+}
+
+TEST_F(BuildingManagerTest, BuildingWorkSoundsExceptAHabitatsUpgrade) {
+    struct Case {
+        const char* what;
+        int32_t building;
+        uint32_t type;
+        long sounds;
+    };
+    const std::vector<Case> cases = {
+        {"a habitat's upgrade", econ::kHabitat, 4, 0},
+        {"a laboratory's upgrade", econ::kLab, 4, 1},
+        {"a collector's construction", econ::kDust, 12, 1},
+    };
+    const auto played = [this](std::string_view sound) {
+        return std::count(m_Economy->screens.begin(), m_Economy->screens.end(), "sound " + std::string(sound));
+    };
+    for (const Case& c : cases) {
+        m_Economy->screens.clear();
+        ASSERT_EQ(BM::scheduleAppointment(placeBuilding(c.building), c.type, -2, ignoreCosts()), 0) << c.what;
+        EXPECT_EQ(played("building_construction"), c.sounds) << c.what;
+    }
+    auto lab = placeBuilding(econ::kLab);
+    ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0);
+    BM::speedUpAppointment(lab, 5, 0);
+    EXPECT_EQ(played("speed_up_contract"), 1);
 }
 
 // ---- durations and costs ------------------------------------------------------------------------
