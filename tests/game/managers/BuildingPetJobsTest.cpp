@@ -11,11 +11,15 @@
 #include "engine/MonsterTag.h"
 #include "engine/Pet.h"
 #include "engine/Rand.h"
+#include "engine/TalismanNameTag.h"
+#include "engine/TalismanRecipeTag.h"
+#include "engine/TalismanTypeTag.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/ElementManager.h"
 #include "managers/MonsterManager.h"
 #include "managers/MonsterRarityManager.h"
+#include "managers/TalismanManager.h"
 #include "managers/vo/BreedRuleVO.h"
 #include "managers/vo/EggDataVO.h"
 #include "managers/vo/ElementVO.h"
@@ -51,6 +55,7 @@ protected:
             managers::MonsterRarityManager::init();
             managers::ElementManager::init();
             managers::MonsterManager::init();
+            managers::TalismanManager::init();
         };
         loadCatalogue(vex::test::kEconomyCatalogue, vex::test::kEconomyItemRows);
     }
@@ -116,6 +121,14 @@ protected:
         table.set(managers::ElementManager::kDataKey, petJobsVector(managers::vo::ElementVO::kAlias, elements));
         table.set(managers::MonsterManager::kDataKey, petJobsVector(engine::MonsterTag::kAlias, monsters));
         table.set("LootManager.lootTags", petJobsVector(engine::LootTag::kAlias, loot));
+        // One talisman recipe, uncommon.
+        auto recipe = std::make_shared<engine::TalismanRecipeTag>();
+        recipe->id = 77;
+        recipe->m_Rarity = 2;
+        recipe->m_RollRarity = 100;
+        table.set(managers::TalismanManager::kDataKey, petJobsVector(engine::TalismanRecipeTag::kAlias, {rt::Value(recipe)}));
+        table.set(managers::TalismanManager::kDataKeyNames, petJobsVector(engine::TalismanNameTag::kAlias, {}));
+        table.set(managers::TalismanManager::kDataKeyTypes, petJobsVector(engine::TalismanTypeTag::kAlias, {}));
     }
 
     std::shared_ptr<engine::Pet> pet(int32_t monsterId, int32_t level = 1) {
@@ -425,6 +438,18 @@ TEST_F(BuildingPetJobsTest, XmlRulesWithoutAnIdAndOutcomesWithoutAMonsterAreDrop
     const auto stored = managers::GlobalDataManager::getData(managers::BreedingManager::kDataKey);
     ASSERT_TRUE(stored.as<rt::VectorObject>());
     EXPECT_EQ(stored.as<rt::VectorObject>()->items().size(), 2u);
+}
+
+TEST_F(BuildingPetJobsTest, AForgeUpgradeOpensTheRecipeDialogOnlyForARecipe) {
+    auto forge = placeBuilding(econ::kForge);
+    const auto tag = BM::getTag(econ::kForge);
+    BM::upgradeBuilding(tag, BM::buildingDataOf(forge), -1);
+    EXPECT_EQ(m_Economy->calls, (std::vector<std::string>{"talismanRecipeDialog 77"})) << "uncommon, the level's order";
+    EXPECT_TRUE(managers::TalismanManager::doesOwnRecipe(77));
+    m_Economy->calls.clear();
+    BM::upgradeBuilding(tag, BM::buildingDataOf(forge), -1);
+    BM::upgradeBuilding(tag, BM::buildingDataOf(forge), 1);
+    EXPECT_TRUE(m_Economy->calls.empty()) << "no rare recipe; the uncommon one is owned";
 }
 
 TEST_F(BuildingPetJobsTest, BreedableRaritiesByPlayerLevel) {
