@@ -293,6 +293,16 @@ TEST_F(BuildingPetJobsTest, CrystalsNeedStorageAndElement408FitsAll) {
     EXPECT_EQ(BM::canScheduleAppointment(crystallizer, 0, -2, crystallise), -8);
 }
 
+TEST_F(BuildingPetJobsTest, AFusionWithoutALunarCostIsAlwaysAffordable) {
+    auto fusion = placeBuilding(econ::kFusion);
+    managers::AppointmentOptions options;
+    options.basePet = pet(11);
+    options.feederPet = pet(12);
+    ASSERT_LE(m_Player->getGameVar("currency"), 0) << "no lunar";
+    EXPECT_EQ(BM::getCostsForAppointment(fusion, 7, -2, options), std::nullopt);
+    EXPECT_TRUE(BM::checkCostsForAppointment(fusion, 7, -2, options));
+}
+
 TEST_F(BuildingPetJobsTest, EggsSellForAtLeastOneAndHatchIntoLevelOnePets) {
     managers::vo::EggDataVO egg;
     egg.setMonsterId(13);
