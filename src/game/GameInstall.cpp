@@ -206,6 +206,10 @@ public:
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
+    void handleBuildingClick(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::handleBuildingClick(tile);
+    }
+    int32_t tileSelectSoundId() override { return managers::BuildingManager::tileSelectSoundId(); }
     // The level load's home-world steps: the player's build table and expansions.
     void homeworldSetup(const std::shared_ptr<Player>& owner) override {
         managers::HomeworldManager::setupHomeworld(makeEconomyPlayer(owner));

@@ -130,6 +130,13 @@ TEST_F(EconomyBindingTest, ThePlayfieldsEconomyCallsReachTheBuildingManager) {
     EXPECT_EQ(BM::activeCount(incubator), 1) << "its scheduled upgrade counted in";
 }
 
+TEST_F(EconomyBindingTest, ATapOnABuildingReachesTheBuildingManager) {
+    auto incubator = newIncubator();
+    BM::createBuildingDataFromTile(incubator);
+    game::GameServices::get().handleBuildingClick(incubator);
+    EXPECT_EQ(logLinesWith("targetTile").size(), 1u) << "an idle building is selected";
+}
+
 TEST_F(EconomyBindingTest, ATilesStateIsKeptInThePlayersTableForItsLevel) {
     auto tile = newIncubator();
     EXPECT_FALSE(engine::PlayfieldServices::get().hasGameObjStateData(tile->luid(), kLevel));
