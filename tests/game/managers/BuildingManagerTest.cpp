@@ -451,13 +451,27 @@ TEST_F(BuildingManagerTest, ItemLevelsStopAtFour) {
 }
 
 TEST_F(BuildingManagerTest, FarmsAndFreezesEndOnlyByCancelling) {
-    auto habitat = placeBuilding(econ::kHabitat);
-    auto job = BM::getAppointmentData(habitat, 3, 0);
-    job->setPetIndex(4);
-    job->schedule(now(), 100);
-    BM::completeAppointment(habitat, 3, 0);
-    EXPECT_TRUE(job->isScheduled()) << "stopped after the diagnostic";
-    EXPECT_EQ(logsWith("Farm appointments cannot be completed").size(), 1u);
+    m_XpFactor = 1;
+    loadCatalogue(vex::test::kEconomyCatalogue, vex::test::kEconomyItemRows);
+    struct Case {
+        int32_t building;
+        uint32_t type;
+        const char* log;
+    };
+    const std::vector<Case> cases = {{econ::kHabitat, 3, "Farm appointments cannot be completed"},
+                                     {econ::kCryo, 8, "Freeze appointments cannot be completed"}};
+    const int32_t xp = m_Player->getXp();
+    for (const Case& c : cases) {
+        auto tile = placeBuilding(c.building);
+        auto job = BM::getAppointmentData(tile, c.type, 0);
+        job->setPetIndex(4);
+        job->schedule(now(), 100);
+        BM::completeAppointment(tile, c.type, 0);
+        EXPECT_TRUE(job->isScheduled()) << c.log << ": stopped after the diagnostic";
+        EXPECT_EQ(BM::buildingDataOf(tile)->timesUsed(), 0) << c.log;
+        EXPECT_EQ(logsWith(c.log).size(), 1u);
+    }
+    EXPECT_EQ(m_Player->getXp(), xp) << "no experience for an open end";
 }
 
 // ---- the tick ----------------------------------------------------------------------------------------
