@@ -293,7 +293,7 @@ TEST_F(BuildingPetJobsTest, CrystalsNeedStorageAndElement408FitsAll) {
     EXPECT_EQ(BM::canScheduleAppointment(crystallizer, 0, -2, crystallise), -8);
 }
 
-TEST_F(BuildingPetJobsTest, AFusionWithoutALunarCostIsAlwaysAffordable) {
+TEST_F(BuildingPetJobsTest, AFusionWithoutALunarCostIsAffordableButWaitsForAnUpgrade) {
     auto fusion = placeBuilding(econ::kFusion);
     managers::AppointmentOptions options;
     options.basePet = pet(11);
@@ -301,6 +301,10 @@ TEST_F(BuildingPetJobsTest, AFusionWithoutALunarCostIsAlwaysAffordable) {
     ASSERT_LE(m_Player->getGameVar("currency"), 0) << "no lunar";
     EXPECT_EQ(BM::getCostsForAppointment(fusion, 7, -2, options), std::nullopt);
     EXPECT_TRUE(BM::checkCostsForAppointment(fusion, 7, -2, options));
+    managers::AppointmentOptions upgrade;
+    upgrade.flags = BM::kSchedulingFlagIgnoreCosts;
+    ASSERT_EQ(BM::scheduleAppointment(fusion, 4, -2, upgrade), 0);
+    EXPECT_EQ(BM::scheduleAppointment(fusion, 7, -2, options), -7) << "not while the chamber upgrades";
 }
 
 TEST_F(BuildingPetJobsTest, EggsSellForAtLeastOneAndHatchIntoLevelOnePets) {
