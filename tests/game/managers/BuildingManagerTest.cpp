@@ -530,6 +530,19 @@ TEST_F(BuildingManagerTest, TheAnimationFollowsTheWorkingJobs) {
     }
 }
 
+TEST_F(BuildingManagerTest, ATileSwitchesItsArtOnlyWhenTheChoiceChanges) {
+    auto lab = placeBuilding(econ::kLab, 1);
+    // The test's tiles have no art for any level, and say so on each switch.
+    const auto warnings = [this] { return logsWith("not configured for upgrade level").size(); };
+    BM::updateBuildingAnimation(lab);
+    const size_t first = warnings();
+    EXPECT_GT(first, 0u);
+    BM::updateBuildingAnimation(lab);
+    EXPECT_EQ(warnings(), first) << "still idle";
+    ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0);
+    EXPECT_GT(warnings(), first) << "now working";
+}
+
 TEST_F(BuildingManagerTest, NothingCompletesOutsidePlay) {
     auto lab = placeBuilding(econ::kLab);
     ASSERT_EQ(BM::scheduleAppointment(lab, 4, -2, ignoreCosts()), 0);
