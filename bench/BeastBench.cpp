@@ -164,7 +164,8 @@ void BM_FieldUpdateOf200MeanderingBeasts(benchmark::State& state) {
             auto tile = std::make_shared<engine::Tile>();
             tile->setTag(floorTag);
             tile->pos.setFromScalars(x, y, 0);
-            playfield->addTile(tile, engine::Playfield::LAYER_FOREGROUND);
+            // Where a level load puts its floors: beneath the objects' layer.
+            playfield->addTile(tile, engine::Playfield::LAYER_BACKGROUND);
         }
     }
     auto beasts = beastBenchBeasts(kBeastBenchFieldBeasts, false);
@@ -174,6 +175,9 @@ void BM_FieldUpdateOf200MeanderingBeasts(benchmark::State& state) {
         beast->canMeander = true;
         playfield->addGameplayObject(beast);
     }
+    std::vector<engine::IsoVec> before;
+    for (const auto& beast : beasts)
+        before.push_back(beast->pos);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -182,6 +186,11 @@ void BM_FieldUpdateOf200MeanderingBeasts(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["x_goal"] = seconds / static_cast<double>(state.iterations()) / kBeastBenchFrameGoalSeconds;
+    // The beasts that walked during the run: the updates did real work.
+    double moved = 0;
+    for (size_t index = 0; index < beasts.size(); ++index)
+        moved += beasts[index]->pos.equals(before[index]) ? 0 : 1;
+    state.counters["moved"] = moved;
     for (const auto& beast : beasts)
         playfield->removeGameplayObject(beast);
     playfield.reset();

@@ -1,4 +1,5 @@
 #include "beast_probe/BeastProbe.h"
+#include "beast_probe/BeastProbeHabitat.h"
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -33,8 +34,11 @@ namespace {
 
 constexpr const char* kBeastProbeUsage = "usage: beast_probe species\n"
                                          "       beast_probe object <json> [--seed=N]...\n"
-                                         "       beast_probe crystal-value <stat> <level> <rarityOrder>\n";
+                                         "       beast_probe crystal-value <stat> <level> <rarityOrder>\n"
+                                         "       beast_probe habitat --pets=N [--screenshot=<file.png>]\n";
 constexpr std::string_view kBeastProbeSeed = "--seed=";
+constexpr std::string_view kBeastProbePets = "--pets=";
+constexpr std::string_view kBeastProbeScreenshot = "--screenshot=";
 
 template <typename T> std::optional<T> beastProbeNumber(std::string_view text) {
     T value{};
@@ -144,7 +148,27 @@ int BeastProbe::run(const std::vector<std::string>& arguments, std::ostream& out
         return 0;
     }
     std::vector<int32_t> seeds;
-    if (command == "object") {
+    std::optional<int32_t> pets;
+    std::string screenshot;
+    if (command == "habitat") {
+        bool refused = false;
+        for (size_t index = 1; index < arguments.size(); ++index) {
+            const std::string_view argument = arguments[index];
+            if (argument.rfind(kBeastProbePets, 0) == 0 && !pets) {
+                pets = beastProbeNumber<int32_t>(argument.substr(kBeastProbePets.size()));
+                refused = refused || !pets;
+            } else if (argument.rfind(kBeastProbeScreenshot, 0) == 0 && screenshot.empty() &&
+                       argument.size() > kBeastProbeScreenshot.size()) {
+                screenshot = argument.substr(kBeastProbeScreenshot.size());
+            } else {
+                refused = true;
+            }
+        }
+        if (refused || !pets || *pets < 0) {
+            errors << kBeastProbeUsage;
+            return 2;
+        }
+    } else if (command == "object") {
         if (arguments.size() < 2) {
             errors << kBeastProbeUsage;
             return 2;
@@ -176,6 +200,8 @@ int BeastProbe::run(const std::vector<std::string>& arguments, std::ostream& out
         beastProbeLoadContent();
         if (command == "species")
             beastProbeSpecies(output);
+        else if (command == "habitat")
+            status = runHabitat(*pets, screenshot, VEX_BEAST_PROBE_CONTENT, output, errors);
         else
             beastProbeObject(arguments[1], seeds, output);
     } catch (const contentc::ContentError& failure) {

@@ -17,6 +17,11 @@ namespace beastprobe {
 //       order given, "checksum SEED VALUE"
 //   beast_probe crystal-value S L R
 //       the crystal value of stat S at level L and rarity order R
+//   beast_probe habitat --pets=N [--screenshot=PNG]
+//       a 4 x 4 habitat of the main player holding N pets, after their
+//       drop-in, on the GPU stage of a headless window: "figure X,Y" per shown
+//       figure (a stage pixel its art covers), "clear X,Y" (one nothing
+//       covers); the frame as PNG
 //
 // Log lines go to the error stream.
 class BeastProbe {

@@ -1,6 +1,7 @@
 #include "objects_probe/ObjectsProbe.h"
 
 #include "engine/GameObj.h"
+#include "engine/Gpu2DUtils.h"
 #include "engine/Iso.h"
 #include "engine/Model.h"
 #include "engine/PlayfieldObjects.h"
@@ -8,15 +9,22 @@
 #include "engine/TileTag.h"
 #include "rt/lang/Object.h"
 #include "engine/vo/LevelGameDataVO.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "gpu2d/display/Sprite.h"
+#include "gpu2d/display/Stage.h"
 #include "gpu2d/textures/AtfData.h"
 #include "managers/ModelManager.h"
 #include "managers/ModelManagerLoaders.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Application.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Value.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/platform/Screenshot.h"
+#include "rt/platform/Window.h"
 
 #include <cmath>
 #include <fstream>
@@ -25,6 +33,8 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace objectsprobe {
 
@@ -35,13 +45,14 @@ constexpr const char* kObjectsProbeUsage = "usage: objects_probe tint <r> <g> <b
                                            "       objects_probe rect <w> <h> <x> <y> <rot>\n"
                                            "       objects_probe model-size <sw> <sh> <tw> <th> <mode>\n"
                                            "       objects_probe atf <file>\n"
+                                           "       objects_probe scene [--screenshot=<file.png>]\n"
                                            "       objects_probe tile-grid <w> <h> <x> <y> <z> <rot> <scale> "
                                            "[edgesOnly] [flattenZ] [noRound]\n"
                                            "       objects_probe tile-sort <type> <defpush> <push> <x> <y> <z>\n"
                                            "       objects_probe tile-size <w> <h> <rot> <scale>\n";
 
-// Vector art of the asked size, delivered after the load starts (as the
-// caches do); nothing else is ever loaded.
+// White vector art of the asked size, delivered after the loads start (as
+// the caches do); nothing else is ever loaded.
 class ObjectsProbeLoaders final : public managers::ModelManagerLoaders {
 public:
     ObjectsProbeLoaders(double width, double height) : m_Width(width), m_Height(height) {}
@@ -52,25 +63,26 @@ public:
     void unloadReel(int32_t) override {}
     void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
     std::shared_ptr<rt::MovieClip> loadClip(const std::string&, OnComplete onComplete, OnError) override {
-        m_Clip = rt::MovieClip::create();
-        m_OnComplete = std::move(onComplete);
-        return m_Clip;
+        auto clip = rt::MovieClip::create();
+        m_Pending.emplace_back(clip, std::move(onComplete));
+        return clip;
     }
     void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
     void deliver() {
-        auto art = rt::Shape::create();
-        art->graphics().beginFill(0xFFFFFF);
-        art->graphics().drawRect(0, 0, m_Width, m_Height);
-        art->graphics().endFill();
-        m_Clip->addChild(art);
-        m_OnComplete(art);
+        for (auto& [clip, onComplete] : std::exchange(m_Pending, {})) {
+            auto art = rt::Shape::create();
+            art->graphics().beginFill(0xFFFFFF);
+            art->graphics().drawRect(0, 0, m_Width, m_Height);
+            art->graphics().endFill();
+            clip->addChild(art);
+            onComplete(art);
+        }
     }
 
 private:
     double m_Width;
     double m_Height;
-    std::shared_ptr<rt::MovieClip> m_Clip;
-    OnComplete m_OnComplete;
+    std::vector<std::pair<std::shared_ptr<rt::MovieClip>, OnComplete>> m_Pending;
 };
 
 int objectsProbeModelSize(const std::vector<double>& n, std::ostream& output, std::ostream& errors) {
@@ -110,6 +122,115 @@ int objectsProbeAtf(const std::string& file, std::ostream& output) {
         output << "error: " << error.message() << "\n";
         return 1;
     }
+}
+
+constexpr int kSceneWidth = 240;
+constexpr int kSceneHeight = 180;
+constexpr uint32_t kSceneStageColour = 0x181818;
+constexpr double kSceneArtSide = 64;
+// Enough for a software GPU context to come up.
+constexpr int kSceneContextFrames = 100;
+// Loaded art reaches the stage within a frame or two; a few more for the filter.
+constexpr int kSceneDrawFrames = 4;
+
+std::string objectsProbePixel(const rt::Point& point) {
+    return std::to_string(rt::num::toInt32(std::floor(point.x))) + "," +
+           std::to_string(rt::num::toInt32(std::floor(point.y)));
+}
+
+// The scene on a GPU stage of its own window: the white art with the plain
+// tint (0.5, 0.5, 0.5), a selected white model and a collision rectangle's
+// outline; prints a stage pixel inside the tinted art and one on the middle of
+// the outline's first line.
+int objectsProbeScene(const std::string& screenshotPath, std::ostream& output, std::ostream& errors) {
+    rt::WindowOptions windowOptions;
+    windowOptions.width = kSceneWidth;
+    windowOptions.height = kSceneHeight;
+    windowOptions.title = "objects_probe";
+    windowOptions.isHeadless = true;
+    const rt::Window::CreateResult created = rt::Window::create(windowOptions);
+    if (!created.window) {
+        errors << "objects_probe: no window: " << created.error << "\n";
+        return 1;
+    }
+    const std::shared_ptr<rt::Window>& window = created.window;
+    rt::Application& application = rt::Application::instance();
+    auto nativeStage = rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
+    nativeStage->setColor(kSceneStageColour);
+    nativeStage->attachToApplication(application);
+    window->attach(application, nativeStage);
+    auto gpu = gpu2d::core::Gpu2D::create(gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"),
+                                          nativeStage, std::nullopt, nullptr, "auto", std::string("auto"));
+    gpu->start();
+    for (int frame = 0; frame < kSceneContextFrames && !(gpu->contextValid() && gpu->root()); ++frame)
+        application.runFrame();
+    int status = 0;
+    if (!gpu->contextValid() || !gpu->root()) {
+        errors << "objects_probe: no GPU context came up: " << gpu->fatalErrorMessage() << "\n";
+        status = 1;
+    } else {
+        engine::Gpu2DUtils::gpu2d = gpu.get();
+        auto& root = static_cast<gpu2d::display::Sprite&>(*gpu->root());
+        managers::ModelManager::reset();
+        auto loaders = std::make_shared<ObjectsProbeLoaders>(kSceneArtSide, kSceneArtSide);
+        managers::ModelManager::setLoaders(loaders);
+        managers::ModelManager::init();
+
+        auto tinted = managers::ModelManager::getModel("probe/tinted.swf", "");
+        auto selectedArt = managers::ModelManager::getModel("probe/selected.swf", "");
+        loaders->deliver();
+        managers::ModelManager::handleCallbacks(0);
+        tinted->setTint(0.5, 0.5, 0.5, 0, 0, 0);
+        tinted->setX(16);
+        tinted->setY(16);
+        root.addChild(tinted);
+
+        engine::GameObj selected;
+        selected.setMainModel(selectedArt);
+        selected.select();
+        selected.model()->setX(144);
+        selected.model()->setY(16);
+        root.addChild(selected.model());
+
+        engine::Rect collision;
+        collision.rectGameData()->action = std::string(engine::vo::RectGameDataVO::ACTION_COLLISION);
+        collision.rectGameData()->width = 2;
+        collision.rectGameData()->height = 1;
+        collision.draw();
+        root.addChild(collision.model());
+        // Wherever the cells fall on the screen, the outline goes below the art.
+        const rt::Rectangle lines = collision.linesClip()->getBounds(gpu->stage().get());
+        collision.model()->setX(collision.model()->x() + 16 - lines.x);
+        collision.model()->setY(collision.model()->y() + 96 - lines.y);
+
+        for (int frame = 0; frame < kSceneDrawFrames; ++frame) {
+            managers::ModelManager::handleCallbacks(0);
+            application.runFrame();
+        }
+        const rt::Rectangle art = tinted->getBounds(gpu->stage().get());
+        output << "tinted " << objectsProbePixel(rt::Point(art.x + art.width / 2, art.y + art.height / 2)) << "\n";
+        const auto& firstLine = collision.linesClip()->getChildAt(0);
+        const rt::Rectangle line = firstLine->getBounds(firstLine.get());
+        output << "outline "
+               << objectsProbePixel(firstLine->localToGlobal(rt::Point(line.width / 2, line.height / 2))) << "\n";
+        if (!screenshotPath.empty()) {
+            if (const rt::FileWriteResult written = rt::Screenshot::writeBackBuffer(*gpu->context(), screenshotPath);
+                !written) {
+                errors << "objects_probe: " << written.error << "\n";
+                status = 1;
+            }
+        }
+        collision.cleanup();
+        selected.cleanup();
+        tinted->dispose();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(nullptr);
+        engine::Gpu2DUtils::gpu2d = nullptr;
+    }
+    gpu->dispose();
+    window->detach();
+    nativeStage->detachFromApplication();
+    return status;
 }
 
 // The arguments after the command as numbers, or none when one is not a number.
@@ -189,6 +310,16 @@ int ObjectsProbe::run(const std::vector<std::string>& arguments, std::ostream& o
     const std::string_view command = arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
     if (command == "atf" && arguments.size() == 2)
         return objectsProbeAtf(arguments[1], output);
+    if (command == "scene" && arguments.size() <= 2) {
+        constexpr std::string_view kScreenshot = "--screenshot=";
+        const std::string_view option = arguments.size() == 2 ? std::string_view(arguments[1]) : std::string_view();
+        if (option.empty() || (option.rfind(kScreenshot, 0) == 0 && option.size() > kScreenshot.size())) {
+            engine::GameObj::reset();
+            engine::Iso::reset();
+            return objectsProbeScene(std::string(option.substr(option.empty() ? 0 : kScreenshot.size())), output,
+                                     errors);
+        }
+    }
     if (command == "tile-grid" || command == "tile-sort" || command == "tile-size") {
         engine::GameObj::reset();
         engine::Iso::reset();

@@ -30,6 +30,11 @@ namespace objectsprobe {
 //       "xTiles N yTiles M" of a W x H definition at rotation ROT and scale SCALE
 //   objects_probe atf FILE
 //       "WxH" of an ATF header, or "error: " and why it is refused (exit 1)
+//   objects_probe scene [--screenshot=PNG]
+//       on a dark GPU stage of a headless window: white art tinted (0.5, 0.5,
+//       0.5), a selected white model and a collision rectangle's outline;
+//       "tinted X,Y" (a stage pixel inside the tinted art) and "outline X,Y"
+//       (one on the middle of the outline's first line); the frame as PNG
 //
 // Log lines go to the error stream.
 class ObjectsProbe {

@@ -226,15 +226,18 @@ vo::MonsterCollDataVO Moby::getMonsterCollData() const {
     const std::shared_ptr<Playfield> pf = Playfield::getInstance();
     if (!pf)
         return result;
-    auto options = rt::Object::create();
-    options->set("region", pf->curRegion);
-    for (const GameObjPtr& obj : pf->getAllMonsters(rt::Value(options))) {
-        auto monster = std::dynamic_pointer_cast<Monster>(obj);
-        if (!monster || monster.get() == this)
+    // The monsters of the current region, in the playfield's order, read in
+    // place: every creature asks this each frame, so no list is copied.
+    const int32_t region = pf->curRegion;
+    for (const GameObjPtr& obj : pf->gameplayObjects) {
+        if (!obj || obj.get() == this || (region != -1 && obj->region != region))
+            continue;
+        const auto* monster = dynamic_cast<const Monster*>(obj.get());
+        if (!monster)
             continue;
         const double reach = r + (monster->tag() ? monster->tag()->collRadius : 0.35);
         if (reach * reach > IsoVec::dist2DSqr(&pos, &monster->pos))
-            result.monsters.push_back(monster);
+            result.monsters.push_back(std::static_pointer_cast<Monster>(obj));
     }
     if (!result.monsters.empty()) {
         IsoVec& centre = result.centerOfGravity;

@@ -216,12 +216,13 @@ void Monster::die() {
 
 void Monster::bury() {
     std::shared_ptr<Playfield> current = Playfield::getInstance();
-    if (!current)
+    // A buried beast is gone: a second burial would remove and release it again.
+    if (!current || deleted)
         return;
     // Held for the call: the playfield may hold the last other reference.
     auto self = std::static_pointer_cast<GameObj>(shared_from_this());
+    // A removal that cannot be undone releases the beast itself, once.
     current->removeGameplayObject(self, false, true);
-    cleanup();
 }
 
 std::vector<std::shared_ptr<Monster>> Monster::getAggroMonstersInRange(double range) const {

@@ -1,5 +1,6 @@
 #include "game/GameInstall.h"
 
+#include "engine/Tile.h"
 #include "game/Debug.h"
 #include "game/Game.h"
 #include "game/GameLoader.h"
@@ -7,6 +8,7 @@
 #include "game/battle/Battle.h"
 #include "game/Globals.h"
 #include "game/GameSocialServices.h"
+#include "game/Player.h"
 #include "game/PlayfieldBindings.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudManager.h"
@@ -17,6 +19,7 @@
 #include "managers/BuildingManager.h"
 #include "managers/DialogManager.h"
 #include "managers/HomeworldManager.h"
+#include "managers/PlayfieldManager.h"
 #include "managers/EconomyServices.h"
 #include "managers/QuantumManager.h"
 #include "managers/PushNotificationManager.h"
@@ -112,6 +115,39 @@ public:
     }
     void findHomesForWaywardPets() override { GameServices::get().homeworldFindHomesForWaywardPets(); }
     void updateAddedTiles() override { GameServices::get().homeworldUpdateAddedTiles(); }
+    // The economy section: buildings through the building manager (its
+    // catalogue once started, the data table before), object states through
+    // the playfield manager.
+    std::shared_ptr<managers::vo::BuildingTagVO> getTag(int32_t buildingId) override {
+        return managers::BuildingManager::inited() ? managers::BuildingManager::getTag(buildingId)
+                                                   : GamePlayfieldServices::getTag(buildingId);
+    }
+    void createBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::createBuildingDataFromTile(tile);
+    }
+    void manageBuilding(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::manageBuilding(tile);
+    }
+    bool hasGameObjStateData(int32_t luid, int32_t level) override {
+        return managers::PlayfieldManager::hasGameObjStateData(luid, level);
+    }
+    // Level viewers and tools load levels without a player: nothing to keep.
+    void saveGameObjState(const engine::GameObj& obj) override {
+        if (Player::player())
+            managers::PlayfieldManager::saveGameObjState(obj);
+    }
+    void updateBuildingInfo(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::updateBuildingInfo(tile);
+    }
+    void handleBuildingClick(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::handleBuildingClick(tile);
+    }
+    std::string upgradeName(const std::shared_ptr<engine::Tile>& tile) override {
+        if (!tile)
+            return {};
+        return managers::BuildingManager::upgradeName(tile->getBuildingTag(),
+                                                      managers::BuildingManager::buildingDataOf(tile), -1);
+    }
     void onLevelLoadFailed(std::string_view fileName, std::string_view reason) override {
         Debug::error("level " + std::string(fileName) + " failed to load: " + std::string(reason));
         GameServices::get().levelLoadFailed(Game::getCurLevel());
@@ -170,6 +206,10 @@ public:
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
+    void handleBuildingClick(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::handleBuildingClick(tile);
+    }
+    int32_t tileSelectSoundId() override { return managers::BuildingManager::tileSelectSoundId(); }
     // The level load's home-world steps: the player's build table and expansions.
     void homeworldSetup(const std::shared_ptr<Player>& owner) override {
         managers::HomeworldManager::setupHomeworld(makeEconomyPlayer(owner));

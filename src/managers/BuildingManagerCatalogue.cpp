@@ -5,6 +5,7 @@
 
 #include "engine/Tile.h"
 #include "engine/TileDecoPet.h"
+#include "managers/EconomyServices.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/InitManager.h"
 #include "managers/LocalizationManager.h"
@@ -141,8 +142,10 @@ void BuildingManager::init() {
     }
     s.activeTiles.clear();
     engine::Tile::setBuildingTagLookup([](int32_t id) { return BuildingManager::getTag(id); });
-    // The figures of pets on habitats share their shadows and drop art.
+    // The figures of pets on habitats share their shadows and drop art; the
+    // collection bursts share theirs.
     engine::TileDecoPet::cacheModels();
+    EconomyServices::get().loadExplosions();
     s.inited = true;
 }
 

@@ -14,7 +14,6 @@
 #include "generated/io2/ItemSaveData.h"
 #include "managers/EconomyServices.h"
 #include "managers/MonsterRarityManager.h"
-#include "managers/SoundManager.h"
 #include "managers/TalismanManager.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "managers/vo/EggDataVO.h"
@@ -304,7 +303,7 @@ void BuildingManager::speedUpAppointment(const TilePtr& tile, uint32_t type, int
     advanceQueuedAppointments(tile, job);
     const double t = now();
     job->finishAt(t, t);
-    SoundManager::play("speed_up_contract", 0, rt::Value::null());
+    EconomyServices::get().playSound("speed_up_contract");
     updateBuildingAnimation(tile);
     updateBuildingInfo(tile);
     updateBuildingOverlays(tile);

@@ -14,7 +14,6 @@
 #include "managers/BreedingManager.h"
 #include "managers/EconomyServices.h"
 #include "managers/MonsterRarityManager.h"
-#include "managers/SoundManager.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "managers/vo/EggDataVO.h"
 #include "managers/vo/LaboratoryItemDataVO.h"
@@ -343,7 +342,7 @@ int32_t BuildingManager::scheduleAppointment(const TilePtr& tile, uint32_t type,
     case kAppointmentTypeUpgrade:
     case kAppointmentTypeConstruction:
         if (tile->getBuildingTag()->type != kBuildingTypeHabitat)
-            SoundManager::play("building_construction", 0, rt::Value::null());
+            EconomyServices::get().playSound("building_construction");
         break;
     case kAppointmentTypeCraftItem:
     case kAppointmentTypeUpgradeItem:

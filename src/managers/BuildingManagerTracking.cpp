@@ -150,17 +150,21 @@ void BuildingManager::updateBuildingAnimation(const TilePtr& tile) {
     else if (tile->getBuildingTag()->type == kBuildingTypeCommTower &&
              EconomyServices::get().isInAllianceChallenge())
         chosen = {level, kBuildingAnimationWorking};
-    // The building art switches with the tile's display models; until they
-    // exist the choice is kept here.
+    // The tile switches its art only when the choice changes: the check runs
+    // every second, and a tile without art for the level says so each time.
     auto& animations = state().animations;
     std::erase_if(animations, [](const auto& entry) { return entry.first.expired(); });
     for (auto& entry : animations) {
         if (entry.first.lock() == tile) {
-            entry.second = chosen;
+            if (entry.second != chosen) {
+                entry.second = chosen;
+                tile->gotoBuildingAnimation(chosen.first, chosen.second);
+            }
             return;
         }
     }
     animations.emplace_back(tile, chosen);
+    tile->gotoBuildingAnimation(chosen.first, chosen.second);
 }
 
 std::pair<int32_t, int32_t> BuildingManager::lastBuildingAnimation(const TilePtr& tile) {

@@ -374,6 +374,7 @@ bool EconomyServices::showLunarCollect() {
 void EconomyServices::collectLunarAnimation(int32_t, const std::shared_ptr<engine::Tile>&) {}
 
 void EconomyServices::collectDustAnimation(int32_t, const std::shared_ptr<engine::Tile>&) {}
+void EconomyServices::loadExplosions() {}
 
 void EconomyServices::setHabitatPets(const std::shared_ptr<engine::Tile>& tile,
                                      const std::vector<std::shared_ptr<engine::Pet>>& pets) {

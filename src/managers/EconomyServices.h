@@ -241,6 +241,9 @@ public:
     // The collection bursts over a building; the default draws nothing.
     virtual void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
     virtual void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);
+    // Loads the bursts' shared art once, at the building catalogue's start;
+    // the default has none to load.
+    virtual void loadExplosions();
     // The pets walking on a habitat, one entry per slot (null: empty); the
     // default hands them to the tile as its walking figures.
     virtual void setHabitatPets(const std::shared_ptr<engine::Tile>& tile,

@@ -4,9 +4,19 @@
 
 #include "beast_probe/BeastProbe.h"
 
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -110,10 +120,85 @@ TEST(BeastProbeTest, SpeciesCrystalValuesAndUsage) {
 
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{}, {"crystal-value", "1", "x", "2"}, {"object"}, {"object", "{}", "--seed=a"},
-          {"species", "extra"}, {"fly"}}) {
+          {"species", "extra"}, {"fly"}, {"habitat"}, {"habitat", "--pets=-1"}, {"habitat", "--pets=two"},
+          {"habitat", "--pets=1", "--screenshot="}, {"habitat", "--pets=1", "--pets=2"}}) {
         const BeastProbeRun run = beastProbeRun(bad);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.errors.rfind("usage: beast_probe", 0), 0u);
     }
     EXPECT_EQ(beastProbeRun({"object", "{not json"}).status, 1);
+}
+
+namespace {
+
+struct BeastProbeHabitatRun {
+    int status = 0;
+    std::string output;
+    std::string errors;
+    std::shared_ptr<rt::BitmapData> frame;
+};
+
+std::string beastProbeFileText(const std::filesystem::path& path) {
+    std::ifstream input(path);
+    return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+}
+
+// The probe in a process of its own (it opens a GPU window), its frame read back.
+BeastProbeHabitatRun beastProbeHabitat(const std::string& pets) {
+    vex::test::TempDir folder;
+    const std::filesystem::path png = folder.file("habitat.png");
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 "
+                                "MESA_SHADER_CACHE_DISABLE=true '" BEAST_PROBE_EXECUTABLE "' habitat --pets=" +
+                                pets + " '--screenshot=" + png.string() + "' >'" + folder.file("out").string() +
+                                "' 2>'" + folder.file("err").string() + "'";
+    BeastProbeHabitatRun run;
+    run.status = std::system(command.c_str());
+    run.output = beastProbeFileText(folder.file("out"));
+    run.errors = beastProbeFileText(folder.file("err"));
+    if (const rt::ImageDecoder::Result decoded = rt::ImageDecoder::decodeFile(png))
+        run.frame = decoded.bitmap;
+    return run;
+}
+
+// The pixels of the "name X,Y" lines, in order.
+std::vector<std::pair<int, int>> beastProbePixels(const std::string& output, const std::string& name) {
+    std::vector<std::pair<int, int>> pixels;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int x = -1, y = -1;
+        if (line.rfind(name + " ", 0) == 0 && std::sscanf(line.c_str() + name.size() + 1, "%d,%d", &x, &y) == 2)
+            pixels.emplace_back(x, y);
+    }
+    return pixels;
+}
+
+bool beastProbeWithoutGpu(const BeastProbeHabitatRun& run) {
+    return run.status != 0 && (run.errors.find("no window") != std::string::npos ||
+                               run.errors.find("no GPU context") != std::string::npos);
+}
+
+} // namespace
+
+// Three pets of the main player stand on their habitat after the drop-in:
+// where each figure is drawn the stage shows something else than its clear
+// colour; an empty habitat shows no figure.
+TEST(BeastProbeTest, HabitatFiguresCoverTheStage) {
+    const BeastProbeHabitatRun three = beastProbeHabitat("3");
+    if (beastProbeWithoutGpu(three))
+        GTEST_SKIP() << "no GPU window here: " << three.errors;
+    ASSERT_EQ(three.status, 0) << three.errors;
+    ASSERT_TRUE(three.frame) << three.errors;
+    const auto clear = beastProbePixels(three.output, "clear");
+    ASSERT_EQ(clear.size(), 1u) << three.output;
+    const uint32_t clearColour = three.frame->getPixel32(clear[0].first, clear[0].second) & 0xFFFFFF;
+    const auto figures = beastProbePixels(three.output, "figure");
+    ASSERT_EQ(figures.size(), 3u) << three.output;
+    for (const auto& [x, y] : figures)
+        EXPECT_NE(three.frame->getPixel32(x, y) & 0xFFFFFF, clearColour) << x << "," << y << "\n" << three.output;
+
+    const BeastProbeHabitatRun none = beastProbeHabitat("0");
+    ASSERT_EQ(none.status, 0) << none.errors;
+    EXPECT_TRUE(beastProbePixels(none.output, "figure").empty()) << none.output;
+    EXPECT_EQ(beastProbePixels(none.output, "clear").size(), 1u) << none.output;
 }

@@ -9,11 +9,19 @@
 
 #include "objects_probe/ObjectsProbe.h"
 
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+#include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 #include <string>
@@ -101,7 +109,8 @@ TEST(ObjectsProbeTest, AtfHeadersAndTheirRefusals) {
 
 TEST(ObjectsProbeTest, UsageErrors) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"tint", "1", "1"}, {"depth", "1", "2", "3", "4", "x"}, {"spin"}}) {
+             {}, {"tint", "1", "1"}, {"depth", "1", "2", "3", "4", "x"}, {"spin"}, {"scene", "--screenshot="},
+             {"scene", "shot.png"}}) {
         const ObjectsProbeRun run = objectsProbeRun(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.errors.find("usage: objects_probe"), std::string::npos);
@@ -190,4 +199,64 @@ TEST(ObjectsProbeTest, TileGeometryAgreesWithPinnedValues) {
     for (const auto& [arguments, expected] : sizes)
         EXPECT_EQ(objectsProbeRun(arguments).output, expected);
     EXPECT_EQ(objectsProbeRun({"tile-grid", "1", "1", "0", "0", "0", "0", "1", "sideways"}).status, 2);
+}
+
+namespace {
+
+// The "name X,Y" line of the probe's output as a pixel, or (-1, -1).
+std::pair<int, int> objectsProbePixelLine(const std::string& output, const std::string& name) {
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int x = -1, y = -1;
+        if (line.rfind(name + " ", 0) == 0 && std::sscanf(line.c_str() + name.size() + 1, "%d,%d", &x, &y) == 2)
+            return {x, y};
+    }
+    return {-1, -1};
+}
+
+std::string objectsProbeFileText(const std::filesystem::path& path) {
+    std::ifstream input(path);
+    return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+}
+
+// Each channel of the pixel within tolerance of the colour's.
+testing::AssertionResult objectsProbeColourNear(uint32_t pixel, uint32_t colour, int tolerance) {
+    for (int shift : {16, 8, 0}) {
+        const int got = static_cast<int>((pixel >> shift) & 0xFF);
+        const int want = static_cast<int>((colour >> shift) & 0xFF);
+        if (std::abs(got - want) > tolerance)
+            return testing::AssertionFailure() << std::hex << "pixel 0x" << pixel << " is not 0x" << colour;
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The tinted white art reads grey 127 on the screen and the collision
+// outline its blue; the GPU window lives in the probe's own process.
+TEST(ObjectsProbeTest, SceneScreenshotShowsTheTintAndTheOutline) {
+    vex::test::TempDir folder;
+    const std::filesystem::path png = folder.file("scene.png");
+    const std::filesystem::path out = folder.file("out.txt");
+    const std::filesystem::path err = folder.file("err.txt");
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 "
+                                "MESA_SHADER_CACHE_DISABLE=true '" OBJECTS_PROBE_EXECUTABLE "' scene '--screenshot=" +
+                                png.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    const std::string errors = objectsProbeFileText(err);
+    if (status != 0 && (errors.find("no window") != std::string::npos ||
+                        errors.find("no GPU context") != std::string::npos))
+        GTEST_SKIP() << "no GPU window here: " << errors;
+    ASSERT_EQ(status, 0) << errors;
+    const std::string output = objectsProbeFileText(out);
+    const rt::ImageDecoder::Result frame = rt::ImageDecoder::decodeFile(png);
+    ASSERT_TRUE(frame) << frame.error;
+
+    const auto [tintedX, tintedY] = objectsProbePixelLine(output, "tinted");
+    const auto [outlineX, outlineY] = objectsProbePixelLine(output, "outline");
+    ASSERT_GE(tintedX, 0) << output;
+    ASSERT_GE(outlineX, 0) << output;
+    EXPECT_TRUE(objectsProbeColourNear(frame.bitmap->getPixel32(tintedX, tintedY), 0x7F7F7F, 0)) << output;
+    EXPECT_TRUE(objectsProbeColourNear(frame.bitmap->getPixel32(outlineX, outlineY), 0x0044CC, 2)) << output;
 }

@@ -236,12 +236,31 @@ def monster(row, element_ids, rarity_ids, skins):
     }
 
 
-def skin(skin_id, name, stages, variant):
+# Species drawn by the bundled creature libraries (front and back): every
+# animation from both sides, the idle variations, the attack's sound, and the
+# back of the hit mirrored.
+LIBRARY_ART_SPECIES = {21}
+LIBRARY_ART_ANIMS = ("idle", "walk", "attack", "hit", "death", "idle2", "idle3")
+
+
+def library_art_file(anim, rot):
+    entry = {"_filename": "reel/creature.zip" if rot == 0 else "reel/creature_back.zip", "animName": anim, "rot": rot}
+    if anim == "attack":
+        entry["sound"] = "monster_attack"
+    if anim == "hit" and rot == 1:
+        entry["xflip"] = True
+    return entry
+
+
+def skin(skin_id, name, stages, variant, species_id=None):
     art = slug(name) + ("" if variant == 0 else f"_v{variant}")
     evos = []
     for stage in range(stages):
-        files = [{"_filename": f"monsters/{art}_{stage}_{anim}{back}.anim", "animName": anim, "rot": rot}
-                 for anim in ("idle", "walk") for rot, back in ((0, ""), (1, "_back"))]
+        if species_id in LIBRARY_ART_SPECIES:
+            files = [library_art_file(anim, rot) for anim in LIBRARY_ART_ANIMS for rot in (0, 1)]
+        else:
+            files = [{"_filename": f"monsters/{art}_{stage}_{anim}{back}.anim", "animName": anim, "rot": rot}
+                     for anim in ("idle", "walk") for rot, back in ((0, ""), (1, "_back"))]
         evos.append({
             "m_Filenames": vector("com.vexmoor.engine.vo.FilenameTagVO", files),
             "m_HudFilenames": vector("com.vexmoor.engine.vo.FilenameTagVO",
@@ -282,7 +301,7 @@ def main():
         monster_id, _, _, name, stages, _ = row
         skin_ids = [1000 + monster_id + variant for variant in range(BOSS_SKINS if row == BOSS else 1)]
         monsters.append(monster(row, element_ids, rarity_ids, skin_ids))
-        skins += [skin(skin_id, name, stages, variant) for variant, skin_id in enumerate(skin_ids)]
+        skins += [skin(skin_id, name, stages, variant, monster_id) for variant, skin_id in enumerate(skin_ids)]
         texts[f"monster_{monster_id}_name"] = name
         texts[f"monster_{monster_id}_desc"] = (
             "#name is one of the six first companions of every tamer." if monster_id in (21, 484, 239, 534, 105, 66)

@@ -26,8 +26,8 @@ public:
     // above it is damage (it would otherwise make billions of slots).
     static constexpr int32_t kMaxSlotNumber = 64;
 
-    // The highest appointment type any building runs.
-    static constexpr int32_t kMaxAppointmentType = 12;
+    // The highest appointment type any building runs (the talisman recipe).
+    static constexpr int32_t kMaxAppointmentType = 15;
 
     // Builds the slot lists from the record and repairs them: duplicate,
     // negative and damaged (above kMaxSlotNumber) slots are deleted from the

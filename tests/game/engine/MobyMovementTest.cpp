@@ -187,6 +187,15 @@ TEST_F(MobyMovementTest, MonstersCloserThanTheirRadiiCrowd) {
             EXPECT_EQ(crowd.centerOfGravity.z, 2);
         }
     }
+    // Only monsters of the region shown crowd.
+    other->pos.setFromScalars(1.5, 1, 0);
+    other->region = m_Playfield->curRegion + 1;
+    auto plain = std::make_shared<GameObj>();
+    plain->pos.setFromScalars(1.2, 1, 0);
+    m_Playfield->addGameplayObject(plain);
+    EXPECT_TRUE(self->getMonsterCollData().monsters.empty());
+    other->region = m_Playfield->curRegion;
+    EXPECT_EQ(self->getMonsterCollData().monsters.size(), 1u);
 }
 
 TEST_F(MobyMovementTest, PatrolsBackAndForthWithPausesAtTheNodes) {

@@ -1,10 +1,15 @@
 #include "game/engine/CreatureArtFixture.h"
 
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "contentc/ReelCompiler.h"
 #include "engine/Iso.h"
 #include "engine/Moby.h"
 #include "engine/MobyClip.h"
 #include "engine/MobyTag.h"
 #include "engine/Model.h"
+#include "engine/MonsterSkinTag.h"
+#include "engine/vo/MonsterSkinEvoVO.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
@@ -14,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +274,65 @@ TEST_F(MobyTest, CleanupReleasesTheClips) {
     EXPECT_EQ(moby->animClips(), nullptr);
     EXPECT_TRUE(clip->isCleanedUp());
     EXPECT_TRUE(managers::ModelManager::modelArray().empty());
+}
+
+// Embercub's first stage as the bundled definitions list its art, over the
+// two bundled creature libraries compiled: every entry names a movie that
+// exists, from the front and from the back (a missing one would fall back to
+// "idle", whose length no other movie shares).
+TEST_F(MobyTest, TheBundledCreatureShowsEveryAnimationFromBothSides) {
+    const std::filesystem::path content = vex::test::testDataFolder().parent_path().parent_path() / "content";
+    for (const std::string library : {"creature", "creature_back"}) {
+        const std::vector<uint8_t> archive = contentc::ReelCompiler::compile(content / "reel" / library);
+        serve("reel/" + library + ".zip", std::string(archive.begin(), archive.end()));
+    }
+    contentc::registerContentClasses();
+    const rt::ObjectPtr table = contentc::DataCompiler::buildTable(content);
+    auto tag = std::make_shared<MobyTag>();
+    tag->filenames = nullptr;
+    const auto skins = table->get("MonsterManager.s_SkinArray").as<rt::VectorObject>();
+    ASSERT_TRUE(skins);
+    for (const rt::Value& item : skins->items()) {
+        const auto skin = item.as<engine::MonsterSkinTag>();
+        if (skin && skin->m_Id == 1021)
+            tag->filenames = skin->m_Evos->items().at(0).as<engine::vo::MonsterSkinEvoVO>()->m_Filenames;
+    }
+    ASSERT_TRUE(tag->filenames) << "no skin 1021";
+
+    auto moby = loadedMoby(tag);
+    EXPECT_EQ(moby->animNameArray(),
+              (std::vector<std::string>{"idle", "walk", "attack", "hit", "death", "idle2", "idle3"}));
+    const std::map<std::string, int32_t> frames = {{"idle", 24},  {"walk", 16},  {"attack", 20}, {"hit", 12},
+                                                   {"death", 30}, {"idle2", 28}, {"idle3", 20}};
+    for (const auto& clip : *moby->animClips()) {
+        for (int32_t angle : {0, 1}) {
+            ASSERT_TRUE(clip->loaderOf(angle)) << clip->animName << " " << angle;
+            const auto model = std::dynamic_pointer_cast<engine::Model>(clip->loaderOf(angle)->getContent());
+            ASSERT_TRUE(model && model->getUnwrappedMovie()) << clip->animName << " " << angle;
+            EXPECT_EQ(model->getUnwrappedMovie()->numFrames(), frames.at(clip->animName))
+                << clip->animName << " " << angle;
+        }
+        EXPECT_EQ(clip->sound, clip->animName == "attack" ? "monster_attack" : "") << clip->animName;
+    }
+    // Facing 1 shows the back unmirrored, except the hit, whose back is drawn mirrored.
+    for (const std::string anim : {"walk", "hit"}) {
+        moby->playAnim(anim, rt::Value::null());
+        moby->setRot(1);
+        MobyClip::update(0);
+        EXPECT_EQ(moby->curAnimClip()->loaderOf(1)->scaleX() < 0, anim == "hit") << anim;
+        moby->setRot(0);
+        MobyClip::update(0);
+    }
+    // The death is one pass of its movie.
+    moby->playAnim("death", rt::Value::null());
+    auto movie = movieOf(*moby);
+    ASSERT_TRUE(movie);
+    movie->goTo(0);
+    for (int frame = 0; frame < movie->numFrames(); ++frame) {
+        movie->advanceTime(1.0 / 30.0);
+        moby->update();
+    }
+    EXPECT_EQ(moby->animCycles, 1);
 }
 
 } // namespace

@@ -201,9 +201,13 @@ TEST_F(MonsterFieldTest, BuryingRemovesTheBeastOnlyWhenAPlayfieldExists) {
     floor(0, 3);
     auto b = beast(1, 0);
     b->bury();
-    EXPECT_GE(b->cleanups, 1);
+    EXPECT_EQ(b->cleanups, 1);
+    EXPECT_TRUE(b->deleted);
     EXPECT_TRUE(std::none_of(m_Playfield->gameplayObjects.begin(), m_Playfield->gameplayObjects.end(),
                              [&](const auto& object) { return object == b; }));
+    // A death update after the burial, or a second burial, releases nothing again.
+    b->bury();
+    EXPECT_EQ(b->cleanups, 1);
 
     auto alone = std::make_shared<FieldBeast>();
     alone->pos.setFromScalars(2, 0, 0);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -101,6 +102,19 @@ TEST_F(BuildingManagerTest, PerksMultiplyRechargesRoundAndItemCostsClampToTheLas
     EXPECT_EQ(item->getBuildTimeInSeconds(99), 0) << "exact-level accessors answer 0 past the list";
     EXPECT_EQ(item->getUpgradeCount(), 3);
     EXPECT_NE(BM::kBuildingTagIdCosmicForge, BM::kTileTagIdCosmicForge);
+}
+
+TEST_F(BuildingManagerTest, StartingLoadsTheBurstsArtOnce) {
+    struct Loads : vex::test::FakeEconomyServices {
+        int32_t count = 0;
+        void loadExplosions() override { ++count; }
+    };
+    auto loads = std::make_shared<Loads>();
+    managers::EconomyServices::install(loads);
+    BM::reset();
+    BM::init();
+    EXPECT_EQ(loads->count, 1);
+    managers::EconomyServices::install(m_Economy);
 }
 
 TEST_F(BuildingManagerTest, GameLoadCompletionActsOnce) {
@@ -297,6 +311,32 @@ TEST_F(BuildingManagerTest, CraftsQueueCancelsAndSpeedUpsMoveOnlyLaterJobs) {
     EXPECT_EQ(BM::cancelAppointment(lab, 5, 9), -1);
 }
 
+TEST_F(BuildingManagerTest, BuildingWorkSoundsExceptAHabitatsUpgrade) {
+    struct Case {
+        const char* what;
+        int32_t building;
+        uint32_t type;
+        long sounds;
+    };
+    const std::vector<Case> cases = {
+        {"a habitat's upgrade", econ::kHabitat, 4, 0},
+        {"a laboratory's upgrade", econ::kLab, 4, 1},
+        {"a collector's construction", econ::kDust, 12, 1},
+    };
+    const auto played = [this](std::string_view sound) {
+        return std::count(m_Economy->screens.begin(), m_Economy->screens.end(), "sound " + std::string(sound));
+    };
+    for (const Case& c : cases) {
+        m_Economy->screens.clear();
+        ASSERT_EQ(BM::scheduleAppointment(placeBuilding(c.building), c.type, -2, ignoreCosts()), 0) << c.what;
+        EXPECT_EQ(played("building_construction"), c.sounds) << c.what;
+    }
+    auto lab = placeBuilding(econ::kLab);
+    ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0);
+    BM::speedUpAppointment(lab, 5, 0);
+    EXPECT_EQ(played("speed_up_contract"), 1);
+}
+
 // ---- durations and costs ------------------------------------------------------------------------
 
 TEST_F(BuildingManagerTest, DurationsFollowTheBuildingsOwnPerkOnly) {
@@ -315,6 +355,13 @@ TEST_F(BuildingManagerTest, DurationsFollowTheBuildingsOwnPerkOnly) {
     EXPECT_EQ(BM::appointmentTime(quantum, 0, {}), 3600);
     EXPECT_EQ(BM::getGainSourceForAppointmentType(0), "building interaction");
     EXPECT_EQ(BM::getSpendSourceForAppointmentType(12), "building upgrade");
+}
+
+TEST_F(BuildingManagerTest, ADurationPastTheIntRangeStaysOpenEnded) {
+    loadCatalogue(R"([{"id": 30, "type": "habitat", "upgrades": {"$vector": "com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [
+      {"m_Capacity": 2, "m_Perks": {"$vector": "com.vexmoor.managers.vo.BuildingPerkVO", "items": [{"m_Type": 1, "m_Value": 1.5}]}}]}}])");
+    const auto habitat = placeBuilding(30);
+    EXPECT_EQ(BM::appointmentTime(habitat, 0, {}), 2147483647) << "1.5 x the open end, not a wrapped negative";
 }
 
 TEST_F(BuildingManagerTest, RecipeCostsAreTheirFirstDustCostOnly) {
@@ -404,13 +451,27 @@ TEST_F(BuildingManagerTest, ItemLevelsStopAtFour) {
 }
 
 TEST_F(BuildingManagerTest, FarmsAndFreezesEndOnlyByCancelling) {
-    auto habitat = placeBuilding(econ::kHabitat);
-    auto job = BM::getAppointmentData(habitat, 3, 0);
-    job->setPetIndex(4);
-    job->schedule(now(), 100);
-    BM::completeAppointment(habitat, 3, 0);
-    EXPECT_TRUE(job->isScheduled()) << "stopped after the diagnostic";
-    EXPECT_EQ(logsWith("Farm appointments cannot be completed").size(), 1u);
+    m_XpFactor = 1;
+    loadCatalogue(vex::test::kEconomyCatalogue, vex::test::kEconomyItemRows);
+    struct Case {
+        int32_t building;
+        uint32_t type;
+        const char* log;
+    };
+    const std::vector<Case> cases = {{econ::kHabitat, 3, "Farm appointments cannot be completed"},
+                                     {econ::kCryo, 8, "Freeze appointments cannot be completed"}};
+    const int32_t xp = m_Player->getXp();
+    for (const Case& c : cases) {
+        auto tile = placeBuilding(c.building);
+        auto job = BM::getAppointmentData(tile, c.type, 0);
+        job->setPetIndex(4);
+        job->schedule(now(), 100);
+        BM::completeAppointment(tile, c.type, 0);
+        EXPECT_TRUE(job->isScheduled()) << c.log << ": stopped after the diagnostic";
+        EXPECT_EQ(BM::buildingDataOf(tile)->timesUsed(), 0) << c.log;
+        EXPECT_EQ(logsWith(c.log).size(), 1u);
+    }
+    EXPECT_EQ(m_Player->getXp(), xp) << "no experience for an open end";
 }
 
 // ---- the tick ----------------------------------------------------------------------------------------
@@ -427,6 +488,59 @@ TEST_F(BuildingManagerTest, CountdownsKeepTheirCadenceAfterALongFrame) {
     EXPECT_EQ(BM::tileTimerTicks(), 0) << "checked once a frame, ten frames";
     BM::update(0);
     EXPECT_EQ(BM::tileTimerTicks(), 0) << "no longer overdue";
+}
+
+TEST_F(BuildingManagerTest, TheAnimationFollowsTheWorkingJobs) {
+    struct Case {
+        const char* what;
+        int32_t building;
+        int32_t upgrade;
+        std::function<void(const BM::TilePtr&)> arrange;
+        std::pair<int32_t, int32_t> animation;
+    };
+    const std::vector<Case> cases = {
+        {"idle", econ::kLab, 1, [](const BM::TilePtr&) {}, {1, BM::kBuildingAnimationIdle}},
+        {"crafting", econ::kLab, 1,
+         [](const BM::TilePtr& lab) { ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0); },
+         {1, BM::kBuildingAnimationWorking}},
+        {"upgrading while a craft waits", econ::kLab, 0,
+         [](const BM::TilePtr& lab) {
+             ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0);
+             ASSERT_EQ(BM::scheduleAppointment(lab, 4, -2, ignoreCosts()), 0);
+         },
+         {1, BM::kBuildingAnimationConstruction}},
+        {"under construction", econ::kDust, 0,
+         [](const BM::TilePtr& dust) { ASSERT_EQ(BM::scheduleAppointment(dust, 12, -2, {}), 0); },
+         {0, BM::kBuildingAnimationConstruction}},
+        {"its own job paused", econ::kHabitat, 0,
+         [this](const BM::TilePtr& habitat) {
+             const auto job = BM::getAppointmentData(habitat, 3, 0);
+             job->schedule(now() - 10, 100);
+             job->addPause(now());
+         },
+         {0, BM::kBuildingAnimationIdle}},
+        {"a comm tower in an alliance challenge", econ::kTower, 0,
+         [this](const BM::TilePtr&) { m_Economy->inChallenge = true; }, {0, BM::kBuildingAnimationWorking}},
+    };
+    for (const Case& c : cases) {
+        const auto tile = placeBuilding(c.building, c.upgrade);
+        c.arrange(tile);
+        BM::updateBuildingAnimation(tile);
+        EXPECT_EQ(BM::lastBuildingAnimation(tile), c.animation) << c.what;
+    }
+}
+
+TEST_F(BuildingManagerTest, ATileSwitchesItsArtOnlyWhenTheChoiceChanges) {
+    auto lab = placeBuilding(econ::kLab, 1);
+    // The test's tiles have no art for any level, and say so on each switch.
+    const auto warnings = [this] { return logsWith("not configured for upgrade level").size(); };
+    BM::updateBuildingAnimation(lab);
+    const size_t first = warnings();
+    EXPECT_GT(first, 0u);
+    BM::updateBuildingAnimation(lab);
+    EXPECT_EQ(warnings(), first) << "still idle";
+    ASSERT_EQ(BM::scheduleAppointment(lab, 5, -2, craft(econ::kLabItem)), 0);
+    EXPECT_GT(warnings(), first) << "now working";
 }
 
 TEST_F(BuildingManagerTest, NothingCompletesOutsidePlay) {

@@ -97,6 +97,19 @@ TEST_F(BuildingRecordsTest, AMissingSlotIsFilledWithANewIdleSlot) {
     EXPECT_EQ(dataOf(envelopes[0])->get("slot").toInt32(), 1);
 }
 
+// The lunar boost, dust and recipe jobs are repaired like the others; a
+// type past the recipe is left as saved.
+TEST_F(BuildingRecordsTest, EveryJobTypeIsRepairedAndOnlyUnknownOnesAreLeft) {
+    for (const int32_t type : {13, 14, 15, 16})
+        saveSlot(type, 1);
+    finishLoading();
+
+    BuildingDataVO building(m_Saved);
+    for (const int32_t type : {13, 14, 15})
+        EXPECT_EQ(buildingRecordsSlots(building, type), (std::vector<int32_t>{0, 1})) << type;
+    EXPECT_EQ(buildingRecordsSlots(building, 16), (std::vector<int32_t>{1}));
+}
+
 // Duplicates and negative slots are deleted from the saved state; so are
 // slot numbers above 64, which would otherwise be filled up to (2^31 - 1
 // made billions of slots), each with an "IO2 error:" line.

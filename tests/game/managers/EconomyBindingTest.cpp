@@ -1,0 +1,153 @@
+// The game's installed services reach the building and playfield managers
+// over the bundled content: the playfield's economy calls and a tile's
+// state changes.
+
+#if VEX_HAVE_STANDIN
+
+#include "game/game/player/PlayerFixture.h"
+
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "engine/Defs.h"
+#include "engine/GameObj.h"
+#include "engine/IsoVec.h"
+#include "engine/Pet.h"
+#include "engine/PlayfieldServices.h"
+#include "engine/Tile.h"
+#include "engine/TileTag.h"
+#include "game/GameInstall.h"
+#include "game/GameServices.h"
+#include "game/PlayfieldBindings.h"
+#include "game/battle/BattleServices.h"
+#include "game/hud/HudServices.h"
+#include "game/tracked/BuildingDataVO.h"
+#include "managers/BuildingManager.h"
+#include "managers/EconomyServices.h"
+#include "managers/LocalizationManager.h"
+#include "managers/PlayfieldManager.h"
+#include "managers/RegisterClassAliases.h"
+#include "managers/SessionServices.h"
+#include "managers/ios/SocialGameServices.h"
+#include "managers/vo/BuildingTagVO.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using BM = managers::BuildingManager;
+
+// The incubator of the bundled content: building 1 on tile definition 300.
+constexpr int32_t kIncubatorBuilding = 1;
+constexpr int32_t kIncubatorTile = 300;
+constexpr int32_t kLevel = 7;
+
+class EconomyBindingTest : public vex::test::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        managers::RegisterClassAliases::registerClassAliases();
+        contentc::registerContentClasses();
+        const rt::ObjectPtr table = contentc::DataCompiler::buildTable(
+            (vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal());
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        engine::TileTag::init();
+        engine::GameObj::initLevelUIDs();
+        BM::reset();
+        BM::init();
+        m_Player = makeMainPlayer();
+
+        m_Session = managers::SessionServices::install(nullptr);
+        m_Playfield = engine::PlayfieldServices::install(nullptr);
+        m_PlayerServices = game::PlayerServices::install(nullptr);
+        m_Hud = game::hud::HudServices::install(nullptr);
+        m_Battle = game::battle::BattleServices::install(nullptr);
+        m_Social = managers::ios::SocialGameServices::install(nullptr);
+        m_Economy = managers::EconomyServices::install(nullptr);
+        m_Game = game::GameServices::install(nullptr);
+        game::installGameServices();
+        dynamic_cast<game::GamePlayfieldServices&>(engine::PlayfieldServices::get()).setCurLevel(kLevel);
+    }
+    void TearDown() override {
+        game::GameServices::install(std::move(m_Game));
+        managers::EconomyServices::install(std::move(m_Economy));
+        managers::ios::SocialGameServices::install(std::move(m_Social));
+        game::battle::BattleServices::install(std::move(m_Battle));
+        game::hud::HudServices::install(std::move(m_Hud));
+        game::PlayerServices::install(std::move(m_PlayerServices));
+        engine::PlayfieldServices::install(std::move(m_Playfield));
+        managers::SessionServices::install(std::move(m_Session));
+        engine::PetQuantumServices::install(nullptr);
+        m_Player.reset();
+        BM::reset();
+        managers::LocalizationManager::reset();
+        engine::Tile::reset();
+        engine::GameObj::initLevelUIDs();
+        engine::Defs::current().reset();
+        managers::GlobalDataManager::reset();
+        PlayerFixture::TearDown();
+    }
+
+    std::shared_ptr<engine::Tile> newIncubator() {
+        return m_Player->newBuildTableTile(engine::TileTag::getTagByID(kIncubatorTile),
+                                           engine::GameObj::getNewBuildUID(),
+                                           std::make_shared<engine::IsoVec>(2, 3, 0));
+    }
+
+    game::Player::PlayerPtr m_Player;
+    std::shared_ptr<managers::SessionServices> m_Session;
+    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
+    std::shared_ptr<game::PlayerServices> m_PlayerServices;
+    std::shared_ptr<game::hud::HudServices> m_Hud;
+    std::shared_ptr<game::battle::BattleServices> m_Battle;
+    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
+    std::shared_ptr<managers::EconomyServices> m_Economy;
+    std::shared_ptr<game::GameServices> m_Game;
+};
+
+TEST_F(EconomyBindingTest, ThePlayfieldsEconomyCallsReachTheBuildingManager) {
+    auto& services = engine::PlayfieldServices::get();
+    ASSERT_TRUE(BM::getTag(kIncubatorBuilding));
+    EXPECT_EQ(services.getTag(kIncubatorBuilding), BM::getTag(kIncubatorBuilding)) << "the started catalogue";
+    EXPECT_EQ(services.getTag(999), nullptr);
+
+    auto incubator = newIncubator();
+    services.createBuildingDataFromTile(incubator);
+    const auto record = BM::getBuildingDataForTile(incubator->luid(), kLevel, nullptr);
+    ASSERT_TRUE(record) << "made for the current level";
+    EXPECT_EQ(record->tileId(), kIncubatorTile);
+    EXPECT_EQ(services.upgradeName(incubator), "Incubator") << "its first level's name, in English";
+
+    managers::AppointmentOptions upgrade;
+    upgrade.flags = BM::kSchedulingFlagIgnoreCosts;
+    ASSERT_EQ(BM::scheduleAppointment(incubator, BM::kAppointmentTypeUpgrade, -2, upgrade), 0);
+    BM::clearUpdateTiles();
+    services.manageBuilding(incubator);
+    EXPECT_EQ(BM::activeCount(incubator), 1) << "its scheduled upgrade counted in";
+}
+
+TEST_F(EconomyBindingTest, ATapOnABuildingReachesTheBuildingManager) {
+    auto incubator = newIncubator();
+    BM::createBuildingDataFromTile(incubator);
+    game::GameServices::get().handleBuildingClick(incubator);
+    EXPECT_EQ(logLinesWith("targetTile").size(), 1u) << "an idle building is selected";
+}
+
+TEST_F(EconomyBindingTest, ATilesStateIsKeptInThePlayersTableForItsLevel) {
+    auto tile = newIncubator();
+    EXPECT_FALSE(engine::PlayfieldServices::get().hasGameObjStateData(tile->luid(), kLevel));
+    tile->setState(3, rt::Value::null());
+    tile->setState(4, rt::Value::null());
+    EXPECT_EQ(m_Player->gameObjStateTable.size(), 1u) << "one entry, updated";
+    EXPECT_EQ(managers::PlayfieldManager::getGameObjState(tile->luid(), kLevel), 4);
+    EXPECT_TRUE(engine::PlayfieldServices::get().hasGameObjStateData(tile->luid(), kLevel));
+    EXPECT_FALSE(engine::PlayfieldServices::get().hasGameObjStateData(tile->luid(), kLevel + 1));
+}
+
+} // namespace
+
+#endif
