@@ -140,6 +140,8 @@ public:
 
     // The runtime clock, in seconds.
     double getTimeInSecs() override;
+    // A sound by the id getSoundId gave (the placement's "building_placed").
+    void playSoundById(int32_t id) override;
     // The signed-in player's building tiles of a type (all for an empty type).
     std::shared_ptr<std::vector<std::shared_ptr<engine::Tile>>>
     getBuildingTiles(std::string_view type) override;

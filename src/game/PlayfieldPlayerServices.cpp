@@ -10,6 +10,7 @@
 #include "gpu2d/events/Event.h"
 #include "managers/CursorManager.h"
 #include "managers/InputManager.h"
+#include "managers/SoundManager.h"
 #include "managers/TimeManager.h"
 #include "rt/platform/NativeStage.h"
 
@@ -120,6 +121,10 @@ void GameInputPlayfieldServices::dropTempCursor(int32_t type) {
 
 double GamePlayfieldServices::getTimeInSecs() {
     return managers::TimeManager::getTimeInSecs();
+}
+
+void GamePlayfieldServices::playSoundById(int32_t id) {
+    managers::SoundManager::playById(id);
 }
 
 std::shared_ptr<std::vector<std::shared_ptr<engine::Tile>>>
