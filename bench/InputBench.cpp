@@ -6,7 +6,10 @@
 // BM_ListDragStep: one drag step of a scroll list of 200 items: every item
 // moves and is clipped against the window (aim: under 50 us).
 // BM_ListFlickFrame: one coasting frame of the same list (the per-frame cost
-// of a flick; the centre-select list is not built yet).
+// of a flick).
+// BM_CenterSelectFlickFrame: one coasting frame of a centre-select list of 100
+// items: every item moves, is clipped and protrudes, and the selection is
+// marked (aim: under 60 us).
 // BM_ButtonTap: a press and release on one of 200 buttons on the stage,
 // click included (aim: under 50 us).
 
@@ -14,8 +17,11 @@
 #include "art/SymbolInstance.h"
 #include "game/Globals.h"
 #include "game/hud/HudElement.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/ScrollCollection.h"
+#include "game/hud/common/ScrollCollectionCenterSelect.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/Event.h"
 #include "managers/InputManager.h"
@@ -24,10 +30,13 @@
 #include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
 #include "rt/events/MouseEvent.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
 #include "rt/platform/NativeStage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -51,6 +60,8 @@ struct InputBenchRuntime {
         previousClock = rt::setClock(clock);
         game::Globals::nativeStage = stage.get();
         game::Globals::stage = world.get();
+        // The lists measure their press areas with the HUD scale.
+        game::Globals::setGlobalStageScale(1024, 768);
         std::ifstream file(VEX_HUD_TEST_ART, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         if (!art::ArtLibrary::load(bytes, "hud_test"))
@@ -117,7 +128,9 @@ void BM_ListDragStep(benchmark::State& state) {
     InputBenchRuntime runtime;
     InputBenchList bench(runtime);
     runtime.stage->injectMouse("mouseDown", 100, 250);
-    double y = 250;
+    // Past the drag threshold before the timing starts.
+    runtime.stage->injectMouse("mouseMove", 100, 240);
+    double y = 240;
     double step = -3;
     for (auto _ : state) {
         if (y < 20 || y > 280)
@@ -125,6 +138,8 @@ void BM_ListDragStep(benchmark::State& state) {
         y += step;
         runtime.stage->injectMouse("mouseMove", 100, y);
     }
+    if (!bench.list->isDragging())
+        state.SkipWithError("the list is not dragged");
     runtime.stage->injectMouse("mouseUp", 100, y);
 }
 BENCHMARK(BM_ListDragStep);
@@ -132,6 +147,7 @@ BENCHMARK(BM_ListDragStep);
 void BM_ListFlickFrame(benchmark::State& state) {
     InputBenchRuntime runtime;
     InputBenchList bench(runtime);
+    int64_t coasting = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!bench.list->isFlicking()) {
@@ -140,12 +156,66 @@ void BM_ListFlickFrame(benchmark::State& state) {
             runtime.stage->injectMouse("mouseMove", 100, 20);
             runtime.stage->injectMouse("mouseUp", 100, 20);
         }
+        coasting += bench.list->isFlicking() ? 1 : 0;
         state.ResumeTiming();
         rt::Event frame("enterFrame");
         bench.list->dispatchEvent(frame);
     }
+    if (coasting == 0)
+        state.SkipWithError("the list never coasts");
 }
 BENCHMARK(BM_ListFlickFrame);
+
+// The records of the benchmark's picker.
+class InputBenchRecord : public rt::Object {
+    RT_DECLARE_CLASS(InputBenchRecord)
+};
+RT_DEFINE_CLASS(InputBenchRecord, "com.vexmoor.bench.input", rt::Object,
+                [](rt::ClassBuilder<InputBenchRecord>&) {})
+
+void BM_CenterSelectFlickFrame(benchmark::State& state) {
+    using game::hud::ScrollCollectionCenterSelect;
+    InputBenchRuntime runtime;
+    auto art = art::ArtLibrary::create("ListTestMC");
+    runtime.stage->addChild(art);
+    auto holder = game::hud::HudElement::create<game::hud::HudElement>(rt::Sprite::create(), nullptr);
+    auto list = game::hud::HudElement::create<ScrollCollectionCenterSelect>(
+        art, holder.get(), game::hud::ScrollCollection::kDirectionY, false, "OkButtonMC",
+        &InputBenchRecord::staticClassInfo(), &game::hud::ButtonElement::staticClassInfo());
+    auto records = rt::Array::create();
+    for (int index = 0; index < 100; ++index)
+        records->push(rt::Value(std::static_pointer_cast<rt::Object>(std::make_shared<InputBenchRecord>())));
+    game::hud::HudVariableManager::addToHash(
+        list->getHudElementName(game::hud::HudVariableManager::kValueCenterSelectList, ""),
+        rt::Value(std::static_pointer_cast<rt::Object>(records)));
+    list->setProtrutionType(ScrollCollectionCenterSelect::kProtrudeLeftLinear);
+    list->initVariables();
+    list->updateDisplay();
+    list->initCompleted();
+    list->setCenterPointPercentage(0.5);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!list->isFlicking()) {
+            list->scrollByValue(-100000);
+            runtime.stage->injectMouse("mouseDown", 150, 280);
+            runtime.stage->injectMouse("mouseMove", 150, 20);
+            runtime.stage->injectMouse("mouseUp", 150, 20);
+        }
+        frames += list->isFlicking() ? 1 : 0;
+        state.ResumeTiming();
+        rt::Event frame("enterFrame");
+        list->dispatchEvent(frame);
+    }
+    if (list->selectableObjects().size() != 100 || frames == 0)
+        state.SkipWithError("no flick over 100 items");
+    state.counters["coastingShare"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    list->cleanup();
+    holder->cleanup();
+    game::hud::HudManager::reset();
+    game::hud::HudVariableManager::reset();
+}
+BENCHMARK(BM_CenterSelectFlickFrame);
 
 void BM_ButtonTap(benchmark::State& state) {
     InputBenchRuntime runtime;

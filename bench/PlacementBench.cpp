@@ -88,6 +88,9 @@ std::shared_ptr<engine::Playfield> placementBenchWorld() {
                 add(kDecor, island.x - i, island.y - j, engine::Playfield::LAYER_FOREGROUND, 40, 40);
     }
     pf.setViewOfs(512, 300);
+    // Once: the playfield files its handler only the first time it is asked.
+    engine::PlayfieldInputManager::reset();
+    pf.registerInput();
     return s_Playfield;
 }
 
@@ -113,9 +116,8 @@ BENCHMARK(BM_GetObjectAtScreenCoordsAtTheCentre)->Unit(benchmark::kMicrosecond);
 
 void BM_DragStep(benchmark::State& state) {
     auto pf = placementBenchWorld();
-    engine::PlayfieldInputManager::reset();
-    pf->registerInput();
     engine::PlayfieldInputManager::mouseDown(512, 384);
+    const double startX = pf->x();
     double x = 512;
     double dir = 1;
     for (auto _ : state) {
@@ -125,6 +127,8 @@ void BM_DragStep(benchmark::State& state) {
         engine::PlayfieldInputManager::mouseMove(x, 384);
         pf->update();
     }
+    if (pf->x() == startX)
+        state.SkipWithError("the view did not move");
     engine::PlayfieldInputManager::mouseUp(x, 384);
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);

@@ -66,7 +66,7 @@ public:
 
 // The playfield's view of the session: mode, frame, press area, lights, tile
 // clicks and load failures.
-class SessionPlayfieldServices final : public GamePlayfieldServices {
+class SessionPlayfieldServices final : public GameInputPlayfieldServices {
 public:
     int32_t gameMode() override { return Game::gameMode(); }
     int32_t getFrameNum() override {

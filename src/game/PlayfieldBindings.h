@@ -1,11 +1,16 @@
 #pragma once
 
+#include "engine/PlayfieldInput.h"
 #include "engine/PlayfieldServices.h"
 #include "game/PlayerServices.h"
 #include "managers/EconomyServices.h"
+#include "managers/vo/InputHandlerVO.h"
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -27,6 +32,10 @@ public:
     // The new pet stands at (x, y) on the playfield while the home world is
     // shown (PlayfieldPlayerServices.cpp).
     bool addPetToHomePlayfield(const std::shared_ptr<engine::Pet>& pet, double x, double y) override;
+    // The placement search of the current playfield (PlayfieldPlayerServices.cpp).
+    void calcValidBuildingPlacementIslands(const std::shared_ptr<engine::TileTag>& tag) override;
+    std::shared_ptr<engine::IsoVec> nearestValidBuildingPlacement(const std::shared_ptr<engine::TileTag>& tag,
+                                                                  int32_t x, int32_t y) override;
 
     // The building service's calls, forwarded to managers::BuildingManager
     // (PlayfieldBindingsEconomy.cpp).
@@ -129,8 +138,36 @@ public:
     void saveGameObjState(const engine::GameObj& obj) override;
     void playSound(std::string_view name) override;
 
+    // The runtime clock, in seconds.
+    double getTimeInSecs() override;
+    // A sound by the id getSoundId gave (the placement's "building_placed").
+    void playSoundById(int32_t id) override;
+    // The signed-in player's building tiles of a type (all for an empty type).
+    std::shared_ptr<std::vector<std::shared_ptr<engine::Tile>>>
+    getBuildingTiles(std::string_view type) override;
+
 private:
     int32_t m_CurLevel = -1;
+};
+
+// The running game's playfield services: the playfield's handlers join
+// managers::InputManager's chain, the gesture state is the manager's and the
+// temporary cursors are the cursor manager's (PlayfieldPlayerServices.cpp).
+// Tools that drive the playfield's own least dispatcher keep
+// GamePlayfieldServices.
+class GameInputPlayfieldServices : public GamePlayfieldServices {
+public:
+    void registerInputHandler(InputHandler handler, std::string_view name, int32_t priority) override;
+    void registerOwnedInputHandler(InputHandler handler, std::string_view name, int32_t priority,
+                                   const void* owner) override;
+    void removeInputHandler(const void* owner) override;
+    const engine::PlayfieldInputState& inputState() override;
+    void setTempCursor(int32_t type) override;
+    void dropTempCursor(int32_t type) override;
+
+private:
+    std::vector<std::pair<const void*, managers::vo::InputHandlerVO::Function>> m_OwnedInputHandlers;
+    engine::PlayfieldInputState m_InputState;
 };
 
 } // namespace game

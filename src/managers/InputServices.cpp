@@ -34,8 +34,9 @@ bool InputServices::hasPlayfield() {
     return engine::Playfield::getInstance() != nullptr;
 }
 
-std::shared_ptr<engine::GameObj> InputServices::getObjectAtScreenCoords(int32_t, int32_t) {
-    return nullptr;
+std::shared_ptr<engine::GameObj> InputServices::getObjectAtScreenCoords(int32_t screenX, int32_t screenY) {
+    const auto playfield = engine::Playfield::getInstance();
+    return playfield ? playfield->getObjectAtScreenCoords(screenX, screenY) : nullptr;
 }
 
 void InputServices::multiplyZoom(double zoom, const rt::Point* anchorPoint) {

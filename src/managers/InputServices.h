@@ -18,8 +18,7 @@ namespace managers {
 
 // What the input manager asks of the playfield. The default forwards to the
 // current playfield (engine::Playfield::getInstance); tests install a
-// recording one. The object hit test is the playfield's to add: until it
-// exists the default finds nothing.
+// recording one.
 class InputServices {
 public:
     static InputServices& get();

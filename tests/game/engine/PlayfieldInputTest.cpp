@@ -1,13 +1,15 @@
+#include "engine/PlayfieldInput.h"
+#include "PlayfieldInteractionFixture.h"
 #include "engine/Iso.h"
 #include "engine/Playfield.h"
-#include "engine/PlayfieldInput.h"
 #include "engine/Tile.h"
 #include "engine/TileTag.h"
 #include "gpu2d/animation/Tween.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
+#include "gpu2d/display/Stage.h"
+#include "managers/InputServices.h"
 #include "support/ManualClock.h"
-#include "PlayfieldInteractionFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,23 @@ TEST_F(PlayfieldInputTest, TheHandlerIsRegisteredOnceByName) {
     Input::processEvent({"click", 0, 0});
     EXPECT_EQ(order, (std::vector<std::string>{"high", "zero", "low"}));
     EXPECT_EQ(Input::handlerNames().front(), "late");
+}
+
+using PlayfieldStageTest = test::PlayfieldInteractionFixture;
+
+TEST_F(PlayfieldStageTest, TheHandlerIsRegisteredOnceThePlayfieldReachesTheStage) {
+    EXPECT_TRUE(Input::handlerNames().empty());
+    auto stage = std::make_shared<gpu2d::display::Stage>(1024, 768);
+    auto holder = std::make_shared<gpu2d::display::Sprite>();
+    holder->addChild(m_Playfield);
+    EXPECT_TRUE(Input::handlerNames().empty());
+    stage->addChild(holder);
+    EXPECT_EQ(Input::handlerNames(), std::vector<std::string>{"Playfield.inputHandler"});
+    // Leaving and reaching the stage again files nothing more.
+    stage->removeChild(holder);
+    stage->addChild(holder);
+    EXPECT_EQ(Input::handlerNames(), std::vector<std::string>{"Playfield.inputHandler"});
+    stage->removeChild(holder);
 }
 
 TEST_F(PlayfieldInputTest, ADragMovesTheViewAndAFreshLastStepGlides) {
@@ -203,6 +222,10 @@ TEST_F(PlayfieldInputTest, HitTestsFindTheBuildingWhereItsPixelsAreElseTheDecora
                                                    opts({{"layer", 0}})),
               decoration);
     EXPECT_EQ(m_Playfield->getObjectAtScreenCoords(5000, 5000), nullptr);
+    // The input manager's default hit test is the current playfield's.
+    ASSERT_EQ(Playfield::getInstance(), m_Playfield);
+    auto& input = managers::InputServices::get();
+    EXPECT_EQ(input.getObjectAtScreenCoords(rt::num::toInt32(p.x), rt::num::toInt32(p.y - 20)), shop);
 }
 
 TEST_F(PlayfieldInputTest, TheTileUnderAPointPrefersBuildingsOverFloorsAndKeepsThePrevious) {

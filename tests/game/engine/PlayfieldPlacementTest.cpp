@@ -7,6 +7,7 @@
 #include "engine/vo/LevelGameDataVO.h"
 #include "gpu2d/animation/Tween.h"
 #include "gpu2d/display/Quad.h"
+#include "game/PlayfieldBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
@@ -167,6 +168,26 @@ TEST_F(PlayfieldPlacementRulesTest, CanBuyTileWhenAnIslandHasRoomAndResetsTheIsl
     EXPECT_EQ(m_Playfield->getBuildingOnIsland(*b1, "quantum lunar booster"), b1);
     EXPECT_EQ(m_Playfield->getBuildingOnIsland(*b2, "quantum lunar booster"), b2);
     EXPECT_EQ(m_Playfield->getBuildingOnIsland(*b2, "habitat"), nullptr);
+}
+
+TEST_F(PlayfieldPlacementRulesTest, ThePlayersPlacementSearchIsTheCurrentPlayfields) {
+    twoIslands();
+    m_Interaction->buildings["habitat"] = {place(kHabitat, 1, 1), place(kHabitat, 3, 1), place(kHabitat, 1, 3)};
+    ASSERT_EQ(Playfield::getInstance(), m_Playfield);
+    game::PlayfieldPlayerServices player;
+    const auto habitat = TileTag::getTagByID(kHabitat);
+    const rt::Point p = m_Playfield->getScreenCoordsFromIso(IsoVec(3, 3, 0));
+    player.calcValidBuildingPlacementIslands(habitat);
+    const auto viaPlayer =
+        player.nearestValidBuildingPlacement(habitat, rt::num::toInt32(p.x), rt::num::toInt32(p.y));
+    m_Playfield->calcValidBuildingPlacementIslands(*habitat, nullptr);
+    const auto direct =
+        m_Playfield->nearestValidBuildingPlacement(*habitat, rt::num::toInt32(p.x), rt::num::toInt32(p.y));
+    ASSERT_TRUE(viaPlayer && direct);
+    EXPECT_TRUE(viaPlayer->equals(*direct));
+    // Island A holds three habitats already.
+    EXPECT_FALSE(viaPlayer->equals(IsoVec(3, 3, 0)));
+    EXPECT_EQ(player.nearestValidBuildingPlacement(nullptr, 0, 0), nullptr);
 }
 
 // ---- placement ---------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 #include "managers/InputManager.h"
 
 #include "engine/GameObj.h"
+#include "engine/PlayfieldInput.h"
 #include "engine/events/MouseEvent.h"
+#include "game/PlayfieldBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/KeyboardEvent.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -428,6 +431,54 @@ TEST_F(InputGestureTest, WorldKeysReachTheChainUnlessATextFieldHasTheFocus) {
     gpu2d::events::KeyboardEvent key("keyDown", 0, 65);
     m_Runtime.world().dispatchEvent(key);
     EXPECT_EQ(m_Handler.m_Events, (std::vector<std::string>{"keyDown"}));
+}
+
+// ---- the playfield's handlers, through the game's playfield services -----------------------------
+
+TEST_F(InputManagerTest, ThePlayfieldsHandlerJoinsTheChainAndReadsTheManagersGesture) {
+    game::GameInputPlayfieldServices services;
+    std::vector<std::string> seen;
+    services.registerInputHandler(
+        [&](const engine::PlayfieldInputEvent& e) {
+            if (e.type == "mouseOver" || e.type == "mouseOut")
+                return InputManager::STATUS_OK;
+            const engine::PlayfieldInputState& state = services.inputState();
+            std::ostringstream line;
+            line << e.type << ' ' << e.stageX << ',' << e.stageY << " dragging " << state.dragging
+                 << " delta " << state.dragLastDelta.x << ',' << state.dragLastDelta.y;
+            seen.push_back(line.str());
+            return InputManager::STATUS_OK;
+        },
+        "Playfield.inputHandler", 0);
+    m_Runtime.down(100, 100);
+    m_Runtime.move(115, 110);
+    m_Runtime.up(115, 110);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "mouseDown 100,100 dragging 1 delta 0,0");
+    EXPECT_EQ(seen[1], "mouseMove 115,110 dragging 1 delta 15,10");
+    EXPECT_EQ(seen[2], "mouseUp 115,110 dragging 0 delta 15,10");
+    // The runtime clock, in seconds.
+    const double before = services.getTimeInSecs();
+    m_Runtime.wait(1500);
+    EXPECT_DOUBLE_EQ(services.getTimeInSecs() - before, 1.5);
+}
+
+TEST_F(InputManagerTest, AnOwnedPlayfieldHandlerIsReplacedAndRemovedByItsOwner) {
+    game::GameInputPlayfieldServices services;
+    const int owner = 0;
+    std::vector<std::string> seen;
+    const auto recorder = [&seen](std::string name) {
+        return [&seen, name](const engine::PlayfieldInputEvent& e) {
+            seen.push_back(name + " " + e.type);
+            return InputManager::STATUS_OK;
+        };
+    };
+    services.registerOwnedInputHandler(recorder("first"), "marker", 5, &owner);
+    services.registerOwnedInputHandler(recorder("second"), "marker", 5, &owner);
+    send(InputManager::LONG_PRESS);
+    services.removeInputHandler(&owner);
+    send(InputManager::DOUBLE_CLICK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"second long press"}));
 }
 
 // ---- blocking ------------------------------------------------------------------------------------

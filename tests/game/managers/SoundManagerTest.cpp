@@ -4,6 +4,7 @@
 
 #include "engine/MathUtils.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "game/PlayfieldBindings.h"
 #include "managers/vo/AudioBankChunkVO.h"
 #include "managers/vo/AudioBankStatusVO.h"
 #include "managers/vo/AudioBankVO.h"
@@ -574,6 +575,15 @@ TEST_F(SoundManagerTest, RegisteredClipsTakeTheSharedTransform) {
     SoundManager::registerClip(nullptr);
     SoundManager::setSound(true);
     EXPECT_EQ(clip->soundTransform().volume, 0.6);
+}
+
+TEST_F(SoundManagerTest, ThePlayfieldsSoundsByIdPlayThroughTheGamesServices) {
+    initWith({{"click"}, {"building_placed"}});
+    unmute();
+    game::GamePlayfieldServices services;
+    services.playSoundById(services.getSoundId("building_placed"));
+    EXPECT_EQ(started(), 1u);
+    EXPECT_EQ(activeName(), "building_placed");
 }
 
 } // namespace

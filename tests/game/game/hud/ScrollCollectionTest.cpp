@@ -1,14 +1,20 @@
-#include "game/hud/common/HudDragable.h"
 #include "game/hud/common/ScrollCollection.h"
+#include "game/hud/common/HudDragable.h"
+#include "game/hud/common/ScrollCollectionCenterSelect.h"
 #include "game/hud/common/ScrollCollectionDragable.h"
 
 #include "engine/MathUtils.h"
 #include "game/game/hud/HudInputSupport.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "rt/events/Event.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -16,12 +22,29 @@
 #include <utility>
 #include <vector>
 
+namespace vex::test {
+
+// A record of a picker list.
+class PickRecord : public rt::Object {
+    RT_DECLARE_CLASS(PickRecord)
+public:
+    int32_t m_Id = 0;
+};
+
+RT_DEFINE_CLASS(PickRecord, "com.vexmoor.test.hud", rt::Object,
+                [](rt::ClassBuilder<PickRecord>& builder) { builder.field("m_Id", &PickRecord::m_Id); })
+
+} // namespace vex::test
+
 namespace {
 
 using game::hud::HudDragable;
 using game::hud::HudElement;
+using game::hud::HudVariableManager;
 using game::hud::ScrollCollection;
+using game::hud::ScrollCollectionCenterSelect;
 using game::hud::ScrollCollectionDragable;
+using vex::test::PickRecord;
 
 class RecordingDragable : public HudDragable {
 public:
@@ -306,6 +329,177 @@ TEST_F(ListTest, TheLeftSectorExcludesItsLimits) {
              {direction(180), HudDragable::kDragDirLeft}, {direction(90), HudDragable::kDragDirRight},
              {direction(270), HudDragable::kDragDirRight}})
         EXPECT_EQ(side->posToDir(movement.first, movement.second), dir) << movement.first << "," << movement.second;
+}
+
+class CenterList : public ScrollCollectionCenterSelect {
+public:
+    using ScrollCollectionCenterSelect::protrudeElementFromCenter;
+    using ScrollCollectionCenterSelect::ScrollCollectionCenterSelect;
+};
+
+// Pickers over ListTestMC with OkButtonMC items (40 high, 60 apart): the
+// centre is (100, 150), so an item is centred at y 130.
+class CenterSelectTest : public ListTest {
+protected:
+    static rt::Value records(int first, int count) {
+        auto list = rt::Array::create();
+        for (int id = first; id < first + count; ++id) {
+            auto record = std::make_shared<PickRecord>();
+            record->m_Id = id;
+            list->push(rt::Value(std::static_pointer_cast<rt::Object>(record)));
+        }
+        return rt::Value(std::static_pointer_cast<rt::Object>(list));
+    }
+    std::shared_ptr<CenterList>
+    picker(int count, int32_t protrusion = ScrollCollectionCenterSelect::kProtrudeLeftLinear) {
+        auto made = HudElement::create<CenterList>(
+            place("ListTestMC"), m_Holder.get(), ScrollCollection::kDirectionY, false, "OkButtonMC",
+            &PickRecord::staticClassInfo(), &game::hud::ButtonElement::staticClassInfo());
+        bind(*made, records(0, count));
+        made->setProtrutionType(protrusion);
+        // The life cycle a dialog runs over its children.
+        made->initVariables();
+        made->updateDisplay();
+        made->initCompleted();
+        // Measured again with the items' size, as when the list reaches the stage.
+        made->setCenterPointPercentage(0.5);
+        m_Lists.push_back(made);
+        return made;
+    }
+    static void bind(const HudElement& list, const rt::Value& value) {
+        HudVariableManager::addToHash(list.getHudElementName(HudVariableManager::kValueCenterSelectList, ""),
+                                      value);
+    }
+    // The id of the record bound under the child name ("?": the selection), or -1.
+    static int boundId(const HudElement& list, const std::string& child = "?") {
+        const auto record = HudVariableManager::getHashValue(
+                                list.getHudElementName(HudVariableManager::kValueCenterSelectItem, child))
+                                .as<PickRecord>();
+        return record ? record->m_Id : -1;
+    }
+    static int selectedIndex(const CenterList& list) {
+        const auto& elements = list.selectableObjects();
+        const auto found = std::find(elements.begin(), elements.end(), list.getSelectedObject());
+        return found == elements.end() ? -1 : static_cast<int>(found - elements.begin());
+    }
+};
+
+TEST_F(CenterSelectTest, ItemsProtrudeByTheirDistanceFromTheCentre) {
+    auto list = picker(1);
+    struct Case {
+        int32_t type;
+        double distance;
+        double x;
+        bool centred;
+    };
+    for (const Case& c :
+         {Case{ScrollCollectionCenterSelect::kProtrudeRightExpo, 82.5, 3.4375, false},
+          Case{ScrollCollectionCenterSelect::kProtrudeRightExpo, 165, 0, false},
+          Case{ScrollCollectionCenterSelect::kProtrudeLeftLinear, 0, -55, true},
+          Case{ScrollCollectionCenterSelect::kProtrudeLeftLinear, 12, -51, false},
+          Case{ScrollCollectionCenterSelect::kProtrudeLeftLinear, 10.5, -51.5, true}, Case{0, 0, 7, false}}) {
+        list->setProtrutionType(c.type);
+        auto item = art::ArtLibrary::create("OkButtonMC");
+        item->setX(7);
+        item->setY(130 + c.distance);
+        EXPECT_EQ(list->protrudeElementFromCenter(*item), c.centred) << c.type << " at " << c.distance;
+        EXPECT_DOUBLE_EQ(item->x(), c.x) << c.type << " at " << c.distance;
+    }
+}
+
+TEST_F(CenterSelectTest, ADragAnnouncesEachNewSelectionOnceAfterBindingIt) {
+    auto list = picker(5);
+    ASSERT_EQ(list->selectableObjects().size(), 5u);
+    EXPECT_EQ(selectedIndex(*list), 0);
+    EXPECT_EQ(boundId(*list), 0);
+    EXPECT_EQ(list->scrollObjects()[0]->y(), 130);
+    EXPECT_EQ(list->scrollObjects()[0]->x(), -55);
+    std::vector<int> announced;
+    rt::EventListener onSelected = [&](rt::Event&) { announced.push_back(boundId(*list)); };
+    list->addEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected, onSelected);
+    runtime().down(150, 200);
+    for (double y : {190.0, 160.0, 150.0})
+        runtime().move(150, y);
+    EXPECT_EQ(announced, (std::vector<int>{1}));
+    EXPECT_EQ(selectedIndex(*list), 1);
+    runtime().up(150, 150);
+    list->removeEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected, onSelected);
+}
+
+TEST_F(CenterSelectTest, AReleaseOffCentreGlidesAndSnapsTheSelectionAndATapWhenCentredStartsNothing) {
+    auto list = picker(5);
+    runtime().tap(150, 200);
+    EXPECT_FALSE(list->isFlicking());
+    // Rest slightly off-centre: item 0 stands 12 pixels high.
+    runtime().down(150, 200);
+    runtime().move(150, 190);
+    runtime().move(150, 189);
+    runtime().up(150, 189);
+    ASSERT_TRUE(list->isFlicking());
+    runtime().runFrame();
+    EXPECT_TRUE(list->isRepositioning());
+    EXPECT_TRUE(list->isFlicking());
+    runtime().runFrame();
+    EXPECT_FALSE(list->isFlicking());
+    EXPECT_EQ(list->scrollObjects()[0]->y(), 130);
+    EXPECT_EQ(list->scrollObjects()[0]->x(), -55);
+    EXPECT_EQ(selectedIndex(*list), 0);
+    EXPECT_GE(m_Finished, 1);
+}
+
+TEST_F(CenterSelectTest, AFlickIntoAnEndSnapsAtOnceWithoutGliding) {
+    auto list = picker(5);
+    runtime().down(150, 280);
+    runtime().move(150, 20);
+    runtime().up(150, 20);
+    EXPECT_EQ(list->scrollPosition(), -110);
+    runtime().runFrame();
+    EXPECT_FALSE(list->isFlicking());
+    EXPECT_FALSE(list->isRepositioning());
+    EXPECT_EQ(selectedIndex(*list), 4);
+    EXPECT_EQ(boundId(*list), 4);
+    EXPECT_EQ(list->scrollObjects()[4]->y(), 130);
+}
+
+TEST_F(CenterSelectTest, ResetListRebuildsFromTheBindingWithoutStaleElements) {
+    auto list = picker(5);
+    const auto old = list->selectableObjects();
+    std::vector<std::string> oldNames;
+    for (const auto& element : old)
+        oldNames.push_back(element->getDisplay()->name());
+    bind(*list, records(10, 5));
+    list->resetList();
+    const auto& now = list->selectableObjects();
+    ASSERT_EQ(now.size(), 5u);
+    EXPECT_EQ(list->scrollObjects().size(), 5u);
+    // The three parts of the art and the five items.
+    EXPECT_EQ(list->children().size(), 8u);
+    for (size_t index = 0; index < old.size(); ++index) {
+        EXPECT_TRUE(old[index]->isCleanedUp());
+        EXPECT_EQ(std::count(list->children().begin(), list->children().end(), old[index]), 0);
+        EXPECT_EQ(boundId(*list, oldNames[index]), -1);
+        EXPECT_EQ(boundId(*list, now[index]->getDisplay()->name()), 10 + static_cast<int>(index));
+    }
+    EXPECT_EQ(selectedIndex(*list), 0);
+    EXPECT_EQ(boundId(*list), 10);
+    EXPECT_EQ(list->scrollObjects()[0]->y(), 130);
+}
+
+TEST_F(CenterSelectTest, WithoutAPressAreaItLogsOnceAndIgnoresPresses) {
+    auto art = rt::Sprite::create();
+    art->setName("bare");
+    art->addChild(art::ArtLibrary::create("MaskParentObjectMC"));
+    runtime().stage().addChild(art);
+    auto list = HudElement::create<CenterList>(art, m_Holder.get(), ScrollCollection::kDirectionY, false, "",
+                                               nullptr, nullptr);
+    m_Lists.push_back(list);
+    list->setCenterPointPercentage(0.4);
+    EXPECT_EQ(loggedCount("has no ScrollCollectionTargetAreaMC"), 1);
+    runtime().down(10, 10);
+    runtime().move(10, 40);
+    EXPECT_FALSE(list->isMouseDown());
+    runtime().up(10, 40);
+    EXPECT_EQ(list->scrollPosition(), 0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/TileTag.h"
 #include "engine/vo/GameObjStateVO.h"
 #include "game/CustomEvent.h"
+#include "game/PlayfieldBindings.h"
 #include "game/tracked/BuildingAppointmentDataVO.h"
 #include "game/tracked/BuildingDataVO.h"
 #include "game/tracked/LevelDataVO.h"
@@ -700,6 +701,18 @@ TEST_F(PlayerBuildingsPetsTest, ThePartysPetsTakeTheirDefinitionsShipRoom) {
     m_Player->m_PartyPetIds[0] = {1, -1, 2, 9, -1, -1};
     EXPECT_EQ(m_Player->getCurrentSpaceShipSize(0), 5);
     EXPECT_EQ(m_Player->getCurrentSpaceShipSize(2), 0);
+}
+
+TEST_F(PlayerBuildingsTest, ThePlayfieldAsksTheSignedInPlayerForItsBuildings) {
+    game::GamePlayfieldServices services;
+    EXPECT_EQ(services.getBuildingTiles(""), nullptr);
+    auto lab = place(kLaboratory);
+    auto ship = place(kSpaceShip);
+    place(kFlower);
+    ASSERT_TRUE(services.getBuildingTiles(""));
+    EXPECT_EQ(*services.getBuildingTiles(""), (std::vector<std::shared_ptr<engine::Tile>>{lab, ship}));
+    EXPECT_EQ(*services.getBuildingTiles("space ship"), (std::vector<std::shared_ptr<engine::Tile>>{ship}));
+    EXPECT_EQ(services.getBuildingTiles("habitat"), nullptr);
 }
 
 } // namespace
