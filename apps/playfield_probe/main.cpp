@@ -12,6 +12,9 @@
 // prints "buildTable <n>", "locked <n>" and "islands region <r> count <n>".
 // --iso prints the projection of a point at a scale. The default level is the
 // player's home. Bad arguments exit with 2, a level that does not load with 1.
+// --server=<url> fetches the level file from a server's content folder
+// (apps/standin: "<url>/assets/xml/levels/home_world.sno") instead of
+// compiling the bundled one.
 //
 // With a window ([--headless] [--windowWidth=<n> --windowHeight=<n>]
 // [--zoom=<z>] [--frames=<n>] [--screenshotPath=<file.png>]) the probe plays
@@ -79,9 +82,14 @@
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
+#include "rt/net/URLLoader.h"
+#include "rt/net/URLRequest.h"
+#include "rt/events/Event.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +107,7 @@ namespace {
 struct ProbeOptions {
     std::optional<int32_t> level;
     std::optional<std::string> file;
+    std::optional<std::string> server;
     bool home = false;
     std::optional<std::string> iso;
     double scale = 1;
@@ -116,7 +125,8 @@ struct ProbeOptions {
 };
 
 int probeUsage() {
-    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno>] [--home] [--iso=x,y,z --scale=s]\n"
+    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno> | --server=<url>] [--home]\n"
+                 "       [--iso=x,y,z --scale=s]\n"
                  "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>]\n"
                  "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
                  "       [--screenshotPath=<file.png>]\n";
@@ -135,6 +145,8 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             options.level = rt::num::toInt32(id);
         } else if (argument.rfind("--file=", 0) == 0 && argument.size() > 7) {
             options.file = value("--file=");
+        } else if (argument.rfind("--server=", 0) == 0 && argument.size() > 9) {
+            options.server = value("--server=");
         } else if (argument == "--home") {
             options.home = true;
         } else if (argument.rfind("--iso=", 0) == 0) {
@@ -184,9 +196,35 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if ((options.level && options.file) || (options.start && !options.placement))
+    if ((options.level && options.file) || (options.file && options.server) || (options.start && !options.placement))
         return std::nullopt;
     return options;
+}
+
+// A file of a server's content folder, through the runtime's loader and its
+// frame pump; a failed or unanswered request (ten seconds) throws.
+std::vector<uint8_t> probeFetch(std::string url, const std::string& name) {
+    if (url.back() != '/')
+        url += '/';
+    url += name;
+    auto loader = rt::URLLoader::create();
+    loader->setDataFormat(rt::URLLoader::kBinary);
+    enum class State { Waiting, Done, Failed } state = State::Waiting;
+    loader->addEventListener(rt::Event::kComplete, [&](rt::Event&) { state = State::Done; });
+    loader->addEventListener(rt::Event::kIoError, [&](rt::Event&) { state = State::Failed; });
+    loader->addEventListener(rt::Event::kSecurityError, [&](rt::Event&) { state = State::Failed; });
+    loader->load(rt::URLRequest(url));
+    rt::Application& application = rt::Application::instance();
+    for (int i = 0; i < 1000 && state == State::Waiting; ++i) {
+        application.runFrame();
+        if (state == State::Waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto bytes = state == State::Done ? loader->data().as<rt::ByteArray>() : nullptr;
+    loader->close();
+    if (!bytes)
+        throw contentc::ContentError(url + ": not served");
+    return bytes->bytes();
 }
 
 // Level files: the named file, or the bundled level the request names
@@ -194,6 +232,7 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
 class ProbeServices : public game::GamePlayfieldServices {
 public:
     std::optional<std::string> file;
+    std::optional<std::string> server;
     std::string requested;
     // The window run: the framework stage's size, and a placeholder picture per tile.
     bool pictures = false;
@@ -258,9 +297,9 @@ private:
     int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override {
         requested = name;
         std::vector<uint8_t> plain;
-        if (file) {
+        if (file || server) {
             rt::ByteArray bytes;
-            bytes.bytes() = contentc::FileIo::readBytes(*file);
+            bytes.bytes() = file ? contentc::FileIo::readBytes(*file) : probeFetch(*server, name);
             managers::loader::scramble(bytes.bytes(), contentc::DataCompiler::scrambling());
             bytes.setPosition(0u);
             bytes.inflate();
@@ -416,6 +455,9 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
         application.runFrame();
     }
     playfield->centerOnPlayerPos();
+    // The pan lands in the framework's next frame; the zoom keeps what is then centred.
+    for (int i = 0; i < 100 && playfield->m_AutoPanning; ++i)
+        application.runFrame();
     if (options.zoom)
         playfield->setZoomFactor(*options.zoom);
     // PLAY.
@@ -611,6 +653,7 @@ int probeRun(const ProbeOptions& options) {
     probeCatalogues();
     auto services = std::make_shared<ProbeServices>();
     services->file = options.file;
+    services->server = options.server;
     engine::PlayfieldServices::install(services);
     engine::WorldDefsNeighbours::install(std::make_shared<ProbeDefsNeighbours>(services));
     game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
@@ -621,8 +664,8 @@ int probeRun(const ProbeOptions& options) {
     playerOptions->set("mainPlayer", true);
     auto player = game::Player::create(rt::Value(playerOptions));
     game::Player::setPlayer(player);
-    // Placement and scripts start where a new player stands.
-    if (options.placement || options.script)
+    // Placement, scripts and the window run start where a new player stands.
+    if (options.placement || options.script || options.window)
         player->initFirstTimePlayerData();
 
     const int32_t levelId = options.level.value_or(player->homeLevelID);
