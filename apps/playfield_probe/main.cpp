@@ -25,7 +25,9 @@
 // clear colour, a "tile" line for every tile shown (its model's stage bounds,
 // its placeholder picture's colour) and an "object" line for every shown
 // object; --screenshotPath writes the last frame. --headless uses SDL's
-// offscreen driver (Mesa's software renderer where there is no GPU).
+// offscreen driver (Mesa's software renderer where there is no GPU). --art
+// draws the tiles' own pictures (content/assets, through the model cache)
+// instead of the placeholders; the printed colours stay the placeholders'.
 //
 // --placement=<tile id or building type> [--start=c,r] computes the building
 // islands and the nearest valid cell as the store does (from the cell under
@@ -73,6 +75,11 @@
 #include "managers/DefsStartupSteps.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/ModelManager.h"
+#include "managers/ModelManagerLoaders.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/MovieClip.h"
+#include "rt/image/ImageDecoder.h"
 #include "managers/loader/SnoVO.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "gpu2d/animation/Juggler.h"
@@ -96,6 +103,7 @@
 #include <numbers>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -122,6 +130,8 @@ struct ProbeOptions {
     std::optional<std::string> placement;
     std::optional<std::pair<int32_t, int32_t>> start;
     std::optional<std::string> script;
+    // The window run draws the tiles' own art instead of placeholder pictures.
+    bool art = false;
 };
 
 int probeUsage() {
@@ -129,7 +139,7 @@ int probeUsage() {
                  "       [--iso=x,y,z --scale=s]\n"
                  "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>]\n"
                  "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
-                 "       [--screenshotPath=<file.png>]\n";
+                 "       [--screenshotPath=<file.png>] [--art]\n";
     return 2;
 }
 
@@ -147,6 +157,8 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             options.file = value("--file=");
         } else if (argument.rfind("--server=", 0) == 0 && argument.size() > 9) {
             options.server = value("--server=");
+        } else if (argument == "--art") {
+            options.art = options.window = true;
         } else if (argument == "--home") {
             options.home = true;
         } else if (argument.rfind("--iso=", 0) == 0) {
@@ -227,6 +239,67 @@ std::vector<uint8_t> probeFetch(std::string url, const std::string& name) {
     return bytes->bytes();
 }
 
+// The tiles' still art from the bundled content's assets folder, delivered
+// as the art cache does (the picture becomes the placeholder clip's child),
+// at the next deliver(); animation libraries and GPU textures are not served.
+class ProbeArtLoaders final : public managers::ModelManagerLoaders {
+public:
+    int32_t loadAtf(const std::string& urlStr, OnComplete, OnError onError) override {
+        m_Failures.push_back({urlStr, std::move(onError)});
+        return 0;
+    }
+    void unloadAtf(int32_t) override {}
+    int32_t loadReel(const std::string& urlStr, OnComplete, OnError onError) override {
+        m_Failures.push_back({urlStr, std::move(onError)});
+        return 0;
+    }
+    std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
+    void unloadReel(int32_t) override {}
+    void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string& urlStr, OnComplete onComplete,
+                                            OnError onError) override {
+        auto clip = rt::MovieClip::create();
+        m_Pending.push_back({urlStr, clip, std::move(onComplete), std::move(onError)});
+        return clip;
+    }
+    void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
+
+    // Delivers every request made so far; true when there were any.
+    bool deliver() {
+        auto pending = std::exchange(m_Pending, {});
+        auto failures = std::exchange(m_Failures, {});
+        for (Pending& each : pending) {
+            std::filesystem::path path = std::filesystem::path(VEX_PLAYFIELD_PROBE_CONTENT) / "assets" / each.url;
+            const rt::ImageDecoder::Result image = rt::ImageDecoder::decodeFile(path);
+            if (!image) {
+                std::cerr << "playfield_probe: no art " << each.url << ": " << image.error << "\n";
+                rt::Event event(rt::Event::kIoError);
+                each.onError(event);
+                continue;
+            }
+            auto picture = rt::Bitmap::create(image.bitmap);
+            each.clip->addChild(picture);
+            each.onComplete(picture);
+        }
+        for (auto& [url, onError] : failures) {
+            std::cerr << "playfield_probe: no art " << url << "\n";
+            rt::Event event(rt::Event::kIoError);
+            onError(event);
+        }
+        return !pending.empty() || !failures.empty();
+    }
+
+private:
+    struct Pending {
+        std::string url;
+        std::shared_ptr<rt::MovieClip> clip;
+        OnComplete onComplete;
+        OnError onError;
+    };
+    std::vector<Pending> m_Pending;
+    std::vector<std::pair<std::string, OnError>> m_Failures;
+};
+
 // Level files: the named file, or the bundled level the request names
 // (content/levels/<name>.json compiled here).
 class ProbeServices : public game::GamePlayfieldServices {
@@ -244,9 +317,11 @@ public:
     double initStageWidth() override { return stageW; }
     double initStageHeight() override { return stageH; }
 
-    // No tile art is loaded here: every tile gets its placeholder picture.
-    std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&, const rt::Value&) override {
-        return nullptr;
+    // Without --art no tile art is loaded: every tile gets its placeholder picture.
+    bool art = false;
+    std::shared_ptr<engine::Model> getModel(const std::string& url, const std::string& movieName,
+                                            const rt::Value& options) override {
+        return art ? GamePlayfieldServices::getModel(url, movieName, options) : nullptr;
     }
 
     // With no art to wait for, a tile's load ends at once: it is counted in
@@ -436,6 +511,21 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     services->stageW = stage.stageWidth();
     services->stageH = stage.stageHeight();
     services->pictures = true;
+    std::shared_ptr<ProbeArtLoaders> art;
+    if (options.art) {
+        art = std::make_shared<ProbeArtLoaders>();
+        managers::ModelManager::setLoaders(art);
+        managers::ModelManager::init();
+        services->art = true;
+    }
+    // The art cache's deliveries and the model cache's queue, as a game frame runs them.
+    const auto artFrame = [&] {
+        if (!art)
+            return;
+        art->deliver();
+        for (int budget = 1000; budget > 0 && managers::ModelManager::handleCallbacks(0); --budget) {
+        }
+    };
 
     // INIT: the playfield joins the GPU layer stack.
     auto display = engine::Display::create();
@@ -451,6 +541,7 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     for (int i = 0; i < 100 && (playfield->getNumTilesLoading() > 0 || !playfield->areTilesLoaded() ||
                                 playfield->hasTriggeredEvents());
          ++i) {
+        artFrame();
         playfield->handleTriggeredEvents();
         application.runFrame();
     }
@@ -462,6 +553,7 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
         playfield->setZoomFactor(*options.zoom);
     // PLAY.
     for (int32_t frame = 0; frame < options.frames; ++frame) {
+        artFrame();
         playfield->updateGameplay();
         playfield->update();
         application.runFrame();

@@ -201,6 +201,64 @@ TEST(PlayfieldProbeTest, ZoomingInKeepsTheWorldPointUnderTheCentre) {
     EXPECT_NEAR(std::stod(b[1]) + v * 29, 384, 1.0);
 }
 
+// The tile at (col, row) of a run, by its printed line.
+const ShownTile* shownAt(const std::vector<ShownTile>& tiles, int col, int row) {
+    for (const ShownTile& t : tiles)
+        if (t.col == col && t.row == row)
+            return &t;
+    return nullptr;
+}
+
+int colourDistance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionShowsItsWorkingPicture) {
+    vex::test::TempDir folder;
+    const std::string shotPath = folder.file("art.png").string();
+    // Tall enough to show the expansion below the main island.
+    const ProbeRun run =
+        runProbe("--home --headless --art --windowWidth=1600 --windowHeight=1300 --screenshotPath=" + shotPath);
+    ASSERT_EQ(run.status, 0) << joined(run.lines);
+    std::vector<ShownTile> tiles;
+    std::vector<Box> objects;
+    parseShown(run, tiles, objects);
+    const rt::ImageDecoder::Result decoded = rt::ImageDecoder::decodeFile(shotPath);
+    ASSERT_TRUE(decoded) << decoded.error;
+    const std::string art = std::string(VEX_SOURCE_DIR) + "/content/assets/tiles/";
+    const rt::ImageDecoder::Result idle = rt::ImageDecoder::decodeFile(art + "island_floor_8.png");
+    const rt::ImageDecoder::Result working = rt::ImageDecoder::decodeFile(art + "island_floor_8_working.png");
+    ASSERT_TRUE(idle && working);
+    const auto centreOf = [](const rt::BitmapData& picture) {
+        return picture.getPixel(picture.width() / 2, picture.height() / 2) & 0xFFFFFF;
+    };
+    const uint32_t idleColour = centreOf(*idle.bitmap);
+    const uint32_t workingColour = centreOf(*working.bitmap);
+    ASSERT_GT(colourDistance(idleColour, workingColour), 300);
+
+    // The locked expansion and the bare island share their definition.
+    const ShownTile* locked = shownAt(tiles, 0, 12);
+    const ShownTile* bare = shownAt(tiles, 12, 0);
+    ASSERT_TRUE(locked && bare) << joined(run.lines);
+    const auto middle = [&](const ShownTile& t) {
+        return rgbAt(*decoded.bitmap, t.bounds.x + t.bounds.w / 2, t.bounds.y + t.bounds.h / 2);
+    };
+    // Drawn scaled, the pictures' colours shift a little: each is nearer its own.
+    const uint32_t lockedColour = middle(*locked);
+    const uint32_t bareColour = middle(*bare);
+    EXPECT_LT(colourDistance(lockedColour, workingColour), colourDistance(lockedColour, idleColour))
+        << std::hex << lockedColour;
+    EXPECT_LT(colourDistance(bareColour, idleColour), colourDistance(bareColour, workingColour))
+        << std::hex << bareColour;
+    EXPECT_LT(colourDistance(lockedColour, workingColour), 200);
+    EXPECT_LT(colourDistance(bareColour, idleColour), 200);
+}
+
 TEST(PlayfieldProbeTest, TheLevelFromTheStandInPrintsWhatTheBundledFilePrints) {
     vex::test::TempDir folder;
     standin::test::StandinProcess standin(
