@@ -218,7 +218,7 @@ int colourDistance(uint32_t a, uint32_t b) {
     return sum;
 }
 
-TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionShowsItsWorkingPicture) {
+TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionWorksAndAHabitatFacing3IsMirrored) {
     vex::test::TempDir folder;
     const std::string shotPath = folder.file("art.png").string();
     // Tall enough to show the expansion below the main island.
@@ -257,6 +257,22 @@ TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionShowsItsWorkingPicture) {
         << std::hex << bareColour;
     EXPECT_LT(colourDistance(lockedColour, workingColour), 200);
     EXPECT_LT(colourDistance(bareColour, idleColour), 200);
+
+    // Two habitats of one picture: facing 0 its lit face is on the left;
+    // facing 3 (mirrored from the same picture) on the right.
+    const ShownTile* facing0 = shownAt(tiles, 0, -12);
+    const ShownTile* facing3 = shownAt(tiles, -4, -12);
+    ASSERT_TRUE(facing0 && facing3) << joined(run.lines);
+    const auto leftMinusRight = [&](const ShownTile& t) {
+        const auto brightness = [&](double x) {
+            const uint32_t c = rgbAt(*decoded.bitmap, x, t.bounds.y + t.bounds.h * 0.6);
+            return static_cast<int>((c >> 16) & 0xFF) + static_cast<int>((c >> 8) & 0xFF) +
+                   static_cast<int>(c & 0xFF);
+        };
+        return brightness(t.bounds.x + t.bounds.w * 0.3) - brightness(t.bounds.x + t.bounds.w * 0.7);
+    };
+    EXPECT_GT(leftMinusRight(*facing0), 30);
+    EXPECT_LT(leftMinusRight(*facing3), -30);
 }
 
 TEST(PlayfieldProbeTest, TheLevelFromTheStandInPrintsWhatTheBundledFilePrints) {
