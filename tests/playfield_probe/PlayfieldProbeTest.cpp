@@ -221,9 +221,7 @@ int colourDistance(uint32_t a, uint32_t b) {
 TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionWorksAndAHabitatFacing3IsMirrored) {
     vex::test::TempDir folder;
     const std::string shotPath = folder.file("art.png").string();
-    // Tall enough to show the expansion below the main island.
-    const ProbeRun run =
-        runProbe("--home --headless --art --windowWidth=1600 --windowHeight=1300 --screenshotPath=" + shotPath);
+    const ProbeRun run = runProbe("--home --headless --art --screenshotPath=" + shotPath);
     ASSERT_EQ(run.status, 0) << joined(run.lines);
     std::vector<ShownTile> tiles;
     std::vector<Box> objects;
