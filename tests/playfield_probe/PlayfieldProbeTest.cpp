@@ -239,6 +239,12 @@ TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionWorksAndAHabitatFacing3IsMi
     const uint32_t workingColour = centreOf(*working.bitmap);
     ASSERT_GT(colourDistance(idleColour, workingColour), 300);
 
+    // The player stands on the main island's picture (the art covers the
+    // cells the footprint does).
+    const rt::ImageDecoder::Result main = rt::ImageDecoder::decodeFile(art + "island_floor_16.png");
+    ASSERT_TRUE(main);
+    EXPECT_LT(colourDistance(rgbAt(*decoded.bitmap, 512, 384), centreOf(*main.bitmap)), 200);
+
     // The locked expansion and the bare island share their definition.
     const ShownTile* locked = shownAt(tiles, 0, 12);
     const ShownTile* bare = shownAt(tiles, 12, 0);
