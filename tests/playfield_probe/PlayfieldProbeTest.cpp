@@ -12,7 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <utility>
