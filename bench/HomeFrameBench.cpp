@@ -1,7 +1,10 @@
 // The level background's cost: goals: drawing level 301's kind of background
 // (a fill, a repeating tile of 1024 x 300 art, a horizontal strip and a
 // single picture) under 30 ms; positioning eight layers for a camera move
-// under 2 us. A play frame of the bundled home level is StartupBench's.
+// under 2 us. BM_HomePlayFrame: a frame of play on the bundled home level
+// (the whole client in-process: recording GPU context, in-process stand-in),
+// CPU time of the game's thread from the first frame of play to the last of
+// kHomeFrameBenchFrames more, per frame; goal under 2 ms.
 
 #include "engine/Iso.h"
 #include "engine/Playfield.h"
@@ -18,9 +21,13 @@
 #include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"
 #include "rt/lang/Vector.h"
+#include "rt/app/Config.h"
+#include "session_probe/SessionProbe.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +121,39 @@ void BM_BackgroundScrolling(benchmark::State& state) {
     game::Game::reset();
 }
 BENCHMARK(BM_BackgroundScrolling)->Unit(benchmark::kMicrosecond);
+
+constexpr int kHomeFrameBenchFrames = 600;
+
+double homeFrameBenchThreadCpu() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_HomePlayFrame(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    rt::Log::setLevel(rt::LogLevel::Info);
+    // The game thread's CPU when play begins and when the run is done.
+    double atPlay = -1, atDone = -1;
+    rt::Log::setSink([&](rt::LogLevel, std::string_view, std::string_view message) {
+        if (message == "mode GAME_MODE_PLAY")
+            atPlay = homeFrameBenchThreadCpu();
+        else if (message.starts_with("done after "))
+            atDone = homeFrameBenchThreadCpu();
+    });
+    for (auto _ : state) {
+        rt::Config::instance().reset();
+        atPlay = atDone = -1;
+        const int code = sessionprobe::run({"--until=GAME_MODE_PLAY+" + std::to_string(kHomeFrameBenchFrames)});
+        if (code != 0 || atPlay < 0 || atDone < atPlay) {
+            state.SkipWithError("the client did not reach play");
+            break;
+        }
+        state.SetIterationTime((atDone - atPlay) / kHomeFrameBenchFrames);
+    }
+    rt::Log::setSink(nullptr);
+}
+BENCHMARK(BM_HomePlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 } // namespace
 

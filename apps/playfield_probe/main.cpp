@@ -12,6 +12,9 @@
 // prints "buildTable <n>", "locked <n>" and "islands region <r> count <n>".
 // --iso prints the projection of a point at a scale. The default level is the
 // player's home. Bad arguments exit with 2, a level that does not load with 1.
+// --server=<url> fetches the level file from a server's content folder
+// (apps/standin: "<url>/assets/xml/levels/home_world.sno") instead of
+// compiling the bundled one.
 //
 // With a window ([--headless] [--windowWidth=<n> --windowHeight=<n>]
 // [--zoom=<z>] [--frames=<n>] [--screenshotPath=<file.png>]) the probe plays
@@ -22,7 +25,9 @@
 // clear colour, a "tile" line for every tile shown (its model's stage bounds,
 // its placeholder picture's colour) and an "object" line for every shown
 // object; --screenshotPath writes the last frame. --headless uses SDL's
-// offscreen driver (Mesa's software renderer where there is no GPU).
+// offscreen driver (Mesa's software renderer where there is no GPU). --art
+// draws the tiles' own pictures (content/assets, through the model cache)
+// instead of the placeholders; the printed colours stay the placeholders'.
 //
 // --placement=<tile id or building type> [--start=c,r] computes the building
 // islands and the nearest valid cell as the store does (from the cell under
@@ -70,6 +75,11 @@
 #include "managers/DefsStartupSteps.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
+#include "managers/ModelManager.h"
+#include "managers/ModelManagerLoaders.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/MovieClip.h"
+#include "rt/image/ImageDecoder.h"
 #include "managers/loader/SnoVO.h"
 #include "managers/vo/BuildingTagVO.h"
 #include "gpu2d/animation/Juggler.h"
@@ -79,15 +89,21 @@
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
+#include "rt/net/URLLoader.h"
+#include "rt/net/URLRequest.h"
+#include "rt/events/Event.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -99,6 +115,7 @@ namespace {
 struct ProbeOptions {
     std::optional<int32_t> level;
     std::optional<std::string> file;
+    std::optional<std::string> server;
     bool home = false;
     std::optional<std::string> iso;
     double scale = 1;
@@ -113,13 +130,16 @@ struct ProbeOptions {
     std::optional<std::string> placement;
     std::optional<std::pair<int32_t, int32_t>> start;
     std::optional<std::string> script;
+    // The window run draws the tiles' own art instead of placeholder pictures.
+    bool art = false;
 };
 
 int probeUsage() {
-    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno>] [--home] [--iso=x,y,z --scale=s]\n"
+    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno> | --server=<url>] [--home]\n"
+                 "       [--iso=x,y,z --scale=s]\n"
                  "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>]\n"
                  "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
-                 "       [--screenshotPath=<file.png>]\n";
+                 "       [--screenshotPath=<file.png>] [--art]\n";
     return 2;
 }
 
@@ -135,6 +155,10 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             options.level = rt::num::toInt32(id);
         } else if (argument.rfind("--file=", 0) == 0 && argument.size() > 7) {
             options.file = value("--file=");
+        } else if (argument.rfind("--server=", 0) == 0 && argument.size() > 9) {
+            options.server = value("--server=");
+        } else if (argument == "--art") {
+            options.art = options.window = true;
         } else if (argument == "--home") {
             options.home = true;
         } else if (argument.rfind("--iso=", 0) == 0) {
@@ -184,16 +208,104 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if ((options.level && options.file) || (options.start && !options.placement))
+    if ((options.level && options.file) || (options.file && options.server) || (options.start && !options.placement))
         return std::nullopt;
     return options;
 }
+
+// A file of a server's content folder, through the runtime's loader and its
+// frame pump; a failed or unanswered request (ten seconds) throws.
+std::vector<uint8_t> probeFetch(std::string url, const std::string& name) {
+    if (url.back() != '/')
+        url += '/';
+    url += name;
+    auto loader = rt::URLLoader::create();
+    loader->setDataFormat(rt::URLLoader::kBinary);
+    enum class State { Waiting, Done, Failed } state = State::Waiting;
+    loader->addEventListener(rt::Event::kComplete, [&](rt::Event&) { state = State::Done; });
+    loader->addEventListener(rt::Event::kIoError, [&](rt::Event&) { state = State::Failed; });
+    loader->addEventListener(rt::Event::kSecurityError, [&](rt::Event&) { state = State::Failed; });
+    loader->load(rt::URLRequest(url));
+    rt::Application& application = rt::Application::instance();
+    for (int i = 0; i < 1000 && state == State::Waiting; ++i) {
+        application.runFrame();
+        if (state == State::Waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto bytes = state == State::Done ? loader->data().as<rt::ByteArray>() : nullptr;
+    loader->close();
+    if (!bytes)
+        throw contentc::ContentError(url + ": not served");
+    return bytes->bytes();
+}
+
+// The tiles' still art from the bundled content's assets folder, delivered
+// as the art cache does (the picture becomes the placeholder clip's child),
+// at the next deliver(); animation libraries and GPU textures are not served.
+class ProbeArtLoaders final : public managers::ModelManagerLoaders {
+public:
+    int32_t loadAtf(const std::string& urlStr, OnComplete, OnError onError) override {
+        m_Failures.push_back({urlStr, std::move(onError)});
+        return 0;
+    }
+    void unloadAtf(int32_t) override {}
+    int32_t loadReel(const std::string& urlStr, OnComplete, OnError onError) override {
+        m_Failures.push_back({urlStr, std::move(onError)});
+        return 0;
+    }
+    std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
+    void unloadReel(int32_t) override {}
+    void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string& urlStr, OnComplete onComplete,
+                                            OnError onError) override {
+        auto clip = rt::MovieClip::create();
+        m_Pending.push_back({urlStr, clip, std::move(onComplete), std::move(onError)});
+        return clip;
+    }
+    void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
+
+    // Delivers every request made so far; true when there were any.
+    bool deliver() {
+        auto pending = std::exchange(m_Pending, {});
+        auto failures = std::exchange(m_Failures, {});
+        for (Pending& each : pending) {
+            std::filesystem::path path = std::filesystem::path(VEX_PLAYFIELD_PROBE_CONTENT) / "assets" / each.url;
+            const rt::ImageDecoder::Result image = rt::ImageDecoder::decodeFile(path);
+            if (!image) {
+                std::cerr << "playfield_probe: no art " << each.url << ": " << image.error << "\n";
+                rt::Event event(rt::Event::kIoError);
+                each.onError(event);
+                continue;
+            }
+            auto picture = rt::Bitmap::create(image.bitmap);
+            each.clip->addChild(picture);
+            each.onComplete(picture);
+        }
+        for (auto& [url, onError] : failures) {
+            std::cerr << "playfield_probe: no art " << url << "\n";
+            rt::Event event(rt::Event::kIoError);
+            onError(event);
+        }
+        return !pending.empty() || !failures.empty();
+    }
+
+private:
+    struct Pending {
+        std::string url;
+        std::shared_ptr<rt::MovieClip> clip;
+        OnComplete onComplete;
+        OnError onError;
+    };
+    std::vector<Pending> m_Pending;
+    std::vector<std::pair<std::string, OnError>> m_Failures;
+};
 
 // Level files: the named file, or the bundled level the request names
 // (content/levels/<name>.json compiled here).
 class ProbeServices : public game::GamePlayfieldServices {
 public:
     std::optional<std::string> file;
+    std::optional<std::string> server;
     std::string requested;
     // The window run: the framework stage's size, and a placeholder picture per tile.
     bool pictures = false;
@@ -205,9 +317,11 @@ public:
     double initStageWidth() override { return stageW; }
     double initStageHeight() override { return stageH; }
 
-    // No tile art is loaded here: every tile gets its placeholder picture.
-    std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&, const rt::Value&) override {
-        return nullptr;
+    // Without --art no tile art is loaded: every tile gets its placeholder picture.
+    bool art = false;
+    std::shared_ptr<engine::Model> getModel(const std::string& url, const std::string& movieName,
+                                            const rt::Value& options) override {
+        return art ? GamePlayfieldServices::getModel(url, movieName, options) : nullptr;
     }
 
     // With no art to wait for, a tile's load ends at once: it is counted in
@@ -258,9 +372,9 @@ private:
     int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override {
         requested = name;
         std::vector<uint8_t> plain;
-        if (file) {
+        if (file || server) {
             rt::ByteArray bytes;
-            bytes.bytes() = contentc::FileIo::readBytes(*file);
+            bytes.bytes() = file ? contentc::FileIo::readBytes(*file) : probeFetch(*server, name);
             managers::loader::scramble(bytes.bytes(), contentc::DataCompiler::scrambling());
             bytes.setPosition(0u);
             bytes.inflate();
@@ -397,6 +511,21 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     services->stageW = stage.stageWidth();
     services->stageH = stage.stageHeight();
     services->pictures = true;
+    std::shared_ptr<ProbeArtLoaders> art;
+    if (options.art) {
+        art = std::make_shared<ProbeArtLoaders>();
+        managers::ModelManager::setLoaders(art);
+        managers::ModelManager::init();
+        services->art = true;
+    }
+    // The art cache's deliveries and the model cache's queue, as a game frame runs them.
+    const auto artFrame = [&] {
+        if (!art)
+            return;
+        art->deliver();
+        for (int budget = 1000; budget > 0 && managers::ModelManager::handleCallbacks(0); --budget) {
+        }
+    };
 
     // INIT: the playfield joins the GPU layer stack.
     auto display = engine::Display::create();
@@ -412,14 +541,19 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     for (int i = 0; i < 100 && (playfield->getNumTilesLoading() > 0 || !playfield->areTilesLoaded() ||
                                 playfield->hasTriggeredEvents());
          ++i) {
+        artFrame();
         playfield->handleTriggeredEvents();
         application.runFrame();
     }
     playfield->centerOnPlayerPos();
+    // The pan lands in the framework's next frame; the zoom keeps what is then centred.
+    for (int i = 0; i < 100 && playfield->m_AutoPanning; ++i)
+        application.runFrame();
     if (options.zoom)
         playfield->setZoomFactor(*options.zoom);
     // PLAY.
     for (int32_t frame = 0; frame < options.frames; ++frame) {
+        artFrame();
         playfield->updateGameplay();
         playfield->update();
         application.runFrame();
@@ -611,6 +745,7 @@ int probeRun(const ProbeOptions& options) {
     probeCatalogues();
     auto services = std::make_shared<ProbeServices>();
     services->file = options.file;
+    services->server = options.server;
     engine::PlayfieldServices::install(services);
     engine::WorldDefsNeighbours::install(std::make_shared<ProbeDefsNeighbours>(services));
     game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
@@ -621,8 +756,8 @@ int probeRun(const ProbeOptions& options) {
     playerOptions->set("mainPlayer", true);
     auto player = game::Player::create(rt::Value(playerOptions));
     game::Player::setPlayer(player);
-    // Placement and scripts start where a new player stands.
-    if (options.placement || options.script)
+    // Placement, scripts and the window run start where a new player stands.
+    if (options.placement || options.script || options.window)
         player->initFirstTimePlayerData();
 
     const int32_t levelId = options.level.value_or(player->homeLevelID);

@@ -101,7 +101,9 @@ def draw(tag, filename, variant):
         c.poly([up(l2, rise), up(b2, rise), b2, l2], shade(colour, 0.75))
         c.poly([up(b2, rise), up(r2, rise), r2, b2], shade(colour, 0.55))
     c.save(os.path.join(OUT, filename))
-    return -h * TILE_W // 2, -TILE_H // 2 - rise
+    # A footprint reaches back from the tile's own cell, which is its front
+    # cell: that cell's centre lies half a cell above the picture's bottom corner.
+    return -w * TILE_W // 2, TILE_H // 2 - int(bottom[1])
 
 
 def main():

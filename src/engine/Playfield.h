@@ -233,6 +233,9 @@ public:
     // Puts the local player at the object of that luid, showing its region;
     // logs when there is none.
     void warpPlayerToLUID(int32_t luid);
+    // Puts the local player at pos; a rotation or region below 0 keeps the
+    // player's own. The region is shown unless it is already (being) shown.
+    void warpPlayerToPos(const IsoVec& pos, int32_t rot = -1, int32_t region = -1);
     void loadRegionTiles(int32_t region);
     void setTileRegion(const TilePtr& tile, int32_t region);
 

@@ -108,14 +108,35 @@ void Playfield::setTileRegion(const TilePtr& tile, int32_t region) {
 }
 
 void Playfield::warpPlayerToLUID(int32_t luid) {
-    const GameObjPtr target = getObjectByLuid(luid);
+    const GameObjPtr target = getObjByLUID(luid);
     if (!target) {
         rt::Log::info(kPlayfieldRegionsLog, "Warp failed because LUID " + std::to_string(luid) + " was not found.");
         return;
     }
-    PlayfieldServices::get().setPlayerPlanetPos(target->pos.x, target->pos.y, target->pos.z);
-    if (target->region != curRegion)
-        setRegion(target->region);
+    PlayfieldServices& services = PlayfieldServices::get();
+    if (!services.playerPlanetPos())
+        return;
+    services.setPlayerPlanetPos(target->pos.x, target->pos.y, target->pos.z);
+    if (target->region == services.playerPlanetRegion()) {
+        centerOnPlayerPos();
+        return;
+    }
+    services.setPlayerPlanetRegion(target->region);
+    setRegion(target->region);
+}
+
+void Playfield::warpPlayerToPos(const IsoVec& pos, int32_t rot, int32_t region) {
+    PlayfieldServices& services = PlayfieldServices::get();
+    if (!services.playerPlanetPos())
+        return;
+    services.setPlayerPlanetPos(pos.x, pos.y, pos.z);
+    if (rot >= 0)
+        services.setPlayerPlanetRot(rot);
+    if (region < 0)
+        return;
+    services.setPlayerPlanetRegion(region);
+    if (changingRegions ? region != targetRegion : region != curRegion)
+        setRegion(region);
 }
 
 } // namespace engine

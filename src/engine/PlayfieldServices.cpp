@@ -118,6 +118,12 @@ int32_t PlayfieldServices::playerPlanetRegion() {
 void PlayfieldServices::setPlayerPlanetPos(double, double, double) {
     logUnanswered("setPlayerPlanetPos");
 }
+void PlayfieldServices::setPlayerPlanetRegion(int32_t) {
+    logUnanswered("setPlayerPlanetRegion");
+}
+void PlayfieldServices::setPlayerPlanetRot(int32_t) {
+    logUnanswered("setPlayerPlanetRot");
+}
 double PlayfieldServices::initStageWidth() {
     return stageWidth();
 }

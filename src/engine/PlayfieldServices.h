@@ -107,6 +107,8 @@ public:
     virtual int32_t playerPlanetRegion();
     // Moves the player's remembered focus (kept in the save record).
     virtual void setPlayerPlanetPos(double x, double y, double z);
+    virtual void setPlayerPlanetRegion(int32_t region);
+    virtual void setPlayerPlanetRot(int32_t rot);
 
     // ---- assets ----
     // Requests a level file by name; the key cancels it (0: nothing requested).

@@ -294,31 +294,31 @@ void Game::stepLoading0() {
     int32_t region = 0;
     if (ownPlanet) {
         auto tile = player->planetLUID >= 0 ? playfield->getTileByLuid(player->planetLUID) : nullptr;
-        const bool tileWalkable = tile && playfield->isTileWalkable(tile->pos, regionOption(tile->region));
-        const bool posWalkable = !tileWalkable && player->planetPos &&
-                                 playfield->isTileWalkable(*player->planetPos, regionOption(player->m_PlanetRegion));
-        if (tileWalkable) {
+        if (tile && playfield->isTileWalkable(tile->pos, regionOption(tile->region))) {
             region = tile->region;
-            // The player stands where the saved tile is.
             Debug::log("Game: warping player to luid " + std::to_string(tile->luid()), 0);
-            player->planetPos = std::make_shared<engine::IsoVec>(tile->pos.x, tile->pos.y, tile->pos.z);
-        } else if (posWalkable) {
+            playfield->warpPlayerToLUID(tile->luid());
+        } else if (player->planetPos &&
+                   playfield->isTileWalkable(*player->planetPos, regionOption(player->m_PlanetRegion))) {
             region = player->m_PlanetRegion;
             Debug::log("Game: warping player to its saved position", 0);
-        } else if (player->planetPos) {
-            region = 0;
+            // A copy: the warp replaces the player's position.
+            const engine::IsoVec saved(player->planetPos->x, player->planetPos->y, player->planetPos->z);
+            playfield->warpPlayerToPos(saved, player->planetRot, player->m_PlanetRegion);
         }
     } else if (player) {
         player->m_PlanetRegion = 0;
     }
     applyPlayerDataToLevel();
+    // The player is remembered in the region shown, also when a saved place
+    // was no longer there (the region's sorting and visits follow it).
+    if (player)
+        player->m_PlanetRegion = region;
     if (playfield->curRegion == region) {
         Debug::log("Loading playfield region tiles...", 0);
         playfield->loadRegionTiles(-1);
     } else {
         Debug::log("Setting region to " + std::to_string(region), 0);
-        if (player)
-            player->m_PlanetRegion = region;
         playfield->setRegion(region);
     }
     showOfflinePvpLog();

@@ -113,6 +113,16 @@ void GamePlayfieldServices::setPlayerPlanetPos(double x, double y, double z) {
         player->setPlanetPos(x, y, z);
 }
 
+void GamePlayfieldServices::setPlayerPlanetRegion(int32_t region) {
+    if (const auto& player = Player::player())
+        player->m_PlanetRegion = region;
+}
+
+void GamePlayfieldServices::setPlayerPlanetRot(int32_t rot) {
+    if (const auto& player = Player::player())
+        player->planetRot = rot;
+}
+
 void GamePlayfieldServices::dispatchActiveRegionChange() {
     if (const auto& player = Player::player())
         player->dispatchEventWith(Player::EVENT_ACTIVE_REGION_CHANGE);

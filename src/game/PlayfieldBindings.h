@@ -107,6 +107,8 @@ public:
     std::shared_ptr<engine::IsoVec> playerPlanetPos() override;
     int32_t playerPlanetRegion() override;
     void setPlayerPlanetPos(double x, double y, double z) override;
+    void setPlayerPlanetRegion(int32_t region) override;
+    void setPlayerPlanetRot(int32_t rot) override;
     void dispatchActiveRegionChange() override;
     int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override;
     void cancelLevelFile(int32_t key) override;

@@ -14,6 +14,7 @@
 #include "engine/PlayfieldObjects.h"
 #include "engine/PlayfieldServices.h"
 #include "engine/Tile.h"
+#include "engine/TileTag.h"
 #include "engine/vo/BackgroundClipVO.h"
 #include "engine/vo/BackgroundTagVO.h"
 #include "engine/vo/FilenameTagVO.h"
@@ -25,6 +26,7 @@
 #include "game/GameServices.h"
 #include "game/Globals.h"
 #include "game/Player.h"
+#include "game/PlayfieldBindings.h"
 #include "game/hud/HudManager.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Quad.h"
@@ -37,8 +39,16 @@
 #include "managers/SoundManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
+#include "rt/audio/Sound.h"
+#include "rt/audio/RecordingAudioBackend.h"
+#include "managers/vo/ChannelObjVO.h"
+#include "managers/vo/AudioBankVO.h"
+#include "managers/vo/SoundCategoryVO.h"
+#include "managers/vo/SoundTagVO.h"
+#include "managers/vo/SoundObjVO.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/display/Graphics.h"
 #include "rt/display/MovieClip.h"
@@ -189,6 +199,12 @@ protected:
         player->homeLevelID = homeLevel;
         return player;
     }
+    static void loadTable(const rt::ObjectPtr& table) {
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0u);
+        managers::GlobalDataManager::readByteArray(bytes);
+    }
     size_t loggedCount(const std::string& line) const {
         size_t count = 0;
         for (const std::string& each : m_Lines)
@@ -301,6 +317,76 @@ TEST_F(GameLevelTest, TheOwnersDataGoesToItsHomeLevelInOrder) {
     game->curLevel = 301;
     game->applyPlayerDataToLevel();
     EXPECT_TRUE(services->m_Calls.empty()) << "another level gets neither the home setup nor the build table";
+}
+
+TEST_F(GameLevelTest, LoadingPutsThePlayerOnlyOnItsOwnPlanetAndShowsTheChosenRegion) {
+    // One walkable floor definition, on the session's own playfield services.
+    auto floorTag = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_FLOOR, 1);
+    floorTag->collision = 4;
+    auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
+    tags->push(floorTag);
+    auto table = rt::Object::create();
+    table->set("TileTag.allTags", tags);
+    loadTable(table);
+    engine::TileTag::init();
+    engine::PlayfieldServices::install(std::make_shared<game::GamePlayfieldServices>());
+
+    struct Case {
+        const char* name;
+        int32_t level;      // the level loaded, the player's active planet; its home is 244
+        int32_t planetLUID; // the saved tile: luid 7 stands at (3, 3) in region 2
+        bool hasPos;        // a saved position at (5, 5) in the saved region
+        int32_t savedRegion;
+        int32_t region;     // the region shown afterwards
+        double x, y;        // the player's position afterwards
+    };
+    for (const Case& c : {
+             Case{"home level", 244, 7, true, 1, 0, 5, 5},
+             Case{"saved tile", 301, 7, true, 1, 2, 3, 3},
+             Case{"vanished tile, saved position", 301, 99, true, 1, 1, 5, 5},
+             Case{"vanished tile, no position", 301, 99, false, 1, 0, 0, 0},
+             Case{"position without floor", 301, -1, true, 3, 0, 5, 5},
+         }) {
+        SCOPED_TRACE(c.name);
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        auto player = mainPlayer(244);
+        player->activePlanetID = c.level;
+        player->planetLUID = c.planetLUID;
+        player->planetPos = c.hasPos ? std::make_shared<engine::IsoVec>(5, 5, 0) : nullptr;
+        player->m_PlanetRegion = c.savedRegion;
+        engine::Playfield::reset();
+        game->playfield = engine::Playfield::create();
+        const auto floor = [&](double x, double y, int32_t luid, int32_t region) {
+            auto tile = std::make_shared<engine::Tile>();
+            tile->setRot(0);
+            tile->setTag(floorTag);
+            tile->pos.setFromScalars(x, y, 0);
+            tile->setLuid(luid);
+            tile->region = region;
+            game->playfield->addTile(tile, engine::Playfield::LAYER_BACKGROUND);
+        };
+        floor(3, 3, 7, 2);
+        floor(5, 5, 8, 1);
+        floor(0, 0, 9, 0);
+        game->playfield->savedDataReady = true;
+        game->curLevel = c.level;
+        Game::forceSetGameMode(Game::GAME_MODE_LOADING0);
+        m_Lines.clear();
+        game::GameTestAccess::step(*game);
+
+        EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_LOADING1);
+        EXPECT_EQ(game->playfield->curRegion, c.region);
+        EXPECT_EQ(player->m_PlanetRegion, c.region);
+        ASSERT_EQ(player->planetPos != nullptr, c.hasPos);
+        if (player->planetPos)
+            EXPECT_TRUE(player->planetPos->equals(engine::IsoVec(c.x, c.y, 0)));
+        // The warp has shown the region already: its tiles load as the shown region's.
+        EXPECT_TRUE(logged("Loading playfield region tiles..."));
+        EXPECT_FALSE(logged("Setting region to"));
+        EXPECT_EQ(logged("Game: warping player"), c.level == 301 && c.region != 0);
+        game->playfield->unloadAll();
+    }
 }
 
 TEST_F(GameLevelTest, TheLastLoadingStepsWaitForTheBackgroundAndTheStore) {
@@ -532,6 +618,75 @@ TEST_F(GameLevelTest, MusicIsTheRegionsBankOrTheLevelsFirstTrack) {
     game->curLevel = 8;
     game->startLevelMusic();
     EXPECT_FALSE(game->m_LevelMusic) << "a level without music changes nothing";
+}
+
+TEST_F(GameLevelTest, TheLevelsMusicStartsOnceAndAgainAfterABattle) {
+    auto backend = rt::RecordingAudioBackend::create();
+    auto previousBackend = rt::AudioBackend::install(backend);
+    engine::vo::FilenameTagVO::registerClassAliases();
+    managers::SoundManager::registerClassAliases();
+    // Two loaded music tracks: the level's and the battle's.
+    auto sounds = rt::VectorObject::create(managers::vo::SoundObjVO::kAlias);
+    for (const char* name : {"theme", "battle"}) {
+        auto tag = std::make_shared<managers::vo::SoundTagVO>();
+        tag->m_Id = static_cast<int32_t>(sounds->items().size()) + 1;
+        tag->m_Type = managers::vo::SoundTagVO::kAudioTypeMusic;
+        tag->m_Name = name;
+        tag->m_Volume = 1;
+        auto file = std::make_shared<engine::vo::FilenameTagVO>();
+        file->_filename = std::string("sounds/") + name + ".mp3";
+        auto files = rt::VectorObject::create(engine::vo::FilenameTagVO::kAlias);
+        files->push(rt::Value(file));
+        tag->m_Filenames = files;
+        auto record = std::make_shared<managers::vo::SoundObjVO>();
+        record->m_SoundTagVO = tag;
+        sounds->push(rt::Value(record));
+    }
+    auto table = rt::Object::create();
+    table->set(managers::SoundManager::kDataKeySoundArray, sounds);
+    table->set(managers::SoundManager::kDataKeyCategories,
+               rt::VectorObject::create(managers::vo::SoundCategoryVO::kAlias));
+    table->set(managers::SoundManager::kDataKeyBanks, rt::VectorObject::create(managers::vo::AudioBankVO::kAlias));
+    table->set(managers::SoundManager::kDataKeyChannelArray,
+               rt::VectorObject::create(managers::vo::ChannelObjVO::kAlias));
+    loadTable(table);
+    managers::SoundManager::init();
+    for (const managers::SoundManager::SoundObjPtr& record : managers::SoundManager::soundArray()) {
+        record->sounds = rt::VectorObject::create(rt::Sound::kAlias);
+        record->sounds->push(rt::Value(rt::Sound::create()));
+        record->sound = record->sounds->items().front().as<rt::Sound>();
+        managers::SoundManager::onSoundLoadComplete(rt::ByteArray::create({0xFF, 0xFB, 1, 2}), record->sound,
+                                                    "file");
+    }
+    managers::SoundManager::setSound(false);
+    managers::SoundManager::setMusic(false);
+    const auto playing = [&] {
+        size_t count = 0;
+        for (const auto& voice : backend->voices())
+            count += voice->isPlaying() ? 1 : 0;
+        return count;
+    };
+
+    enterLevel(7, {"theme"}, {""});
+    game->curLevel = 7;
+    game->startLevelMusic();
+    clock->advance(1000);
+    game->startLevelMusic();
+    EXPECT_EQ(backend->voices().size(), 1u) << "the same level's music goes on";
+    EXPECT_EQ(playing(), 1u);
+
+    game->startBattleMusic(false);
+    clock->advance(1000);
+    EXPECT_EQ(backend->voices().size(), 2u);
+    game->startLevelMusic();
+    EXPECT_EQ(backend->voices().size(), 3u) << "after the battle the level's music starts again";
+    EXPECT_EQ(game->m_LevelMusic, "theme");
+    clock->advance(2000);
+    managers::SoundManager::update();
+    EXPECT_EQ(playing(), 1u);
+
+    managers::SoundManager::reset();
+    rt::AudioBackend::install(previousBackend);
 }
 
 TEST_F(GameLevelTest, FullScreenAnnouncesOnlyTheWayIn) {

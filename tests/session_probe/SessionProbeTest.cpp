@@ -5,6 +5,7 @@
 
 #include "session_probe/SessionProbe.h"
 
+#include "game/Game.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "standin/Database.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,13 @@ protected:
         rt::Log::reset();
         rt::Log::setConsoleOutput(false);
         rt::Log::setLevel(rt::LogLevel::Debug);
+        m_MainThread = std::this_thread::get_id();
         rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
+            // The game's frame count, read on the thread the game runs on only.
+            const auto& game = std::this_thread::get_id() == m_MainThread ? game::Game::getInstance() : nullptr;
             const std::lock_guard lock(m_Mutex);
             m_Lines.push_back(std::string(channel) + ": " + std::string(message));
+            m_LineFrames.push_back(game ? game->getFrameNum() : -1);
         });
         standin::ServerOptions options(serverFolder.file("standin.db"), VEX_SESSION_PROBE_TEST_CDN, true);
         server = std::make_unique<standin::Server>(std::move(options));
@@ -51,6 +57,7 @@ protected:
         {
             const std::lock_guard lock(m_Mutex);
             m_Lines.clear();
+            m_LineFrames.clear();
         }
         rt::Config::instance().reset();
         arguments.push_back("--serverPort=" + std::to_string(server->port()));
@@ -64,6 +71,15 @@ protected:
             if (line.find(part) != std::string::npos)
                 found.push_back(line);
         return found;
+    }
+    // The game's frame count when each line holding `part` was logged.
+    std::vector<int32_t> framesOf(std::string_view part) {
+        const std::lock_guard lock(m_Mutex);
+        std::vector<int32_t> frames;
+        for (size_t i = 0; i < m_Lines.size(); ++i)
+            if (m_Lines[i].find(part) != std::string::npos)
+                frames.push_back(m_LineFrames[i]);
+        return frames;
     }
     std::string allLog() {
         const std::lock_guard lock(m_Mutex);
@@ -131,6 +147,8 @@ protected:
 private:
     std::mutex m_Mutex;
     std::vector<std::string> m_Lines;
+    std::vector<int32_t> m_LineFrames;
+    std::thread::id m_MainThread;
 };
 
 TEST_F(SessionProbeTest, FirstStartReachesPlayOnTheHomeLevelAndTheSecondIsAReturningPlayer) {
@@ -209,6 +227,25 @@ TEST_F(SessionProbeTest, TheFirstLoadReportsItsStepsAndAnUnknownLevelFallsBackHo
     // The injected load runs its LOAD step in the frame it is asked for.
     EXPECT_EQ(std::count(modes.begin(), modes.end(), "GAME_MODE_LOADING0"), 2);
     EXPECT_EQ(linesWith("level 244 loaded: ").size(), 2u) << "the home level again\n" << allLog();
+}
+
+TEST_F(SessionProbeTest, AnotherLevelAndBackHomeLoadInUnderSixtyFrames) {
+    // Each injection waits for its own stretch of play: the second only
+    // fires once the first level change has reached play.
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+15", "--inject=level=301@GAME_MODE_PLAY+5,level=244@GAME_MODE_PLAY+10"}),
+              0)
+        << allLog();
+    const std::vector<int32_t> away = framesOf("inject level=301");
+    const std::vector<int32_t> back = framesOf("inject level=244");
+    const std::vector<int32_t> plays = framesOf("ClientRun: mode GAME_MODE_PLAY");
+    ASSERT_EQ(away.size(), 1u) << allLog();
+    ASSERT_EQ(back.size(), 1u) << allLog();
+    ASSERT_EQ(plays.size(), 3u) << allLog();
+    EXPECT_EQ(linesWith("level 301 loaded: ").size(), 1u) << allLog();
+    EXPECT_EQ(linesWith("level 244 loaded: ").size(), 2u) << allLog();
+    const int32_t loading = (plays[1] - away[0]) + (plays[2] - back[0]);
+    EXPECT_GT(loading, 0);
+    EXPECT_LT(loading, 60) << "to level 301 " << plays[1] - away[0] << ", home " << plays[2] - back[0];
 }
 
 } // namespace

@@ -27,6 +27,8 @@ public:
     bool home = false;
     double player = -1;
     std::shared_ptr<engine::IsoVec> planetPos = std::make_shared<engine::IsoVec>();
+    int32_t planetRegion = -1;
+    int32_t planetRot = -1;
     std::vector<std::string> calls;
     std::vector<std::string> requests;
     std::vector<int32_t> cancelled;
@@ -43,6 +45,9 @@ public:
     bool onHomeWorld() override { return home; }
     double playerId() override { return player; }
     std::shared_ptr<engine::IsoVec> playerPlanetPos() override { return planetPos; }
+    int32_t playerPlanetRegion() override { return planetRegion; }
+    void setPlayerPlanetRegion(int32_t region) override { planetRegion = region; }
+    void setPlayerPlanetRot(int32_t rot) override { planetRot = rot; }
     int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override {
         requests.push_back(name);
         pending[nextKey] = std::move(onLoaded);

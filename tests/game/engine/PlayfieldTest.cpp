@@ -397,5 +397,85 @@ TEST_F(PlayfieldTest, CreatureQueriesTellMobysMonstersAndPetsApart) {
     m_Playfield->unloadAll();
 }
 
+TEST_F(PlayfieldTest, FarthestTileScoresHeightAgainstTheSearchDirection) {
+    auto a = tile(1, 5, 0, 1);
+    auto b = tile(1, 4, 0, 2);
+    b->pos.z = 2;
+    auto c = tile(1, 6, -3, 3);
+    c->pos.z = -3;
+    for (const auto& t : {a, b, c})
+        m_Playfield->addTile(t);
+    struct Case {
+        std::string_view axis, dir;
+        int32_t luid;
+    };
+    // Scores a, b, c: x+ 5 4 3, x- 5 2 6, y+ 0 0 -6, y- 0 -2 -3.
+    for (const Case& c : {Case{Playfield::TILE_SEARCH_X, Playfield::TILE_SEARCH_POS, 1},
+                          Case{Playfield::TILE_SEARCH_X, Playfield::TILE_SEARCH_NEG, 2},
+                          Case{Playfield::TILE_SEARCH_Y, Playfield::TILE_SEARCH_POS, 1},
+                          Case{Playfield::TILE_SEARCH_Y, Playfield::TILE_SEARCH_NEG, 3},
+                          Case{"sideways", "back", 3}}) {
+        SCOPED_TRACE(std::string(c.axis) + " " + std::string(c.dir));
+        EXPECT_EQ(m_Playfield->getFarthestTile(c.axis, c.dir)->luid(), c.luid);
+    }
+    m_Playfield->unloadAll();
+    EXPECT_EQ(m_Playfield->getFarthestTile(Playfield::TILE_SEARCH_X, Playfield::TILE_SEARCH_POS), nullptr);
+}
+
+TEST_F(PlayfieldTest, WarpingToALuidShowsItsRegionOnlyWhenThePlayerLeavesHis) {
+    m_Playfield->addTile(tile(1, 3, 4, 5));
+    m_Playfield->addTile(tile(1, 8, 9, 6, 2));
+    m_Services->planetRegion = 0;
+
+    m_Playfield->warpPlayerToLUID(5);
+    EXPECT_TRUE(m_Services->planetPos->equals(IsoVec(3, 4, 0)));
+    EXPECT_EQ(m_Playfield->curRegion, 0);
+
+    m_Playfield->warpPlayerToLUID(6);
+    EXPECT_TRUE(m_Services->planetPos->equals(IsoVec(8, 9, 0)));
+    EXPECT_EQ(m_Services->planetRegion, 2);
+    EXPECT_EQ(m_Playfield->curRegion, 2);
+
+    m_Lines.clear();
+    m_Playfield->warpPlayerToLUID(77);
+    EXPECT_EQ(m_Lines, (std::vector<std::string>{"Warp failed because LUID 77 was not found."}));
+    EXPECT_TRUE(m_Services->planetPos->equals(IsoVec(8, 9, 0)));
+
+    // Without a player nothing moves.
+    m_Services->planetPos = nullptr;
+    m_Playfield->warpPlayerToLUID(5);
+    EXPECT_EQ(m_Services->planetRegion, 2);
+    m_Playfield->unloadAll();
+}
+
+TEST_F(PlayfieldTest, WarpingToAPositionChangesRegionUnlessItIsShownOrUnderWay) {
+    struct Case {
+        bool changing;
+        int32_t target, region, rot;
+        int32_t curRegion, planetRegion, planetRot;
+    };
+    for (const Case& c : {Case{false, -1, -1, -1, 0, 0, 4},  // keeps region and rotation
+                          Case{false, -1, 0, 3, 0, 0, 3},    // already shown
+                          Case{false, -1, 2, -1, 2, 2, 4},   // switches
+                          Case{true, 2, 2, -1, 0, 2, 4},     // already on its way there
+                          Case{true, 3, 2, -1, 2, 2, 4}}) {  // on its way elsewhere
+        SCOPED_TRACE(std::to_string(c.region) + " changing " + std::to_string(c.changing));
+        m_Playfield.reset();
+        Playfield::reset();
+        m_Playfield = Playfield::create();
+        m_Playfield->addTile(tile(1, 1, 1, 1, 2));
+        m_Services->planetRegion = 0;
+        m_Services->planetRot = 4;
+        m_Playfield->changingRegions = c.changing;
+        m_Playfield->targetRegion = c.target;
+        m_Playfield->warpPlayerToPos(IsoVec(7, -2, 1), c.rot, c.region);
+        EXPECT_TRUE(m_Services->planetPos->equals(IsoVec(7, -2, 1)));
+        EXPECT_EQ(m_Playfield->curRegion, c.curRegion);
+        EXPECT_EQ(m_Services->planetRegion, c.planetRegion);
+        EXPECT_EQ(m_Services->planetRot, c.planetRot);
+        m_Playfield->unloadAll();
+    }
+}
+
 } // namespace
 } // namespace engine
