@@ -64,6 +64,10 @@ using game::Game;
 class BattleRecordingServices : public game::GameServices {
 public:
     bool showThirdBattleTutorial() override { return m_ThirdTutorial; }
+    RewardPtr createDynamicBattleRewardTag(const engine::CampaignBattleTag&, double) override {
+        m_Rolled = std::make_shared<engine::RewardTag>();
+        return m_Rolled;
+    }
     void showTutorialDialog(int32_t id) override { m_Tips.push_back(id); }
     void endBattleDialog(ReturnCallback onClose, game::battle::Battle&, const game::battle::EndBattleItemsVO& results,
                          const std::shared_ptr<engine::CampaignPlanetTag>&,
@@ -106,6 +110,7 @@ public:
     }
 
     bool m_ThirdTutorial = false;
+    RewardPtr m_Rolled;
     std::vector<int32_t> m_Tips;
     int m_EndDialogs = 0;
     std::vector<std::string> m_Dialogs;
@@ -547,6 +552,39 @@ TEST_F(GameBattleTest, SinglePlayerChallengePaysItsDifficultyOnceWon) {
     ASSERT_TRUE(gameInstance->startBattleWithSinglePlayerChallenge(tag, managers::ChallengeManager::kDifficultyHard,
                                                                    enemies));
     EXPECT_EQ(gameInstance->playerBattle()->getDifficulty(), 100);
+}
+
+TEST_F(GameBattleTest, FightingAgainPaysAndRollsAnewOrLeavesWithoutFuel) {
+    rt::Config::instance().set("battleEndChoice", "again");
+    struct Case {
+        bool hasFuel;
+        bool restarted;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        gameInstance->rollRandomLootBeforePveBattle(battleTag(11));
+        ASSERT_TRUE(start(11));
+        const auto scene = gameInstance->m_Battle;
+        const auto first = gameInstance->m_RandomRewardForBattle;
+        ASSERT_TRUE(first);
+        if (!c.hasFuel)
+            player->adjustGameVar("fuel", -fuel(), "test", rt::Value::null());
+        const int32_t before = fuel();
+        gameInstance->sceneBattle()->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        if (c.restarted) {
+            EXPECT_EQ(gameInstance->m_Battle, scene) << "the same scene, restarted";
+            EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
+            EXPECT_EQ(fuel(), before - planet->getBattleFuelCost());
+            EXPECT_TRUE(gameInstance->m_RandomRewardForBattle);
+            EXPECT_NE(gameInstance->m_RandomRewardForBattle, first);
+            gameInstance->endBattle(Game::kReturnTypeExit);
+        } else {
+            EXPECT_FALSE(gameInstance->m_Battle);
+            EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+            EXPECT_EQ(fuel(), before);
+            EXPECT_FALSE(gameInstance->m_RandomRewardForBattle);
+        }
+    }
 }
 
 } // namespace
