@@ -278,6 +278,9 @@ void Game::endBattle(int32_t returnType) {
         m_StartBattleOptionsVO = rt::Value::null();
         m_CurrentSinglePlayerChallenge = rt::Value::null();
         m_CurrentSinglePlayerChallengeDifficulty = 0;
+        // A tournament left this way must not send the next battle down its road.
+        m_TournamentMultiplayerPlayer = rt::Value::null();
+        m_TournamentMultiplayerPool = rt::Value::null();
         // A reward rolled for a lost battle must not pay a later one.
         m_RandomRewardForBattle.reset();
         setGameMode(GAME_MODE_PLAY);

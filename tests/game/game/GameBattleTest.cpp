@@ -587,6 +587,27 @@ TEST_F(GameBattleTest, FightingAgainPaysAndRollsAnewOrLeavesWithoutFuel) {
     }
 }
 
+TEST_F(GameBattleTest, ATournamentLeftAnyWayLeavesTheNextBattleItsOwnRoad) {
+    seatInParty(Game::kPartyIdTournament);
+    services->m_MaxParty = 1;
+    auto opponent = rt::Object::create();
+    opponent->set("m_PlayerId", rt::Value(0));
+    const rt::Value pool(rt::Object::create());
+    for (const char* choice : {"exit", "continue"}) {
+        rt::Config::instance().set("battleEndChoice", choice);
+        services->m_Dialogs.clear();
+        ASSERT_TRUE(gameInstance->startBattleWithMultiplayer({}, rt::Value(opponent), pool, 1)) << choice;
+        gameInstance->sceneBattle()->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        EXPECT_TRUE(gameInstance->m_TournamentMultiplayerPool.isNullish()) << choice;
+        rt::Config::instance().set("battleEndChoice", "exit");
+        ASSERT_TRUE(start(11));
+        gameInstance->sceneBattle()->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        EXPECT_EQ(services->m_Dialogs.back(), "battle") << choice;
+    }
+}
+
 } // namespace
 
 #endif
