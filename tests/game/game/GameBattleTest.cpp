@@ -42,6 +42,7 @@
 #include "managers/TimeManager.h"
 #include "managers/vo/StatEventVO.h"
 #include "rt/lang/Array.h"
+#include "standin/PlayerTable.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 #include "rt/app/Application.h"
@@ -179,9 +180,9 @@ protected:
     // The first pet alone in that party.
     void seatInParty(int32_t party) { player->setPartySlot(0, player->pets().front()->getIndex(), party); }
     // Another player with the first pet in its default party.
-    game::Player::PlayerPtr makeOpponent(int32_t medals) {
+    game::Player::PlayerPtr makeOpponent(int32_t medals, double id = 424242) {
         auto options = rt::Object::create();
-        options->set("playerID", 424242.0);
+        options->set("playerID", id);
         options->set("loadBlobData", false);
         auto opponent = game::Player::create(rt::Value(options));
         opponent->m_PlayerDataLoaded = true;
@@ -606,6 +607,37 @@ TEST_F(GameBattleTest, ATournamentLeftAnyWayLeavesTheNextBattleItsOwnRoad) {
         gameInstance->beginEndBattle();
         EXPECT_EQ(services->m_Dialogs.back(), "battle") << choice;
     }
+}
+
+TEST_F(GameBattleTest, AnIdAnsweredAfterItsBattleEndedIsNoOtherBattlesId) {
+    auto database = openDatabase();
+    ASSERT_TRUE(database);
+    const auto defender = static_cast<double>(standin::PlayerTable::create(*database, "defender-uuid", 1, false, "en").id);
+    // The raid ends before the server has answered its registration.
+    ASSERT_TRUE(gameInstance->startBattleWithPlayer(makeOpponent(0, defender), -1));
+    gameInstance->sceneBattle()->simulation().endBattle();
+    gameInstance->beginEndBattle();
+    ASSERT_FALSE(gameInstance->m_Battle);
+    ASSERT_NO_FATAL_FAILURE(send());
+    const std::string raid = column1("SELECT id FROM battles WHERE type = 1");
+    ASSERT_FALSE(raid.empty());
+    EXPECT_EQ(gameInstance->m_BattleId, -1);
+
+    // An alliance challenge then reports under its own id only.
+    seatInParty(Game::kPartyIdAllianceChallenge);
+    services->m_EnemyTeam = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    ASSERT_TRUE(gameInstance->startBattleWithChallengePlanet(rt::Value(rt::Object::create())));
+    gameInstance->sceneBattle()->simulation().endBattle();
+    gameInstance->beginEndBattle();
+    ASSERT_NO_FATAL_FAILURE(send());
+    ASSERT_NO_FATAL_FAILURE(send());
+    const std::string challenge = column1("SELECT id FROM battles WHERE type = 3");
+    ASSERT_FALSE(challenge.empty());
+    EXPECT_EQ(column1("SELECT finalized FROM battles WHERE id = " + raid), "0");
+    EXPECT_EQ(column1("SELECT finalized FROM battles WHERE id = " + challenge), "1");
+    const auto params = services->m_CallbackParams.as<rt::Array>();
+    ASSERT_TRUE(params && params->length() > 1);
+    EXPECT_EQ(params->at(1).toInt32(), -1) << "ended before its own answer";
 }
 
 } // namespace
