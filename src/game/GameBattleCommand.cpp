@@ -12,6 +12,7 @@
 #include "rt/lang/Value.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -128,8 +129,12 @@ bool GameBattleCommand::startCampaign() {
             return false;
         }
     }
-    rt::Log::info(kBattleCommandLog,
-                  "campaign planet " + std::to_string(planet->id) + " battle " + std::to_string(battle->id));
+    // What the player holds before the fight: with the end line, a restart shows what was saved.
+    const int32_t rating = player->getCampaignProgressStarRating(*planet, *battle);
+    const int32_t stars = rating < 0 ? 0 : std::popcount(static_cast<uint32_t>(rating) & 7u);
+    rt::Log::info(kBattleCommandLog, "campaign planet " + std::to_string(planet->id) + " battle " +
+                                         std::to_string(battle->id) + ": player xp " +
+                                         std::to_string(player->getXp()) + " stars " + std::to_string(stars));
     game->rollRandomLootBeforePveBattle(battle);
     game->createMonstersWithBattleTagBeforeBattle(battle);
     if (!player->payBattleCosts(planet->getBattleFuelCost())) {

@@ -29,6 +29,7 @@
 #include "game/vo/PlayerInfoVO.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/CampaignManager.h"
+#include "managers/ChallengeManager.h"
 #include "managers/DialogManager.h"
 #include "managers/InputManager.h"
 #include "managers/MonsterManager.h"
@@ -202,6 +203,14 @@ std::shared_ptr<battle::EndBattleItemsVO> Game::getRewardsFromBattle() {
                                    : 0;
         PvpManager::handleEndTournamentBattle(poolId, resultOf(*scene), m_BattleId);
         m_BattleId = -1;
+    } else if (!m_CurrentSinglePlayerChallenge.isNullish() && m_CurrentSinglePlayerChallengeDifficulty != 0) {
+        // A won challenge pays its difficulty's rewards and moves the ladder on.
+        const auto challenge = m_CurrentSinglePlayerChallenge.as<managers::vo::ChallengeTag>();
+        if (victory && challenge) {
+            rewards = managers::ChallengeManager::getRewardsForDifficulty(
+                *challenge, m_CurrentSinglePlayerChallengeDifficulty, false);
+            managers::ChallengeManager::completeChallenge(*challenge, m_CurrentSinglePlayerChallengeDifficulty);
+        }
     }
     if (victory) {
         double experience = managers::MonsterManager::getExperienceFromMonsters(m_BattleMonsters);
@@ -269,6 +278,9 @@ void Game::endBattle(int32_t returnType) {
         m_StartBattleOptionsVO = rt::Value::null();
         m_CurrentSinglePlayerChallenge = rt::Value::null();
         m_CurrentSinglePlayerChallengeDifficulty = 0;
+        // A tournament left this way must not send the next battle down its road.
+        m_TournamentMultiplayerPlayer = rt::Value::null();
+        m_TournamentMultiplayerPool = rt::Value::null();
         // A reward rolled for a lost battle must not pay a later one.
         m_RandomRewardForBattle.reset();
         setGameMode(GAME_MODE_PLAY);

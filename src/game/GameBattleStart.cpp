@@ -195,6 +195,8 @@ bool Game::startBattleWithChallengePlanet(const rt::Value& planet) {
         return false;
     }
     m_CurrentChallengePlanet = planet;
+    // An id a finished battle's late answer left behind is not this battle's.
+    m_BattleId = -1;
     rollRandomLootBeforeOccBattle();
     auto& services = GameServices::get();
     auto options = std::make_shared<StartBattleOptionsVO>();
@@ -218,9 +220,12 @@ bool Game::startBattleWithChallengePlanet(const rt::Value& planet) {
     }
     const Player::PlayerPtr& player = Player::player();
     std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+    // The answer belongs to this battle only while it runs.
+    std::weak_ptr<GameBattle> running = m_Battle;
     PvpManager::initBattle(playerIdOf(*player), services.challengePlanetDefenderId(planet),
-                           PvpManager::kBattleTypeChallenge, [weak](int32_t battleId) {
-                               if (auto game = weak.lock())
+                           PvpManager::kBattleTypeChallenge, [weak, running](int32_t battleId) {
+                               const auto game = weak.lock();
+                               if (game && game->m_Battle && game->m_Battle == running.lock())
                                    game->onInitChallengeBattle(battleId);
                            });
     setBattleStyle(player->getBattleStyle());
@@ -296,10 +301,16 @@ bool Game::startBattleWithPlayer(const std::shared_ptr<Player>& opponent, int32_
         rt::num::toInt32(PvpManager::getRankChange(player->getMedals(), opponent->getMedals(), false)));
     m_BattleId = -1;
     std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-    PvpManager::initBattle(playerIdOf(*player), playerIdOf(*opponent), m_PvpBattleType, [weak](int32_t battleId) {
-        if (auto game = weak.lock())
-            game->onInitBattle(battleId);
-    });
+    // The answer belongs to this battle only while it runs; the attack is the player's record either way.
+    std::weak_ptr<GameBattle> running = m_Battle;
+    PvpManager::initBattle(playerIdOf(*player), playerIdOf(*opponent), m_PvpBattleType,
+                           [weak, running](int32_t battleId) {
+                               const auto game = weak.lock();
+                               if (game && game->m_Battle && game->m_Battle == running.lock())
+                                   game->onInitBattle(battleId);
+                               else if (const Player::PlayerPtr& attacker = Player::player())
+                                   attacker->addOffensiveRecord(battleId);
+                           });
     player->clearShieldTime();
     return true;
 }
@@ -314,6 +325,7 @@ bool Game::startBattleWithMultiplayer(const MonsterList& monsters, const rt::Val
     }
     m_TournamentMultiplayerPlayer = opponent;
     m_TournamentMultiplayerPool = pool;
+    m_BattleId = -1;
     rollRandomLootBeforeMPTournamentBattle();
     auto options = std::make_shared<StartBattleOptionsVO>();
     options->m_OnComplete = [](battle::Battle& scene, const MonsterList&, uint32_t starRating,
@@ -341,9 +353,11 @@ bool Game::startBattleWithMultiplayer(const MonsterList& monsters, const rt::Val
     }
     const Player::PlayerPtr& player = Player::player();
     std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+    std::weak_ptr<GameBattle> running = m_Battle;
     PvpManager::initBattle(playerIdOf(*player), objectInt(opponent, "m_PlayerId"), PvpManager::kBattleTypeTournament,
-                           [weak](int32_t battleId) {
-                               if (auto game = weak.lock())
+                           [weak, running](int32_t battleId) {
+                               const auto game = weak.lock();
+                               if (game && game->m_Battle && game->m_Battle == running.lock())
                                    game->onInitTournamentBattle(battleId);
                            });
     setBattleStyle(player->getBattleStyle());

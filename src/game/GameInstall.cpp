@@ -1,5 +1,6 @@
 #include "game/GameInstall.h"
 
+#include "engine/LootTag.h"
 #include "engine/Tile.h"
 #include "game/Debug.h"
 #include "game/Game.h"
@@ -172,6 +173,10 @@ public:
         options->set("region", region);
         if (const auto& game = Game::getInstance())
             game->startLevelMusic(rt::Value(options));
+    }
+    // The loot rewards of battles and gifts find their definitions in the loaded loot table.
+    std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override {
+        return battle::BattleServices::get().getLootTag(lootId);
     }
 };
 

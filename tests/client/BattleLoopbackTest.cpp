@@ -1,6 +1,7 @@
 // The client and stand-in binaries over loopback: a campaign battle started
-// from the command line runs to its end and back to the home level, and a
-// record battlerun wrote replays to battlerun's outcome.
+// from the command line runs to its end and back to the home level, and what
+// it paid is what the next start holds; a record battlerun wrote replays to
+// battlerun's outcome.
 #include "standin/StandinProcess.h"
 #include "support/TempDir.h"
 
@@ -89,7 +90,23 @@ TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
     EXPECT_LT(at("mode GAME_MODE_PRE_BATTLE"), at("mode GAME_MODE_BATTLE"));
     EXPECT_LT(at("mode GAME_MODE_BATTLE"), at("mode GAME_MODE_END_OF_BATTLE"));
     EXPECT_LT(at("mode GAME_MODE_END_OF_BATTLE"), log.rfind("mode GAME_MODE_PLAY"));
-    EXPECT_TRUE(std::regex_search(log, std::regex("battle ended: (victory|defeat) stars [0-3] xp [0-9]+"))) << log;
+    std::smatch before;
+    ASSERT_TRUE(std::regex_search(
+        log, before, std::regex("campaign planet ([0-9]+) battle ([0-9]+): player xp ([0-9]+) stars ([0-3])")))
+        << log;
+    std::smatch ended;
+    ASSERT_TRUE(std::regex_search(log, ended, std::regex("battle ended: (victory|defeat) stars ([0-3]) xp ([0-9]+)")))
+        << log;
+
+    // The restarted client holds what the battle paid: its experience and, after a victory, its stars.
+    const Outcome again = client("campaign:" + before[1].str() + ":" + before[2].str());
+    ASSERT_EQ(again.status, 0) << again.output;
+    std::smatch after;
+    ASSERT_TRUE(std::regex_search(again.output, after,
+                                  std::regex("campaign planet [0-9]+ battle [0-9]+: player xp ([0-9]+) stars ([0-3])")))
+        << again.output;
+    EXPECT_EQ(std::stoi(after[1]), std::stoi(before[3]) + std::stoi(ended[3])) << log;
+    EXPECT_EQ(std::stoi(after[2]), ended[1] == "victory" ? std::stoi(ended[2]) : std::stoi(before[4])) << log;
 }
 
 TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {

@@ -17,12 +17,14 @@ BattleReplay::BattleReplay(std::shared_ptr<BattleRecordData> record)
 BattleReplay::~BattleReplay() = default;
 
 std::shared_ptr<BattleReplay> BattleReplay::create(std::shared_ptr<BattleRecordData> record,
-                                                   const StartBattleOptionsVO*, std::string& reason) {
+                                                   const StartBattleOptionsVO* options, std::string& reason) {
     if (!record) {
         reason = "no record";
         return nullptr;
     }
     std::shared_ptr<BattleReplay> replay(new BattleReplay(std::move(record)));
+    if (options)
+        replay->m_Background = options->m_BackgroundFilenameTagVO;
     replay->m_Driver = std::make_unique<ReplayDriver>(replay->m_Record, replay->m_Simulation);
     // Without a view the beasts need no animations (nothing waits for them to load).
     auto monsterOptions = rt::Object::create();

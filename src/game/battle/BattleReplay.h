@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace engine::vo {
+class FilenameTagVO;
+}
+
 namespace game::battle {
 
 class BattleRecordData;
@@ -24,12 +28,15 @@ public:
     void update() override;
     void destroy() override;
     const std::shared_ptr<BattleRecordData>& getRecord() const { return m_Record; }
+    // The background art the options chose (null: none), for the view.
+    const std::shared_ptr<engine::vo::FilenameTagVO>& getBackground() const { return m_Background; }
 
 private:
     explicit BattleReplay(std::shared_ptr<BattleRecordData> record);
 
     std::shared_ptr<BattleRecordData> m_Record;
     std::unique_ptr<ReplayDriver> m_Driver;
+    std::shared_ptr<engine::vo::FilenameTagVO> m_Background;
 };
 
 } // namespace game::battle

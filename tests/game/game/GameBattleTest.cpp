@@ -1,25 +1,50 @@
 // The session's battles on the bundled content, against the stand-in server:
-// a fresh player gets the first starter pet, starts campaign battles, is
-// refused and refunded, loses, leaves, and watches a replay.
+// a fresh player gets the first starter pet, starts campaign, alliance
+// challenge, tournament and player-against-player battles, is refused and
+// refunded, loses, leaves, and watches replays.
 #include "player/PlayerStandinFixture.h"
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "engine/BattleBackgroundVO.h"
 #include "engine/CampaignBattleTag.h"
 #include "engine/CampaignPlanetTag.h"
+#include "engine/MonsterTag.h"
 #include "engine/RewardTag.h"
 #include "game/Game.h"
+#include "engine/Pet.h"
+#include "engine/PlayfieldServices.h"
+#include "game/GameInstall.h"
 #include "game/GameServices.h"
+#include "game/battle/BattleServices.h"
+#include "game/hud/HudServices.h"
+#include "managers/EconomyServices.h"
+#include "managers/SessionServices.h"
+#include "managers/ios/SocialGameServices.h"
+#include "game/Globals.h"
 #include "game/Macro.h"
 #include "game/PlayerServices.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleRecordData.h"
+#include "game/battle/BattleReplay.h"
+#include "game/battle/BattleSide.h"
 #include "game/battle/BattleTutorial.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/TimeActiveSimulation.h"
+#include "game/vo/BattleLogRecordVO.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/CampaignManager.h"
+#include "managers/ChallengeManager.h"
 #include "managers/InputManager.h"
+#include "managers/PvpManager.h"
+#include "managers/StatsManager.h"
+#include "managers/TimeManager.h"
+#include "managers/vo/StatEventVO.h"
+#include "rt/lang/Array.h"
+#include "standin/PlayerTable.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 
@@ -27,6 +52,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,23 +60,66 @@ namespace {
 
 using game::Game;
 
-// Records what the battle end asks of the dialogs and tutorials.
+// Records what the battle end asks of the dialogs, tutorials, alliances and
+// tournaments; every end dialog answers at once with "battleEndChoice".
 class BattleRecordingServices : public game::GameServices {
 public:
     bool showThirdBattleTutorial() override { return m_ThirdTutorial; }
+    RewardPtr createDynamicBattleRewardTag(const engine::CampaignBattleTag&, double) override {
+        m_Rolled = std::make_shared<engine::RewardTag>();
+        return m_Rolled;
+    }
     void showTutorialDialog(int32_t id) override { m_Tips.push_back(id); }
-    void endBattleDialog(ReturnCallback onClose, game::battle::Battle&, const game::battle::EndBattleItemsVO&,
+    void endBattleDialog(ReturnCallback onClose, game::battle::Battle&, const game::battle::EndBattleItemsVO& results,
                          const std::shared_ptr<engine::CampaignPlanetTag>&,
                          const std::shared_ptr<engine::CampaignBattleTag>& battleTag) override {
         ++m_EndDialogs;
+        m_Dialogs.push_back("battle");
         m_DialogBattleTag = battleTag;
+        m_MedalsDifferences.push_back(results.m_MedalsDifference);
         onClose(battleEndChoice());
+    }
+    void endAllianceChallengeBattleDialog(ReturnCallback onClose, game::battle::Battle&,
+                                          const game::battle::EndBattleItemsVO&, const rt::Value&) override {
+        m_Dialogs.push_back("challenge");
+        onClose(battleEndChoice());
+    }
+    void endChallengeBattleDialog(ReturnCallback onClose, game::battle::Battle&, const game::battle::EndBattleItemsVO&,
+                                  const rt::Value&, int32_t) override {
+        m_Dialogs.push_back("single challenge");
+        onClose(battleEndChoice());
+    }
+    void endMPTournamentBattleDialog(ReturnCallback onClose, game::battle::Battle&, const rt::Value&) override {
+        m_Dialogs.push_back("tournament");
+        onClose(battleEndChoice());
+    }
+    MonsterVector challengePlanetMonsters(const rt::Value&) override { return m_EnemyTeam; }
+    double challengeTimeRemaining() override { return 42.7; }
+    std::optional<RewardVector> endChallengeBattleCallback(bool, uint32_t, const rt::Value& params) override {
+        m_CallbackParams = params;
+        return std::nullopt;
+    }
+    bool isInAllianceChallenge() override { return true; }
+    void showChallengeMap(const rt::Value&) override { m_Dialogs.push_back("challenge map"); }
+    std::optional<int32_t> tournamentMaxParty(const rt::Value&) override { return m_MaxParty; }
+    std::optional<RewardVector> tournamentBattleVictory(bool, uint32_t, const rt::Value& params) override {
+        m_CallbackParams = params;
+        return std::nullopt;
+    }
+    void tournamentDialog(int32_t mode, const rt::Value&) override {
+        m_Dialogs.push_back("tournament screen " + std::to_string(mode));
     }
 
     bool m_ThirdTutorial = false;
+    RewardPtr m_Rolled;
     std::vector<int32_t> m_Tips;
     int m_EndDialogs = 0;
+    std::vector<std::string> m_Dialogs;
+    std::vector<int32_t> m_MedalsDifferences;
     std::shared_ptr<engine::CampaignBattleTag> m_DialogBattleTag;
+    MonsterVector m_EnemyTeam;
+    std::optional<int32_t> m_MaxParty;
+    rt::Value m_CallbackParams = rt::Value::null();
 };
 
 class GameBattleTest : public vex::test::PlayerRestartFixture {
@@ -101,6 +170,42 @@ protected:
         return gameInstance->startBattleWithBattleTag(planet, tag);
     }
     int32_t fuel() const { return player->getGameVar("fuel"); }
+    // Sends what is queued and waits until nothing is left in flight.
+    void send() {
+        ASSERT_TRUE(exchangeUntil([] {
+            return managers::TransactionManager::inFlightCount() == 0 &&
+                   managers::TransactionManager::waitingBatchCount() == 0;
+        })) << allLog();
+    }
+    // The first pet alone in that party.
+    void seatInParty(int32_t party) { player->setPartySlot(0, player->pets().front()->getIndex(), party); }
+    // Another player with the first pet in its default party.
+    game::Player::PlayerPtr makeOpponent(int32_t medals, double id = 424242) {
+        auto options = rt::Object::create();
+        options->set("playerID", id);
+        options->set("loadBlobData", false);
+        auto opponent = game::Player::create(rt::Value(options));
+        opponent->m_PlayerDataLoaded = true;
+        opponent->m_PlayerSaveData->setMedals(medals);
+        const auto pet = opponent->newPetById(engine::MonsterTag::STARTER_PET_IDS[0], engine::MonsterTag::kStartPetLevel,
+                                              rt::Value::null(), "", rt::Value::null());
+        EXPECT_TRUE(pet);
+        if (pet)
+            opponent->setPartySlot(0, pet->getIndex(), Game::kPartyIdDefault);
+        return opponent;
+    }
+    // No enemy left: the battle is won at its next steps.
+    static void win(game::battle::Battle& scene) {
+        for (int32_t position = 0; position < 6; ++position)
+            scene.removeEntity(game::battle::Battle::kSideEnemy, position);
+        for (int frame = 0; frame < 200 && !scene.isVictory(); ++frame)
+            scene.update();
+        scene.simulation().endBattle();
+    }
+    std::string column1(const std::string& sql) {
+        const auto values = column(sql);
+        return values.empty() ? std::string() : values.front();
+    }
 
     std::shared_ptr<BattleRecordingServices> services;
     std::shared_ptr<game::GameServices> previous;
@@ -226,6 +331,313 @@ TEST_F(GameBattleTest, ReplayEndsOnceThroughExit) {
     auto old = game::battle::BattleRecordData::toRecord(text);
     old->m_BattleVersion = 4;
     EXPECT_FALSE(gameInstance->startBattleReplay(old, nullptr, nullptr));
+}
+
+TEST_F(GameBattleTest, JackLootOfZeroPlacesNoTreasure) {
+    struct Case {
+        int32_t jack;
+    };
+    const int32_t jack = planet->m_JackLoot;
+    for (const Case& c : {Case{0}, Case{10}}) {
+        planet->m_JackLoot = c.jack;
+        ASSERT_TRUE(start(11));
+        const auto scene = gameInstance->playerBattle();
+        // The bundled multiplier is 1.
+        EXPECT_EQ(scene->getRecord()->m_LunarJack, c.jack);
+        const auto* enemy = scene->simulation().getBattleSide(game::battle::Battle::kSideEnemy);
+        ASSERT_TRUE(enemy);
+        EXPECT_EQ(enemy->getLunarJackAmount(), c.jack);
+        gameInstance->endBattle(Game::kReturnTypeExit);
+    }
+    planet->m_JackLoot = jack;
+}
+
+TEST_F(GameBattleTest, AllianceChallengeAndTournamentTakeTheirOwnRoads) {
+    rt::Config::instance().set("battleEndChoice", "continue");
+    services->m_MaxParty = 1;
+    services->m_EnemyTeam = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    auto opponent = rt::Object::create();
+    opponent->set("m_PlayerId", rt::Value(0));
+    auto pool = rt::Object::create();
+    pool->set("m_PoolId", rt::Value(7));
+    const rt::Value challengePlanet(rt::Object::create());
+    struct Case {
+        const char* road;
+        int32_t party;
+        int32_t serverTimeout;
+        uint32_t battleIdParam;
+        std::vector<std::string> dialogs;
+    };
+    for (const Case& c : {Case{"challenge", Game::kPartyIdAllianceChallenge, 42, 1, {"challenge", "challenge map"}},
+                          Case{"tournament", Game::kPartyIdTournament, 120, 4,
+                               {"tournament", "tournament screen 1"}}}) {
+        SCOPED_TRACE(c.road);
+        seatInParty(c.party);
+        services->m_Dialogs.clear();
+        gameInstance->m_RandomRewardForBattle = std::make_shared<engine::RewardTag>();
+        const bool challenge = std::string(c.road) == "challenge";
+        ASSERT_TRUE(challenge ? gameInstance->startBattleWithChallengePlanet(challengePlanet)
+                              : gameInstance->startBattleWithMultiplayer(services->m_EnemyTeam, rt::Value(opponent),
+                                                                         rt::Value(pool), 3));
+        EXPECT_FALSE(gameInstance->m_RandomRewardForBattle);
+        const auto scene = gameInstance->playerBattle();
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->getDifficulty(), 75);
+        EXPECT_EQ(scene->getClientTimeout(), 2700);
+        EXPECT_EQ(scene->getServerTimeout(),
+                  rt::num::toInt32(c.serverTimeout + managers::TimeManager::getServerTime()));
+        // The server's id reaches the battle and its callback's parameters.
+        ASSERT_NO_FATAL_FAILURE(send());
+        const int32_t battleId = gameInstance->m_BattleId;
+        ASSERT_GT(battleId, 0);
+        const std::string id = std::to_string(battleId);
+        EXPECT_EQ(column1("SELECT type FROM battles WHERE id = " + id),
+                  std::to_string(challenge ? managers::PvpManager::kBattleTypeChallenge
+                                           : managers::PvpManager::kBattleTypeTournament));
+
+        scene->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        EXPECT_EQ(services->m_Dialogs, c.dialogs);
+        const auto params = services->m_CallbackParams.as<rt::Array>();
+        ASSERT_TRUE(params && params->length() > c.battleIdParam);
+        EXPECT_EQ(params->at(c.battleIdParam).toInt32(), battleId);
+        EXPECT_FALSE(gameInstance->m_Battle);
+        EXPECT_EQ(Game::gameMode(), challenge ? Game::GAME_MODE_END_OF_BATTLE : Game::GAME_MODE_PLAY);
+        EXPECT_TRUE(gameInstance->m_CurrentChallengePlanet.isNullish());
+        EXPECT_TRUE(gameInstance->m_TournamentMultiplayerPool.isNullish());
+        EXPECT_EQ(gameInstance->m_BattleId, -1);
+        ASSERT_NO_FATAL_FAILURE(send());
+        EXPECT_EQ(column1("SELECT finalized FROM battles WHERE id = " + id), "1");
+    }
+}
+
+TEST_F(GameBattleTest, TournamentPartyBelowSixFightsOnlyAtTheRestrictionsCount) {
+    seatInParty(Game::kPartyIdTournament);
+    auto opponent = rt::Object::create();
+    opponent->set("m_PlayerId", rt::Value(0));
+    const rt::Value pool(rt::Object::create());
+    struct Case {
+        std::optional<int32_t> maxParty;
+        bool starts;
+    };
+    for (const Case& c : {Case{std::nullopt, false}, Case{2, false}, Case{1, true}}) {
+        services->m_MaxParty = c.maxParty;
+        EXPECT_EQ(gameInstance->startBattleWithMultiplayer({}, rt::Value(opponent), pool, 1), c.starts)
+            << c.maxParty.value_or(-1);
+        // A refused start keeps nothing of the tournament.
+        EXPECT_EQ(gameInstance->m_TournamentMultiplayerPool.isNullish(), !c.starts);
+    }
+}
+
+TEST_F(GameBattleTest, PvpLossesCostAtMostTheMedalsHeldAndFlagTheFirstAndFifthMatch) {
+    game::Globals::s_ProfileId = game::Globals::kProfileStore;
+    managers::StatsManager::init();
+    player->m_PlayerSaveData->setMedals(3);
+    // A stronger opponent: a loss is worth ten medals.
+    ASSERT_EQ(managers::PvpManager::getRankChange(3, 94, false), -10);
+    for (int match = 0; match < 5; ++match) {
+        ASSERT_TRUE(gameInstance->startBattleWithPlayer(makeOpponent(94), -1)) << match;
+        EXPECT_EQ(gameInstance->m_PvpBattleType, managers::PvpManager::kBattleTypePvp);
+        gameInstance->sceneBattle()->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        EXPECT_FALSE(gameInstance->m_BattlePlayer);
+    }
+    EXPECT_EQ(services->m_MedalsDifferences, (std::vector<int32_t>{-3, 0, 0, 0, 0}));
+    EXPECT_EQ(player->getMedals(), 0);
+    ASSERT_NO_FATAL_FAILURE(send());
+    const int32_t eventId = managers::StatsManager::getEvent("pvpBattleProgress")->id;
+    std::vector<int32_t> flags;
+    for (const auto& entry : serverLog()) {
+        if (entry.value("service", "") != "statEvent")
+            continue;
+        for (const auto& event : entry["params"]) {
+            if (event.is_object() && event.value("eventID", 0) == eventId)
+                flags.push_back(event.value("flags", -1));
+        }
+    }
+    EXPECT_EQ(flags, (std::vector<int32_t>{1, 0, 0, 0, 1}));
+    managers::StatsManager::reset();
+}
+
+TEST_F(GameBattleTest, ChallengeLogReplaysOnItsBackgroundOrTheDefault) {
+    ASSERT_TRUE(start(11));
+    const auto scene = gameInstance->playerBattle();
+    scene->update();
+    scene->simulation().endBattle();
+    const std::string text = game::battle::BattleRecordData::toString(*scene->getRecord());
+    gameInstance->endBattle(Game::kReturnTypeExit);
+    const auto fileOf = [](const std::shared_ptr<engine::BattleBackgroundVO>& background) {
+        return background ? background->m_FilenameTagVO : nullptr;
+    };
+    const auto defaultFile = fileOf(managers::CampaignManager::getDefaultBattleBackground());
+    const auto pvpFile = fileOf(managers::CampaignManager::getPvpBattleBackground());
+    ASSERT_TRUE(defaultFile && pvpFile && defaultFile != pvpFile);
+    struct Case {
+        int32_t type;
+        int32_t backgroundId;
+        std::shared_ptr<engine::vo::FilenameTagVO> expected;
+    };
+    for (const Case& c : {Case{managers::PvpManager::kBattleTypeChallenge, 0, defaultFile},
+                          Case{managers::PvpManager::kBattleTypeChallenge, 614, pvpFile},
+                          Case{managers::PvpManager::kBattleTypePvp, 613, pvpFile}}) {
+        const auto copy = game::battle::BattleRecordData::toRecord(text);
+        ASSERT_TRUE(copy);
+        copy->m_BackgroundId = c.backgroundId;
+        game::vo::BattleLogRecordVO log;
+        log.m_Type = c.type;
+        log.m_AttackRecord = game::battle::BattleRecordData::toString(*copy);
+        gameInstance->startBattleReplayFromLog(log, nullptr);
+        const auto replay = std::dynamic_pointer_cast<game::battle::BattleReplay>(gameInstance->m_Battle);
+        ASSERT_TRUE(replay) << c.type << " " << c.backgroundId;
+        EXPECT_EQ(replay->getBackground(), c.expected) << c.type << " " << c.backgroundId;
+        gameInstance->endBattle(Game::kReturnTypeExit);
+    }
+}
+
+TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
+    const auto sessionServices = managers::SessionServices::install(nullptr);
+    game::installGameServices();
+    constexpr int32_t kRune = 7;
+    auto loot = std::make_shared<engine::RewardTag>();
+    loot->m_Type = engine::RewardTag::kRewardTypeLoot;
+    loot->setId(kRune);
+    loot->setCount(2);
+    const int32_t before = player->getEvoItemCount(kRune);
+    game::GameServices::get().giveReward(loot, "pve battle victory");
+    const int32_t after = player->getEvoItemCount(kRune);
+    // The fixture's session services, and the defaults for the rest.
+    engine::PlayfieldServices::install(nullptr);
+    game::PlayerServices::install(nullptr);
+    game::hud::HudServices::install(nullptr);
+    game::battle::BattleServices::install(nullptr);
+    managers::ios::SocialGameServices::install(nullptr);
+    managers::EconomyServices::install(nullptr);
+    engine::PetQuantumServices::install(nullptr);
+    managers::SessionServices::install(sessionServices);
+    game::GameServices::install(services);
+    EXPECT_EQ(after, before + 2);
+}
+
+TEST_F(GameBattleTest, SinglePlayerChallengePaysItsDifficultyOnceWon) {
+    seatInParty(Game::kPartyIdChallenge);
+    const auto challenge = managers::ChallengeManager::getChallenge(101);
+    ASSERT_TRUE(challenge);
+    const rt::Value tag(std::static_pointer_cast<rt::Object>(challenge));
+    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    struct Case {
+        int32_t difficulty;
+        bool won;
+        int32_t tokens;
+        bool complete;
+    };
+    // Normal: a loss pays nothing, the first win five tokens, a second win nothing more.
+    for (const Case& c : {Case{1, false, 0, false}, Case{1, true, 5, true}, Case{1, true, 0, true}}) {
+        const auto reward = std::make_shared<engine::RewardTag>();
+        gameInstance->m_RandomRewardForBattle = reward;
+        ASSERT_TRUE(gameInstance->startBattleWithSinglePlayerChallenge(tag, c.difficulty, enemies));
+        EXPECT_EQ(gameInstance->m_RandomRewardForBattle, reward) << "the rolled reward is not touched";
+        gameInstance->m_RandomRewardForBattle.reset();
+        const auto scene = gameInstance->playerBattle();
+        EXPECT_EQ(scene->getDifficulty(), 75);
+        const int32_t before = player->getGameVar("token");
+        if (c.won)
+            win(*scene);
+        else
+            scene->simulation().endBattle();
+        ASSERT_EQ(scene->isVictory(), c.won);
+        gameInstance->beginEndBattle();
+        EXPECT_EQ(player->getGameVar("token") - before, c.tokens) << c.won;
+        EXPECT_EQ(managers::ChallengeManager::isChallengeComplete(*challenge, c.difficulty), c.complete);
+        EXPECT_FALSE(gameInstance->m_Battle);
+    }
+    ASSERT_TRUE(gameInstance->startBattleWithSinglePlayerChallenge(tag, managers::ChallengeManager::kDifficultyHard,
+                                                                   enemies));
+    EXPECT_EQ(gameInstance->playerBattle()->getDifficulty(), 100);
+}
+
+TEST_F(GameBattleTest, FightingAgainPaysAndRollsAnewOrLeavesWithoutFuel) {
+    rt::Config::instance().set("battleEndChoice", "again");
+    struct Case {
+        bool hasFuel;
+        bool restarted;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        gameInstance->rollRandomLootBeforePveBattle(battleTag(11));
+        ASSERT_TRUE(start(11));
+        const auto scene = gameInstance->m_Battle;
+        const auto first = gameInstance->m_RandomRewardForBattle;
+        ASSERT_TRUE(first);
+        if (!c.hasFuel)
+            player->adjustGameVar("fuel", -fuel(), "test", rt::Value::null());
+        const int32_t before = fuel();
+        gameInstance->sceneBattle()->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        if (c.restarted) {
+            EXPECT_EQ(gameInstance->m_Battle, scene) << "the same scene, restarted";
+            EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
+            EXPECT_EQ(fuel(), before - planet->getBattleFuelCost());
+            EXPECT_TRUE(gameInstance->m_RandomRewardForBattle);
+            EXPECT_NE(gameInstance->m_RandomRewardForBattle, first);
+            gameInstance->endBattle(Game::kReturnTypeExit);
+        } else {
+            EXPECT_FALSE(gameInstance->m_Battle);
+            EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+            EXPECT_EQ(fuel(), before);
+            EXPECT_FALSE(gameInstance->m_RandomRewardForBattle);
+        }
+    }
+}
+
+TEST_F(GameBattleTest, ATournamentLeftAnyWayLeavesTheNextBattleItsOwnRoad) {
+    seatInParty(Game::kPartyIdTournament);
+    services->m_MaxParty = 1;
+    auto opponent = rt::Object::create();
+    opponent->set("m_PlayerId", rt::Value(0));
+    const rt::Value pool(rt::Object::create());
+    for (const char* choice : {"exit", "continue"}) {
+        rt::Config::instance().set("battleEndChoice", choice);
+        services->m_Dialogs.clear();
+        ASSERT_TRUE(gameInstance->startBattleWithMultiplayer({}, rt::Value(opponent), pool, 1)) << choice;
+        gameInstance->sceneBattle()->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        EXPECT_TRUE(gameInstance->m_TournamentMultiplayerPool.isNullish()) << choice;
+        rt::Config::instance().set("battleEndChoice", "exit");
+        ASSERT_TRUE(start(11));
+        gameInstance->sceneBattle()->simulation().endBattle();
+        gameInstance->beginEndBattle();
+        EXPECT_EQ(services->m_Dialogs.back(), "battle") << choice;
+    }
+}
+
+TEST_F(GameBattleTest, AnIdAnsweredAfterItsBattleEndedIsNoOtherBattlesId) {
+    auto database = openDatabase();
+    ASSERT_TRUE(database);
+    const auto defender = static_cast<double>(standin::PlayerTable::create(*database, "defender-uuid", 1, false, "en").id);
+    // The raid ends before the server has answered its registration.
+    ASSERT_TRUE(gameInstance->startBattleWithPlayer(makeOpponent(0, defender), -1));
+    gameInstance->sceneBattle()->simulation().endBattle();
+    gameInstance->beginEndBattle();
+    ASSERT_FALSE(gameInstance->m_Battle);
+    ASSERT_NO_FATAL_FAILURE(send());
+    const std::string raid = column1("SELECT id FROM battles WHERE type = 1");
+    ASSERT_FALSE(raid.empty());
+    EXPECT_EQ(gameInstance->m_BattleId, -1);
+
+    // An alliance challenge then reports under its own id only.
+    seatInParty(Game::kPartyIdAllianceChallenge);
+    services->m_EnemyTeam = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    ASSERT_TRUE(gameInstance->startBattleWithChallengePlanet(rt::Value(rt::Object::create())));
+    gameInstance->sceneBattle()->simulation().endBattle();
+    gameInstance->beginEndBattle();
+    ASSERT_NO_FATAL_FAILURE(send());
+    ASSERT_NO_FATAL_FAILURE(send());
+    const std::string challenge = column1("SELECT id FROM battles WHERE type = 3");
+    ASSERT_FALSE(challenge.empty());
+    EXPECT_EQ(column1("SELECT finalized FROM battles WHERE id = " + raid), "0");
+    EXPECT_EQ(column1("SELECT finalized FROM battles WHERE id = " + challenge), "1");
+    const auto params = services->m_CallbackParams.as<rt::Array>();
+    ASSERT_TRUE(params && params->length() > 1);
+    EXPECT_EQ(params->at(1).toInt32(), -1) << "ended before its own answer";
 }
 
 } // namespace
