@@ -524,6 +524,49 @@ TEST_F(HomeWorldTest, ASelectionBooksTheTappedHabitatAndMovingKeepsAHome) {
     EXPECT_EQ(BM::getPetHome(moved)->getTileLuid(), to->luid());
 }
 
+TEST_F(HomeWorldTest, ANewPetJoinsThePartyOnlyWhileThePlayerHasAtMostThree) {
+    for (auto [count, joins] : std::vector<std::pair<size_t, bool>>{{3, true}, {4, false}}) {
+        SCOPED_TRACE(count);
+        while (m_Player->m_Pets.size() < count)
+            pet(11);
+        // Every party slot free, so only the count decides.
+        for (const auto& owned : m_Player->m_Pets)
+            m_Player->removeFromParty(owned->getIndex(), 0);
+        const auto newest = m_Player->m_Pets.back();
+        BM::completeNewPetPlacement(newest->getIndex(), "test", nullptr);
+        EXPECT_EQ(m_Player->petInParty(newest->getIndex(), 0), joins);
+    }
+}
+
+TEST_F(HomeWorldTest, APetsHomeIsItsSlotsJobAndNoneForACreatureOnlyIncubating) {
+    const auto housed = pet(12);
+    const auto habitat = placeBuilding(econ::kHabitat, 1);
+    managers::AppointmentOptions options;
+    options.petIndex = housed->getIndex();
+    ASSERT_EQ(BM::scheduleAppointment(habitat, BM::kAppointmentTypeFarm, 2, options), 0);
+    EXPECT_EQ(BM::getPetHome(housed), BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, 2));
+    const auto hatching = pet(11);
+    const auto incubator = placeBuilding(econ::kIncubator, 2);
+    const auto incubation = BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0);
+    incubation->schedule(now(), 300);
+    incubation->setPetIndex(hatching->getIndex());
+    hatching->setInIncubation(true);
+    EXPECT_EQ(BM::getPetHome(hatching), nullptr);
+}
+
+TEST_F(HomeWorldTest, FinishedLaboratoryJobsAreAnnouncedAndTheNextIsCountedDown) {
+    int32_t announced = 0;
+    m_Player->addEventListener("kEventCraftLabItem", [&announced](gpu2d::events::Event&) { ++announced; });
+    const auto lab = placeBuilding(econ::kLab, 3);
+    ASSERT_GE(BM::getAppointmentCapacity(lab, BM::kAppointmentTypeCraftItem), 3);
+    BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 0)->schedule(now() - 100, 10);
+    BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 1)->schedule(now() - 90, 10);
+    const auto running = BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 2);
+    running->schedule(now() - 80, 500);
+    EXPECT_EQ(BM::getCountdownJob(lab), running);
+    EXPECT_EQ(announced, 2);
+}
+
 // ---- confirmations ----------------------------------------------------------------------------
 
 TEST_F(HomeWorldTest, BuildingsCompareByUpgradeDistance) {
