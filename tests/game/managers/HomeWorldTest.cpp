@@ -303,6 +303,26 @@ TEST_F(HomeWorldTest, HomelessPetsTakeTheFreeSlotsInCollectionOrder) {
     (void)habitat;
 }
 
+TEST_F(HomeWorldTest, TheWaywardRepairEndsTheJobsOfHomelessCreaturesOnly) {
+    const auto homeless = pet(11);
+    const auto housed = pet(12);
+    habitatOf({housed});
+    const auto breeding = [this](const std::shared_ptr<engine::Pet>& parent) {
+        const auto breeder = placeBuilding(econ::kBreeder);
+        const auto job = BM::getAppointmentData(breeder, BM::kAppointmentTypeBreed, 0);
+        job->schedule(now(), 100);
+        job->setParentOnePetIndex(parent->getIndex());
+        BM::manageBuilding(breeder);
+        return job;
+    };
+    const auto homelessBreeding = breeding(homeless);
+    const auto housedBreeding = breeding(housed);
+    HM::findHomesForWaywardPets();
+    EXPECT_FALSE(homelessBreeding->isScheduled());
+    EXPECT_TRUE(housedBreeding->isScheduled());
+    EXPECT_TRUE(BM::getPetHome(homeless)) << "then housed in the free slot";
+}
+
 // ---- icons, countdowns, habitat pets ------------------------------------------------------------
 
 TEST_F(HomeWorldTest, IconsShowWhatCanBeCollected) {
@@ -599,6 +619,19 @@ TEST_F(HomeWorldTest, AStarGemCraftNeedsTheWholePriceAndBooksNothingWithout) {
     ASSERT_EQ(dialog->events.size(), 1u);
     EXPECT_EQ(dialog->events[0].rfind("onCraftStarted", 0), 0u);
     EXPECT_TRUE(BM::isAppointmentFinished(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotAny));
+}
+
+TEST_F(HomeWorldTest, AnUnaffordableCraftShowsTheLunarDialogWithItsPriceAndBooksNothing) {
+    const auto lab = placeBuilding(econ::kLab);
+    const auto item = BM::getBuildingItemFromLootId(BM::getTag(econ::kLab), econ::kLabItem);
+    ASSERT_TRUE(item);
+    m_Player->m_PlayerSaveData->setDust(29);
+    auto dialog = std::make_shared<vex::test::FakeEconomyDialog>();
+    BM::beginCraftingItemConfirmation(lab, item, dialog, 0, BM::kAnswerTrue);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"insufficientFundsLunarDialog 30"}));
+    EXPECT_TRUE(dialog->events.empty());
+    EXPECT_FALSE(BM::isAppointmentScheduled(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotScheduled));
+    EXPECT_EQ(m_Player->getGameVar("dust"), 29);
 }
 
 TEST_F(HomeWorldTest, ACancelledCraftRefundsHalfItsFirstCostInLunar) {
