@@ -440,6 +440,38 @@ TEST_F(HomeWorldTest, AFinishedBreedingWaitsForTheEggDialog) {
     EXPECT_EQ(m_Economy->screens.size(), 2u) << "opened again, no sound (tag sound 0)";
 }
 
+// The store's egg price moves while the new creature's dialog is up (as a
+// first-of-its-kind price would).
+class HomeWorldPriceMovingEconomy : public vex::test::FakeEconomyServices {
+public:
+    void newPetDialog(const std::shared_ptr<engine::Pet>& pet, std::string_view source,
+                      std::function<void()> done) override {
+        FakeEconomyServices::newPetDialog(pet, source, std::move(done));
+        eggPrices[1] = priceAfter;
+    }
+    double priceAfter = 0;
+};
+
+TEST_F(HomeWorldTest, HatchingResetsTheRaritysStoreEggsOnlyWhenTheirPriceMoved) {
+    for (auto [after, resets] : std::vector<std::pair<double, bool>>{{80, true}, {100, false}}) {
+        SCOPED_TRACE(after);
+        auto economy = std::make_shared<HomeWorldPriceMovingEconomy>();
+        economy->player = m_Economy->player;
+        economy->eggPrices[1] = 100;
+        economy->priceAfter = after;
+        auto previous = managers::EconomyServices::install(economy);
+        const auto incubator = placeBuilding(econ::kIncubator, 2);
+        const auto job = BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0);
+        job->getEggData()->setMonsterId(11);
+        job->schedule(now() - 100, 10);
+        BM::handleBuildingClick(incubator);
+        managers::EconomyServices::install(std::move(previous));
+        ASSERT_FALSE(economy->screens.empty());
+        EXPECT_EQ(economy->screens.front(), "newPetDialog building interaction");
+        EXPECT_EQ(std::count(economy->screens.begin(), economy->screens.end(), "resetEggsOfRarity 1"), resets ? 1 : 0);
+    }
+}
+
 TEST_F(HomeWorldTest, AFinishedLaboratoryIsOnlySelected) {
     const auto lab = placeBuilding(econ::kLab);
     const auto job = BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 0);
