@@ -5,6 +5,7 @@
 
 #include "EconomyFixture.h"
 
+#include "engine/Monster.h"
 #include "engine/MonsterTag.h"
 #include "engine/TalismanRecipeTag.h"
 #include "engine/Pet.h"
@@ -587,6 +588,26 @@ TEST_F(HomeWorldTest, ANewPetJoinsThePartyOnlyWhileThePlayerHasAtMostThree) {
         const auto newest = m_Player->m_Pets.back();
         BM::completeNewPetPlacement(newest->getIndex(), "test", nullptr);
         EXPECT_EQ(m_Player->petInParty(newest->getIndex(), 0), joins);
+    }
+}
+
+TEST_F(HomeWorldTest, ANewMonsterJoinsThePartyFromAHabitatButNotFromCryo) {
+    const auto habitat = placeBuilding(econ::kHabitat, 1);
+    const auto cryo = placeBuilding(econ::kCryo);
+    for (auto [home, joins] : std::vector<std::pair<std::shared_ptr<engine::Tile>, bool>>{{habitat, true},
+                                                                                          {cryo, false}}) {
+        SCOPED_TRACE(joins);
+        for (const auto& owned : m_Player->m_Pets)
+            m_Player->removeFromParty(owned->getIndex(), 0);
+        const auto monster =
+            std::make_shared<engine::Monster>(managers::MonsterManager::getTagById(11), 1, rt::Value::null());
+        int32_t called = 0;
+        BM::completeNewMonsterPlacement(monster, "test", [&called] { ++called; }, home);
+        ASSERT_EQ(called, 1);
+        const auto placed = m_Player->m_Pets.back();
+        ASSERT_TRUE(BM::getPetHome(placed));
+        EXPECT_EQ(BM::getPetHome(placed)->getTileLuid(), home->luid());
+        EXPECT_EQ(m_Player->petInParty(placed->getIndex(), 0), joins);
     }
 }
 
