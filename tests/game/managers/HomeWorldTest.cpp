@@ -45,6 +45,19 @@ rt::Value homeWorldVector(const char* alias, const std::vector<rt::Value>& items
     return rt::Value(vector);
 }
 
+constexpr int32_t kHomeWorldArena = 19;
+
+// The shared catalogue and an arena of three levels.
+std::string homeWorldCatalogue() {
+    std::string catalogue = vex::test::kEconomyCatalogue;
+    catalogue.insert(catalogue.rfind(']'),
+                     R"(, {"id": 19, "name": "arena", "type": "arena", "upgrades": {"$vector": )"
+                     R"("com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [{"name": "a1"}, {"name": "a2"}, )"
+                     R"({"name": "a3"}]}})"
+                     "\n");
+    return catalogue;
+}
+
 class HomeWorldTest : public EconomyFixture {
 protected:
     void SetUp() override {
@@ -94,7 +107,7 @@ protected:
             managers::MonsterManager::init();
             managers::UIManager::init();
         };
-        loadCatalogue(vex::test::kEconomyCatalogue, vex::test::kEconomyItemRows);
+        loadCatalogue(homeWorldCatalogue(), vex::test::kEconomyItemRows);
         // The booster: passive perk 0.5, charge multiplier 3, charge price 12.9.
         const auto level = BM::getTag(econ::kQuantum)->upgradeAt(0);
         auto perk = std::make_shared<managers::vo::BuildingPerkVO>();
@@ -346,6 +359,22 @@ TEST_F(HomeWorldTest, IconsShowWhatCanBeCollected) {
     EXPECT_EQ(BM::getBuildingInfoIcons(habitat), (std::vector<std::string>{"ui/lunar_coin.png"}));
 }
 
+TEST_F(HomeWorldTest, TheArenaShowsSwordsAtItsFirstUpgradeWhileATournamentRuns) {
+    const auto arena = placeBuilding(kHomeWorldArena);
+    struct Case {
+        int32_t upgrade;
+        bool tournament;
+        bool swords;
+    };
+    for (const Case& c : {Case{1, true, true}, Case{2, true, false}, Case{1, false, false}, Case{0, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.upgrade) + (c.tournament ? " running" : " none"));
+        BM::buildingDataOf(arena)->setUpgrade(c.upgrade);
+        m_Economy->tournamentActive = c.tournament;
+        EXPECT_EQ(BM::getBuildingInfoIcons(arena),
+                  c.swords ? std::vector<std::string>{"ui/arena_swords.png"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(HomeWorldTest, TheFullStateShowsBelowTheThreshold) {
     const auto habitat = habitatOf({pet(12)});
     EXPECT_FALSE(BM::isBuildingStorageFull(habitat));
@@ -427,6 +456,18 @@ TEST_F(HomeWorldTest, TheCommTowerAsksANameOnlyWhenRepairedAndUnnamed) {
         ASSERT_FALSE(m_Economy->screens.empty());
         EXPECT_EQ(m_Economy->screens.front().substr(0, c.screen.size()), c.screen);
     }
+}
+
+TEST_F(HomeWorldTest, ALockedArenaSaysSoInsteadOfBeingSelected) {
+    const auto arena = placeBuilding(kHomeWorldArena, 1);
+    m_Economy->arenaOpen = false;
+    BM::handleBuildingClick(arena);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"infoDialog " + managers::LocalizationManager::msg("Arena") +
+                                                            " " + managers::LocalizationManager::msg("arena_locked")}));
+    m_Economy->screens.clear();
+    m_Economy->arenaOpen = true;
+    BM::handleBuildingClick(arena);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"targetTile " + std::to_string(arena->luid())}));
 }
 
 TEST_F(HomeWorldTest, AFinishedBreedingWaitsForTheEggDialog) {
