@@ -1,5 +1,7 @@
 #include "econ_sim/EconSim.h"
 
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
 #include "engine/DDLRegistry.h"
 #include "engine/Defs.h"
 #include "engine/GameObj.h"
@@ -19,6 +21,11 @@
 #include "game/tracked/BuildingDataVO.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/BreedingManager.h"
+#include "managers/DefsStartupSteps.h"
+#include "managers/HomeworldManager.h"
+#include "managers/StatsManager.h"
+#include "managers/TalismanManager.h"
+#include "managers/vo/EggDataVO.h"
 #include "managers/BuildingManager.h"
 #include "managers/GlobalDataManager.h"
 #include "managers/LocalizationManager.h"
@@ -26,6 +33,7 @@
 #include "managers/MonsterRarityManager.h"
 #include "managers/vo/BuildingChargeVO.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/RegisterClassAliases.h"
 #include "managers/SaveDataManager.h"
@@ -44,7 +52,13 @@
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -478,10 +492,431 @@ int econSimDust(const std::map<std::string, std::string>& options, std::ostream&
     return 0;
 }
 
+// ---- scenarios ----------------------------------------------------------------------------------
+
+using EconSimJson = nlohmann::json;
+
+// The lines of a step, in the order they happened.
+struct EconSimTranscript {
+    std::vector<std::string> lines;
+    void add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// The building dialog a confirmation acts on, told into the transcript.
+class EconSimDialog : public managers::EconomyDialog {
+public:
+    explicit EconSimDialog(EconSimTranscript& out) : m_Out(out) {}
+    void close() override { m_Out.add("dialog close"); }
+    void updateDisplay() override { m_Out.add("dialog updateDisplay"); }
+    void onCraftStarted(int32_t slot, int32_t lootId, int32_t answer) override {
+        m_Out.add("dialog onCraftStarted " + std::to_string(slot) + " " + std::to_string(lootId) + " " +
+                  std::to_string(answer));
+    }
+    void onSpeedUpCraftingItem(int32_t slot) override { m_Out.add("dialog onSpeedUpCraftingItem " + std::to_string(slot)); }
+    void onCancelCraftingItem(int32_t index) override { m_Out.add("dialog onCancelCraftingItem " + std::to_string(index)); }
+    void updatePetList() override { m_Out.add("dialog updatePetList"); }
+
+private:
+    EconSimTranscript& m_Out;
+};
+
+// A scenario's neighbours: one island holding every building, a playfield
+// whose tile selection taps the step's target, screens that tell what they
+// show and confirm at once, tutorials remembered as viewed.
+class EconSimRunServices : public game::GameEconomyServices {
+public:
+    explicit EconSimRunServices(EconSimTranscript& out) : m_Out(out) {}
+
+    int32_t getCurLevel() override { return 1; }
+    bool hasPlayfield() override { return true; }
+    std::shared_ptr<engine::Tile> getBuildingOnIsland(const std::shared_ptr<engine::Tile>&,
+                                                      std::string_view type) override {
+        for (const auto& [name, tile] : buildings) {
+            const auto tag = tile ? tile->getBuildingTag() : nullptr;
+            if (tag && tag->type == type)
+                return tile;
+        }
+        return nullptr;
+    }
+    std::shared_ptr<engine::Tile> getTileByLuid(int32_t luid) override {
+        for (const auto& [name, tile] : buildings)
+            if (tile->luid() == luid)
+                return tile;
+        return nullptr;
+    }
+    void unlockTiles(int32_t storeItemId) override { m_Out.add("playfield unlockTiles " + std::to_string(storeItemId)); }
+    bool startTileSelect(TileValidate validate, TileChosen complete, std::function<void()> cancel, TileChosen invalid,
+                         int32_t, const rt::Value&) override {
+        std::shared_ptr<engine::Tile> chosen;
+        int32_t chosenCode = kTileSelectNone;
+        for (const auto& [name, tile] : buildings) {
+            const int32_t code = validate(tile);
+            m_Out.add("select " + name + " " + std::to_string(code));
+            if (name == target) {
+                chosen = tile;
+                chosenCode = code;
+            }
+        }
+        if (!chosen)
+            cancel();
+        else if (chosenCode == BM::kTileSelectValid)
+            complete(chosen);
+        else
+            invalid(chosen);
+        return true;
+    }
+    void infoDialog(const std::string& title, const std::string& text) override {
+        m_Out.add("screen infoDialog " + title + " " + text);
+    }
+    void targetTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Out.add("screen targetTile " + nameOf(tile));
+    }
+    void clearTargetTile() override { m_Out.add("screen clearTargetTile"); }
+    void newEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view, std::function<void()> done,
+                      const std::shared_ptr<engine::Tile>&) override {
+        m_Out.add("screen newEggDialog " + std::to_string(egg ? egg->getMonsterId() : -1));
+        if (done)
+            done();
+    }
+    void newPetDialog(const std::shared_ptr<engine::Pet>& pet, std::string_view, std::function<void()> done) override {
+        m_Out.add("screen newPetDialog " + std::to_string(pet && pet->tag() ? pet->tag()->id : -1));
+        if (done)
+            done();
+    }
+    void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>&) override {
+        m_Out.add("screen newCrystalDialog");
+    }
+    void insufficientFundsLunarDialog(std::function<void(int32_t)>, double amount) override {
+        m_Out.add("screen insufficientFundsLunarDialog " + econSimNumber(amount));
+    }
+    void insufficientFundsDustDialog(std::function<void(int32_t)>, double amount) override {
+        m_Out.add("screen insufficientFundsDustDialog " + econSimNumber(amount));
+    }
+    void insufficientFundsStargemsDialog(const std::string& text) override {
+        m_Out.add("screen insufficientFundsStargemsDialog " + text);
+    }
+    void playSound(std::string_view name) override { m_Out.add("sound " + std::string(name)); }
+    void showTutorialDialog(int32_t id) override { m_Out.add("tutorial " + std::to_string(id)); }
+    void setTutorialDialogViewed(int32_t id) override { m_Viewed.push_back(id); }
+    bool isTutorialDialogViewed(int32_t id) override {
+        return std::find(m_Viewed.begin(), m_Viewed.end(), id) != m_Viewed.end();
+    }
+
+    std::string nameOf(const std::shared_ptr<engine::Tile>& tile) const {
+        for (const auto& [name, placed] : buildings)
+            if (placed == tile)
+                return name;
+        return tile ? "luid " + std::to_string(tile->luid()) : "null";
+    }
+
+    static constexpr int32_t kTileSelectNone = -1;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>> buildings;
+    std::string target;
+
+private:
+    EconSimTranscript& m_Out;
+    std::vector<int32_t> m_Viewed;
+};
+
+// The run's home world is the main player's, shown.
+class EconSimRunPlayerServices : public game::PlayfieldPlayerServices {
+public:
+    bool isCurLevelOwner(const game::Player& player) override { return &player == game::Player::player().get(); }
+};
+
+// The events a player hears from the economy.
+constexpr std::array<std::string_view, 14> kEconSimEvents = {
+    "kEventStartBreeding",       "kEventUseLabItem",      "kEventPreCompleteAppointment",
+    "kEventCompleteAppointment", "EVENT_SWAP_INVENTORY_CRITTER", "kEventHatchPet",
+    "kEventCraftLabItem",        "kPlaceNewPet",          "EVENT_UPGRADE_TILE",
+    "kEventBuildingUpgrade",     "kEventScheduleAppointment", "EVENT_PURCHASE_EXPANSION",
+    "kEventPlaceNewEgg",         "kEventNewPet"};
+
+// A home world of the bundled content with a main player made for the run.
+class EconSimScenarioWorld {
+public:
+    explicit EconSimScenarioWorld(const std::filesystem::path& content) {
+        m_PreviousSink = rt::Log::setSink([this](rt::LogLevel, std::string_view, std::string_view message) {
+            const std::string text(message);
+            if (text.rfind("STAT EVENT: ", 0) == 0)
+                m_Out.add("stat " + text.substr(12, text.find_first_of(" \n{", 12) - 12));
+            else
+                m_Out.add("log " + text);
+        });
+        m_PreviousLevel = rt::Log::level();
+        rt::Log::setLevel(rt::LogLevel::Info);
+        engine::DDLRegistry::reset();
+        engine::Defs::current().reset();
+        io2::Io2Global::init();
+        managers::RegisterClassAliases::registerClassAliases();
+        contentc::registerContentClasses();
+        managers::TimeManager::reset();
+        managers::TimeManager::setServerTime(kEconSimEpoch);
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        managers::BuildingManager::reset();
+        managers::BreedingManager::reset();
+        managers::HomeworldManager::reset();
+        engine::GameObj::initLevelUIDs();
+        game::Globals::playerID = 42;
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(content)));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        managers::DefsStartupSteps::prepare();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+        managers::StatsManager::debugTraceStats = true;
+        managers::BuildingManager::init();
+        managers::BreedingManager::init();
+        m_Services = std::make_shared<EconSimRunServices>(m_Out);
+        m_PreviousServices = managers::EconomyServices::install(m_Services);
+        m_PreviousPlayerServices = game::PlayerServices::install(std::make_shared<EconSimRunPlayerServices>());
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        m_Player = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(m_Player);
+        for (const std::string_view type : kEconSimEvents)
+            m_Player->addEventListener(type, [this, type](gpu2d::events::Event&) { m_Out.add("event " + std::string(type)); });
+        m_Out.lines.clear();
+    }
+    ~EconSimScenarioWorld() {
+        m_Player.reset();
+        game::Player::reset();
+        managers::StatsManager::debugTraceStats = false;
+        managers::StatsManager::reset();
+        managers::HomeworldManager::reset();
+        managers::BuildingManager::reset();
+        managers::BreedingManager::reset();
+        engine::Tile::reset();
+        engine::GameObj::initLevelUIDs();
+        engine::Defs::current().reset();
+        managers::LocalizationManager::reset();
+        managers::GlobalDataManager::reset();
+        managers::EconomyServices::install(std::move(m_PreviousServices));
+        game::PlayerServices::install(std::move(m_PreviousPlayerServices));
+        managers::SaveDataManager::reset();
+        managers::TimeManager::reset();
+        engine::DDLRegistry::reset();
+        game::Globals::playerID = -1;
+        rt::Log::setLevel(m_PreviousLevel);
+        rt::Log::setSink(std::move(m_PreviousSink));
+    }
+    EconSimScenarioWorld(const EconSimScenarioWorld&) = delete;
+    EconSimScenarioWorld& operator=(const EconSimScenarioWorld&) = delete;
+
+    EconSimTranscript& out() { return m_Out; }
+    EconSimRunServices& services() { return *m_Services; }
+    const game::Player::PlayerPtr& player() const { return m_Player; }
+
+private:
+    EconSimTranscript m_Out;
+    game::Player::PlayerPtr m_Player;
+    std::shared_ptr<EconSimRunServices> m_Services;
+    std::shared_ptr<managers::EconomyServices> m_PreviousServices;
+    std::shared_ptr<game::PlayerServices> m_PreviousPlayerServices;
+    rt::Log::Sink m_PreviousSink;
+    rt::LogLevel m_PreviousLevel = rt::LogLevel::Info;
+};
+
+class EconSimScenario {
+public:
+    EconSimScenario(EconSimScenarioWorld& world, std::ostream& output) : m_World(world), m_Output(output) {}
+
+    void setUp(const EconSimJson& scenario) {
+        const auto& player = m_World.player();
+        const EconSimJson settings = scenario.value("player", EconSimJson::object());
+        if (settings.contains("level"))
+            player->setLevel(settings["level"].get<int32_t>());
+        if (settings.contains("currency"))
+            player->setCurrency(settings["currency"].get<int32_t>());
+        if (settings.contains("currency2"))
+            player->setCurrency2(settings["currency2"].get<int32_t>());
+        if (settings.contains("dust"))
+            player->setDust(settings["dust"].get<int32_t>());
+        for (const EconSimJson& building : scenario.value("buildings", EconSimJson::array())) {
+            const auto tag = engine::TileTag::getTagByID(building.at("tile").get<int32_t>());
+            if (!tag || !BM::getTag(tag->buildingID))
+                throw std::invalid_argument("building tile " + building.at("tile").dump());
+            auto tile = player->newBuildTableTile(tag, engine::GameObj::getNewBuildUID(),
+                                                  std::make_shared<engine::IsoVec>(0, 0, 0));
+            if (auto record = BM::createBuildingDataFromTile(tile))
+                record->setUpgrade(building.value("upgrade", 0));
+            m_World.services().buildings.emplace_back(building.at("name").get<std::string>(), tile);
+        }
+        m_World.out().lines.clear();
+    }
+
+    void run(const EconSimJson& steps) {
+        double clock = 0;
+        for (const EconSimJson& step : steps) {
+            const double at = step.at("at").get<double>();
+            if (!std::isfinite(at) || at < clock)
+                throw std::invalid_argument("steps out of time order at " + step.dump());
+            // The per-second tick catches up with the step, a second at a time.
+            while (clock < at) {
+                const double next = std::min(at, std::floor(clock) + 1);
+                managers::TimeManager::setServerTime(kEconSimEpoch + next);
+                BM::update(static_cast<int32_t>(std::lround((next - clock) * 1000)));
+                clock = next;
+            }
+            const std::string what = step.at("do").get<std::string>();
+            m_World.out().add("@" + econSimNumber(at) + " " + what);
+            perform(what, step);
+            printStep();
+        }
+    }
+
+private:
+    std::shared_ptr<engine::Tile> building(const EconSimJson& step, const char* key) {
+        const std::string name = step.at(key).get<std::string>();
+        for (const auto& [placed, tile] : m_World.services().buildings)
+            if (placed == name)
+                return tile;
+        throw std::invalid_argument("no building " + name);
+    }
+    std::shared_ptr<engine::Pet> pet(const EconSimJson& step, const char* key) {
+        const auto found = m_Pets.find(step.at(key).get<std::string>());
+        if (found == m_Pets.end())
+            throw std::invalid_argument("no pet " + step.at(key).dump());
+        return found->second;
+    }
+    std::shared_ptr<engine::Pet> newPet(const EconSimJson& step) {
+        auto made = m_World.player()->newPetById(step.at("monster").get<int32_t>(), step.value("level", 1),
+                                                 rt::Value::null(), "econ_sim", rt::Value::null());
+        if (!made)
+            throw std::invalid_argument("no monster " + step.at("monster").dump());
+        m_Pets[step.value("name", "pet" + std::to_string(made->getIndex()))] = made;
+        return made;
+    }
+    std::shared_ptr<managers::vo::BuildingItemVO> item(const std::shared_ptr<engine::Tile>& tile, int32_t itemId) {
+        const auto tag = tile ? tile->getBuildingTag() : nullptr;
+        const auto items = tag ? tag->items.as<rt::VectorObject>() : nullptr;
+        if (items)
+            for (const auto& candidate : items->itemsAs<managers::vo::BuildingItemVO>())
+                if (candidate && candidate->getItemId() == itemId)
+                    return candidate;
+        throw std::invalid_argument("no item " + std::to_string(itemId));
+    }
+
+    void perform(const std::string& what, const EconSimJson& step) {
+        auto& out = m_World.out();
+        auto& services = m_World.services();
+        services.target = step.value("in", std::string());
+        const auto called = [&out] { out.add("callback"); };
+        if (what == "tap") {
+            BM::handleBuildingClick(building(step, "on"));
+        } else if (what == "new-pet") {
+            newPet(step);
+        } else if (what == "place-pet") {
+            BM::startNewPetPlacement(newPet(step)->getIndex(), "econ_sim", called, rt::Value::null());
+        } else if (what == "move-pet") {
+            BM::startPetPlacement(pet(step, "pet")->getIndex(), called, rt::Value::null());
+        } else if (what == "place-egg") {
+            auto egg = std::make_shared<managers::vo::EggDataVO>();
+            egg->setMonsterId(step.at("monster").get<int32_t>());
+            const bool placed = BM::startEggPlacement(egg, "econ_sim", called, step.value("auto", false));
+            out.add(std::string("placed ") + (placed ? "true" : "false"));
+        } else if (what == "hatch") {
+            const auto job = BM::getAppointmentData(building(step, "on"), BM::kAppointmentTypeIncubate,
+                                                    step.value("slot", 0));
+            const auto hatched = job ? BM::attemptEggHatch(job) : nullptr;
+            if (hatched)
+                m_Pets["pet" + std::to_string(hatched->getIndex())] = hatched;
+            out.add("hatched " + (hatched && hatched->tag() ? std::to_string(hatched->tag()->id) : std::string("none")));
+        } else if (what == "wayward") {
+            BM::findHomesForWaywardPets();
+        } else if (what == "confirm") {
+            confirm(step);
+        } else if (what == "buy-expansion") {
+            const auto economyPlayer = game::makeEconomyPlayer(m_World.player());
+            const bool bought =
+                managers::HomeworldManager::purchaseExpansion(economyPlayer, step.at("item").get<int32_t>(), rt::Value::null());
+            out.add(std::string("expansion ") + (bought ? "true" : "false"));
+        } else {
+            throw std::invalid_argument("step " + what);
+        }
+    }
+
+    void confirm(const EconSimJson& step) {
+        const std::string what = step.at("what").get<std::string>();
+        const int32_t answer = step.value("answer", BM::kAnswerTrue);
+        auto dialog = std::make_shared<EconSimDialog>(m_World.out());
+        if (what == "craft") {
+            const auto tile = building(step, "on");
+            BM::beginCraftingItemConfirmation(tile, item(tile, step.at("item").get<int32_t>()), dialog,
+                                              step.value("index", 0), answer);
+        } else if (what == "upgrade-item") {
+            const auto tile = building(step, "on");
+            BM::beginUpgradingItemConfirmation(tile, item(tile, step.at("item").get<int32_t>()), dialog, answer);
+        } else if (what == "fuse") {
+            BM::fuseTwoPetsConfirmation(answer, pet(step, "pet"), pet(step, "feeder"), dialog, building(step, "on"));
+        } else if (what == "recipe") {
+            const auto recipe = managers::TalismanManager::getRecipeTag(step.at("recipe").get<int32_t>());
+            if (!recipe)
+                throw std::invalid_argument("no recipe " + step.at("recipe").dump());
+            BM::craftRecipeConfirmation({}, recipe, dialog, answer);
+        } else if (what == "crystallise") {
+            BM::crystalizePetConfirmation(answer, pet(step, "pet"), dialog, building(step, "on"));
+        } else if (what == "sell") {
+            BM::sellPetConfirmation(answer, pet(step, "pet"), dialog);
+        } else {
+            throw std::invalid_argument("confirm " + what);
+        }
+    }
+
+    void printStep() {
+        auto& out = m_World.out();
+        const double now = managers::TimeManager::getServerTime();
+        for (const auto& [name, tile] : m_World.services().buildings) {
+            const auto record = BM::buildingDataOf(tile);
+            if (!record)
+                continue;
+            for (const auto& [type, jobs] : record->appointmentDataHash()) {
+                for (const auto& job : jobs) {
+                    if (!job || !job->isScheduled())
+                        continue;
+                    const char* state = job->isPaused() ? "paused" : job->isFinished(now) ? "finished" : "running";
+                    out.add("job " + std::to_string(tile->luid()) + " " + std::to_string(job->getType()) + " " +
+                            std::to_string(job->getSlot()) + " " + state + " " +
+                            econSimNumber(job->getStartTime() - kEconSimEpoch) + " " +
+                            econSimNumber(job->getDuration()) + " " + std::to_string(job->getSaveData() ? job->getSaveData()->getPauseCount() : 0));
+                }
+            }
+        }
+        const auto& player = m_World.player();
+        out.add("player currency " + std::to_string(player->getGameVar("currency")) + " currency2 " +
+                std::to_string(player->getGameVar("currency2")) + " dust " + std::to_string(player->getDust()) +
+                " pets " + std::to_string(player->m_Pets.size()));
+        for (const std::string& line : out.lines)
+            m_Output << line << "\n";
+        out.lines.clear();
+    }
+
+    EconSimScenarioWorld& m_World;
+    std::ostream& m_Output;
+    std::map<std::string, std::shared_ptr<engine::Pet>> m_Pets;
+};
+
+int econSimRun(const std::string& path, const std::map<std::string, std::string>& options, std::ostream& output) {
+    std::ifstream file(path);
+    if (!file)
+        throw std::invalid_argument("cannot read " + path);
+    const EconSimJson scenario = EconSimJson::parse(file);
+    EconSimScenarioWorld world(options.count("data") ? std::filesystem::path(options.at("data"))
+                                                     : std::filesystem::path(VEX_ECON_SIM_CONTENT));
+    EconSimScenario run(world, output);
+    run.setUp(scenario);
+    run.run(scenario.value("steps", EconSimJson::array()));
+    return 0;
+}
+
 } // namespace
 
 int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
-    const char* usage = "usage: econ_sim breed-table|speedup-price|xp|farm-time|queue|harvest|dust|threshold ...";
+    const char* usage = "usage: econ_sim breed-table|speedup-price|xp|farm-time|queue|harvest|dust|threshold|run ...";
     if (arguments.empty()) {
         errors << usage << "\n";
         return 2;
@@ -509,6 +944,8 @@ int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output
             return econSimHarvest(econSimOptions(arguments, 1), output);
         if (command == "dust")
             return econSimDust(econSimOptions(arguments, 1), output);
+        if (command == "run" && arguments.size() >= 2)
+            return econSimRun(arguments[1], econSimOptions(arguments, 2), output);
         if (command == "threshold") {
             const auto options = econSimOptions(arguments, 1);
             output << BM::collectThresholdSeconds(static_cast<int32_t>(

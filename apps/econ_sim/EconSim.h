@@ -32,6 +32,23 @@ namespace econsim {
 //       the dust of a collector of R an hour after E seconds
 //   econ_sim threshold --level L
 //       the seconds a building waits before it offers collection
+//   econ_sim run SCENARIO.json [--data CONTENT]
+//       a home world of the bundled content (or CONTENT): the scenario's
+//       "player" (level, currency, currency2, dust), its "buildings"
+//       ({"name", "tile", "upgrade"}) and its "steps" in time order
+//       ({"at": seconds, "do": ...}), each after the per-second tick caught
+//       up with it:
+//         tap {on}; place-pet {name, monster, level, in}: a new creature
+//         housed by the tile selection; move-pet {pet, in}; new-pet {name,
+//         monster, level}: homeless; place-egg {monster, in | auto}; hatch
+//         {on, slot}; wayward; confirm {what: craft | upgrade-item | fuse |
+//         recipe | crystallise | sell, on, item, index, pet, feeder,
+//         recipe, answer}; buy-expansion {item}
+//       after each step "@<at> <do>", the step's own lines, then every
+//       scheduled job as "job <luid> <type> <slot> <running|paused|finished>
+//       <start> <duration> <pauses>", the player's events ("event <type>"),
+//       statistics ("stat <name>"), dialog calls ("dialog ...") and log lines
+//       ("log ...")
 //
 // Exit status 0, or 2 with a usage line on the error stream.
 class EconSim {

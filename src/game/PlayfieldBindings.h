@@ -91,6 +91,8 @@ std::shared_ptr<managers::EconomyPlayer> makeEconomyPlayer(const std::shared_ptr
 class GameEconomyServices : public managers::EconomyServices {
 public:
     std::shared_ptr<managers::EconomyPlayer> mainPlayer() override;
+    // The economy's lessons open through the game's tutorial dialogs.
+    void showTutorialDialog(int32_t id) override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the

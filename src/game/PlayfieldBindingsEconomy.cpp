@@ -9,6 +9,7 @@
 #include "engine/vo/CostVO.h"
 #include "engine/vo/GameObjStateVO.h"
 #include "game/CustomEvent.h"
+#include "game/GameServices.h"
 #include "game/Player.h"
 #include "game/PlayerCoreEvents.h"
 #include "game/tracked/BuildingAppointmentDataVO.h"
@@ -230,6 +231,10 @@ std::shared_ptr<managers::EconomyPlayer> makeEconomyPlayer(const std::shared_ptr
 
 std::shared_ptr<managers::EconomyPlayer> GameEconomyServices::mainPlayer() {
     return makeEconomyPlayer(Player::player());
+}
+
+void GameEconomyServices::showTutorialDialog(int32_t id) {
+    GameServices::get().showTutorialDialog(id);
 }
 
 // ---- the building calls of the player model ------------------------------------------------

@@ -16,6 +16,7 @@
 #include "managers/vo/BuildingTagVO.h"
 #include "rt/app/Log.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,13 +82,34 @@ void BuildingManager::findHomesForWaywardPets() {
         if (!housed)
             wayward.push_back(pet->getIndex());
     }
+    // The jobs of every homeless creature end as cancelAppointmentsUsingPet
+    // ends them, in one walk over the buildings instead of one per creature
+    // (a homeless creature holds no home slot, so the order cannot matter).
+    std::vector<int32_t> homeless;
+    for (int32_t index : wayward)
+        if (index >= 0)
+            homeless.push_back(index);
+    std::sort(homeless.begin(), homeless.end());
+    const auto isHomeless = [&homeless](int32_t index) {
+        return std::binary_search(homeless.begin(), homeless.end(), index);
+    };
+    for (const auto& tile : homeless.empty() ? std::vector<TilePtr>{} : activeTiles()) {
+        for (uint32_t type : kAppointmentTypesAll) {
+            JobList* jobs = getAppointmentDatasForType(tile, type);
+            for (size_t i = 0; jobs && i < jobs->size(); ++i) {
+                const JobPtr job = (*jobs)[i];
+                if (job && job->isScheduled() &&
+                    (isHomeless(job->getPetIndex()) || isHomeless(job->getParentTwoPetIndex())))
+                    cancelAppointment(tile, static_cast<uint32_t>(job->getType()), job->getSlot());
+            }
+        }
+    }
     // Homes without an idle slot cannot take anyone: asked once, not per creature.
     std::vector<bool> hasRoom(homes.size());
     for (size_t i = 0; i < homes.size(); ++i)
         hasRoom[i] = homes[i] && hasAppointment(homes[i], kAppointmentTypeDefault, kAppointmentSlotIdle);
     for (int32_t index : wayward) {
         rt::Log::info(kBuildingPlacementLog, "Pet (index:" + std::to_string(index) + ") has no home.");
-        cancelAppointmentsUsingPet(index);
         if (const auto pet = player->getPetByPetIndex(index))
             player->markMonsterOwned(pet->id(), pet->getEvolutionStage());
         AppointmentOptions options;

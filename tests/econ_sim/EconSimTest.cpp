@@ -2,7 +2,11 @@
 
 #include "econ_sim/EconSim.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sstream>
 #include <string>
@@ -63,6 +67,116 @@ TEST(EconSim, BadCommandLinesAreRefused) {
     econSimRun({"breed-table", "--weights", "1,2", "--caps", "1"}, 2);
     econSimRun({"teleport"}, 2);
     econSimRun({"harvest", "--per-hour", "1800,3600", "--elapsed", "100", "--cap", "10"}, 2);
+}
+
+// A scenario's transcript, one list of lines per step (its "@<at> <do>"
+// header first).
+std::vector<std::vector<std::string>> econSimSteps(const std::string& scenario, int expectedStatus = 0) {
+    vex::test::TempDir folder;
+    const std::string output = econSimRun({"run", folder.write("scenario.json", scenario).string()}, expectedStatus);
+    std::vector<std::vector<std::string>> steps;
+    std::stringstream stream(output);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (line.rfind('@', 0) == 0)
+            steps.emplace_back();
+        if (!steps.empty())
+            steps.back().push_back(line);
+    }
+    return steps;
+}
+
+bool econSimHas(const std::vector<std::string>& step, const std::string& prefix) {
+    return std::any_of(step.begin(), step.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+}
+
+TEST(EconSimRun, HousingHarvestingEggsAndCraftsOnTheBundledContent) {
+    const auto steps = econSimSteps(R"({
+      "player": {"level": 5, "currency": 500, "dust": 100},
+      "buildings": [{"name": "habitat", "tile": 306}, {"name": "lab", "tile": 311}],
+      "steps": [
+        {"at": 0, "do": "place-egg", "monster": 484, "auto": true},
+        {"at": 0, "do": "place-pet", "monster": 21, "in": "lab"},
+        {"at": 0, "do": "place-pet", "monster": 21, "in": "habitat"},
+        {"at": 3600, "do": "tap", "on": "habitat"},
+        {"at": 3600, "do": "confirm", "what": "craft", "on": "lab", "item": 1001},
+        {"at": 3900, "do": "tap", "on": "lab"}
+      ]})");
+    ASSERT_EQ(steps.size(), 6u);
+    // No incubator: nothing booked, counted or called back.
+    EXPECT_TRUE(econSimHas(steps[0], "placed false"));
+    EXPECT_TRUE(econSimHas(steps[0], "log No free incubator for egg of monster 484"));
+    EXPECT_FALSE(econSimHas(steps[0], "stat new_egg") || econSimHas(steps[0], "callback"));
+    // A laboratory is not offered to a creature; the habitat is.
+    EXPECT_TRUE(econSimHas(steps[1], "select lab 1"));
+    EXPECT_FALSE(econSimHas(steps[1], "callback") || econSimHas(steps[1], "job "));
+    for (const char* line : {"select habitat 0", "sound habitat_selected", "stat new_pet", "callback",
+                             "event kPlaceNewPet"})
+        EXPECT_TRUE(econSimHas(steps[2], line)) << line;
+    // 100 lunar an hour, collected after an hour; the farm clock restarts at the tap.
+    EXPECT_TRUE(econSimHas(steps[3], "player currency 600 "));
+    EXPECT_TRUE(econSimHas(steps[3], "job 1073741826 3 0 running 3600 "));
+    EXPECT_TRUE(econSimHas(steps[4], "dialog onCraftStarted 0 1001 1"));
+    EXPECT_TRUE(econSimHas(steps[4], "job 1073741827 5 0 running 3600 300 0"));
+    EXPECT_TRUE(econSimHas(steps[4], "player currency 600 currency2 -1 dust 90 "));
+    // A finished laboratory is only selected; its job waits for the dialog.
+    EXPECT_TRUE(econSimHas(steps[5], "screen targetTile lab"));
+    EXPECT_TRUE(econSimHas(steps[5], "job 1073741827 5 0 finished 3600 300 0"));
+}
+
+TEST(EconSimRun, ConfirmationsHatchingAndExpansions) {
+    const auto steps = econSimSteps(R"({
+      "player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 500},
+      "buildings": [{"name": "habitat", "tile": 306, "upgrade": 1}, {"name": "crystallizer", "tile": 310},
+                    {"name": "fusion", "tile": 302}, {"name": "incubator", "tile": 300}],
+      "steps": [
+        {"at": 0, "do": "new-pet", "name": "a", "monster": 21},
+        {"at": 0, "do": "new-pet", "name": "b", "monster": 484},
+        {"at": 0, "do": "wayward"},
+        {"at": 0, "do": "place-egg", "monster": 239, "in": "incubator"},
+        {"at": 10, "do": "confirm", "what": "crystallise", "on": "crystallizer", "pet": "a"},
+        {"at": 10, "do": "confirm", "what": "crystallise", "on": "crystallizer", "pet": "a"},
+        {"at": 20, "do": "confirm", "what": "fuse", "on": "fusion", "pet": "b", "feeder": "b"},
+        {"at": 30, "do": "confirm", "what": "sell", "pet": "b", "answer": 0},
+        {"at": 2000, "do": "hatch", "on": "incubator"},
+        {"at": 2000, "do": "hatch", "on": "incubator"},
+        {"at": 2000, "do": "buy-expansion", "item": 9001},
+        {"at": 2000, "do": "buy-expansion", "item": 9001}
+      ]})");
+    ASSERT_EQ(steps.size(), 12u);
+    EXPECT_TRUE(econSimHas(steps[2], "log Pet (index:0) has no home."));
+    EXPECT_TRUE(econSimHas(steps[2], "job 1073741826 3 1 running 0 "));
+    EXPECT_TRUE(econSimHas(steps[3], "select incubator 0"));
+    EXPECT_TRUE(econSimHas(steps[3], "job 1073741829 2 0 running 0 1800 0"));
+    // A young creature: the lesson first, nothing booked; confirmed again it
+    // is crystallised and leaves its home.
+    EXPECT_TRUE(econSimHas(steps[4], "tutorial 316"));
+    EXPECT_FALSE(econSimHas(steps[4], "job 1073741827"));
+    EXPECT_TRUE(econSimHas(steps[5], "stat crystalize_pet"));
+    EXPECT_TRUE(econSimHas(steps[5], "job 1073741827 11 0 running 10 "));
+    EXPECT_FALSE(econSimHas(steps[5], "job 1073741826 3 0 "));
+    EXPECT_TRUE(econSimHas(steps[5], "player currency 5000 currency2 50 dust 500 pets 1"));
+    EXPECT_TRUE(econSimHas(steps[6], "log payForAndStartAppointment - error - invalid options"));
+    EXPECT_TRUE(econSimHas(steps[6], "screen infoDialog "));
+    EXPECT_TRUE(econSimHas(steps[7], "player currency 5000 currency2 50 dust 500 pets 1"));
+    // Hatching twice gives one creature.
+    EXPECT_TRUE(econSimHas(steps[8], "hatched 239"));
+    EXPECT_TRUE(econSimHas(steps[9], "hatched 239"));
+    EXPECT_TRUE(econSimHas(steps[9], "player currency 5000 currency2 50 dust 500 pets 2"));
+    for (const char* line : {"playfield unlockTiles 9001", "event EVENT_PURCHASE_EXPANSION", "stat homeworld_expansion",
+                             "expansion true"})
+        EXPECT_TRUE(econSimHas(steps[10], line)) << line;
+    EXPECT_TRUE(econSimHas(steps[11], "expansion false"));
+    EXPECT_FALSE(econSimHas(steps[11], "stat homeworld_expansion"));
+}
+
+TEST(EconSimRun, BadScenariosAreRefused) {
+    econSimRun({"run", "/nonexistent/scenario.json"}, 2);
+    for (const char* scenario :
+         {"{", R"({"steps": [{"at": 5, "do": "wayward"}, {"at": 1, "do": "wayward"}]})",
+          R"({"steps": [{"at": 0, "do": "teleport"}]})", R"({"steps": [{"at": 0, "do": "tap", "on": "nowhere"}]})",
+          R"({"buildings": [{"name": "x", "tile": 20}]})"})
+        econSimSteps(scenario, 2);
 }
 
 } // namespace

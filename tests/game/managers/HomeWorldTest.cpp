@@ -5,6 +5,7 @@
 
 #include "EconomyFixture.h"
 
+#include "engine/Monster.h"
 #include "engine/MonsterTag.h"
 #include "engine/TalismanRecipeTag.h"
 #include "engine/Pet.h"
@@ -42,6 +43,19 @@ rt::Value homeWorldVector(const char* alias, const std::vector<rt::Value>& items
     auto vector = rt::VectorObject::create(alias);
     vector->items() = items;
     return rt::Value(vector);
+}
+
+constexpr int32_t kHomeWorldArena = 19;
+
+// The shared catalogue and an arena of three levels.
+std::string homeWorldCatalogue() {
+    std::string catalogue = vex::test::kEconomyCatalogue;
+    catalogue.insert(catalogue.rfind(']'),
+                     R"(, {"id": 19, "name": "arena", "type": "arena", "upgrades": {"$vector": )"
+                     R"("com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [{"name": "a1"}, {"name": "a2"}, )"
+                     R"({"name": "a3"}]}})"
+                     "\n");
+    return catalogue;
 }
 
 class HomeWorldTest : public EconomyFixture {
@@ -93,7 +107,7 @@ protected:
             managers::MonsterManager::init();
             managers::UIManager::init();
         };
-        loadCatalogue(vex::test::kEconomyCatalogue, vex::test::kEconomyItemRows);
+        loadCatalogue(homeWorldCatalogue(), vex::test::kEconomyItemRows);
         // The booster: passive perk 0.5, charge multiplier 3, charge price 12.9.
         const auto level = BM::getTag(econ::kQuantum)->upgradeAt(0);
         auto perk = std::make_shared<managers::vo::BuildingPerkVO>();
@@ -303,6 +317,26 @@ TEST_F(HomeWorldTest, HomelessPetsTakeTheFreeSlotsInCollectionOrder) {
     (void)habitat;
 }
 
+TEST_F(HomeWorldTest, TheWaywardRepairEndsTheJobsOfHomelessCreaturesOnly) {
+    const auto homeless = pet(11);
+    const auto housed = pet(12);
+    habitatOf({housed});
+    const auto breeding = [this](const std::shared_ptr<engine::Pet>& parent) {
+        const auto breeder = placeBuilding(econ::kBreeder);
+        const auto job = BM::getAppointmentData(breeder, BM::kAppointmentTypeBreed, 0);
+        job->schedule(now(), 100);
+        job->setParentOnePetIndex(parent->getIndex());
+        BM::manageBuilding(breeder);
+        return job;
+    };
+    const auto homelessBreeding = breeding(homeless);
+    const auto housedBreeding = breeding(housed);
+    HM::findHomesForWaywardPets();
+    EXPECT_FALSE(homelessBreeding->isScheduled());
+    EXPECT_TRUE(housedBreeding->isScheduled());
+    EXPECT_TRUE(BM::getPetHome(homeless)) << "then housed in the free slot";
+}
+
 // ---- icons, countdowns, habitat pets ------------------------------------------------------------
 
 TEST_F(HomeWorldTest, IconsShowWhatCanBeCollected) {
@@ -323,6 +357,22 @@ TEST_F(HomeWorldTest, IconsShowWhatCanBeCollected) {
     EXPECT_EQ(BM::getBuildingInfoIcons(habitat), (std::vector<std::string>{"ui/lunar_coins.png"}));
     managers::MonsterRarityManager::getRarityByOrder(0)->m_HabitatLunarCapacity = 101;
     EXPECT_EQ(BM::getBuildingInfoIcons(habitat), (std::vector<std::string>{"ui/lunar_coin.png"}));
+}
+
+TEST_F(HomeWorldTest, TheArenaShowsSwordsAtItsFirstUpgradeWhileATournamentRuns) {
+    const auto arena = placeBuilding(kHomeWorldArena);
+    struct Case {
+        int32_t upgrade;
+        bool tournament;
+        bool swords;
+    };
+    for (const Case& c : {Case{1, true, true}, Case{2, true, false}, Case{1, false, false}, Case{0, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.upgrade) + (c.tournament ? " running" : " none"));
+        BM::buildingDataOf(arena)->setUpgrade(c.upgrade);
+        m_Economy->tournamentActive = c.tournament;
+        EXPECT_EQ(BM::getBuildingInfoIcons(arena),
+                  c.swords ? std::vector<std::string>{"ui/arena_swords.png"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(HomeWorldTest, TheFullStateShowsBelowTheThreshold) {
@@ -408,6 +458,18 @@ TEST_F(HomeWorldTest, TheCommTowerAsksANameOnlyWhenRepairedAndUnnamed) {
     }
 }
 
+TEST_F(HomeWorldTest, ALockedArenaSaysSoInsteadOfBeingSelected) {
+    const auto arena = placeBuilding(kHomeWorldArena, 1);
+    m_Economy->arenaOpen = false;
+    BM::handleBuildingClick(arena);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"infoDialog " + managers::LocalizationManager::msg("Arena") +
+                                                            " " + managers::LocalizationManager::msg("arena_locked")}));
+    m_Economy->screens.clear();
+    m_Economy->arenaOpen = true;
+    BM::handleBuildingClick(arena);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"targetTile " + std::to_string(arena->luid())}));
+}
+
 TEST_F(HomeWorldTest, AFinishedBreedingWaitsForTheEggDialog) {
     const auto breeder = placeBuilding(econ::kBreeder);
     const auto job = BM::getAppointmentData(breeder, BM::kAppointmentTypeBreed, 0);
@@ -418,6 +480,38 @@ TEST_F(HomeWorldTest, AFinishedBreedingWaitsForTheEggDialog) {
     EXPECT_TRUE(BM::isAppointmentFinished(breeder, BM::kAppointmentTypeBreed, 0));
     BM::handleBuildingClick(breeder);
     EXPECT_EQ(m_Economy->screens.size(), 2u) << "opened again, no sound (tag sound 0)";
+}
+
+// The store's egg price moves while the new creature's dialog is up (as a
+// first-of-its-kind price would).
+class HomeWorldPriceMovingEconomy : public vex::test::FakeEconomyServices {
+public:
+    void newPetDialog(const std::shared_ptr<engine::Pet>& pet, std::string_view source,
+                      std::function<void()> done) override {
+        FakeEconomyServices::newPetDialog(pet, source, std::move(done));
+        eggPrices[1] = priceAfter;
+    }
+    double priceAfter = 0;
+};
+
+TEST_F(HomeWorldTest, HatchingResetsTheRaritysStoreEggsOnlyWhenTheirPriceMoved) {
+    for (auto [after, resets] : std::vector<std::pair<double, bool>>{{80, true}, {100, false}}) {
+        SCOPED_TRACE(after);
+        auto economy = std::make_shared<HomeWorldPriceMovingEconomy>();
+        economy->player = m_Economy->player;
+        economy->eggPrices[1] = 100;
+        economy->priceAfter = after;
+        auto previous = managers::EconomyServices::install(economy);
+        const auto incubator = placeBuilding(econ::kIncubator, 2);
+        const auto job = BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0);
+        job->getEggData()->setMonsterId(11);
+        job->schedule(now() - 100, 10);
+        BM::handleBuildingClick(incubator);
+        managers::EconomyServices::install(std::move(previous));
+        ASSERT_FALSE(economy->screens.empty());
+        EXPECT_EQ(economy->screens.front(), "newPetDialog building interaction");
+        EXPECT_EQ(std::count(economy->screens.begin(), economy->screens.end(), "resetEggsOfRarity 1"), resets ? 1 : 0);
+    }
 }
 
 TEST_F(HomeWorldTest, AFinishedLaboratoryIsOnlySelected) {
@@ -524,6 +618,69 @@ TEST_F(HomeWorldTest, ASelectionBooksTheTappedHabitatAndMovingKeepsAHome) {
     EXPECT_EQ(BM::getPetHome(moved)->getTileLuid(), to->luid());
 }
 
+TEST_F(HomeWorldTest, ANewPetJoinsThePartyOnlyWhileThePlayerHasAtMostThree) {
+    for (auto [count, joins] : std::vector<std::pair<size_t, bool>>{{3, true}, {4, false}}) {
+        SCOPED_TRACE(count);
+        while (m_Player->m_Pets.size() < count)
+            pet(11);
+        // Every party slot free, so only the count decides.
+        for (const auto& owned : m_Player->m_Pets)
+            m_Player->removeFromParty(owned->getIndex(), 0);
+        const auto newest = m_Player->m_Pets.back();
+        BM::completeNewPetPlacement(newest->getIndex(), "test", nullptr);
+        EXPECT_EQ(m_Player->petInParty(newest->getIndex(), 0), joins);
+    }
+}
+
+TEST_F(HomeWorldTest, ANewMonsterJoinsThePartyFromAHabitatButNotFromCryo) {
+    const auto habitat = placeBuilding(econ::kHabitat, 1);
+    const auto cryo = placeBuilding(econ::kCryo);
+    for (auto [home, joins] : std::vector<std::pair<std::shared_ptr<engine::Tile>, bool>>{{habitat, true},
+                                                                                          {cryo, false}}) {
+        SCOPED_TRACE(joins);
+        for (const auto& owned : m_Player->m_Pets)
+            m_Player->removeFromParty(owned->getIndex(), 0);
+        const auto monster =
+            std::make_shared<engine::Monster>(managers::MonsterManager::getTagById(11), 1, rt::Value::null());
+        int32_t called = 0;
+        BM::completeNewMonsterPlacement(monster, "test", [&called] { ++called; }, home);
+        ASSERT_EQ(called, 1);
+        const auto placed = m_Player->m_Pets.back();
+        ASSERT_TRUE(BM::getPetHome(placed));
+        EXPECT_EQ(BM::getPetHome(placed)->getTileLuid(), home->luid());
+        EXPECT_EQ(m_Player->petInParty(placed->getIndex(), 0), joins);
+    }
+}
+
+TEST_F(HomeWorldTest, APetsHomeIsItsSlotsJobAndNoneForACreatureOnlyIncubating) {
+    const auto housed = pet(12);
+    const auto habitat = placeBuilding(econ::kHabitat, 1);
+    managers::AppointmentOptions options;
+    options.petIndex = housed->getIndex();
+    ASSERT_EQ(BM::scheduleAppointment(habitat, BM::kAppointmentTypeFarm, 2, options), 0);
+    EXPECT_EQ(BM::getPetHome(housed), BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, 2));
+    const auto hatching = pet(11);
+    const auto incubator = placeBuilding(econ::kIncubator, 2);
+    const auto incubation = BM::getAppointmentData(incubator, BM::kAppointmentTypeIncubate, 0);
+    incubation->schedule(now(), 300);
+    incubation->setPetIndex(hatching->getIndex());
+    hatching->setInIncubation(true);
+    EXPECT_EQ(BM::getPetHome(hatching), nullptr);
+}
+
+TEST_F(HomeWorldTest, FinishedLaboratoryJobsAreAnnouncedAndTheNextIsCountedDown) {
+    int32_t announced = 0;
+    m_Player->addEventListener("kEventCraftLabItem", [&announced](gpu2d::events::Event&) { ++announced; });
+    const auto lab = placeBuilding(econ::kLab, 3);
+    ASSERT_GE(BM::getAppointmentCapacity(lab, BM::kAppointmentTypeCraftItem), 3);
+    BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 0)->schedule(now() - 100, 10);
+    BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 1)->schedule(now() - 90, 10);
+    const auto running = BM::getAppointmentData(lab, BM::kAppointmentTypeCraftItem, 2);
+    running->schedule(now() - 80, 500);
+    EXPECT_EQ(BM::getCountdownJob(lab), running);
+    EXPECT_EQ(announced, 2);
+}
+
 // ---- confirmations ----------------------------------------------------------------------------
 
 TEST_F(HomeWorldTest, BuildingsCompareByUpgradeDistance) {
@@ -556,6 +713,19 @@ TEST_F(HomeWorldTest, AStarGemCraftNeedsTheWholePriceAndBooksNothingWithout) {
     ASSERT_EQ(dialog->events.size(), 1u);
     EXPECT_EQ(dialog->events[0].rfind("onCraftStarted", 0), 0u);
     EXPECT_TRUE(BM::isAppointmentFinished(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotAny));
+}
+
+TEST_F(HomeWorldTest, AnUnaffordableCraftShowsTheLunarDialogWithItsPriceAndBooksNothing) {
+    const auto lab = placeBuilding(econ::kLab);
+    const auto item = BM::getBuildingItemFromLootId(BM::getTag(econ::kLab), econ::kLabItem);
+    ASSERT_TRUE(item);
+    m_Player->m_PlayerSaveData->setDust(29);
+    auto dialog = std::make_shared<vex::test::FakeEconomyDialog>();
+    BM::beginCraftingItemConfirmation(lab, item, dialog, 0, BM::kAnswerTrue);
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"insufficientFundsLunarDialog 30"}));
+    EXPECT_TRUE(dialog->events.empty());
+    EXPECT_FALSE(BM::isAppointmentScheduled(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotScheduled));
+    EXPECT_EQ(m_Player->getGameVar("dust"), 29);
 }
 
 TEST_F(HomeWorldTest, ACancelledCraftRefundsHalfItsFirstCostInLunar) {
