@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -429,7 +430,13 @@ private:
         int32_t displayTimerTicks = 0;
         int32_t tileTimerTicks = 0;
         std::vector<std::string> errorStrings;
-        std::vector<std::pair<std::weak_ptr<engine::Tile>, std::pair<int32_t, int32_t>>> animations;
+        // Keyed by address (one hash look-up per tile each second); the weak
+        // pointer tells a live tile from a new one at a freed address.
+        struct ChosenAnimation {
+            std::weak_ptr<engine::Tile> tile;
+            std::pair<int32_t, int32_t> chosen;
+        };
+        std::unordered_map<const engine::Tile*, ChosenAnimation> animations;
         // The full-storage messages, shown once a run.
         bool maxLunarDialogShown = false;
         bool maxDustDialogShown = false;

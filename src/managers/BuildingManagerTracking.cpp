@@ -104,6 +104,7 @@ void BuildingManager::checkTileUpdates() {
     if (services.hasGame() && services.gameMode() != kBuildingManagerGameModePlay)
         return;
     const double t = now();
+    std::erase_if(state().animations, [](const auto& entry) { return entry.second.tile.expired(); });
     for (const auto& tile : activeTiles()) {
         bool completed = false;
         for (uint32_t type : kAppointmentTypesAutoComplete) {
@@ -152,27 +153,21 @@ void BuildingManager::updateBuildingAnimation(const TilePtr& tile) {
         chosen = {level, kBuildingAnimationWorking};
     // The tile switches its art only when the choice changes: the check runs
     // every second, and a tile without art for the level says so each time.
-    auto& animations = state().animations;
-    std::erase_if(animations, [](const auto& entry) { return entry.first.expired(); });
-    for (auto& entry : animations) {
-        if (entry.first.lock() == tile) {
-            if (entry.second != chosen) {
-                entry.second = chosen;
-                tile->gotoBuildingAnimation(chosen.first, chosen.second);
-            }
-            return;
-        }
-    }
-    animations.emplace_back(tile, chosen);
+    auto& entry = state().animations[tile.get()];
+    const auto known = entry.tile.lock();
+    if (known == tile && entry.chosen == chosen)
+        return;
+    entry.tile = tile;
+    entry.chosen = chosen;
     tile->gotoBuildingAnimation(chosen.first, chosen.second);
 }
 
 std::pair<int32_t, int32_t> BuildingManager::lastBuildingAnimation(const TilePtr& tile) {
-    for (const auto& entry : state().animations) {
-        if (entry.first.lock() == tile)
-            return entry.second;
-    }
-    return {-1, -1};
+    const auto& animations = state().animations;
+    const auto it = animations.find(tile.get());
+    if (it == animations.end() || it->second.tile.lock() != tile)
+        return {-1, -1};
+    return it->second.chosen;
 }
 
 void BuildingManager::onAllianceRefreshComplete() {
