@@ -156,7 +156,7 @@ TEST(EconSimRun, ConfirmationsHatchingAndExpansions) {
     EXPECT_TRUE(econSimHas(steps[5], "job 1073741827 11 0 running 10 "));
     EXPECT_FALSE(econSimHas(steps[5], "job 1073741826 3 0 "));
     EXPECT_TRUE(econSimHas(steps[5], "player currency 5000 currency2 50 dust 500 pets 1"));
-    EXPECT_TRUE(econSimHas(steps[6], "log payForAndStartAppointment - error - invalid options"));
+    EXPECT_TRUE(econSimHas(steps[6], "log payForAndStartAppointment - error - That cannot be done"));
     EXPECT_TRUE(econSimHas(steps[6], "screen infoDialog "));
     EXPECT_TRUE(econSimHas(steps[7], "player currency 5000 currency2 50 dust 500 pets 1"));
     // Hatching twice gives one creature.
