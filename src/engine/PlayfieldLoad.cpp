@@ -80,7 +80,16 @@ void Playfield::loadLevel(const std::string& fileName) {
     }
     ++m_LoadSerial;
     m_LoadAnswered = false;
+    // The trees hold the tiles unowned: they go before the tiles do.
+    for (auto& tree : quadTrees)
+        tree.reset();
+    m_QuadTreeNeedsRegenerate = false;
     unloadTiles();
+    // The grids and buckets would keep the old level's tiles alive and in
+    // play (its walls would still block the new level's cells).
+    initCollGrids();
+    initSortGrids();
+    initRenderBuckets();
     terminatePendingSelection();
     unloadLayers();
     hudLayer->removeChildren(0, -1, false);
