@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 // The file's bytes arrive once per load; the services hand them over at once.
@@ -80,12 +82,29 @@ std::shared_ptr<PlayfieldBenchServices> playfieldBenchSetUp() {
     return s_Services;
 }
 
+// The mean time of one AMF 3 decode of the level's bytes.
+double playfieldBenchDecodeSeconds(PlayfieldBenchServices& services) {
+    constexpr int kDecodes = 20;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kDecodes; ++i) {
+        services.bytes->setPosition(0u);
+        benchmark::DoNotOptimize(services.bytes->readObject());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kDecodes;
+}
+
 void BM_PlayfieldLoadLevel(benchmark::State& state) {
-    playfieldBenchSetUp();
+    auto services = playfieldBenchSetUp();
     auto playfield = engine::Playfield::create();
+    const double decodeSeconds = playfieldBenchDecodeSeconds(*services);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         playfield->loadLevel("levels/bench.sno");
+    const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                               static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(playfield->regionTiles[0].size());
+    // The load as a multiple of decoding its bytes alone.
+    state.counters["xDecode"] = loadSeconds / decodeSeconds;
 }
 BENCHMARK(BM_PlayfieldLoadLevel)->Unit(benchmark::kMillisecond);
 

@@ -306,6 +306,11 @@ void GameObj::setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainMo
         return;
     if (!mainModel)
         mainModel = m_NullMainModel;
+    // The placeholder already in place (a tile without art unloading):
+    // taking it out and putting it back at its index would change nothing.
+    if (mainModel && mainModel == m_NullMainModel && mainModel == m_MainModel &&
+        mainModel->parent() == m_Model.get())
+        return;
     int32_t index = m_MainModel ? m_Model->getChildIndex(m_MainModel.get()) : -1;
     if (m_MainModel)
         Utils::safeRemovaleOfDisplayObject(m_MainModel.get());

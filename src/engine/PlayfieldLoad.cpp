@@ -80,7 +80,16 @@ void Playfield::loadLevel(const std::string& fileName) {
     }
     ++m_LoadSerial;
     m_LoadAnswered = false;
+    // The trees hold the tiles unowned: they go before the tiles do.
+    for (auto& tree : quadTrees)
+        tree.reset();
+    m_QuadTreeNeedsRegenerate = false;
     unloadTiles();
+    // The grids and buckets would keep the old level's tiles alive and in
+    // play (its walls would still block the new level's cells).
+    initCollGrids();
+    initSortGrids();
+    initRenderBuckets();
     terminatePendingSelection();
     unloadLayers();
     hudLayer->removeChildren(0, -1, false);
@@ -187,13 +196,13 @@ void Playfield::parseTilesPrius(const vo::PlayfieldPriusVO& level) {
         const size_t at = index++;
         const int32_t type = p->key("type").toInt32();
         auto tag = TileTag::getTagByTypeAndID(type, p->id);
-        const bool hadDepthPush = p->hasKey("depthPush");
-        p->postReadObject(tag.get());
-        if (!tag && !hadDepthPush)
+        // Absent keys read as their defaults; the record itself is dropped after the load.
+        const auto key = [&p, &tag](std::string_view name) { return p->keyOrDefault(name, tag.get()); };
+        if (!tag && !p->hasKey("depthPush"))
             continue;
         if (type >= TileTag::TOTAL_ITEM_TYPES)
             continue;
-        const double z = p->key("z").toNumber();
+        const double z = key("z").toNumber();
         if (std::abs(p->row) > 1000 || std::abs(p->col) > 1000 || !(std::fabs(z) <= 50)) {
             rt::Log::info(kPlayfieldLoadLog, "Tile out of range at: " + std::to_string(p->row) + "," +
                                                  std::to_string(p->col) + "," + playfieldLoadNumber(z));
@@ -201,15 +210,15 @@ void Playfield::parseTilesPrius(const vo::PlayfieldPriusVO& level) {
         }
         if (!tag)
             continue;
-        const int32_t region = p->key("region").toInt32();
-        const int32_t layer = p->key("layer").toInt32();
+        const int32_t region = key("region").toInt32();
+        const int32_t layer = key("layer").toInt32();
         if (!validRegion(region) || !validLayer(layer) || type < 0) {
             rt::Log::error(kPlayfieldLoadLog, "Playfield: tile " + std::to_string(at) + " skipped: region " +
                                                   std::to_string(region) + " layer " + std::to_string(layer) +
                                                   " type " + std::to_string(type));
             continue;
         }
-        auto gameData = p->key("gameData").as<rt::Object>();
+        auto gameData = key("gameData").as<rt::Object>();
         TilePtr t;
         bool buildTable = false;
         if (home) {
@@ -239,15 +248,15 @@ void Playfield::parseTilesPrius(const vo::PlayfieldPriusVO& level) {
         }
         t->m_InWorldBuilderData = true;
         t->region = region;
-        t->_rot = p->key("rot").toInt32();
-        t->depthPush = p->key("depthPush").toInt32();
-        t->_scale = p->key("scale").toNumber();
-        t->name = playfieldLoadText(p->key("name"));
-        t->group = playfieldLoadText(p->key("group"));
-        t->loot = p->key("loot").toInt32();
-        t->respawn = p->key("respawn").toNumber();
+        t->_rot = key("rot").toInt32();
+        t->depthPush = key("depthPush").toInt32();
+        t->_scale = key("scale").toNumber();
+        t->name = playfieldLoadText(key("name"));
+        t->group = playfieldLoadText(key("group"));
+        t->loot = key("loot").toInt32();
+        t->respawn = key("respawn").toNumber();
         t->layer = layer;
-        t->tintStr = playfieldLoadText(p->key("tintStr"));
+        t->tintStr = playfieldLoadText(key("tintStr"));
         if (gameData)
             t->gameData = gameData;
         if (home && t->tileGameData()->storeItemId != 0 &&
@@ -334,8 +343,8 @@ void Playfield::parseGameObjectPrius(const vo::PlayfieldPriusVO& level) {
     size_t index = 0;
     for (const auto& p : level.gameObjPriuses()) {
         const size_t at = index++;
-        p->postReadObject();
-        const int32_t region = p->key("region").toInt32();
+        const auto key = [&p](std::string_view name) { return p->keyOrDefault(name); };
+        const int32_t region = key("region").toInt32();
         if (!validRegion(region)) {
             rt::Log::error(kPlayfieldLoadLog, "Playfield: object " + std::to_string(at) + " skipped: region " +
                                                   std::to_string(region));
@@ -343,19 +352,19 @@ void Playfield::parseGameObjectPrius(const vo::PlayfieldPriusVO& level) {
         }
         rt::Value options = rt::Object::create();
         options.asObject()->set("luid", p->luid);
-        GameObjPtr obj = createGameplayObject(p->type, p->id, IsoVec(p->col, p->row, p->key("z").toNumber()),
-                                              p->key("rot").toInt32(), options);
+        GameObjPtr obj = createGameplayObject(p->type, p->id, IsoVec(p->col, p->row, key("z").toNumber()),
+                                              key("rot").toInt32(), options);
         if (!obj)
             continue;
         obj->region = region;
-        const rt::Value name = p->key("name"), group = p->key("group");
+        const rt::Value name = key("name"), group = key("group");
         if (name.isString() && !name.toString().empty())
             obj->name = name;
         if (group.isString() && !group.toString().empty())
             obj->group = group;
-        obj->loot = p->key("loot").toInt32();
-        obj->respawn = p->key("respawn").toNumber();
-        if (auto gameData = p->key("gameData").as<rt::Object>())
+        obj->loot = key("loot").toInt32();
+        obj->respawn = key("respawn").toNumber();
+        if (auto gameData = key("gameData").as<rt::Object>())
             obj->gameData = gameData;
         objs.push_back(obj);
     }

@@ -29,30 +29,36 @@ double tileKnownOr0(double value) {
 // ---- footprint -------------------------------------------------------------------------------------
 
 std::vector<IsoVec> Tile::getPosGrid(const rt::Value& options) const {
-    if (!options.toBoolean() && m_SimplePosGrid)
+    const bool hasOptions = options.toBoolean();
+    if (!hasOptions && m_SimplePosGrid)
         return *m_SimplePosGrid;
-    const bool flattenZ = Utils::getObjectVal(options, "flattenZ", false).toBoolean();
-    const bool applyDepthAdjust = Utils::getObjectVal(options, "applyDepthAdjust", false).toBoolean();
-    const bool noRound = Utils::getObjectVal(options, "noRound", false).toBoolean();
-    const bool edgesOnly = Utils::getObjectVal(options, "edgesOnly", false).toBoolean();
-    const auto finish = [&](IsoVec cell) {
-        if (flattenZ) {
-            cell.x -= cell.z;
-            cell.y -= cell.z;
-            cell.z = 0;
-        }
-        return applyDepthAdjust ? getAdjustedTileSortPos(cell, rt::Value::null()) : cell;
-    };
+    // Most asks carry no options (every tile of a level load asks twice):
+    // no option is looked up then, and each cell is built in place.
+    const bool flattenZ = hasOptions && Utils::getObjectVal(options, "flattenZ", false).toBoolean();
+    const bool applyDepthAdjust = hasOptions && Utils::getObjectVal(options, "applyDepthAdjust", false).toBoolean();
+    const bool noRound = hasOptions && Utils::getObjectVal(options, "noRound", false).toBoolean();
+    const bool edgesOnly = hasOptions && Utils::getObjectVal(options, "edgesOnly", false).toBoolean();
     std::vector<IsoVec> result;
-    IsoVec base = pos;
-    if (!noRound)
-        base.round(0);
+    const auto add = [&](double cx, double cy, double cz) {
+        if (flattenZ) {
+            cx -= cz;
+            cy -= cz;
+            cz = 0;
+        }
+        if (applyDepthAdjust)
+            result.push_back(getAdjustedTileSortPos(IsoVec(cx, cy, cz), rt::Value::null()));
+        else
+            result.emplace_back(cx, cy, cz);
+    };
     const double defX = m_Tag ? m_Tag->xTiles : 1;
     const double defY = m_Tag ? m_Tag->yTiles : 1;
     const double nx = rt::num::round(defX * _scale);
     const double ny = rt::num::round(defY * _scale);
     if (nx <= 1.5 && ny <= 1.5) {
-        result.push_back(finish(base));
+        if (noRound)
+            add(pos.x, pos.y, pos.z);
+        else
+            add(MathUtils::round(pos.x, 0), MathUtils::round(pos.y, 0), MathUtils::round(pos.z, 0));
         return result;
     }
     if (nx <= 0)
@@ -63,18 +69,15 @@ std::vector<IsoVec> Tile::getPosGrid(const rt::Value& options) const {
     const auto cols = static_cast<int32_t>(nx);
     const auto rows = ny > 0 ? static_cast<int32_t>(ny) : 0;
     result.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+    IsoVec a(0, 0, 0);
+    IsoVec b(0, 0, 0);
     for (int32_t i = 0; i < cols; ++i) {
         for (int32_t j = 0; j < rows; ++j) {
             if (edgesOnly && i != 0 && i != cols - 1 && j != 0 && j != rows - 1)
                 continue;
-            IsoVec a(0, 0, 0);
-            IsoVec b(0, 0, 0);
             MathUtils::nRadialVec(a, u, i);
             MathUtils::nRadialVec(b, w, j);
-            IsoVec cell = pos;
-            cell.sub(a);
-            cell.add(b);
-            result.push_back(finish(cell));
+            add(pos.x - a.x + b.x, pos.y - a.y + b.y, pos.z - a.z + b.z);
         }
     }
     return result;

@@ -418,7 +418,8 @@ void Tile::setCurModel(const std::shared_ptr<Model>& model) {
 }
 
 void Tile::setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainModel) {
-    auto old = std::dynamic_pointer_cast<Model>(m_MainModel);
+    // Only a tile holding models can be showing an on-demand one.
+    auto old = m_Models && !m_Models->empty() ? std::dynamic_pointer_cast<Model>(m_MainModel) : nullptr;
     int32_t n = -1;
     if (old && m_Models) {
         for (size_t i = 0; i < m_Models->size() && i < m_DeferredLoadInfo.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 
+#include <array>
 #include <cmath>
 
 namespace engine::vo {
@@ -26,6 +27,42 @@ std::vector<std::shared_ptr<Record>> playfieldPriusRecords(const rt::Value& fiel
             records.push_back(std::move(record));
     }
     return records;
+}
+
+// The keys a record reads as defaults when absent, in the order they are filled in.
+constexpr std::array<std::string_view, 12> kTilePriusDefaultedKeys = {
+    "z", "rot", "region", "depthPush", "type", "layer", "scale", "name", "group", "tintStr", "loot", "respawn"};
+constexpr std::array<std::string_view, 7> kGameObjPriusDefaultedKeys = {"z",     "rot",  "region", "name",
+                                                                         "group", "loot", "respawn"};
+
+// Shared by both kinds of record; undefined for a key without a default.
+rt::Value levelRecordDefault(std::string_view name) {
+    if (name == "z" || name == "rot" || name == "region" || name == "respawn")
+        return 0;
+    if (name == "name" || name == "group")
+        return rt::Value::null();
+    if (name == "loot")
+        return -1;
+    return rt::Value();
+}
+
+// "depthPush" from the definition (0 without one).
+rt::Value tilePriusDefault(std::string_view name, const TileTag* tag) {
+    if (name == "depthPush") {
+        const double depthPush = tag ? tag->depthPush : 0;
+        return std::isnan(depthPush) ? 0 : rt::num::toInt32(depthPush);
+    }
+    if (name == "type")
+        return 0;
+    if (name == "layer" || name == "scale")
+        return 1;
+    if (name == "tintStr")
+        return rt::Value::null();
+    return levelRecordDefault(name);
+}
+
+rt::Value gameObjPriusDefault(std::string_view name) {
+    return levelRecordDefault(name);
 }
 
 } // namespace
@@ -124,23 +161,15 @@ TilePriusVO::TilePriusVO(const Tile* tile) {
 }
 
 void TilePriusVO::postReadObject(const TileTag* tag) {
-    const auto fill = [this](std::string_view name, rt::Value value) {
+    for (std::string_view name : kTilePriusDefaultedKeys) {
         if (!hasKey(name))
-            setKey(name, std::move(value));
-    };
-    fill("z", 0);
-    fill("rot", 0);
-    fill("region", 0);
-    const double depthPush = tag ? tag->depthPush : 0;
-    fill("depthPush", std::isnan(depthPush) ? 0 : rt::num::toInt32(depthPush));
-    fill("type", 0);
-    fill("layer", 1);
-    fill("scale", 1);
-    fill("name", rt::Value::null());
-    fill("group", rt::Value::null());
-    fill("tintStr", rt::Value::null());
-    fill("loot", -1);
-    fill("respawn", 0);
+            setKey(name, tilePriusDefault(name, tag));
+    }
+}
+
+rt::Value TilePriusVO::keyOrDefault(std::string_view name, const TileTag* tag) const {
+    const rt::Value* value = m_Dynamic.find(name);
+    return value ? *value : tilePriusDefault(name, tag);
 }
 
 GameObjPriusVO::GameObjPriusVO(const GameObj* obj) {
@@ -157,17 +186,15 @@ GameObjPriusVO::GameObjPriusVO(const GameObj* obj) {
 }
 
 void GameObjPriusVO::postReadObject() {
-    const auto fill = [this](std::string_view name, rt::Value value) {
+    for (std::string_view name : kGameObjPriusDefaultedKeys) {
         if (!hasKey(name))
-            setKey(name, std::move(value));
-    };
-    fill("z", 0);
-    fill("rot", 0);
-    fill("region", 0);
-    fill("name", rt::Value::null());
-    fill("group", rt::Value::null());
-    fill("loot", -1);
-    fill("respawn", 0);
+            setKey(name, gameObjPriusDefault(name));
+    }
+}
+
+rt::Value GameObjPriusVO::keyOrDefault(std::string_view name) const {
+    const rt::Value* value = m_Dynamic.find(name);
+    return value ? *value : gameObjPriusDefault(name);
 }
 
 } // namespace engine::vo

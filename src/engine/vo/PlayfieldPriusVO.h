@@ -84,6 +84,9 @@ public:
     // Fills every absent key with its default; "depthPush" from the
     // definition (0 without one).
     void postReadObject(const TileTag* tag);
+    // A key as postReadObject would leave it, without filling the record:
+    // the stored value, else its default (undefined for keys without one).
+    rt::Value keyOrDefault(std::string_view name, const TileTag* tag) const;
 };
 
 class GameObjPriusVO : public LevelRecordPriusVO {
@@ -97,6 +100,8 @@ public:
     explicit GameObjPriusVO(const GameObj* obj);
 
     void postReadObject();
+    // A key as postReadObject would leave it, without filling the record.
+    rt::Value keyOrDefault(std::string_view name) const;
 };
 
 } // namespace engine::vo

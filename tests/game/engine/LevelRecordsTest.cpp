@@ -33,6 +33,36 @@ TEST(LevelRecordsTest, AbsentKeysTakeDefaultsButPresentNullStays) {
     EXPECT_EQ(pushed.key("depthPush").toInt32(), 7);
 }
 
+// The level load reads keys without filling the records: each read must match the filled key.
+TEST(LevelRecordsTest, ReadingWithDefaultsMatchesTheFilledRecordAndLeavesItAlone) {
+    auto tag = TileTag::newTileTag(TileTag::ITEM_TYPE_NATURAL, 5);
+    tag->depthPush = 2;
+    const char* names[] = {"z",       "rot",  "region", "depthPush", "type",    "layer",   "scale",
+                           "name",    "group", "tintStr", "loot",    "respawn", "gameData", "other"};
+    for (const TileTag* definition : {static_cast<const TileTag*>(tag.get()), static_cast<const TileTag*>(nullptr)}) {
+        TilePriusVO read, filled;
+        for (TilePriusVO* record : {&read, &filled}) {
+            record->setKey("region", rt::Value::null());
+            record->setKey("scale", 3);
+        }
+        filled.postReadObject(definition);
+        for (const char* name : names) {
+            const rt::Value value = read.keyOrDefault(name, definition), expected = filled.key(name);
+            EXPECT_TRUE(value.type() == expected.type() && value == expected) << name;
+        }
+        EXPECT_EQ(read.dynamicMembers().size(), 2u);
+    }
+    GameObjPriusVO object, filledObject;
+    object.setKey("loot", 4);
+    filledObject.setKey("loot", 4);
+    filledObject.postReadObject();
+    for (const char* name : names) {
+        const rt::Value value = object.keyOrDefault(name), expected = filledObject.key(name);
+        EXPECT_TRUE(value.type() == expected.type() && value == expected) << name;
+    }
+    EXPECT_EQ(object.dynamicMembers().size(), 1u);
+}
+
 TEST(LevelRecordsTest, WritersOmitDefaultsAndRefuseUnsetLuids) {
     Tile tile;
     EXPECT_THROW(TilePriusVO{&tile}, rt::Error);

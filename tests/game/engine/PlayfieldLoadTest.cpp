@@ -159,6 +159,24 @@ TEST_F(PlayfieldLoadTest, SkipsBadRecordsAndScrubsTheRest) {
     EXPECT_EQ(m_Playfield->gameplayObjects[0]->region, 3);
 }
 
+TEST_F(PlayfieldLoadTest, ALevelLoadedOverAnotherDropsTheOldTilesFromTheCollisionGrid) {
+    auto first = std::make_shared<vo::PlayfieldPriusVO>();
+    first->m_TilePriuses.as<rt::VectorObject>()->push(tileRecord(4, 4, 2, 1, {{"type", 1}}));
+    m_Playfield->loadLevel("levels/first.sno");
+    m_Services->deliver(levelBytes(first));
+    ASSERT_EQ(m_Playfield->getCollGridObjects(IsoVec(4, 4, 0), 0).size(), 1u);
+    std::weak_ptr<Tile> wall = m_Playfield->regionTiles[0][0];
+
+    auto second = std::make_shared<vo::PlayfieldPriusVO>();
+    second->m_TilePriuses.as<rt::VectorObject>()->push(tileRecord(4, 4, 1, 1));
+    m_Playfield->loadLevel("levels/second.sno");
+    m_Services->deliver(levelBytes(second));
+    const auto& cell = m_Playfield->getCollGridObjects(IsoVec(4, 4, 0), 0);
+    ASSERT_EQ(cell.size(), 1u);
+    EXPECT_EQ(cell[0], m_Playfield->regionTiles[0][0]);
+    EXPECT_TRUE(wall.expired());
+}
+
 TEST_F(PlayfieldLoadTest, CounterTriggersTheStagesInTurn) {
     Tile tile;
     m_Playfield->incPendingTileLoads(&tile);
