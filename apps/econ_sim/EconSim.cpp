@@ -45,6 +45,7 @@
 #include "managers/vo/BuildingUpgradeVO.h"
 #include "managers/vo/MonsterRarityTagVO.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
@@ -633,9 +634,25 @@ constexpr std::array<std::string_view, 14> kEconSimEvents = {
     "kEventPlaceNewEgg",         "kEventNewPet"};
 
 // A home world of the bundled content with a main player made for the run.
+// The scenario's time is the steps' "at" alone: a stopped clock keeps the
+// real time a step takes (a slow or loaded machine) out of server time.
+class EconSimStoppedClock final : public rt::Clock {
+public:
+    EconSimStoppedClock(double milliseconds, double wallTime) : m_Milliseconds(milliseconds), m_WallTime(wallTime) {}
+    double milliseconds() const override { return m_Milliseconds; }
+    double wallTime() const override { return m_WallTime; }
+    void sleepUntil(double) override {}
+
+private:
+    double m_Milliseconds;
+    double m_WallTime;
+};
+
 class EconSimScenarioWorld {
 public:
-    explicit EconSimScenarioWorld(const std::filesystem::path& content) {
+    explicit EconSimScenarioWorld(const std::filesystem::path& content)
+        : m_PreviousClock(rt::setClock(
+              std::make_shared<EconSimStoppedClock>(rt::clock().milliseconds(), rt::clock().wallTime()))) {
         m_PreviousSink = rt::Log::setSink([this](rt::LogLevel, std::string_view, std::string_view message) {
             const std::string text(message);
             if (text.rfind("STAT EVENT: ", 0) == 0)
@@ -703,6 +720,7 @@ public:
         game::Globals::playerID = -1;
         rt::Log::setLevel(m_PreviousLevel);
         rt::Log::setSink(std::move(m_PreviousSink));
+        rt::setClock(std::move(m_PreviousClock));
     }
     EconSimScenarioWorld(const EconSimScenarioWorld&) = delete;
     EconSimScenarioWorld& operator=(const EconSimScenarioWorld&) = delete;
@@ -719,6 +737,7 @@ private:
     std::shared_ptr<game::PlayerServices> m_PreviousPlayerServices;
     rt::Log::Sink m_PreviousSink;
     rt::LogLevel m_PreviousLevel = rt::LogLevel::Info;
+    std::shared_ptr<rt::Clock> m_PreviousClock;
 };
 
 class EconSimScenario {
