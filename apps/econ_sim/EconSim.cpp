@@ -133,6 +133,23 @@ public:
 
 // A main player, the catalogues a command needs and the log lines of the
 // run; everything it set up is reset when it goes.
+// What both worlds undo when they end: the managers' state and the services
+// they installed over the previous ones.
+void econSimRestoreGlobals(std::shared_ptr<managers::EconomyServices> previousServices,
+                           std::shared_ptr<game::PlayerServices> previousPlayerServices) {
+    engine::Tile::reset();
+    engine::GameObj::initLevelUIDs();
+    engine::Defs::current().reset();
+    managers::LocalizationManager::reset();
+    managers::GlobalDataManager::reset();
+    managers::EconomyServices::install(std::move(previousServices));
+    game::PlayerServices::install(std::move(previousPlayerServices));
+    managers::SaveDataManager::reset();
+    managers::TimeManager::reset();
+    engine::DDLRegistry::reset();
+    game::Globals::playerID = -1;
+}
+
 class EconSimWorld {
 public:
     EconSimWorld() {
@@ -163,17 +180,7 @@ public:
         game::Player::reset();
         managers::BuildingManager::reset();
         managers::BreedingManager::reset();
-        engine::Tile::reset();
-        engine::GameObj::initLevelUIDs();
-        engine::Defs::current().reset();
-        managers::LocalizationManager::reset();
-        managers::GlobalDataManager::reset();
-        managers::EconomyServices::install(std::move(m_PreviousServices));
-        game::PlayerServices::install(std::move(m_PreviousPlayerServices));
-        managers::SaveDataManager::reset();
-        managers::TimeManager::reset();
-        engine::DDLRegistry::reset();
-        game::Globals::playerID = -1;
+        econSimRestoreGlobals(std::move(m_PreviousServices), std::move(m_PreviousPlayerServices));
         rt::Log::setSink(std::move(m_PreviousSink));
     }
     EconSimWorld(const EconSimWorld&) = delete;
@@ -707,17 +714,7 @@ public:
         managers::HomeworldManager::reset();
         managers::BuildingManager::reset();
         managers::BreedingManager::reset();
-        engine::Tile::reset();
-        engine::GameObj::initLevelUIDs();
-        engine::Defs::current().reset();
-        managers::LocalizationManager::reset();
-        managers::GlobalDataManager::reset();
-        managers::EconomyServices::install(std::move(m_PreviousServices));
-        game::PlayerServices::install(std::move(m_PreviousPlayerServices));
-        managers::SaveDataManager::reset();
-        managers::TimeManager::reset();
-        engine::DDLRegistry::reset();
-        game::Globals::playerID = -1;
+        econSimRestoreGlobals(std::move(m_PreviousServices), std::move(m_PreviousPlayerServices));
         rt::Log::setLevel(m_PreviousLevel);
         rt::Log::setSink(std::move(m_PreviousSink));
         rt::setClock(std::move(m_PreviousClock));
