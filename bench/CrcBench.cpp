@@ -1,6 +1,6 @@
 // Crc.crc over 1 MB of text, against a plain byte-at-a-time table CRC over
 // the same bytes measured in the same run as the reference.
-#include "engine/Crc.h"
+#include "engine/util/Crc.h"
 
 #include <benchmark/benchmark.h>
 

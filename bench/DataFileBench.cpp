@@ -9,11 +9,11 @@
 // "x_raw" is the time of a load through SnoAssetManager divided by the time
 // of the raw inflate + decode, the two run alternately.
 
-#include "game/Globals.h"
-#include "managers/AssetManager.h"
-#include "managers/SnoAssetManager.h"
-#include "managers/loader/LoadArgumentsVO.h"
-#include "managers/loader/SnoVO.h"
+#include "engine/app/Globals.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/SnoAssetManager.h"
+#include "managers/assets/loader/LoadArgumentsVO.h"
+#include "managers/assets/loader/SnoVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"

@@ -7,8 +7,8 @@
 // manager shows the next. Aim: under 300 us.
 
 #include "art/ArtLibrary.h"
-#include "engine/NativeDisplay.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
@@ -16,8 +16,8 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
-#include "managers/DialogManager.h"
-#include "managers/InputManager.h"
+#include "managers/ui/DialogManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"

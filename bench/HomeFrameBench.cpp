@@ -6,22 +6,22 @@
 // CPU time of the game's thread from the first frame of play to the last of
 // kHomeFrameBenchFrames more, per frame; goal under 2 ms.
 
-#include "engine/Iso.h"
-#include "engine/Playfield.h"
-#include "engine/PlayfieldObjects.h"
-#include "engine/PlayfieldServices.h"
-#include "engine/vo/BackgroundClipVO.h"
-#include "engine/vo/BackgroundTagVO.h"
-#include "engine/vo/FilenameTagVO.h"
-#include "engine/vo/LevelGameDataVO.h"
-#include "game/Game.h"
+#include "engine/defs/vo/BackgroundClipVO.h"
+#include "engine/defs/vo/BackgroundTagVO.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/iso/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldObjects.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/playfield/vo/LevelGameDataVO.h"
+#include "game/session/Game.h"
 #include "gpu2d/display/Sprite.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/Graphics.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"
 #include "rt/lang/Vector.h"
-#include "rt/app/Config.h"
 #include "session_probe/SessionProbe.h"
 
 #include <benchmark/benchmark.h>

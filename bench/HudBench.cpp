@@ -10,7 +10,7 @@
 // 300 new texts set directly on the runtime's text fields and laid out, as a
 // draw would (aim: the HUD at most 1.5 times this).
 
-#include "engine/Utils.h"
+#include "engine/util/Utils.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"

@@ -15,7 +15,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
@@ -24,7 +24,7 @@
 #include "game/hud/common/ScrollCollectionCenterSelect.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/Event.h"
-#include "managers/InputManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"

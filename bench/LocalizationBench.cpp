@@ -1,9 +1,9 @@
 // LocalizationManager.msg of a text with two placeholders, a variable and a
 // nested tag (the shape of most texts drawn in a dialog), against msg of a
 // plain text without markup, measured in the same run as the reference.
-#include "game/Globals.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/LocalizationManager.h"
+#include "engine/app/Globals.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/ui/LocalizationManager.h"
 
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"

@@ -17,17 +17,17 @@
 // the mask lookup); BM_ModelMaskLookup the mask lookup alone. Goal: at
 // least 10 million tests a second ("items_per_second").
 
-#include "engine/Model.h"
+#include "engine/objects/Model.h"
+#include "engine/objects/vo/ModelSourceVO.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/textures/ConcreteTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "managers/ModelManager.h"
-#include "managers/ModelManagerLoaders.h"
-#include "managers/vo/ModelHitTestDataVO.h"
-#include "managers/vo/ModelSourceVO.h"
-#include "managers/vo/ModelTextureVO.h"
+#include "managers/assets/ModelManager.h"
+#include "managers/assets/ModelManagerLoaders.h"
+#include "managers/assets/vo/ModelHitTestDataVO.h"
+#include "managers/assets/vo/ModelTextureVO.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"

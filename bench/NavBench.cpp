@@ -5,9 +5,9 @@
 // The first search fills the playfield's cell cache (empty cells included);
 // the timed ones find every cell there.
 
-#include "engine/IsoVec.h"
-#include "engine/IsoVecScratchPool.h"
-#include "engine/Nav.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/iso/IsoVecScratchPool.h"
+#include "engine/nav/Nav.h"
 #include "nav_probe/NavProbe.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"

@@ -4,14 +4,14 @@
 // 1,000 loaded image models re-scaled within their bake tolerance, goal
 // under 0.3 ms.
 
-#include "engine/GameObj.h"
-#include "engine/Iso.h"
-#include "engine/MobyClip.h"
-#include "engine/Model.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/GameObj.h"
+#include "engine/objects/MobyClip.h"
+#include "engine/objects/Model.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Sprite.h"
-#include "managers/ModelManager.h"
-#include "managers/ModelManagerLoaders.h"
+#include "managers/assets/ModelManager.h"
+#include "managers/assets/ModelManagerLoaders.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"

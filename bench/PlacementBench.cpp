@@ -4,15 +4,15 @@
 // a valid cell under 30 ms; getObjectAtScreenCoords at the stage centre under
 // 50 us; a drag step of the view with its display-list update under 0.5 ms.
 
-#include "engine/Defs.h"
-#include "engine/Playfield.h"
-#include "engine/PlayfieldInput.h"
-#include "engine/PlayfieldServices.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
+#include "engine/defs/Defs.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldInput.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "gpu2d/display/Quad.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/RegisterClassAliases.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"

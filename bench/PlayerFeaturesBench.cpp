@@ -3,10 +3,10 @@
 // Job finish states: the home screen asks every job of every building
 // whether it is finished. 60 buildings of 8 jobs each, a mix of idle,
 // working, paused and finished jobs; one iteration asks all 480.
-#include "engine/DDLArray.h"
-#include "engine/DDLRegistry.h"
-#include "game/tracked/BuildingAppointmentDataVO.h"
-#include "game/tracked/BuildingDataVO.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/records/DDLArray.h"
+#include "engine/records/DDLRegistry.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"

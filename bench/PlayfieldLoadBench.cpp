@@ -3,14 +3,14 @@
 // 40 ms (also shown against the AMF 3 decode of the same bytes),
 // isTileWalkable under 50 ns, a cached getTilesAt under 300 ns.
 
-#include "engine/Defs.h"
-#include "engine/Playfield.h"
-#include "engine/PlayfieldServices.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
-#include "engine/vo/PlayfieldPriusVO.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/RegisterClassAliases.h"
+#include "engine/defs/Defs.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/playfield/vo/PlayfieldPriusVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"

@@ -14,10 +14,10 @@
 // acknowledged save is missing. Settings (projectId, checksumStart) apply as
 // for the client and the stand-in.
 
-#include "engine/Crc.h"
-#include "engine/DDLBlobLoader.h"
-#include "engine/DDLObject.h"
-#include "engine/FastBase64.h"
+#include "engine/records/DDLBlobLoader.h"
+#include "engine/records/DDLObject.h"
+#include "engine/util/Crc.h"
+#include "engine/util/FastBase64.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Array.h"

@@ -11,13 +11,13 @@
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
 //   cmake --build build/rel -j2 --target bench_StartupBench && build/rel/bench/bench_StartupBench
 
-#include "game/Game.h"
-#include "game/GameLoader.h"
-#include "managers/InputManager.h"
-#include "managers/RegisterClassAliases.h"
-#include "managers/SnoAssetManager.h"
-#include "managers/TimeManager.h"
-#include "managers/loader/SnoVO.h"
+#include "game/session/Game.h"
+#include "game/session/GameLoader.h"
+#include "managers/assets/SnoAssetManager.h"
+#include "managers/assets/loader/SnoVO.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/TimeManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"

@@ -1,13 +1,13 @@
 // StatsManager.event with a ten-value event of mixed column sizes, into the
 // transaction queue (nothing is sent). The queue is emptied now and then
 // outside the timing so it does not grow without bound.
-#include "managers/StatsManager.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
-#include "managers/vo/StatEventVO.h"
-#include "managers/vo/StatOptionGroupVO.h"
-#include "managers/vo/StatOptionVO.h"
-#include "managers/vo/StatVO.h"
+#include "managers/session/StatsManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
+#include "managers/session/vo/StatEventVO.h"
+#include "managers/session/vo/StatOptionGroupVO.h"
+#include "managers/session/vo/StatOptionVO.h"
+#include "managers/session/vo/StatVO.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"

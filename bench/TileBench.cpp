@@ -2,13 +2,13 @@
 // zoom step (the playfield's view rebuild), goal under 4 ms; one frame's
 // update of 300 gate and switch tiles, goal under 0.1 ms.
 
-#include "engine/Iso.h"
-#include "engine/Model.h"
-#include "engine/PlayfieldServices.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
-#include "engine/vo/FilenameTagVO.h"
-#include "engine/vo/LevelGameDataVO.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/Model.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/playfield/vo/LevelGameDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "gpu2d/display/Quad.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"

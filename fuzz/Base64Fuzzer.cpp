@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/FastBase64.h"
+#include "engine/util/FastBase64.h"
 #include "formats/encoding/Base64.h"
 #include "rt/amf/ByteArray.h"
 

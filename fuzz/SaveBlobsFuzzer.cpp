@@ -6,11 +6,11 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/DDLRegistry.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/records/DDLRegistry.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/SaveDataManager.h"
+#include "managers/session/SaveDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Array.h"

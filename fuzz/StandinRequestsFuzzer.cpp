@@ -17,8 +17,8 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/Crc.h"
-#include "engine/FastBase64.h"
+#include "engine/util/Crc.h"
+#include "engine/util/FastBase64.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Array.h"

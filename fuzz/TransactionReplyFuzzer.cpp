@@ -5,10 +5,10 @@
 
 #include "FuzzSupport.h"
 
-#include "game/Globals.h"
-#include "managers/LoadManager.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
+#include "engine/app/Globals.h"
+#include "managers/assets/LoadManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Array.h"

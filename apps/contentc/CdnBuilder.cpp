@@ -5,7 +5,7 @@
 #include "contentc/FileIo.h"
 #include "contentc/SourceNotation.h"
 
-#include "managers/loader/SnoVO.h"
+#include "managers/assets/loader/SnoVO.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"

@@ -1,6 +1,6 @@
 #include "contentc/ContentTool.h"
 
-#include "managers/RegisterClassAliases.h"
+#include "managers/session/RegisterClassAliases.h"
 
 namespace contentc {
 

@@ -12,7 +12,7 @@
 #include "contentc/SourceNotation.h"
 #include "contentc/Stash.h"
 
-#include "managers/loader/SnoVO.h"
+#include "managers/assets/loader/SnoVO.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
 

@@ -5,7 +5,7 @@
 #include "contentc/TextTables.h"
 
 #include "generated/sno.h"
-#include "managers/loader/SnoVO.h"
+#include "managers/assets/loader/SnoVO.h"
 #include "rt/amf/Amf3Reader.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"

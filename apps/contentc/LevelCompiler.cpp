@@ -5,8 +5,8 @@
 #include "contentc/FileIo.h"
 #include "contentc/SourceNotation.h"
 
-#include "engine/vo/PlayfieldPriusVO.h"
-#include "managers/loader/SnoVO.h"
+#include "engine/playfield/vo/PlayfieldPriusVO.h"
+#include "managers/assets/loader/SnoVO.h"
 #include "rt/lang/Vector.h"
 
 #include <nlohmann/json.hpp>

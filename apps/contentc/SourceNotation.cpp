@@ -2,7 +2,7 @@
 
 #include "contentc/ContentError.h"
 
-#include "managers/RegisterClassAliases.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Dictionary.h"

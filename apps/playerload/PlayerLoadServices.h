@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/PlayerServices.h"
+#include "game/player/PlayerServices.h"
 
 #include <cstdint>
 #include <memory>

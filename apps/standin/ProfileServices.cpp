@@ -6,7 +6,7 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/ValueJson.h"
 
-#include "engine/NameRule.h"
+#include "engine/util/NameRule.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"

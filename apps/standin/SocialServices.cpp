@@ -6,7 +6,7 @@
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 
-#include "engine/Crc.h"
+#include "engine/util/Crc.h"
 #include "formats/digest/MD5.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"

@@ -5,7 +5,7 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/ValueJson.h"
 
-#include "managers/StatsManager.h"
+#include "managers/session/StatsManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"

@@ -10,12 +10,12 @@
 #include "standin/TestHooks.h"
 #include "standin/ValueJson.h"
 
-#include "engine/Crc.h"
-#include "engine/FastBase64.h"
-#include "rt/lang/Array.h"
+#include "engine/util/Crc.h"
+#include "engine/util/FastBase64.h"
 #include "rt/amf/ByteArray.h"
-#include "rt/lang/Error.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "utils/RollTable.h"
 
-#include "engine/MathUtils.h"
-#include "engine/Utils.h"
+#include "engine/util/MathUtils.h"
+#include "engine/util/Utils.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"

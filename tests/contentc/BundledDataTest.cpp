@@ -1,9 +1,9 @@
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 
-#include "engine/RewardTag.h"
-#include "managers/loader/SnoVO.h"
-#include "managers/vo/ReferralRewardTag.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "managers/assets/loader/SnoVO.h"
+#include "managers/ui/vo/ReferralRewardTag.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"

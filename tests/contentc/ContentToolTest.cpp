@@ -8,8 +8,8 @@
 #include "contentc/Stash.h"
 
 #include "formats/utils/ChecksumUtil.h"
-#include "managers/RegisterClassAliases.h"
-#include "managers/loader/SnoVO.h"
+#include "managers/assets/loader/SnoVO.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/ClassRegistry.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"

@@ -4,8 +4,8 @@
 #include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
 
-#include "engine/vo/CostVO.h"
-#include "managers/loader/SnoVO.h"
+#include "engine/defs/vo/CostVO.h"
+#include "managers/assets/loader/SnoVO.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"

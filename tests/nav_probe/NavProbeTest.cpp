@@ -3,8 +3,8 @@
 
 #include "nav_probe/NavProbe.h"
 
-#include "engine/IsoVec.h"
-#include "engine/Nav.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/nav/Nav.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 

@@ -2,10 +2,10 @@
 
 #include "game/managers/ManagerTestSupport.h"
 
-#include "game/Debug.h"
-#include "game/GameServices.h"
-#include "game/Globals.h"
-#include "managers/TransactionManager.h"
+#include "engine/app/Globals.h"
+#include "game/session/Debug.h"
+#include "game/session/GameServices.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

@@ -5,7 +5,7 @@
 
 #include "session_probe/SessionProbe.h"
 
-#include "game/Game.h"
+#include "game/session/Game.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "standin/Database.h"
@@ -22,8 +22,8 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "standin/CdnEndpoint.h"
 
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "rt/app/Config.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "standin/Server.h"
 #include "support/TempDir.h"
 
-#include "engine/Crc.h"
-#include "engine/FastBase64.h"
+#include "engine/util/Crc.h"
+#include "engine/util/FastBase64.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

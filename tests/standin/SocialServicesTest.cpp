@@ -1,7 +1,7 @@
 #include "StandinClient.h"
 #include "StandinFixture.h"
 
-#include "engine/Crc.h"
+#include "engine/util/Crc.h"
 #include "formats/digest/MD5.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

@@ -3,7 +3,7 @@
 #include "standin/Database.h"
 #include "standin/ServiceContext.h"
 
-#include "engine/FastBase64.h"
+#include "engine/util/FastBase64.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/TalismanRecipeTag.h"
-#include "engine/Tile.h"
-#include "engine/vo/CostVO.h"
-#include "managers/EconomyServices.h"
+#include "engine/creatures/TalismanRecipeTag.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/tiles/Tile.h"
+#include "managers/buildings/EconomyServices.h"
 
-#include <map>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>

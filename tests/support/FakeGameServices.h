@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameServices.h"
+#include "game/session/GameServices.h"
 
 #include <functional>
 #include <memory>

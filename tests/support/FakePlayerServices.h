@@ -1,22 +1,22 @@
 #pragma once
 
-#include "engine/Tile.h"
-#include "game/PlayerServices.h"
+#include "engine/tiles/Tile.h"
+#include "game/player/PlayerServices.h"
 
 // For the buildings section.
-#include "engine/Tile.h"
-#include "game/tracked/BuildingAppointmentDataVO.h"
-#include "managers/vo/BuildingTagVO.h"
-#include "managers/vo/BuildingUpgradeVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/BuildingUpgradeVO.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/tiles/Tile.h"
 #include "rt/lang/Value.h"
 
 // For the competition section.
-#include "game/vo/BattleLogRecordVO.h"
+#include "game/player/vo/BattleLogRecordVO.h"
 
 // For the rewards section.
-#include "engine/IsoVec.h"
-#include "engine/RewardTag.h"
-#include "game/vo/UnclaimedRewardVO.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/records/UnclaimedRewardVO.h"
 
 #include <functional>
 #include <map>

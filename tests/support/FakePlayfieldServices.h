@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/GameObj.h"
-#include "engine/IsoVec.h"
-#include "engine/Model.h"
-#include "engine/PlayfieldServices.h"
-#include "engine/Tile.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/objects/GameObj.h"
+#include "engine/objects/Model.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/tiles/Tile.h"
 
 #include <cmath>
 #include <limits>

@@ -6,8 +6,8 @@
 // services for the input manager, recording HUD services, and the input,
 // button and HUD state reset before and after.
 
-#include "engine/GameObj.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/objects/GameObj.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
@@ -15,8 +15,8 @@
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/Event.h"
-#include "managers/InputManager.h"
-#include "managers/InputServices.h"
+#include "managers/ui/InputManager.h"
+#include "managers/ui/InputServices.h"
 #include "rt/app/Application.h"
 #include "rt/geom/Point.h"
 #include "rt/platform/Multitouch.h"

@@ -157,7 +157,7 @@ def element_value(field):
 
 def write_header(record):
     children = sorted({f.target for f in record.fields if f.kind == "child"})
-    out = [BANNER, "#pragma once\n\n", '#include "engine/DDLObject.h"\n\n']
+    out = [BANNER, "#pragma once\n\n", '#include "engine/records/DDLObject.h"\n\n']
     out += [f"#include <{h}>\n" for h in ("cstdint", "memory", "optional", "span", "string", "string_view")]
     out.append("\nnamespace engine {\nclass DDLArray;\nstruct DDLField;\n} // namespace engine\n\n")
     out.append("namespace io2 {\n\n")
@@ -228,8 +228,8 @@ def write_header(record):
 def write_source(record):
     n = record.name
     children = sorted({f.target for f in record.fields if f.kind == "child"})
-    includes = [f"generated/io2/{n}.h", "", "engine/Crc.h", "engine/DDLArray.h", "engine/DDLField.h",
-                "engine/DDLRegistry.h"]
+    includes = [f"generated/io2/{n}.h", "", "engine/util/Crc.h", "engine/records/DDLArray.h", "engine/records/DDLField.h",
+                "engine/records/DDLRegistry.h"]
     includes += [f"generated/io2/{c}.h" for c in children]
     includes += ["rt/lang/Array.h", "rt/lang/ClassRegistry.h"]
     out = [BANNER]

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/CustomEvent.h"
+#include "engine/events/CustomEvent.h"
 
 #include <memory>
 #include <string>

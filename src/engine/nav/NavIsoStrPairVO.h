@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IsoVec.h"
+#include "engine/iso/IsoVec.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IsoVec.h"
+#include "engine/iso/IsoVec.h"
 #include "engine/nav/NavCell.h"
 #include "engine/nav/NavCellTable.h"
 #include "engine/nav/NavIsoStrPairVO.h"

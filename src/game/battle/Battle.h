@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game.h"
+#include "game/session/Game.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/battle/BattleAI.h"
 
-#include "engine/MathUtils.h"
+#include "engine/util/MathUtils.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleTreasure.h"

@@ -5,9 +5,9 @@
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
-#include "managers/CombatManager.h"
-#include "managers/ElementManager.h"
-#include "managers/MonsterManager.h"
+#include "managers/combat/CombatManager.h"
+#include "managers/creatures/ElementManager.h"
+#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 

@@ -1,13 +1,13 @@
 #include "game/battle/BattleEntity.h"
 
-#include "engine/vo/MonsterSkillVO.h"
-#include "engine/vo/SkillActionVO.h"
-#include "engine/vo/SkillTriggerVO.h"
+#include "engine/creatures/vo/MonsterModShape.h"
+#include "engine/creatures/vo/MonsterSkillVO.h"
+#include "engine/creatures/vo/SkillActionVO.h"
+#include "engine/creatures/vo/SkillTriggerVO.h"
 #include "game/battle/BattleStatusEffect.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
-#include "managers/MonsterManager.h"
-#include "managers/vo/MonsterModShape.h"
+#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 

@@ -1,9 +1,10 @@
 #include "game/battle/BattleTranscript.h"
 
-#include "engine/vo/MonsterSkillVO.h"
-#include "engine/vo/MonsterStatusVO.h"
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/vo/MonsterSkillVO.h"
+#include "engine/creatures/vo/MonsterStatusVO.h"
+#include "engine/defs/Macro.h"
 #include "formats/digest/MD5.h"
-#include "game/Macro.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleGrid.h"
@@ -15,7 +16,6 @@
 #include "game/battle/BattleTreasureSource.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
-#include "engine/Monster.h"
 #include "rt/lang/Num.h"
 
 #include <array>

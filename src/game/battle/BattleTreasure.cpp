@@ -1,8 +1,8 @@
 #include "game/battle/BattleTreasure.h"
 
-#include "game/Macro.h"
+#include "engine/defs/Macro.h"
 #include "game/battle/BattleTreasureSource.h"
-#include "managers/UIManager.h"
+#include "managers/assets/UIManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 

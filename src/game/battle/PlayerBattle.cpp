@@ -1,13 +1,13 @@
 #include "game/battle/PlayerBattle.h"
 
-#include "engine/Monster.h"
-#include "game/Debug.h"
-#include "game/Player.h"
+#include "engine/creatures/Monster.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/StartBattleOptionsVO.h"
-#include "managers/TimeManager.h"
+#include "game/player/Player.h"
+#include "game/session/Debug.h"
+#include "managers/session/TimeManager.h"
 #include "rt/lang/Num.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/battle/ReplayDriver.h"
 
-#include "engine/Monster.h"
+#include "engine/creatures/Monster.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleGrid.h"

@@ -1,6 +1,6 @@
 #include "game/battle/StartBattleOptionsVO.h"
 
-#include "engine/vo/FilenameTagVO.h"
+#include "engine/defs/vo/FilenameTagVO.h"
 
 namespace game::battle {
 

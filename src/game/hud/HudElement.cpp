@@ -1,8 +1,8 @@
 #include "game/hud/HudElement.h"
 
-#include "game/Debug.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/session/Debug.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/filters/BitmapFilter.h"

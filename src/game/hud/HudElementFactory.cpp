@@ -9,7 +9,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
 #include "game/hud/dialog/Dialog.h"
-#include "managers/UIManager.h"
+#include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/text/TextField.h"

@@ -1,12 +1,12 @@
 // The curtain over screen changes and the keyed waits behind the please-wait
 // dialog. Both step on the native stage's "enterFrame".
-#include "game/Debug.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/InfoDialog.h"
-#include "managers/InputManager.h"
+#include "game/session/Debug.h"
+#include "managers/ui/InputManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/display/Shape.h"

@@ -1,6 +1,6 @@
 #include "generated/io2/PlayerSaveData.h"
 
-#include "engine/DDLRegistry.h"
+#include "engine/records/DDLRegistry.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 

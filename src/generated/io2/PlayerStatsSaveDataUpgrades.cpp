@@ -1,8 +1,8 @@
 #include "generated/io2/PlayerStatsSaveData.h"
 
-#include "engine/DDLRegistry.h"
-#include "rt/lang/Array.h"
+#include "engine/records/DDLRegistry.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Array.h"
 
 #include <vector>
 

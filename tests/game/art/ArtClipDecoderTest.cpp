@@ -4,7 +4,7 @@
 #include "art/SymbolInstance.h"
 
 #include "game/managers/AssetCacheFixture.h"
-#include "managers/loader/LoadArgumentsVO.h"
+#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/PlaceholderClipDecoder.h"
 #include "rt/events/Event.h"

@@ -1,4 +1,4 @@
-#include "engine/BitSet.h"
+#include "engine/util/BitSet.h"
 #include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>

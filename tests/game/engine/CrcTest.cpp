@@ -1,4 +1,4 @@
-#include "engine/Crc.h"
+#include "engine/util/Crc.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 

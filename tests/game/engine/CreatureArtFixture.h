@@ -6,13 +6,13 @@
 // library), still art and ATF bytes from a script that delivers when a
 // test says so.
 
-#include "engine/GameObj.h"
-#include "engine/Iso.h"
-#include "engine/MobyClip.h"
-#include "engine/Model.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/GameObj.h"
+#include "engine/objects/MobyClip.h"
+#include "engine/objects/Model.h"
 #include "game/managers/AssetCacheFixture.h"
-#include "managers/ModelManager.h"
-#include "managers/ModelManagerLoaders.h"
+#include "managers/assets/ModelManager.h"
+#include "managers/assets/ModelManagerLoaders.h"
 #include "reel/display/Movie.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/MovieClip.h"

@@ -1,4 +1,4 @@
-#include "engine/DDLRegistry.h"
+#include "engine/records/DDLRegistry.h"
 #include "game/generated/Io2Fixture.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/Position.h"

@@ -1,8 +1,8 @@
-#include "engine/DummyPlayerTag.h"
+#include "engine/defs/DummyPlayerTag.h"
 
-#include "engine/Defs.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/RegisterClassAliases.h"
+#include "engine/defs/Defs.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"

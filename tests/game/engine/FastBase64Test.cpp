@@ -1,4 +1,4 @@
-#include "engine/FastBase64.h"
+#include "engine/util/FastBase64.h"
 #include "rt/amf/ByteArray.h"
 
 #include <gtest/gtest.h>

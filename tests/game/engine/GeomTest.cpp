@@ -1,8 +1,8 @@
-#include "engine/Geom.h"
+#include "engine/util/Geom.h"
 
 #include "gpu2d/display/Quad.h"
-#include "rt/lang/Object.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>
 

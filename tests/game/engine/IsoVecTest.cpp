@@ -1,6 +1,6 @@
-#include "engine/Iso.h"
-#include "engine/IsoVec.h"
-#include "engine/IsoVecScratchPool.h"
+#include "engine/iso/Iso.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/iso/IsoVecScratchPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/LevelTag.h"
+#include "engine/defs/LevelTag.h"
 
-#include "engine/Defs.h"
-#include "engine/WorldDefsNeighbours.h"
-#include "engine/vo/CostVO.h"
-#include "engine/vo/GlowbugGateReqVO.h"
-#include "engine/vo/LevelSwapVO.h"
-#include "engine/vo/RegionTagVO.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/WorldDefsNeighbours.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/defs/vo/GlowbugGateReqVO.h"
+#include "engine/defs/vo/LevelSwapVO.h"
+#include "engine/defs/vo/RegionTagVO.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>

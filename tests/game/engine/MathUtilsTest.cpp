@@ -1,5 +1,5 @@
-#include "engine/MathUtils.h"
-#include "engine/IsoVec.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/util/MathUtils.h"
 #include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>

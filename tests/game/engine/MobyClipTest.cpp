@@ -1,8 +1,8 @@
 #include "game/engine/CreatureArtFixture.h"
 
-#include "engine/DLoader.h"
-#include "engine/MobyClip.h"
-#include "engine/Model.h"
+#include "engine/objects/DLoader.h"
+#include "engine/objects/MobyClip.h"
+#include "engine/objects/Model.h"
 #include "reel/display/Movie.h"
 
 #include <gtest/gtest.h>

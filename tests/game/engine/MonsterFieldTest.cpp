@@ -1,16 +1,16 @@
 // Wild beasts on a real playfield: the step cap, attack and cooldown, the
 // spread of aggression, giving up the chase, redraws, walking and burial.
-#include "engine/GameObj.h"
-#include "engine/IsoVec.h"
-#include "engine/Monster.h"
-#include "engine/MonsterTag.h"
-#include "engine/Nav.h"
-#include "engine/Playfield.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
+#include "PlayfieldFixture.h"
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/nav/Nav.h"
+#include "engine/objects/GameObj.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Object.h"
-#include "PlayfieldFixture.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>

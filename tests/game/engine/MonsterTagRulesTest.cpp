@@ -3,12 +3,12 @@
 
 #include "game/managers/CreatureCatalogueFixture.h"
 
-#include "engine/MonsterEventLookups.h"
-#include "engine/MonsterTag.h"
-#include "engine/vo/MonsterEvoVO.h"
-#include "managers/MonsterRarityManager.h"
-#include "managers/vo/LunarPerLevelVO.h"
-#include "managers/vo/MonsterRarityTagVO.h"
+#include "engine/creatures/MonsterEventLookups.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/vo/LunarPerLevelVO.h"
+#include "engine/creatures/vo/MonsterEvoVO.h"
+#include "engine/creatures/vo/MonsterRarityTagVO.h"
+#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"

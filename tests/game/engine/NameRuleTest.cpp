@@ -1,4 +1,4 @@
-#include "engine/NameRule.h"
+#include "engine/util/NameRule.h"
 
 #include <gtest/gtest.h>
 

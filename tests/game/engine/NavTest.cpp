@@ -1,14 +1,14 @@
-#include "engine/GameObj.h"
-#include "engine/IsoVec.h"
-#include "engine/Nav.h"
-#include "engine/Playfield.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
+#include "PlayfieldFixture.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/nav/Nav.h"
 #include "engine/nav/NavCellTable.h"
 #include "engine/nav/NavIsoStrPairVO.h"
 #include "engine/nav/NavPriorityQueue.h"
+#include "engine/objects/GameObj.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "rt/lang/Object.h"
-#include "PlayfieldFixture.h"
 
 #include <gtest/gtest.h>
 

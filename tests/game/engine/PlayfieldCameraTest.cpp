@@ -1,15 +1,15 @@
-#include "engine/Iso.h"
-#include "engine/Moby.h"
-#include "engine/Playfield.h"
-#include "engine/PlayfieldObjects.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
-#include "engine/vo/LevelGameDataVO.h"
+#include "PlayfieldFixture.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/Moby.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldObjects.h"
+#include "engine/playfield/vo/LevelGameDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "gpu2d/animation/Tween.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/events/Event.h"
 #include "rt/lang/Object.h"
-#include "PlayfieldFixture.h"
 
 #include <gtest/gtest.h>
 

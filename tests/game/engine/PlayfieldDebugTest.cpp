@@ -1,13 +1,13 @@
-#include "engine/Iso.h"
-#include "engine/Moby.h"
-#include "engine/Playfield.h"
-#include "engine/PlayfieldObjects.h"
-#include "engine/Tile.h"
-#include "engine/vo/LevelGameDataVO.h"
+#include "PlayfieldInteractionFixture.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/Moby.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldObjects.h"
+#include "engine/playfield/vo/LevelGameDataVO.h"
+#include "engine/tiles/Tile.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/lang/Num.h"
-#include "PlayfieldInteractionFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "engine/Iso.h"
-#include "engine/Moby.h"
-#include "engine/Monster.h"
-#include "engine/MonsterTag.h"
-#include "engine/Playfield.h"
-#include "engine/QuadTree.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
+#include "PlayfieldFixture.h"
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/Moby.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/QuadTree.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
-#include "PlayfieldFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Defs.h"
-#include "engine/GameObj.h"
-#include "engine/Playfield.h"
-#include "engine/TileTag.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/RegisterClassAliases.h"
+#include "engine/defs/Defs.h"
+#include "engine/objects/GameObj.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tiles/TileTag.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/Iso.h"
-#include "engine/Playfield.h"
-#include "engine/PlayfieldInput.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
+#include "PlayfieldFixture.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/iso/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldInput.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
-#include "managers/vo/BuildingTagVO.h"
 #include "rt/lang/Object.h"
-#include "PlayfieldFixture.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "engine/GameObj.h"
-#include "engine/Iso.h"
-#include "engine/PlayfieldObjects.h"
-#include "engine/vo/LevelGameDataVO.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/GameObj.h"
+#include "engine/playfield/PlayfieldObjects.h"
+#include "engine/playfield/vo/LevelGameDataVO.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/lang/Object.h"
 

@@ -1,11 +1,11 @@
-#include "engine/Playfield.h"
-#include "engine/PlayfieldInput.h"
-#include "engine/Tile.h"
+#include "PlayfieldInteractionFixture.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldInput.h"
+#include "engine/tiles/Tile.h"
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/animation/Tween.h"
 #include "gpu2d/display/Sprite.h"
 #include "rt/lang/Error.h"
-#include "PlayfieldInteractionFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Profiler.h"
+#include "engine/util/Profiler.h"
 #include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>

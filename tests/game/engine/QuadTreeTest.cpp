@@ -1,11 +1,11 @@
-#include "engine/Iso.h"
-#include "engine/Playfield.h"
-#include "engine/QuadTree.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
+#include "PlayfieldFixture.h"
+#include "engine/iso/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/QuadTree.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
-#include "PlayfieldFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/Rand.h"
-#include "engine/RandUtils.h"
+#include "engine/util/Rand.h"
+#include "engine/util/RandUtils.h"
 #include "rt/lang/Array.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/SyncCurryCallbackObject.h"
+#include "engine/util/SyncCurryCallbackObject.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/events/Event.h"

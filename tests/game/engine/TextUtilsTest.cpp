@@ -1,4 +1,4 @@
-#include "engine/TextUtils.h"
+#include "engine/util/TextUtils.h"
 
 #include "rt/app/Log.h"
 #include "rt/text/Font.h"

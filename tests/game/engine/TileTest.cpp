@@ -2,22 +2,22 @@
 // gates and switches, loading and choosing art, geometry, overlays and
 // actions.
 
-#include "engine/Iso.h"
-#include "engine/Model.h"
-#include "engine/Playfield.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
-#include "engine/vo/CostVO.h"
-#include "engine/vo/FilenameTagVO.h"
-#include "engine/vo/LevelGameDataVO.h"
-#include "engine/vo/TileUpgradeVO.h"
+#include "PlayfieldFixture.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/BuildingUpgradeVO.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/defs/vo/TileUpgradeVO.h"
+#include "engine/iso/Iso.h"
+#include "engine/objects/Model.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/vo/LevelGameDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "gpu2d/display/Quad.h"
-#include "managers/vo/BuildingTagVO.h"
-#include "managers/vo/BuildingUpgradeVO.h"
 #include "rt/display/MovieClip.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
-#include "PlayfieldFixture.h"
 
 #include <gtest/gtest.h>
 

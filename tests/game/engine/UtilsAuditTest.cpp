@@ -1,5 +1,5 @@
-#include "engine/AuditContinuationVO.h"
-#include "engine/Utils.h"
+#include "engine/records/AuditContinuationVO.h"
+#include "engine/util/Utils.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Dictionary.h"

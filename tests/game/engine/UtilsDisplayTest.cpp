@@ -1,12 +1,12 @@
-#include "engine/Utils.h"
+#include "engine/util/Utils.h"
 
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
+#include "rt/display/Shape.h"
+#include "rt/display/Sprite.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
-#include "rt/display/Shape.h"
-#include "rt/display/Sprite.h"
 
 #include "rt/NativeDisplaySupport.h"
 

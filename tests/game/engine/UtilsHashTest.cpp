@@ -1,4 +1,4 @@
-#include "engine/Utils.h"
+#include "engine/util/Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/MathUtils.h"
-#include "engine/Utils.h"
+#include "engine/util/MathUtils.h"
+#include "engine/util/Utils.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Dictionary.h"

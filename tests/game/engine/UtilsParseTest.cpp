@@ -1,5 +1,5 @@
-#include "engine/Utils.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/util/Utils.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"

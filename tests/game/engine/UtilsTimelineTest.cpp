@@ -1,4 +1,4 @@
-#include "engine/Utils.h"
+#include "engine/util/Utils.h"
 
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"

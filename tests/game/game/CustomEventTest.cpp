@@ -1,4 +1,4 @@
-#include "game/CustomEvent.h"
+#include "engine/events/CustomEvent.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"

@@ -1,7 +1,7 @@
-#include "game/FileIoAne.h"
+#include "engine/app/FileIoAne.h"
 
-#include "game/ExpansionAvailableEvent.h"
-#include "game/Globals.h"
+#include "engine/app/ExpansionAvailableEvent.h"
+#include "engine/app/Globals.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"

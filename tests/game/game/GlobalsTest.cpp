@@ -1,11 +1,11 @@
-#include "game/Globals.h"
-#include "engine/Crc.h"
-#include "game/BranchInfo.h"
-#include "game/BuildInfo.h"
-#include "game/ProjectInfo.h"
+#include "engine/app/BranchInfo.h"
+#include "engine/app/BuildInfo.h"
+#include "engine/app/Globals.h"
+#include "engine/app/ProjectInfo.h"
+#include "engine/util/Crc.h"
 #include "rt/app/Config.h"
-#include "rt/lang/Error.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Error.h"
 #include "rt/platform/NativeStage.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A pet from loot placed on the home playfield through the game's player services.
-#include "engine/MonsterTag.h"
-#include "engine/Pet.h"
-#include "engine/Playfield.h"
-#include "game/PlayfieldBindings.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/Pet.h"
+#include "engine/playfield/Playfield.h"
 #include "game/engine/PlayfieldFixture.h"
+#include "game/session/PlayfieldBindings.h"
 #include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>

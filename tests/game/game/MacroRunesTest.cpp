@@ -1,15 +1,15 @@
 // Rune prices: a rune's price is its rarity's; a batch costs the average
 // price times the count raised to "RunePricePowerModifier".
 
-#include "engine/Defs.h"
-#include "engine/LootTag.h"
-#include "engine/RewardTagLookups.h"
-#include "game/Macro.h"
-#include "game/MacroValVO.h"
+#include "engine/creatures/vo/MonsterRarityTagVO.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
+#include "engine/defs/MacroValVO.h"
+#include "engine/defs/loot/LootTag.h"
+#include "engine/defs/loot/RewardTagLookups.h"
 #include "game/managers/DataTableFixture.h"
-#include "managers/MonsterRarityManager.h"
-#include "managers/RegisterClassAliases.h"
-#include "managers/vo/MonsterRarityTagVO.h"
+#include "managers/creatures/MonsterRarityManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"

@@ -1,8 +1,8 @@
-#include "game/Macro.h"
+#include "engine/defs/Macro.h"
 
-#include "engine/Defs.h"
-#include "engine/vo/CostVO.h"
-#include "game/MacroValVO.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/MacroValVO.h"
+#include "engine/defs/vo/CostVO.h"
 #include "game/managers/DataTableFixture.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"

@@ -1,11 +1,11 @@
-#include "game/Settings.h"
+#include "engine/app/Settings.h"
 
-#include "engine/Defs.h"
-#include "game/SettingsEvents.h"
+#include "engine/app/SettingsEvents.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/vo/CrmActionVO.h"
+#include "engine/defs/vo/DemoTagVO.h"
+#include "engine/defs/vo/PatchTagVO.h"
 #include "game/managers/DataTableFixture.h"
-#include "game/vo/DemoTagVO.h"
-#include "game/vo/PatchTagVO.h"
-#include "managers/vo/CrmActionVO.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Vector.h"
 

@@ -1,7 +1,7 @@
-#include "game/StarDoc.h"
+#include "game/player/StarDoc.h"
 
-#include "engine/Gpu2DUtils.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/display/Gpu2DUtils.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"

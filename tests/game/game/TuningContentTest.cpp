@@ -6,19 +6,19 @@
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
-#include "engine/Defs.h"
-#include "engine/LootCollectionTag.h"
-#include "engine/LootTag.h"
-#include "engine/RewardTag.h"
-#include "engine/vo/LootTablePrius.h"
-#include "engine/vo/LootTableRowPrius.h"
-#include "engine/vo/LootTableVO.h"
-#include "game/Macro.h"
-#include "game/Settings.h"
+#include "engine/app/Settings.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
+#include "engine/defs/loot/LootCollectionTag.h"
+#include "engine/defs/loot/LootTablePrius.h"
+#include "engine/defs/loot/LootTableRowPrius.h"
+#include "engine/defs/loot/LootTableVO.h"
+#include "engine/defs/loot/LootTag.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/defs/vo/CrmActionVO.h"
+#include "engine/defs/vo/DemoTagVO.h"
+#include "engine/defs/vo/PatchTagVO.h"
 #include "game/managers/DataTableFixture.h"
-#include "game/vo/DemoTagVO.h"
-#include "game/vo/PatchTagVO.h"
-#include "managers/vo/CrmActionVO.h"
 #include "rt/lang/Vector.h"
 #include "support/TestData.h"
 
@@ -39,7 +39,7 @@ std::filesystem::path tuningContentRoot() {
 
 // The keys Macro's header spells: the text of each string constant but the catalogue's own.
 std::set<std::string> tuningContentMacroKeys() {
-    std::ifstream stream(tuningContentRoot() / "src" / "game" / "Macro.h");
+    std::ifstream stream(tuningContentRoot() / "src" / "engine" / "defs" / "Macro.h");
     std::ostringstream text;
     text << stream.rdbuf();
     const std::string header = text.str();

@@ -1,9 +1,9 @@
-#include "engine/Defs.h"
-#include "game/Macro.h"
-#include "game/Settings.h"
+#include "engine/app/Settings.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
 #include "game/managers/ManagerTestSupport.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/InitManager.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/InitManager.h"
 #include "rt/amf/ByteArray.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/DDLObject.h"
-#include "engine/DDLRegistry.h"
+#include "engine/records/DDLObject.h"
+#include "engine/records/DDLRegistry.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "rt/lang/Array.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
 #include <gtest/gtest.h>

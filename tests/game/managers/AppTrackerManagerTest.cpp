@@ -1,8 +1,8 @@
-#include "managers/AppTrackerManager.h"
+#include "managers/platform/AppTrackerManager.h"
 
 #include "ManagerTestSupport.h"
 
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "rt/app/Config.h"
 #include "rt/platform/FakeOutsideClients.h"
 

@@ -5,11 +5,11 @@
 // delivery network that every fetch reaches (the package folder is empty),
 // captured log lines, and every asset manager reset around each test.
 
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "gpu2d/Gpu2DFixture.h"
-#include "managers/AssetManager.h"
-#include "managers/MovieClipAssetManager.h"
-#include "managers/ReelAssetManager.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
+#include "managers/assets/ReelAssetManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"

@@ -5,18 +5,18 @@
 
 #include "EconomyFixture.h"
 
-#include "engine/TalismanRecipeTag.h"
-#include "engine/vo/CostVO.h"
+#include "engine/creatures/TalismanRecipeTag.h"
+#include "engine/defs/vo/BuildingItemVO.h"
+#include "engine/defs/vo/BuildingPerkVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/BuildingUpgradeVO.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/defs/vo/LaboratoryItemDataVO.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/ItemSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/prius/CraftableItemPrius.h"
-#include "managers/vo/BuildingItemVO.h"
-#include "managers/vo/BuildingPerkVO.h"
-#include "managers/vo/BuildingTagVO.h"
-#include "managers/vo/BuildingUpgradeVO.h"
-#include "managers/vo/EggDataVO.h"
-#include "managers/vo/LaboratoryItemDataVO.h"
+#include "managers/buildings/CraftableItemPrius.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>

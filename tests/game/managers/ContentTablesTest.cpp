@@ -4,20 +4,20 @@
 // devices the managers look up are there. With the content compiler, every
 // statistics event the game sends is defined and fits one row.
 
-#include "managers/LocalizationManager.h"
-#include "managers/UIManager.h"
+#include "managers/assets/UIManager.h"
+#include "managers/ui/LocalizationManager.h"
 
 #ifdef VEX_HAVE_STANDIN
 #include "ManagerTestSupport.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
-#include "game/Globals.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/StatsManager.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
-#include "managers/vo/StatEventVO.h"
-#include "managers/vo/StatVO.h"
+#include "engine/app/Globals.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/StatsManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
+#include "managers/session/vo/StatEventVO.h"
+#include "managers/session/vo/StatVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

@@ -1,4 +1,4 @@
-#include "managers/vo/CrmActionVO.h"
+#include "engine/defs/vo/CrmActionVO.h"
 
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/ClassRegistry.h"

@@ -1,10 +1,10 @@
-#include "managers/GlobalDataManager.h"
+#include "managers/session/GlobalDataManager.h"
 
 #include "DataFileFixture.h"
 
-#include "managers/DailyNewsServices.h"
-#include "managers/LocalizationManager.h"
-#include "managers/vo/NewsPanelInfoVO.h"
+#include "managers/session/DailyNewsServices.h"
+#include "managers/session/vo/NewsPanelInfoVO.h"
+#include "managers/ui/LocalizationManager.h"
 #include "rt/display/Sprite.h"
 #include "support/TestData.h"
 

@@ -1,9 +1,9 @@
-#include "managers/DataStartupSteps.h"
+#include "managers/session/DataStartupSteps.h"
 
 #include "DataFileFixture.h"
 
-#include "managers/InitManager.h"
-#include "managers/SessionServices.h"
+#include "managers/session/InitManager.h"
+#include "managers/session/SessionServices.h"
 #include "rt/lang/Dictionary.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // lines, and a global data table that goes through AMF 3 bytes as the data
 // file does (so records come back through their registered aliases).
 
-#include "managers/GlobalDataManager.h"
+#include "managers/session/GlobalDataManager.h"
 
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"

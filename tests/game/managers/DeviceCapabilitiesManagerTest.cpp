@@ -1,8 +1,8 @@
-#include "managers/DeviceCapabilitiesManager.h"
+#include "managers/platform/DeviceCapabilitiesManager.h"
 
 #include "DataTableFixture.h"
 
-#include "managers/vo/DeviceTag.h"
+#include "managers/session/vo/DeviceTag.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Vector.h"
 

@@ -3,12 +3,12 @@
 
 #include "DataTableFixture.h"
 
-#include "engine/Defs.h"
-#include "engine/MathUtils.h"
-#include "engine/Rand.h"
-#include "managers/ElementManager.h"
-#include "managers/RegisterClassAliases.h"
-#include "managers/vo/ElementVO.h"
+#include "engine/creatures/vo/ElementVO.h"
+#include "engine/defs/Defs.h"
+#include "engine/util/MathUtils.h"
+#include "engine/util/Rand.h"
+#include "managers/creatures/ElementManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
 

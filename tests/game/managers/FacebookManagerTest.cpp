@@ -1,11 +1,11 @@
-#include "managers/ios/FacebookManager.h"
+#include "managers/platform/FacebookManager.h"
 
 #include "ManagerTestSupport.h"
 #include "PlatformManagerFakes.h"
 
-#include "game/Globals.h"
-#include "managers/TransactionManager.h"
-#include "managers/ios/SocialShareManager.h"
+#include "engine/app/Globals.h"
+#include "managers/platform/SocialShareManager.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/platform/FakeSocialShareExtension.h"

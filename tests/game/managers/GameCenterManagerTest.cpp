@@ -1,12 +1,12 @@
-#include "managers/ios/GameCenterManager.h"
+#include "managers/platform/GameCenterManager.h"
 
 #include "ManagerTestSupport.h"
 #include "PlatformManagerFakes.h"
 
-#include "engine/Crc.h"
+#include "engine/app/Globals.h"
+#include "engine/util/Crc.h"
 #include "formats/digest/MD5.h"
-#include "game/Globals.h"
-#include "managers/TransactionManager.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/FakeGameCenterExtension.h"
 

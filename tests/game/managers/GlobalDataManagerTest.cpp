@@ -1,14 +1,14 @@
-#include "managers/GlobalDataManager.h"
+#include "managers/session/GlobalDataManager.h"
 
 #include "DataFileFixture.h"
 
-#include "engine/vo/FilenameTagVO.h"
-#include "managers/SessionServices.h"
-#include "support/DeflateBomb.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "managers/session/SessionServices.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
+#include "support/DeflateBomb.h"
 #include "support/HeapPeak.h"
 
 #include <gtest/gtest.h>

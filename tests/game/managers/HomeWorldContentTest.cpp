@@ -3,8 +3,8 @@
 // habitats' island keeping its walking ground free; the lessons the economy
 // shows exist with English texts and reach the game's tutorial dialogs.
 
-#include "game/GameServices.h"
-#include "game/PlayfieldBindings.h"
+#include "game/session/GameServices.h"
+#include "game/session/PlayfieldBindings.h"
 #include "support/TestData.h"
 
 #include <nlohmann/json.hpp>

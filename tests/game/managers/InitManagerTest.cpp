@@ -1,4 +1,4 @@
-#include "managers/InitManager.h"
+#include "managers/session/InitManager.h"
 
 #include "ManagerTestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "managers/LoadManager.h"
+#include "managers/assets/LoadManager.h"
 
 #include "ManagerTestSupport.h"
 
-#include "rt/lang/Error.h"
 #include "rt/events/Event.h"
+#include "rt/lang/Error.h"
 #include "rt/net/URLLoader.h"
 
 #include <gtest/gtest.h>

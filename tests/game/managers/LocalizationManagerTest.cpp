@@ -1,11 +1,11 @@
-#include "managers/LocalizationManager.h"
+#include "managers/ui/LocalizationManager.h"
 
 #include "DataTableFixture.h"
 
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "generated/localization.h"
-#include "managers/SessionServices.h"
-#include "managers/vo/LocTokenVO.h"
+#include "managers/session/SessionServices.h"
+#include "managers/ui/vo/LocTokenVO.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"

@@ -5,11 +5,11 @@
 // folder and captured log lines, and helpers that read and answer the
 // transaction protocol the way the server does.
 
-#include "managers/SessionServices.h"
+#include "managers/session/SessionServices.h"
 
-#include "rt/net/FakeHttpTransport.h"
 #include "rt/Forward.h"
 #include "rt/lang/Value.h"
+#include "rt/net/FakeHttpTransport.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 

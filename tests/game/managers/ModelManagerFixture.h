@@ -3,11 +3,11 @@
 // The model cache on a recording GPU context, with its file loads scripted:
 // each load is recorded, and a test delivers art or a failure when it wants.
 
-#include "engine/Model.h"
+#include "engine/objects/Model.h"
+#include "engine/objects/vo/ModelSourceVO.h"
 #include "gpu2d/Gpu2DFixture.h"
-#include "managers/ModelManager.h"
-#include "managers/ModelManagerLoaders.h"
-#include "managers/vo/ModelSourceVO.h"
+#include "managers/assets/ModelManager.h"
+#include "managers/assets/ModelManagerLoaders.h"
 #include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Object.h"

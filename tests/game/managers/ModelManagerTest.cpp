@@ -1,8 +1,8 @@
 #include "game/managers/ModelManagerFixture.h"
 
 #include "gpu2d/textures/Texture.h"
-#include "managers/InitManager.h"
-#include "managers/vo/ModelTextureVO.h"
+#include "managers/assets/vo/ModelTextureVO.h"
+#include "managers/session/InitManager.h"
 #include "rt/NativeDisplaySupport.h"
 #include "rt/app/Log.h"
 #include "rt/display/Shape.h"

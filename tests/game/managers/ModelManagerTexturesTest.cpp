@@ -3,7 +3,7 @@
 #include "gpu2d/display/Image.h"
 #include "gpu2d/textures/ConcreteTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "managers/vo/ModelTextureVO.h"
+#include "managers/assets/vo/ModelTextureVO.h"
 #include "rt/NativeDisplaySupport.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/Shape.h"

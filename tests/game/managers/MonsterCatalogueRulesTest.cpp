@@ -3,10 +3,10 @@
 
 #include "CreatureCatalogueFixture.h"
 
-#include "engine/Monster.h"
-#include "engine/vo/MonsterSkillVO.h"
-#include "game/vo/PreviousPetStatsVO.h"
-#include "managers/MonsterManager.h"
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/vo/MonsterSkillVO.h"
+#include "engine/creatures/vo/PreviousPetStatsVO.h"
+#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>

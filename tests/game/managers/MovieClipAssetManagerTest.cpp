@@ -1,8 +1,8 @@
-#include "managers/MovieClipAssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
 
 #include "AssetCacheFixture.h"
 
-#include "managers/loader/LoadArgumentsVO.h"
+#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"

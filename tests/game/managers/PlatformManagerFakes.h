@@ -6,8 +6,8 @@
 
 #include "ManagerTestSupport.h"
 
-#include "managers/TransactionManager.h"
-#include "managers/ios/SocialGameServices.h"
+#include "managers/platform/SocialGameServices.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"

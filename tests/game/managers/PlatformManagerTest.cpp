@@ -1,11 +1,11 @@
-#include "managers/PlatformManager.h"
+#include "managers/platform/PlatformManager.h"
 
 #include "ManagerTestSupport.h"
 
-#include "game/Globals.h"
-#include "managers/LoadManager.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
+#include "engine/app/Globals.h"
+#include "managers/assets/LoadManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Error.h"
 

@@ -1,10 +1,10 @@
-#include "managers/PlayerSelectScreen.h"
+#include "managers/platform/PlayerSelectScreen.h"
 
 #include "ManagerTestSupport.h"
 
-#include "game/Globals.h"
-#include "managers/PlatformManager.h"
-#include "managers/TransactionManager.h"
+#include "engine/app/Globals.h"
+#include "managers/platform/PlatformManager.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/lang/Array.h"
 
 #include <gtest/gtest.h>

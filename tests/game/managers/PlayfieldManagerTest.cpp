@@ -4,8 +4,8 @@
 
 #include "EconomyFixture.h"
 
-#include "engine/vo/GameObjStateVO.h"
-#include "managers/PlayfieldManager.h"
+#include "engine/defs/vo/GameObjStateVO.h"
+#include "managers/buildings/PlayfieldManager.h"
 
 #include <gtest/gtest.h>
 

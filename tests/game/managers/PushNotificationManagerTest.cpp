@@ -1,9 +1,9 @@
-#include "managers/PushNotificationManager.h"
+#include "managers/platform/PushNotificationManager.h"
 
 #include "ManagerTestSupport.h"
 
-#include "game/Globals.h"
-#include "managers/TransactionManager.h"
+#include "engine/app/Globals.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/lang/Array.h"
 #include "rt/platform/FakeOutsideClients.h"
 

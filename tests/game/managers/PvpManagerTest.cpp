@@ -1,11 +1,11 @@
-#include "managers/PvpManager.h"
+#include "managers/combat/PvpManager.h"
 
 #include "ManagerTestSupport.h"
 
-#include "game/Globals.h"
-#include "managers/SessionServices.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
+#include "engine/app/Globals.h"
+#include "managers/session/SessionServices.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
-#include "managers/ReelAssetManager.h"
+#include "managers/assets/ReelAssetManager.h"
 
 #include "AssetCacheFixture.h"
 
 #include "gpu2d/animation/Juggler.h"
-#include "managers/loader/LoadArgumentsVO.h"
+#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"
 #include "rt/amf/ByteArray.h"

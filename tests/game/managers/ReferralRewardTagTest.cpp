@@ -1,7 +1,7 @@
-#include "managers/vo/ReferralRewardTag.h"
+#include "managers/ui/vo/ReferralRewardTag.h"
 
-#include "engine/RewardTag.h"
-#include "managers/RegisterClassAliases.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Vector.h"

@@ -1,4 +1,4 @@
-#include "managers/RetryBackoff.h"
+#include "managers/session/RetryBackoff.h"
 
 #include <gtest/gtest.h>
 

@@ -7,18 +7,18 @@
 #include "ManagerTestSupport.h"
 #include "StandinClientTest.h"
 
-#include "engine/DDLArray.h"
-#include "engine/DDLObject.h"
-#include "engine/DDLRegistry.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/records/DDLArray.h"
+#include "engine/records/DDLObject.h"
+#include "engine/records/DDLRegistry.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/RuntimeOptions.h"
-#include "managers/LoadManager.h"
-#include "managers/PlatformManager.h"
-#include "managers/SaveDataManager.h"
-#include "managers/TimeManager.h"
-#include "managers/TransactionManager.h"
+#include "managers/assets/LoadManager.h"
+#include "managers/platform/PlatformManager.h"
+#include "managers/session/SaveDataManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

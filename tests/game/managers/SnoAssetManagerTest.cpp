@@ -1,13 +1,13 @@
-#include "managers/SnoAssetManager.h"
+#include "managers/assets/SnoAssetManager.h"
 
 #include "DataFileFixture.h"
 
-#include "managers/loader/LoadArgumentsVO.h"
-#include "support/DeflateBomb.h"
+#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "rt/app/Config.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
+#include "support/DeflateBomb.h"
 
 #include <gtest/gtest.h>
 

@@ -4,19 +4,19 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "managers/SoundManager.h"
+#include "managers/sound/SoundManager.h"
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/SoundCompiler.h"
-#include "engine/LevelTag.h"
-#include "engine/vo/RegionTagVO.h"
-#include "game/Globals.h"
-#include "managers/AssetManager.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/vo/ChannelObjVO.h"
-#include "managers/vo/SoundObjVO.h"
-#include "managers/vo/SoundTagVO.h"
+#include "engine/app/Globals.h"
+#include "engine/defs/LevelTag.h"
+#include "engine/defs/vo/RegionTagVO.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/sound/vo/ChannelObjVO.h"
+#include "managers/sound/vo/SoundObjVO.h"
+#include "managers/sound/vo/SoundTagVO.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"

@@ -7,8 +7,8 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "managers/SessionServices.h"
-#include "managers/TransactionManager.h"
+#include "managers/session/SessionServices.h"
+#include "managers/session/TransactionManager.h"
 
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"

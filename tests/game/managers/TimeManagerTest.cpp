@@ -1,4 +1,4 @@
-#include "managers/TimeManager.h"
+#include "managers/session/TimeManager.h"
 
 #include "ManagerTestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "managers/TipsManager.h"
+#include "managers/ui/TipsManager.h"
 
-#include "engine/MathUtils.h"
-#include "game/tracked/GameplayTipDataVO.h"
-#include "managers/LocalPlayerFacts.h"
-#include "managers/vo/GameplayTipVO.h"
+#include "engine/records/GameplayTipDataVO.h"
+#include "engine/util/MathUtils.h"
+#include "managers/ui/LocalPlayerFacts.h"
+#include "managers/ui/vo/GameplayTipVO.h"
 #include "rt/lang/Array.h"
 
 #include <gtest/gtest.h>

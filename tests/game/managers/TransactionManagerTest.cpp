@@ -1,10 +1,10 @@
-#include "managers/TransactionManager.h"
+#include "managers/session/TransactionManager.h"
 
 #include "ManagerTestSupport.h"
 
-#include "engine/FastBase64.h"
-#include "game/Globals.h"
-#include "managers/TimeManager.h"
+#include "engine/app/Globals.h"
+#include "engine/util/FastBase64.h"
+#include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Array.h"

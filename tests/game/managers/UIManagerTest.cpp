@@ -1,10 +1,10 @@
-#include "managers/UIManager.h"
+#include "managers/assets/UIManager.h"
 
 #include "DataTableFixture.h"
 
-#include "engine/vo/FilenameTagVO.h"
-#include "managers/vo/UIButtonSoundVO.h"
-#include "managers/vo/UIImageAssetVO.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "managers/assets/vo/UIButtonSoundVO.h"
+#include "managers/assets/vo/UIImageAssetVO.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Vector.h"
 

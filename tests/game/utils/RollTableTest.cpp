@@ -1,6 +1,6 @@
 #include "utils/RollTable.h"
 
-#include "engine/MathUtils.h"
+#include "engine/util/MathUtils.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 #include "utils/vo/RollDataVO.h"

@@ -1,7 +1,7 @@
 #include "game/hud/common/BasicFillBar.h"
 
-#include "engine/MathUtils.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/util/MathUtils.h"
 #include "game/hud/HudVariableManager.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/geom/ColorTransform.h"

@@ -1,8 +1,8 @@
 #include "game/hud/common/HudDragable.h"
 
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "game/hud/dialog/Dialog.h"
-#include "managers/TimeManager.h"
+#include "managers/session/TimeManager.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"

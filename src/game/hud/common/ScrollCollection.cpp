@@ -1,9 +1,9 @@
 #include "game/hud/common/ScrollCollection.h"
 
 #include "art/SymbolInstance.h"
-#include "game/Debug.h"
-#include "game/Globals.h"
-#include "managers/TimeManager.h"
+#include "engine/app/Globals.h"
+#include "game/session/Debug.h"
+#include "managers/session/TimeManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayObjectContainer.h"

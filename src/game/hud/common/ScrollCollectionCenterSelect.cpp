@@ -2,9 +2,9 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
-#include "game/Debug.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/session/Debug.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"

@@ -1,7 +1,7 @@
 #include "game/hud/common/ScrollCollectionDragable.h"
 
-#include "engine/MathUtils.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/util/MathUtils.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Num.h"

@@ -1,6 +1,6 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 
-#include "engine/Utils.h"
+#include "engine/util/Utils.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "rt/events/MouseEvent.h"

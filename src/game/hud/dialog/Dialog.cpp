@@ -2,11 +2,11 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "managers/InputManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/Sprite.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/hud/HudElement.h"
-#include "managers/DialogManager.h"
+#include "managers/ui/DialogManager.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "managers/LocalizationManager.h"
+#include "managers/ui/LocalizationManager.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/Event.h"
 #include "rt/events/FocusEvent.h"

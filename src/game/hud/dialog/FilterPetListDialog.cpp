@@ -1,8 +1,8 @@
 #include "game/hud/dialog/FilterPetListDialog.h"
 
 #include "game/hud/buttons/ButtonElement.h"
-#include "managers/ElementManager.h"
-#include "managers/MonsterRarityManager.h"
+#include "managers/creatures/ElementManager.h"
+#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/MouseEvent.h"

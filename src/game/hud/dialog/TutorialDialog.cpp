@@ -1,10 +1,10 @@
 #include "game/hud/dialog/TutorialDialog.h"
 
-#include "engine/vo/FilenameTagVO.h"
+#include "engine/defs/vo/FilenameTagVO.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "managers/LocalizationManager.h"
-#include "managers/vo/TutorialDialogTag.h"
+#include "managers/ui/LocalizationManager.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/MouseEvent.h"

@@ -1,5 +1,5 @@
-#include "engine/vo/CostVO.h"
-#include "engine/vo/TimeLengthVO.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/defs/vo/TimeLengthVO.h"
 
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"

@@ -1,6 +1,6 @@
-#include "engine/vo/FilenameTagVO.h"
+#include "engine/defs/vo/FilenameTagVO.h"
 
-#include "managers/GlobalDataManager.h"
+#include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Dictionary.h"

@@ -7,14 +7,17 @@
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
-#include "engine/Defs.h"
-#include "engine/LootTag.h"
-#include "engine/MathUtils.h"
-#include "engine/Monster.h"
-#include "engine/vo/BattleItemUpgradeVO.h"
-#include "engine/vo/MonsterSkillVO.h"
-#include "engine/vo/MonsterStatusVO.h"
-#include "engine/DDLObject.h"
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/vo/BattleItemUpgradeVO.h"
+#include "engine/creatures/vo/MonsterSkillVO.h"
+#include "engine/creatures/vo/MonsterStatusVO.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/loot/LootTag.h"
+#include "engine/defs/vo/LaboratoryItemDataVO.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/DDLObject.h"
+#include "engine/util/FastBase64.h"
+#include "engine/util/MathUtils.h"
 #include "game/battle/BattleAI.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleEvent.h"
@@ -31,15 +34,12 @@
 #include "game/battle/ReplayDriver.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "generated/io2/AppointmentSaveData.h"
-#include "game/tracked/BuildingAppointmentDataVO.h"
-#include "managers/DefsStartupSteps.h"
-#include "managers/GlobalDataManager.h"
-#include "managers/LocalizationManager.h"
-#include "managers/vo/LaboratoryItemDataVO.h"
-#include "managers/vo/StartBattleActionVO.h"
+#include "managers/combat/vo/StartBattleActionVO.h"
+#include "managers/session/DefsStartupSteps.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
-#include "engine/FastBase64.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 #include "support/FakeBattleServices.h"
@@ -48,8 +48,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Skill points: the game-variable amounts of their rewards and their
 // progress through the event system's counts.
 
-#include "engine/SkillPointTag.h"
-#include "engine/SkillPointProgress.h"
+#include "engine/creatures/SkillPointProgress.h"
+#include "engine/creatures/SkillPointTag.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Vector.h"
 

@@ -1,8 +1,8 @@
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/ScrollCollection.h"
-#include "managers/InputManager.h"
 #include "gpu2d/events/KeyboardEvent.h"
+#include "managers/ui/InputManager.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/text/TextField.h"
 

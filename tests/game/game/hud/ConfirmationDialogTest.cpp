@@ -1,10 +1,10 @@
-#include "game/GameSocialServices.h"
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/session/GameSocialServices.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/Array.h"
 

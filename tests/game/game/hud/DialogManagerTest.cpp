@@ -1,6 +1,6 @@
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
-#include "managers/InputManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/display/Shape.h"
 
 #include <gtest/gtest.h>

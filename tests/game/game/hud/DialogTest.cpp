@@ -1,6 +1,6 @@
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "managers/InputManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/MouseEvent.h"
 

@@ -5,12 +5,12 @@
 // stage, the dialog manager reaching the recording HUD services, and the
 // manager, the curtain and the waits emptied before and after.
 
-#include "engine/NativeDisplay.h"
+#include "engine/display/NativeDisplay.h"
+#include "game/game/hud/HudInputSupport.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/Dialog.h"
-#include "game/game/hud/HudInputSupport.h"
-#include "managers/DialogManager.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
 

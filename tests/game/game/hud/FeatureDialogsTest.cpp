@@ -1,8 +1,8 @@
 // The options, rate, player-name, referral, pet-filter and tutorial dialogs
 // over the test art, with the recording HUD services, a recording URL opener
 // and a scriptable social extension.
-#include "engine/vo/FilenameTagVO.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/defs/vo/FilenameTagVO.h"
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -15,10 +15,10 @@
 #include "game/hud/dialog/RateThisAppDialog.h"
 #include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
-#include "managers/LocalizationManager.h"
-#include "managers/ios/FacebookManager.h"
-#include "managers/ios/SocialShareManager.h"
-#include "managers/vo/TutorialDialogTag.h"
+#include "managers/platform/FacebookManager.h"
+#include "managers/platform/SocialShareManager.h"
+#include "managers/ui/LocalizationManager.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Config.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"

@@ -1,8 +1,8 @@
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudElementFactory.h"
 #include "game/managers/DataTableFixture.h"
-#include "managers/UIManager.h"
-#include "managers/vo/UIButtonSoundVO.h"
+#include "managers/assets/UIManager.h"
+#include "managers/assets/vo/UIButtonSoundVO.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/game/hud/HudTestSupport.h"
 
-#include "game/Debug.h"
 #include "game/hud/common/HudText.h"
+#include "game/session/Debug.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/text/TextField.h"

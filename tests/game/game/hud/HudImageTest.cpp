@@ -2,8 +2,8 @@
 
 #include "game/hud/common/HudImage.h"
 #include "game/managers/AssetCacheFixture.h"
-#include "managers/AssetManager.h"
-#include "managers/MovieClipAssetManager.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"

@@ -5,7 +5,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
 #include "game/art/ArtTestSupport.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudElementFactory.h"

@@ -1,7 +1,7 @@
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/InfoDialog.h"
-#include "managers/InputManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>

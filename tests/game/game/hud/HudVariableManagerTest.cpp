@@ -1,8 +1,8 @@
 #include "game/game/hud/HudTestSupport.h"
 
-#include "game/Player.h"
 #include "game/hud/common/HudText.h"
-#include "managers/TimeManager.h"
+#include "game/player/Player.h"
+#include "managers/session/TimeManager.h"
 #include "rt/display/Sprite.h"
 #include "rt/text/TextField.h"
 

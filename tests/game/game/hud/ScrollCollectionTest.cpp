@@ -1,9 +1,9 @@
-#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/common/HudDragable.h"
+#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/common/ScrollCollectionCenterSelect.h"
 #include "game/hud/common/ScrollCollectionDragable.h"
 
-#include "engine/MathUtils.h"
+#include "engine/util/MathUtils.h"
 #include "game/game/hud/HudInputSupport.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"

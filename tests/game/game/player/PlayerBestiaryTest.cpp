@@ -1,7 +1,7 @@
 #include "PlayerStatsFixture.h"
 
-#include "engine/DDLArray.h"
-#include "game/vo/JournalProgressVO.h"
+#include "engine/records/DDLArray.h"
+#include "game/player/vo/JournalProgressVO.h"
 #include "generated/io2/EncounterSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 

@@ -1,8 +1,8 @@
 #include "PlayerStatsFixture.h"
 
-#include "engine/DDLArray.h"
-#include "engine/DDLRegistry.h"
-#include "game/tracked/TalismanDataVO.h"
+#include "engine/records/DDLArray.h"
+#include "engine/records/DDLRegistry.h"
+#include "engine/records/TalismanDataVO.h"
 #include "generated/io2/EvoItemSaveData.h"
 #include "generated/io2/ItemRecipeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"

@@ -5,9 +5,9 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "PlayerStandinFixture.h"
-#include "engine/DDLArray.h"
+#include "engine/records/DDLArray.h"
 
-#include "game/vo/BattleLogRecordVO.h"
+#include "game/player/vo/BattleLogRecordVO.h"
 #include "generated/io2/PlayerSaveData.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "PlayerVarsFixture.h"
 
-#include "engine/DDLArray.h"
-#include "game/vo/BattleLogRecordVO.h"
+#include "engine/records/DDLArray.h"
+#include "game/player/vo/BattleLogRecordVO.h"
 #include "generated/io2/MPTournamentSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TournamentSaveData.h"

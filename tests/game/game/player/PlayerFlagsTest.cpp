@@ -2,7 +2,7 @@
 
 #include "generated/io2/PlayerSaveData.h"
 #include "gpu2d/events/Event.h"
-#include "managers/SoundManager.h"
+#include "managers/sound/SoundManager.h"
 
 #include <functional>
 #include <string>

@@ -1,16 +1,16 @@
 #include "PlayerVarsFixture.h"
 
-#include "engine/GameObj.h"
-#include "engine/IsoVec.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
-#include "engine/vo/CostVO.h"
-#include "game/tracked/BuildingDataVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/BuildingUpgradeVO.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/objects/GameObj.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "generated/io2/PlayerChallengeSaveData.h"
-#include "managers/RegisterClassAliases.h"
-#include "managers/TimeManager.h"
-#include "managers/vo/BuildingTagVO.h"
-#include "managers/vo/BuildingUpgradeVO.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/TimeManager.h"
 
 #include <cmath>
 #include <limits>

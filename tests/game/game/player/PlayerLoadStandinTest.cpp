@@ -7,14 +7,14 @@
 
 #include "PlayerStandinFixture.h"
 
-#include "engine/DDLBlobLoader.h"
-#include "engine/FastBase64.h"
-#include "engine/IsoVec.h"
-#include "engine/MonsterTag.h"
-#include "engine/Pet.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/Pet.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/records/DDLBlobLoader.h"
+#include "engine/util/FastBase64.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
-#include "managers/SessionServices.h"
+#include "managers/session/SessionServices.h"
 #include "rt/amf/ByteArray.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "PlayerFixture.h"
 
-#include "engine/DDLArray.h"
-#include "engine/DDLRegistry.h"
-#include "engine/IsoVec.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/records/DDLArray.h"
+#include "engine/records/DDLRegistry.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/EggSaveData.h"
 #include "generated/io2/PetSaveData.h"

@@ -1,6 +1,6 @@
 #include "PlayerPetsFixture.h"
 
-#include "engine/DDLArray.h"
+#include "engine/records/DDLArray.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "rt/lang/Num.h"
 

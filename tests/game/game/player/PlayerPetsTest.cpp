@@ -1,13 +1,13 @@
 #include "PlayerPetsFixture.h"
 
-#include "engine/DDLArray.h"
-#include "engine/DDLRegistry.h"
-#include "engine/IsoVec.h"
-#include "game/CustomEvent.h"
-#include "game/PlayerPetsImageCache.h"
+#include "engine/events/CustomEvent.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/records/DDLArray.h"
+#include "engine/records/DDLRegistry.h"
+#include "game/player/PlayerPetsImageCache.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/vo/PreloadedPetImagesVO.h"
+#include "managers/assets/vo/PreloadedPetImagesVO.h"
 
 #include <algorithm>
 

@@ -3,16 +3,16 @@
 
 #include "PlayerVarsFixture.h"
 
-#include "engine/DDLArray.h"
-#include "engine/RewardTag.h"
-#include "game/tracked/CrystalDataVO.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/DDLArray.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/EggSaveData.h"
 #include "generated/io2/PlayerGiftSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
-#include "managers/vo/EggDataVO.h"
-#include "managers/vo/ReferralRewardTag.h"
+#include "managers/ui/vo/ReferralRewardTag.h"
 
 #include <algorithm>
 

@@ -8,22 +8,22 @@
 
 #include "PlayerStandinFixture.h"
 
-#include "engine/CampaignBattleTag.h"
-#include "engine/CampaignPlanetTag.h"
-#include "engine/DDLArray.h"
-#include "engine/Pet.h"
-#include "engine/RewardTag.h"
-#include "game/tracked/CrystalDataVO.h"
-#include "game/vo/BattleLogRecordVO.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/DDLArray.h"
+#include "game/player/vo/BattleLogRecordVO.h"
 #include "generated/io2/MPTournamentSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "generated/io2/SpecialEventSaveData.h"
 #include "generated/io2/TournamentSaveData.h"
-#include "managers/SessionServices.h"
-#include "managers/vo/EggDataVO.h"
-#include "managers/vo/ReferralRewardTag.h"
+#include "managers/session/SessionServices.h"
+#include "managers/ui/vo/ReferralRewardTag.h"
 
 #include <gtest/gtest.h>
 

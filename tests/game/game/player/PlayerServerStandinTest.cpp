@@ -10,13 +10,13 @@
 
 #include "PlayerStandinFixture.h"
 
-#include "engine/Pet.h"
-#include "game/Settings.h"
+#include "engine/app/Settings.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/vo/CrmActionVO.h"
 #include "generated/io2/PetSaveData.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "managers/StatsManager.h"
-#include "managers/vo/CrmActionVO.h"
+#include "managers/session/StatsManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"

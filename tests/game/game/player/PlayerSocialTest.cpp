@@ -1,7 +1,7 @@
 #include "PlayerPetsFixture.h"
 
-#include "engine/DDLArray.h"
-#include "game/Globals.h"
+#include "engine/app/Globals.h"
+#include "engine/records/DDLArray.h"
 #include "generated/io2/ChatSaveData.h"
 #include "generated/io2/MPTournamentSaveData.h"
 #include "generated/io2/PlayerSaveData.h"

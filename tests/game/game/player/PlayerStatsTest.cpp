@@ -1,12 +1,12 @@
 #include "PlayerStatsFixture.h"
 
-#include "engine/DDLArray.h"
-#include "engine/DDLRegistry.h"
-#include "engine/LootTag.h"
-#include "engine/Pet.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/loot/LootTag.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/records/DDLArray.h"
+#include "engine/records/DDLRegistry.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
-#include "managers/vo/EggDataVO.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "PlayerVarsFixture.h"
 
-#include "engine/DDLRegistry.h"
-#include "engine/vo/CostVO.h"
-#include "game/CustomEvent.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/events/CustomEvent.h"
+#include "engine/records/DDLRegistry.h"
 #include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 

@@ -6,8 +6,8 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "game/Globals.h"
-#include "managers/PvpManager.h"
+#include "engine/app/Globals.h"
+#include "managers/combat/PvpManager.h"
 #include "standin/PlayerTable.h"
 
 #include <gtest/gtest.h>

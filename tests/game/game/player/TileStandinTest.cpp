@@ -7,10 +7,10 @@
 
 #include "PlayerStandinFixture.h"
 
-#include "engine/DDLArray.h"
-#include "engine/IsoVec.h"
-#include "engine/Tile.h"
-#include "engine/TileTag.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/records/DDLArray.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TileSaveData.h"
 

@@ -3,12 +3,12 @@
 
 #include "../../generated/Io2Fixture.h"
 
-#include "game/tracked/BuildingAppointmentDataVO.h"
-#include "game/tracked/BuildingDataVO.h"
-#include "game/tracked/CrystalDataVO.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/records/CrystalDataVO.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
-#include "managers/vo/EggDataVO.h"
 
 #include <limits>
 #include <vector>

@@ -3,16 +3,16 @@
 
 #include "../../generated/Io2Fixture.h"
 
-#include "engine/DDLArray.h"
-#include "game/tracked/BuildingAppointmentDataVO.h"
-#include "game/tracked/BuildingDataVO.h"
-#include "game/tracked/CrystalDataVO.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/defs/vo/LaboratoryItemDataVO.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/DDLArray.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/EggSaveData.h"
-#include "managers/vo/EggDataVO.h"
-#include "managers/vo/LaboratoryItemDataVO.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // The small value records: pet stat differences and their texts, the tile
 // behaviour hook, and the one-way progress of a gameplay tip.
 
-#include "engine/Tile.h"
+#include "engine/creatures/vo/PreviousPetStatsVO.h"
+#include "engine/records/GameplayTipDataVO.h"
+#include "engine/tiles/Tile.h"
 #include "game/customTileClasses/CustomTileClass.h"
-#include "game/tracked/GameplayTipDataVO.h"
-#include "game/vo/PreviousPetStatsVO.h"
 #include "rt/events/Event.h"
 
 #include <gtest/gtest.h>

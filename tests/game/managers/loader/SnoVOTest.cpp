@@ -1,4 +1,4 @@
-#include "managers/loader/SnoVO.h"
+#include "managers/assets/loader/SnoVO.h"
 
 #include "generated/sno.h"
 #include "rt/app/Config.h"

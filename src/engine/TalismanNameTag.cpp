@@ -1,8 +1,0 @@
-#include "engine/TalismanNameTag.h"
-
-namespace engine {
-
-RT_DEFINE_CLASS(TalismanNameTag, "com.vexmoor.engine", DefsTag,
-                [](auto& c) { c.field("m_LocName", &TalismanNameTag::m_LocName); })
-
-} // namespace engine

@@ -1,0 +1,8 @@
+#include "engine/creatures/TalismanNameTag.h"
+
+namespace engine {
+
+RT_DEFINE_CLASS(TalismanNameTag, "com.vexmoor.engine", DefsTag,
+                [](auto& c) { c.field("m_LocName", &TalismanNameTag::m_LocName); })
+
+} // namespace engine

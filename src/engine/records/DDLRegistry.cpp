@@ -1,0 +1,206 @@
+#include "engine/records/DDLRegistry.h"
+
+#include "engine/util/Crc.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kDDLRegistryLog = "DDLRegistry";
+
+std::string versionOf(const rt::Object& data) {
+    const rt::Value version = data.get(DDLObject::kFieldLabelVersion);
+    return version.isNullish() ? std::string(DDLObject::kDefaultVersion) : version.toString();
+}
+
+} // namespace
+
+// ---- record classes -----------------------------------------------------------------
+
+void DDLRegistry::registerClassDefinition(uint32_t classNameHash, DDLClassDefinition definition) {
+    if (!s_ClassDefinitions.contains(classNameHash))
+        s_ClassOrder.push_back(classNameHash);
+    s_ClassDefinitions[classNameHash] = std::move(definition);
+}
+
+const DDLClassDefinition* DDLRegistry::getClassDefinition(uint32_t classNameHash) {
+    auto found = s_ClassDefinitions.find(classNameHash);
+    return found == s_ClassDefinitions.end() ? nullptr : &found->second;
+}
+
+// ---- save objects -------------------------------------------------------------------
+
+void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object) {
+    const std::string& hash = object->getFieldSpecificationHash();
+    if (s_DDLObjectsByHash.contains(hash))
+        throw rt::Error("duplicate registerSaveObject with field: " + object->getSaveObjectName());
+    std::string oldHash = std::to_string(Crc::oldCrc(object->getFieldSpecification()));
+    s_DDLObjectsByHash[hash] = object;
+    // Old hashes may collide; the later object wins, as the server's old rows do.
+    s_DDLObjectsByOldHash[oldHash] = object;
+    s_Registrations[object.get()] = Registration{hash, std::move(oldHash)};
+}
+
+void DDLRegistry::unregisterSaveObject(const DDLObject& object) {
+    if (auto registration = s_Registrations.find(&object); registration != s_Registrations.end()) {
+        const auto eraseIfSame = [&](auto& table, const std::string& key) {
+            if (auto entry = table.find(key); entry != table.end() && entry->second.get() == &object)
+                table.erase(entry);
+        };
+        eraseIfSame(s_DDLObjectsByHash, registration->second.hash);
+        eraseIfSame(s_DDLObjectsByOldHash, registration->second.oldHash);
+        s_Registrations.erase(registration);
+    }
+    if (object.getIsDeleted())
+        return;
+    removeFromDirtyList(object);
+    removeFromPendingBatches(object);
+}
+
+std::shared_ptr<DDLObject> DDLRegistry::getObjectByHash(std::string_view hash) {
+    auto found = s_DDLObjectsByHash.find(std::string(hash));
+    return found == s_DDLObjectsByHash.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<DDLObject> DDLRegistry::getObjectByOldHash(std::string_view oldHash) {
+    auto found = s_DDLObjectsByOldHash.find(std::string(oldHash));
+    return found == s_DDLObjectsByOldHash.end() ? nullptr : found->second;
+}
+
+size_t DDLRegistry::objectCount() {
+    return s_DDLObjectsByHash.size();
+}
+
+// ---- saving -------------------------------------------------------------------------
+
+void DDLRegistry::saveDirty(const std::shared_ptr<DDLObject>& object) {
+    if (!object || !object->isReadWrite())
+        return;
+    // An object changed many times between two saves is queued once.
+    if (s_DirtySet.insert(object.get()).second)
+        s_DirtyObjects.push_back(object);
+}
+
+std::optional<DDLRegistry::SaveBatch> DDLRegistry::collectDirtyEnvelopes() {
+    if (s_DirtyObjects.empty())
+        return std::nullopt;
+    const uint64_t batchId = ++s_LastBatchId;
+    auto envelopes = rt::Array::create();
+    PendingBatch batch{batchId, {}};
+    // Taken out first: writing an envelope never queues, but keep the walk
+    // independent of the list anyway.
+    std::vector<std::shared_ptr<DDLObject>> dirtyObjects;
+    dirtyObjects.swap(s_DirtyObjects);
+    s_DirtySet.clear();
+    for (const auto& object : dirtyObjects) {
+        if (!object->isReadWrite()) {
+            // Became read-only after it was queued: its changes are never sent.
+            object->clearModifiedBits();
+            continue;
+        }
+        envelopes->push(rt::Value(object->writeToObject()));
+        object->saveWritePending(batchId);
+        batch.objects.push_back(object);
+    }
+    if (batch.objects.empty())
+        return std::nullopt;
+    s_PendingBatches.push_back(std::move(batch));
+    return SaveBatch{batchId, std::move(envelopes)};
+}
+
+DDLRegistry::PendingBatch* DDLRegistry::findBatch(uint64_t batchId) {
+    auto found = std::find_if(s_PendingBatches.begin(), s_PendingBatches.end(),
+                              [&](const PendingBatch& batch) { return batch.batchId == batchId; });
+    return found == s_PendingBatches.end() ? nullptr : &*found;
+}
+
+void DDLRegistry::markSaved(uint64_t batchId) {
+    PendingBatch* batch = findBatch(batchId);
+    if (!batch) {
+        rt::Log::warning(kDDLRegistryLog,
+                         "DDLRegistry: acknowledgement of unknown save batch " + std::to_string(batchId));
+        return;
+    }
+    const std::vector<std::shared_ptr<DDLObject>> objects = std::move(batch->objects);
+    std::erase_if(s_PendingBatches, [&](const PendingBatch& pending) { return pending.batchId == batchId; });
+    for (const auto& object : objects) {
+        object->clearPendingBits(batchId);
+        // Saved under the new hash from now on.
+        object->setSaveDataVersion(DDLObject::kSaveDataVersion);
+    }
+}
+
+void DDLRegistry::markFailed(uint64_t batchId) {
+    PendingBatch* batch = findBatch(batchId);
+    if (!batch)
+        return;
+    const std::vector<std::shared_ptr<DDLObject>> objects = std::move(batch->objects);
+    std::erase_if(s_PendingBatches, [&](const PendingBatch& pending) { return pending.batchId == batchId; });
+    for (const auto& object : objects) {
+        object->restorePendingBits(batchId);
+        saveDirty(object);
+    }
+}
+
+void DDLRegistry::removeFromDirtyList(const DDLObject& object) {
+    if (s_DirtySet.erase(&object) == 0)
+        return;
+    std::erase_if(s_DirtyObjects,
+                  [&](const std::shared_ptr<DDLObject>& entry) { return entry.get() == &object; });
+}
+
+void DDLRegistry::removeFromPendingBatches(const DDLObject& object) {
+    for (PendingBatch& batch : s_PendingBatches) {
+        std::erase_if(batch.objects,
+                      [&](const std::shared_ptr<DDLObject>& entry) { return entry.get() == &object; });
+    }
+}
+
+// ---- version upgrades ---------------------------------------------------------------
+
+void DDLRegistry::addVersionUpgrade(uint32_t classNameHash, std::string oldVersion,
+                                    UpgradeFunction function) {
+    s_VersionUpgrades[classNameHash].push_back(
+        VersionUpgradeFunction{std::move(oldVersion), std::move(function)});
+}
+
+void DDLRegistry::upgradeData(uint32_t classNameHash, std::string_view targetVersion, rt::Object& data) {
+    std::string version = versionOf(data);
+    if (version == targetVersion)
+        return;
+    if (auto upgrades = s_VersionUpgrades.find(classNameHash); upgrades != s_VersionUpgrades.end()) {
+        // Upgrades registered in order (1 to 2, then 2 to 3) all run in the first pass.
+        for (int32_t pass = 0; pass < kMaxUpgradeTries && version != targetVersion; ++pass) {
+            for (const VersionUpgradeFunction& upgrade : upgrades->second) {
+                if (version == targetVersion)
+                    break;
+                if (upgrade.m_OldVersion == version) {
+                    upgrade.m_Function(data);
+                    version = versionOf(data);
+                }
+            }
+        }
+    }
+    if (version != targetVersion)
+        rt::Log::info(kDDLRegistryLog, "Unable to upgrade data: " + std::to_string(classNameHash));
+}
+
+void DDLRegistry::reset() {
+    s_DirtyObjects.clear();
+    s_DirtySet.clear();
+    s_PendingBatches.clear();
+    s_DDLObjectsByHash.clear();
+    s_DDLObjectsByOldHash.clear();
+    s_Registrations.clear();
+    s_ClassDefinitions.clear();
+    s_ClassOrder.clear();
+    s_VersionUpgrades.clear();
+    s_LastBatchId = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,263 @@
+#include "game/session/ClientRun.h"
+
+#include "engine/display/Gpu2DUtils.h"
+#include "game/session/Debug.h"
+#include "game/session/Game.h"
+#include "game/session/GameLoader.h"
+#include "game/session/GameServices.h"
+#include "game/session/Main.h"
+#include "managers/platform/PlatformManager.h"
+#include "managers/session/InitManager.h"
+#include "rt/app/Application.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "rt/events/Event.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
+
+#include <cmath>
+#include <exception>
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kClientRunLog = "ClientRun";
+
+// The level id of a "level=<id>" event.
+std::optional<int64_t> levelOfEvent(std::string_view event);
+
+bool isKnownEvent(std::string_view event) {
+    if (levelOfEvent(event))
+        return true;
+    for (std::string_view known :
+         {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload", "session", "modal", "throw"}) {
+        if (event == known)
+            return true;
+    }
+    return false;
+}
+
+// A whole number from 0 to 10^9; nothing for anything else.
+std::optional<int64_t> count(std::string_view text) {
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 1000000000)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int64_t> levelOfEvent(std::string_view event) {
+    constexpr std::string_view kPrefix = "level=";
+    if (event.substr(0, kPrefix.size()) != kPrefix)
+        return std::nullopt;
+    return count(event.substr(kPrefix.size()));
+}
+
+// "<mode>" or "<mode>+N".
+bool parseModeCount(std::string_view text, int32_t* mode, int32_t* updates, bool countRequired) {
+    const size_t plus = text.find('+');
+    const std::string name(text.substr(0, plus));
+    *mode = Game::gameModeFromString(name);
+    if (*mode < 0)
+        return false;
+    if (plus == std::string_view::npos)
+        return !countRequired;
+    const auto n = count(text.substr(plus + 1));
+    if (!n)
+        return false;
+    *updates = static_cast<int32_t>(*n);
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string modeName(int32_t mode) {
+    const char* name = Game::getGameModeString(mode);
+    return name ? name : std::to_string(mode);
+}
+
+std::string uncaughtText(std::exception_ptr error) {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "unknown error";
+    }
+    return "unknown error";
+}
+
+} // namespace
+
+// ---- settings --------------------------------------------------------------------------
+
+std::optional<ClientRun::Options> ClientRun::parse(std::string* error) {
+    const rt::Config& config = rt::Config::instance();
+    // --frames is the short form of the setting "frameLimit".
+    const std::string frames = config.getString(config.has("frames") ? "frames" : "frameLimit");
+    const auto limit = count(frames.empty() ? "0" : frames);
+    if (!limit) {
+        *error = "--frames: a whole number is expected, not \"" + frames + "\"";
+        return std::nullopt;
+    }
+    return parseValues(*limit, config.getString("until"), config.getString("inject"),
+                       config.getBool("dump-startup-steps"), error);
+}
+
+std::optional<ClientRun::Options> ClientRun::parseValues(int64_t frameLimit, const std::string& until,
+                                                         const std::string& inject, bool dumpStartupSteps,
+                                                         std::string* error) {
+    Options options;
+    options.frameLimit = frameLimit;
+    options.dumpStartupSteps = dumpStartupSteps;
+    if (!until.empty() && !parseModeCount(until, &options.untilMode, &options.untilUpdates, false)) {
+        *error = "--until: expected <mode>[+N] with a mode name such as GAME_MODE_PLAY, not \"" + until + "\"";
+        return std::nullopt;
+    }
+    size_t start = 0;
+    while (start < inject.size()) {
+        size_t comma = inject.find(',', start);
+        if (comma == std::string::npos)
+            comma = inject.size();
+        const std::string_view item = std::string_view(inject).substr(start, comma - start);
+        start = comma + 1;
+        const size_t at = item.find('@');
+        Injection injection;
+        injection.event = std::string(item.substr(0, at));
+        bool ok = at != std::string_view::npos && isKnownEvent(injection.event);
+        if (ok) {
+            const std::string_view when = item.substr(at + 1);
+            if (const auto frame = count(when))
+                injection.frame = *frame;
+            else
+                ok = parseModeCount(when, &injection.mode, &injection.updates, true);
+        }
+        if (!ok) {
+            *error = "--inject: expected <event>@<frame or mode+N>, not \"" + std::string(item) + "\"";
+            return std::nullopt;
+        }
+        options.injections.push_back(std::move(injection));
+    }
+    return options;
+}
+
+std::vector<std::string> ClientRun::startupStepLines(bool firstTimePlayer, bool debugBuild) {
+    std::vector<std::string> lines;
+    for (const StartupStep& step : Main::startupSteps(firstTimePlayer, debugBuild)) {
+        std::string line = step.name;
+        if (!step.dependencies.empty())
+            line += " <- " + joined(step.dependencies);
+        if (step.isStandIn)
+            line += "  [stand-in]";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> ClientRun::startupStepLines() {
+    return startupStepLines(!managers::PlatformManager::hasAppVersion(), Debug::isDebugBuild());
+}
+
+// ---- the run ---------------------------------------------------------------------------
+
+void ClientRun::installUncaughtErrorHandler() {
+    rt::Application::instance().setUncaughtErrorHandler(
+        [](std::exception_ptr error) { Debug::reportUncaughtError(uncaughtText(error)); });
+}
+
+void ClientRun::inject(const Injection& injection, const Host& host) {
+    rt::Log::info(kClientRunLog, "inject " + injection.event);
+    rt::Application& application = rt::Application::instance();
+    const std::string& event = injection.event;
+    if (event == "deactivate" || event == "activate") {
+        const bool active = event == "activate";
+        engine::Gpu2DUtils::setInBackground(!active);
+        application.setActive(active);
+    } else if (event == "suspend" || event == "exiting") {
+        rt::Event lifecycle(event == "suspend" ? rt::Event::kSuspend : rt::Event::kExiting);
+        application.dispatchEvent(lifecycle);
+    } else if (event == "contextloss") {
+        if (host.loseContext)
+            host.loseContext();
+    } else if (event == "reload") {
+        GameLoader::staticForceReload();
+    } else if (event == "session") {
+        GameLoader::staticReestablishSession();
+    } else if (event == "modal") {
+        GameLoader::reestablishSessionWithModal("lost_connection_title", "lost_connection_info");
+    } else if (const auto level = levelOfEvent(event)) {
+        if (const auto& game = Game::getInstance())
+            game->loadLevel(static_cast<int32_t>(*level));
+    } else if (event == "throw") {
+        // Thrown inside the next frame, where the uncaught-error handling sees it.
+        application.callLater(0, [] { throw rt::Error("injected error"); });
+    }
+}
+
+int ClientRun::run(const Options& options, const Host& host) {
+    std::vector<Injection> injections = options.injections;
+    int32_t lastMode = -1;
+    uint32_t modeEnteredAt = 0;
+    if (host.start)
+        host.start();
+    for (int64_t frame = 1;; ++frame) {
+        if (GameServices::exitRequested())
+            return GameServices::exitCode();
+        for (Injection& injection : injections) {
+            if (!injection.isDone && injection.frame == frame) {
+                injection.isDone = true;
+                inject(injection, host);
+            }
+        }
+        host.runFrame();
+        if (GameServices::exitRequested())
+            return GameServices::exitCode();
+
+        const std::shared_ptr<Game>& game = Game::getInstance();
+        const int32_t mode = Game::gameMode();
+        const uint32_t updates = game ? static_cast<uint32_t>(game->getFrameNum()) : 0;
+        if (mode != lastMode) {
+            rt::Log::info(kClientRunLog, "mode " + modeName(mode));
+            lastMode = mode;
+            modeEnteredAt = updates;
+        }
+        const int32_t inMode = static_cast<int32_t>(updates - modeEnteredAt);
+        if (game) {
+            for (Injection& injection : injections) {
+                if (!injection.isDone && injection.mode == mode && inMode >= injection.updates) {
+                    injection.isDone = true;
+                    inject(injection, host);
+                }
+            }
+            if (options.untilMode == mode && inMode >= options.untilUpdates) {
+                rt::Log::info(kClientRunLog, "done after " + std::to_string(frame) + " frames");
+                return kExitDone;
+            }
+        }
+        if (options.frameLimit > 0 && frame >= options.frameLimit) {
+            if (options.untilMode < 0)
+                return kExitDone;
+            rt::Log::error(kClientRunLog, "frame limit " + std::to_string(options.frameLimit) +
+                                              " reached in mode " + modeName(mode) +
+                                              "; pending start-up steps: " +
+                                              joined(managers::InitManager::pendingSteps()));
+            return kExitFrameLimit;
+        }
+    }
+}
+
+} // namespace game

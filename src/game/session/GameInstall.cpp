@@ -1,0 +1,256 @@
+#include "game/session/GameInstall.h"
+
+#include "engine/app/Globals.h"
+#include "engine/defs/loot/LootTag.h"
+#include "engine/tiles/Tile.h"
+#include "game/battle/Battle.h"
+#include "game/battle/BattleServices.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudServices.h"
+#include "game/player/Player.h"
+#include "game/session/Debug.h"
+#include "game/session/Game.h"
+#include "game/session/GameLoader.h"
+#include "game/session/GameServices.h"
+#include "game/session/GameSocialServices.h"
+#include "game/session/PlayfieldBindings.h"
+#include "gpu2d/display/Sprite.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/EconomyServices.h"
+#include "managers/buildings/HomeworldManager.h"
+#include "managers/buildings/PlayfieldManager.h"
+#include "managers/buildings/QuantumManager.h"
+#include "managers/platform/AppTrackerManager.h"
+#include "managers/platform/FacebookManager.h"
+#include "managers/platform/GameCenterManager.h"
+#include "managers/platform/PushNotificationManager.h"
+#include "managers/platform/SocialGameServices.h"
+#include "managers/session/ABTestManager.h"
+#include "managers/session/SessionServices.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/lang/Object.h"
+#include "rt/platform/NativeAlert.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+namespace {
+
+// The frame driver's recovery, the native alert and the trace switches, for
+// the session layer.
+class GameSessionServices final : public managers::SessionServices {
+public:
+    void transactionErrorWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::transactionErrorWithModal(title, message);
+    }
+    void reestablishSessionWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::reestablishSessionWithModal(title, message);
+    }
+    void reestablishSessionAndReloadWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::reestablishSessionAndReloadWithModal(title, message);
+    }
+    void forceReloadWithModal(std::string_view title, std::string_view message) override {
+        GameLoader::forceReloadWithModal(title, message);
+    }
+    void reestablishSession() override { GameLoader::staticReestablishSession(); }
+    void idleForever() override { GameLoader::staticIdleForever(); }
+    void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
+                         AlertButton onButton) override {
+        GameServices::get().showNativeAlert(title, message, button, std::move(onButton));
+    }
+    void setTraceEnable(bool isEnabled) override { Debug::setTraceEnable(isEnabled); }
+    bool getTraceEnable() const override { return Debug::getTraceEnable(); }
+    void updateHud() override { hud::HudManager::update(); }
+};
+
+// The playfield's view of the session: mode, frame, press area, lights, tile
+// clicks and load failures.
+class SessionPlayfieldServices final : public GameInputPlayfieldServices {
+public:
+    int32_t gameMode() override { return Game::gameMode(); }
+    int32_t getFrameNum() override {
+        const auto& game = Game::getInstance();
+        return game ? game->getFrameNum() : 0;
+    }
+    int32_t getCurLevel() override { return Game::getInstance() ? Game::getCurLevel() : GamePlayfieldServices::getCurLevel(); }
+    bool levelEditor() override { return Game::levelEditor; }
+    std::shared_ptr<gpu2d::display::Sprite> dragZone() override {
+        const auto& game = Game::getInstance();
+        return game ? game->dragZone : nullptr;
+    }
+    void lightsOut(std::string_view message, double alpha, double time) override {
+        if (const auto& game = Game::getInstance())
+            game->lightsOut(message, alpha, time);
+    }
+    void lightsIn(double time) override {
+        if (const auto& game = Game::getInstance())
+            game->lightsIn(time);
+    }
+    int32_t handleTileClicks() override { return 0; }
+    bool onHomeWorld() override {
+        const auto& game = Game::getInstance();
+        return game ? game->onHomeWorld() : GamePlayfieldServices::onHomeWorld();
+    }
+    void applyPlayerDataToLevel() override {
+        if (const auto& game = Game::getInstance())
+            game->applyPlayerDataToLevel();
+    }
+    void updateBackgroundScrolling() override {
+        if (const auto& game = Game::getInstance())
+            game->updateBackgroundScrolling();
+    }
+    // The playfield asks for this once it has loaded: the forced form, so the
+    // background is drawn for the new bounds.
+    void setCameraBoundsAndReboundCamera() override {
+        if (const auto& game = Game::getInstance())
+            game->forceSetCameraBoundsAndReboundCamera();
+    }
+    // The playfield sets the bounds and rebounds itself around this call.
+    void redrawWorldBackground() override {
+        if (const auto& game = Game::getInstance()) {
+            game->backgroundDirty = false;
+            game->renderBackground();
+        }
+    }
+    void findHomesForWaywardPets() override { GameServices::get().homeworldFindHomesForWaywardPets(); }
+    void updateAddedTiles() override { GameServices::get().homeworldUpdateAddedTiles(); }
+    // The economy section: buildings through the building manager (its
+    // catalogue once started, the data table before), object states through
+    // the playfield manager.
+    std::shared_ptr<managers::vo::BuildingTagVO> getTag(int32_t buildingId) override {
+        return managers::BuildingManager::inited() ? managers::BuildingManager::getTag(buildingId)
+                                                   : GamePlayfieldServices::getTag(buildingId);
+    }
+    void createBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::createBuildingDataFromTile(tile);
+    }
+    void manageBuilding(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::manageBuilding(tile);
+    }
+    bool hasGameObjStateData(int32_t luid, int32_t level) override {
+        return managers::PlayfieldManager::hasGameObjStateData(luid, level);
+    }
+    // Level viewers and tools load levels without a player: nothing to keep.
+    void saveGameObjState(const engine::GameObj& obj) override {
+        if (Player::player())
+            managers::PlayfieldManager::saveGameObjState(obj);
+    }
+    void updateBuildingInfo(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::updateBuildingInfo(tile);
+    }
+    void handleBuildingClick(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::handleBuildingClick(tile);
+    }
+    std::string upgradeName(const std::shared_ptr<engine::Tile>& tile) override {
+        if (!tile)
+            return {};
+        return managers::BuildingManager::upgradeName(tile->getBuildingTag(),
+                                                      managers::BuildingManager::buildingDataOf(tile), -1);
+    }
+    void onLevelLoadFailed(std::string_view fileName, std::string_view reason) override {
+        Debug::error("level " + std::string(fileName) + " failed to load: " + std::string(reason));
+        GameServices::get().levelLoadFailed(Game::getCurLevel());
+    }
+};
+
+class SessionPlayerServices final : public PlayfieldPlayerServices {
+public:
+    bool gameExists() override { return Game::getInstance() != nullptr; }
+    int32_t currentLevelId() override { return Game::getCurLevel(); }
+    void loadLevel(int32_t levelId) override {
+        if (const auto& game = Game::getInstance())
+            game->loadLevel(levelId);
+    }
+    bool onHomeWorld() override {
+        const auto& game = Game::getInstance();
+        return game ? game->onHomeWorld() : PlayfieldPlayerServices::onHomeWorld();
+    }
+    int32_t getCurLevel() override { return Game::getCurLevel(); }
+    void startLevelMusic(int32_t region) override {
+        auto options = rt::Object::create();
+        options->set("region", region);
+        if (const auto& game = Game::getInstance())
+            game->startLevelMusic(rt::Value(options));
+    }
+    // The loot rewards of battles and gifts find their definitions in the loaded loot table.
+    std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override {
+        return battle::BattleServices::get().getLootTag(lootId);
+    }
+};
+
+class SessionHudServices final : public hud::HudServices {
+public:
+    rt::Value gameInstance() override {
+        const auto& game = Game::getInstance();
+        return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
+    }
+};
+
+class SessionBattleServices final : public battle::BattleServices {
+public:
+    bool isAppActive() override { return Game::IsActive(); }
+};
+
+// The default services, with the parts whose class exists bound to it.
+class BoundGameServices final : public GameServices {
+public:
+    void platformGameLoadComplete() override {
+        managers::ios::GameCenterManager::onGameLoadComplete();
+        managers::ios::FacebookManager::onGameLoadComplete();
+    }
+    void initPushNotifications() override { managers::PushNotificationManager::init(); }
+    void initAppTrackers() override {
+        managers::AppTrackerManager::initInterstitialAds();
+        managers::AppTrackerManager::initAnalytics();
+        managers::AppTrackerManager::initAttribution();
+    }
+    void abTestAssignment() override { managers::ABTestManager::doABTestAssignment(); }
+    void battleInit() override { battle::Battle::init(); }
+    void closeAllDialogs() override { managers::DialogManager::closeAll(); }
+    void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
+    void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
+    void handleBuildingClick(const std::shared_ptr<engine::Tile>& tile) override {
+        managers::BuildingManager::handleBuildingClick(tile);
+    }
+    int32_t tileSelectSoundId() override { return managers::BuildingManager::tileSelectSoundId(); }
+    // The level load's home-world steps: the player's build table and expansions.
+    void homeworldSetup(const std::shared_ptr<Player>& owner) override {
+        managers::HomeworldManager::setupHomeworld(makeEconomyPlayer(owner));
+    }
+    void homeworldCheckChanges(const std::shared_ptr<Player>& owner) override {
+        managers::HomeworldManager::checkHomeworldChanges(makeEconomyPlayer(owner));
+    }
+    void homeworldCheckPlayfieldTable(const std::vector<std::shared_ptr<engine::Tile>>& tiles,
+                                      const std::shared_ptr<Player>& owner) override {
+        managers::HomeworldManager::checkPlayfieldTable(tiles, makeEconomyPlayer(owner));
+    }
+    void homeworldAddTiles(const std::vector<std::shared_ptr<engine::Tile>>& tiles) override {
+        managers::HomeworldManager::addTiles(tiles);
+    }
+    void homeworldClearAddedTiles() override { managers::HomeworldManager::clearAddedTiles(); }
+    void homeworldUpdateAddedTiles() override { managers::HomeworldManager::updateAddedTiles(); }
+    void homeworldFindHomesForWaywardPets() override { managers::HomeworldManager::findHomesForWaywardPets(); }
+    // In a window the modal alert, headless logged and pressed after "alertAutoAnswerMs".
+    void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
+                         Callback onButton) override {
+        rt::NativeAlert::shared().show(title, message, button, std::move(onButton));
+    }
+};
+
+} // namespace
+
+void installGameServices() {
+    managers::SessionServices::install(std::make_shared<GameSessionServices>());
+    engine::PlayfieldServices::install(std::make_shared<SessionPlayfieldServices>());
+    PlayerServices::install(std::make_shared<SessionPlayerServices>());
+    hud::HudServices::install(std::make_shared<SessionHudServices>());
+    battle::BattleServices::install(std::make_shared<SessionBattleServices>());
+    managers::ios::SocialGameServices::install(std::make_shared<GameSocialServices>());
+    managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
+    engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
+    GameServices::install(std::make_shared<BoundGameServices>());
+}
+
+} // namespace game

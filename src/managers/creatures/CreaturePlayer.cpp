@@ -1,0 +1,42 @@
+#include "managers/creatures/CreaturePlayer.h"
+
+#include <utility>
+
+namespace managers {
+
+namespace {
+
+std::shared_ptr<CreaturePlayer>& installedCreaturePlayer() {
+    static std::shared_ptr<CreaturePlayer> s_CreaturePlayer;
+    return s_CreaturePlayer;
+}
+
+CreaturePlayer::Lookup& creaturePlayerLookup() {
+    static CreaturePlayer::Lookup s_Lookup;
+    return s_Lookup;
+}
+
+} // namespace
+
+CreaturePlayer::~CreaturePlayer() = default;
+
+std::shared_ptr<CreaturePlayer> CreaturePlayer::getInstance(double playerId) {
+    const Lookup& lookup = creaturePlayerLookup();
+    return lookup ? lookup(playerId) : nullptr;
+}
+
+void CreaturePlayer::installLookup(Lookup lookup) {
+    creaturePlayerLookup() = std::move(lookup);
+}
+
+CreaturePlayer* CreaturePlayer::current() {
+    return installedCreaturePlayer().get();
+}
+
+std::shared_ptr<CreaturePlayer> CreaturePlayer::install(std::shared_ptr<CreaturePlayer> player) {
+    std::shared_ptr<CreaturePlayer> previous = std::move(installedCreaturePlayer());
+    installedCreaturePlayer() = std::move(player);
+    return previous;
+}
+
+} // namespace managers

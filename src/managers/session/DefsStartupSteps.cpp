@@ -1,0 +1,100 @@
+#include "managers/session/DefsStartupSteps.h"
+
+#include "engine/app/Settings.h"
+#include "engine/defs/DummyPlayerTag.h"
+#include "engine/defs/LevelTag.h"
+#include "engine/defs/Macro.h"
+#include "engine/objects/EffectTag.h"
+#include "engine/tiles/TileTag.h"
+#include "managers/combat/CampaignManager.h"
+#include "managers/combat/ChallengeManager.h"
+#include "managers/creatures/CatalogueBindings.h"
+#include "managers/creatures/ElementManager.h"
+#include "managers/creatures/MonsterManager.h"
+#include "managers/creatures/MonsterRarityManager.h"
+#include "managers/creatures/PlayerTitleManager.h"
+#include "managers/creatures/TalismanManager.h"
+#include "managers/session/ABTestManager.h"
+#include "managers/session/InitManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/StatsManager.h"
+
+#include <string>
+#include <vector>
+
+namespace managers {
+
+namespace {
+
+constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
+    // The catalogues' variants are chosen from this data; nothing else
+    // registers the step yet.
+    {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
+    {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
+    {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
+    // Before the monster catalogue, which reads rarities while it loads.
+    {"MonsterRarityManager",
+     &MonsterRarityManager::init,
+     &MonsterRarityManager::inited,
+     {"GlobalDataManager", "LocalizationManager"}},
+    {"ElementManager", &ElementManager::init, &ElementManager::inited, {"GlobalDataManager"}},
+    {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
+    // Its stage costs read the rarities. It would also wait for "SpecialEventsManager",
+    // which has no step yet (no beast is modified by an event until it has).
+    {"MonsterManager",
+     &MonsterManager::init,
+     &MonsterManager::inited,
+     {"LocalizationManager", "GlobalDataManager", "MonsterRarityManager"}},
+    {"TileTags",
+     &engine::TileTag::init,
+     &engine::TileTag::inited,
+     {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
+    {"LevelTags", &engine::LevelTag::init, &engine::LevelTag::inited, {"GlobalDataManager", "ABTestManager"}},
+    {"CampaignManager",
+     &CampaignManager::init,
+     &CampaignManager::inited,
+     {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
+    // The challenges also wait for the special events and the loot service,
+    // whose steps nothing registers yet: waiting for them would stall start-up.
+    {"ChallengeManager",
+     &ChallengeManager::init,
+     &ChallengeManager::inited,
+     {"GlobalDataManager", "ABTestManager"}},
+    {"PlayerTitleManager", &PlayerTitleManager::init, &PlayerTitleManager::inited, {"LocalizationManager"}},
+    {"TalismanManager",
+     &TalismanManager::init,
+     &TalismanManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
+    {"DummyPlayerTags",
+     &engine::DummyPlayerTag::init,
+     &engine::DummyPlayerTag::inited,
+     {"GlobalDataManager"}},
+    // Without its definitions every statistics event is refused as unknown.
+    {"StatsManager", &StatsManager::init, &StatsManager::inited, {"GlobalDataManager"}},
+};
+
+} // namespace
+
+std::span<const DefsStartupSteps::Step> DefsStartupSteps::steps() {
+    return kDefsStartupSteps;
+}
+
+void DefsStartupSteps::prepare() {
+    RegisterClassAliases::registerClassAliases();
+    // The definitions' lookups answer from the catalogues these steps load.
+    CatalogueBindings::install();
+}
+
+void DefsStartupSteps::registerSteps() {
+    prepare();
+    for (const DefsStartupSteps::Step& step : kDefsStartupSteps) {
+        std::vector<std::string> dependencies;
+        for (std::string_view dependency : step.dependencies) {
+            if (!dependency.empty())
+                dependencies.emplace_back(dependency);
+        }
+        InitManager::registerStep(step.name, step.init, step.inited, std::move(dependencies));
+    }
+}
+
+} // namespace managers

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "managers/session/vo/InitVO.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+class Event;
+class Timer;
+} // namespace rt
+
+namespace managers {
+
+// Brings the program's managers up in dependency order. Each named step has
+// an init function, a completion test and the names of the steps it waits
+// for. After start, a 50 ms runtime timer starts every step whose
+// dependencies are complete, polls the completion tests (repeating within a
+// tick while that makes progress, so a chain of synchronous steps completes
+// in one tick) and calls the completion function once every step is
+// complete. The same tick also drives the transaction queue, the HUD redraw
+// queue and asset loading while start-up runs.
+class InitManager {
+public:
+    using InitFunction = std::function<void()>;
+    using CompleteFunction = std::function<bool()>;
+    using CompletionFunction = std::function<void()>;
+
+    static constexpr double kTimerDelayMs = 50;
+    // Every 100th tick (about 5 s) logs the steps still waiting.
+    static constexpr int32_t kPendingListTicks = 100;
+
+    InitManager() = delete;
+
+    // Nothing is checked here: duplicate names, unknown dependencies and
+    // empty functions are the caller's business. Throws rt::Error once
+    // start-up has completed (the step list is gone).
+    template <typename... Dependencies>
+    static void registerFunction(std::string_view name, InitFunction initFunc, CompleteFunction completeFunc,
+                                 Dependencies&&... dependencies) {
+        registerStep(name, std::move(initFunc), std::move(completeFunc),
+                     std::vector<std::string>{std::string(std::forward<Dependencies>(dependencies))...});
+    }
+    static void registerStep(std::string_view name, InitFunction initFunc, CompleteFunction completeFunc,
+                             std::vector<std::string> dependencies);
+    // Stops the timer for good; the completion function never runs.
+    static void idleForever();
+    static void start(CompletionFunction completeFunction);
+    // 0 with no steps, complete/registered while running, 1 once all are complete.
+    static double percentComplete();
+    static bool allComplete();
+    // The names of the registered steps not yet complete, in registration order.
+    static std::vector<std::string> pendingSteps();
+    // Some registered step with exactly this name is complete.
+    static bool checkDependency(std::string_view name);
+    // One tick (the timer's "timer" listener).
+    static void update(rt::Event& event);
+
+    // Back to the state at process start (tests).
+    static void reset();
+
+    // True once all steps are complete.
+    static inline bool inited = false;
+
+private:
+    using StepPtr = std::shared_ptr<vo::InitVO>;
+
+    static void logUnknownDependencies();
+    static std::string describeDependencies(const vo::InitVO& step);
+
+    // Null once all steps are complete.
+    static inline std::optional<std::vector<StepPtr>> m_InitArray = std::vector<StepPtr>();
+    static inline std::shared_ptr<rt::Timer> m_Timer;
+    static inline CompletionFunction m_CompleteFunction;
+    static inline int32_t m_UpdateCount = 0;
+    static inline int32_t m_CompleteCount = 0;
+    static inline int32_t lastUpdateTime = 0;
+};
+
+} // namespace managers

@@ -1,0 +1,512 @@
+#include "managers/ui/DialogManager.h"
+
+#include "engine/app/Globals.h"
+#include "engine/display/NativeDisplay.h"
+#include "rt/app/Application.h"
+#include "rt/app/Log.h"
+#include "rt/display/DisplayObject.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/Shape.h"
+#include "rt/events/Event.h"
+#include "rt/platform/NativeStage.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace managers {
+
+namespace {
+
+constexpr const char* kDialogLog = "DialogManager";
+
+struct DialogManagerState {
+    std::shared_ptr<rt::EventDispatcher> dispatcher = std::make_shared<rt::EventDispatcher>();
+    std::weak_ptr<ManagedDialog> active;
+    std::vector<DialogManager::DialogPtr> queue;
+    std::shared_ptr<rt::Shape> backdrop;
+};
+
+DialogManagerState& dialogState() {
+    static DialogManagerState state;
+    return state;
+}
+
+std::shared_ptr<DialogServices>& dialogServicesSlot() {
+    static std::shared_ptr<DialogServices> services;
+    return services;
+}
+
+bool hasFlag(const ManagedDialog* dialog, uint32_t flag) {
+    return dialog && dialog->doesDialogHaveFlag(flag);
+}
+
+} // namespace
+
+ManagedDialog::~ManagedDialog() = default;
+
+// ---- services ------------------------------------------------------------------------------------
+
+DialogServices::~DialogServices() = default;
+
+DialogServices& DialogServices::get() {
+    auto& slot = dialogServicesSlot();
+    if (!slot)
+        slot = std::make_shared<DialogServices>();
+    return *slot;
+}
+
+std::shared_ptr<DialogServices> DialogServices::install(std::shared_ptr<DialogServices> services) {
+    auto previous = std::move(dialogServicesSlot());
+    dialogServicesSlot() = std::move(services);
+    return previous;
+}
+
+int32_t DialogServices::gameMode() {
+    return 0;
+}
+void DialogServices::addBackdropOnMultipleDialogs() {}
+void DialogServices::removeBackdropOnMultipleDialogs() {}
+void DialogServices::hideOnFullscreenDialog() {}
+void DialogServices::showOnFullscreenDialog() {}
+bool DialogServices::isChatWindowOpen() {
+    return false;
+}
+void DialogServices::mainHudBackButton() {}
+bool DialogServices::hasTargetTile() {
+    return false;
+}
+void DialogServices::clearTargetTile() {}
+bool DialogServices::cancelPlacementButtonIsVisible() {
+    return false;
+}
+bool DialogServices::isTileSelectInProgress() {
+    return false;
+}
+void DialogServices::cancelTileSelect() {}
+bool DialogServices::isPlacementInProgress() {
+    return false;
+}
+void DialogServices::cancelPlacement() {}
+bool DialogServices::hasReplayView() {
+    return false;
+}
+void DialogServices::replayBackButton() {}
+void DialogServices::checkArrowDisplay() {}
+
+void DialogServices::confirmationDialogExitAndroid(ResultFunction, const std::string&, const std::string&) {
+    rt::Log::info(kDialogLog, "DialogServices: no quit question without the HUD");
+}
+
+void DialogServices::exitApplication(int32_t code) {
+    rt::Application::instance().quit(code);
+}
+
+// ---- lookups -------------------------------------------------------------------------------------
+
+std::shared_ptr<rt::DisplayObjectContainer> DialogManager::dialogLayer() {
+    auto display = engine::NativeDisplay::getInstance();
+    return display ? display->resolveClip(engine::NativeDisplay::LAYER_DIALOGS) : nullptr;
+}
+
+std::vector<DialogManager::DialogPtr> DialogManager::queueSnapshot() {
+    return dialogState().queue;
+}
+
+const std::shared_ptr<rt::Shape>& DialogManager::sharedBackdrop() {
+    return dialogState().backdrop;
+}
+
+DialogManager::DialogPtr DialogManager::findQueued(const ManagedDialog* dialog) {
+    for (const auto& queued : dialogState().queue) {
+        if (queued.get() == dialog)
+            return queued;
+    }
+    return nullptr;
+}
+
+bool DialogManager::isQueued(const ManagedDialog* dialog) {
+    return dialog && findQueued(dialog) != nullptr;
+}
+
+DialogManager::DialogPtr DialogManager::ownerOf(const rt::DisplayObject* display) {
+    if (!display)
+        return nullptr;
+    for (const auto& queued : dialogState().queue) {
+        if (queued->dialogDisplay().get() == display)
+            return queued;
+    }
+    return nullptr;
+}
+
+ManagedDialog* DialogManager::getDialogByDisplayObject(const rt::DisplayObject* display) {
+    return ownerOf(display).get();
+}
+
+ManagedDialog* DialogManager::getActive() {
+    return dialogState().active.lock().get();
+}
+
+bool DialogManager::isActive(const ManagedDialog* dialog) {
+    return dialog && getActive() == dialog;
+}
+
+ManagedDialog* DialogManager::getDialogByFlag(uint32_t flag) {
+    for (const auto& queued : dialogState().queue) {
+        if (queued->doesDialogHaveFlag(flag))
+            return queued.get();
+    }
+    return nullptr;
+}
+
+bool DialogManager::hasDialog() {
+    const auto& queue = dialogState().queue;
+    if (queue.empty())
+        return false;
+    if (DialogServices::get().gameMode() == GAME_MODE_PLAY)
+        return true;
+    return !std::all_of(queue.begin(), queue.end(),
+                        [](const DialogPtr& dialog) { return dialog->doesDialogHaveFlag(DialogFlags::kHomeworldOnly); });
+}
+
+bool DialogManager::dialogIsCovered(const ManagedDialog* dialog) {
+    auto layer = dialogLayer();
+    if (!dialog || !layer || layer->numChildren() == 0)
+        return false;
+    const rt::DisplayObject* display = dialog->dialogDisplay().get();
+    if (!layer->contains(display) || display->parent() != layer.get())
+        return false;
+    return layer->getChildAt(layer->numChildren() - 1).get() != display;
+}
+
+// ---- events --------------------------------------------------------------------------------------
+
+void DialogManager::addEventListener(std::string_view type, const rt::EventListener& listener) {
+    dialogState().dispatcher->addEventListener(type, listener);
+}
+
+void DialogManager::removeEventListener(std::string_view type, const rt::EventListener& listener) {
+    dialogState().dispatcher->removeEventListener(type, listener);
+}
+
+void DialogManager::dispatch(std::string_view type) {
+    rt::Event event{std::string(type)};
+    // The dispatcher may be replaced by reset() inside a listener.
+    auto dispatcher = dialogState().dispatcher;
+    dispatcher->dispatchEvent(event);
+}
+
+// ---- handing over --------------------------------------------------------------------------------
+
+void DialogManager::pushDialog(const DialogPtr& dialog) {
+    if (!dialog)
+        return;
+    if (!isQueued(dialog.get()))
+        dialogState().queue.push_back(dialog);
+    setActive(dialog);
+}
+
+void DialogManager::unshiftDialog(const DialogPtr& dialog, int32_t mode) {
+    if (!dialog)
+        return;
+    if (!isQueued(dialog.get()))
+        dialogState().queue.push_back(dialog);
+    if (mode == 1) {
+        if (DialogPtr active = dialogState().active.lock(); active && active != dialog) {
+            pushDialog(active);
+            removeDialog(active);
+        }
+    }
+    setActive(dialog);
+}
+
+void DialogManager::takeOffLayer(rt::DisplayObject& display) {
+    if (rt::DisplayObjectContainer* parent = display.parent())
+        parent->removeChild(&display);
+}
+
+void DialogManager::setActive(const DialogPtr& dialog) {
+    auto& state = dialogState();
+    const DialogPtr former = state.active.lock();
+    ManagedDialog* d = dialog.get();
+    // Registering the same function again is ignored, so the manager's own
+    // close handler is there whatever the dialog's other listeners are.
+    d->dialogEvents().addEventListener(kEventTypeClose, rt::EventListener(&DialogManager::onActiveDialogClose));
+
+    if (hasFlag(d, DialogFlags::kTheLoneliestDialog) && former)
+        return;
+    if (former && hasFlag(former.get(), DialogFlags::kOnlyShowThisOne) && !hasFlag(d, DialogFlags::kNeverHide) &&
+        !(hasFlag(d, DialogFlags::kOnlyShowThisOne) && hasFlag(d, DialogFlags::kAlwaysInFront) &&
+          !hasFlag(former.get(), DialogFlags::kAlwaysInFront)))
+        return;
+
+    auto layer = dialogLayer();
+    rt::DisplayObject& display = *d->dialogDisplay();
+    if (hasFlag(d, DialogFlags::kHomeworldOnly)) {
+        const int32_t mode = DialogServices::get().gameMode();
+        if (mode != GAME_MODE_PLAY && mode != GAME_MODE_DEBUG) {
+            if (layer && display.parent() == layer.get())
+                takeOffLayer(display);
+            return;
+        }
+    }
+    if (!layer) {
+        rt::Log::error(kDialogLog, "DialogManager: no \"dialogs\" layer; " + d->dialogClassName() + " stays queued");
+        return;
+    }
+    if (hasFlag(d, DialogFlags::kTheLoneliestDialog) && layer->numChildren() > 0)
+        return;
+    if (hasFlag(d, DialogFlags::kOnlyShowThisOne))
+        hideAllDialogs(false);
+
+    const int count = layer->numChildren();
+    if (display.parent() == layer.get()) {
+        if (!former || layer->getChildAt(count - 1).get() == &display)
+            state.active = dialog;
+    } else if (hasFlag(d, DialogFlags::kAlwaysInFront)) {
+        if (former && hasFlag(former.get(), DialogFlags::kLoading) && count >= 2)
+            layer->addChildAt(d->dialogDisplay(), count - 2);
+        else
+            layer->addChild(d->dialogDisplay());
+        state.active = dialog;
+    } else if (count == 0) {
+        layer->addChild(d->dialogDisplay());
+        state.active = dialog;
+    } else {
+        int index = 0;
+        const bool inBack = hasFlag(d, DialogFlags::kAlwaysInBack);
+        for (int child = count - 1; child >= 0; --child) {
+            DialogPtr owner = ownerOf(layer->getChildAt(child).get());
+            if (!owner)
+                continue;
+            const bool stops = inBack ? owner->doesDialogHaveFlag(DialogFlags::kAlwaysInBack)
+                                      : !owner->doesDialogHaveFlag(DialogFlags::kAlwaysInFront);
+            if (stops) {
+                index = child + 1;
+                break;
+            }
+        }
+        if (index == count)
+            state.active = dialog;
+        layer->addChildAt(d->dialogDisplay(), index);
+    }
+
+    const DialogPtr active = state.active.lock();
+    // Loneliest dialogs leave as soon as another one is active; end-battle
+    // items leave under the end-of-battle dialog. Walked from the top, so
+    // neighbours are both seen.
+    for (int child = layer->numChildren() - 1; child >= 0; --child) {
+        if (child >= layer->numChildren())
+            continue;
+        const auto& shown = layer->getChildAt(child);
+        DialogPtr owner = ownerOf(shown.get());
+        if (!owner)
+            continue;
+        const bool lonely = owner->doesDialogHaveFlag(DialogFlags::kTheLoneliestDialog) && owner != active;
+        const bool endBattle = d->isEndBattleDialog() && owner->doesDialogHaveFlag(DialogFlags::kEndBattleItem);
+        if (lonely || endBattle)
+            layer->removeChildAt(child);
+    }
+    if (active && active->doesDialogHaveFlag(DialogFlags::kHaveBlackBackground))
+        supplyDialogBackdrop();
+    if (active)
+        checkFullscreenDialog();
+    if (active != former) {
+        if (former) {
+            rt::Event lost{std::string(kEventTypeDialogLostActive)};
+            former->dialogEvents().dispatchEvent(lost);
+        }
+        if (active) {
+            rt::Event gained{std::string(kEventTypeDialogGainedActive)};
+            active->dialogEvents().dispatchEvent(gained);
+        }
+    }
+    dispatch(kEventTypeDialogSetActive);
+    DialogServices::get().checkArrowDisplay();
+}
+
+void DialogManager::removeDialog(const DialogPtr& dialog) {
+    auto& state = dialogState();
+    rt::DisplayObject& display = *dialog->dialogDisplay();
+    takeOffLayer(display);
+    if (state.active.lock() == dialog)
+        state.active.reset();
+    dialog->dialogEvents().removeEventListener(kEventTypeClose, rt::EventListener(&DialogManager::onActiveDialogClose));
+    auto found = std::find(state.queue.begin(), state.queue.end(), dialog);
+    if (found != state.queue.end())
+        state.queue.erase(found);
+    removeDialogBackdrop();
+    checkFullscreenDialog();
+    dispatch(kEventTypeDialogRemoveActive);
+}
+
+void DialogManager::removeClosedDialog(const DialogPtr& dialog) {
+    if (isQueued(dialog.get()))
+        removeDialog(dialog);
+}
+
+void DialogManager::onActiveDialogClose(rt::Event& event) {
+    DialogPtr closing;
+    for (const auto& queued : dialogState().queue) {
+        if (&queued->dialogEvents() == event.target()) {
+            closing = queued;
+            break;
+        }
+    }
+    if (!closing)
+        return;
+    // The dialog is still inside its own close; it lives until that returns.
+    removeClosedDialog(closing);
+    rebuildLayer();
+}
+
+void DialogManager::rebuildLayer() {
+    auto& state = dialogState();
+    if (!state.queue.empty()) {
+        hideAllDialogs(true);
+        state.active.reset();
+        removeDialogBackdrop();
+        // The length is read anew each time: a listener may open dialogs.
+        for (std::size_t index = 0; index < state.queue.size(); ++index) {
+            DialogPtr dialog = state.queue[index];
+            setActive(dialog);
+        }
+        if (state.active.lock())
+            return;
+    }
+    dispatch(kEventTypeAllDialogClose);
+    checkFullscreenDialog();
+    DialogServices::get().checkArrowDisplay();
+}
+
+void DialogManager::hideAllDialogs(bool all) {
+    auto layer = dialogLayer();
+    if (!layer)
+        return;
+    const int count = layer->numChildren();
+    for (int child = count - 1; child >= 0; --child) {
+        if (child >= layer->numChildren())
+            continue;
+        DialogPtr owner = ownerOf(layer->getChildAt(child).get());
+        if (owner && (all || !owner->doesDialogHaveFlag(DialogFlags::kNeverHide)))
+            layer->removeChildAt(child);
+    }
+}
+
+void DialogManager::flushDialogs(uint32_t flags) {
+    auto& queue = dialogState().queue;
+    const bool homeworldOnly = (flags & DialogFlags::kHomeworldOnly) != 0;
+    for (std::size_t index = 0; index < queue.size(); ++index) {
+        DialogPtr dialog = queue[index];
+        if (!homeworldOnly || dialog->doesDialogHaveFlag(DialogFlags::kHomeworldOnly))
+            setActive(dialog);
+    }
+}
+
+void DialogManager::supplyDialogBackdrop() {
+    auto& state = dialogState();
+    auto layer = dialogLayer();
+    if (!layer)
+        return;
+    if (!state.backdrop) {
+        state.backdrop = rt::Shape::create();
+        const double width = game::Globals::nativeStage ? game::Globals::nativeStage->stageWidth() : 1024;
+        const double height = game::Globals::nativeStage ? game::Globals::nativeStage->stageHeight() : 768;
+        state.backdrop->graphics().beginFill(0x000000, 0.8);
+        state.backdrop->graphics().drawRect(0, 0, width, height);
+        state.backdrop->graphics().endFill();
+    }
+    const int count = layer->numChildren();
+    DialogServices& services = DialogServices::get();
+    if (state.backdrop->parent()) {
+        if (state.backdrop->parent() == layer.get() && count >= 2)
+            layer->setChildIndex(state.backdrop.get(), count - 2);
+        services.removeBackdropOnMultipleDialogs();
+        return;
+    }
+    const DialogPtr active = state.active.lock();
+    if (count > 1 || services.gameMode() == GAME_MODE_END_OF_BATTLE ||
+        (active && active->doesDialogHaveFlag(DialogFlags::kLoading))) {
+        // Under the topmost child; with an empty layer that is index 0.
+        layer->addChildAt(state.backdrop, std::max(0, count - 1));
+        services.removeBackdropOnMultipleDialogs();
+    } else if (count == 1) {
+        services.addBackdropOnMultipleDialogs();
+    }
+}
+
+void DialogManager::removeDialogBackdrop() {
+    auto& state = dialogState();
+    if (state.backdrop && state.backdrop->parent())
+        takeOffLayer(*state.backdrop);
+    const DialogPtr active = state.active.lock();
+    if (active && active->doesDialogHaveFlag(DialogFlags::kHaveBlackBackground))
+        supplyDialogBackdrop();
+}
+
+void DialogManager::checkFullscreenDialog() {
+    bool full = false;
+    for (const auto& queued : dialogState().queue) {
+        if (queued->dialogDisplay()->parent() && queued->doesDialogHaveFlag(DialogFlags::kFullScreenDialog)) {
+            full = true;
+            break;
+        }
+    }
+    if (full)
+        DialogServices::get().hideOnFullscreenDialog();
+    else
+        DialogServices::get().showOnFullscreenDialog();
+}
+
+// ---- closing -------------------------------------------------------------------------------------
+
+void DialogManager::closeAll() {
+    // A snapshot: a dialog whose close does not dequeue it cannot loop here.
+    const std::vector<DialogPtr> snapshot = dialogState().queue;
+    for (const auto& dialog : snapshot) {
+        if (isQueued(dialog.get()))
+            dialog->close();
+    }
+    // Whatever a close left behind is dropped.
+    for (const auto& dialog : snapshot) {
+        if (isQueued(dialog.get())) {
+            rt::Log::error(kDialogLog, "DialogManager.closeAll: " + dialog->dialogClassName() +
+                                           " did not leave the queue when closed");
+            removeDialog(dialog);
+        }
+    }
+    dialogState().active.reset();
+    dispatch(kEventTypeAllDialogClose);
+    checkFullscreenDialog();
+}
+
+void DialogManager::closeActive() {
+    if (DialogPtr active = dialogState().active.lock())
+        active->close();
+}
+
+void DialogManager::onAndroidBackButton() {
+    DialogPtr active = dialogState().active.lock();
+    if (active && !dialogIsCovered(active.get()))
+        active->onAndroidBackButton();
+}
+
+void DialogManager::updateDisplay() {
+    const std::vector<DialogPtr> snapshot = dialogState().queue;
+    if (DialogPtr active = dialogState().active.lock())
+        active->updateDialogDisplay();
+    for (const auto& dialog : snapshot)
+        dialog->updateDialogDisplay();
+}
+
+void DialogManager::reset() {
+    auto& state = dialogState();
+    for (const auto& dialog : state.queue) {
+        dialog->dialogEvents().removeEventListener(kEventTypeClose, rt::EventListener(&DialogManager::onActiveDialogClose));
+        takeOffLayer(*dialog->dialogDisplay());
+    }
+    if (state.backdrop)
+        takeOffLayer(*state.backdrop);
+    state = DialogManagerState();
+}
+
+} // namespace managers
