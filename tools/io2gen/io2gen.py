@@ -228,8 +228,8 @@ def write_header(record):
 def write_source(record):
     n = record.name
     children = sorted({f.target for f in record.fields if f.kind == "child"})
-    includes = [f"generated/io2/{n}.h", "", "engine/util/Crc.h", "engine/records/DDLArray.h", "engine/records/DDLField.h",
-                "engine/records/DDLRegistry.h"]
+    includes = [f"generated/io2/{n}.h", "", "engine/records/DDLArray.h", "engine/records/DDLField.h",
+                "engine/records/DDLRegistry.h", "engine/util/Crc.h"]
     includes += [f"generated/io2/{c}.h" for c in children]
     includes += ["rt/lang/Array.h", "rt/lang/ClassRegistry.h"]
     out = [BANNER]
