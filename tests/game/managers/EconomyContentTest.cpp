@@ -2,8 +2,6 @@
 
 #if VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/Defs.h"
 #include "managers/BreedingManager.h"
 #include "managers/BuildingManager.h"
@@ -11,9 +9,8 @@
 #include "managers/LocalizationManager.h"
 #include "managers/vo/BuildingItemVO.h"
 #include "managers/vo/BuildingTagVO.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +22,7 @@ namespace {
 using BM = managers::BuildingManager;
 
 TEST(EconomyContent, TheBundledBuildingsItemsAndRulesLoad) {
-    contentc::registerContentClasses();
-    const rt::ObjectPtr table =
-        contentc::DataCompiler::buildTable((vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal());
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(table));
-    bytes.setPosition(0);
-    managers::GlobalDataManager::readByteArray(bytes);
+    vex::test::loadContentTable();
     managers::LocalizationManager::init();
     BM::reset();
     BM::init();

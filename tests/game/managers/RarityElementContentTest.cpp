@@ -5,8 +5,6 @@
 
 #include "DataTableFixture.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/Defs.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/Macro.h"
@@ -16,7 +14,7 @@
 #include "managers/RegisterClassAliases.h"
 #include "managers/vo/LunarPerLevelVO.h"
 #include "rt/lang/Vector.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <string>
 #include <vector>
@@ -30,9 +28,7 @@ protected:
         DataTableTest::SetUp();
         managers::RegisterClassAliases::registerClassAliases();
         managers::LocalizationManager::reset();
-        contentc::registerContentClasses();
-        loadDataTable(contentc::DataCompiler::buildTable(
-            vex::test::testDataFolder().parent_path().parent_path() / "content"));
+        vex::test::loadContentTable();
         managers::LocalizationManager::init();
         game::Macro::init();
         MonsterRarityManager::init();

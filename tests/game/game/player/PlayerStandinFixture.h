@@ -11,8 +11,6 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/DDLRegistry.h"
 #include "engine/Defs.h"
 #include "game/Globals.h"
@@ -29,12 +27,11 @@
 #include "managers/SaveDataManager.h"
 #include "managers/TimeManager.h"
 #include "managers/TransactionManager.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/lang/Object.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"
+#include "support/BundledContent.h"
 #include "support/FakePlayerServices.h"
-#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -144,12 +141,7 @@ protected:
         if (HasFatalFailure())
             return;
         engine::Defs::current().reset();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(
-            (testDataFolder() / ".." / ".." / "content").lexically_normal())));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        loadContentTable();
         managers::LocalizationManager::init();
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
             step.init();
