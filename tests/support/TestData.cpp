@@ -39,4 +39,8 @@ std::filesystem::path bundledFontFolder() {
     return (testDataFolder() / ".." / ".." / "content" / "fonts").lexically_normal();
 }
 
+std::filesystem::path bundledContentFolder() {
+    return (testDataFolder() / ".." / ".." / "content").lexically_normal();
+}
+
 } // namespace vex::test

@@ -22,4 +22,7 @@ std::filesystem::path artClipFixture(std::string_view name, std::string_view cli
 // The bundled fonts (content/fonts beside tests/).
 std::filesystem::path bundledFontFolder();
 
+// The bundled content (content/ beside tests/).
+std::filesystem::path bundledContentFolder();
+
 } // namespace vex::test

@@ -34,9 +34,7 @@
 #include <vector>
 
 #ifdef VEX_HAVE_STANDIN // the content compiler comes with the stand-in's tests
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 #endif
 
 namespace {
@@ -108,8 +106,7 @@ protected:
 
     // The bundled table read and every step run, as start-up does.
     void startOnTheBundledTable() {
-        rt::ByteArray table = bundledTable();
-        managers::GlobalDataManager::readByteArray(table);
+        vex::test::loadContentTable();
         InitManager::registerFunction(
             "GlobalDataManager", [] {}, &managers::GlobalDataManager::inited);
         InitManager::registerFunction("LocalizationManager", &managers::LocalizationManager::init,
@@ -122,16 +119,6 @@ protected:
         ASSERT_TRUE(isComplete);
     }
 
-    // The bundled content compiled and written as the data file's AMF 3 table.
-    static rt::ByteArray bundledTable() {
-        contentc::registerContentClasses();
-        const std::filesystem::path content =
-            vex::test::testDataFolder().parent_path().parent_path() / "content";
-        rt::ByteArray bytes;
-        rt::Amf3Writer(bytes).writeValue(rt::Value(contentc::DataCompiler::buildTable(content)));
-        bytes.setPosition(0);
-        return bytes;
-    }
     static std::vector<uint8_t> encodedTable() {
         rt::ByteArray bytes;
         rt::Amf3Writer(bytes).writeValue(rt::Value(managers::GlobalDataManager::data()));
@@ -144,8 +131,7 @@ protected:
 };
 
 TEST_F(DefsStartupStepsTest, OnTheBundledTableEveryStepCompletesInOneTick) {
-    rt::ByteArray table = bundledTable();
-    managers::GlobalDataManager::readByteArray(table);
+    vex::test::loadContentTable();
     // The data steps, as DataStartupSteps registers them, already done or synchronous.
     InitManager::registerFunction(
         "GlobalDataManager", [] {}, &managers::GlobalDataManager::inited);
@@ -213,8 +199,7 @@ TEST_F(DefsStartupStepsTest, ThePlanetsBattlePositionsRestoreAsPointsBeforeAnyAn
 }
 
 TEST_F(DefsStartupStepsTest, TheBundledTournamentRewardsGiveEachPlaceItsList) {
-    rt::ByteArray table = bundledTable();
-    managers::GlobalDataManager::readByteArray(table);
+    vex::test::loadContentTable();
     const auto tags =
         managers::GlobalDataManager::getData("MPTournamentManager.s_RewardTags").as<rt::VectorObject>();
     ASSERT_TRUE(tags);
@@ -239,8 +224,7 @@ TEST_F(DefsStartupStepsTest, RegisteringTheAliasesAgainChangesNothing) {
     std::vector<const rt::ClassInfo*> classes;
     for (const auto& row : managers::RegisterClassAliases::rows())
         classes.push_back(registry.byAlias(row.alias));
-    rt::ByteArray first = bundledTable();
-    managers::GlobalDataManager::readByteArray(first);
+    vex::test::loadContentTable();
     const std::vector<uint8_t> firstBytes = encodedTable();
 
     // Start-up registers them once more; the data file is decoded after that.
@@ -249,8 +233,7 @@ TEST_F(DefsStartupStepsTest, RegisteringTheAliasesAgainChangesNothing) {
     size_t index = 0;
     for (const auto& row : managers::RegisterClassAliases::rows())
         EXPECT_EQ(registry.byAlias(row.alias), classes[index++]) << row.alias;
-    rt::ByteArray second = bundledTable();
-    managers::GlobalDataManager::readByteArray(second);
+    vex::test::loadContentTable();
     EXPECT_EQ(encodedTable(), firstBytes);
 }
 

@@ -4,17 +4,14 @@
 // expansion's working look, and their texts.
 #if VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/ui/LocalizationManager.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +25,7 @@ namespace {
 class TileContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        contentc::registerContentClasses();
-        const rt::ObjectPtr table = contentc::DataCompiler::buildTable(
-            (vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal());
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(table));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        vex::test::loadContentTable();
         managers::LocalizationManager::init();
         engine::vo::FilenameTagVO::init();
         engine::TileTag::init();

@@ -2,8 +2,6 @@
 // catalogues, compiled by the content compiler and read as the client reads it.
 #if VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/defs/BattleFormationTag.h"
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/Defs.h"
@@ -18,7 +16,7 @@
 #include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +33,7 @@ std::vector<uint8_t> worldContentBytes(const rt::Value& value) {
 } // namespace
 
 TEST(WorldDefsContent, TheBundledCataloguesLoadAndReencodeUnchanged) {
-    contentc::registerContentClasses();
-    const rt::ObjectPtr table = contentc::DataCompiler::buildTable(
-        (vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal());
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(table));
-    bytes.setPosition(0);
-    managers::GlobalDataManager::readByteArray(bytes);
+    vex::test::loadContentTable();
 
     managers::LocalizationManager::init();
     engine::vo::FilenameTagVO::init();

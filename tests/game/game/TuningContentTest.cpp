@@ -4,8 +4,6 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/app/Settings.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
@@ -20,6 +18,7 @@
 #include "engine/defs/vo/PatchTagVO.h"
 #include "game/managers/DataTableFixture.h"
 #include "rt/lang/Vector.h"
+#include "support/BundledContent.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +60,7 @@ protected:
     void SetUp() override {
         DataTableTest::SetUp();
         engine::Defs::current().reset();
-        contentc::registerContentClasses();
-        loadDataTable(contentc::DataCompiler::buildTable(tuningContentRoot() / "content"));
+        vex::test::loadContentTable();
     }
     void TearDown() override {
         engine::Defs::current().reset();

@@ -9,8 +9,6 @@
 
 #ifdef VEX_HAVE_STANDIN
 #include "ManagerTestSupport.h"
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/app/Globals.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/StatsManager.h"
@@ -18,10 +16,10 @@
 #include "managers/session/TransactionManager.h"
 #include "managers/session/vo/StatEventVO.h"
 #include "managers/session/vo/StatVO.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+#include "support/BundledContent.h"
 #endif
 
 #include "support/TestData.h"
@@ -288,11 +286,7 @@ protected:
     void SetUp() override {
         ManagerTest::SetUp();
         managers::GlobalDataManager::reset();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(sourceRoot() / "content")));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        vex::test::loadContentTable();
         game::Globals::phpSessID = "sess-1";
         game::Globals::setSessionKey("key-1");
         managers::TransactionManager::init();

@@ -5,8 +5,6 @@
 
 #include "DataTableFixture.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/creatures/MonsterSkinTag.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -29,7 +27,7 @@
 #include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -104,9 +102,7 @@ protected:
         DataTableTest::SetUp();
         managers::RegisterClassAliases::registerClassAliases();
         managers::LocalizationManager::reset();
-        contentc::registerContentClasses();
-        loadDataTable(contentc::DataCompiler::buildTable(
-            vex::test::testDataFolder().parent_path().parent_path() / "content"));
+        vex::test::loadContentTable();
         rt::Log::setLevel(rt::LogLevel::Warning);
         managers::LocalizationManager::init();
         managers::MonsterRarityManager::init();

@@ -6,8 +6,6 @@
 
 #include "game/game/player/PlayerFixture.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -29,7 +27,7 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "managers/ui/LocalizationManager.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +45,7 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         managers::RegisterClassAliases::registerClassAliases();
-        contentc::registerContentClasses();
-        const rt::ObjectPtr table = contentc::DataCompiler::buildTable(
-            (vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal());
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(table));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        vex::test::loadContentTable();
         managers::LocalizationManager::init();
         engine::TileTag::init();
         engine::GameObj::initLevelUIDs();

@@ -2,8 +2,6 @@
 
 #if VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -11,9 +9,8 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/ui/LocalizationManager.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +22,7 @@ namespace {
 using BM = managers::BuildingManager;
 
 TEST(EconomyContent, TheBundledBuildingsItemsAndRulesLoad) {
-    contentc::registerContentClasses();
-    const rt::ObjectPtr table =
-        contentc::DataCompiler::buildTable((vex::test::testDataFolder() / ".." / ".." / "content").lexically_normal());
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(table));
-    bytes.setPosition(0);
-    managers::GlobalDataManager::readByteArray(bytes);
+    vex::test::loadContentTable();
     managers::LocalizationManager::init();
     BM::reset();
     BM::init();

@@ -25,9 +25,7 @@
 #include "rt/lang/Vector.h"
 
 #ifdef VEX_HAVE_STANDIN
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 #endif
 
 #include <algorithm>
@@ -233,10 +231,7 @@ TEST(EffectTag, AnimsCompleteCountsProjectileOrBothEnds) {
 // The bundled content: the creature catalogues start from it, and it holds
 // what start-up and the first battles need.
 TEST_F(MonsterManagerTest, BundledContentHoldsTheStartingCreatures) {
-    contentc::registerContentClasses();
-    const rt::ObjectPtr table = contentc::DataCompiler::buildTable(
-        vex::test::testDataFolder().parent_path().parent_path() / "content");
-    loadDataTable(table);
+    vex::test::loadContentTable();
     managers::LocalizationManager::init();
     MonsterManager::init();
     EffectTag::init();

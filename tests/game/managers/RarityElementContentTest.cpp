@@ -5,8 +5,6 @@
 
 #include "DataTableFixture.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/creatures/vo/LunarPerLevelVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
@@ -16,7 +14,7 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Vector.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <string>
 #include <vector>
@@ -30,9 +28,7 @@ protected:
         DataTableTest::SetUp();
         managers::RegisterClassAliases::registerClassAliases();
         managers::LocalizationManager::reset();
-        contentc::registerContentClasses();
-        loadDataTable(contentc::DataCompiler::buildTable(
-            vex::test::testDataFolder().parent_path().parent_path() / "content"));
+        vex::test::loadContentTable();
         managers::LocalizationManager::init();
         game::Macro::init();
         MonsterRarityManager::init();

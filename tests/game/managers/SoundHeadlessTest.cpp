@@ -6,8 +6,6 @@
 
 #include "managers/sound/SoundManager.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "contentc/SoundCompiler.h"
 #include "engine/app/Globals.h"
 #include "engine/defs/LevelTag.h"
@@ -17,8 +15,6 @@
 #include "managers/sound/vo/ChannelObjVO.h"
 #include "managers/sound/vo/SoundObjVO.h"
 #include "managers/sound/vo/SoundTagVO.h"
-#include "rt/amf/Amf3Writer.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
@@ -27,6 +23,7 @@
 #include "rt/audio/SoundChannel.h"
 #include "rt/lang/Vector.h"
 #include "rt/platform/SdlDrivers.h"
+#include "support/BundledContent.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -62,14 +59,9 @@ protected:
         SoundManager::reset();
 
         // The bundled sounds into the package, the bundled data into the table.
-        contentc::registerContentClasses();
-        const std::filesystem::path content =
-            vex::test::testDataFolder().parent_path().parent_path() / "content";
-        contentc::SoundCompiler::compileAll(content / "sounds", package.path() / "assets");
-        rt::ByteArray table;
-        rt::Amf3Writer(table).writeValue(rt::Value(contentc::DataCompiler::buildTable(content)));
-        table.setPosition(0);
-        managers::GlobalDataManager::readByteArray(table);
+        contentc::SoundCompiler::compileAll(vex::test::bundledContentFolder() / "sounds",
+                                            package.path() / "assets");
+        vex::test::loadContentTable();
 
         rt::chooseSdlDrivers(true);
         backend = rt::SdlMixerAudioBackend::create();

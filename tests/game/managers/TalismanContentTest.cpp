@@ -7,8 +7,6 @@
 
 #include "DataTableFixture.h"
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/creatures/TalismanNameTag.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/TalismanTypeTag.h"
@@ -23,17 +21,11 @@
 #include "managers/creatures/TalismanManager.h"
 #include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Vector.h"
-#include "support/TestData.h"
-
-#include <filesystem>
+#include "support/BundledContent.h"
 
 namespace {
 
 using managers::TalismanManager;
-
-std::filesystem::path talismanContentRoot() {
-    return (vex::test::testDataFolder() / ".." / "..").lexically_normal();
-}
 
 } // namespace
 
@@ -43,8 +35,7 @@ protected:
         DataTableTest::SetUp();
         engine::Defs::current().reset();
         managers::LocalizationManager::reset();
-        contentc::registerContentClasses();
-        loadDataTable(contentc::DataCompiler::buildTable(talismanContentRoot() / "content"));
+        vex::test::loadContentTable();
         managers::LocalizationManager::init();
         game::Macro::init();
         managers::MonsterRarityManager::init();

@@ -2,14 +2,12 @@
 // the loading screen's pick finds its category.
 #ifdef VEX_HAVE_STANDIN // the content compiler comes with the stand-in's tests
 #include "DataTableFixture.h"
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/ui/LocalizationManager.h"
 #include "managers/ui/TipsManager.h"
 #include "managers/ui/vo/GameplayTipVO.h"
 #include "rt/app/Log.h"
-#include "support/TestData.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +24,7 @@ protected:
         managers::RegisterClassAliases::registerClassAliases();
         managers::LocalizationManager::reset();
         TipsManager::reset();
-        contentc::registerContentClasses();
-        loadDataTable(contentc::DataCompiler::buildTable(
-            vex::test::testDataFolder().parent_path().parent_path() / "content"));
+        vex::test::loadContentTable();
         rt::Log::setLevel(rt::LogLevel::Warning);
         managers::LocalizationManager::init();
     }

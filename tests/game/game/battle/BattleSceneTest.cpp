@@ -3,8 +3,6 @@
 // scene. Beasts come from the fixture content of tests/data/battle.
 #if VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/creatures/Monster.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
@@ -22,11 +20,11 @@
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/ui/LocalizationManager.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+#include "support/BundledContent.h"
 #include "support/FakeBattleServices.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
@@ -58,11 +56,7 @@ protected:
                 tag["rarityId"] = id - 899;
         }
         m_Dir.write("data/battle.json", table.dump());
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(m_Dir.path())));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        vex::test::loadContentTable(m_Dir.path());
         managers::LocalizationManager::init();
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps()) {
             for (const std::string_view name : {"Macro", "MonsterRarityManager", "ElementManager", "MonsterManager"}) {

@@ -5,8 +5,6 @@
 // health; 904: interval 30, 108 health) and the items from the bundled content.
 #if VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/vo/BattleItemUpgradeVO.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
@@ -42,6 +40,7 @@
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+#include "support/BundledContent.h"
 #include "support/FakeBattleServices.h"
 #include "support/TestData.h"
 
@@ -96,11 +95,7 @@ protected:
     // folder: a content folder; "battle" is the fixture content.
     void load(const std::filesystem::path& folder) {
         rt::Log::setLevel(rt::LogLevel::Error);
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(folder)));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        vex::test::loadContentTable(folder);
         managers::LocalizationManager::init();
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps()) {
             for (const std::string_view name : {"Macro", "MonsterRarityManager", "ElementManager", "MonsterManager"}) {
@@ -521,7 +516,7 @@ TEST_F(PlayerBattleTest, AStartStatusIsPlacedAlikeLiveAndInReplays) {
 
 class BattleItemTest : public PlayerBattleTest {
 protected:
-    void SetUp() override { load(vex::test::testDataFolder() / ".." / ".." / "content"); }
+    void SetUp() override { load(vex::test::bundledContentFolder()); }
 
     static std::shared_ptr<engine::LootTag> lootWithCooldown(int32_t id, int32_t abilityId, double seconds) {
         auto tag = std::make_shared<engine::LootTag>();

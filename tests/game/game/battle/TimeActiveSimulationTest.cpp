@@ -4,8 +4,6 @@
 // variants), and the skills and statuses the cases name.
 #if VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/creatures/Monster.h"
 #include "engine/defs/Defs.h"
 #include "engine/util/RandUtils.h"
@@ -24,11 +22,11 @@
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/ui/LocalizationManager.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+#include "support/BundledContent.h"
 #include "support/FakeBattleServices.h"
 #include "support/TestData.h"
 
@@ -46,11 +44,7 @@ class BattleSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Log::setLevel(rt::LogLevel::Error);
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(vex::test::testDataFolder() / "battle")));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        vex::test::loadContentTable(vex::test::testDataFolder() / "battle");
         managers::LocalizationManager::init();
         // Only the catalogues a battle reads.
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps()) {

@@ -11,8 +11,6 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "contentc/ContentTool.h"
-#include "contentc/DataCompiler.h"
 #include "engine/app/Globals.h"
 #include "engine/defs/Defs.h"
 #include "engine/records/DDLRegistry.h"
@@ -29,12 +27,11 @@
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/ui/LocalizationManager.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/lang/Object.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"
+#include "support/BundledContent.h"
 #include "support/FakePlayerServices.h"
-#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -144,12 +141,7 @@ protected:
         if (HasFatalFailure())
             return;
         engine::Defs::current().reset();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(
-            (testDataFolder() / ".." / ".." / "content").lexically_normal())));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
+        loadContentTable();
         managers::LocalizationManager::init();
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
             step.init();
