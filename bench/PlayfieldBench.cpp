@@ -21,7 +21,6 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/LevelTag.h"
 #include "engine/display/Display.h"
-#include "engine/display/Gpu2DUtils.h"
 #include "engine/iso/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldServices.h"
@@ -37,16 +36,14 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/ui/LocalizationManager.h"
+#include "probe_support/ProbeWindow.h"
 #include "rt/amf/ByteArray.h"
-#include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/geom/Rectangle.h"
 #include "rt/gpu/Context3D.h"
 #include "rt/image/BitmapData.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
-#include "rt/platform/NativeStage.h"
-#include "rt/platform/Window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -209,16 +206,18 @@ public:
     bool isReady() const { return m_Playfield != nullptr; }
     const std::string& error() const { return m_Error; }
     engine::Playfield& playfield() { return *m_Playfield; }
-    gpu2d::display::Sprite& root() { return static_cast<gpu2d::display::Sprite&>(*m_Gpu->root()); }
-    gpu2d::display::Stage& stage() { return *m_Gpu->stage(); }
+    gpu2d::display::Sprite& root() { return static_cast<gpu2d::display::Sprite&>(*gpu().root()); }
+    gpu2d::display::Stage& stage() { return *gpu().stage(); }
     // The framework's frame and the wait for the renderer (the read-back
     // cannot finish before it has drawn everything).
     void drawAndWait() {
-        m_Gpu->nextFrame();
-        m_Gpu->context()->drawToBitmapData(*m_Pixel);
+        gpu().nextFrame();
+        gpu().context()->drawToBitmapData(*m_Pixel);
     }
 
 private:
+    gpu2d::core::Gpu2D& gpu() { return *m_Window->gpu(); }
+
     BenchHomeWindow() {
         rt::Log::setConsoleOutput(false);
         contentc::registerContentClasses();
@@ -246,28 +245,19 @@ private:
             return;
         }
 
-        rt::WindowOptions options;
-        options.width = 1024;
-        options.height = 768;
-        options.isHeadless = true;
-        rt::Window::CreateResult created = rt::Window::create(options);
-        if (!created.window) {
-            m_Error = created.error;
+        probesupport::ProbeWindowOptions options;
+        options.window.width = 1024;
+        options.window.height = 768;
+        options.window.isHeadless = true;
+        m_Window = std::make_unique<probesupport::ProbeWindow>(options);
+        if (!m_Window->hasWindow()) {
+            m_Error = m_Window->error();
             return;
         }
-        m_Window = created.window;
-        m_NativeStage = rt::NativeStage::create(1024, 768, m_Window->contextFactory());
-        m_Gpu = gpu2d::core::Gpu2D::create(
-            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), m_NativeStage,
-            std::nullopt, nullptr, "auto", std::string("auto"));
-        m_Gpu->start();
-        for (int frame = 0; frame < 100 && !(m_Gpu->contextValid() && m_Gpu->root()); ++frame)
-            rt::Application::instance().runFrame();
-        if (!m_Gpu->contextValid() || !m_Gpu->root()) {
-            m_Error = "no GPU context: " + m_Gpu->fatalErrorMessage();
+        if (!m_Window->isReady()) {
+            m_Error = "no GPU context: " + m_Window->error();
             return;
         }
-        engine::Gpu2DUtils::gpu2d = m_Gpu.get();
         m_Pixel = rt::BitmapData::create(1, 1, false, 0xFF000000);
 
         m_Display = engine::Display::create();
@@ -294,9 +284,8 @@ private:
     }
 
     std::string m_Error;
-    std::shared_ptr<rt::Window> m_Window;
-    std::shared_ptr<rt::NativeStage> m_NativeStage;
-    std::shared_ptr<gpu2d::core::Gpu2D> m_Gpu;
+    // Left open for the program's life: the benchmarks share it.
+    std::unique_ptr<probesupport::ProbeWindow> m_Window;
     std::shared_ptr<rt::BitmapData> m_Pixel;
     std::shared_ptr<engine::Display> m_Display;
     std::shared_ptr<engine::Playfield> m_Playfield;

@@ -1,10 +1,10 @@
 #include "beast_probe/BeastProbeHabitat.h"
 
 #include "contentc/ReelCompiler.h"
+#include "probe_support/ProbeWindow.h"
 
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
-#include "engine/display/Gpu2DUtils.h"
 #include "engine/iso/Iso.h"
 #include "engine/objects/GameObj.h"
 #include "engine/objects/Model.h"
@@ -29,9 +29,7 @@
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Object.h"
-#include "rt/platform/NativeStage.h"
 #include "rt/platform/Screenshot.h"
-#include "rt/platform/Window.h"
 
 #include <cmath>
 #include <cstdint>
@@ -58,22 +56,8 @@ constexpr int32_t kHabitatSide = 4;
 constexpr int32_t kHabitatSpecies = 21;
 constexpr double kHabitatZoom = 0.5;
 constexpr double kHabitatFrameMs = 1000.0 / 30.0;
-// Enough for a software GPU context to come up.
-constexpr int kHabitatContextFrames = 100;
 // The art's loads, the drop from above, the squash and the fade: two seconds.
 constexpr int kHabitatFrames = 60;
-
-// Frames step a clock of their own: the drop-in ends after the same frames on every run.
-class HabitatClock final : public rt::Clock {
-public:
-    double milliseconds() const override { return m_Now; }
-    double wallTime() const override { return m_Now; }
-    void sleepUntil(double timeMs) override { m_Now = timeMs > m_Now ? timeMs : m_Now; }
-    void advance(double milliseconds) { m_Now += milliseconds; }
-
-private:
-    double m_Now = 1000;
-};
 
 // The main player as far as the habitat asks: its pets, and the events it sends.
 class HabitatPlayer final : public gpu2d::events::EventDispatcher, public managers::CreaturePlayer {
@@ -130,8 +114,8 @@ std::string habitatFigurePixel(engine::Model& model, const gpu2d::display::Stage
     return habitatPixel(cx, cy);
 }
 
-void habitatFrame(rt::Application& application, HabitatClock& clock, engine::Tile& tile) {
-    clock.advance(kHabitatFrameMs);
+void habitatFrame(rt::Application& application, probesupport::FrameClock& clock, engine::Tile& tile) {
+    clock.nextFrame();
     application.runFrame();
     managers::AssetManager::update(static_cast<int32_t>(kHabitatFrameMs), managers::AssetManager::kUpdateFlagNone);
     managers::ModelManager::handleCallbacks(static_cast<int32_t>(kHabitatFrameMs));
@@ -141,7 +125,8 @@ void habitatFrame(rt::Application& application, HabitatClock& clock, engine::Til
 // Shows the habitat on the GPU stage and prints its pixels; content and the
 // framework are up.
 int habitatScene(int32_t pets, const std::string& screenshotPath, gpu2d::core::Gpu2D& gpu,
-                 rt::Application& application, HabitatClock& clock, std::ostream& output, std::ostream& errors) {
+                 rt::Application& application, probesupport::FrameClock& clock, std::ostream& output,
+                 std::ostream& errors) {
     auto& root = static_cast<gpu2d::display::Sprite&>(*gpu.root());
     const auto species = managers::MonsterManager::getTagById(kHabitatSpecies);
     if (!species) {
@@ -211,69 +196,52 @@ int runHabitat(int32_t pets, const std::string& screenshotPath, const std::files
     config.set("contentDir", (package / "package").string());
     config.set("storageDir", (package / "storage").string());
 
-    auto clock = std::make_shared<HabitatClock>();
+    // Frames step a clock of their own: the drop-in ends after the same frames on every run.
+    auto clock = std::make_shared<probesupport::FrameClock>(kHabitatFrameMs, 1000);
     auto previousClock = rt::setClock(clock);
-    rt::WindowOptions windowOptions;
-    windowOptions.width = kHabitatWidth;
-    windowOptions.height = kHabitatHeight;
-    windowOptions.title = "beast_probe";
-    windowOptions.isHeadless = true;
-    const rt::Window::CreateResult created = rt::Window::create(windowOptions);
+    probesupport::ProbeWindowOptions windowOptions;
+    windowOptions.window.width = kHabitatWidth;
+    windowOptions.window.height = kHabitatHeight;
+    windowOptions.window.title = "beast_probe";
+    windowOptions.window.isHeadless = true;
+    windowOptions.clearColour = kHabitatClearColour;
+    windowOptions.clock = clock;
+    probesupport::ProbeWindow window(windowOptions);
     int status = 1;
-    if (!created.window) {
-        errors << "beast_probe: no window: " << created.error << "\n";
+    if (!window.hasWindow()) {
+        errors << "beast_probe: no window: " << window.error() << "\n";
+    } else if (!window.isReady()) {
+        errors << "beast_probe: no GPU context came up: " << window.error() << "\n";
     } else {
-        const std::shared_ptr<rt::Window>& window = created.window;
-        rt::Application& application = rt::Application::instance();
-        auto nativeStage =
-            rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
-        nativeStage->setColor(kHabitatClearColour);
-        nativeStage->attachToApplication(application);
-        window->attach(application, nativeStage);
-        auto gpu = gpu2d::core::Gpu2D::create(
-            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), nativeStage, std::nullopt,
-            nullptr, "auto", std::string("auto"));
-        gpu->start();
-        for (int frame = 0; frame < kHabitatContextFrames && !(gpu->contextValid() && gpu->root()); ++frame) {
-            clock->advance(kHabitatFrameMs);
-            application.runFrame();
-        }
-        if (!gpu->contextValid() || !gpu->root()) {
-            errors << "beast_probe: no GPU context came up: " << gpu->fatalErrorMessage() << "\n";
-        } else {
-            engine::Gpu2DUtils::gpu2d = gpu.get();
-            engine::GameObj::reset();
-            engine::Iso::setScale(kHabitatZoom);
-            managers::AssetManager::reset();
-            managers::ReelAssetManager::reset();
-            managers::MovieClipAssetManager::reset();
-            managers::MovieClipAssetManager::init();
-            managers::UIManager::reset();
-            managers::UIManager::init();
-            managers::ModelManager::reset();
-            managers::ModelManager::setLoaders(managers::ModelManagerLoaders::createDefault());
-            managers::ModelManager::init();
-            engine::TileDecoPet::reset();
-            HabitatDraws draws;
-            const auto previousDraws = engine::MathUtils::setRandomSource([&draws] { return draws(); });
-            status = habitatScene(pets, screenshotPath, *gpu, application, *clock, output, errors);
-            engine::MathUtils::setRandomSource(previousDraws);
-            engine::TileDecoPet::reset();
-            for (const auto& model : std::vector(managers::ModelManager::modelArray()))
-                model->dispose();
-            managers::ModelManager::reset();
-            managers::ModelManager::setLoaders(nullptr);
-            managers::UIManager::reset();
-            managers::MovieClipAssetManager::reset();
-            managers::ReelAssetManager::reset();
-            managers::AssetManager::reset();
-            engine::Iso::reset();
-            engine::Gpu2DUtils::gpu2d = nullptr;
-        }
-        gpu->dispose();
-        window->detach();
-        nativeStage->detachFromApplication();
+        engine::GameObj::reset();
+        engine::Iso::setScale(kHabitatZoom);
+        managers::AssetManager::reset();
+        managers::ReelAssetManager::reset();
+        managers::MovieClipAssetManager::reset();
+        managers::MovieClipAssetManager::init();
+        managers::UIManager::reset();
+        managers::UIManager::init();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(managers::ModelManagerLoaders::createDefault());
+        managers::ModelManager::init();
+        engine::TileDecoPet::reset();
+        HabitatDraws draws;
+        const auto previousDraws = engine::MathUtils::setRandomSource([&draws] { return draws(); });
+        status = habitatScene(pets, screenshotPath, *window.gpu(), rt::Application::instance(), *clock,
+                              output, errors);
+        engine::MathUtils::setRandomSource(previousDraws);
+        engine::TileDecoPet::reset();
+        for (const auto& model : std::vector(managers::ModelManager::modelArray()))
+            model->dispose();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(nullptr);
+        managers::UIManager::reset();
+        managers::MovieClipAssetManager::reset();
+        managers::ReelAssetManager::reset();
+        managers::AssetManager::reset();
+        engine::Iso::reset();
     }
+    window.close();
     rt::setClock(previousClock);
     std::filesystem::remove_all(package, ignored);
     return status;

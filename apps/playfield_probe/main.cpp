@@ -46,13 +46,14 @@
 #include "contentc/FileIo.h"
 #include "contentc/LevelCompiler.h"
 
+#include "probe_support/ProbeWindow.h"
+
 #include "engine/app/Globals.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/LevelTag.h"
 #include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/display/Display.h"
-#include "engine/display/Gpu2DUtils.h"
 #include "engine/iso/Iso.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
@@ -91,7 +92,6 @@
 #include "rt/net/URLRequest.h"
 #include "rt/platform/NativeStage.h"
 #include "rt/platform/Screenshot.h"
-#include "rt/platform/Window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -474,39 +474,26 @@ constexpr uint32_t kProbeClearColour = 0x1A2230;
 
 int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServices>& services,
                    const game::Player& player, const std::string& fileName) {
-    rt::WindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
-    windowOptions.title = "playfield_probe";
-    windowOptions.isHeadless = options.headless;
-    const rt::Window::CreateResult created = rt::Window::create(windowOptions);
-    if (!created.window)
-        throw contentc::ContentError("no window: " + created.error);
-    const std::shared_ptr<rt::Window>& window = created.window;
+    probesupport::ProbeWindowOptions windowOptions;
+    windowOptions.window.width = options.windowWidth;
+    windowOptions.window.height = options.windowHeight;
+    windowOptions.window.title = "playfield_probe";
+    windowOptions.window.isHeadless = options.headless;
+    windowOptions.clearColour = kProbeClearColour;
+    probesupport::ProbeWindow probeWindow(windowOptions);
+    if (!probeWindow.hasWindow())
+        throw contentc::ContentError("no window: " + probeWindow.error());
     rt::Application& application = rt::Application::instance();
-    auto nativeStage =
-        rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
-    nativeStage->setColor(kProbeClearColour);
-    nativeStage->attachToApplication(application);
-    window->attach(application, nativeStage);
-    auto gpu = gpu2d::core::Gpu2D::create(
-        gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), nativeStage, std::nullopt,
-        nullptr, "auto", std::string("auto"));
-    gpu->start();
-    for (int i = 0; i < 100 && !(gpu->contextValid() && gpu->root()); ++i)
-        application.runFrame();
+    const std::shared_ptr<rt::NativeStage>& nativeStage = probeWindow.nativeStage();
+    const std::shared_ptr<gpu2d::core::Gpu2D>& gpu = probeWindow.gpu();
     const auto finish = [&](int status) {
-        engine::Gpu2DUtils::gpu2d = nullptr;
-        gpu->dispose();
-        window->detach();
-        nativeStage->detachFromApplication();
+        probeWindow.close();
         return status;
     };
-    if (!gpu->contextValid() || !gpu->root()) {
-        std::cerr << "playfield_probe: no GPU context came up: " << gpu->fatalErrorMessage() << "\n";
+    if (!probeWindow.isReady()) {
+        std::cerr << "playfield_probe: no GPU context came up: " << probeWindow.error() << "\n";
         return finish(1);
     }
-    engine::Gpu2DUtils::gpu2d = gpu.get();
     auto& stage = *gpu->stage();
     services->stageW = stage.stageWidth();
     services->stageH = stage.stageHeight();
@@ -660,15 +647,6 @@ int probePlacement(engine::Playfield& playfield, engine::PlayfieldServices& serv
     return 0;
 }
 
-// The runtime clock of a script: it moves only by whole frames.
-class ProbeFrameClock final : public rt::Clock {
-public:
-    double milliseconds() const override { return now; }
-    double wallTime() const override { return 1577836800000.0 + now; }
-    void sleepUntil(double timeMs) override { now = std::max(now, timeMs); }
-    double now = 0;
-};
-
 int probeScript(engine::Playfield& playfield, const std::string& file) {
     struct ScriptEvent {
         int32_t frame = 0;
@@ -696,7 +674,8 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
         lastFrame = std::max(lastFrame, e.frame);
         events.push_back(e);
     }
-    auto clock = std::make_shared<ProbeFrameClock>();
+    // The runtime clock of a script: it moves only by whole frames, from 2020-01-01.
+    auto clock = std::make_shared<probesupport::FrameClock>(1000.0 / 30, 0, 1577836800000.0);
     auto previous = rt::setClock(clock);
     engine::PlayfieldInputManager::reset();
     playfield.registerInput();
@@ -734,7 +713,7 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
         playfield.update();
         if (frame == 0 || playfield.x() != x0 || playfield.y() != y0 || playfield.zoomFactor() != z0)
             print(frame);
-        clock->now += 1000.0 / 30;
+        clock->nextFrame();
     }
     rt::setClock(previous);
     return 0;
