@@ -1,5 +1,5 @@
-#include "rt/lang/Num.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 
@@ -347,10 +347,38 @@ TEST(Num, ClampedConversionsSaturate) {
         {-kInf, INT32_MIN, INT64_MIN},
         {9223372036854775808.0, INT32_MAX, INT64_MAX},
         {-9223372036854775808.0, INT32_MIN, INT64_MIN},
+        {kInf, INT32_MAX, INT64_MAX},
+        {-0.5, 0, 0},
+        {2147483647.5, INT32_MAX, 2147483647},
+        {-2147483648.5, INT32_MIN, -2147483648},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.asInt, num::toIntClamped(c.value)) << c.value;
         EXPECT_EQ(c.asInt64, num::toInt64Clamped(c.value)) << c.value;
+    }
+}
+
+TEST(Num, PositiveClampedConversionCountsOnlyPositiveFiniteValues) {
+    const struct {
+        double value;
+        int32_t asInt;
+    } cases[] = {
+        {kNaN, 0},
+        {kInf, 0}, // unlike toIntClamped: an infinite amount is no amount
+        {-kInf, 0},
+        {-0.0, 0},
+        {-0.5, 0},
+        {-3e9, 0},
+        {0.9, 0},
+        {1, 1},
+        {2.9, 2},
+        {2147483646.9, 2147483646},
+        {2147483647.0, INT32_MAX},
+        {3e9, INT32_MAX},
+        {kMax, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.asInt, num::toPositiveIntClamped(c.value)) << c.value;
     }
 }
 

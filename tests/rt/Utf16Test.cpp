@@ -81,3 +81,22 @@ TEST(Utf16, CompareOrdersByCodeUnits) {
         EXPECT_EQ(-c.sign, (reversed > 0) - (reversed < 0)) << c.right << " vs " << c.left;
     }
 }
+
+TEST(Utf16, AsciiLowerCaseMapsOnlyAToZ) {
+    const struct {
+        std::string text;
+        std::string lower;
+    } cases[] = {
+        {"", ""},
+        {"ABCXYZ", "abcxyz"},
+        {"MiXeD_Case-09", "mixed_case-09"},
+        {"@[`{", "@[`{"},                   // the neighbours of A-Z and a-z
+        {"\u00C9T\u00C9", "\u00C9t\u00C9"}, // É stays: not ASCII
+        {"\u0394\u0416", "\u0394\u0416"},   // Greek and Cyrillic capitals stay
+        {std::string("A\0B", 3), std::string("a\0b", 3)},
+        {"\xC3\xC9Z\xFF", "\xC3\xC9z\xFF"}, // invalid UTF-8 bytes pass unchanged
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.lower, asciiLowerCase(c.text)) << c.text;
+    }
+}

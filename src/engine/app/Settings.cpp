@@ -10,9 +10,9 @@
 #include "rt/app/Log.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Num.h"
+#include "rt/lang/Utf16.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace game {
 
@@ -57,12 +57,6 @@ struct SettingsState : engine::DefsStateBase {
 
 SettingsState& settingsState() {
     return engine::Defs::current().state<Settings, SettingsState>();
-}
-
-std::string settingsLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // The non-null records of a data-file list of T; none when the key holds no such list.
@@ -120,7 +114,7 @@ void Settings::loadFinalize() {
     }
     for (const CrmActionPtr& crm : current.crmTags) {
         settingsEnter(*current.crmTagHash, rt::Value(crm->id), crm);
-        settingsEnter(*current.crmTagHash, rt::Value(settingsLower(crm->name)), crm);
+        settingsEnter(*current.crmTagHash, rt::Value(rt::asciiLowerCase(crm->name)), crm);
     }
     changeSettings(rt::Value("main"));
 }
@@ -139,9 +133,10 @@ void Settings::changeSettings(const rt::Value& nameOrID) {
             }
         }
     } else {
-        const std::string wanted = settingsLower(nameOrID.isNullish() ? std::string() : nameOrID.toString());
+        const std::string wanted =
+            rt::asciiLowerCase(nameOrID.isNullish() ? std::string() : nameOrID.toString());
         for (const SettingsPtr& group : current.allSettingsGroups) {
-            if (settingsLower(group->name) == wanted) {
+            if (rt::asciiLowerCase(group->name) == wanted) {
                 found = group;
                 break;
             }

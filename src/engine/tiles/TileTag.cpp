@@ -10,22 +10,15 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Num.h"
+#include "rt/lang/Utf16.h"
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-
-std::string tileTagLowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // The first reference of `files` that serves `rotation`.
 std::shared_ptr<vo::FilenameTagVO> tileTagFileForRotation(const rt::Value& files, int32_t rotation) {
@@ -190,13 +183,13 @@ std::string TileTag::itemTypeName(int32_t itemType) {
 }
 
 int32_t TileTag::getItemTypeByName(std::string_view str) {
-    const std::string lower = tileTagLowerCase(str);
+    const std::string lower = rt::asciiLowerCase(str);
     const auto found = std::find(ITEM_TYPE_NAMES.begin(), ITEM_TYPE_NAMES.end(), lower);
     return found == ITEM_TYPE_NAMES.end() ? 0 : static_cast<int32_t>(found - ITEM_TYPE_NAMES.begin());
 }
 
 int32_t TileTag::getGroundTypeByName(std::string_view str) {
-    const std::string lower = tileTagLowerCase(str);
+    const std::string lower = rt::asciiLowerCase(str);
     if (lower == "any")
         return GROUND_TYPE_ANY;
     const auto found = std::find(GROUND_TYPE_NAMES.begin(), GROUND_TYPE_NAMES.end(), lower);

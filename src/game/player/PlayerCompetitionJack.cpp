@@ -7,6 +7,7 @@
 #include "game/player/PlayerServices.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/session/TimeManager.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +25,6 @@ constexpr int32_t kPlayerCompetitionJackCapFreeLevels = 5;
 constexpr uint32_t kPlayerCompetitionJackFarmAppointment = 3;
 constexpr int32_t kPlayerCompetitionJackAnySlot = -5;
 
-// A double truncated toward zero into the int range (NaN reads as 0).
-int32_t playerCompetitionJackInt(double value) {
-    if (!(value == value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
-}
-
 } // namespace
 
 int32_t Player::getHabitatLunarMax() const {
@@ -44,7 +38,7 @@ int32_t Player::getHabitatLunarMax() const {
             continue;
         total += services.getBuildingHarvestMax(tile);
     }
-    return playerCompetitionJackInt(total);
+    return rt::num::toIntClamped(total);
 }
 
 int32_t Player::getHabitatLunar() const {
@@ -52,19 +46,19 @@ int32_t Player::getHabitatLunar() const {
     double total = 0;
     for (const auto& tile : buildTable)
         total += services.getBuildingHarvest(tile);
-    return playerCompetitionJackInt(total);
+    return rt::num::toIntClamped(total);
 }
 
 int32_t Player::getHabitatLunarJackAmount(double offset) const {
     const double share = Macro::getVal(Macro::kLunarJackSources, 0, 0) +
                          Macro::getVal(Macro::kLunarJackSources, 0, 1) * offset;
-    return playerCompetitionJackInt(share * getHabitatLunar());
+    return rt::num::toIntClamped(share * getHabitatLunar());
 }
 
 int32_t Player::getStorageLunarJackAmount(double offset) const {
     const double share = Macro::getVal(Macro::kLunarJackSources, 1, 0) +
                          Macro::getVal(Macro::kLunarJackSources, 1, 1) * offset;
-    return playerCompetitionJackInt(std::floor(share * currency()));
+    return rt::num::toIntClamped(std::floor(share * currency()));
 }
 
 double Player::idlePercentage() const {
@@ -79,16 +73,15 @@ int32_t Player::getLunarJackAmount(const Player& target) const {
     double offset = jackOffset(*this, target);
     if (!(offset == offset))
         offset = 0;
-    const int32_t raw =
-        playerCompetitionJackInt((static_cast<double>(target.getStorageLunarJackAmount(offset)) +
-                                  target.getHabitatLunarJackAmount(offset)) *
-                                 target.idlePercentage());
+    const int32_t raw = rt::num::toIntClamped((static_cast<double>(target.getStorageLunarJackAmount(offset)) +
+                                               target.getHabitatLunarJackAmount(offset)) *
+                                              target.idlePercentage());
     const int32_t lowerLevel = std::min(getLevel(), target.getLevel());
     const double levels = std::max(lowerLevel - kPlayerCompetitionJackCapFreeLevels, 0);
     const int32_t cap =
-        playerCompetitionJackInt(Macro::getVal(Macro::kLunarJackCap, 0, 2) +
-                                 Macro::getVal(Macro::kLunarJackCap, 0, 0) *
-                                     std::pow(levels, Macro::getVal(Macro::kLunarJackCap, 0, 1)));
+        rt::num::toIntClamped(Macro::getVal(Macro::kLunarJackCap, 0, 2) +
+                              Macro::getVal(Macro::kLunarJackCap, 0, 0) *
+                                  std::pow(levels, Macro::getVal(Macro::kLunarJackCap, 0, 1)));
     const int32_t result = std::min(raw, cap);
     return result < kPlayerCompetitionJackMinimum ? 0 : result;
 }

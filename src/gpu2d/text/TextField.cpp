@@ -13,6 +13,7 @@
 #include "gpu2d/textures/Texture.h"
 #include "gpu2d/utils/RectangleUtil.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Utf16.h"
 
 #include <unordered_map>
 
@@ -41,15 +42,6 @@ BitmapFontRegistry& bitmapFonts() {
         entry = rt::Value(registry);
     }
     return *registry;
-}
-
-// Font names are ASCII; other bytes pass unchanged.
-std::string toLowerCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return result;
 }
 
 } // namespace
@@ -349,13 +341,13 @@ std::string TextField::registerBitmapFont(std::shared_ptr<BitmapFont> bitmapFont
                                           std::optional<std::string> name) {
     if (!name)
         name = bitmapFont->name();
-    bitmapFonts().fonts[toLowerCase(*name)] = std::move(bitmapFont);
+    bitmapFonts().fonts[rt::asciiLowerCase(*name)] = std::move(bitmapFont);
     return *name;
 }
 
 void TextField::unregisterBitmapFont(std::string_view name, bool dispose) {
     auto& fonts = bitmapFonts().fonts;
-    auto found = fonts.find(toLowerCase(name));
+    auto found = fonts.find(rt::asciiLowerCase(name));
     if (found == fonts.end())
         return;
     if (dispose && found->second)
@@ -365,7 +357,7 @@ void TextField::unregisterBitmapFont(std::string_view name, bool dispose) {
 
 std::shared_ptr<BitmapFont> TextField::getBitmapFont(std::string_view name) {
     auto& fonts = bitmapFonts().fonts;
-    auto found = fonts.find(toLowerCase(name));
+    auto found = fonts.find(rt::asciiLowerCase(name));
     return found == fonts.end() ? nullptr : found->second;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/tiles/Tile.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/buildings/QuantumManager.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +25,6 @@ namespace {
 
 constexpr std::string_view kHarvestDustRate = "CosmicDustCollectorRate";
 constexpr std::string_view kHarvestDustCap = "CosmicDustCollectorCap";
-
-// A non-negative amount as a whole number (truncated, capped at int).
-int32_t harvestWhole(double value) {
-    if (!std::isfinite(value) || value <= 0)
-        return 0;
-    return value >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(value);
-}
 
 bool harvestIsType(const BuildingManager::TilePtr& tile, std::string_view type) {
     return tile && tile->getBuildingTag() && tile->getBuildingTag()->type == type;
@@ -47,7 +41,7 @@ int32_t harvestUpgradeOf(const BuildingManager::TilePtr& tile) {
 }
 
 int32_t harvestDustCap(const BuildingManager::TilePtr& tile) {
-    return harvestWhole(game::Macro::getVal(kHarvestDustCap, harvestUpgradeOf(tile), 0));
+    return rt::num::toPositiveIntClamped(game::Macro::getVal(kHarvestDustCap, harvestUpgradeOf(tile), 0));
 }
 
 double harvestDustRate(const BuildingManager::TilePtr& tile) {
@@ -106,7 +100,7 @@ int32_t BuildingManager::getBuildingHarvest(const TilePtr& tile, bool collect, c
         double total = std::min(sum, static_cast<double>(harvestHabitatCap(tile)));
         if (limitToStorage)
             total = std::min(total, static_cast<double>(harvestFreeSpace("currency", false)));
-        const int32_t whole = harvestWhole(total);
+        const int32_t whole = rt::num::toPositiveIntClamped(total);
         if (collect) {
             if (whole > 0 && owner) {
                 owner->adjustGameVar("currency", whole, "habitat");
@@ -123,7 +117,7 @@ int32_t BuildingManager::getBuildingHarvest(const TilePtr& tile, bool collect, c
         if (!job || !job->isScheduled())
             return 0;
         const double produced = job->getTimeElapsedSinceStart(time) * (harvestDustRate(tile) / 3600.0);
-        int32_t amount = std::min(harvestDustCap(tile), harvestWhole(produced));
+        int32_t amount = std::min(harvestDustCap(tile), rt::num::toPositiveIntClamped(produced));
         if (limitToStorage)
             amount = std::min(amount, harvestFreeSpace("dust", true));
         if (collect) {
@@ -210,7 +204,7 @@ void BuildingManager::setBuildingHarvestByAmount(const TilePtr& tile, double amo
                                           true);
     if (!jobs || jobs->empty())
         return;
-    const int32_t share = harvestWhole(amount / static_cast<double>(jobs->size()));
+    const int32_t share = rt::num::toPositiveIntClamped(amount / static_cast<double>(jobs->size()));
     const auto owner = EconomyServices::get().getCurLevelOwner();
     for (const auto& job : *jobs) {
         const auto pet = owner ? owner->getPetByPetIndex(job->getPetIndex()) : nullptr;
@@ -222,7 +216,7 @@ void BuildingManager::setBuildingHarvestByAmount(const TilePtr& tile, double amo
         // A pet that produces nothing cannot hold an amount; its clock stays.
         if (!(rate > 0))
             continue;
-        const int32_t seconds = harvestWhole(share / rate);
+        const int32_t seconds = rt::num::toPositiveIntClamped(share / rate);
         job->startAt(time - seconds, time);
     }
 }

@@ -13,6 +13,7 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/sound/SoundManager.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
@@ -45,14 +46,6 @@ std::string_view economyServicesGameVar(uint32_t costType) {
     default:
         return "";
     }
-}
-
-// A cost amount as a whole number the game variables can take.
-int32_t economyServicesAmount(double value) {
-    if (!std::isfinite(value) || value <= 0)
-        return 0;
-    return value >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                         : static_cast<int32_t>(value);
 }
 
 } // namespace
@@ -150,9 +143,9 @@ bool EconomyServices::hasCosts(const CostList& costs) {
             continue;
         auto entry = std::find_if(needed.begin(), needed.end(), [&](const auto& e) { return e.first == gameVar; });
         if (entry == needed.end())
-            needed.emplace_back(gameVar, economyServicesAmount(cost->value()));
+            needed.emplace_back(gameVar, rt::num::toPositiveIntClamped(cost->value()));
         else
-            entry->second += economyServicesAmount(cost->value());
+            entry->second += rt::num::toPositiveIntClamped(cost->value());
     }
     for (const auto& [gameVar, amount] : needed) {
         if (amount > 0 && (!player || player->getGameVar(gameVar) < amount))
@@ -171,7 +164,7 @@ void EconomyServices::payCosts(const CostList& costs, std::string_view source) {
         if (!cost)
             continue;
         const std::string_view gameVar = economyServicesGameVar(cost->m_Type);
-        const int32_t amount = economyServicesAmount(cost->value());
+        const int32_t amount = rt::num::toPositiveIntClamped(cost->value());
         if (gameVar.empty() || amount == 0)
             continue;
         // An unaffordable job may be booked on purpose; the balance stops at 0.
@@ -200,7 +193,7 @@ EconomyServices::CostPtr EconomyServices::timeToCost(int32_t seconds) {
 int32_t EconomyServices::getCostByType(const CostList& costs, uint32_t type) {
     for (const auto& cost : costs) {
         if (cost && cost->m_Type == type)
-            return economyServicesAmount(cost->value());
+            return rt::num::toPositiveIntClamped(cost->value());
     }
     return 0;
 }

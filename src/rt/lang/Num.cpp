@@ -688,6 +688,16 @@ int64_t toInt64Clamped(double value) {
     return static_cast<int64_t>(value);
 }
 
+int32_t toPositiveIntClamped(double value) {
+    if (!std::isfinite(value) || value <= 0) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(value);
+}
+
 // ---- arithmetic -----------------------------------------------------------------
 
 double round(double value) {

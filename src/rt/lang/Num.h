@@ -77,6 +77,11 @@ double toInteger(double value);
 int32_t toIntClamped(double value);
 int64_t toInt64Clamped(double value);
 
+// For amounts (costs, harvests) where only a positive number counts: truncated
+// toward zero and capped at the int32 maximum; zero, negatives, NaN and both
+// infinities give 0.
+int32_t toPositiveIntClamped(double value);
+
 // ---- arithmetic -------------------------------------------------------------
 
 // Math.round: the nearest integer, exact halves toward +Infinity (2.5 → 3,

@@ -196,4 +196,14 @@ int compareUtf16(std::string_view left, std::string_view right) {
     return leftDone ? -1 : 1;
 }
 
+std::string asciiLowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
 } // namespace rt

@@ -35,4 +35,10 @@ char32_t nextCodePoint(std::string_view text, size_t& position);
 // Appends a code point as UTF-8 (surrogates and values past U+10FFFF as U+FFFD).
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Lower-cases the letters A-Z and keeps every other byte (UTF-8 sequences
+// included), whatever the locale: for names that are ASCII by rule (tags, font
+// names, setting keys). Not the language's toLowerCase, which maps other
+// letters too.
+std::string asciiLowerCase(std::string_view text);
+
 } // namespace rt

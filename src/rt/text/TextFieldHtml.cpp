@@ -13,13 +13,6 @@ namespace rt {
 
 namespace {
 
-std::string lowered(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-    return result;
-}
-
 // The attributes of a tag: lower-case names, values without their quotes.
 std::map<std::string, std::string> parseAttributes(std::string_view text) {
     std::map<std::string, std::string> attributes;
@@ -30,7 +23,7 @@ std::map<std::string, std::string> parseAttributes(std::string_view text) {
         const size_t nameStart = position;
         while (position < text.size() && text[position] != '=' && !std::isspace(static_cast<unsigned char>(text[position])))
             ++position;
-        const std::string name = lowered(text.substr(nameStart, position - nameStart));
+        const std::string name = asciiLowerCase(text.substr(nameStart, position - nameStart));
         while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])))
             ++position;
         if (position >= text.size() || text[position] != '=') {
@@ -205,7 +198,7 @@ void TextField::parseHtml(std::string_view html) {
         size_t nameEnd = 0;
         while (nameEnd < tag.size() && !std::isspace(static_cast<unsigned char>(tag[nameEnd])) && tag[nameEnd] != '/')
             ++nameEnd;
-        const std::string name = lowered(tag.substr(0, nameEnd));
+        const std::string name = asciiLowerCase(tag.substr(0, nameEnd));
         if (name == "br") {
             text.push_back(u'\r');
             formats.push_back(stack.back());
@@ -261,7 +254,7 @@ void TextField::parseHtml(std::string_view html) {
                 isBreakPending = true;
             isParagraphOpen = true;
             if (auto align = attributes.find("align"); align != attributes.end())
-                format.align = lowered(align->second);
+                format.align = asciiLowerCase(align->second);
         } else if (name == "textformat") {
             if (auto leading = attributes.find("leading"); leading != attributes.end()) {
                 const double value = num::toNumber(leading->second);
