@@ -6,8 +6,8 @@
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_CombatBench && build/rel/bench/bench_CombatBench
 
+#include "engine/creatures/CombatManager.h"
 #include "engine/util/Rand.h"
-#include "managers/combat/CombatManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 // of the raw inflate + decode, the two run alternately.
 
 #include "engine/app/Globals.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/SnoAssetManager.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"

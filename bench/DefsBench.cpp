@@ -12,6 +12,7 @@
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
@@ -19,7 +20,6 @@
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/Amf3Reader.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"

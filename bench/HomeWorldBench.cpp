@@ -6,6 +6,9 @@
 // repair over 500 creatures and 40 full homes (the 260 without a home are
 // tried in every home).
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
@@ -23,12 +26,9 @@
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/buildings/BuildingManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Dictionary.h"

@@ -6,7 +6,12 @@
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_LineupBench && build/rel/bench/bench_LineupBench
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/CreaturePlayer.h"
+#include "engine/creatures/ElementManager.h"
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -15,13 +20,8 @@
 #include "engine/creatures/vo/SpawnInfoDynamicElementVO.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/util/Rand.h"
-#include "managers/creatures/CreaturePlayer.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Dictionary.h"

@@ -2,8 +2,8 @@
 // nested tag (the shape of most texts drawn in a dialog), against msg of a
 // plain text without markup, measured in the same run as the reference.
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"

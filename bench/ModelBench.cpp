@@ -18,7 +18,9 @@
 // least 10 million tests a second ("items_per_second").
 
 #include "engine/objects/Model.h"
+#include "engine/objects/vo/ModelHitTestDataVO.h"
 #include "engine/objects/vo/ModelSourceVO.h"
+#include "engine/objects/vo/ModelTextureVO.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Sprite.h"
@@ -26,8 +28,6 @@
 #include "gpu2d/textures/Texture.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
-#include "managers/assets/vo/ModelHitTestDataVO.h"
-#include "managers/assets/vo/ModelTextureVO.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"

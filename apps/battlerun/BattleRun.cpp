@@ -5,6 +5,7 @@
 #include "contentc/DataCompiler.h"
 #include "contentc/SourceNotation.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/defs/Defs.h"
 #include "engine/util/MathUtils.h"
@@ -27,7 +28,6 @@
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"

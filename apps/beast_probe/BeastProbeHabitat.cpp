@@ -3,6 +3,8 @@
 #include "contentc/ReelCompiler.h"
 #include "probe_support/ProbeWindow.h"
 
+#include "engine/creatures/CreaturePlayer.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/iso/Iso.h"
@@ -23,8 +25,6 @@
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/assets/ReelAssetManager.h"
 #include "managers/assets/UIManager.h"
-#include "managers/creatures/CreaturePlayer.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"

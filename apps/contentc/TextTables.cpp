@@ -3,7 +3,7 @@
 #include "contentc/ContentError.h"
 #include "contentc/SourceNotation.h"
 
-#include "managers/ui/LocalizationManager.h"
+#include "engine/app/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 

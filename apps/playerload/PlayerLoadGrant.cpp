@@ -4,6 +4,7 @@
 #include "contentc/SourceNotation.h"
 #include "playerload/PlayerLoadServices.h"
 
+#include "engine/creatures/TalismanManager.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/records/CrystalDataVO.h"
@@ -17,7 +18,6 @@
 #include "generated/io2/EvoItemSaveData.h"
 #include "generated/io2/PlayerGiftSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/creatures/TalismanManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"

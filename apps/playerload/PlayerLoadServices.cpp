@@ -1,5 +1,6 @@
 #include "playerload/PlayerLoadServices.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -9,7 +10,6 @@
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/player/Player.h"
-#include "managers/creatures/MonsterManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Value.h"

@@ -10,6 +10,7 @@
 #include "contentc/SourceNotation.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/loot/RewardTag.h"
@@ -33,7 +34,6 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"

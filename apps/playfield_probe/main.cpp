@@ -49,6 +49,7 @@
 #include "probe_support/ProbeWindow.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/LevelTag.h"
 #include "engine/defs/WorldDefsNeighbours.h"
@@ -76,7 +77,6 @@
 #include "managers/assets/loader/SnoVO.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"

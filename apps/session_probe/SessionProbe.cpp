@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/display/Display.h"
@@ -43,7 +44,6 @@
 #include "managers/session/TransactionManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/InputManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/TipsManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"

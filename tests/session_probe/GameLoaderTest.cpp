@@ -4,6 +4,7 @@
 
 #include "game/managers/ManagerTestSupport.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "game/player/Player.h"
 #include "game/session/Game.h"
@@ -12,7 +13,6 @@
 #include "managers/platform/PlatformManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/ui/InputManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Application.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/Error.h"

@@ -3,8 +3,8 @@
 // A player for the monster catalogue's rolls and line-ups: a list of pets and
 // the default party, given by pet positions.
 
+#include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/Pet.h"
-#include "managers/creatures/CreaturePlayer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "engine/defs/DefsCatalogue.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/defs/GlobalData.h"
 #include "managers/session/ABTestManager.h"
-#include "managers/session/GlobalDataManager.h"
 #include "managers/session/InitManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
@@ -47,7 +47,7 @@ const std::vector<rt::Value>* DefsCatalogueSupport::listItems(const rt::Value& v
 }
 
 rt::Value DefsCatalogueSupport::dataValue(std::string_view key) {
-    return managers::GlobalDataManager::getData(key);
+    return engine::GlobalData::get(key);
 }
 
 rt::Value DefsCatalogueSupport::hashKey(const rt::Value& key) {

@@ -1,8 +1,8 @@
 #include "engine/defs/DummyPlayerTag.h"
 
 #include "engine/defs/DefsCatalogue.h"
+#include "engine/defs/GlobalData.h"
 #include "engine/util/Utils.h"
-#include "managers/session/GlobalDataManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
@@ -139,7 +139,7 @@ void DummyPlayerTag::parseXML(const std::shared_ptr<rt::XML>& xmlData) {
         vector->push(rt::Value(tag));
     dummyPlayerTagState().tags =
         std::make_shared<std::vector<std::shared_ptr<DummyPlayerTag>>>(std::move(parsed));
-    managers::GlobalDataManager::setData(kDataKey, rt::Value(vector));
+    engine::GlobalData::set(kDataKey, rt::Value(vector));
 }
 
 std::string DummyPlayerTag::toString() const {

@@ -1,7 +1,7 @@
 #include "engine/defs/Macro.h"
 
+#include "engine/defs/GlobalData.h"
 #include "engine/util/Utils.h"
-#include "managers/session/GlobalDataManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
@@ -79,7 +79,7 @@ void Macro::parseXML(const pugi::xml_node& xmlData) {
         tag->valArr = rt::Value(rows);
         allTags->push(rt::Value(tag));
     }
-    managers::GlobalDataManager::setData(kDataKey, rt::Value(allTags));
+    engine::GlobalData::set(kDataKey, rt::Value(allTags));
     loadLocal();
     loadFinalize();
     state().inited = true;

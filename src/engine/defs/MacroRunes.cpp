@@ -1,9 +1,9 @@
 // Rune prices: runes are loot items whose rarity carries the price.
 #include "engine/defs/Macro.h"
 
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 

@@ -1,5 +1,6 @@
 #include "engine/objects/Model.h"
 
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "engine/objects/vo/ModelSourceVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
@@ -11,7 +12,6 @@
 #include "gpu2d/textures/Texture.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ReelAssetManager.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"
 #include "rt/amf/ByteArray.h"

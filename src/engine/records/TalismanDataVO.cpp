@@ -1,5 +1,8 @@
 #include "engine/records/TalismanDataVO.h"
 
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/TalismanManager.h"
+#include "engine/creatures/TalismanPlayer.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/defs/loot/LootTag.h"
@@ -8,9 +11,6 @@
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/TalismanManager.h"
-#include "managers/creatures/TalismanPlayer.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 

@@ -1,5 +1,6 @@
 #include "engine/tiles/TileDecoPet.h"
 
+#include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/display/Gpu2DUtils.h"
@@ -16,7 +17,6 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/UIManager.h"
-#include "managers/creatures/CreaturePlayer.h"
 #include "managers/session/TimeManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"

@@ -1,6 +1,8 @@
 #include "game/battle/Battle.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/defs/Macro.h"
@@ -15,8 +17,6 @@
 #include "game/battle/TimeActiveSimulation.h"
 #include "game/player/Player.h"
 #include "managers/assets/ModelManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Value.h"

@@ -1,13 +1,13 @@
 #include "game/battle/BattleAttackInfo.h"
 
+#include "engine/creatures/CombatManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleSkill.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
-#include "managers/combat/CombatManager.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 

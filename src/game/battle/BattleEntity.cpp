@@ -1,5 +1,6 @@
 #include "game/battle/BattleEntity.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/vo/MonsterModShape.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/creatures/vo/SkillActionVO.h"
@@ -7,7 +8,6 @@
 #include "game/battle/BattleStatusEffect.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 

@@ -1,5 +1,6 @@
 #include "game/battle/BattleItem.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/vo/BattleItemUpgradeVO.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/creatures/vo/SkillActionVO.h"
@@ -12,7 +13,6 @@
 #include "game/battle/IBattleTarget.h"
 #include "game/player/Player.h"
 #include "generated/io2/ItemSaveData.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Value.h"

@@ -1,5 +1,7 @@
 #include "game/battle/BattleSkill.h"
 
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/vo/MonsterModShape.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/creatures/vo/SkillActionVO.h"
@@ -14,8 +16,6 @@
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"

@@ -1,12 +1,12 @@
 #include "game/battle/BattleStatusEffect.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/vo/MonsterStatusActionVO.h"
 #include "engine/creatures/vo/MonsterStatusTypeVO.h"
 #include "engine/creatures/vo/MonsterStatusVO.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/IBattleTarget.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 

@@ -1,5 +1,6 @@
 #include "game/battle/PlayerControlledSimulation.h"
 
+#include "engine/creatures/ElementManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "game/battle/BattleAI.h"
@@ -13,7 +14,6 @@
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/player/Player.h"
-#include "managers/creatures/ElementManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"

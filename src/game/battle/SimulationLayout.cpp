@@ -1,5 +1,6 @@
 #include "game/battle/SimulationLayout.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/vo/MonsterModShape.h"
 #include "engine/defs/vo/IntPoint.h"
 #include "engine/util/MathUtils.h"
@@ -15,7 +16,6 @@
 #include "game/battle/BattleTreasureSource.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"

@@ -1,5 +1,6 @@
 #include "game/battle/TimeActiveSimulation.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/vo/MonsterModShape.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/defs/vo/IntPoint.h"
@@ -16,7 +17,6 @@
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"

@@ -1,5 +1,6 @@
 #include "game/hud/HudCreationManager.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudServices.h"
@@ -11,7 +12,6 @@
 #include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "managers/ui/DialogManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"

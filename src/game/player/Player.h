@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/creatures/CombatPlayer.h"
+#include "engine/creatures/CreaturePlayer.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "managers/combat/CombatPlayer.h"
-#include "managers/creatures/CreaturePlayer.h"
 #include "rt/lang/ClassRegistry.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
@@ -9,7 +10,6 @@
 #include "game/player/vo/JournalProgressVO.h"
 #include "generated/io2/EncounterSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Value.h"

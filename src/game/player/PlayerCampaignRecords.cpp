@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "engine/creatures/ElementManager.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/records/DDLArray.h"
@@ -9,7 +10,6 @@
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/SpecialEventSaveData.h"
-#include "managers/creatures/ElementManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"

@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "engine/creatures/TalismanManager.h"
 #include "engine/defs/Macro.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/records/DDLArray.h"
@@ -14,7 +15,6 @@
 #include "generated/io2/SkillPointSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
-#include "managers/creatures/TalismanManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

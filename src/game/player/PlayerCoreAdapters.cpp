@@ -1,9 +1,9 @@
 #include "game/player/Player.h"
 
+#include "engine/creatures/CombatPlayer.h"
+#include "engine/creatures/CreaturePlayer.h"
+#include "engine/creatures/TalismanPlayer.h"
 #include "managers/combat/CampaignPlayer.h"
-#include "managers/combat/CombatPlayer.h"
-#include "managers/creatures/CreaturePlayer.h"
-#include "managers/creatures/TalismanPlayer.h"
 #include "managers/ui/LocalPlayerFacts.h"
 
 #include "engine/creatures/Monster.h"

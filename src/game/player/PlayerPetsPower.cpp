@@ -1,9 +1,9 @@
 #include "game/player/Player.h"
 
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Macro.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Value.h"
 

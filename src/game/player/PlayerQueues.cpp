@@ -3,6 +3,7 @@
 
 #include "game/player/Player.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/vo/EggDataVO.h"
@@ -15,7 +16,6 @@
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/EggSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Log.h"
 
 #include <algorithm>

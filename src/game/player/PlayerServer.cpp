@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/util/MathUtils.h"
@@ -14,7 +15,6 @@
 #include "generated/io2/Position.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"

@@ -1,5 +1,8 @@
 #include "game/player/Player.h"
 
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -11,9 +14,6 @@
 #include "game/player/PlayerServices.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Value.h"

@@ -3,6 +3,7 @@
 
 #include "game/player/Player.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/vo/CostVO.h"
@@ -15,7 +16,6 @@
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "managers/session/StatsManager.h"
 #include "managers/sound/SoundManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"

@@ -5,6 +5,7 @@
 #include "game/session/Game.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/defs/BattleBackgroundVO.h"
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/CampaignPlanetTag.h"
@@ -31,7 +32,6 @@
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/PvpManager.h"
-#include "managers/creatures/MonsterManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/DialogManager.h"

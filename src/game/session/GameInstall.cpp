@@ -25,6 +25,7 @@
 #include "managers/platform/GameCenterManager.h"
 #include "managers/platform/PushNotificationManager.h"
 #include "managers/platform/SocialGameServices.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/SessionServices.h"
 #include "managers/ui/DialogManager.h"
@@ -242,6 +243,7 @@ public:
 } // namespace
 
 void installGameServices() {
+    managers::bindEngineServices();
     managers::SessionServices::install(std::make_shared<GameSessionServices>());
     engine::PlayfieldServices::install(std::make_shared<SessionPlayfieldServices>());
     PlayerServices::install(std::make_shared<SessionPlayerServices>());

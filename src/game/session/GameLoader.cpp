@@ -1,5 +1,6 @@
 #include "game/session/GameLoader.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudManager.h"
@@ -11,7 +12,6 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/ui/InputManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Application.h"
 #include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"

@@ -4,6 +4,7 @@
 
 #include "engine/app/Globals.h"
 #include "engine/app/Settings.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/defs/LevelTag.h"
 #include "engine/display/Display.h"
 #include "engine/display/Gpu2DUtils.h"
@@ -24,7 +25,6 @@
 #include "managers/assets/ModelManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
-#include "managers/creatures/TalismanManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TransactionManager.h"

@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/playfield/Playfield.h"
@@ -11,7 +12,6 @@
 #include "game/player/Player.h"
 #include "game/session/Game.h"
 #include "game/session/GameLoader.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"

@@ -2,6 +2,7 @@
 
 #include "game/session/Main.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/nav/Nav.h"
 #include "engine/playfield/Playfield.h"
@@ -24,7 +25,6 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/sound/SoundManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/TipsManager.h"
 
 #include <initializer_list>

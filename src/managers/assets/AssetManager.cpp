@@ -1,10 +1,10 @@
 #include "managers/assets/AssetManager.h"
 
 #include "engine/app/Globals.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "engine/util/Utils.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/assets/ReelAssetManager.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/amf/ByteArray.h"

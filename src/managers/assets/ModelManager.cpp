@@ -2,7 +2,9 @@
 
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/objects/Model.h"
+#include "engine/objects/vo/ModelHitTestDataVO.h"
 #include "engine/objects/vo/ModelSourceVO.h"
+#include "engine/objects/vo/ModelTextureVO.h"
 #include "engine/util/Utils.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Image.h"
@@ -10,8 +12,6 @@
 #include "managers/assets/ModelManagerLoaders.h"
 #include "managers/assets/UIManager.h"
 #include "managers/assets/vo/FunctionKeyPair.h"
-#include "managers/assets/vo/ModelHitTestDataVO.h"
-#include "managers/assets/vo/ModelTextureVO.h"
 #include "managers/session/InitManager.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"

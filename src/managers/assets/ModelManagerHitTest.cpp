@@ -5,10 +5,10 @@
 #include "managers/assets/ModelManager.h"
 
 #include "engine/objects/Model.h"
+#include "engine/objects/vo/ModelHitTestDataVO.h"
 #include "engine/objects/vo/ModelSourceVO.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Sprite.h"
-#include "managers/assets/vo/ModelHitTestDataVO.h"
 #include "reel/display/Movie.h"
 #include "rt/app/Log.h"
 #include "rt/geom/Matrix.h"

@@ -1,9 +1,9 @@
 #include "managers/assets/ModelManagerLoaders.h"
 
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/assets/ReelAssetManager.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"
 #include "rt/amf/ByteArray.h"

@@ -5,7 +5,9 @@
 #include "managers/assets/ModelManager.h"
 
 #include "engine/objects/Model.h"
+#include "engine/objects/vo/ModelHitTestDataVO.h"
 #include "engine/objects/vo/ModelSourceVO.h"
+#include "engine/objects/vo/ModelTextureVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
 #include "gpu2d/core/Gpu2D.h"
@@ -14,8 +16,6 @@
 #include "gpu2d/textures/SubTexture.h"
 #include "gpu2d/textures/Texture.h"
 #include "gpu2d/utils/MathUtil.h"
-#include "managers/assets/vo/ModelHitTestDataVO.h"
-#include "managers/assets/vo/ModelTextureVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/display/Bitmap.h"

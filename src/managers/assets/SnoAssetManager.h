@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/assets/loader/LoadArgumentsVO.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "managers/buildings/BreedingManager.h"
 
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/BreedRuleVO.h"
@@ -14,9 +17,6 @@
 #include "engine/util/Utils.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/InitManager.h"
 #include "rt/app/Log.h"

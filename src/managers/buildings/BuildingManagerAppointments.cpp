@@ -3,12 +3,12 @@
 
 #include "managers/buildings/BuildingManager.h"
 
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/tiles/Tile.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/TimeManager.h"
 
 #include <algorithm>

@@ -3,18 +3,18 @@
 
 #include "managers/buildings/BuildingManager.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/defs/vo/BuildingUpgradeVO.h"
+#include "engine/defs/vo/CraftableItemPrius.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileDecoPet.h"
-#include "managers/buildings/CraftableItemPrius.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/InitManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/sound/SoundManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 

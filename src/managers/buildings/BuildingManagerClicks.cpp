@@ -2,6 +2,8 @@
 
 #include "managers/buildings/BuildingManager.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -11,8 +13,6 @@
 #include "engine/records/CrystalDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 

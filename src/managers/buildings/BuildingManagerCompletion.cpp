@@ -3,7 +3,9 @@
 #include "managers/buildings/BuildingManager.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/Pet.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -16,8 +18,6 @@
 #include "engine/tiles/Tile.h"
 #include "generated/io2/ItemSaveData.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/MonsterRarityManager.h"
-#include "managers/creatures/TalismanManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"

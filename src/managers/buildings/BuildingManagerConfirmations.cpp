@@ -4,6 +4,7 @@
 
 #include "managers/buildings/BuildingManager.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/TalismanRecipeTag.h"
@@ -15,7 +16,6 @@
 #include "engine/tiles/Tile.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/session/StatsManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 

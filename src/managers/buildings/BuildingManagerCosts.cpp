@@ -4,6 +4,7 @@
 #include "managers/buildings/BuildingManager.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/TalismanRecipeTag.h"
@@ -21,7 +22,6 @@
 #include "generated/io2/ItemSaveData.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 

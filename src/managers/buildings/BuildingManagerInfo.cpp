@@ -4,6 +4,7 @@
 #include "managers/buildings/BuildingManager.h"
 
 #include "engine/creatures/Pet.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
@@ -14,7 +15,6 @@
 #include "engine/tiles/Tile.h"
 #include "managers/assets/UIManager.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/TalismanManager.h"
 
 #include <string>
 #include <vector>

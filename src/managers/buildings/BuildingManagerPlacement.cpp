@@ -3,6 +3,7 @@
 
 #include "managers/buildings/BuildingManager.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
@@ -12,7 +13,6 @@
 #include "engine/tiles/Tile.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/session/StatsManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 

@@ -4,6 +4,8 @@
 
 #include "managers/buildings/BuildingManager.h"
 
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -13,8 +15,6 @@
 #include "engine/records/BuildingDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/MonsterRarityManager.h"
-#include "managers/creatures/TalismanManager.h"
 #include "managers/session/StatsManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"

@@ -4,6 +4,7 @@
 #include "managers/buildings/BuildingManager.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/TalismanRecipeTag.h"
@@ -18,7 +19,6 @@
 #include "engine/tiles/Tile.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 

@@ -1,6 +1,7 @@
 #include "managers/buildings/EconomyServices.h"
 
 #include "engine/app/Globals.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Macro.h"
@@ -9,7 +10,6 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/tiles/Tile.h"
-#include "managers/creatures/MonsterManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/sound/SoundManager.h"
 #include "rt/app/Log.h"

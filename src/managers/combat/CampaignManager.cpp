@@ -1,6 +1,7 @@
 #include "managers/combat/CampaignManager.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterSkinTag.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
@@ -17,7 +18,6 @@
 #include "generated/io2/CampaignPlanetProgressSaveData.h"
 #include "managers/combat/CampaignPlayer.h"
 #include "managers/combat/vo/CampaignManagerSettingsVO.h"
-#include "managers/creatures/MonsterManager.h"
 #include "managers/session/StatsManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"

@@ -2,6 +2,7 @@
 // when the planet art must be prepared again.
 
 #include "art/ArtLibrary.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/objects/DisposableImage.h"
@@ -10,7 +11,6 @@
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/CampaignPlayer.h"
 #include "managers/combat/CampaignView.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/image/BitmapData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/creatures/CreaturePlayer.h"
+#include "engine/creatures/CreaturePlayer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "managers/combat/ChallengeManager.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
@@ -14,7 +15,6 @@
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/combat/vo/TournamentOrderTag.h"
 #include "managers/combat/vo/TournamentTag.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 

@@ -1,10 +1,10 @@
 #include "managers/platform/FacebookManager.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/platform/SocialShareManager.h"
 #include "managers/session/TransactionManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"

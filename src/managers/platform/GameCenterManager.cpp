@@ -1,12 +1,12 @@
 #include "managers/platform/GameCenterManager.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/util/Crc.h"
 #include "formats/digest/MD5.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TransactionManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

@@ -1,8 +1,8 @@
 #include "managers/session/DailyNewsServices.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "managers/assets/MovieClipAssetManager.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/MovieClip.h"

@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/SnoAssetManager.h"
@@ -11,7 +12,6 @@
 #include "managers/session/InitManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/sound/SoundManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/TipsManager.h"
 
 namespace managers {

@@ -1,9 +1,10 @@
 #include "managers/session/GlobalDataManager.h"
 
 #include "engine/app/Globals.h"
+#include "engine/defs/GlobalData.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/SnoAssetManager.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/vo/NewsPanelInfoVO.h"
@@ -162,28 +163,26 @@ void GlobalDataManager::readByteArray(rt::ByteArray& byteArray) {
         !object->unknownAlias().empty())
         throw rt::DecodeError("GlobalDataManager: the data file holds " + rt::getQualifiedClassName(table) +
                               ", not a table");
-    m_Data = table.asObject();
+    engine::GlobalData::install(table.asObject());
     m_Inited = true;
 }
 
 // ---- the table ----------------------------------------------------------------------------------
 
 rt::Value GlobalDataManager::getData(std::string_view alias) {
-    if (!m_Data || !m_Data->hasOwnProperty(alias)) {
-        return rt::Value();
-    }
-    return m_Data->get(alias);
+    return engine::GlobalData::get(alias);
 }
 
 void GlobalDataManager::setData(std::string_view alias, const rt::Value& object) {
-    if (!m_Data) {
-        throw rt::Error("GlobalDataManager: setData before the table was read: " + std::string(alias));
-    }
-    m_Data->set(alias, object);
+    engine::GlobalData::set(alias, object);
+}
+
+const std::shared_ptr<rt::Object>& GlobalDataManager::data() {
+    return engine::GlobalData::table();
 }
 
 void GlobalDataManager::cleanup() {
-    m_Data.reset();
+    engine::GlobalData::clear();
 }
 
 // ---- tests ----------------------------------------------------------------------------------------
@@ -192,7 +191,7 @@ void GlobalDataManager::reset() {
     s_GlobalDataAssetPath = std::string(kBaseAssetFile);
     s_LoadingPath.clear();
     ++s_LoadId;
-    m_Data.reset();
+    engine::GlobalData::clear();
     m_Inited = false;
     m_DailyNewsInited = false;
     m_DailyNewsFailed = false;

@@ -80,7 +80,7 @@ public:
     // not an object (and whatever the reader throws for malformed bytes); the
     // table is then not read.
     static void readByteArray(rt::ByteArray& byteArray);
-    static const std::shared_ptr<rt::Object>& data() { return m_Data; }
+    static const std::shared_ptr<rt::Object>& data();
 
     // ---- daily news (the start-up step "DailyNewsManager") ----
     // Starts the fetch; the step is complete once it has ended either way.
@@ -137,7 +137,6 @@ private:
     static inline std::string s_LoadingPath;
     // Counts loads, so a late callback of an abandoned load is recognised.
     static inline uint32_t s_LoadId = 0;
-    static inline std::shared_ptr<rt::Object> m_Data;
     static inline bool m_Inited = false;
 
     static inline bool m_DailyNewsInited = false;

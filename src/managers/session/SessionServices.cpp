@@ -1,10 +1,10 @@
 #include "managers/session/SessionServices.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeAlert.h"

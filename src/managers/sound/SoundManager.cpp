@@ -1,11 +1,11 @@
 #include "managers/sound/SoundManager.h"
 
 #include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/RecordList.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
 #include "managers/sound/vo/AudioBankChunkVO.h"

@@ -2,6 +2,7 @@
 
 #include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/MouseEvent.h"
 #include "engine/objects/GameObj.h"
@@ -14,7 +15,6 @@
 #include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputServices.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/events/KeyboardEvent.h"

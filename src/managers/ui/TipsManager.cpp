@@ -1,11 +1,11 @@
 #include "managers/ui/TipsManager.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/records/GameplayTipDataVO.h"
 #include "engine/util/MathUtils.h"
 #include "managers/assets/RecordList.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/LocalPlayerFacts.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/vo/GameplayTipVO.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"

@@ -3,8 +3,8 @@
 #include "art/ArtClipDecoder.h"
 #include "art/SymbolInstance.h"
 
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "game/managers/AssetCacheFixture.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/PlaceholderClipDecoder.h"
 #include "rt/events/Event.h"

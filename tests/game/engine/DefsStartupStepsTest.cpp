@@ -1,5 +1,6 @@
 #include "managers/session/DefsStartupSteps.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/Defs.h"
@@ -14,7 +15,6 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/StatsManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "reel/mold/PointRecord.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"

@@ -4,11 +4,11 @@
 #include "game/managers/CreatureCatalogueFixture.h"
 
 #include "engine/creatures/MonsterEventLookups.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/LunarPerLevelVO.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"

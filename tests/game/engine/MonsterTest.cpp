@@ -4,6 +4,7 @@
 #include "game/managers/CreatureCatalogueFixture.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterSkinTag.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
@@ -14,7 +15,6 @@
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/amf/Amf3Reader.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"

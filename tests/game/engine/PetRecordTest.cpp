@@ -6,7 +6,9 @@
 #include "game/managers/CreatureCatalogueFixture.h"
 
 #include "engine/app/Globals.h"
+#include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/Pet.h"
+#include "engine/creatures/TalismanPlayer.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
@@ -21,8 +23,6 @@
 #include "generated/io2/TalismanSaveData.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "managers/creatures/CreaturePlayer.h"
-#include "managers/creatures/TalismanPlayer.h"
 #include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>

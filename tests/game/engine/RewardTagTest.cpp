@@ -1,5 +1,7 @@
 #include "engine/defs/loot/RewardTag.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanRecipeIcons.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/defs/Defs.h"
@@ -17,8 +19,6 @@
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
 #include "managers/assets/UIManager.h"
-#include "managers/creatures/TalismanManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Vector.h"

@@ -4,12 +4,12 @@
 // expansion's working look, and their texts.
 #if VEX_HAVE_STANDIN
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "support/BundledContent.h"
 

@@ -1,6 +1,7 @@
 // Pets shown on their habitat: the cells a figure may stand on, the figures
 // kept in step with the pets, their drawing order, and the hops.
 #include "PlayfieldFixture.h"
+#include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
@@ -19,7 +20,6 @@
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
 #include "managers/buildings/EconomyServices.h"
-#include "managers/creatures/CreaturePlayer.h"
 #include "managers/session/TimeManager.h"
 #include "rt/app/Clock.h"
 #include "rt/display/MovieClip.h"

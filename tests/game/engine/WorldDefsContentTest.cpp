@@ -2,6 +2,7 @@
 // catalogues, compiled by the content compiler and read as the client reads it.
 #if VEX_HAVE_STANDIN
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/BattleFormationTag.h"
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/Defs.h"
@@ -13,7 +14,6 @@
 #include "engine/tiles/TileTag.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"

@@ -1,6 +1,7 @@
 // Rune prices: a rune's price is its rarity's; a batch costs the average
 // price times the count raised to "RunePricePowerModifier".
 
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
@@ -8,7 +9,6 @@
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "game/managers/DataTableFixture.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"

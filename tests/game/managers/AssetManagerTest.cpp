@@ -4,8 +4,8 @@
 
 #include "engine/app/FileIoAne.h"
 #include "engine/app/Globals.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "formats/utils/ChecksumUtil.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/amf/ByteArray.h"

@@ -11,12 +11,12 @@
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/defs/vo/BuildingUpgradeVO.h"
 #include "engine/defs/vo/CostVO.h"
+#include "engine/defs/vo/CraftableItemPrius.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/defs/vo/LaboratoryItemDataVO.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/ItemSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/buildings/CraftableItemPrius.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>

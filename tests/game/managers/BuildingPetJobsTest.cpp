@@ -6,8 +6,12 @@
 
 #include "EconomyFixture.h"
 
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanNameTag.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/TalismanTypeTag.h"
@@ -21,10 +25,6 @@
 #include "engine/records/CrystalDataVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Rand.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
-#include "managers/creatures/TalismanManager.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>

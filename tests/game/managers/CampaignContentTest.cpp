@@ -1,7 +1,7 @@
 // The bundled campaign, challenge and title content against itself and the
 // creature content: every id it names exists, every text tag has English.
 
-#include "managers/ui/LocalizationManager.h"
+#include "engine/app/LocalizationManager.h"
 
 #include "support/TestData.h"
 

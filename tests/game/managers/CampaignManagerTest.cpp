@@ -5,6 +5,8 @@
 #include "CampaignFakes.h"
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
@@ -22,9 +24,7 @@
 #include "managers/combat/CampaignPlayer.h"
 #include "managers/combat/CampaignView.h"
 #include "managers/combat/vo/CampaignManagerSettingsVO.h"
-#include "managers/creatures/CreaturePlayer.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"

@@ -5,6 +5,7 @@
 #include "DataTableFixture.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterSkinTag.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
@@ -16,7 +17,6 @@
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/combat/vo/TournamentOrderTag.h"
 #include "managers/combat/vo/TournamentTag.h"
-#include "managers/creatures/MonsterManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Vector.h"
 

@@ -4,6 +4,8 @@
 #include "DataTableFixture.h"
 
 #include "engine/app/Globals.h"
+#include "engine/creatures/CombatManager.h"
+#include "engine/creatures/CombatPlayer.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
@@ -11,8 +13,6 @@
 #include "engine/defs/MacroValVO.h"
 #include "engine/defs/vo/AutoTuneVO.h"
 #include "engine/util/MathUtils.h"
-#include "managers/combat/CombatManager.h"
-#include "managers/combat/CombatPlayer.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"

@@ -4,8 +4,8 @@
 // devices the managers look up are there. With the content compiler, every
 // statistics event the game sends is defined and fits one row.
 
+#include "engine/app/LocalizationManager.h"
 #include "managers/assets/UIManager.h"
-#include "managers/ui/LocalizationManager.h"
 
 #ifdef VEX_HAVE_STANDIN
 #include "ManagerTestSupport.h"

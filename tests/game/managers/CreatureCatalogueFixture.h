@@ -7,6 +7,10 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
@@ -16,11 +20,7 @@
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
 #include "engine/util/Rand.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Vector.h"

@@ -5,6 +5,10 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterSkinTag.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -19,12 +23,8 @@
 #include "engine/creatures/vo/SkillTriggerVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/loot/LootTag.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"

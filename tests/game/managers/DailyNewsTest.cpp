@@ -2,9 +2,9 @@
 
 #include "DataFileFixture.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "managers/session/DailyNewsServices.h"
 #include "managers/session/vo/NewsPanelInfoVO.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/display/Sprite.h"
 #include "support/TestData.h"
 

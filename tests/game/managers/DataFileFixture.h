@@ -8,6 +8,7 @@
 #include "ManagerTestSupport.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "generated/sno.h"
 #include "managers/assets/AssetManager.h"
@@ -16,7 +17,6 @@
 #include "managers/session/DailyNewsServices.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/sound/SoundManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Object.h"

@@ -6,6 +6,7 @@
 
 #include "game/game/player/PlayerFixture.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -26,7 +27,6 @@
 #include "managers/platform/SocialGameServices.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
-#include "managers/ui/LocalizationManager.h"
 #include "support/BundledContent.h"
 
 #include <gtest/gtest.h>

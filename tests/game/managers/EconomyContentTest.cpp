@@ -2,13 +2,13 @@
 
 #if VEX_HAVE_STANDIN
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 

@@ -10,6 +10,7 @@
 
 #include "contentc/ContentTool.h"
 #include "contentc/SourceNotation.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
@@ -27,7 +28,6 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "support/FakeEconomyServices.h"

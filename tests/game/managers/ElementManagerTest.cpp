@@ -3,11 +3,11 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/creatures/ElementManager.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Rand.h"
-#include "managers/creatures/ElementManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"

@@ -6,6 +6,8 @@
 #include "EconomyFixture.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/TalismanRecipeTag.h"
@@ -23,8 +25,6 @@
 #include "managers/assets/vo/UIImageAssetVO.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/buildings/QuantumManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
 #include "rt/lang/Vector.h"

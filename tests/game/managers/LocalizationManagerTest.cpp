@@ -1,11 +1,11 @@
-#include "managers/ui/LocalizationManager.h"
+#include "engine/app/LocalizationManager.h"
 
 #include "DataTableFixture.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocTokenVO.h"
 #include "generated/localization.h"
 #include "managers/session/SessionServices.h"
-#include "managers/ui/vo/LocTokenVO.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"

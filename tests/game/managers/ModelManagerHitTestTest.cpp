@@ -1,6 +1,6 @@
 #include "game/managers/ModelManagerFixture.h"
 
-#include "managers/assets/vo/ModelHitTestDataVO.h"
+#include "engine/objects/vo/ModelHitTestDataVO.h"
 #include "rt/NativeDisplaySupport.h"
 #include "rt/app/Log.h"
 #include "rt/display/Shape.h"

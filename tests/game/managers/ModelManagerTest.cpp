@@ -1,7 +1,7 @@
 #include "game/managers/ModelManagerFixture.h"
 
+#include "engine/objects/vo/ModelTextureVO.h"
 #include "gpu2d/textures/Texture.h"
-#include "managers/assets/vo/ModelTextureVO.h"
 #include "managers/session/InitManager.h"
 #include "rt/NativeDisplaySupport.h"
 #include "rt/app/Log.h"

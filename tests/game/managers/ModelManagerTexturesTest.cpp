@@ -1,9 +1,9 @@
 #include "game/managers/ModelManagerFixture.h"
 
+#include "engine/objects/vo/ModelTextureVO.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/textures/ConcreteTexture.h"
 #include "gpu2d/textures/Texture.h"
-#include "managers/assets/vo/ModelTextureVO.h"
 #include "rt/NativeDisplaySupport.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/Shape.h"

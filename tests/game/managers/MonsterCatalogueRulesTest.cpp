@@ -4,9 +4,9 @@
 #include "CreatureCatalogueFixture.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/creatures/vo/PreviousPetStatsVO.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>

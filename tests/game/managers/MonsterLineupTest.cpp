@@ -4,12 +4,12 @@
 #include "CreatureCatalogueFixture.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/SpawnAverageValuesVO.h"
 #include "engine/creatures/vo/SpawnInfoDynamicElementVO.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/util/Rand.h"
-#include "managers/creatures/MonsterManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
 #include "support/FakeCreaturePlayer.h"

@@ -3,6 +3,8 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterSkinTag.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -16,9 +18,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/objects/EffectTag.h"
-#include "managers/creatures/MonsterManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Error.h"

@@ -3,14 +3,14 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/vo/LunarPerLevelVO.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/TimeLengthVO.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Error.h"

@@ -2,7 +2,7 @@
 
 #include "AssetCacheFixture.h"
 
-#include "managers/assets/loader/LoadArgumentsVO.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"

@@ -4,10 +4,10 @@
 #include "CampaignFakes.h"
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "managers/creatures/PlayerTitleManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/vo/PlayerTitle.h"
 #include "rt/geom/ColorTransform.h"
 #include "rt/lang/Num.h"

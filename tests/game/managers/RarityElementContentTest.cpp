@@ -5,14 +5,14 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/vo/LunarPerLevelVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/vo/TimeLengthVO.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 

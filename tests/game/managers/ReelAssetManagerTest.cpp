@@ -2,8 +2,8 @@
 
 #include "AssetCacheFixture.h"
 
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "gpu2d/animation/Juggler.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"
 #include "rt/amf/ByteArray.h"

@@ -2,7 +2,7 @@
 
 #include "DataFileFixture.h"
 
-#include "managers/assets/loader/LoadArgumentsVO.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "rt/app/Config.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"

@@ -7,6 +7,11 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanNameTag.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/TalismanTypeTag.h"
@@ -15,11 +20,6 @@
 #include "engine/defs/Macro.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/records/TalismanDataVO.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
-#include "managers/creatures/TalismanManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 

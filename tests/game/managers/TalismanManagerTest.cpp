@@ -5,7 +5,12 @@
 
 #include "DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanNameTag.h"
+#include "engine/creatures/TalismanPlayer.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/TalismanTypeTag.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -23,12 +28,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
-#include "managers/creatures/TalismanManager.h"
-#include "managers/creatures/TalismanPlayer.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Vector.h"
 

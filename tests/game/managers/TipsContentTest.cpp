@@ -2,8 +2,8 @@
 // the loading screen's pick finds its category.
 #ifdef VEX_HAVE_STANDIN // the content compiler comes with the stand-in's tests
 #include "DataTableFixture.h"
+#include "engine/app/LocalizationManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/TipsManager.h"
 #include "managers/ui/vo/GameplayTipVO.h"
 #include "rt/app/Log.h"

@@ -1,10 +1,10 @@
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/vo/LunarPerLevelVO.h"
 #include "engine/defs/vo/TimeLengthVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/lang/Vector.h"
 
 #include <pugixml.hpp>

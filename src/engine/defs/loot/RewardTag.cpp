@@ -1,6 +1,10 @@
 #include "engine/defs/loot/RewardTag.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/defs/DefsCatalogue.h"
@@ -14,10 +18,6 @@
 #include "generated/io2/RewardSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
 #include "managers/assets/UIManager.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/TalismanManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 

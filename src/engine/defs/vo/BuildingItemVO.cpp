@@ -1,7 +1,7 @@
 #include "engine/defs/vo/BuildingItemVO.h"
 
+#include "engine/defs/vo/CraftableItemPrius.h"
 #include "engine/defs/vo/CraftableUpgradeVO.h"
-#include "managers/buildings/CraftableItemPrius.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 

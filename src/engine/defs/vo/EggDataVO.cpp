@@ -1,9 +1,9 @@
 #include "engine/defs/vo/EggDataVO.h"
 
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/defs/Macro.h"
 #include "generated/io2/EggSaveData.h"
-#include "managers/creatures/MonsterManager.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "engine/defs/vo/StoreTabVO.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/TagListFields.h"
 #include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/defs/vo/StoreTabItemVO.h"
-#include "managers/ui/LocalizationManager.h"
 
 #include <algorithm>
 

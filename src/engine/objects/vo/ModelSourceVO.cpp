@@ -1,7 +1,7 @@
 #include "engine/objects/vo/ModelSourceVO.h"
 
-#include "managers/assets/vo/ModelHitTestDataVO.h"
-#include "managers/assets/vo/ModelTextureVO.h"
+#include "engine/objects/vo/ModelHitTestDataVO.h"
+#include "engine/objects/vo/ModelTextureVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/MovieClip.h"
 

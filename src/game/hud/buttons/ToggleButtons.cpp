@@ -1,7 +1,7 @@
 #include "game/hud/buttons/ToggleButtons.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/util/TextUtils.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/display/MovieClip.h"
 #include "rt/lang/Error.h"
 #include "rt/text/TextField.h"

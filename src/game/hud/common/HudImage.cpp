@@ -1,5 +1,6 @@
 #include "game/hud/common/HudImage.h"
 
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudEvent.h"
@@ -8,7 +9,6 @@
 #include "gpu2d/display/DisplayObject.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/assets/UIManager.h"
-#include "managers/assets/loader/LoadArgumentsVO.h"
 #include "rt/app/Log.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/DisplayObjectContainer.h"

@@ -1,6 +1,7 @@
 #include "game/hud/common/HudText.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/CostVO.h"
 #include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
@@ -8,7 +9,6 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/player/Player.h"
 #include "managers/session/TimeManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"

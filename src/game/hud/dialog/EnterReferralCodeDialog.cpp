@@ -1,10 +1,10 @@
 #include "game/hud/dialog/EnterReferralCodeDialog.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/Event.h"
 #include "rt/events/FocusEvent.h"

@@ -1,8 +1,8 @@
 #include "game/hud/dialog/FilterPetListDialog.h"
 
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/MouseEvent.h"

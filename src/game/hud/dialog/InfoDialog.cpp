@@ -1,9 +1,9 @@
 #include "game/hud/dialog/InfoDialog.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/MouseEvent.h"
 

@@ -1,11 +1,11 @@
 #include "game/hud/dialog/RateThisAppDialog.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/GameOptionsDialog.h"
 #include "managers/platform/SocialShareManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/events/MouseEvent.h"

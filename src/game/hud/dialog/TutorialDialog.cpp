@@ -1,9 +1,9 @@
 #include "game/hud/dialog/TutorialDialog.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"

@@ -1,6 +1,6 @@
 #include "managers/combat/vo/ChallengeTag.h"
 
-#include "managers/ui/LocalizationManager.h"
+#include "engine/app/LocalizationManager.h"
 
 namespace managers::vo {
 

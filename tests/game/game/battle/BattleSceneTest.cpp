@@ -3,7 +3,9 @@
 // scene. Beasts come from the fixture content of tests/data/battle.
 #if VEX_HAVE_STANDIN
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
@@ -16,10 +18,8 @@
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/TimeActiveSimulation.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

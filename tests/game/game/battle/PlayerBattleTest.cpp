@@ -5,6 +5,7 @@
 // health; 904: interval 30, 108 health) and the items from the bundled content.
 #if VEX_HAVE_STANDIN
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/vo/BattleItemUpgradeVO.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
@@ -35,7 +36,6 @@
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"

@@ -4,7 +4,9 @@
 // variants), and the skills and statuses the cases name.
 #if VEX_HAVE_STANDIN
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/util/RandUtils.h"
 #include "game/battle/BattleAttackInfo.h"
@@ -18,10 +20,8 @@
 #include "game/battle/BattleTreasureSource.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
-#include "managers/creatures/MonsterManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"

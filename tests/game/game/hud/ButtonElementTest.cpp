@@ -2,10 +2,10 @@
 #include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/common/ScrollCollection.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/events/ButtonMouseEvent.h"
 #include "game/game/hud/HudInputSupport.h"
 #include "managers/ui/InputManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/display/MovieClip.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/filters/ColorMatrixFilter.h"

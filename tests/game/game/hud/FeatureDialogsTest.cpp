@@ -2,6 +2,7 @@
 // over the test art, with the recording HUD services, a recording URL opener
 // and a scriptable social extension.
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
@@ -17,7 +18,6 @@
 #include "game/hud/dialog/TutorialDialog.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/SocialShareManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Config.h"
 #include "rt/display/DisplayObjectContainer.h"

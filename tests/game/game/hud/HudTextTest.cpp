@@ -1,9 +1,9 @@
 #include "game/game/hud/HudTestSupport.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/vo/CostVO.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/lang/Array.h"

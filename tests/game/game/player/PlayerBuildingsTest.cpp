@@ -3,6 +3,10 @@
 
 #include "PlayerFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -30,12 +34,8 @@
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TileSaveData.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Error.h"

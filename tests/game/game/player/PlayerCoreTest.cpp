@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include "engine/creatures/CombatPlayer.h"
+#include "engine/creatures/CreaturePlayer.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
@@ -10,8 +12,6 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "gpu2d/events/Event.h"
 #include "managers/combat/CampaignPlayer.h"
-#include "managers/combat/CombatPlayer.h"
-#include "managers/creatures/CreaturePlayer.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/ui/LocalPlayerFacts.h"
 #include "rt/events/EventDispatcher.h"

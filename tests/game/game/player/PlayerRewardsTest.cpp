@@ -3,6 +3,8 @@
 
 #include "PlayerStatsFixture.h"
 
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/defs/loot/LootTag.h"
@@ -22,8 +24,6 @@
 #include "generated/io2/PlayerGiftSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/TalismanManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"

@@ -3,6 +3,7 @@
 // its checks before sending, the level position and the gift count.
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/app/Settings.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/vo/CrmActionVO.h"
@@ -22,7 +23,6 @@
 #include "generated/io2/Position.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Config.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"

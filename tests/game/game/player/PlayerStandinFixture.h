@@ -12,6 +12,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/records/DDLRegistry.h"
 #include "game/managers/ManagerTestSupport.h"
@@ -26,7 +27,6 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Object.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"

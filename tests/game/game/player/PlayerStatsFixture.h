@@ -9,6 +9,10 @@
 
 #include "PlayerFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
@@ -17,12 +21,8 @@
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
 #include "engine/events/CustomEvent.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"

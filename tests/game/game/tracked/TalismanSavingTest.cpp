@@ -3,6 +3,9 @@
 
 #include "game/managers/DataTableFixture.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/TalismanPlayer.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
@@ -17,10 +20,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/TalismanPlayer.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Vector.h"

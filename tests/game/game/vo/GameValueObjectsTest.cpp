@@ -3,8 +3,8 @@
 
 #include "engine/creatures/vo/PreviousPetStatsVO.h"
 #include "engine/records/GameplayTipDataVO.h"
+#include "engine/tiles/CustomTileClass.h"
 #include "engine/tiles/Tile.h"
-#include "game/customTileClasses/CustomTileClass.h"
 #include "rt/events/Event.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,13 @@
 // and experience, the queries and rolls by rarity and element, and the
 // resolution of spawn entries into enemy line-ups.
 
-#include "managers/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterManager.h"
 
+#include "engine/creatures/CombatManager.h"
+#include "engine/creatures/CreaturePlayer.h"
+#include "engine/creatures/ElementManager.h"
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
@@ -16,10 +20,6 @@
 #include "engine/defs/Macro.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Rand.h"
-#include "managers/combat/CombatManager.h"
-#include "managers/creatures/CreaturePlayer.h"
-#include "managers/creatures/ElementManager.h"
-#include "managers/creatures/MonsterRarityManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"

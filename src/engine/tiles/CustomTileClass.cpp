@@ -1,4 +1,4 @@
-#include "game/customTileClasses/CustomTileClass.h"
+#include "engine/tiles/CustomTileClass.h"
 
 namespace game::customTileClasses {
 

@@ -1,4 +1,4 @@
-#include "managers/assets/vo/ModelHitTestDataVO.h"
+#include "engine/objects/vo/ModelHitTestDataVO.h"
 
 #include <cmath>
 

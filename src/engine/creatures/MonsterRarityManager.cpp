@@ -1,8 +1,8 @@
-#include "managers/creatures/MonsterRarityManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/defs/GlobalData.h"
 #include "engine/util/Utils.h"
-#include "managers/session/GlobalDataManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
 
@@ -204,7 +204,7 @@ void MonsterRarityManager::parseXML(const pugi::xml_node& xmlData) {
         if (auto rarity = vo::MonsterRarityTagVO::parseXmlMonsterRarity(node))
             list->push(rt::Value(rarity));
     }
-    GlobalDataManager::setData(kDataKey, rt::Value(list));
+    engine::GlobalData::set(kDataKey, rt::Value(list));
     state().tags = engine::DefsList<vo::MonsterRarityTagVO>::of(rt::Value(list), kDataKey, kCatalogueName);
 }
 

@@ -1,4 +1,4 @@
-#include "managers/ui/vo/LocTokenVO.h"
+#include "engine/app/LocTokenVO.h"
 
 namespace managers::vo {
 

@@ -1,4 +1,4 @@
-#include "managers/buildings/CraftableItemPrius.h"
+#include "engine/defs/vo/CraftableItemPrius.h"
 
 namespace managers::prius {
 

@@ -1,12 +1,12 @@
-#include "managers/ui/LocalizationManager.h"
+#include "engine/app/LocalizationManager.h"
 
 #include "engine/util/TextUtils.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocTokenVO.h"
+#include "engine/defs/GlobalData.h"
 #include "engine/util/Utils.h"
 #include "generated/localization.h"
-#include "managers/session/GlobalDataManager.h"
-#include "managers/ui/vo/LocTokenVO.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -258,7 +258,7 @@ std::string upperCaseFirst(const std::string& text) {
 }
 
 rt::DictionaryPtr tableFromData(const char* key) {
-    if (rt::DictionaryPtr table = GlobalDataManager::getData(key).as<rt::Dictionary>())
+    if (rt::DictionaryPtr table = engine::GlobalData::get(key).as<rt::Dictionary>())
         return table;
     rt::Log::error(kLocalizationManagerLog,
                    std::string("LocalizationManager: the data table has no dictionary under \"") + key +
@@ -555,8 +555,8 @@ void LocalizationManager::parseXML(const rt::XML& xmlData) {
             dialog->set("button" + std::to_string(buttonNumber++), rt::Value(parseMsg(button)));
         s_Dialogs->insert(rt::Value(key), rt::Value(dialog));
     }
-    GlobalDataManager::setData(kDataKeyMessages, rt::Value(s_Messages));
-    GlobalDataManager::setData(kDataKeyDialogs, rt::Value(s_Dialogs));
+    engine::GlobalData::set(kDataKeyMessages, rt::Value(s_Messages));
+    engine::GlobalData::set(kDataKeyDialogs, rt::Value(s_Dialogs));
 }
 
 // ---- variables and tokens ---------------------------------------------------------------------

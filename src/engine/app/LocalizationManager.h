@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/ui/vo/LocVarVO.h"
+#include "engine/app/LocVarVO.h"
 #include "rt/Forward.h"
 #include "rt/lang/Value.h"
 

@@ -1,4 +1,4 @@
-#include "managers/creatures/ElementManager.h"
+#include "engine/creatures/ElementManager.h"
 
 #include "engine/util/MathUtils.h"
 #include "engine/util/Rand.h"

@@ -1,6 +1,7 @@
-#include "managers/combat/CombatManager.h"
+#include "engine/creatures/CombatManager.h"
 
 #include "engine/app/Globals.h"
+#include "engine/creatures/CombatPlayer.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
@@ -9,7 +10,6 @@
 #include "engine/defs/vo/AutoTuneVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
-#include "managers/combat/CombatPlayer.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"

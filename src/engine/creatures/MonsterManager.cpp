@@ -1,5 +1,7 @@
-#include "managers/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterManager.h"
 
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterSkinTag.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
 #include "engine/creatures/vo/MonsterModShape.h"
@@ -7,8 +9,6 @@
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/creatures/vo/MonsterStatusTypeVO.h"
 #include "engine/creatures/vo/MonsterStatusVO.h"
-#include "managers/creatures/MonsterRarityManager.h"
-#include "managers/ui/LocalizationManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"

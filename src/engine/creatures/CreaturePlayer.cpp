@@ -1,4 +1,4 @@
-#include "managers/creatures/CreaturePlayer.h"
+#include "engine/creatures/CreaturePlayer.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "managers/assets/vo/ModelTextureVO.h"
+#include "engine/objects/vo/ModelTextureVO.h"
 
 #include "gpu2d/textures/Texture.h"
 #include "rt/filters/BitmapFilter.h"

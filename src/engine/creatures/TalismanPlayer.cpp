@@ -1,4 +1,4 @@
-#include "managers/creatures/TalismanPlayer.h"
+#include "engine/creatures/TalismanPlayer.h"
 
 #include "engine/records/TalismanDataVO.h"
 #include "generated/io2/ItemRecipeSaveData.h"

@@ -1,4 +1,4 @@
-#include "managers/combat/CombatPlayer.h"
+#include "engine/creatures/CombatPlayer.h"
 
 #include <utility>
 
