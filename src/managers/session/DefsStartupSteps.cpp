@@ -12,12 +12,12 @@
 #include "engine/tiles/TileTag.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/ChallengeManager.h"
-#include "managers/creatures/CatalogueBindings.h"
-#include "managers/creatures/PlayerTitleManager.h"
 #include "managers/session/ABTestManager.h"
+#include "managers/session/CatalogueBindings.h"
 #include "managers/session/InitManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/StatsManager.h"
+#include "managers/ui/PlayerTitleManager.h"
 
 #include <string>
 #include <vector>

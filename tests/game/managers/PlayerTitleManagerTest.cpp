@@ -6,8 +6,8 @@
 
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
-#include "managers/creatures/PlayerTitleManager.h"
 #include "managers/session/RegisterClassAliases.h"
+#include "managers/ui/PlayerTitleManager.h"
 #include "managers/ui/vo/PlayerTitle.h"
 #include "rt/geom/ColorTransform.h"
 #include "rt/lang/Num.h"

@@ -1,4 +1,4 @@
-#include "managers/creatures/PlayerTitleManager.h"
+#include "managers/ui/PlayerTitleManager.h"
 
 #include "managers/combat/CampaignView.h"
 #include "rt/geom/ColorTransform.h"

@@ -1,4 +1,4 @@
-#include "managers/creatures/CatalogueBindings.h"
+#include "managers/session/CatalogueBindings.h"
 
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/defs/Macro.h"
