@@ -1,10 +1,15 @@
 #include "engine/creatures/CreaturePlayer.h"
 
+#include "rt/app/Log.h"
+
+#include <string>
 #include <utility>
 
 namespace managers {
 
 namespace {
+
+constexpr std::string_view kCreaturePlayerLog = "CreaturePlayer";
 
 std::shared_ptr<CreaturePlayer>& installedCreaturePlayer() {
     static std::shared_ptr<CreaturePlayer> s_CreaturePlayer;
@@ -19,6 +24,11 @@ CreaturePlayer::Lookup& creaturePlayerLookup() {
 } // namespace
 
 CreaturePlayer::~CreaturePlayer() = default;
+
+void CreaturePlayer::errorDialog(std::string_view text, bool fatal) {
+    rt::Log::info(kCreaturePlayerLog,
+                  "errorDialog " + std::string(text) + (fatal ? " fatal" : "") + ": not shown");
+}
 
 std::shared_ptr<CreaturePlayer> CreaturePlayer::getInstance(double playerId) {
     const Lookup& lookup = creaturePlayerLookup();

@@ -65,6 +65,8 @@ public:
     virtual bool deletePetAtIndex(int32_t petIndex) { return false; }
     // After the main player's pet evolved: its tutorial step and cached art.
     virtual void onPetEvolved(int32_t petIndex) {}
+    // An error dialog for the player (a refused pet name); the default logs it.
+    virtual void errorDialog(std::string_view text, bool fatal);
 };
 
 } // namespace managers

@@ -6,20 +6,19 @@
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/PetServerServices.h"
 #include "engine/creatures/TalismanPlayer.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/vo/CostVO.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/util/MathUtils.h"
-#include "game/player/PlayerServices.h"
 #include "generated/io2/MonsterStatsSaveData.h"
 #include "generated/io2/PetSaveData.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "managers/session/StatsManager.h"
-#include "managers/session/TransactionManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
@@ -41,8 +40,6 @@ constexpr std::string_view kPetLog = "Pet";
 // A saved name of "?" stands for no name.
 constexpr std::string_view kPetUnnamed = "?";
 constexpr std::string_view kPetTrainingSource = "pet training";
-// The tutorial step marked after each evolution of a local pet.
-constexpr int32_t kPetEvolvedTutorialDialog = 462;
 
 // Value multipliers by rarity id; ids past the table count 1.
 constexpr std::array<double, 7> kPetValueRarityMultipliers = {1, 1.1, 1.25, 3, 7, 25, 25};
@@ -190,9 +187,9 @@ void Pet::setXP(int32_t xp, std::string_view source) {
     params->set("monster_level", rt::Value(m_Level));
     params->set("xp_monster_gain_amount", rt::Value(std::abs(trainingXp() - old)));
     params->set("xp_monster_sbal", rt::Value(std::abs(old)));
-    params->set("planet_ID", rt::Value(game::PlayerServices::get().getCurLevel()));
+    params->set("planet_ID", rt::Value(PlayfieldServices::get().getCurLevel()));
     params->set("feature_id", rt::Value(-1));
-    managers::StatsManager::event("xp_monster_gain", params);
+    PetServerServices::get().statsEvent("xp_monster_gain", params);
 }
 
 void Pet::addXP(int32_t amount, std::string_view source) {
@@ -299,10 +296,9 @@ void Pet::doEvolution() {
             owner->decEvoItemCount(id, 1);
     Monster::doEvolution();
     updateLevel();
-    if (owner && owner == managers::CreaturePlayer::current()) {
-        game::PlayerServices::get().setTutorialDialogViewed(kPetEvolvedTutorialDialog);
+    // The main player marks its tutorial step and reloads the pet's cached art.
+    if (owner && owner == managers::CreaturePlayer::current())
         owner->onPetEvolved(m_PetIndex);
-    }
 }
 
 void Pet::setEvolutionStage(int32_t stage) {
@@ -437,14 +433,13 @@ std::string Pet::petName() const {
 void Pet::setPetName(std::string_view name) {
     // The reply may come after the pet is gone: its dispatcher tells.
     std::weak_ptr<gpu2d::events::EventDispatcher> alive = m_Events;
-    managers::TransactionManager::queue(
-        "getFilteredName",
-        managers::TransactionManager::Callback([this, alive](const rt::ArrayPtr& reply) {
-            if (alive.lock())
-                onSetPetNameComplete(reply);
-        }),
-        rt::Value(std::string(name)));
-    managers::TransactionManager::flush();
+    PetServerServices::get().queueTransaction("getFilteredName",
+                                              [this, alive](const rt::ArrayPtr& reply) {
+                                                  if (alive.lock())
+                                                      onSetPetNameComplete(reply);
+                                              },
+                                              {rt::Value(std::string(name))});
+    PetServerServices::get().flushTransactions();
 }
 
 void Pet::onSetPetNameComplete(const rt::ArrayPtr& reply) {
@@ -454,7 +449,11 @@ void Pet::onSetPetNameComplete(const rt::ArrayPtr& reply) {
         if (m_SaveData)
             m_SaveData->setName(result.get("name").toString());
     } else {
-        game::PlayerServices::get().errorDialog(managers::LocalizationManager::msg("name_edit_error"), false);
+        const std::string error = managers::LocalizationManager::msg("name_edit_error");
+        if (managers::CreaturePlayer* owner = getOwner())
+            owner->errorDialog(error, false);
+        else
+            rt::Log::info(kPetLog, "errorDialog " + error + ": no player");
         rt::Log::debug(kPetLog, "Invalid pet name.");
     }
     dispatchPetEvent(PET_NAME_CHANGED);

@@ -5,8 +5,8 @@
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLObject.h"
+#include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
-#include "game/player/PlayerServices.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "rt/app/Log.h"
@@ -24,10 +24,12 @@ namespace {
 constexpr std::string_view kBuildingDataLog = "BuildingDataVO";
 
 // The slot count of the building's definition at its upgrade (the last
-// upgrade for one past it); -1 when there is no definition to ask.
+// upgrade for one past it); -1 when there is no definition to ask. The
+// definition comes from the building service's lookup, the one tiles use.
 int32_t buildingDataSlotCount(const io2::BuildingSaveData& saveData) {
     const auto tileTag = engine::TileTag::getTagByID(saveData.getTileId());
-    const auto definition = tileTag ? PlayerServices::get().getBuildingTag(tileTag->buildingID) : nullptr;
+    const auto& lookup = engine::Tile::context().buildingTagLookup;
+    const auto definition = tileTag && lookup ? lookup(tileTag->buildingID) : nullptr;
     const auto list = definition ? definition->upgrades.as<rt::VectorObject>() : nullptr;
     if (!list)
         return -1;

@@ -1044,8 +1044,11 @@ public:
     // Pays main currency, as the store pays a currency cost; false when short.
     bool payPetCost(int32_t amount, std::string_view reason) override;
     bool deletePetAtIndex(int32_t petIndex) override;
-    // The evolved pet's cached art is loaded again.
+    // The pet-evolved tutorial step is marked viewed and the evolved pet's
+    // cached art is loaded again.
     void onPetEvolved(int32_t petIndex) override;
+    // The HUD's error dialog (PlayerServices::errorDialog).
+    void errorDialog(std::string_view text, bool fatal) override;
 
     // ---- looking pets up ----
     // Whether this very object is one of this player's pets.

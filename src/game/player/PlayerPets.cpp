@@ -38,6 +38,8 @@ constexpr double kPlayerPetsJackMin = -1;
 constexpr double kPlayerPetsJackMax = 0.3;
 // debugNewPetById puts the pet into the fifth slot of the default party.
 constexpr int32_t kPlayerPetsDebugPartySlot = 4;
+// The tutorial step marked after each evolution of one of the main player's pets.
+constexpr int32_t kPlayerPetsEvolvedTutorialDialog = 462;
 
 void dispatchPlayerPetsEvent(Player& target, std::string_view type, int32_t id) {
     CustomEvent event{std::string(type), rt::Value(id)};
@@ -334,8 +336,13 @@ bool Player::deletePetAtIndex(int32_t petIndex) {
 }
 
 void Player::onPetEvolved(int32_t petIndex) {
+    PlayerServices::get().setTutorialDialogViewed(kPlayerPetsEvolvedTutorialDialog);
     if (const PetPtr pet = getPetByPetIndex(petIndex))
         preloadSelectedPetImage(pet);
+}
+
+void Player::errorDialog(std::string_view text, bool fatal) {
+    PlayerServices::get().errorDialog(text, fatal);
 }
 
 } // namespace game

@@ -1,6 +1,35 @@
 #include "managers/session/EngineBindings.h"
 
+#include "engine/creatures/PetServerServices.h"
+#include "managers/session/StatsManager.h"
+#include "managers/session/TransactionManager.h"
+#include "rt/lang/Value.h"
+
+#include <memory>
+#include <utility>
+
 namespace managers {
+
+namespace {
+
+// A pet's statistics events and transactions go through the session's
+// statistics manager and transaction queue.
+class SessionPetServerServices final : public engine::PetServerServices {
+public:
+    void statsEvent(std::string_view name, const rt::ObjectPtr& params) override {
+        StatsManager::event(name, params);
+    }
+    void queueTransaction(std::string_view serviceName, Reply onReply,
+                          const std::vector<rt::Value>& params) override {
+        TransactionManager::queueList(serviceName,
+                                      onReply ? TransactionManager::Callback(std::move(onReply))
+                                              : TransactionManager::Callback(),
+                                      params);
+    }
+    void flushTransactions() override { TransactionManager::flush(); }
+};
+
+} // namespace
 
 void bindEngineServices() {
     // ---- models and UI images ----
@@ -8,6 +37,7 @@ void bindEngineServices() {
     // ---- sounds and time ----
 
     // ---- the player's session ----
+    engine::PetServerServices::install(std::make_shared<SessionPetServerServices>());
 
     // ---- catalogue start-up ----
 }

@@ -1,17 +1,21 @@
 // A pet of a player built from its save record: what it reads, the pet
 // index the local player hands out, and what it writes back and announces:
 // experience and levels, training, evolution, skill options, echelon,
-// crystals, fusion, talisman, building states, guards, value and name.
+// crystals, fusion, talisman, building states, guards, value and name; what
+// it sends to the server and the name error its owner shows.
 
 #include "game/managers/CreatureCatalogueFixture.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/Pet.h"
+#include "engine/creatures/PetServerServices.h"
 #include "engine/creatures/TalismanPlayer.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
+#include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLRegistry.h"
@@ -23,7 +27,11 @@
 #include "generated/io2/TalismanSaveData.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
+#include "support/FakeCreaturePlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +69,9 @@ public:
         return true;
     }
     void onPetEvolved(int32_t petIndex) override { m_Evolved.push_back(petIndex); }
+    void errorDialog(std::string_view text, bool fatal) override {
+        m_Errors.push_back(std::string(text) + (fatal ? " fatal" : ""));
+    }
 
     std::vector<std::string> m_Events;
     std::vector<int32_t> m_ReachedMaxLevel;
@@ -69,6 +80,7 @@ public:
     std::map<int32_t, int32_t> m_EvoItems;
     std::vector<std::string> m_Paid;
     std::vector<int32_t> m_Evolved;
+    std::vector<std::string> m_Errors;
 
     const std::vector<PetPtr>& pets() const override { return m_Pets; }
     int32_t getNumPetsInParty(int32_t) const override { return 0; }
@@ -94,6 +106,45 @@ public:
     }
     std::vector<std::shared_ptr<game::tracked::TalismanDataVO>> m_Deleted;
 };
+
+// What pets send to the server, recorded; replies are the test's to give.
+class PetRecordServer final : public engine::PetServerServices {
+public:
+    void statsEvent(std::string_view name, const rt::ObjectPtr& params) override {
+        m_Events.emplace_back(std::string(name), params);
+    }
+    void queueTransaction(std::string_view serviceName, Reply onReply,
+                          const std::vector<rt::Value>& params) override {
+        std::string line(serviceName);
+        for (const rt::Value& param : params)
+            line += " " + param.toString();
+        m_Queued.push_back(line);
+        m_Replies.push_back(std::move(onReply));
+    }
+    void flushTransactions() override { ++m_Flushes; }
+
+    std::vector<std::pair<std::string, rt::ObjectPtr>> m_Events;
+    std::vector<std::string> m_Queued;
+    std::vector<Reply> m_Replies;
+    int32_t m_Flushes = 0;
+};
+
+// The session's current level, as the playfield services answer it.
+class PetRecordPlayfield final : public engine::PlayfieldServices {
+public:
+    int32_t getCurLevel() override { return 9; }
+};
+
+// The reply entry of "getFilteredName": [info, {"success", "name"}].
+rt::ArrayPtr petRecordNameReply(bool success, const std::string& name) {
+    auto result = rt::Object::create();
+    result->set("success", rt::Value(success));
+    result->set("name", rt::Value(name));
+    auto reply = rt::Array::create();
+    reply->push(rt::Value::null());
+    reply->push(rt::Value(result));
+    return reply;
+}
 
 class PetRecordTest : public vex::test::CreatureCatalogueTest {
 protected:
@@ -448,6 +499,89 @@ TEST_F(PetRecordTest, SavedStatesAndTheTalismanWriteThrough) {
     EXPECT_EQ(pet.getSaveData(), nullptr);
     EXPECT_NO_THROW(pet.setInBreeding(false));
     EXPECT_TRUE(record->getInBreeding());
+}
+
+TEST_F(PetRecordTest, ServerCallsGoThroughTheInstalledServicesAndTheOwnerShowsTheNameError) {
+    auto server = std::make_shared<PetRecordServer>();
+    auto previousServer = engine::PetServerServices::install(server);
+    auto previousPlayfield = engine::PlayfieldServices::install(std::make_shared<PetRecordPlayfield>());
+    auto record = savedPet(3);
+    record->setLevel(3);
+    record->setName("Old");
+    engine::Pet pet(record, kPetRecordLocalPlayer, rt::Value::null());
+
+    // The xp event carries the source, the species, the level, the change,
+    // the balance before and the session's current level.
+    pet.setXP(2, "test");
+    ASSERT_EQ(server->m_Events.size(), 1u);
+    EXPECT_EQ(server->m_Events[0].first, "xp_monster_gain");
+    const rt::ObjectPtr& params = server->m_Events[0].second;
+    ASSERT_TRUE(params);
+    EXPECT_EQ(params->get("xp_source").toString(), "test");
+    EXPECT_EQ(params->get("monster_ID").toNumber(), 11);
+    EXPECT_EQ(params->get("monster_level").toNumber(), 3);
+    EXPECT_EQ(params->get("xp_monster_gain_amount").toNumber(), 2);
+    EXPECT_EQ(params->get("xp_monster_sbal").toNumber(), 0);
+    EXPECT_EQ(params->get("planet_ID").toNumber(), 9);
+    EXPECT_EQ(params->get("feature_id").toNumber(), -1);
+
+    // A new name is queued and sent at once; a refusal keeps the name and
+    // the owner shows the error, an acceptance stores the filtered name.
+    std::vector<std::string> petEvents;
+    pet.events().addEventListener(engine::Pet::PET_NAME_CHANGED, [&petEvents](gpu2d::events::Event& event) {
+        petEvents.push_back(event.type());
+    });
+    pet.setPetName("Nova");
+    EXPECT_EQ(server->m_Queued, std::vector<std::string>{"getFilteredName Nova"});
+    EXPECT_EQ(server->m_Flushes, 1);
+    ASSERT_EQ(server->m_Replies.size(), 1u);
+    server->m_Replies[0](petRecordNameReply(false, "Nova"));
+    EXPECT_EQ(record->getName(), "Old");
+    EXPECT_EQ(m_Player->m_Errors,
+              std::vector<std::string>{managers::LocalizationManager::msg("name_edit_error")});
+    pet.setPetName("  Nova ");
+    ASSERT_EQ(server->m_Replies.size(), 2u);
+    server->m_Replies[1](petRecordNameReply(true, "Nova"));
+    EXPECT_EQ(record->getName(), "Nova");
+    EXPECT_EQ(m_Player->m_Errors.size(), 1u);
+    EXPECT_EQ(petEvents, (std::vector<std::string>{"petNameChanged", "petNameChanged"}));
+
+    engine::PlayfieldServices::install(std::move(previousPlayfield));
+    engine::PetServerServices::install(std::move(previousServer));
+}
+
+// Unbound, nothing is sent and each call is logged; an owner that shows no
+// dialogs logs the error, and so does a pet without any player.
+TEST_F(PetRecordTest, WithoutServicesNothingIsSentAndTheCallsAreLogged) {
+    auto previousServer = engine::PetServerServices::install(nullptr);
+    std::vector<std::string> lines;
+    auto previousSink =
+        rt::Log::setSink([&lines](rt::LogLevel, std::string_view channel, std::string_view message) {
+            lines.push_back(std::string(channel) + ": " + std::string(message));
+        });
+    auto record = savedPet(3);
+    record->setName("Old");
+    engine::Pet pet(record, kPetRecordLocalPlayer, rt::Value::null());
+    pet.setXP(2, "test");
+    pet.setPetName("Nova");
+    EXPECT_EQ(record->getName(), "Old");
+    const std::string error = managers::LocalizationManager::msg("name_edit_error");
+    managers::CreaturePlayer::install(
+        std::make_shared<vex::test::FakeCreaturePlayer>(std::vector<managers::CreaturePlayer::PetPtr>()));
+    pet.onSetPetNameComplete(petRecordNameReply(false, "Nova"));
+    managers::CreaturePlayer::install(nullptr);
+    pet.onSetPetNameComplete(nullptr);
+    rt::Log::setSink(std::move(previousSink));
+    engine::PetServerServices::install(std::move(previousServer));
+
+    for (const std::string& expected :
+         {std::string("PetServerServices: statsEvent xp_monster_gain: not sent"),
+          std::string("PetServerServices: queueTransaction getFilteredName: not sent"),
+          std::string("PetServerServices: flushTransactions"),
+          "CreaturePlayer: errorDialog " + error + ": not shown",
+          "Pet: errorDialog " + error + ": no player"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << expected;
+    EXPECT_EQ(record->getName(), "Old");
 }
 
 } // namespace

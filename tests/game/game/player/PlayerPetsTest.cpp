@@ -128,6 +128,19 @@ TEST_F(PlayerPetsTest, DebugPetGoesIntoTheFifthSlotOfTheDefaultParty) {
     EXPECT_EQ(main->m_PlayerSaveData->m_Party->getAt(4).toInt32(), pet->getIndex());
 }
 
+// What a pet asks of the main player as its owner: the evolution's
+// tutorial step, and the HUD's error dialog for a refused name.
+TEST_F(PlayerPetsTest, AnEvolutionMarksItsTutorialStepAndARefusedNameShowsTheError) {
+    auto main = makePetsMainPlayer();
+    auto pet = addPet(*main, kRareId, 1);
+    m_Services->m_Calls.clear();
+    main->onPetEvolved(pet->getIndex());
+    EXPECT_TRUE(called("setTutorialDialogViewed 462"));
+    EXPECT_FALSE(called("errorDialog " + managers::LocalizationManager::msg("name_edit_error")));
+    pet->onSetPetNameComplete(nullptr);
+    EXPECT_TRUE(called("errorDialog " + managers::LocalizationManager::msg("name_edit_error")));
+}
+
 TEST_F(PlayerPetsTest, DeletingEmptiesTheFirstSlotPerPartyAndDestroysTheRecord) {
     auto main = makePetsMainPlayer();
     auto pet = addPet(*main, kRareId, 1);

@@ -13,6 +13,7 @@
 
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/PetServerServices.h"
 #include "engine/defs/Defs.h"
 #include "engine/records/DDLRegistry.h"
 #include "game/managers/ManagerTestSupport.h"
@@ -23,6 +24,7 @@
 #include "managers/assets/LoadManager.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
@@ -43,15 +45,22 @@
 
 namespace vex::test {
 
-// What both fixtures share: the server started with the curl transport, a
-// query of its database and a stored battle.
+// What both fixtures share: the server started with the curl transport, the
+// managers' answers to the engine's services (a pet's statistics and
+// transactions go through the real queue, as in the game), a query of its
+// database and a stored battle.
 class PlayerStandinBase : public StandinClientTest {
 protected:
     void SetUp() override {
         StandinClientTest::SetUp();
         managers::SessionServices::install(std::make_shared<RecordingSessionServices>());
+        managers::bindEngineServices();
         ASSERT_NO_FATAL_FAILURE(startStandin());
         rt::setHttpTransport(curl);
+    }
+    void TearDown() override {
+        engine::PetServerServices::install(nullptr);
+        StandinClientTest::TearDown();
     }
 
     // The first column of every row the query gives.
