@@ -21,7 +21,7 @@
 #include "engine/records/TalismanDataVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
-#include "managers/session/TimeManager.h"
+#include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
@@ -861,7 +861,9 @@ std::shared_ptr<managers::vo::SpawnInfoVO> Monster::createSpawnInfo() const {
 }
 
 void Monster::setCooldownTime(double seconds) {
-    coolDownTimer = managers::TimeManager::setTimerInSecs(seconds);
+    // A deadline on the local clock, as the time manager sets one: whole
+    // milliseconds from now on the runtime's timer.
+    coolDownTimer = rt::getTimer() + rt::num::toInt32(seconds * 1000);
 }
 
 } // namespace engine

@@ -4,10 +4,9 @@
 #include "engine/creatures/Monster.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/nav/Nav.h"
+#include "engine/objects/SoundServices.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldServices.h"
-#include "managers/session/TimeManager.h"
-#include "managers/sound/SoundManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
@@ -41,6 +40,12 @@ std::vector<AggroSpreadFrame>& aggroSpreadStack() {
 }
 
 bool s_AggroSpreading = false;
+
+// Milliseconds on the local clock since `time`, never negative: the time
+// manager's local time is the runtime's timer, so this is its timeSince.
+double monsterFieldTimeSince(double time) {
+    return std::max(rt::getTimer() - time, 0.0);
+}
 
 rt::Value shortRangeOptions() {
     auto options = rt::Object::create();
@@ -102,7 +107,7 @@ void Monster::setAction(int32_t action, std::string_view animName, const rt::Val
         meanderCenter.reset();
         break;
     case ACTION_ATTACK:
-        managers::SoundManager::play("monster_attack", 0);
+        SoundServices::get().playSound("monster_attack");
         break;
     case ACTION_AGGRO:
         startPos.copy(pos);
@@ -135,11 +140,11 @@ void Monster::updateActions() {
     if (!Playfield::getInstance())
         return;
     // A beast never updated before has no time behind it (not a step of NaN length).
-    const double sinceLast = std::isnan(lastUpdateTime) ? 0 : managers::TimeManager::timeSince(lastUpdateTime);
+    const double sinceLast = std::isnan(lastUpdateTime) ? 0 : monsterFieldTimeSince(lastUpdateTime);
     lastUpdateTime = rt::getTimer();
     const IsoVec before(pos.x, pos.y, 0);
     // However long the frame, a step covers at most 0.2 s.
-    actionTimeInterval = std::min(managers::TimeManager::toSecs(sinceLast), MAX_ACTION_TIME_INTERVAL_IN_SECS);
+    actionTimeInterval = std::min(sinceLast / 1000, MAX_ACTION_TIME_INTERVAL_IN_SECS);
 
     switch (action()) {
     case ACTION_IDLE:
@@ -153,7 +158,7 @@ void Monster::updateActions() {
         break;
     case ACTION_ATTACK: {
         const bool attackPlayed = curAnimName() == "attack" && animCycles >= 1;
-        if (attackPlayed || managers::TimeManager::timeSinceInSecs(actionStartTime) > kAttackFallbackSecs) {
+        if (attackPlayed || monsterFieldTimeSince(actionStartTime) / 1000 > kAttackFallbackSecs) {
             setCooldownTime(POST_ATTACK_COOLDOWN_TIME);
             setAction(ACTION_IDLE, "", rt::Value::null());
         }

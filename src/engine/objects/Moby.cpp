@@ -8,13 +8,13 @@
 #include "engine/iso/Iso.h"
 #include "engine/objects/MobyClip.h"
 #include "engine/objects/MobyTag.h"
+#include "engine/objects/SoundServices.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/TileTag.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "managers/sound/SoundManager.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
@@ -168,7 +168,7 @@ void Moby::playAnim(std::string_view name, const rt::Value& params) {
             reactionFrame = reaction;
         m_CurAnimClip->gotoAndPlay(1, {});
         if (!m_CurAnimClip->sound.empty())
-            managers::SoundManager::play(m_CurAnimClip->sound, 0);
+            SoundServices::get().playSound(m_CurAnimClip->sound);
         if (m_AnimClipContainer)
             m_AnimClipContainer->addChild(m_CurAnimClip);
     }
@@ -222,7 +222,7 @@ bool Moby::reactionFrameHit() {
 void Moby::enterFrame() {
     if (repeatSounds && soundAnimCycle < animCycles) {
         if (m_CurAnimClip && !m_CurAnimClip->sound.empty()) {
-            managers::SoundManager::play(m_CurAnimClip->sound, 0);
+            SoundServices::get().playSound(m_CurAnimClip->sound);
             soundAnimCycle = animCycles;
         }
     }

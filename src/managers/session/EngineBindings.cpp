@@ -3,6 +3,7 @@
 #include "engine/creatures/PetServerServices.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/sound/EngineSoundServices.h"
 #include "rt/lang/Value.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ void bindEngineServices() {
     // ---- models and UI images ----
 
     // ---- sounds and time ----
+    engine::SoundServices::install(std::make_shared<EngineSoundServices>());
 
     // ---- the player's session ----
     engine::PetServerServices::install(std::make_shared<SessionPetServerServices>());

@@ -16,6 +16,7 @@
 #include "gpu2d/events/EventListener.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
+#include "support/FakeSoundServices.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,26 @@ TEST_F(MobyTest, PlayAnimKeepsARunningAnimationUnlessForced) {
     EXPECT_EQ(moby->curAnimName(), "idle");
     moby->decAnim(rt::Value::null());
     EXPECT_EQ(moby->curAnimName(), "dig") << "wraps around";
+}
+
+// The sound plays through the engine's sound services when the animation
+// starts, and once more per finished cycle when asked to repeat.
+TEST_F(MobyTest, AnAnimationsSoundPlaysAtItsStartAndAfterEachCycleWhenRepeated) {
+    vex::test::FakeSoundServices::Installed sounds;
+    auto moby = loadedMoby(tagOf({{"idle", 0}, {"dig", 0, false, "dig_sound"}}));
+    EXPECT_TRUE(sounds->played.empty()) << "the idle animation has no sound";
+    moby->playAnim("dig", rt::Value::null());
+    moby->animCycles = 1;
+    moby->enterFrame();
+    EXPECT_EQ(sounds->played, std::vector<std::string>{"dig_sound"}) << "not repeated unless asked";
+
+    moby->playAnim("dig", options({{"forceReload", true}, {"repeatSounds", true}}));
+    moby->enterFrame();
+    EXPECT_EQ(sounds->played.size(), 2u) << "no cycle finished yet";
+    moby->animCycles = 1;
+    moby->enterFrame();
+    moby->enterFrame();
+    EXPECT_EQ(sounds->played, (std::vector<std::string>{"dig_sound", "dig_sound", "dig_sound"}));
 }
 
 TEST_F(MobyTest, TheReactionFrameAnswersOncePerStart) {

@@ -11,6 +11,7 @@
 #include "engine/tiles/TileTag.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Object.h"
+#include "support/FakeSoundServices.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,16 @@ TEST_F(MonsterFieldTest, AnAttackWithoutItsAnimationEndsAfterHalfASecondWithTheC
     b->updateActions();
     EXPECT_EQ(b->action(), Monster::ACTION_IDLE);
     EXPECT_DOUBLE_EQ(b->coolDownTimer, rt::getTimer() + 7000);
+}
+
+TEST_F(MonsterFieldTest, OnlyTheAttackPlaysTheAttackSound) {
+    vex::test::FakeSoundServices::Installed sounds;
+    floor(0, 3);
+    auto b = beast(1, 0);
+    for (int32_t action :
+         {Monster::ACTION_ATTACK, Monster::ACTION_HIT, Monster::ACTION_IDLE, Monster::ACTION_WALK})
+        b->setAction(action, "", rt::Value::null());
+    EXPECT_EQ(sounds->played, std::vector<std::string>{"monster_attack"});
 }
 
 TEST_F(MonsterFieldTest, AggressionRunsAlongAChainOfBeastsWithinTenOfOneAnother) {

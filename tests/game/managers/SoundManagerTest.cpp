@@ -3,8 +3,10 @@
 #include "DataTableFixture.h"
 
 #include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/objects/SoundServices.h"
 #include "engine/util/MathUtils.h"
 #include "game/session/PlayfieldBindings.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/sound/vo/AudioBankChunkVO.h"
 #include "managers/sound/vo/AudioBankStatusVO.h"
 #include "managers/sound/vo/AudioBankVO.h"
@@ -584,6 +586,17 @@ TEST_F(SoundManagerTest, ThePlayfieldsSoundsByIdPlayThroughTheGamesServices) {
     services.playSoundById(services.getSoundId("building_placed"));
     EXPECT_EQ(started(), 1u);
     EXPECT_EQ(activeName(), "building_placed");
+}
+
+TEST_F(SoundManagerTest, TheEnginesSoundsPlayThroughTheManagerOnceBound) {
+    initWith({{"click"}, {"monster_attack"}});
+    unmute();
+    const std::shared_ptr<engine::SoundServices> previous = engine::SoundServices::install(nullptr);
+    managers::bindEngineServices();
+    engine::SoundServices::get().playSound("monster_attack");
+    engine::SoundServices::install(previous);
+    EXPECT_EQ(started(), 1u);
+    EXPECT_EQ(activeName(), "monster_attack");
 }
 
 } // namespace
