@@ -12,6 +12,7 @@
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
+#include "engine/objects/SoundServices.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/tiles/Tile.h"
@@ -74,6 +75,7 @@ protected:
         engine::PlayfieldServices::install(std::move(m_Playfield));
         managers::SessionServices::install(std::move(m_Session));
         engine::PetQuantumServices::install(nullptr);
+        engine::SoundServices::install(nullptr);
         m_Player.reset();
         BM::reset();
         managers::LocalizationManager::reset();
