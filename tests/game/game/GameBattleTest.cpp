@@ -14,6 +14,7 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleRecordData.h"
@@ -513,6 +514,7 @@ TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
     managers::ios::SocialGameServices::install(nullptr);
     managers::EconomyServices::install(nullptr);
     engine::PetQuantumServices::install(nullptr);
+    engine::ModelServices::install(nullptr);
     managers::SessionServices::install(sessionServices);
     game::GameServices::install(services);
     EXPECT_EQ(after, before + 2);
