@@ -26,6 +26,7 @@
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
@@ -70,6 +71,8 @@ struct HomeWorldBenchWorld {
         managers::BuildingManager::reset();
         engine::GameObj::initLevelUIDs();
         game::Globals::playerID = 42;
+        // The habitats' figures reach the managers as in the game.
+        managers::bindEngineServices();
         managers::EconomyServices::install(std::make_shared<HomeWorldBenchServices>());
         game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
         auto table = rt::Object::create();

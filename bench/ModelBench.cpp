@@ -28,6 +28,7 @@
 #include "gpu2d/textures/Texture.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
+#include "managers/session/EngineBindings.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"
@@ -136,6 +137,8 @@ public:
 private:
     ModelBenchScene() {
         rt::Log::setLevel(rt::LogLevel::Warning);
+        // The models reach the cache as in the game.
+        managers::bindEngineServices();
         // Bitmaps are disposed after upload, as on devices that do not restore lost contexts.
         gpu2d::core::Gpu2D::setHandleLostContext(false);
         m_NativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());

@@ -12,6 +12,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
+#include "managers/session/EngineBindings.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"
@@ -91,6 +92,8 @@ struct ObjectsBenchScene {
     }
     ObjectsBenchScene() {
         rt::Log::setLevel(rt::LogLevel::Warning);
+        // The objects' models reach the cache as in the game.
+        managers::bindEngineServices();
         nativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
         gpu = gpu2d::core::Gpu2D::create(gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"),
                                          nativeStage, std::nullopt, nullptr, "auto", std::string("baseline"));

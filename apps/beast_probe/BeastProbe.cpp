@@ -12,6 +12,7 @@
 #include "engine/creatures/MonsterTag.h"
 #include "engine/defs/Defs.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -194,6 +195,8 @@ int BeastProbe::run(const std::vector<std::string>& arguments, std::ostream& out
             errors << channel << ": " << message << "\n";
         });
     int status = 0;
+    // The beasts and figures reach the managers as in the game.
+    managers::bindEngineServices();
     beastProbeReset();
     try {
         contentc::registerContentClasses();

@@ -39,6 +39,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SaveDataManager.h"
@@ -938,6 +939,8 @@ int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output
         return 2;
     }
     const std::string& command = arguments[0];
+    // The catalogues and tiles reach the managers as in the game.
+    managers::bindEngineServices();
     try {
         if (command == "breed-table")
             return econSimBreedTable(econSimOptions(arguments, 1), output);

@@ -14,6 +14,7 @@
 #include "gpu2d/textures/AtfData.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
+#include "managers/session/EngineBindings.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/display/MovieClip.h"
@@ -307,6 +308,8 @@ int objectsProbeTileCommand(std::string_view command, const std::vector<std::str
 } // namespace
 
 int ObjectsProbe::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
+    // The objects and their models reach the managers as in the game.
+    managers::bindEngineServices();
     const std::string_view command = arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
     if (command == "atf" && arguments.size() == 2)
         return objectsProbeAtf(arguments[1], output);

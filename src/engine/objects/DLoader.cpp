@@ -1,8 +1,8 @@
 #include "engine/objects/DLoader.h"
 
 #include "engine/objects/Model.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/util/Utils.h"
-#include "managers/assets/ModelManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
 
@@ -63,7 +63,7 @@ void DLoader::load(const std::string& url, const std::string& anim, Callback cal
         1);
     auto options = rt::Object::create();
     options->set("onLoadCallback", rt::Value(onLoaded));
-    m_Loaders[slot] = managers::ModelManager::getModel(url, anim, rt::Value(options));
+    m_Loaders[slot] = ModelServices::get().getModel(url, anim, rt::Value(options));
     if (m_LoaderCount < 2)
         ++m_LoaderCount;
 }

@@ -1,6 +1,6 @@
 #include "engine/objects/Model.h"
 
-#include "engine/objects/vo/LoadArgumentsVO.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/objects/vo/ModelSourceVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
@@ -10,8 +10,6 @@
 #include "gpu2d/filters/FragmentFilter.h"
 #include "gpu2d/textures/AtfData.h"
 #include "gpu2d/textures/Texture.h"
-#include "managers/assets/ModelManager.h"
-#include "managers/assets/ReelAssetManager.h"
 #include "reel/display/Library.h"
 #include "reel/display/Movie.h"
 #include "rt/amf/ByteArray.h"
@@ -99,12 +97,12 @@ void Model::dispose() {
             current->dispose();
     }
     if (m_BestStageQualityKey >= 0)
-        managers::ModelManager::removeBestStageQualityCallback(m_BestStageQualityKey);
+        ModelServices::get().removeBestStageQualityCallback(m_BestStageQualityKey);
     m_BestStageQualityKey = kDisposedQueueKey;
     removeClickPad();
     clearCurrentImage();
     clearCurrentMovie();
-    managers::ModelManager::removeModel(keep);
+    ModelServices::get().removeModel(keep);
     m_BakeInFilters.clear();
     if (m_ImageFilterTint) {
         m_ImageFilterTint->dispose();
@@ -115,7 +113,7 @@ void Model::dispose() {
 }
 
 bool Model::unloadBackingAsset() {
-    return managers::ModelManager::unloadBackingAsset(self());
+    return ModelServices::get().unloadBackingAsset(self());
 }
 
 void Model::loadCommon() {
@@ -125,7 +123,7 @@ void Model::loadCommon() {
 
 void Model::loadCommonFini() {
     if (onLoadCallback)
-        managers::ModelManager::addModelLoadedCallback(onLoadCallback, self());
+        ModelServices::get().addModelLoadedCallback(onLoadCallback, self());
     m_IsLoaded = true;
 }
 
@@ -140,14 +138,8 @@ void Model::loadReel(const std::shared_ptr<reel::display::Library>& library, con
     // The library cache picks a fallback for a missing name and plays the
     // movie while it is on stage; it answers at once.
     std::shared_ptr<reel::display::Movie> movie;
-    auto args = managers::loader::LoadArgumentsVO::create();
-    args->m_OnAssetComplete = [&movie](const rt::ObjectPtr& made, const std::vector<rt::Value>&) {
-        movie = std::dynamic_pointer_cast<reel::display::Movie>(made);
-    };
-    auto options = rt::Object::create();
-    options->set("looping", m_IsLooping);
     try {
-        managers::ReelAssetManager::create(library, name, args, rt::Value(options));
+        movie = ModelServices::get().createMovie(library, name, m_IsLooping);
     } catch (const rt::Error&) {
         movie.reset();
     }
@@ -223,7 +215,7 @@ void Model::clearCurrentMovie() {
         source->labelPassed()->disconnect(m_LabelListener);
     m_LabelSource.reset();
     // The library cache detaches and disposes it.
-    managers::ModelManager::freeMovieData(self());
+    ModelServices::get().freeMovieData(self());
     removeChild(m_Movie.get());
     m_Movie.reset();
 }
@@ -313,8 +305,8 @@ void Model::createCurrentImage() {
     // Without an image (the cache could not bake one) the model stays loaded
     // and shows nothing; the next re-bake tries again.
     try {
-        m_Image = managers::ModelManager::createImage(m_UrlStr, m_DisplayObjectScaleX, m_DisplayObjectScaleY,
-                                                      curFrame(), m_BakeInFilters);
+        m_Image = ModelServices::get().createImage(m_UrlStr, m_DisplayObjectScaleX, m_DisplayObjectScaleY,
+                                                   curFrame(), m_BakeInFilters);
     } catch (const rt::Error& error) {
         // Art the GPU refuses (an unsupported texture format) is a missing image too.
         rt::Log::info(kModelLog, "Model: unable to create the image of " + m_UrlStr + ": " + error.message());
@@ -332,7 +324,7 @@ void Model::createCurrentImage() {
 void Model::clearCurrentImage() {
     if (!m_Image)
         return;
-    managers::ModelManager::freeImageData(self());
+    ModelServices::get().freeImageData(self());
     const std::shared_ptr<gpu2d::display::Image> image = std::move(m_Image);
     m_Image.reset();
     removeChild(image.get());
@@ -396,7 +388,7 @@ bool Model::setScaleWithBakeDelay(double scaleX, double scaleY, int32_t delayMs)
         updateContainerScale();
     } else {
         if (calcScaleToBakeValues())
-            managers::ModelManager::scheduleDeferredReload(self(), delayMs);
+            ModelServices::get().scheduleDeferredReload(self(), delayMs);
         // Until the re-bake the present image is stretched to the new size.
         updateContainerScale();
     }
@@ -631,7 +623,7 @@ void Model::removeClickPad() {
 gpu2d::display::DisplayObject* Model::hitTest(const rt::Point& localPoint, bool) {
     if (!m_IsClickable || !m_IsLoaded)
         return nullptr;
-    return managers::ModelManager::hitTest(self(), localPoint) ? this : nullptr;
+    return ModelServices::get().hitTest(self(), localPoint) ? this : nullptr;
 }
 
 bool Model::hitTestModel(double x, double y) {
@@ -640,14 +632,14 @@ bool Model::hitTestModel(double x, double y) {
     const rt::Point stagePoint(x, y);
     const rt::Point local = globalToLocal(stagePoint);
     if (m_Movie)
-        return managers::ModelManager::hitTest(self(), local);
+        return ModelServices::get().hitTest(self(), local);
     if (!m_Image || !m_Image->texture())
         return false;
     if (m_ClickPad && m_ClickPad->parent() == this) {
         return m_ClickPad->hitTest(m_ClickPad->globalToLocal(stagePoint), true) != nullptr ||
                m_Image->hitTest(m_Image->globalToLocal(stagePoint), false) != nullptr;
     }
-    return managers::ModelManager::hitTest(self(), local);
+    return ModelServices::get().hitTest(self(), local);
 }
 
 } // namespace engine

@@ -42,7 +42,8 @@ namespace engine {
 // GPU sprite that shows one art asset served by managers::ModelManager,
 // either as an image baked from vector art or ATF data, or as a movie of an
 // animation library. Models are made by ModelManager::getModel, which runs
-// exactly one of the load operations once the art is in memory.
+// exactly one of the load operations once the art is in memory; the model
+// reaches its cache through engine::ModelServices.
 //
 // The scale the owner asks for is split in two: the backing object carries
 // the baked part (an image's bake scale, or a movie's scale magnitude), the

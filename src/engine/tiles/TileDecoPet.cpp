@@ -7,6 +7,7 @@
 #include "engine/iso/Iso.h"
 #include "engine/objects/Moby.h"
 #include "engine/objects/Model.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/tiles/Tile.h"
 #include "engine/util/MathUtils.h"
 #include "gpu2d/animation/Juggler.h"
@@ -15,9 +16,6 @@
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
-#include "managers/assets/ModelManager.h"
-#include "managers/assets/UIManager.h"
-#include "managers/session/TimeManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
@@ -149,7 +147,7 @@ void TileDecoPet::listen() {
 void TileDecoPet::listenToTimer() {
     std::weak_ptr<rt::Object> weak = weak_from_this();
     if (m_PosOnTile) {
-        if (const auto& timer = managers::TimeManager::secondTimer()) {
+        if (auto timer = ModelServices::get().secondTimer()) {
             m_Timer = timer;
             m_TimerListener = timer->addEventListener(rt::Event::kTimer, [weak](rt::Event& event) {
                 if (auto self = std::static_pointer_cast<TileDecoPet>(weak.lock()))
@@ -208,8 +206,9 @@ void TileDecoPet::reloadModels() {
     const double s = figureScale();
     removeModel(m_ShadowModel);
     // The shadow of the pet's evolution stage; a stage without one shows none.
-    if (auto file = managers::UIManager::getImageFile(kPetShadowImage, m_Pet ? m_Pet->getEvolutionStage() : 0)) {
-        m_ShadowModel = managers::ModelManager::getModel(file->getFilename(), file->animName, scaleOptions(s));
+    ModelServices& services = ModelServices::get();
+    if (auto file = services.getImageFile(kPetShadowImage, m_Pet ? m_Pet->getEvolutionStage() : 0)) {
+        m_ShadowModel = services.getModel(file->getFilename(), file->animName, scaleOptions(s));
         if (m_ShadowModel)
             addChild(m_ShadowModel);
     }
@@ -233,7 +232,7 @@ void TileDecoPet::reloadModels() {
     options->set("scaleX", s);
     options->set("scaleY", s);
     options->set("frame", -1);
-    m_PetModel = managers::ModelManager::getModel(url, "idle", rt::Value(options));
+    m_PetModel = ModelServices::get().getModel(url, "idle", rt::Value(options));
     if (!m_PetModel)
         return;
     m_SquashTarget = std::make_shared<PetSquashTarget>(m_PetModel);
@@ -296,7 +295,8 @@ void TileDecoPet::arriveBounce(double height, double duration) {
 void TileDecoPet::startDropAnimation() {
     if (m_DropAnimation)
         return;
-    auto file = managers::UIManager::getImageFile(kPetDropImage, 0);
+    ModelServices& services = ModelServices::get();
+    auto file = services.getImageFile(kPetDropImage, 0);
     if (!file)
         return;
     const double s = figureScale();
@@ -304,7 +304,7 @@ void TileDecoPet::startDropAnimation() {
     options->set("scaleX", s);
     options->set("scaleY", s);
     options->set("looping", false);
-    m_DropAnimation = managers::ModelManager::getModel(file->getFilename(), file->animName, rt::Value(options));
+    m_DropAnimation = services.getModel(file->getFilename(), file->animName, rt::Value(options));
     if (!m_DropAnimation)
         return;
     std::weak_ptr<rt::Object> weak = weak_from_this();
@@ -478,13 +478,14 @@ void TileDecoPet::onEvolutionChanged(gpu2d::events::Event&) {
 }
 
 void TileDecoPet::cacheModels() {
-    if (!managers::UIManager::inited()) {
+    ModelServices& services = ModelServices::get();
+    if (!services.uiImagesReady()) {
         rt::Log::error(kTileDecoPetLog, "UIManager not inited prior to TileDecoPet.cacheModels()!");
         return;
     }
     for (std::string_view name : {kPetDropImage, kPetShadowImage}) {
-        if (auto file = managers::UIManager::getImageFile(name, 0)) {
-            if (auto model = managers::ModelManager::getModel(file->getFilename(), file->animName))
+        if (auto file = services.getImageFile(name, 0)) {
+            if (auto model = services.getModel(file->getFilename(), file->animName))
                 cachedModelList().push_back(std::move(model));
         }
     }

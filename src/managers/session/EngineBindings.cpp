@@ -1,6 +1,8 @@
 #include "managers/session/EngineBindings.h"
 
 #include "engine/creatures/PetServerServices.h"
+#include "engine/objects/ModelServices.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/sound/EngineSoundServices.h"
@@ -34,6 +36,7 @@ public:
 
 void bindEngineServices() {
     // ---- models and UI images ----
+    engine::ModelServices::install(std::make_shared<ModelManagerServices>());
 
     // ---- sounds and time ----
     engine::SoundServices::install(std::make_shared<EngineSoundServices>());

@@ -10,9 +10,11 @@
 #include "engine/objects/GameObj.h"
 #include "engine/objects/MobyClip.h"
 #include "engine/objects/Model.h"
+#include "engine/objects/ModelServices.h"
 #include "game/managers/AssetCacheFixture.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "reel/display/Movie.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/MovieClip.h"
@@ -85,6 +87,9 @@ protected:
         engine::Iso::reset();
         engine::GameObj::reset();
         engine::MobyClip::reset();
+        // The models reach this cache as in the game.
+        previousModelServices =
+            engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>());
         managers::ModelManager::reset();
         managers::ModelManager::setLoaders(loaders);
         managers::ModelManager::init();
@@ -92,6 +97,7 @@ protected:
     void TearDown() override {
         engine::MobyClip::reset();
         managers::ModelManager::reset();
+        engine::ModelServices::install(std::move(previousModelServices));
         engine::Iso::reset();
         AssetCacheFixture::TearDown();
     }
@@ -142,6 +148,7 @@ protected:
         return rt::Value(object);
     }
 
+    std::shared_ptr<engine::ModelServices> previousModelServices;
     std::shared_ptr<CreatureArtLoaders> loaders = std::make_shared<CreatureArtLoaders>();
 };
 

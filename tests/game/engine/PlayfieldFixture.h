@@ -2,8 +2,10 @@
 
 #include "engine/defs/Defs.h"
 #include "engine/objects/GameObj.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/TileTag.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -44,6 +46,8 @@ protected:
         TileTag::init();
         m_Services = std::make_shared<vex::test::FakePlayfieldServices>();
         PlayfieldServices::install(m_Services);
+        // The models reach the model cache as in the game.
+        m_PreviousModelServices = ModelServices::install(std::make_shared<managers::ModelManagerServices>());
         Playfield::reset();
         GameObj::reset();
         m_Playfield = Playfield::create();
@@ -54,6 +58,7 @@ protected:
         m_Playfield.reset();
         Playfield::reset();
         PlayfieldServices::install(nullptr);
+        ModelServices::install(std::move(m_PreviousModelServices));
         rt::Log::setSink(m_PreviousSink);
         Defs::current().reset();
         managers::GlobalDataManager::reset();
@@ -82,6 +87,7 @@ protected:
     }
 
     std::shared_ptr<vex::test::FakePlayfieldServices> m_Services;
+    std::shared_ptr<ModelServices> m_PreviousModelServices;
     std::shared_ptr<Playfield> m_Playfield;
     std::vector<std::string> m_Lines;
     std::vector<std::string> m_Errors;

@@ -9,6 +9,7 @@
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/defs/vo/TimeLengthVO.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLObject.h"
@@ -18,6 +19,7 @@
 #include "generated/io2/RewardSaveData.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -98,6 +100,8 @@ class RewardTagTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Previous = engine::RewardTagLookups::install(std::make_shared<RewardTagFakeLookups>());
+        // The generic egg's picture comes from the UI image table.
+        m_PreviousModels = engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>());
         m_PreviousSink =
             rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
                 if (level == rt::LogLevel::Error)
@@ -106,10 +110,12 @@ protected:
     }
     void TearDown() override {
         rt::Log::setSink(m_PreviousSink);
+        engine::ModelServices::install(m_PreviousModels);
         engine::RewardTagLookups::install(m_Previous);
     }
 
     std::shared_ptr<engine::RewardTagLookups> m_Previous;
+    std::shared_ptr<engine::ModelServices> m_PreviousModels;
     rt::Log::Sink m_PreviousSink;
     std::vector<std::string> m_Errors;
 };

@@ -14,6 +14,7 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/objects/SoundServices.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "game/battle/Battle.h"
@@ -515,6 +516,7 @@ TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
     managers::EconomyServices::install(nullptr);
     engine::PetQuantumServices::install(nullptr);
     engine::SoundServices::install(nullptr);
+    engine::ModelServices::install(nullptr);
     managers::SessionServices::install(sessionServices);
     game::GameServices::install(services);
     EXPECT_EQ(after, before + 2);

@@ -12,6 +12,7 @@
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/objects/SoundServices.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/BuildingDataVO.h"
@@ -22,6 +23,7 @@
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
 #include "game/session/PlayfieldBindings.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/buildings/PlayfieldManager.h"
@@ -50,6 +52,8 @@ protected:
         managers::LocalizationManager::init();
         engine::TileTag::init();
         engine::GameObj::initLevelUIDs();
+        // The catalogue's start caches the pet figures' art, before the game's services are bound.
+        m_Models = engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>());
         BM::reset();
         BM::init();
         m_Player = makeMainPlayer();
@@ -76,6 +80,7 @@ protected:
         managers::SessionServices::install(std::move(m_Session));
         engine::PetQuantumServices::install(nullptr);
         engine::SoundServices::install(nullptr);
+        engine::ModelServices::install(std::move(m_Models));
         m_Player.reset();
         BM::reset();
         managers::LocalizationManager::reset();
@@ -94,6 +99,7 @@ protected:
 
     game::Player::PlayerPtr m_Player;
     std::shared_ptr<managers::SessionServices> m_Session;
+    std::shared_ptr<engine::ModelServices> m_Models;
     std::shared_ptr<engine::PlayfieldServices> m_Playfield;
     std::shared_ptr<game::PlayerServices> m_PlayerServices;
     std::shared_ptr<game::hud::HudServices> m_Hud;

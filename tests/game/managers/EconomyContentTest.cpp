@@ -6,6 +6,8 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/objects/ModelServices.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/session/GlobalDataManager.h"
@@ -24,6 +26,8 @@ using BM = managers::BuildingManager;
 TEST(EconomyContent, TheBundledBuildingsItemsAndRulesLoad) {
     vex::test::loadContentTable();
     managers::LocalizationManager::init();
+    // The catalogue's start caches the pet figures' art in the model cache.
+    auto previousModels = engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>());
     BM::reset();
     BM::init();
     managers::BreedingManager::init();
@@ -53,6 +57,7 @@ TEST(EconomyContent, TheBundledBuildingsItemsAndRulesLoad) {
     managers::LocalizationManager::reset();
     engine::Defs::current().reset();
     managers::GlobalDataManager::reset();
+    engine::ModelServices::install(std::move(previousModels));
 }
 
 } // namespace

@@ -16,11 +16,13 @@
 #include "engine/defs/MacroValVO.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/session/PlayfieldBindings.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
@@ -73,8 +75,11 @@ protected:
         m_Economy = std::make_shared<FakeEconomyServices>();
         m_Economy->player = game::makeEconomyPlayer(m_Player);
         m_PreviousEconomy = managers::EconomyServices::install(m_Economy);
+        // The building catalogue caches the pet figures' art in the model cache.
+        m_PreviousModels = engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>());
     }
     void TearDown() override {
+        engine::ModelServices::install(std::move(m_PreviousModels));
         managers::EconomyServices::install(std::move(m_PreviousEconomy));
         m_Economy.reset();
         m_Player.reset();
@@ -181,6 +186,7 @@ protected:
     game::Player::PlayerPtr m_Player;
     std::shared_ptr<FakeEconomyServices> m_Economy;
     std::shared_ptr<managers::EconomyServices> m_PreviousEconomy;
+    std::shared_ptr<engine::ModelServices> m_PreviousModels;
 };
 
 // The standard test catalogue: every building type with its levels.

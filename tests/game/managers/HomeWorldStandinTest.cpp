@@ -12,11 +12,13 @@
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/session/PlayfieldBindings.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
@@ -101,6 +103,8 @@ protected:
         m_Economy = std::make_shared<HomeStandinEconomy>();
         m_PreviousEconomy = managers::EconomyServices::install(m_Economy);
         m_PreviousPlayerServices = game::PlayerServices::install(std::make_shared<HomeStandinPlayerServices>());
+        // The building catalogue caches the pet figures' art in the model cache.
+        m_PreviousModels = engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>());
     }
     void TearDown() override {
         m_Player.reset();
@@ -111,6 +115,7 @@ protected:
         engine::Tile::reset();
         managers::EconomyServices::install(std::move(m_PreviousEconomy));
         game::PlayerServices::install(std::move(m_PreviousPlayerServices));
+        engine::ModelServices::install(std::move(m_PreviousModels));
         PlayerRestartFixture::TearDown();
     }
 
@@ -169,6 +174,7 @@ protected:
     std::shared_ptr<HomeStandinEconomy> m_Economy;
     std::shared_ptr<managers::EconomyServices> m_PreviousEconomy;
     std::shared_ptr<game::PlayerServices> m_PreviousPlayerServices;
+    std::shared_ptr<engine::ModelServices> m_PreviousModels;
     game::Player::PlayerPtr m_Player;
 };
 

@@ -4,10 +4,12 @@
 // each load is recorded, and a test delivers art or a failure when it wants.
 
 #include "engine/objects/Model.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/objects/vo/ModelSourceVO.h"
 #include "gpu2d/Gpu2DFixture.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
+#include "managers/assets/ModelManagerServices.h"
 #include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Object.h"
@@ -65,11 +67,17 @@ public:
 
 class ModelManagerFixture : public gpu2d::test::Gpu2DFixture {
 protected:
-    ModelManagerFixture() {
+    // The models reach this cache as in the game.
+    ModelManagerFixture()
+        : previousModelServices(
+              engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>())) {
         managers::ModelManager::reset();
         managers::ModelManager::setLoaders(loaders);
     }
-    ~ModelManagerFixture() override { managers::ModelManager::reset(); }
+    ~ModelManagerFixture() override {
+        managers::ModelManager::reset();
+        engine::ModelServices::install(previousModelServices);
+    }
 
     void SetUp() override {
         startGpu2D();
@@ -93,6 +101,7 @@ protected:
         return found == sources.end() ? nullptr : found->second;
     }
 
+    std::shared_ptr<engine::ModelServices> previousModelServices;
     std::shared_ptr<ScriptedModelLoaders> loaders = std::make_shared<ScriptedModelLoaders>();
 };
 

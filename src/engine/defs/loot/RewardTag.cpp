@@ -11,13 +11,13 @@
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "engine/defs/vo/TimeLengthVO.h"
+#include "engine/objects/ModelServices.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/util/Utils.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/RewardSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
-#include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 
@@ -239,7 +239,7 @@ std::optional<std::string> RewardTag::getIconPath() const {
             return std::nullopt;
         // Any egg but a particular monster's shows the one generic egg.
         if (rewardIntField(m_SpawnInfoVO, "m_SpawnType") != 0)
-            return managers::UIManager::getImageFilename("collectible_egg", 0);
+            return ModelServices::get().getImageFilename("collectible_egg", 0);
         return rewardTagIconOf(lookups.getLootTagById(lookups.getEggLootId(m_SpawnInfoVO)));
     }
     case kRewardTypeTile: {
