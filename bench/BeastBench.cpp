@@ -25,6 +25,7 @@
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -51,6 +52,7 @@ constexpr size_t kBeastBenchHabitats = 60;
 void loadBeastBenchContent() {
     static const bool s_IsLoaded = [] {
         rt::Log::setLevel(rt::LogLevel::Error);
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));

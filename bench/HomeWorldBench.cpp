@@ -26,6 +26,7 @@
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
@@ -64,6 +65,7 @@ struct HomeWorldBenchWorld {
         rt::Log::setConsoleOutput(false);
         engine::DDLRegistry::reset();
         io2::Io2Global::init();
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         managers::TimeManager::setServerTime(kHomeWorldBenchNow);
         game::Player::reset();

@@ -12,6 +12,7 @@
 #include "engine/creatures/MonsterTag.h"
 #include "engine/defs/Defs.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -196,6 +197,7 @@ int BeastProbe::run(const std::vector<std::string>& arguments, std::ostream& out
     int status = 0;
     beastProbeReset();
     try {
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         beastProbeLoadContent();
         if (command == "species")

@@ -39,6 +39,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SaveDataManager.h"
@@ -159,6 +160,7 @@ public:
         });
         engine::DDLRegistry::reset();
         io2::Io2Global::init();
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         managers::TimeManager::reset();
         managers::TimeManager::setServerTime(kEconSimEpoch);
@@ -672,6 +674,7 @@ public:
         engine::DDLRegistry::reset();
         engine::Defs::current().reset();
         io2::Io2Global::init();
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         contentc::registerContentClasses();
         managers::TimeManager::reset();

@@ -76,6 +76,7 @@
 #include "managers/assets/ModelManagerLoaders.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
@@ -720,6 +721,7 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
 }
 
 int probeRun(const ProbeOptions& options) {
+    managers::bindEngineServices();
     contentc::registerContentClasses();
     probeCatalogues();
     auto services = std::make_shared<ProbeServices>();

@@ -1,5 +1,9 @@
 #include "managers/session/EngineBindings.h"
 
+#include "managers/session/ManagerCatalogueServices.h"
+
+#include <memory>
+
 namespace managers {
 
 void bindEngineServices() {
@@ -10,6 +14,7 @@ void bindEngineServices() {
     // ---- the player's session ----
 
     // ---- catalogue start-up ----
+    engine::CatalogueServices::install(std::make_shared<ManagerCatalogueServices>());
 }
 
 } // namespace managers
