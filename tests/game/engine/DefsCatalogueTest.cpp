@@ -229,11 +229,12 @@ TEST_F(DefsCatalogueTest, AnABVariantIsReachableOnlyForItsTestAndGroup) {
 
 TEST(RegisterClassAliases, TheTableIsCompleteAndRegisteringTwiceChangesNothing) {
     const auto rows = managers::RegisterClassAliases::rows();
-    EXPECT_EQ(rows.size(), 163u);
+    // The battle record's three rows are the game's own (BattleRecordData::registerClassAliases).
+    EXPECT_EQ(rows.size(), 160u);
     std::set<std::string_view> aliases;
     for (const auto& row : rows)
         aliases.insert(row.alias);
-    EXPECT_EQ(aliases.size(), 153u);
+    EXPECT_EQ(aliases.size(), 150u);
 
     auto& registry = rt::ClassRegistry::instance();
     registry.clearAliases();
