@@ -18,6 +18,7 @@
 #include "game/battle/TimeActiveSimulation.h"
 #include "game/session/Game.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
@@ -39,6 +40,7 @@ namespace {
 void loadBattleFrameBenchContent() {
     static const bool s_IsLoaded = [] {
         rt::Log::setLevel(rt::LogLevel::Error);
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));

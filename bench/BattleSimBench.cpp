@@ -25,6 +25,7 @@
 #include "game/battle/ReplayDriver.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -52,6 +53,7 @@ constexpr uint32_t kBattleSimBenchSeed = 5;
 void loadBattleSimBenchContent() {
     static const bool s_IsLoaded = [] {
         rt::Log::setLevel(rt::LogLevel::Error);
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));

@@ -18,6 +18,7 @@
 #include "engine/defs/MacroValVO.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/Amf3Reader.h"
@@ -46,6 +47,7 @@ std::string defsBenchKey(int index) {
 void loadTuningValues() {
     static const bool s_IsLoaded = [] {
         rt::Log::setLevel(rt::LogLevel::Warning);
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         auto list = rt::Array::create();
         for (int i = 0; i < kDefsBenchKeys; ++i) {
@@ -122,6 +124,7 @@ void BM_CatalogueInitAgainstDecode(benchmark::State& state) {
     rt::Log::setConsoleOutput(false);
     rt::ByteArray table;
     table.bytes() = defsTableBytes();
+    managers::bindEngineServices();
     managers::GlobalDataManager::readByteArray(table);
     managers::LocalizationManager::init();
     double initSeconds = 0;

@@ -31,6 +31,7 @@
 #include "generated/io2/Io2Global.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
@@ -63,6 +64,7 @@ struct EconomyBenchWorld {
         rt::Log::setConsoleOutput(false);
         engine::DDLRegistry::reset();
         io2::Io2Global::init();
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         managers::TimeManager::setServerTime(kEconomyBenchNow);
         game::Player::reset();
@@ -143,6 +145,7 @@ rt::Value economyBenchVector(const char* alias, const std::vector<rt::Value>& it
 
 void BM_BreedRoll(benchmark::State& state) {
     rt::Log::setConsoleOutput(false);
+    managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
     auto table = rt::Object::create();
     std::vector<rt::Value> rarities;

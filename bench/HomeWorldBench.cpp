@@ -65,6 +65,7 @@ struct HomeWorldBenchWorld {
         rt::Log::setConsoleOutput(false);
         engine::DDLRegistry::reset();
         io2::Io2Global::init();
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         managers::TimeManager::setServerTime(kHomeWorldBenchNow);
         game::Player::reset();

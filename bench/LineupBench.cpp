@@ -20,6 +20,7 @@
 #include "engine/creatures/vo/SpawnInfoDynamicElementVO.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/util/Rand.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -49,6 +50,7 @@ rt::Value lineupBenchVector(const char* alias, std::vector<rt::Value> items) {
 void loadLineupBenchCatalogue() {
     static const bool s_IsLoaded = [] {
         rt::Log::setLevel(rt::LogLevel::Warning);
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         const char* names[] = {"common", "uncommon", "rare", "elite", "epic", "legendary"};
         std::vector<rt::Value> rarities;

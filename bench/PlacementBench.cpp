@@ -11,6 +11,7 @@
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "gpu2d/display/Quad.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -34,6 +35,7 @@ std::shared_ptr<engine::Playfield> placementBenchWorld() {
     if (s_Playfield)
         return s_Playfield;
     rt::Log::setConsoleOutput(false);
+    managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
     auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
     const auto tag = [&](int32_t id, int32_t type, int32_t size) {

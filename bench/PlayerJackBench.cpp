@@ -11,6 +11,7 @@
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
@@ -45,6 +46,7 @@ game::Player::PlayerPtr playerJackBenchPlayer(bool main, double id) {
 void BM_LunarJackAmount(benchmark::State& state) {
     rt::Log::setConsoleOutput(false);
     rt::Log::setSink([](rt::LogLevel, std::string_view, std::string_view) {});
+    managers::bindEngineServices();
     contentc::registerContentClasses();
     rt::ByteArray bytes;
     bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(std::filesystem::path(VEX_CONTENT_DIR))));

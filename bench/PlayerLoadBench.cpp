@@ -28,6 +28,7 @@
 #include "generated/io2/TalismanSaveData.h"
 #include "generated/io2/TileSaveData.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
@@ -189,6 +190,7 @@ public:
     PlayerLoadBenchWorld() {
         rt::Log::setConsoleOutput(false);
         rt::Log::setSink([](rt::LogLevel, std::string_view, std::string_view) {});
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(playerLoadBenchTable()));

@@ -34,6 +34,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "probe_support/ProbeWindow.h"
@@ -63,6 +64,7 @@ std::shared_ptr<engine::Playfield> playfieldBenchWorld() {
     if (s_Playfield)
         return s_Playfield;
     rt::Log::setConsoleOutput(false);
+    managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
     auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
     auto decoration = engine::TileTag::newTileTag(11, 11);
@@ -220,6 +222,7 @@ private:
 
     BenchHomeWindow() {
         rt::Log::setConsoleOutput(false);
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         const rt::Value table(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR));
         rt::ByteArray bytes;

@@ -9,6 +9,7 @@
 #include "engine/playfield/vo/PlayfieldPriusVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -37,6 +38,7 @@ std::shared_ptr<PlayfieldBenchServices> playfieldBenchSetUp() {
     if (s_Services)
         return s_Services;
     rt::Log::setConsoleOutput(false);
+    managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
     auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
     for (int32_t id = 1; id <= 3; ++id) {

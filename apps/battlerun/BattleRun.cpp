@@ -27,6 +27,7 @@
 #include "managers/assets/loader/SnoVO.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -475,6 +476,7 @@ int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& outp
     int status = 0;
     battleRunReset();
     try {
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         battleRunLoadContent(options->data);
         game::battle::BattleRecordData::init();

@@ -199,6 +199,7 @@ int BeastProbe::run(const std::vector<std::string>& arguments, std::ostream& out
     managers::bindEngineServices();
     beastProbeReset();
     try {
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         beastProbeLoadContent();
         if (command == "species")

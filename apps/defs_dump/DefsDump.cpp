@@ -16,6 +16,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/util/Rand.h"
 #include "managers/assets/loader/SnoVO.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -260,6 +261,7 @@ int defsDumpLineup(const rt::Value& table, int32_t battleId, uint32_t seed, std:
         rt::ByteArray bytes;
         bytes.writeObject(table);
         bytes.setPosition(0);
+        managers::bindEngineServices();
         managers::GlobalDataManager::readByteArray(bytes);
         managers::LocalizationManager::init();
         managers::MonsterRarityManager::init();

@@ -160,6 +160,7 @@ public:
         });
         engine::DDLRegistry::reset();
         io2::Io2Global::init();
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         managers::TimeManager::reset();
         managers::TimeManager::setServerTime(kEconSimEpoch);
@@ -673,6 +674,7 @@ public:
         engine::DDLRegistry::reset();
         engine::Defs::current().reset();
         io2::Io2Global::init();
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         contentc::registerContentClasses();
         managers::TimeManager::reset();

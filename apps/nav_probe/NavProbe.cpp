@@ -8,6 +8,7 @@
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/playfield/vo/PlayfieldPriusVO.h"
 #include "engine/tiles/TileTag.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -143,6 +144,7 @@ std::optional<std::string> probeLevel(const std::string& text, rt::ByteArray& by
 }
 
 void probeCatalogue() {
+    managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
     auto tags = rt::VectorObject::create("com.vexmoor.engine.TileTag");
     tags->push(probeTag(kFloorId, engine::TileTag::ITEM_TYPE_FLOOR, engine::GameObj::COLL_TYPE_FLOOR));

@@ -31,6 +31,7 @@
 #include "generated/io2/StoreItemSaveData.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
@@ -235,6 +236,7 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
     const auto previousServices = game::PlayerServices::install(services);
     int status = 0;
     try {
+        managers::bindEngineServices();
         contentc::registerContentClasses();
         playerLoadCatalogues(playerLoadTable(options.data));
         const rt::ArrayPtr reply = playerLoadReply(options.reply);

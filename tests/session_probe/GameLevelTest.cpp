@@ -4,6 +4,7 @@
 // and battle music, full screen and the vignette.
 
 #include "engine/app/Globals.h"
+#include "engine/defs/CatalogueServices.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/LevelTag.h"
 #include "engine/defs/vo/BackgroundClipVO.h"
@@ -33,6 +34,7 @@
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/textures/Texture.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
@@ -128,6 +130,7 @@ protected:
         managers::TimeManager::init();
         services = std::make_shared<vex::test::FakeGameServices>();
         game::GameServices::install(services);
+        managers::bindEngineServices();
         game::GameLoader::s_GameLoader = game::GameLoader::create(*frameSource);
         game = Game::create();
         game->display = engine::Display::create();
@@ -148,6 +151,7 @@ protected:
         Game::reset();
         game::GameLoader::reset();
         game::GameServices::install(nullptr);
+        engine::CatalogueServices::install(nullptr);
         engine::Playfield::reset();
         engine::Gpu2DUtils::setInBackground(false);
         managers::InputManager::reset();

@@ -1,9 +1,9 @@
 #include "engine/defs/CampaignPlanetTag.h"
 
+#include "engine/defs/CatalogueServices.h"
 #include "engine/defs/TagListFields.h"
 #include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/vo/FilenameTagVO.h"
-#include "managers/combat/CampaignManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 
@@ -46,7 +46,7 @@ std::string CampaignPlanetTag::previousPlanetRequirement() const {
     const auto planet =
         required.empty()
             ? nullptr
-            : managers::CampaignManager::getCampaignPlanetTagById(rt::num::toInt32(required.back()));
+            : CatalogueServices::get().getCampaignPlanetTagById(rt::num::toInt32(required.back()));
     if (!planet) {
         rt::Log::error("CampaignPlanetTag", "planet " + std::to_string(id) + " requires no known planet");
         return std::string();

@@ -1,10 +1,8 @@
 #include "engine/defs/DefsCatalogue.h"
 
 #include "engine/app/LocalizationManager.h"
+#include "engine/defs/CatalogueServices.h"
 #include "engine/defs/GlobalData.h"
-#include "managers/session/ABTestManager.h"
-#include "managers/session/InitManager.h"
-#include "managers/session/RegisterClassAliases.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
@@ -74,7 +72,7 @@ rt::Value DefsCatalogueSupport::lookup(const rt::Dictionary& hash, const rt::Val
 
 bool DefsCatalogueSupport::finalizeTag(const rt::ObjectPtr& tag, const std::shared_ptr<rt::Dictionary>& hash,
                                        const rt::Value& list, const FindFunc& find) {
-    return managers::ABTestManager::finalizeTag(tag, hash, list, find);
+    return CatalogueServices::get().finalizeTag(tag, hash, list, find);
 }
 
 std::string DefsCatalogueSupport::localize(std::string_view tag) {
@@ -88,11 +86,11 @@ void DefsCatalogueSupport::registerStep(std::string_view name, std::function<voi
     names.reserve(dependencies.size());
     for (std::string_view dependency : dependencies)
         names.emplace_back(dependency);
-    managers::InitManager::registerStep(name, std::move(init), std::move(inited), std::move(names));
+    CatalogueServices::get().registerStep(name, std::move(init), std::move(inited), std::move(names));
 }
 
 void DefsCatalogueSupport::registerClassAliases(std::string_view catalogueName) {
-    managers::RegisterClassAliases::registerRowsOf(catalogueName);
+    CatalogueServices::get().registerClassAliases(catalogueName);
 }
 
 } // namespace engine

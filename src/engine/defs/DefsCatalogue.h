@@ -10,8 +10,9 @@
 //       // hooks, public, each optional: static void onTagEntered(const RecordPtr&),
 //       //   static void localizeTag(TileTag&), or whole loadLocal/loadFinalize/localizeTags.
 //   };
-// Its aliases are its rows in RegisterClassAliases (fill the class of each);
+// Its aliases are its rows of the class-alias table (fill the class of each);
 // its start-up step: TileTag::registerStartupStep("TileTags", {"GlobalDataManager", ...}).
+// Both, and the A/B-test choice of its records, go through CatalogueServices.
 // Lookups: getTag(key), getTagByID, getTagByName, tags(), state(); tests call Defs::current().reset().
 
 #include "engine/defs/Defs.h"

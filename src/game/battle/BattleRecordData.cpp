@@ -5,7 +5,6 @@
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleGrid.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
-#include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -103,8 +102,14 @@ std::vector<uint8_t>& battleRecordScratch() {
 
 } // namespace
 
+void BattleRecordData::registerClassAliases() {
+    rt::registerClassAlias(kAlias, staticClassInfo());
+    rt::registerClassAlias(BattlePlayerMove::kAlias, BattlePlayerMove::staticClassInfo());
+    rt::registerClassAlias(BattlePlayerItem::kAlias, BattlePlayerItem::staticClassInfo());
+}
+
 void BattleRecordData::init() {
-    managers::RegisterClassAliases::registerRowsOf("BattleRecordData");
+    registerClassAliases();
     rt::registerClassAlias(StartAction::kAlias, StartAction::staticClassInfo());
 }
 

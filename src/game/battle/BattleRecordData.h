@@ -75,7 +75,10 @@ public:
     using ItemList = std::vector<std::shared_ptr<BattlePlayerItem>>;
     using StartActionList = std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>>;
 
-    // Registers the aliases of the record, its moves and item uses, and the start actions.
+    // Registers the aliases of the record, its moves and item uses: the game's
+    // own part of the class-alias table, registered with the managers' part.
+    static void registerClassAliases();
+    // registerClassAliases, and the start actions' alias.
     static void init();
 
     BattleRecordData();

@@ -7,6 +7,7 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/display/NativeDisplay.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"
@@ -118,6 +119,7 @@ void Main::doMain1() {
     }
     initStage();
     managers::RegisterClassAliases::registerClassAliases();
+    battle::BattleRecordData::registerClassAliases();
     managers::TimeManager::init();
     managers::AssetManager::init();
     managers::MovieClipAssetManager::init();

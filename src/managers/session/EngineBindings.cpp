@@ -3,6 +3,7 @@
 #include "engine/creatures/PetServerServices.h"
 #include "engine/objects/ModelServices.h"
 #include "managers/assets/ModelManagerServices.h"
+#include "managers/session/ManagerCatalogueServices.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/sound/EngineSoundServices.h"
@@ -45,6 +46,7 @@ void bindEngineServices() {
     engine::PetServerServices::install(std::make_shared<SessionPetServerServices>());
 
     // ---- catalogue start-up ----
+    engine::CatalogueServices::install(std::make_shared<ManagerCatalogueServices>());
 }
 
 } // namespace managers

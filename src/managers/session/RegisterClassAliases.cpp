@@ -88,7 +88,6 @@
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/TileTag.h"
 #include "engine/util/GroupDebugData.h"
-#include "game/battle/BattleRecordData.h"
 #include "managers/assets/vo/UIButtonSoundVO.h"
 #include "managers/assets/vo/UIImageAssetVO.h"
 #include "managers/combat/vo/CampaignManagerSettingsVO.h"
@@ -371,13 +370,6 @@ constexpr ClassAliasRow kClassAliasRows[] = {
      &managers::vo::StartBattleActionVO::staticClassInfo},
     {"ChallengeManager", "com.vexmoor.managers.vo.TournamentOrderTag",
      &managers::vo::TournamentOrderTag::staticClassInfo},
-    // BattleRecordData: the battle record's text form
-    {"BattleRecordData", "com.vexmoor.game.battle.BattleRecordData",
-     &game::battle::BattleRecordData::staticClassInfo},
-    {"BattleRecordData", "com.vexmoor.game.battle.BattlePlayerMove",
-     &game::battle::BattlePlayerMove::staticClassInfo},
-    {"BattleRecordData", "com.vexmoor.game.battle.BattlePlayerItem",
-     &game::battle::BattlePlayerItem::staticClassInfo},
     // MPTournamentManager
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRewardTag",
      &engine::TournamentRewardTag::staticClassInfo},

@@ -16,7 +16,8 @@ namespace managers {
 //
 // The registrations are one table, in order, each row naming the catalogue
 // that makes it; a catalogue's own registerClassAliases registers its rows
-// (registerRowsOf). A row without a class is left unregistered.
+// (registerRowsOf). A row without a class is left unregistered. The game
+// registers the aliases of its own records (the battle record) itself.
 class RegisterClassAliases {
 public:
     using ClassInfoGetter = const rt::ClassInfo& (*)();

@@ -4,6 +4,7 @@
 #include "engine/defs/DefsTag.h"
 #include "engine/objects/GameObjTag.h"
 #include "managers/session/ABTestManager.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -67,6 +68,8 @@ std::shared_ptr<DefsSampleTag> makeSample(int32_t id, std::string name, int32_t 
 class DefsCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The A/B-test choice is the managers'.
+        managers::bindEngineServices();
         rt::registerClassAlias(kDefsSampleAlias, DefsSampleTag::staticClassInfo());
         m_PreviousSink =
             rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
@@ -226,11 +229,12 @@ TEST_F(DefsCatalogueTest, AnABVariantIsReachableOnlyForItsTestAndGroup) {
 
 TEST(RegisterClassAliases, TheTableIsCompleteAndRegisteringTwiceChangesNothing) {
     const auto rows = managers::RegisterClassAliases::rows();
-    EXPECT_EQ(rows.size(), 163u);
+    // The battle record's three rows are the game's own (BattleRecordData::registerClassAliases).
+    EXPECT_EQ(rows.size(), 160u);
     std::set<std::string_view> aliases;
     for (const auto& row : rows)
         aliases.insert(row.alias);
-    EXPECT_EQ(aliases.size(), 153u);
+    EXPECT_EQ(aliases.size(), 150u);
 
     auto& registry = rt::ClassRegistry::instance();
     registry.clearAliases();

@@ -3,6 +3,7 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/defs/CampaignPlanetTag.h"
+#include "engine/defs/CatalogueServices.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
@@ -10,6 +11,7 @@
 #include "managers/combat/CampaignManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/InitManager.h"
 #include "managers/session/RegisterClassAliases.h"
@@ -83,6 +85,7 @@ protected:
     void SetUp() override {
         resetAll();
         m_PreviousServices = managers::SessionServices::install(std::make_shared<DefsStartupQuietServices>());
+        managers::bindEngineServices();
         m_PreviousSink =
             rt::Log::setSink([this](rt::LogLevel level, std::string_view channel, std::string_view message) {
                 if (level == rt::LogLevel::Error)
@@ -92,6 +95,7 @@ protected:
     void TearDown() override {
         rt::Log::setSink(m_PreviousSink);
         managers::SessionServices::install(m_PreviousServices);
+        engine::CatalogueServices::install(nullptr);
         resetAll();
     }
     static void resetAll() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/defs/CatalogueServices.h"
 #include "engine/defs/Defs.h"
 #include "engine/objects/GameObj.h"
 #include "engine/objects/ModelServices.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/TileTag.h"
 #include "managers/assets/ModelManagerServices.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -30,6 +32,7 @@ namespace engine::test {
 class PlayfieldFixture : public ::testing::Test {
 protected:
     void setUpPlayfield(std::initializer_list<std::shared_ptr<TileTag>> tileTags) {
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         m_PreviousSink = rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {
             record(level, message);
@@ -59,6 +62,7 @@ protected:
         Playfield::reset();
         PlayfieldServices::install(nullptr);
         ModelServices::install(std::move(m_PreviousModelServices));
+        CatalogueServices::install(nullptr);
         rt::Log::setSink(m_PreviousSink);
         Defs::current().reset();
         managers::GlobalDataManager::reset();

@@ -9,6 +9,7 @@
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/lang/Array.h"
 #include "support/BundledContent.h"
@@ -25,6 +26,7 @@ namespace {
 class TileContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        managers::bindEngineServices();
         vex::test::loadContentTable();
         managers::LocalizationManager::init();
         engine::vo::FilenameTagVO::init();

@@ -6,6 +6,7 @@
 #include "engine/defs/vo/TileUpgradeVO.h"
 #include "engine/util/GroupDebugData.h"
 #include "managers/session/ABTestManager.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
@@ -40,6 +41,7 @@ rt::Value tileTestVector(const char* alias, std::vector<rt::Value> items) {
 class TileTagTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         m_PreviousSink =
             rt::Log::setSink([this](rt::LogLevel level, std::string_view, std::string_view message) {

@@ -13,6 +13,7 @@
 #include "engine/defs/vo/StoreTabVO.h"
 #include "engine/tiles/TileTag.h"
 #include "managers/session/ABTestManager.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
@@ -33,6 +34,7 @@ std::vector<uint8_t> worldContentBytes(const rt::Value& value) {
 } // namespace
 
 TEST(WorldDefsContent, TheBundledCataloguesLoadAndReencodeUnchanged) {
+    managers::bindEngineServices();
     vex::test::loadContentTable();
 
     managers::LocalizationManager::init();

@@ -4,6 +4,7 @@
 // lines, and a global data table that goes through AMF 3 bytes as the data
 // file does (so records come back through their registered aliases).
 
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 
 #include "rt/amf/ByteArray.h"
@@ -30,6 +31,8 @@ protected:
             logLines.push_back(std::string(channel) + ": " + std::string(message));
         });
         managers::GlobalDataManager::reset();
+        // The catalogues start up over the managers, as in the game.
+        managers::bindEngineServices();
     }
 
     void TearDown() override {

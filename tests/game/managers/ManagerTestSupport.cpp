@@ -1,11 +1,13 @@
 #include "ManagerTestSupport.h"
 
 #include "engine/app/Globals.h"
+#include "engine/defs/CatalogueServices.h"
 #include "engine/util/Crc.h"
 #include "engine/util/FastBase64.h"
 #include "managers/assets/LoadManager.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/platform/PlayerSelectScreen.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/InitManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
@@ -100,6 +102,7 @@ void ManagerTest::SetUp() {
     fake = rt::FakeHttpTransport::install();
     services = std::make_shared<RecordingSessionServices>();
     managers::SessionServices::install(services);
+    managers::bindEngineServices();
     game::Globals::reset();
     game::Globals::loadSettings();
     game::Globals::s_Environment = game::Globals::kEnvironmentProd;
@@ -118,6 +121,7 @@ void ManagerTest::TearDown() {
     rt::setHttpTransport(nullptr);
     rt::Application::reset();
     managers::SessionServices::install(nullptr);
+    engine::CatalogueServices::install(nullptr);
     game::Globals::reset();
     rt::Log::reset();
     rt::Config::instance().reset();

@@ -7,6 +7,8 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "engine/defs/CatalogueServices.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/TransactionManager.h"
 
@@ -45,6 +47,7 @@ protected:
             m_LogLines.push_back(std::string(channel) + ": " + std::string(message));
         });
         rt::Application::reset();
+        managers::bindEngineServices();
     }
 
     // Subclasses reset their managers first.
@@ -57,6 +60,7 @@ protected:
             server->stop();
         rt::Application::reset();
         managers::SessionServices::install(nullptr);
+        engine::CatalogueServices::install(nullptr);
         rt::Log::reset();
         rt::Config::instance().reset();
     }

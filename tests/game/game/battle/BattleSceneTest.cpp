@@ -19,6 +19,7 @@
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -56,6 +57,7 @@ protected:
                 tag["rarityId"] = id - 899;
         }
         m_Dir.write("data/battle.json", table.dump());
+        managers::bindEngineServices();
         vex::test::loadContentTable(m_Dir.path());
         managers::LocalizationManager::init();
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps()) {

@@ -35,6 +35,7 @@
 #include "generated/io2/AppointmentSaveData.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -95,6 +96,7 @@ protected:
     // folder: a content folder; "battle" is the fixture content.
     void load(const std::filesystem::path& folder) {
         rt::Log::setLevel(rt::LogLevel::Error);
+        managers::bindEngineServices();
         vex::test::loadContentTable(folder);
         managers::LocalizationManager::init();
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps()) {

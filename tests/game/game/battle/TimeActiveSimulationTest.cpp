@@ -4,6 +4,7 @@
 // variants), and the skills and statuses the cases name.
 #if VEX_HAVE_STANDIN
 
+#include "game/battle/TimeActiveSimulation.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterManager.h"
@@ -18,9 +19,9 @@
 #include "game/battle/BattleStatusEffect.h"
 #include "game/battle/BattleTreasure.h"
 #include "game/battle/BattleTreasureSource.h"
-#include "game/battle/TimeActiveSimulation.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
@@ -44,6 +45,7 @@ class BattleSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Log::setLevel(rt::LogLevel::Error);
+        managers::bindEngineServices();
         vex::test::loadContentTable(vex::test::testDataFolder() / "battle");
         managers::LocalizationManager::init();
         // Only the catalogues a battle reads.

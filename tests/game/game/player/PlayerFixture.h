@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/app/Globals.h"
+#include "engine/defs/CatalogueServices.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/tiles/TileTag.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
 #include "generated/io2/Io2Global.h"
+#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
@@ -43,6 +45,7 @@ protected:
         game::Globals::playerID = 42;
         m_Services = std::make_shared<FakePlayerServices>();
         m_PreviousServices = game::PlayerServices::install(m_Services);
+        managers::bindEngineServices();
         m_PreviousSink = rt::Log::setSink([this](rt::LogLevel, std::string_view, std::string_view message) {
             m_LogLines.emplace_back(message);
         });
@@ -51,6 +54,7 @@ protected:
         rt::Log::setSink(std::move(m_PreviousSink));
         game::Player::reset();
         game::PlayerServices::install(std::move(m_PreviousServices));
+        engine::CatalogueServices::install(nullptr);
         game::Globals::playerID = -1;
         managers::SaveDataManager::reset();
         managers::TimeManager::reset();
