@@ -1,17 +1,45 @@
-# One static library per layer; its sources are every .cpp under the folder.
+# One static library per layer; its sources are every .cpp under its folders
+# (src/<name> unless FOLDERS names others). Its headers are reached through an
+# include folder of its own, <build>/layers/<name>, which holds links to its
+# folders only: a layer sees its own headers and those of the layers it links,
+# so an include of a layer above fails to compile ("No such file"), and
+# tools/layers/check_includes.py (the ctest test LayerIncludes) names the file
+# and line in words.
 function(vex_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS ${name})
+  endif()
+  set(include_root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${include_root})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+    # Made anew at each configure, so a checkout that moved is followed.
+    file(REMOVE ${include_root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${include_root}/${folder} SYMBOLIC)
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${include_root})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     vex_compile_cost(${name} PCH std)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${include_root})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  # The layer table the include check reads: name, folders, the layers linked.
+  set(layer_deps)
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^[a-z0-9_]+$")
+      list(APPEND layer_deps ${dep})
+    endif()
+  endforeach()
+  string(REPLACE ";" "," folders_text "${ARG_FOLDERS}")
+  string(REPLACE ";" "," deps_text "${layer_deps}")
+  set_property(GLOBAL APPEND PROPERTY VEX_LAYER_TABLE "${name}:${folders_text}:${deps_text}")
 endfunction()
 
 # One test executable per layer: every .cpp under tests/<layer>.
