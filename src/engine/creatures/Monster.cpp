@@ -19,9 +19,9 @@
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
+#include "engine/util/LocalClock.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
-#include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
@@ -861,9 +861,7 @@ std::shared_ptr<managers::vo::SpawnInfoVO> Monster::createSpawnInfo() const {
 }
 
 void Monster::setCooldownTime(double seconds) {
-    // A deadline on the local clock, as the time manager sets one: whole
-    // milliseconds from now on the runtime's timer.
-    coolDownTimer = rt::getTimer() + rt::num::toInt32(seconds * 1000);
+    coolDownTimer = LocalClock::deadlineInSecs(seconds);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/objects/SoundServices.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldServices.h"
+#include "engine/util/LocalClock.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Object.h"
@@ -40,12 +41,6 @@ std::vector<AggroSpreadFrame>& aggroSpreadStack() {
 }
 
 bool s_AggroSpreading = false;
-
-// Milliseconds on the local clock since `time`, never negative: the time
-// manager's local time is the runtime's timer, so this is its timeSince.
-double monsterFieldTimeSince(double time) {
-    return std::max(rt::getTimer() - time, 0.0);
-}
 
 rt::Value shortRangeOptions() {
     auto options = rt::Object::create();
@@ -140,7 +135,7 @@ void Monster::updateActions() {
     if (!Playfield::getInstance())
         return;
     // A beast never updated before has no time behind it (not a step of NaN length).
-    const double sinceLast = std::isnan(lastUpdateTime) ? 0 : monsterFieldTimeSince(lastUpdateTime);
+    const double sinceLast = std::isnan(lastUpdateTime) ? 0 : LocalClock::timeSince(lastUpdateTime);
     lastUpdateTime = rt::getTimer();
     const IsoVec before(pos.x, pos.y, 0);
     // However long the frame, a step covers at most 0.2 s.
@@ -158,7 +153,7 @@ void Monster::updateActions() {
         break;
     case ACTION_ATTACK: {
         const bool attackPlayed = curAnimName() == "attack" && animCycles >= 1;
-        if (attackPlayed || monsterFieldTimeSince(actionStartTime) / 1000 > kAttackFallbackSecs) {
+        if (attackPlayed || LocalClock::timeSince(actionStartTime) / 1000 > kAttackFallbackSecs) {
             setCooldownTime(POST_ATTACK_COOLDOWN_TIME);
             setAction(ACTION_IDLE, "", rt::Value::null());
         }

@@ -1,5 +1,6 @@
 #include "managers/session/TimeManager.h"
 
+#include "engine/util/LocalClock.h"
 #include "engine/util/MathUtils.h"
 #include "managers/session/SessionServices.h"
 #include "rt/app/Clock.h"
@@ -102,7 +103,7 @@ bool TimeManager::inServerTimeRange(double start, double end) {
 // ---- local time -------------------------------------------------------------------------------
 
 double TimeManager::getTime() {
-    return rt::getTimer();
+    return engine::LocalClock::now();
 }
 
 double TimeManager::setTimer(double milliseconds) {
@@ -110,7 +111,7 @@ double TimeManager::setTimer(double milliseconds) {
 }
 
 double TimeManager::setTimerInSecs(double seconds) {
-    return getTime() + rt::num::toInt32(seconds * 1000);
+    return engine::LocalClock::deadlineInSecs(seconds);
 }
 
 bool TimeManager::timerExpired(double deadline) {
@@ -120,7 +121,7 @@ bool TimeManager::timerExpired(double deadline) {
 }
 
 double TimeManager::timeSince(double time) {
-    return std::max(getTime() - time, 0.0);
+    return engine::LocalClock::timeSince(time);
 }
 
 double TimeManager::timeUntil(double time) {
