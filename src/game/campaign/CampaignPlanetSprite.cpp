@@ -138,6 +138,7 @@ void CampaignPlanetSprite::loadPlanets() {
             info->addChild(marker);
         }
     }
+    m_Info = info;
     const std::shared_ptr<rt::DisplayObjectContainer> container = createPlanetSprite(m_CampaignPlanetTag);
     info->addChildAt(container, 0);
     ++m_LoadedPlanetsCounter;
@@ -192,8 +193,8 @@ std::shared_ptr<rt::DisplayObjectContainer> CampaignPlanetSprite::createPlanetSp
 
 void CampaignPlanetSprite::spriteLoadComplete(const std::shared_ptr<rt::DisplayObject>& art,
                                               const std::shared_ptr<rt::DisplayObjectContainer>& container) {
-    rt::DisplayObjectContainer* info = container->parent();
-    if (!info || !m_PlacementSprite)
+    const std::shared_ptr<rt::DisplayObjectContainer> info = m_Info;
+    if (!info || container->parent() != info.get() || !m_PlacementSprite)
         return;
     const engine::CampaignPlanetTag& tag = *m_CampaignPlanetTag;
     art->setX(-art->width() * 0.5);
@@ -211,8 +212,7 @@ void CampaignPlanetSprite::spriteLoadComplete(const std::shared_ptr<rt::DisplayO
         art->setFilters({});
     else
         art->setFilters({desaturateFilter()});
-    auto infoPtr = std::dynamic_pointer_cast<rt::DisplayObject>(info->shared_from_this());
-    m_PlacementSprite->addChild(infoPtr);
+    m_PlacementSprite->addChild(info);
     info->setX(tag.m_X - (infoWidth * 0.5 - artWidth * 0.5));
     info->setY(tag.m_Y);
     m_PlanetOffset = -art->width() * 0.5;
@@ -232,6 +232,7 @@ void CampaignPlanetSprite::checkCompleteLoad() {
     image->setX(image->x() + m_PlanetOffset);
     m_PlacementSprite->removeChildren();
     m_PlacementSprite = nullptr;
+    m_Info = nullptr;
 }
 
 } // namespace game::campaign

@@ -59,6 +59,8 @@ public:
     std::vector<PlanetRectangle> m_LoadedPlanets;
     int32_t m_LoadedPlanetsCounter = 0;
     std::shared_ptr<rt::Sprite> m_PlacementSprite;
+    // The information panel while the panel is assembled; null once it is an image.
+    std::shared_ptr<rt::DisplayObjectContainer> m_Info;
     double m_PlanetOffset = 0;
 
 private:

@@ -33,7 +33,11 @@ int32_t GameCampaignView::gameMode() {
 }
 
 void GameCampaignView::setGameMode(int32_t mode) {
-    Game::setGameMode(mode);
+    // Tools and tests show the map without a running game.
+    if (Game::getInstance())
+        Game::setGameMode(mode);
+    else
+        Game::forceSetGameMode(mode);
 }
 
 void GameCampaignView::startLevelMusic() {
