@@ -19,7 +19,18 @@
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
+#include "game/battle/BattleServices.h"
+#include "game/hud/HudServices.h"
+#include "game/player/PlayerServices.h"
 #include "game/session/Game.h"
+#include "game/session/GameInstall.h"
+#include "game/session/GameServices.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/creatures/Pet.h"
+#include "managers/buildings/EconomyServices.h"
+#include "managers/platform/SocialGameServices.h"
+#include "managers/session/SessionServices.h"
+#include "support/BundledContent.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/events/Event.h"
 #include "rt/filters/ColorMatrixFilter.h"
@@ -378,6 +389,75 @@ TEST(CampaignPlanetSprite, TheDesaturateFilterBlackensAndKeepsAlpha) {
     out->applyFilter(*art, rt::Rectangle(0, 0, 4, 4), rt::Point(0, 0), *CampaignPlanetSprite::desaturateFilter());
     EXPECT_EQ(out->getPixel32(1, 1) & 0xFFFFFF, 0u);
     EXPECT_NEAR(double(out->getPixel32(1, 1) >> 24), 0x80, 1);
+}
+
+} // namespace
+
+// ---- the installed view -----------------------------------------------------------------------------
+
+namespace {
+
+// The game's services as start-up installs them, over the bundled content.
+class CampaignViewBindingTest : public CampaignPlanetsMapTest {
+protected:
+    void SetUp() override {
+        CampaignPlanetsMapTest::SetUp();
+        vex::test::loadContentTable();
+        managers::CampaignManager::init();
+        m_Session = managers::SessionServices::install(nullptr);
+        m_Playfield = engine::PlayfieldServices::install(nullptr);
+        m_PlayerServices = game::PlayerServices::install(nullptr);
+        m_Hud = game::hud::HudServices::install(nullptr);
+        m_Battle = game::battle::BattleServices::install(nullptr);
+        m_Social = managers::ios::SocialGameServices::install(nullptr);
+        m_Economy = managers::EconomyServices::install(nullptr);
+        m_Game = game::GameServices::install(nullptr);
+        managers::CampaignView::install(nullptr);
+        game::installGameServices();
+    }
+    void TearDown() override {
+        managers::CampaignManager::initHideMap();
+        game::GameServices::install(std::move(m_Game));
+        managers::EconomyServices::install(std::move(m_Economy));
+        managers::ios::SocialGameServices::install(std::move(m_Social));
+        game::battle::BattleServices::install(std::move(m_Battle));
+        game::hud::HudServices::install(std::move(m_Hud));
+        game::PlayerServices::install(std::move(m_PlayerServices));
+        engine::PlayfieldServices::install(std::move(m_Playfield));
+        managers::SessionServices::install(std::move(m_Session));
+        engine::PetQuantumServices::install(nullptr);
+        CampaignPlanetsMapTest::TearDown();
+    }
+
+    std::shared_ptr<managers::SessionServices> m_Session;
+    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
+    std::shared_ptr<game::PlayerServices> m_PlayerServices;
+    std::shared_ptr<game::hud::HudServices> m_Hud;
+    std::shared_ptr<game::battle::BattleServices> m_Battle;
+    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
+    std::shared_ptr<managers::EconomyServices> m_Economy;
+    std::shared_ptr<game::GameServices> m_Game;
+};
+
+TEST_F(CampaignViewBindingTest, ShowMapPutsEveryBundledPlanetOnTheCampaignLayerAndHideMapTakesItOff) {
+    ASSERT_TRUE(dynamic_cast<game::campaign::GameCampaignView*>(&managers::CampaignView::current()));
+    const size_t planets = managers::CampaignManager::planetTags().size();
+    ASSERT_GE(planets, 2u);
+    managers::CampaignView::current().preloadPlanets();
+    ASSERT_EQ(CampaignPlanetsScrollMap::s_PreloadedMaps.size(), planets);
+    managers::CampaignManager::showMap(nullptr, nullptr, false, false);
+    EXPECT_EQ(game::Game::gameMode(), game::Game::GAME_MODE_MAP);
+    auto* shown = map();
+    ASSERT_TRUE(shown);
+    size_t panels = 0;
+    for (int32_t index = 0; index < shown->numChildren(); ++index)
+        panels += dynamic_cast<CampaignPlanetSprite*>(shown->getChildAt(index).get()) ? 1 : 0;
+    EXPECT_EQ(panels, planets);
+    EXPECT_TRUE(shown->getChildByName("StarBg"));
+    EXPECT_EQ(shown->x(), 160);
+    managers::CampaignManager::hideMap();
+    EXPECT_EQ(m_Layer->numChildren(), 0);
+    EXPECT_EQ(game::Game::gameMode(), game::Game::GAME_MODE_PLAY);
 }
 
 } // namespace
