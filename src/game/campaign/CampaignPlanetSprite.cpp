@@ -217,7 +217,8 @@ void CampaignPlanetSprite::spriteLoadComplete(const std::shared_ptr<rt::DisplayO
     info->setY(tag.m_Y);
     m_PlanetOffset = -art->width() * 0.5;
     m_LoadedPlanets.emplace_back(
-        rt::Rectangle(tag.m_X - art->width() * 0.5, tag.m_Y, info->width(), info->height()), m_CampaignPlanetTag);
+        rt::Rectangle(tag.m_X - art->width() * 0.5, tag.m_Y, info->width(), info->height()),
+        m_CampaignPlanetTag);
     --m_LoadedPlanetsCounter;
     checkCompleteLoad();
 }

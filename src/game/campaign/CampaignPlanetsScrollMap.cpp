@@ -65,8 +65,8 @@ void CampaignPlanetsScrollMap::createNewPlanets() {
         if (campaignPlanetsScrollMapOpen(*tag))
             s_LastUnlockedPlanet = tag;
         if (tag->id == kTargetFirstCampaignPlanetId)
-            hud::HudServices::get().addTutorialTarget(kTargetFirstCampaignPlanet,
-                                                      std::static_pointer_cast<gpu2d::display::DisplayObject>(panel));
+            hud::HudServices::get().addTutorialTarget(
+                kTargetFirstCampaignPlanet, std::static_pointer_cast<gpu2d::display::DisplayObject>(panel));
     }
 }
 
@@ -170,7 +170,8 @@ void CampaignPlanetsScrollMap::listenForNoBattleSelected() {
     rt::NativeStage* native = stage();
     if (!native || m_ListensForNoBattle)
         return;
-    native->addEventListener(kEventNoBattleSelected, rt::bind(this, &CampaignPlanetsScrollMap::enableScrolling));
+    native->addEventListener(kEventNoBattleSelected,
+                             rt::bind(this, &CampaignPlanetsScrollMap::enableScrolling));
     m_ListensForNoBattle = true;
 }
 

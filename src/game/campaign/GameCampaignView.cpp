@@ -56,7 +56,7 @@ void GameCampaignView::flushDialogs(uint32_t flags) {
 // ---- the planet map ----------------------------------------------------------------------------
 
 managers::CampaignView::Handle GameCampaignView::createPlanetMap(const PlanetPtr& planet,
-                                                                  bool firstTimeBossDefeated) {
+                                                                 bool firstTimeBossDefeated) {
     return std::make_shared<CampaignPlanetsScrollMap>(planet, firstTimeBossDefeated);
 }
 

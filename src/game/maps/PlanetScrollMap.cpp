@@ -25,8 +25,8 @@ constexpr std::string_view kPlanetScrollMapEnterFrame = "enterFrame";
 
 PlanetScrollPolicy::~PlanetScrollPolicy() = default;
 
-VerticalPlanetScrollPolicy::VerticalPlanetScrollPolicy(std::function<std::optional<rt::Rectangle>()> clickArea,
-                                                       std::function<double()> infoHeight)
+VerticalPlanetScrollPolicy::VerticalPlanetScrollPolicy(
+    std::function<std::optional<rt::Rectangle>()> clickArea, std::function<double()> infoHeight)
     : m_ClickArea(std::move(clickArea)), m_InfoHeight(std::move(infoHeight)) {}
 
 rt::Rectangle VerticalPlanetScrollPolicy::clickArea(const PlanetScrollMap& map) const {
@@ -149,13 +149,15 @@ void PlanetScrollMap::disable() {
     native->removeEventListener(kPlanetScrollMapDown, rt::bind(this, &PlanetScrollMap::onDown));
     native->removeEventListener(kPlanetScrollMapUp, rt::bind(this, &PlanetScrollMap::onUp));
     native->removeEventListener(kPlanetScrollMapMove, rt::bind(this, &PlanetScrollMap::onMove));
-    native->removeEventListener(kPlanetScrollMapEnterFrame, rt::bind(this, &PlanetScrollMap::flickCollection));
+    native->removeEventListener(kPlanetScrollMapEnterFrame,
+                                rt::bind(this, &PlanetScrollMap::flickCollection));
 }
 
 void PlanetScrollMap::removeFlick() {
     m_Flicking = false;
     if (rt::NativeStage* native = stage())
-        native->removeEventListener(kPlanetScrollMapEnterFrame, rt::bind(this, &PlanetScrollMap::flickCollection));
+        native->removeEventListener(kPlanetScrollMapEnterFrame,
+                                    rt::bind(this, &PlanetScrollMap::flickCollection));
 }
 
 bool PlanetScrollMap::isFlicking() const {
@@ -198,7 +200,8 @@ void PlanetScrollMap::onMove(rt::Event&) {
         setMousePosition(pointer);
         m_DeltaPosition.x = pointer->x - m_ClickPosition->x;
         m_DeltaPosition.y = pointer->y - m_ClickPosition->y;
-        if (std::abs(m_DeltaPosition.x) > kMinimumDragDistance || std::abs(m_DeltaPosition.y) > kMinimumDragDistance)
+        if (std::abs(m_DeltaPosition.x) > kMinimumDragDistance ||
+            std::abs(m_DeltaPosition.y) > kMinimumDragDistance)
             m_Dragging = true;
     }
     if (!m_Dragging)
@@ -226,8 +229,10 @@ void PlanetScrollMap::onUp(rt::Event& event) {
     if (!m_HasFrictionAfterDrag)
         return;
     if (rt::NativeStage* native = stage()) {
-        native->removeEventListener(kPlanetScrollMapEnterFrame, rt::bind(this, &PlanetScrollMap::flickCollection));
-        native->addEventListener(kPlanetScrollMapEnterFrame, rt::bind(this, &PlanetScrollMap::flickCollection));
+        native->removeEventListener(kPlanetScrollMapEnterFrame,
+                                    rt::bind(this, &PlanetScrollMap::flickCollection));
+        native->addEventListener(kPlanetScrollMapEnterFrame,
+                                 rt::bind(this, &PlanetScrollMap::flickCollection));
         m_Flicking = true;
     }
 }

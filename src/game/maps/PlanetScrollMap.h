@@ -40,9 +40,11 @@ public:
     // false: the velocity is kept for the next release.
     virtual bool pressClearsVelocity() const = 0;
     // Keeps the background on screen while the position is inside the range.
-    virtual void clampBackground(const PlanetScrollMap& map, gpu2d::display::DisplayObject& background) const = 0;
+    virtual void clampBackground(const PlanetScrollMap& map,
+                                 gpu2d::display::DisplayObject& background) const = 0;
     // The scroll step that brings a child of the map to its resting place.
-    virtual double scrollToStep(const PlanetScrollMap& map, const gpu2d::display::DisplayObject& child) const = 0;
+    virtual double scrollToStep(const PlanetScrollMap& map,
+                                const gpu2d::display::DisplayObject& child) const = 0;
 };
 
 // The campaign map's rules: vertical, ending 130 pixels past the content,
@@ -62,8 +64,10 @@ public:
     double finalObjectPosition(const PlanetScrollMap& map) const override;
     double initialObjectPosition(const PlanetScrollMap&) const override { return 0; }
     bool pressClearsVelocity() const override { return true; }
-    void clampBackground(const PlanetScrollMap& map, gpu2d::display::DisplayObject& background) const override;
-    double scrollToStep(const PlanetScrollMap& map, const gpu2d::display::DisplayObject& child) const override;
+    void clampBackground(const PlanetScrollMap& map,
+                         gpu2d::display::DisplayObject& background) const override;
+    double scrollToStep(const PlanetScrollMap& map,
+                        const gpu2d::display::DisplayObject& child) const override;
 
 private:
     std::function<std::optional<rt::Rectangle>()> m_ClickArea;
@@ -84,8 +88,10 @@ public:
     double finalObjectPosition(const PlanetScrollMap& map) const override;
     double initialObjectPosition(const PlanetScrollMap& map) const override;
     bool pressClearsVelocity() const override { return false; }
-    void clampBackground(const PlanetScrollMap& map, gpu2d::display::DisplayObject& background) const override;
-    double scrollToStep(const PlanetScrollMap& map, const gpu2d::display::DisplayObject& child) const override;
+    void clampBackground(const PlanetScrollMap& map,
+                         gpu2d::display::DisplayObject& background) const override;
+    double scrollToStep(const PlanetScrollMap& map,
+                        const gpu2d::display::DisplayObject& child) const override;
 
 private:
     std::function<const gpu2d::display::DisplayObject*()> m_LastCell;

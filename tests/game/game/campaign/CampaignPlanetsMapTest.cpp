@@ -7,30 +7,29 @@
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
+#include "engine/creatures/Pet.h"
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/display/Display.h"
-#include "managers/assets/MovieClipAssetManager.h"
-#include "managers/combat/CampaignManager.h"
-#include "managers/combat/CampaignPlayer.h"
-#include "managers/combat/CampaignView.h"
-#include "managers/session/EngineBindings.h"
-#include "managers/session/GlobalDataManager.h"
-#include "managers/session/RegisterClassAliases.h"
+#include "engine/playfield/PlayfieldServices.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudServices.h"
 #include "game/player/PlayerServices.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
-#include "engine/playfield/PlayfieldServices.h"
-#include "engine/creatures/Pet.h"
+#include "managers/assets/MovieClipAssetManager.h"
 #include "managers/buildings/EconomyServices.h"
+#include "managers/combat/CampaignManager.h"
+#include "managers/combat/CampaignPlayer.h"
+#include "managers/combat/CampaignView.h"
 #include "managers/platform/SocialGameServices.h"
+#include "managers/session/EngineBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
-#include "support/BundledContent.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/events/Event.h"
 #include "rt/filters/ColorMatrixFilter.h"
@@ -38,18 +37,19 @@
 #include "rt/image/PngWriter.h"
 #include "rt/lang/Vector.h"
 #include "rt/text/TextField.h"
+#include "support/BundledContent.h"
 
 #include "game/art/ArtTestSupport.h"
-#include "rt/NativeDisplaySupport.h"
 #include "game/managers/AssetCacheFixture.h"
 #include "game/managers/CampaignFakes.h"
+#include "rt/NativeDisplaySupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,7 +194,7 @@ protected:
     }
     CampaignPlanetsScrollMap* map() {
         return dynamic_cast<CampaignPlanetsScrollMap*>(m_Layer->numChildren() ? m_Layer->getChildAt(0).get()
-                                                                               : nullptr);
+                                                                              : nullptr);
     }
     // A press and release at the middle of a panel's tap rectangle on the stage.
     void tapPanel(int32_t id) {
@@ -226,7 +226,8 @@ protected:
         return texels;
     }
 
-    std::shared_ptr<vex::test::FakeCampaignPlayer> m_Player = std::make_shared<vex::test::FakeCampaignPlayer>();
+    std::shared_ptr<vex::test::FakeCampaignPlayer> m_Player =
+        std::make_shared<vex::test::FakeCampaignPlayer>();
     std::shared_ptr<RecordingCampaignView> m_View;
     std::shared_ptr<managers::CampaignPlayer> m_PreviousPlayer;
     std::shared_ptr<managers::CampaignView> m_PreviousView;
@@ -262,7 +263,8 @@ TEST_F(CampaignPlanetsMapTest, ProgressLockAndNewMarkerWhileTheArtLoads) {
     EXPECT_FALSE(panel(1).m_Info->getChildByName("Lock"));
     EXPECT_FALSE(panel(1).m_Info->getChildByName("newTag"));
 
-    auto lock = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(panel(2).m_Info->getChildByName("Lock"));
+    auto lock =
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(panel(2).m_Info->getChildByName("Lock"));
     ASSERT_TRUE(lock);
     EXPECT_FALSE(lock->getChildByName("lockStar")->visible());
     EXPECT_FALSE(text(*lock, "planet$starRequirement")->visible());
@@ -271,7 +273,8 @@ TEST_F(CampaignPlanetsMapTest, ProgressLockAndNewMarkerWhileTheArtLoads) {
     EXPECT_TRUE(panel(3).m_Info->getChildByName("newTag"));
     EXPECT_FALSE(panel(3).m_Info->getChildByName("Lock"));
 
-    auto starred = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(panel(4).m_Info->getChildByName("Lock"));
+    auto starred =
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(panel(4).m_Info->getChildByName("Lock"));
     ASSERT_TRUE(starred);
     EXPECT_TRUE(starred->getChildByName("lockStar")->visible());
     EXPECT_EQ(text(*starred, "planet$starRequirement")->text(), "9");
@@ -386,7 +389,8 @@ TEST_F(CampaignPlanetsMapTest, ReloadingTheLastPlanetReloadsOnlyItsPanel) {
 TEST(CampaignPlanetSprite, TheDesaturateFilterBlackensAndKeepsAlpha) {
     auto art = rt::BitmapData::create(4, 4, true, 0x80FF8040);
     auto out = rt::BitmapData::create(4, 4, true, 0);
-    out->applyFilter(*art, rt::Rectangle(0, 0, 4, 4), rt::Point(0, 0), *CampaignPlanetSprite::desaturateFilter());
+    out->applyFilter(*art, rt::Rectangle(0, 0, 4, 4), rt::Point(0, 0),
+                     *CampaignPlanetSprite::desaturateFilter());
     EXPECT_EQ(out->getPixel32(1, 1) & 0xFFFFFF, 0u);
     EXPECT_NEAR(double(out->getPixel32(1, 1) >> 24), 0x80, 1);
 }

@@ -46,8 +46,8 @@ protected:
     // A vertical map holding a background of `backgroundHeight` and content
     // `contentHeight` high, laid out as the campaign map does (final from the policy).
     TapCountingMap& verticalMap(double contentHeight, double backgroundHeight = 2000) {
-        m_Map = std::make_shared<TapCountingMap>(std::make_unique<game::maps::VerticalPlanetScrollPolicy>(
-            nullptr, [] { return 50.0; }));
+        m_Map = std::make_shared<TapCountingMap>(
+            std::make_unique<game::maps::VerticalPlanetScrollPolicy>(nullptr, [] { return 50.0; }));
         auto background = std::make_shared<gpu2d::display::Quad>(400, backgroundHeight);
         background->setName(std::string(PlanetScrollMap::kBackgroundName));
         m_Map->addChild(background);
@@ -65,7 +65,9 @@ protected:
         m_Map->enable();
         return *m_Map;
     }
-    gpu2d::display::DisplayObject& background() { return *m_Map->getChildByName(PlanetScrollMap::kBackgroundName); }
+    gpu2d::display::DisplayObject& background() {
+        return *m_Map->getChildByName(PlanetScrollMap::kBackgroundName);
+    }
 
     void press(double x, double y) { m_Stage->injectMouse("mouseDown", x, y); }
     void move(double x, double y) { m_Stage->injectMouse("mouseMove", x, y); }
@@ -84,8 +86,8 @@ TEST_F(PlanetScrollMapTest, TapOrDragByDistanceAndTime) {
         bool tap;
     };
     const std::vector<Case> cases = {
-        {10, 10, 100, true}, {11, 0, 100, false}, {0, 11, 100, false}, {-10, -10, 250, true},
-        {0, 0, 251, false},
+        {10, 10, 100, true},   {11, 0, 100, false}, {0, 11, 100, false},
+        {-10, -10, 250, true}, {0, 0, 251, false},
     };
     for (const Case& c : cases) {
         TapCountingMap& map = verticalMap(3000);
