@@ -49,8 +49,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <system_error>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -58,6 +56,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace hudprobe {
@@ -164,8 +164,8 @@ std::vector<MapProbeStep> readMapProbeScript(const std::string& path) {
         while (words >> number)
             step.values.push_back(number);
         if (step.values.size() != wanted || step.frame < 1)
-            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op + " wants a frame and " +
-                                     std::to_string(wanted) + " numbers");
+            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op +
+                                     " wants a frame and " + std::to_string(wanted) + " numbers");
         steps.push_back(std::move(step));
     }
     return steps;
@@ -290,14 +290,15 @@ void printMapProbePanels(const CampaignPlanetsScrollMap& map, std::ostream& out)
                 << ' ' << mapProbeNumber(area.width * scale) << ' ' << mapProbeNumber(area.height * scale);
         }
         const auto& shown = panel->shown();
-        out << " progress \"" << shown.progress << "\" lock " << shown.lock << " new " << shown.isNew << " art "
-            << shown.art << '\n';
+        out << " progress \"" << shown.progress << "\" lock " << shown.lock << " new " << shown.isNew
+            << " art " << shown.art << '\n';
     }
     const rt::Rectangle click = map.m_ClickAreaRectangle.value_or(rt::Rectangle());
     out << "bounds final " << mapProbeNumber(map.m_FinalObjectPosition) << " initial "
         << mapProbeNumber(map.m_InitialObjectPosition) << " click " << mapProbeNumber(click.x) << ' '
-        << mapProbeNumber(click.y) << ' ' << mapProbeNumber(click.width) << ' ' << mapProbeNumber(click.height)
-        << " infoHeight " << mapProbeNumber(CampaignPlanetsScrollMap::s_PlanetMapInfoHeight) << " scroll "
+        << mapProbeNumber(click.y) << ' ' << mapProbeNumber(click.width) << ' '
+        << mapProbeNumber(click.height) << " infoHeight "
+        << mapProbeNumber(CampaignPlanetsScrollMap::s_PlanetMapInfoHeight) << " scroll "
         << mapProbeNumber(map.m_ScrollObjectRelativePosition) << '\n';
 }
 
@@ -371,7 +372,8 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
         // The compiled content (art library, stash, loose clips) of this build when
         // none sits beside the program; downloads are cached in a folder of the run's own.
         rt::Config& config = rt::Config::instance();
-        if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" / "library.zip"))
+        if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
+                                     "library.zip"))
             config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
         config.set("storageDir", storage.string());
         // No server: downloads are answered from this build's delivery folder.
@@ -403,20 +405,22 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
 
         // The panels of the run, their art loaded before the map opens.
         CampaignPlanetsScrollMap::preloadPlanets();
-        for (int wait = 0; wait < kMapProbeArtFrames && CampaignPlanetsScrollMap::s_ExternalLoadedPlanetsCounter > 0;
+        for (int wait = 0;
+             wait < kMapProbeArtFrames && CampaignPlanetsScrollMap::s_ExternalLoadedPlanetsCounter > 0;
              ++wait)
             step();
         if (CampaignPlanetsScrollMap::s_ExternalLoadedPlanetsCounter > 0)
             rt::Log::warning("hud_probe", "planet art still loading when the map opens");
-        const auto returnTo =
-            options.returnPlanet >= 0 ? managers::CampaignManager::getCampaignPlanetTagById(options.returnPlanet)
-                                      : nullptr;
+        const auto returnTo = options.returnPlanet >= 0
+                                  ? managers::CampaignManager::getCampaignPlanetTagById(options.returnPlanet)
+                                  : nullptr;
         if (options.returnPlanet >= 0 && !returnTo)
             throw std::runtime_error("no campaign planet " + std::to_string(options.returnPlanet));
         managers::CampaignManager::showMap(returnTo, nullptr, false, options.boss);
         const auto layer = display->resolveClip(rt::Value("campaignLayer"));
-        auto* map = layer && layer->numChildren() ? dynamic_cast<CampaignPlanetsScrollMap*>(layer->getChildAt(0).get())
-                                                  : nullptr;
+        auto* map = layer && layer->numChildren()
+                        ? dynamic_cast<CampaignPlanetsScrollMap*>(layer->getChildAt(0).get())
+                        : nullptr;
         if (!map)
             throw std::runtime_error("the campaign map did not open");
         if (options.printMap)
@@ -431,14 +435,16 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
                 if (step.frame != frame)
                     continue;
                 if (step.op == "down" || step.op == "move" || step.op == "up") {
-                    stage->injectMouse(step.op == "down" ? "mouseDown" : step.op == "up" ? "mouseUp" : "mouseMove",
+                    stage->injectMouse(step.op == "down" ? "mouseDown"
+                                       : step.op == "up" ? "mouseUp"
+                                                         : "mouseMove",
                                        step.values[0], step.values[1]);
                 } else if (step.op == "nobattle") {
                     rt::Event noBattle(CampaignPlanetsScrollMap::kEventNoBattleSelected);
                     stage->dispatchEvent(noBattle);
                 } else {
-                    const auto tag = managers::CampaignManager::getCampaignPlanetTagById(
-                        rt::num::toInt32(step.values[0]));
+                    const auto tag =
+                        managers::CampaignManager::getCampaignPlanetTagById(rt::num::toInt32(step.values[0]));
                     CampaignPlanetsScrollMap::reloadSelectedPlanet(tag);
                 }
             }
@@ -463,7 +469,8 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
             // Without frames the opened map has not been drawn yet.
             if (frames == 0)
                 application.runFrame();
-            if (const rt::FileWriteResult written = rt::Screenshot::writeBackBuffer(*gpu->context(), options.screenshot);
+            if (const rt::FileWriteResult written =
+                    rt::Screenshot::writeBackBuffer(*gpu->context(), options.screenshot);
                 !written)
                 throw std::runtime_error(written.error);
         }

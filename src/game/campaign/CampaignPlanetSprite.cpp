@@ -108,8 +108,9 @@ void CampaignPlanetSprite::loadPlanets() {
     campaignPlanetSpriteFit(campaignPlanetSpriteText(*info, "planet$planetTitle"), tag.m_LocName);
     const int32_t stars = campaignPlanetSpriteStars(tag);
     const auto battles = engine::TagListFields::values(tag.m_BattleIds).size();
-    campaignPlanetSpriteFit(campaignPlanetSpriteText(*info, "player$getPlanetProgress"),
-                            std::to_string(stars) + "/" + std::to_string(3 * battles));
+    m_Shown = Shown();
+    m_Shown.progress = std::to_string(stars) + "/" + std::to_string(3 * battles);
+    campaignPlanetSpriteFit(campaignPlanetSpriteText(*info, "player$getPlanetProgress"), m_Shown.progress);
 
     if (!campaignPlanetSpriteOpen(tag)) {
         if (auto lock = art::ArtLibrary::create(kLockSymbol)) {
@@ -129,6 +130,7 @@ void CampaignPlanetSprite::loadPlanets() {
             if (rt::TextField* defeat = campaignPlanetSpriteText(*lock, "defeatText"))
                 campaignPlanetSpriteFit(defeat, managers::LocalizationManager::msg(defeat->text()));
             info->addChild(lock);
+            m_Shown.lock = true;
         }
     } else if (stars == 0) {
         if (auto marker = art::ArtLibrary::create(kNewSymbol)) {
@@ -136,6 +138,7 @@ void CampaignPlanetSprite::loadPlanets() {
             if (rt::TextField* warning = campaignPlanetSpriteText(*marker, "warningText"))
                 campaignPlanetSpriteFit(warning, managers::LocalizationManager::msg(warning->text()));
             info->addChild(marker);
+            m_Shown.isNew = true;
         }
     }
     m_Info = info;
@@ -216,6 +219,7 @@ void CampaignPlanetSprite::spriteLoadComplete(const std::shared_ptr<rt::DisplayO
     info->setX(tag.m_X - (infoWidth * 0.5 - artWidth * 0.5));
     info->setY(tag.m_Y);
     m_PlanetOffset = -art->width() * 0.5;
+    m_Shown.art = art->width() > 0 && art->height() > 0;
     m_LoadedPlanets.emplace_back(
         rt::Rectangle(tag.m_X - art->width() * 0.5, tag.m_Y, info->width(), info->height()),
         m_CampaignPlanetTag);

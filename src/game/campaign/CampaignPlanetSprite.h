@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -55,6 +56,15 @@ public:
     static const std::vector<double>& desaturateMatrix();
     static const std::shared_ptr<rt::ColorMatrixFilter>& desaturateFilter();
 
+    // What the last assembly showed, for tools and tests.
+    struct Shown {
+        std::string progress;
+        bool lock = false;
+        bool isNew = false;
+        bool art = false;
+    };
+    const Shown& shown() const { return m_Shown; }
+
     PlanetPtr m_CampaignPlanetTag;
     std::vector<PlanetRectangle> m_LoadedPlanets;
     int32_t m_LoadedPlanetsCounter = 0;
@@ -74,6 +84,7 @@ private:
     uint32_t m_Assembly = 0;
     // The current assembly waits for planet art.
     bool m_ArtRequested = false;
+    Shown m_Shown;
 };
 
 } // namespace game::campaign

@@ -184,30 +184,33 @@ void CampaignPlanetsScrollMap::stopListeningForNoBattleSelected() {
                                     rt::bind(this, &CampaignPlanetsScrollMap::enableScrolling));
 }
 
-void CampaignPlanetsScrollMap::onClick(rt::Event&) {
-    const rt::NativeStage* native = stage();
-    if (!native)
-        return;
+CampaignPlanetsScrollMap::PlanetPtr CampaignPlanetsScrollMap::planetAt(double stageX, double stageY) const {
     const double scale = Globals::s_GlobalScale;
-    const double pointerX = native->mouseX();
-    const double pointerY = native->mouseY();
     for (const auto& panel : s_PreloadedMaps) {
         for (const auto& rectangle : panel->m_LoadedPlanets) {
             const rt::Rectangle& area = rectangle.m_ClickArea;
             const double left = x() + area.x * scale;
             const double top = m_ScrollObjectRelativePosition + y() + area.y * scale;
-            if (pointerX < left || pointerX > left + area.width * scale || pointerY < top ||
-                pointerY > top + area.height * scale)
-                continue;
-            if (!rectangle.m_PlanetTag || !campaignPlanetsScrollMapOpen(*rectangle.m_PlanetTag))
-                return;
-            managers::CampaignManager::showSelectedPlanet(rectangle.m_PlanetTag);
-            managers::SoundManager::playById(managers::UIManager::getDefaultButtonSound());
-            disable();
-            listenForNoBattleSelected();
-            return;
+            // Every edge belongs to the rectangle.
+            if (stageX >= left && stageX <= left + area.width * scale && stageY >= top &&
+                stageY <= top + area.height * scale)
+                return rectangle.m_PlanetTag;
         }
     }
+    return nullptr;
+}
+
+void CampaignPlanetsScrollMap::onClick(rt::Event&) {
+    const rt::NativeStage* native = stage();
+    if (!native)
+        return;
+    const PlanetPtr planet = planetAt(native->mouseX(), native->mouseY());
+    if (!planet || !campaignPlanetsScrollMapOpen(*planet))
+        return;
+    managers::CampaignManager::showSelectedPlanet(planet);
+    managers::SoundManager::playById(managers::UIManager::getDefaultButtonSound());
+    disable();
+    listenForNoBattleSelected();
 }
 
 } // namespace game::campaign

@@ -51,6 +51,9 @@ public:
     void cleanupPlanets();
     void scrollToPlanet(const PlanetPtr& tag);
     void enableScrolling(rt::Event& event);
+    // The planet whose tap rectangle holds the stage point, the earlier panel
+    // first; null when none does.
+    PlanetPtr planetAt(double stageX, double stageY) const;
 
     PlanetPtr m_ReturnToPlanet;
     bool m_ReturnedFromBossBattle = false;
