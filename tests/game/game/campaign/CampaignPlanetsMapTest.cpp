@@ -465,3 +465,29 @@ TEST_F(CampaignViewBindingTest, ShowMapPutsEveryBundledPlanetOnTheCampaignLayerA
 }
 
 } // namespace
+
+namespace {
+
+// Records the framework objects registered as tutorial targets.
+class TargetRecordingHudServices final : public game::hud::HudServices {
+public:
+    using game::hud::HudServices::addTutorialTarget;
+    void addTutorialTarget(std::string_view name,
+                           const std::shared_ptr<gpu2d::display::DisplayObject>& target) override {
+        targets.emplace_back(std::string(name), target.get());
+    }
+    std::vector<std::pair<std::string, const gpu2d::display::DisplayObject*>> targets;
+};
+
+TEST_F(CampaignPlanetsMapTest, ThePanelOfPlanet386IsTheFirstCampaignPlanetTarget) {
+    auto services = std::make_shared<TargetRecordingHudServices>();
+    auto previous = game::hud::HudServices::install(services);
+    load({{1, 0, 100, {11}}, {386, 0, 200, {21}}});
+    CampaignPlanetsScrollMap::preloadPlanets();
+    game::hud::HudServices::install(previous);
+    ASSERT_EQ(services->targets.size(), 1u);
+    EXPECT_EQ(services->targets[0].first, "first campaign planet");
+    EXPECT_EQ(services->targets[0].second, &panel(386));
+}
+
+} // namespace
