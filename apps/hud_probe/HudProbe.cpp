@@ -394,6 +394,8 @@ RT_DEFINE_CLASS(ProbePlayer, "com.vexmoor.hudprobe", rt::Object,
                 [](rt::ClassBuilder<ProbePlayer>& c) { c.dynamic(); })
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (std::find(arguments.begin(), arguments.end(), "--map") != arguments.end())
+        return runMap(arguments, out, err);
     ProbeOptions options;
     try {
         options = parseProbeOptions(arguments);

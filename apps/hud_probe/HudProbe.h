@@ -38,4 +38,19 @@ namespace hudprobe {
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// --map campaign: the campaign map of the bundled content on a headless GPU
+// stage (SDL's offscreen driver), frame n at 10 000 + 33 (n - 1) ms.
+//   --stage WxH, --frames N, --screenshot <png> (the GPU frame)
+//   --player-data <reply.amf>  the main player of a stored "io2LoadMain" reply (default: a new one)
+//   --return <planet id>       the map opens returning to that planet; --boss: after a first boss win
+//   --print-map                prints once per panel, in map order, "panel <id> x <x> y <y> rect <x> <y>
+//                              <w> <h> progress "<text>" lock <0|1> new <0|1> art <0|1>" (stage
+//                              coordinates at scroll 0), then "bounds final <f> initial <i> click
+//                              <x> <y> <w> <h> infoHeight <h> scroll <position after the layout>"
+//   --script <file>            lines "<frame> down|move|up <x> <y>", "<frame> nobattle" (dispatches
+//                              "NoBattleSelected"), "<frame> reload <planet id>"
+// Prints "<frame> scroll <pos> delta <d> bg <y> flick <0|1>" per frame that moved,
+// "<frame> tap <planet id|none>", "<frame> selected <planet id>", "<frame> enabled <0|1>".
+int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 } // namespace hudprobe

@@ -173,6 +173,7 @@ void HudServices::replayBackButton() {
 // ---- tutorial targets ----
 
 void HudServices::addTutorialTarget(std::string_view, const std::shared_ptr<rt::DisplayObject>&) {}
+void HudServices::addTutorialTarget(std::string_view, const std::shared_ptr<gpu2d::display::DisplayObject>&) {}
 void HudServices::removeTutorialTarget(std::string_view, const std::shared_ptr<rt::DisplayObject>&) {}
 void HudServices::checkArrowDisplay() {}
 

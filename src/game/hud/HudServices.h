@@ -12,6 +12,9 @@
 namespace rt {
 class DisplayObject;
 }
+namespace gpu2d::display {
+class DisplayObject;
+}
 
 namespace game::hud {
 
@@ -79,6 +82,9 @@ public:
 
     // ---- tutorial targets (TutorialManager) ----
     virtual void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target);
+    // A target on the 2D framework's display list (a campaign planet's panel).
+    virtual void addTutorialTarget(std::string_view name,
+                                   const std::shared_ptr<gpu2d::display::DisplayObject>& target);
     // A null target removes whatever is registered under the name.
     virtual void removeTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target);
     virtual void checkArrowDisplay();

@@ -5,6 +5,7 @@
 #include "engine/tiles/Tile.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleServices.h"
+#include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/player/Player.h"
@@ -253,6 +254,7 @@ void installGameServices() {
     managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
+    managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
 }
 
 } // namespace game

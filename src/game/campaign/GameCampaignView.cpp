@@ -1,0 +1,103 @@
+#include "game/campaign/GameCampaignView.h"
+
+#include "engine/app/Globals.h"
+#include "engine/display/Display.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
+#include "game/session/Game.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Value.h"
+#include "rt/platform/NativeStage.h"
+
+#include <memory>
+#include <string>
+
+namespace game::campaign {
+
+namespace {
+
+constexpr std::string_view kGameCampaignViewLog = "CampaignView";
+
+CampaignPlanetsScrollMap* gameCampaignViewMap(const managers::CampaignView::Handle& map) {
+    return dynamic_cast<CampaignPlanetsScrollMap*>(map.get());
+}
+
+} // namespace
+
+bool GameCampaignView::isLoading() {
+    return Game::isLoading();
+}
+
+int32_t GameCampaignView::gameMode() {
+    return Game::gameMode();
+}
+
+void GameCampaignView::setGameMode(int32_t mode) {
+    // Tools and tests show the map without a running game.
+    if (Game::getInstance())
+        Game::setGameMode(mode);
+    else
+        Game::forceSetGameMode(mode);
+}
+
+void GameCampaignView::startLevelMusic() {
+    if (const auto& game = Game::getInstance())
+        game->startLevelMusic(rt::Value::null());
+}
+
+double GameCampaignView::nativeStageWidth() {
+    return Globals::nativeStage ? Globals::nativeStage->stageWidth() : 0;
+}
+
+void GameCampaignView::flushDialogs(uint32_t flags) {
+    managers::DialogManager::flushDialogs(flags);
+}
+
+// ---- the planet map ----------------------------------------------------------------------------
+
+managers::CampaignView::Handle GameCampaignView::createPlanetMap(const PlanetPtr& planet,
+                                                                 bool firstTimeBossDefeated) {
+    return std::make_shared<CampaignPlanetsScrollMap>(planet, firstTimeBossDefeated);
+}
+
+void GameCampaignView::addToLayer(std::string_view layer, const Handle& display, double x, double y) {
+    auto object = std::dynamic_pointer_cast<gpu2d::display::DisplayObject>(display);
+    const auto stack = engine::Display::getInstance();
+    const auto holder = stack ? stack->resolveClip(rt::Value(std::string(layer))) : nullptr;
+    if (!object || !holder) {
+        rt::Log::error(kGameCampaignViewLog, "no display layer " + std::string(layer) + " for the map");
+        return;
+    }
+    holder->addChild(object);
+    object->setX(x);
+    object->setY(y);
+}
+
+void GameCampaignView::initPlanets(const Handle& map) {
+    if (auto* planets = gameCampaignViewMap(map))
+        planets->initPlanets();
+}
+
+void GameCampaignView::enablePlanets(const Handle& map) {
+    if (auto* planets = gameCampaignViewMap(map))
+        planets->enable();
+}
+
+void GameCampaignView::disablePlanets(const Handle& map) {
+    if (auto* planets = gameCampaignViewMap(map))
+        planets->disable();
+}
+
+void GameCampaignView::cleanupPlanets(const Handle& map) {
+    auto* planets = gameCampaignViewMap(map);
+    if (!planets)
+        return;
+    planets->cleanupPlanets();
+    planets->removeFromParent();
+}
+
+void GameCampaignView::preloadPlanets() {
+    CampaignPlanetsScrollMap::preloadPlanets();
+}
+
+} // namespace game::campaign
