@@ -28,11 +28,14 @@
 #include "engine/util/Rand.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
+#include "game/session/PlayfieldBindings.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
 #include "managers/assets/loader/SnoVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/EconomyServices.h"
 #include "managers/events/EventManager.h"
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/DefsStartupSteps.h"
@@ -266,10 +269,22 @@ void playerLoadReset() {
     managers::GlobalDataManager::reset();
     managers::EventManager::reset();
     managers::CatalogueBindings::reset();
+    managers::BuildingManager::reset();
     engine::Tile::reset();
     engine::GameObj::reset();
     game::Globals::playerID = -1;
 }
+
+// The economy's neighbours of the game, with the player's active level
+// standing for the level loaded (no level is loaded here).
+class PlayerLoadEconomyServices final : public game::GameEconomyServices {
+public:
+    explicit PlayerLoadEconomyServices(int32_t level) : m_Level(level) {}
+    int32_t getCurLevel() override { return m_Level; }
+
+private:
+    int32_t m_Level;
+};
 
 // The managers' start-up around the loaded player (the definitions' lookups,
 // the event hub listening to it), then the command; draws come from the
@@ -277,16 +292,21 @@ void playerLoadReset() {
 void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, std::ostream& output) {
     const auto previousSource = engine::MathUtils::setRandomSource(
         [source = std::make_shared<engine::Rand>(options.seed)] { return source->random(); });
+    const auto previousEconomy =
+        managers::EconomyServices::install(std::make_shared<PlayerLoadEconomyServices>(player.activePlanetID));
     try {
         managers::CatalogueBindings::install();
+        managers::BuildingManager::init();
         managers::EventManager::onGameLoadComplete();
         if (options.command[0] == "conditions")
             playerLoadConditions(player, options.command[1], output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
+        managers::EconomyServices::install(previousEconomy);
         throw;
     }
     engine::MathUtils::setRandomSource(previousSource);
+    managers::EconomyServices::install(previousEconomy);
 }
 
 int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::ostream& errors) {
