@@ -154,19 +154,21 @@ void EventManager::onGameLoadComplete() {
     current.onGameLoadCompleteCalled = true;
     const gpu2d::events::EventListener listener(&EventManager::eventCallback);
     EventPlayer* player = EventPlayer::current();
-    current.playerDispatcher = player ? player->eventDispatcher() : nullptr;
-    if (!current.playerDispatcher)
+    const auto playerDispatcher = player ? player->eventDispatcher() : nullptr;
+    current.playerDispatcher = playerDispatcher;
+    if (!playerDispatcher)
         rt::Log::error(kEventManagerLog, "onGameLoadComplete: no main player to listen to");
     for (const EventMapRow& row : eventManagerMapRows()) {
         if (row.eventName == kEventVipPromotionChange)
             continue;
-        if (current.playerDispatcher)
-            current.playerDispatcher->addEventListener(row.eventName, listener);
+        if (playerDispatcher)
+            playerDispatcher->addEventListener(row.eventName, listener);
         current.eventStrings.emplace_back(row.eventName);
     }
-    current.storeDispatcher = EventServices::get().storeDispatcher();
-    if (current.storeDispatcher)
-        current.storeDispatcher->addEventListener(kEventVipPromotionChange, listener);
+    const auto storeDispatcher = EventServices::get().storeDispatcher();
+    current.storeDispatcher = storeDispatcher;
+    if (storeDispatcher)
+        storeDispatcher->addEventListener(kEventVipPromotionChange, listener);
     current.eventStrings.emplace_back(kEventVipPromotionChange);
     for (const std::string& name : current.eventStrings)
         current.eventToConditionHandlers[name] = {};
@@ -175,11 +177,11 @@ void EventManager::onGameLoadComplete() {
 void EventManager::reset() {
     State& current = state();
     const gpu2d::events::EventListener listener(&EventManager::eventCallback);
-    if (current.playerDispatcher)
+    if (const auto player = current.playerDispatcher.lock())
         for (const std::string& name : current.eventStrings)
-            current.playerDispatcher->removeEventListener(name, listener);
-    if (current.storeDispatcher)
-        current.storeDispatcher->removeEventListener(kEventVipPromotionChange, listener);
+            player->removeEventListener(name, listener);
+    if (const auto store = current.storeDispatcher.lock())
+        store->removeEventListener(kEventVipPromotionChange, listener);
     current = State();
     s_Enabled = true;
 }

@@ -224,9 +224,10 @@ private:
         std::vector<Handler> conditionHandlers;
         std::vector<std::string> eventStrings;
         std::unordered_map<std::string, std::vector<Handler>> eventToConditionHandlers;
-        // What the subscription listened on, to leave it again at reset.
-        std::shared_ptr<gpu2d::events::EventDispatcher> playerDispatcher;
-        std::shared_ptr<gpu2d::events::EventDispatcher> storeDispatcher;
+        // What the subscription listened on, to leave it again at reset
+        // (weakly: the hub does not keep a player alive).
+        std::weak_ptr<gpu2d::events::EventDispatcher> playerDispatcher;
+        std::weak_ptr<gpu2d::events::EventDispatcher> storeDispatcher;
     };
     static State& state();
 };
