@@ -46,39 +46,36 @@ constexpr int32_t kEventKindsHabitatPetExcludeNone = 0;
 constexpr int32_t kEventKindsThreeStars = 7;
 constexpr int32_t kEventKindsXpPerLevel = 4;
 
-using Condition = vo::GameConditionVO;
-using Status = vo::GameConditionStatusVO;
-using Event = gpu2d::events::Event;
 
 // What one evaluation hands a kind.
-struct KindCall {
-    Condition& condition;
-    Status& status;
-    const Event* event;
+struct EventKindCall {
+    vo::GameConditionVO& condition;
+    vo::GameConditionStatusVO& status;
+    const gpu2d::events::Event* event;
     EventPlayer* player;
 };
 
-using KindFunction = void (*)(KindCall&);
+using EventKindFunction = void (*)(EventKindCall&);
 
 std::string eventKindsMsg(const std::string& tag) {
     return LocalizationManager::msg(tag);
 }
 
 // A kind naming a definition that does not exist counts 0, with one line.
-void eventKindsMissing(KindCall& call, std::string_view what, const std::string& key) {
+void eventKindsMissing(EventKindCall& call, std::string_view what, const std::string& key) {
     rt::Log::error(kEventKindsLog,
                    "condition \"" + call.condition.m_Type + "\": no " + std::string(what) + " " + key);
     call.status.curCount = 0;
 }
 
-void eventKindsSetsOne(KindCall& call, bool test) {
+void eventKindsSetsOne(EventKindCall& call, bool test) {
     if (test)
         call.status.curCount = 1;
 }
 
 // The rarity order R of the counters by rarity: -1 for none named; nothing
 // (and the count 0) for a rarity the catalogue lacks.
-std::optional<int32_t> eventKindsRarityOrder(KindCall& call) {
+std::optional<int32_t> eventKindsRarityOrder(EventKindCall& call) {
     if (call.condition.m_BeastConditionType.empty())
         return -1;
     const std::string name = eventKindsMsg(call.condition.m_BeastConditionType);
@@ -89,7 +86,7 @@ std::optional<int32_t> eventKindsRarityOrder(KindCall& call) {
     return MonsterRarityManager::getRarityOrder(rt::Value(name));
 }
 
-template <int32_t (EventPlayer::*Counter)(int32_t) const> void eventKindsByRarity(KindCall& call) {
+template <int32_t (EventPlayer::*Counter)(int32_t) const> void eventKindsByRarity(EventKindCall& call) {
     if (const auto order = eventKindsRarityOrder(call))
         call.status.curCount = (call.player->*Counter)(*order);
 }
@@ -106,14 +103,14 @@ std::shared_ptr<engine::LootTag> eventKindsLoot(int32_t id) {
     return nullptr;
 }
 
-rt::ObjectPtr eventKindsData(const Event* event) {
+rt::ObjectPtr eventKindsData(const gpu2d::events::Event* event) {
     const auto* custom = dynamic_cast<const game::CustomEvent*>(event);
     return custom ? custom->m_Data : nullptr;
 }
 
 // The event's data as a T, through the class registry; null for no event or
 // data of another class.
-template <typename T> std::shared_ptr<T> eventKindsDataAs(const Event* event) {
+template <typename T> std::shared_ptr<T> eventKindsDataAs(const gpu2d::events::Event* event) {
     const rt::ObjectPtr data = eventKindsData(event);
     if (!data || !data->classInfo() || !data->classInfo()->isSubclassOf(T::staticClassInfo()))
         return nullptr;
@@ -129,74 +126,74 @@ std::vector<int32_t> eventKindsBattleIds(const engine::CampaignPlanetTag& planet
 
 // ---- player counters ----
 
-void kindPlayerLevel(KindCall& call) {
+void kindPlayerLevel(EventKindCall& call) {
     call.status.curCount = call.player->level();
 }
-void kindPromotionLevel(KindCall& call) {
+void kindPromotionLevel(EventKindCall& call) {
     call.status.curCount = std::max(call.player->level(), call.player->getLastPromotionLevel());
 }
-void kindUpgradeCap(KindCall& call) {
+void kindUpgradeCap(EventKindCall& call) {
     call.status.curCount = call.player->getGameVarCapUpgrade(call.condition.m_GameVar);
 }
-void kindUpgradeSpeed(KindCall& call) {
+void kindUpgradeSpeed(EventKindCall& call) {
     call.status.curCount = call.player->getGameVarSpeedUpgrade(call.condition.m_GameVar);
 }
-void kindUpgradeGift(KindCall& call) {
+void kindUpgradeGift(EventKindCall& call) {
     call.status.curCount = call.player->getGiftsUpgradeLevel();
 }
-void kindTotalExpansions(KindCall& call) {
+void kindTotalExpansions(EventKindCall& call) {
     call.status.curCount = call.player->getHomeworldExpansionCount();
 }
-void kindOverallStars(KindCall& call) {
+void kindOverallStars(EventKindCall& call) {
     call.status.curCount = call.player->getTotalStarRating();
 }
-void kindHavePartySize(KindCall& call) {
+void kindHavePartySize(EventKindCall& call) {
     call.status.curCount = call.player->calculatePartyLength(kEventKindsPartyDefault);
 }
-void kindBattleMedals(KindCall& call) {
+void kindBattleMedals(EventKindCall& call) {
     call.status.curCount = call.player->getMedals();
 }
-void kindTotalBreeds(KindCall& call) {
+void kindTotalBreeds(EventKindCall& call) {
     call.status.curCount = call.player->getTotalBreedCount();
 }
-void kindTotalHatches(KindCall& call) {
+void kindTotalHatches(EventKindCall& call) {
     call.status.curCount = call.player->getTotalHatchCount();
 }
-void kindTotalPvpWins(KindCall& call) {
+void kindTotalPvpWins(EventKindCall& call) {
     call.status.curCount = call.player->getTotalPvpBattlesWon();
 }
-void kindTotalFuses(KindCall& call) {
+void kindTotalFuses(EventKindCall& call) {
     call.status.curCount = call.player->getTotalFuses();
 }
-void kindGiveGifts(KindCall& call) {
+void kindGiveGifts(EventKindCall& call) {
     call.status.curCount = call.player->getTotalGiftsGiven();
 }
-void kindHasLunar(KindCall& call) {
+void kindHasLunar(EventKindCall& call) {
     call.status.curCount = call.player->currency();
 }
-void kindTotalLunarJacked(KindCall& call) {
+void kindTotalLunarJacked(EventKindCall& call) {
     call.status.curCount = rt::num::toInt32(call.player->getTotalLunarJacked());
 }
-void kindTotalChallengeWins(KindCall& call) {
+void kindTotalChallengeWins(EventKindCall& call) {
     call.status.curCount = call.player->getTotalChallengeBattlesWon();
 }
-void kindBreedElementType(KindCall& call) {
+void kindBreedElementType(EventKindCall& call) {
     call.status.curCount = call.player->getBreedCountByElement(call.condition.m_BeastConditionType);
 }
-void kindHatchRarityType(KindCall& call) {
+void kindHatchRarityType(EventKindCall& call) {
     call.status.curCount =
         call.player->getHatchCountByRarity(eventKindsMsg(call.condition.m_BeastConditionType));
 }
-void kindGetBattleRunes(KindCall& call) {
+void kindGetBattleRunes(EventKindCall& call) {
     const auto loot = eventKindsLoot(call.condition.m_CampaignPlanetId);
     if (!loot)
         return eventKindsMissing(call, "loot item", std::to_string(call.condition.m_CampaignPlanetId));
     call.status.curCount = call.player->getSeenBattleRuneCountByLootItem(loot);
 }
-void kindUsdBought(KindCall& call) {
+void kindUsdBought(EventKindCall& call) {
     call.status.curCount = rt::num::toInt32(std::ceil(call.player->getUsdBought()));
 }
-void kindDaysSinceLastPurchase(KindCall& call) {
+void kindDaysSinceLastPurchase(EventKindCall& call) {
     const double now = std::floor(TimeManager::getServerTime());
     const double last = call.player->getLastTransactionSts();
     // A stamp after the server time (a clock set back) is 0 days, not a
@@ -210,30 +207,30 @@ void kindDaysSinceLastPurchase(KindCall& call) {
 
 // ---- tiles, buildings and expansions ----
 
-void kindOwnTile(KindCall& call) {
+void kindOwnTile(EventKindCall& call) {
     call.status.curCount = call.player->getTileCount(call.condition.m_TileId);
 }
-void kindOwnTileGroup(KindCall& call) {
+void kindOwnTileGroup(EventKindCall& call) {
     call.status.curCount = call.player->getGroupedTileCount(call.condition.m_TileGroupId);
 }
-void kindConstructionComplete(KindCall& call) {
+void kindConstructionComplete(EventKindCall& call) {
     call.status.curCount = call.player->constructionCompleteCount(call.condition.m_TileId);
 }
-void kindConstructionCompleteGroup(KindCall& call) {
+void kindConstructionCompleteGroup(EventKindCall& call) {
     call.status.curCount = call.player->getGroupConstructionCompleteCount(call.condition.m_TileGroupId);
 }
-void kindOwnGroupUpgrade(KindCall& call) {
+void kindOwnGroupUpgrade(EventKindCall& call) {
     if (const auto tag = call.player->getHighestGroupUpgrade(call.condition.m_TileGroupId))
         call.status.curCount = tag->groupIndex;
 }
-void kindTotalDecoTiles(KindCall& call) {
+void kindTotalDecoTiles(EventKindCall& call) {
     int32_t count = 0;
     for (const auto& tile : call.player->buildTable())
         if (tile && tile->isType(engine::TileTag::ITEM_TYPE_DECOR) && !call.player->isTileFromLevelDef(*tile))
             ++count;
     call.status.curCount = count;
 }
-void kindBuildingUpgrade(KindCall& call) {
+void kindBuildingUpgrade(EventKindCall& call) {
     int32_t count = 0;
     for (const auto& building : call.player->buildingTable())
         if (building && building->tileId() == call.condition.m_TileId &&
@@ -241,7 +238,7 @@ void kindBuildingUpgrade(KindCall& call) {
             ++count;
     call.status.curCount = count;
 }
-void kindBuildingUpgradeDoneInProgress(KindCall& call) {
+void kindBuildingUpgradeDoneInProgress(EventKindCall& call) {
     const int32_t tileId = call.condition.m_TileId;
     const int64_t level = call.condition.m_Level;
     // Whether the first tile of the type has an upgrade scheduled: asked
@@ -270,10 +267,10 @@ void kindBuildingUpgradeDoneInProgress(KindCall& call) {
     }
     call.status.curCount = count;
 }
-void kindOwnExpansion(KindCall& call) {
+void kindOwnExpansion(EventKindCall& call) {
     eventKindsSetsOne(call, call.player->hasHomeworldExpansion(call.condition.m_TileId));
 }
-void kindDoesNotOwnExpansion(KindCall& call) {
+void kindDoesNotOwnExpansion(EventKindCall& call) {
     // Buying the expansion makes the condition unmet again.
     call.status.complete = false;
     call.status.curCount = call.player->hasHomeworldExpansion(call.condition.m_TileId) ? 0 : 1;
@@ -281,7 +278,7 @@ void kindDoesNotOwnExpansion(KindCall& call) {
 
 // ---- pets and workshops ----
 
-void kindOwnPet(KindCall& call) {
+void kindOwnPet(EventKindCall& call) {
     const auto pets = call.player->getHabitatPets(kEventKindsHabitatPetExcludeNone);
     int32_t count = 0;
     if (pets)
@@ -290,7 +287,7 @@ void kindOwnPet(KindCall& call) {
                 ++count;
     call.status.curCount = count;
 }
-void kindOwnPetByRarity(KindCall& call) {
+void kindOwnPetByRarity(EventKindCall& call) {
     const auto& pets = call.player->pets();
     // The rarity is needed only when there is a pet to compare.
     if (pets.empty()) {
@@ -306,7 +303,7 @@ void kindOwnPetByRarity(KindCall& call) {
             ++count;
     call.status.curCount = count;
 }
-void kindPetAtXp(KindCall& call) {
+void kindPetAtXp(EventKindCall& call) {
     int64_t best = call.status.curCount;
     for (const auto& pet : call.player->pets())
         if (pet)
@@ -315,7 +312,7 @@ void kindPetAtXp(KindCall& call) {
                                             (static_cast<int64_t>(pet->level()) - 1) * kEventKindsXpPerLevel);
     call.status.curCount = static_cast<int32_t>(std::min<int64_t>(best, std::numeric_limits<int32_t>::max()));
 }
-void kindOwnElement(KindCall& call) {
+void kindOwnElement(EventKindCall& call) {
     int32_t count = 0;
     for (const auto& pet : call.player->pets()) {
         if (!pet || pet->inIncubation())
@@ -330,7 +327,7 @@ void kindOwnElement(KindCall& call) {
     }
     call.status.curCount = count;
 }
-void kindEvolveBeastOfRarity(KindCall& call) {
+void kindEvolveBeastOfRarity(EventKindCall& call) {
     call.status.curCount = 0;
     const std::string name = eventKindsMsg(call.condition.m_BeastConditionType);
     for (const auto& pet : call.player->pets()) {
@@ -340,13 +337,13 @@ void kindEvolveBeastOfRarity(KindCall& call) {
         }
     }
 }
-void kindHasBattleEgg(KindCall& call) {
+void kindHasBattleEgg(EventKindCall& call) {
     eventKindsSetsOne(call, call.player->hasBattleEgg());
 }
-void kindAutoBattleSet(KindCall& call) {
+void kindAutoBattleSet(EventKindCall& call) {
     eventKindsSetsOne(call, call.player->getBattleStyle() == 1);
 }
-void kindBeastJournalProgress(KindCall& call) {
+void kindBeastJournalProgress(EventKindCall& call) {
     const std::string rarity = eventKindsMsg(call.condition.m_BeastConditionType);
     if (!rarity.empty() && !MonsterRarityManager::getRarity(rt::Value(rarity)))
         return eventKindsMissing(call, "journal of rarity", rarity);
@@ -360,19 +357,19 @@ void kindBeastJournalProgress(KindCall& call) {
 
 // ---- tutorials and missions ----
 
-void kindTutorialComplete(KindCall& call) {
+void kindTutorialComplete(EventKindCall& call) {
     eventKindsSetsOne(call, EventServices::get().tutorialComplete(call.condition.m_TutorialId));
 }
-void kindCompleteSkillPoint(KindCall& call) {
+void kindCompleteSkillPoint(EventKindCall& call) {
     eventKindsSetsOne(call, EventServices::get().isCompleteOrCollected(call.condition.m_SkillPointId));
 }
-void kindCollectSkillPoint(KindCall& call) {
+void kindCollectSkillPoint(EventKindCall& call) {
     eventKindsSetsOne(call, EventServices::get().isCollected(call.condition.m_SkillPointId));
 }
-void kindViewedSkillPoint(KindCall& call) {
+void kindViewedSkillPoint(EventKindCall& call) {
     eventKindsSetsOne(call, EventServices::get().hasBeenSeen(call.condition.m_SkillPointId) == 2);
 }
-void kindCollectableSkillPoint(KindCall& call) {
+void kindCollectableSkillPoint(EventKindCall& call) {
     const int32_t collectable = call.player->getCompleteAchievementsCount();
     if (call.condition.m_ZeroSkillPointCollect)
         eventKindsSetsOne(call, collectable == 0);
@@ -382,7 +379,7 @@ void kindCollectableSkillPoint(KindCall& call) {
 
 // ---- campaign ----
 
-void kindCompletePlanet(KindCall& call) {
+void kindCompletePlanet(EventKindCall& call) {
     const auto planet = CampaignManager::getCampaignPlanetTagById(call.condition.m_CampaignPlanetId);
     if (!planet)
         return eventKindsMissing(call, "planet", std::to_string(call.condition.m_CampaignPlanetId));
@@ -398,13 +395,13 @@ void kindCompletePlanet(KindCall& call) {
     }
     call.status.curCount = 1;
 }
-void kindStarsForPlanet(KindCall& call) {
+void kindStarsForPlanet(EventKindCall& call) {
     const auto planet = CampaignManager::getCampaignPlanetTagById(call.condition.m_CampaignPlanetId);
     if (!planet)
         return eventKindsMissing(call, "planet", std::to_string(call.condition.m_CampaignPlanetId));
     call.status.curCount = call.player->getStarRating(*planet);
 }
-void kindStarsForBattle(KindCall& call) {
+void kindStarsForBattle(EventKindCall& call) {
     const auto battle = CampaignManager::getBattleTagById(call.condition.m_CampaignBattleId);
     if (!battle)
         return eventKindsMissing(call, "battle", std::to_string(call.condition.m_CampaignBattleId));
@@ -413,7 +410,7 @@ void kindStarsForBattle(KindCall& call) {
         return eventKindsMissing(call, "planet of battle", std::to_string(battle->id));
     call.status.curCount = std::max(call.player->getCampaignProgressStarRating(*planet, *battle), 0);
 }
-void kindThreeStarBattlesWon(KindCall& call) {
+void kindThreeStarBattlesWon(EventKindCall& call) {
     int32_t count = 0;
     for (const auto& planet : CampaignManager::planetTags()) {
         if (!planet)
@@ -431,23 +428,23 @@ void kindThreeStarBattlesWon(KindCall& call) {
 
 // ---- alliance and offers ----
 
-void kindHaveAlliance(KindCall& call) {
+void kindHaveAlliance(EventKindCall& call) {
     call.status.curCount = EventServices::get().isInAlliance() ? 1 : 0;
 }
-void kindVipPromotionUnderway(KindCall& call) {
+void kindVipPromotionUnderway(EventKindCall& call) {
     call.status.curCount = EventServices::get().getVipPromotionUnderway() ? 1 : 0;
 }
-void kindSpecialOffer(KindCall& call) {
+void kindSpecialOffer(EventKindCall& call) {
     call.status.curCount = call.player->hasSpecialOffer(call.condition.m_SpecialOffer) ? 1 : 0;
 }
 
 // ---- kinds that read the event ----
 
-void kindRandomizeParty(KindCall& call) {
+void kindRandomizeParty(EventKindCall& call) {
     eventKindsSetsOne(call, call.event && EventManager::eventConditionContains(
                                               call.event->type(), EventManager::kConditionRandomizeParty));
 }
-void kindBreedBeastOfRarity(KindCall& call) {
+void kindBreedBeastOfRarity(EventKindCall& call) {
     const auto egg = eventKindsDataAs<vo::EggDataVO>(call.event);
     if (!egg) {
         call.status.curCount = 0;
@@ -462,7 +459,7 @@ void kindBreedBeastOfRarity(KindCall& call) {
     if (rarity->m_Name == call.condition.m_BeastConditionType)
         call.status.curCount = 1;
 }
-void kindCreateCrystalStats(KindCall& call) {
+void kindCreateCrystalStats(EventKindCall& call) {
     const auto crystal = eventKindsDataAs<game::tracked::CrystalDataVO>(call.event);
     call.status.curCount =
         crystal ? static_cast<int32_t>(std::clamp<int64_t>(
@@ -470,13 +467,13 @@ void kindCreateCrystalStats(KindCall& call) {
                       std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
                 : 0;
 }
-void kindEnhanceFully(KindCall& call) {
+void kindEnhanceFully(EventKindCall& call) {
     // The pet travels as its index, the event's id.
     const auto* custom = dynamic_cast<const game::CustomEvent*>(call.event);
     const auto pet = custom && !custom->m_Data ? call.player->getPetByPetIndex(custom->id) : nullptr;
     call.status.curCount = pet ? rt::num::toInt32(std::floor(pet->getCrystalEnhancementProgress())) : 0;
 }
-void kindCraftSpecificItem(KindCall& call) {
+void kindCraftSpecificItem(EventKindCall& call) {
     const auto lootId = call.event ? call.player->eventLaboratoryItemLootId(*call.event) : std::nullopt;
     if (!lootId) {
         call.status.curCount = 0;
@@ -491,7 +488,7 @@ void kindCraftSpecificItem(KindCall& call) {
     // By name: two loot ids of one name satisfy each other.
     call.status.curCount = made->name == wanted->name ? 1 : 0;
 }
-void kindBreedByLevel(KindCall& call) {
+void kindBreedByLevel(EventKindCall& call) {
     const rt::ObjectPtr data = eventKindsData(call.event);
     if (!call.event) {
         call.status.curCount = 0;
@@ -510,7 +507,7 @@ void kindBreedByLevel(KindCall& call) {
         return;
     }
     const int32_t lower = std::min(first->level(), second->level());
-    const Condition& condition = call.condition;
+    const vo::GameConditionVO& condition = call.condition;
     const int32_t threshold =
         rt::num::toInt32(condition.m_Count > condition.m_CountTwo ? condition.m_Count : condition.m_CountTwo);
     if (lower < threshold) {
@@ -530,25 +527,25 @@ void kindBreedByLevel(KindCall& call) {
     call.status.curCount = rareEnough ? call.status.reqCount : 0;
 }
 
-void kindEggInIncubator(KindCall& call) {
+void kindEggInIncubator(EventKindCall& call) {
     eventKindsSetsOne(call, EventManager::eggInIncubator());
 }
-void kindPetInIncubator(KindCall& call) {
+void kindPetInIncubator(EventKindCall& call) {
     eventKindsSetsOne(call, EventManager::petInIncubator());
 }
-void kindPetsBreeding(KindCall& call) {
+void kindPetsBreeding(EventKindCall& call) {
     eventKindsSetsOne(call, EventManager::petsBreeding());
 }
 
-struct KindRow {
-    KindFunction count;
+struct EventKindRow {
+    EventKindFunction count;
     // Reads the main player (left as it was while there is none).
     bool needsPlayer;
 };
 
-const std::unordered_map<std::string_view, KindRow>& eventKindsTable() {
+const std::unordered_map<std::string_view, EventKindRow>& eventKindsTable() {
     using E = EventManager;
-    static const std::unordered_map<std::string_view, KindRow> s_Table = {
+    static const std::unordered_map<std::string_view, EventKindRow> s_Table = {
         {E::kConditionPlayerLevel, {kindPlayerLevel, true}},
         {E::kConditionPromotionLevel, {kindPromotionLevel, true}},
         {E::kConditionUpgradeCap, {kindUpgradeCap, true}},
@@ -638,7 +635,7 @@ bool EventManager::countCondition(vo::GameConditionVO& condition, vo::GameCondit
     EventPlayer* player = EventPlayer::current();
     if (found->second.needsPlayer && !player)
         return true;
-    KindCall call{condition, status, event, player};
+    EventKindCall call{condition, status, event, player};
     found->second.count(call);
     return true;
 }
