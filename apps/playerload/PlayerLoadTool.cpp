@@ -1,5 +1,6 @@
 #include "playerload/PlayerLoadTool.h"
 
+#include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadGrant.h"
 #include "playerload/PlayerLoadServices.h"
 
@@ -23,13 +24,20 @@
 #include "engine/records/DDLRegistry.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
+#include "engine/util/MathUtils.h"
+#include "engine/util/Rand.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
+#include "game/session/PlayfieldBindings.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
 #include "managers/assets/loader/SnoVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/EconomyServices.h"
+#include "managers/events/EventManager.h"
+#include "managers/session/CatalogueBindings.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
@@ -47,6 +55,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -57,7 +66,9 @@ namespace {
 
 constexpr const char* kPlayerLoadUsage =
     "usage: playerload <reply.amf> [--data=<file>] [--other] [--saves] [--grant <rewards.json>]\n"
-    "       (--grant loads the main player: not with --other)\n";
+    "       playerload <reply.amf> [--data=<file>] [--clock=<server seconds>] [--seed=<n>] <command> [args]\n"
+    "       (--grant and the commands load the main player: not with --other)\n"
+    "       commands: conditions <file.json>\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -67,7 +78,28 @@ struct PlayerLoadOptions {
     bool isOther = false;
     bool showSaves = false;
     std::optional<std::string> grant;
+    std::optional<double> clock;
+    uint32_t seed = 1;
+    // A command and its arguments; empty for the plain load.
+    std::vector<std::string> command;
 };
+
+// The commands and how many arguments each takes.
+std::optional<size_t> playerLoadCommandArity(std::string_view command) {
+    if (command == "conditions")
+        return 1;
+    return std::nullopt;
+}
+
+// A whole decimal number within the type's range.
+template <typename T> std::optional<T> playerLoadWhole(const std::string& text) {
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long long value = std::stoull(text);
+    if (value > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return static_cast<T>(value);
+}
 
 std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>& arguments) {
     PlayerLoadOptions options;
@@ -83,13 +115,32 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
             options.showSaves = true;
         else if (argument.rfind("--data=", 0) == 0 && argument.size() > 7)
             options.data = argument.substr(7);
-        else if (argument.rfind("--", 0) == 0 || !options.reply.empty())
+        else if (argument.rfind("--clock=", 0) == 0) {
+            const auto clock = playerLoadWhole<uint32_t>(argument.substr(8));
+            if (!clock)
+                return std::nullopt;
+            options.clock = *clock;
+        } else if (argument.rfind("--seed=", 0) == 0) {
+            const auto seed = playerLoadWhole<uint32_t>(argument.substr(7));
+            if (!seed)
+                return std::nullopt;
+            options.seed = *seed;
+        } else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
-        else
+        else if (options.reply.empty())
             options.reply = argument;
+        else if (options.command.empty()) {
+            const auto arity = playerLoadCommandArity(argument);
+            if (!arity || i + *arity >= arguments.size())
+                return std::nullopt;
+            for (size_t k = 0; k <= *arity; ++k)
+                options.command.push_back(arguments[i + k]);
+            i += *arity;
+        } else
+            return std::nullopt;
     }
-    // Only the main player registers reward handlers.
-    if (options.reply.empty() || (options.grant && options.isOther))
+    // Only the main player registers reward handlers and runs commands.
+    if (options.reply.empty() || ((options.grant || !options.command.empty()) && options.isOther))
         return std::nullopt;
     return options;
 }
@@ -216,9 +267,46 @@ void playerLoadReset() {
     engine::Defs::current().reset();
     managers::LocalizationManager::reset();
     managers::GlobalDataManager::reset();
+    managers::EventManager::reset();
+    managers::CatalogueBindings::reset();
+    managers::BuildingManager::reset();
     engine::Tile::reset();
     engine::GameObj::reset();
     game::Globals::playerID = -1;
+}
+
+// The economy's neighbours of the game, with the player's active level
+// standing for the level loaded (no level is loaded here).
+class PlayerLoadEconomyServices final : public game::GameEconomyServices {
+public:
+    explicit PlayerLoadEconomyServices(int32_t level) : m_Level(level) {}
+    int32_t getCurLevel() override { return m_Level; }
+
+private:
+    int32_t m_Level;
+};
+
+// The managers' start-up around the loaded player (the definitions' lookups,
+// the event hub listening to it), then the command; draws come from the
+// seeded general source.
+void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, std::ostream& output) {
+    const auto previousSource = engine::MathUtils::setRandomSource(
+        [source = std::make_shared<engine::Rand>(options.seed)] { return source->random(); });
+    const auto previousEconomy =
+        managers::EconomyServices::install(std::make_shared<PlayerLoadEconomyServices>(player.activePlanetID));
+    try {
+        managers::CatalogueBindings::install();
+        managers::BuildingManager::init();
+        managers::EventManager::onGameLoadComplete();
+        if (options.command[0] == "conditions")
+            playerLoadConditions(player, options.command[1], output);
+    } catch (...) {
+        engine::MathUtils::setRandomSource(previousSource);
+        managers::EconomyServices::install(previousEconomy);
+        throw;
+    }
+    engine::MathUtils::setRandomSource(previousSource);
+    managers::EconomyServices::install(previousEconomy);
 }
 
 int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::ostream& errors) {
@@ -249,7 +337,7 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
         game::Player::registerSaveDataUpgrades();
         engine::Tile::setBuildingTagLookup(
             [services](int32_t buildingId) { return services->getBuildingTag(buildingId); });
-        managers::TimeManager::setServerTime(kPlayerLoadServerTime);
+        managers::TimeManager::setServerTime(options.clock.value_or(kPlayerLoadServerTime));
         auto playerOptions = rt::Object::create();
         playerOptions->set("loadBlobData", false);
         game::Player::PlayerPtr player;
@@ -271,6 +359,8 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
             output << line << "\n";
         if (options.grant)
             playerLoadGrant(*player, *services, rewards, output);
+        if (!options.command.empty())
+            playerLoadCommand(*player, options, output);
         if (options.showSaves)
             playerLoadPrintSaves(output);
     } catch (const contentc::ContentError& failure) {

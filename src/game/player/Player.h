@@ -435,6 +435,8 @@ public:
     int32_t getConsecutiveDaysPlayed() const;
     bool getFirstSession() const;
     uint32_t getLastTransactionSts() const;
+    // The recorded spending total (0 without a statistics record).
+    double getUsdBought() const;
     // The five-second tick of the VIP promotion: tells the store whether it is under way.
     void testVipEligibilityEvent(rt::Event& event);
     uint32_t getRegularNextSts() const;

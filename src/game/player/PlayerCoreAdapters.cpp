@@ -4,10 +4,16 @@
 #include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/TalismanPlayer.h"
 #include "managers/combat/CampaignPlayer.h"
+#include "managers/events/EventPlayer.h"
 #include "managers/ui/LocalPlayerFacts.h"
 
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/Pet.h"
+#include "engine/defs/vo/LaboratoryItemDataVO.h"
+#include "engine/events/CustomEvent.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "game/player/PlayerCoreEvents.h"
+#include "game/player/vo/JournalProgressVO.h"
 #include "generated/io2/CampaignPlanetProgressSaveData.h"
 #include "generated/io2/TournamentSaveData.h"
 
@@ -184,6 +190,157 @@ private:
     std::vector<PetPtr> m_NoPets;
 };
 
+// The event hub's view of the main player: its dispatcher and the counters
+// the condition kinds read.
+class PlayerCoreEventAdapter final : public managers::EventPlayer {
+public:
+    explicit PlayerCoreEventAdapter(std::weak_ptr<Player> player) : m_Player(std::move(player)) {}
+
+    std::shared_ptr<gpu2d::events::EventDispatcher> eventDispatcher() override { return m_Player.lock(); }
+
+    int32_t level() const override { return ask(&Player::getLevel, 0); }
+    int32_t getLastPromotionLevel() const override { return ask(&Player::getLastPromotionLevel, 0); }
+    int32_t getGameVarCapUpgrade(int32_t gameVar) const override {
+        return ask(&Player::getGameVarCapUpgrade, 0, gameVar);
+    }
+    int32_t getGameVarSpeedUpgrade(int32_t gameVar) const override {
+        return ask(&Player::getGameVarSpeedUpgrade, 0, gameVar);
+    }
+    int32_t getGiftsUpgradeLevel() const override { return ask(&Player::getGiftsUpgradeLevel, 0); }
+    int32_t getHomeworldExpansionCount() const override {
+        return ask(&Player::getHomeworldExpansionCount, 0);
+    }
+    bool hasHomeworldExpansion(int32_t id) const override {
+        return ask(&Player::hasHomeworldExpansion, false, id);
+    }
+    int32_t getTotalStarRating() override { return ask(&Player::getTotalStarRating, 0); }
+    int32_t getStarRating(const engine::CampaignPlanetTag& planet) override {
+        return ask(&Player::getStarRating, 0, planet);
+    }
+    int32_t getCampaignProgressStarRating(const engine::CampaignPlanetTag& planet,
+                                          const engine::CampaignBattleTag& battle) override {
+        return ask(&Player::getCampaignProgressStarRating, -1, planet, battle);
+    }
+    int32_t calculatePartyLength(int32_t partyId) override {
+        return ask(&Player::calculatePartyLength, 0, partyId);
+    }
+    int32_t getMedals() const override { return ask(&Player::getMedals, 0); }
+    int32_t getTotalBreedCount() const override { return ask(&Player::getTotalBreedCount, 0); }
+    int32_t getTotalHatchCount() const override { return ask(&Player::getTotalHatchCount, 0); }
+    int32_t getTotalPvpBattlesWon() const override { return ask(&Player::getTotalPvpBattlesWon, 0); }
+    int32_t getTotalFuses() const override { return ask(&Player::getTotalFuses, 0); }
+    int32_t getTotalGiftsGiven() const override { return ask(&Player::getTotalGiftsGiven, 0); }
+    int32_t currency() const override { return ask(&Player::currency, 0); }
+    double getTotalLunarJacked() const override { return ask(&Player::getTotalLunarJacked, 0.0); }
+    int32_t getTotalChallengeBattlesWon() const override {
+        return ask(&Player::getTotalChallengeBattlesWon, 0);
+    }
+    int32_t getBreedCountByElement(std::string_view element) const override {
+        return ask(&Player::getBreedCountByElement, 0, element);
+    }
+    int32_t getHatchCountByRarity(std::string_view rarityName) const override {
+        return ask(&Player::getHatchCountByRarity, 0, rarityName);
+    }
+    int32_t getTotalCrystalsUsed(int32_t order) const override {
+        return ask(&Player::getTotalCrystalsUsed, 0, order);
+    }
+    int32_t getTotalCrystalsCreated(int32_t order) const override {
+        return ask(&Player::getTotalCrystalsCreated, 0, order);
+    }
+    int32_t getTotalPetsReachedMaxLevel(int32_t order) const override {
+        return ask(&Player::getTotalPetsReachedMaxLevel, 0, order);
+    }
+    int32_t getTotalMaxLevelBeastCrystallized(int32_t order) const override {
+        return ask(&Player::getTotalMaxLevelBeastCrystallized, 0, order);
+    }
+    int32_t getBreedCountByRarity(int32_t order) const override {
+        return ask(&Player::getBreedCountByRarity, 0, order);
+    }
+    int32_t getSeenBattleRuneCountByLootItem(const std::shared_ptr<engine::LootTag>& item) const override {
+        return ask(&Player::getSeenBattleRuneCountByLootItem, 0, item);
+    }
+    double getUsdBought() const override { return ask(&Player::getUsdBought, 0.0); }
+    uint32_t getLastTransactionSts() const override { return ask(&Player::getLastTransactionSts, 0u); }
+    bool hasSpecialOffer(uint32_t offer) const override {
+        return ask(&Player::hasSpecialOffer, false, offer);
+    }
+    int32_t getBattleStyle() const override { return ask(&Player::getBattleStyle, 0); }
+    bool hasBattleEgg() const override { return ask(&Player::hasBattleEgg, false); }
+    int32_t getCompleteAchievementsCount() const override {
+        return ask(&Player::getCompleteAchievementsCount, 0);
+    }
+    JournalProgress getBeastJournalProgress(std::string_view rarityName, std::string_view elementName,
+                                            bool overrider) const override {
+        auto player = m_Player.lock();
+        if (!player)
+            return {};
+        const vo::JournalProgressVO journal =
+            player->getBeastJournalProgress(rarityName, elementName, overrider);
+        return {journal.m_CountedProgress, journal.m_TotalCount};
+    }
+
+    int32_t getTileCount(int32_t tileId) const override { return ask(&Player::getTileCount, 0, tileId); }
+    int32_t getGroupedTileCount(int32_t groupId) const override {
+        return ask(&Player::getGroupedTileCount, 0, groupId);
+    }
+    int32_t constructionCompleteCount(int32_t tileId) const override {
+        return ask(&Player::constructionCompleteCount, 0, tileId);
+    }
+    int32_t getGroupConstructionCompleteCount(int32_t groupId) const override {
+        return ask(&Player::getGroupConstructionCompleteCount, 0, groupId);
+    }
+    std::shared_ptr<engine::TileTag> getHighestGroupUpgrade(int32_t groupId) const override {
+        return ask(&Player::getHighestGroupUpgrade, std::shared_ptr<engine::TileTag>(), groupId);
+    }
+    const std::vector<TilePtr>& buildTable() const override {
+        auto player = m_Player.lock();
+        return player ? player->buildTable : EventPlayer::buildTable();
+    }
+    bool isTileFromLevelDef(const engine::Tile& tile) const override {
+        return ask(&Player::isTileFromLevelDef, false, tile);
+    }
+    const std::vector<BuildingPtr>& buildingTable() const override {
+        auto player = m_Player.lock();
+        return player ? player->buildingTable : EventPlayer::buildingTable();
+    }
+    std::optional<std::vector<TilePtr>> getBuildingTiles(std::string_view type) const override {
+        auto player = m_Player.lock();
+        return player ? player->getBuildingTiles(type) : std::nullopt;
+    }
+    const std::vector<PetPtr>& pets() const override {
+        auto player = m_Player.lock();
+        return player ? player->pets() : EventPlayer::pets();
+    }
+    std::optional<std::vector<PetPtr>> getHabitatPets(int32_t flags) const override {
+        auto player = m_Player.lock();
+        return player ? player->getHabitatPets(flags) : std::nullopt;
+    }
+    PetPtr getPetByPetIndex(int32_t index) const override {
+        return ask(&Player::getPetByPetIndex, PetPtr(), index);
+    }
+    // A finished laboratory job travels as its job record.
+    std::optional<int32_t> eventLaboratoryItemLootId(const gpu2d::events::Event& event) const override {
+        const auto* custom = dynamic_cast<const CustomEvent*>(&event);
+        if (const auto data =
+                custom ? std::dynamic_pointer_cast<AppointmentEventData>(custom->m_Data) : nullptr) {
+            const auto& item = data->m_Appointment ? data->m_Appointment->getLaboratoryItemData() : nullptr;
+            return item ? std::optional<int32_t>(item->getLootId()) : std::nullopt;
+        }
+        return EventPlayer::eventLaboratoryItemLootId(event);
+    }
+
+private:
+    // The player's answer, or the fallback once the player is gone.
+    template <typename Method, typename Fallback, typename... Arguments>
+    Fallback ask(Method method, Fallback fallback, Arguments&&... arguments) const {
+        auto player = m_Player.lock();
+        return player ? static_cast<Fallback>(((*player).*method)(std::forward<Arguments>(arguments)...))
+                      : fallback;
+    }
+
+    std::weak_ptr<Player> m_Player;
+};
+
 // Which player the managers were given, so that only that player's
 // clean-up takes it back.
 std::weak_ptr<Player>& playerCoreInstalled() {
@@ -203,6 +360,7 @@ void Player::installManagersPlayerCore(const PlayerPtr& player) {
     managers::TalismanPlayer::install(std::make_shared<PlayerCoreTalismanAdapter>(player));
     managers::CampaignPlayer::install(std::make_shared<PlayerCoreCampaignAdapter>(player));
     managers::LocalPlayerFacts::install(std::make_shared<PlayerCoreFactsAdapter>(player));
+    managers::EventPlayer::install(std::make_shared<PlayerCoreEventAdapter>(player));
     playerCoreInstalled() = player;
 }
 
@@ -218,6 +376,7 @@ void Player::uninstallManagersPlayerCore() {
     managers::TalismanPlayer::install(nullptr);
     managers::CampaignPlayer::install(nullptr);
     managers::LocalPlayerFacts::install(nullptr);
+    managers::EventPlayer::install(nullptr);
     installed.reset();
 }
 

@@ -163,6 +163,11 @@ uint32_t Player::getLastTransactionSts() const {
     return iap ? iap->getLastTransactionSts() : 0;
 }
 
+double Player::getUsdBought() const {
+    const io2::PlayerStatsSaveData* stats = statsSaveData();
+    return stats ? stats->getUsdBought() : 0;
+}
+
 // ---- VIP promotion ----
 
 bool Player::testVipEligibility() {

@@ -21,6 +21,7 @@
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/buildings/PlayfieldManager.h"
 #include "managers/buildings/QuantumManager.h"
+#include "managers/events/EventManager.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -151,6 +152,10 @@ public:
         return managers::BuildingManager::upgradeName(tile->getBuildingTag(),
                                                       managers::BuildingManager::buildingDataOf(tile), -1);
     }
+    // Custom gates open on their conditions.
+    bool checkConditionsComplete(const rt::Value& conditions) override {
+        return managers::EventManager::checkConditionsComplete(conditions);
+    }
     void onLevelLoadFailed(std::string_view fileName, std::string_view reason) override {
         Debug::error("level " + std::string(fileName) + " failed to load: " + std::string(reason));
         GameServices::get().levelLoadFailed(Game::getCurLevel());
@@ -175,6 +180,9 @@ public:
         options->set("region", region);
         if (const auto& game = Game::getInstance())
             game->startLevelMusic(rt::Value(options));
+    }
+    int32_t getPromotionLevel(const rt::Value& conditions) override {
+        return managers::EventManager::getPromotionLevel(conditions);
     }
     // The loot rewards of battles and gifts find their definitions in the loaded loot table.
     std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override {
@@ -209,6 +217,10 @@ public:
         managers::AppTrackerManager::initAttribution();
     }
     void abTestAssignment() override { managers::ABTestManager::doABTestAssignment(); }
+    void managerGameLoadComplete(std::string_view manager) override {
+        if (manager == "EventManager")
+            managers::EventManager::onGameLoadComplete();
+    }
     void battleInit() override { battle::Battle::init(); }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }

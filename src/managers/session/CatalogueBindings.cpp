@@ -6,6 +6,8 @@
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "engine/tiles/TileTag.h"
 #include "managers/combat/CampaignManager.h"
+#include "managers/events/EventBindings.h"
+#include "managers/events/EventManager.h"
 
 #include <memory>
 
@@ -16,6 +18,11 @@ namespace {
 class MacroWorldDefsNeighbours : public engine::WorldDefsNeighbours {
 public:
     double tuningValue(std::string_view name) override { return game::Macro::getVal(name); }
+    // Level swaps' conditions.
+    bool checkConditionsComplete(const rt::Value& conditions) override {
+        return EventManager::checkConditionsComplete(conditions);
+    }
+    void resetConditions(const rt::Value& conditions) override { EventManager::resetConditions(conditions); }
 };
 
 class CatalogueRewardTagLookups : public engine::RewardTagLookups {
@@ -38,11 +45,13 @@ public:
 void CatalogueBindings::install() {
     engine::WorldDefsNeighbours::install(std::make_shared<MacroWorldDefsNeighbours>());
     engine::RewardTagLookups::install(std::make_shared<CatalogueRewardTagLookups>());
+    EventBindings::install();
 }
 
 void CatalogueBindings::reset() {
     engine::WorldDefsNeighbours::install(nullptr);
     engine::RewardTagLookups::install(nullptr);
+    EventBindings::reset();
 }
 
 } // namespace managers

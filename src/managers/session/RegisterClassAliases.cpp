@@ -96,6 +96,8 @@
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/combat/vo/TournamentOrderTag.h"
 #include "managers/combat/vo/TournamentTag.h"
+#include "managers/events/vo/GameConditionVO.h"
+#include "managers/events/vo/GameConditionVectorVO.h"
 #include "managers/session/vo/ABTestActionVO.h"
 #include "managers/session/vo/ABTestGroupVO.h"
 #include "managers/session/vo/ABTestTagVO.h"
@@ -172,7 +174,7 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"LevelTag", "com.vexmoor.engine.vo.GlowbugGateReqVO", &engine::vo::GlowbugGateReqVO::staticClassInfo},
     {"LevelTag", "com.vexmoor.engine.vo.LevelSwapVO", &engine::vo::LevelSwapVO::staticClassInfo},
     {"LevelTag", "com.vexmoor.engine.vo.RegionTagVO", &engine::vo::RegionTagVO::staticClassInfo},
-    {"LevelTag", "com.vexmoor.managers.vo.GameConditionVO", kPending},
+    {"LevelTag", "com.vexmoor.managers.vo.GameConditionVO", &managers::vo::GameConditionVO::staticClassInfo},
     {"LevelTag", "com.vexmoor.managers.vo.SpawnTableRowVO", &managers::vo::SpawnTableRowVO::staticClassInfo},
     // MonsterManager
     {"MonsterManager", "com.vexmoor.engine.MonsterTag", &engine::MonsterTag::staticClassInfo},
@@ -201,7 +203,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialTag", kPending},
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialTarget", kPending},
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialSetTag", kPending},
-    {"TutorialManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
+    {"TutorialManager", "com.vexmoor.managers.vo.GameConditionVO",
+     &managers::vo::GameConditionVO::staticClassInfo},
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialDialogTag",
      &managers::vo::TutorialDialogTag::staticClassInfo},
     // MonsterRarityManager
@@ -307,7 +310,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
      &managers::vo::ReferralRewardTag::staticClassInfo},
     // SkillPointManager
     {"SkillPointManager", "com.vexmoor.engine.SkillPointTag", &engine::SkillPointTag::staticClassInfo},
-    {"SkillPointManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
+    {"SkillPointManager", "com.vexmoor.managers.vo.GameConditionVO",
+     &managers::vo::GameConditionVO::staticClassInfo},
     // TalismanManager
     {"TalismanManager", "com.vexmoor.engine.TalismanRecipeTag", &engine::TalismanRecipeTag::staticClassInfo},
     {"TalismanManager", "com.vexmoor.engine.TalismanTypeTag", &engine::TalismanTypeTag::staticClassInfo},
@@ -335,9 +339,11 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // StoreManager
     {"StoreManager", "com.vexmoor.managers.vo.StoreTabVO", &managers::vo::StoreTabVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.StoreItemVO", kPending},
-    {"StoreManager", "com.vexmoor.managers.vo.GameConditionVO", kPending},
+    {"StoreManager", "com.vexmoor.managers.vo.GameConditionVO",
+     &managers::vo::GameConditionVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.CostVectorVO", kPending},
-    {"StoreManager", "com.vexmoor.managers.vo.GameConditionVectorVO", kPending},
+    {"StoreManager", "com.vexmoor.managers.vo.GameConditionVectorVO",
+     &managers::vo::GameConditionVectorVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.game.vo.StoreTabItemVO", &game::vo::StoreTabItemVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.StoreItemDiscountVO", kPending},
     // TimeLengthVO

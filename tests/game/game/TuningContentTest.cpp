@@ -104,8 +104,9 @@ TEST_F(TuningContentTest, SettingsPresetsAndPatchesLoad) {
                                                game::Settings::CRM_ACTION_TYPE_TELEPORT_HOME,
                                                game::Settings::CRM_ACTION_TYPE_STOP_ALL_TRAINING,
                                                game::Settings::kCrmActionTypeFinishTutorial}));
-    ASSERT_EQ(game::Settings::patchTags().size(), 1u);
+    ASSERT_EQ(game::Settings::patchTags().size(), 2u);
     EXPECT_EQ(game::Settings::patchTags()[0]->levelID, 244);
+    EXPECT_EQ(game::Settings::patchTags()[1]->levelID, 244);
 }
 
 TEST_F(TuningContentTest, LootRecordsRestoreAsTheirClasses) {

@@ -82,7 +82,7 @@ TEST_F(CreatureRecordsTest, EveryRecordRestoresAsItsClassWithItsDefaults) {
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 31);
+    EXPECT_EQ(checked, 32);
 }
 
 TEST_F(CreatureRecordsTest, DeclaredDefaults) {
