@@ -16,11 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,9 +41,7 @@ BattleRunResult battleRunOnce(const std::vector<std::string>& arguments) {
 }
 
 std::string battleRunLineups() {
-    return (vex::test::testDataFolder() / ".." / ".." / "apps" / "battlerun" / "lineups")
-        .lexically_normal()
-        .string();
+    return (vex::test::testDataFolder() / ".." / ".." / "apps" / "battlerun" / "lineups").lexically_normal().string();
 }
 
 std::vector<std::string> battleRunLines(const std::string& text, const std::string& prefix) {
@@ -61,8 +58,8 @@ std::vector<std::string> battleRunLines(const std::string& text, const std::stri
 
 TEST(BattleRunTest, OneSeedPrintsOneTextTwice) {
     const std::string lineups = battleRunLineups();
-    const std::vector<std::string> arguments = {lineups + "/six-player.json", lineups + "/six-enemy.json",
-                                                "--seed=5", "--play=first", "--chests=1000:31"};
+    const std::vector<std::string> arguments = {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=5",
+                                                "--play=first", "--chests=1000:31"};
     const BattleRunResult first = battleRunOnce(arguments);
     const BattleRunResult second = battleRunOnce(arguments);
     ASSERT_EQ(first.status, 0);
@@ -88,13 +85,12 @@ TEST(BattleRunTest, TheFixtureDuelEndsAsWorkedOut) {
     EXPECT_EQ(battleRunLines(run.output, "final "),
               (std::vector<std::string>{"final side=1 pos=4 health=90 active=1",
                                         "final side=2 pos=4 health=0 active=0"}));
-    EXPECT_EQ(
-        battleRunLines(run.output, "beast "),
-        (std::vector<std::string>{
-            "beast side=1 pos=4 tag=901 level=25 attack=300 defense=150 speed=100 maxHealth=120 interval=24 "
-            "attackTime=24",
-            "beast side=2 pos=4 tag=904 level=25 attack=150 defense=150 speed=80 maxHealth=108 interval=30 "
-            "attackTime=30"}));
+    EXPECT_EQ(battleRunLines(run.output, "beast "),
+              (std::vector<std::string>{
+                  "beast side=1 pos=4 tag=901 level=25 attack=300 defense=150 speed=100 maxHealth=120 interval=24 "
+                  "attackTime=24",
+                  "beast side=2 pos=4 tag=904 level=25 attack=150 defense=150 speed=80 maxHealth=108 interval=30 "
+                  "attackTime=30"}));
     const auto ended = battleRunLines(run.output, "event 56 kBattleEnded");
     EXPECT_EQ(ended.size(), 1u);
     const auto events = battleRunLines(run.output, "event ");
@@ -106,12 +102,10 @@ TEST(BattleRunTest, TheFixtureDuelEndsAsWorkedOut) {
 TEST(BattleRunTest, BadArgumentsAndInputsAreRefused) {
     const std::string lineups = battleRunLineups();
     EXPECT_EQ(battleRunOnce({}).status, 2);
-    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json"}).status, 2)
-        << "no seed";
-    EXPECT_EQ(
-        battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json", "--seed=1", "--play=all"})
-            .status,
-        2);
+    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json"}).status, 2) << "no seed";
+    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json", "--seed=1", "--play=all"})
+                  .status,
+              2);
     EXPECT_EQ(battleRunOnce({lineups + "/missing.json", lineups + "/duel-enemy.json", "--seed=1"}).status, 1);
 }
 
@@ -130,29 +124,19 @@ TEST(BattleRunTest, PlainRulesGiveTheWorkedOutEnds) {
         const char* result;
         std::vector<std::string> healths;
     } cases[] = {
-        {"six-player",
-         "six-enemy",
-         "--seed=9",
-         "result outcome=loss end=347 victoryMs=0 lunar=0",
+        {"six-player", "six-enemy", "--seed=9", "result outcome=loss end=347 victoryMs=0 lunar=0",
          {"0", "0", "0", "0", "0", "0", "0", "0", "14.300439974858588", "84", "84", "72"}},
-        {"six-enemy",
-         "six-player",
-         "--seed=2",
-         "result outcome=win end=347 victoryMs=11555 lunar=0",
+        {"six-enemy", "six-player", "--seed=2", "result outcome=win end=347 victoryMs=11555 lunar=0",
          {"0", "0", "14.300439974858588", "84", "84", "72", "0", "0", "0", "0", "0", "0"}},
-        {"duel-player",
-         "duel-enemy",
-         "--seed=2",
-         "result outcome=loss end=369 victoryMs=0 lunar=0",
+        {"duel-player", "duel-enemy", "--seed=2", "result outcome=loss end=369 victoryMs=0 lunar=0",
          {"0", "7.058823529411772"}},
     };
     for (const auto& row : cases) {
         const BattleRunResult run =
-            battleRunOnce({lineups + "/" + row.player + ".json", lineups + "/" + row.enemy + ".json",
-                           row.seed, "--play=first", "--start-actions=" + lineups + "/plain-rules.json"});
+            battleRunOnce({lineups + "/" + row.player + ".json", lineups + "/" + row.enemy + ".json", row.seed,
+                           "--play=first", "--start-actions=" + lineups + "/plain-rules.json"});
         ASSERT_EQ(run.status, 0) << row.player;
-        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result}))
-            << row.player;
+        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result})) << row.player;
         std::vector<std::string> healths;
         for (const std::string& line : battleRunLines(run.output, "final ")) {
             const size_t start = line.find("health=") + 7;
@@ -169,9 +153,8 @@ TEST(BattleRunTest, AnAutoBattleRepeatsAndReplaysToItsLines) {
     const auto folder = std::filesystem::temp_directory_path() / "battlerun_auto";
     std::filesystem::create_directories(folder);
     const auto fight = [&](const std::string& out) {
-        return battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=4242",
-                              "--play=auto", "--items=" + lineups + "/six-items.json", "--chests=1000:31",
-                              "--out=" + out});
+        return battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=4242", "--play=auto",
+                              "--items=" + lineups + "/six-items.json", "--chests=1000:31", "--out=" + out});
     };
     const auto readFile = [](const std::filesystem::path& path) {
         std::ifstream file(path, std::ios::binary);
@@ -200,8 +183,7 @@ TEST(BattleRunTest, AnAutoBattleRepeatsAndReplaysToItsLines) {
     std::filesystem::remove_all(folder);
 
     const std::vector<std::vector<std::string>> refused = {
-        {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--play=auto",
-         "--difficulty=101"},
+        {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--play=auto", "--difficulty=101"},
         {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--out=x.txt"},
         {lineups + "/six-player.json", "--replay=x.txt"},
     };
