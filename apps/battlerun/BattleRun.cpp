@@ -410,8 +410,9 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     battleRunPrintStart(*transcript, output);
     if (!options.widgets.empty()) {
         transcript.reset();
-        BattleRunWidgets::draw(simulation, options.data.empty() ? VEX_BATTLERUN_CONTENT : options.data,
-                               options.widgets, options.stageWidth, options.stageHeight, output);
+        // The pictures always come from the bundled art, whatever --data names.
+        BattleRunWidgets::draw(simulation, VEX_BATTLERUN_CONTENT, options.widgets, options.stageWidth,
+                               options.stageHeight, output);
         simulation->destroy();
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "game/game/battle/BattlePicturesFixture.h"
 
+#include "art/BitmapFonts.h"
 #include "engine/objects/Model.h"
 #include "gpu2d/text/TextField.h"
 
@@ -16,7 +17,15 @@ using game::battle::BattleStatChange;
 
 class BattleStatChangeTest : public vex::test::BattlePicturesFixture {
 protected:
+    // The battle's bitmap fonts, as the battle scene registers them.
+    void SetUp() override {
+        BattlePicturesFixture::SetUp();
+        for (const char* font : {"battleScroll", "battleScrollC"})
+            ASSERT_TRUE(art::BitmapFonts::registerPair(font, font)) << font;
+    }
     void TearDown() override {
+        for (const char* font : {"battleScroll", "battleScrollC"})
+            gpu2d::text::TextField::unregisterBitmapFont(font);
         managers::LocalizationManager::setLanguage();
         BattlePicturesFixture::TearDown();
     }
