@@ -2,29 +2,56 @@
 // six-against-six player battle of the bundled content (recording, no view)
 // once, restarting it when it ends; the goal is under 1 ms of CPU a frame.
 // BM_SessionBattleFrame is the session's whole update in the battle mode on
-// the default services; the goal is under 50 us.
+// the default services; the goal is under 50 us. BM_BattleHudFrame is the
+// view's per-frame work on the battle's pictures of a six-against-six battle
+// (12 bars, 12 view entities, 20 floating texts, 6 charges, 6 ready markers),
+// made on a recording GPU context from the bundled art library with models
+// that never load; drawing is the framework's and not counted. The goal is
+// under 40 us.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
 //   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
 
+#include "contentc/ArtCompiler.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/SourceNotation.h"
 #include "engine/app/LocalizationManager.h"
+#include "art/ArtLibrary.h"
+#include "art/BitmapFonts.h"
+#include "engine/app/Globals.h"
 #include "engine/creatures/Monster.h"
+#include "engine/display/Gpu2DUtils.h"
 #include "game/battle/Battle.h"
+#include "game/battle/BattleAttackInfo.h"
+#include "game/battle/BattleCharge.h"
+#include "game/battle/BattleMonster.h"
+#include "game/battle/BattleMonsterHud.h"
+#include "game/battle/BattleReadyText.h"
+#include "game/battle/BattleStatChange.h"
+#include "game/battle/BattleView.h"
+#include "game/battle/ViewEntity.h"
 #include "game/battle/BattleGrid.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "game/session/Game.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "gpu2d/display/Sprite.h"
+#include "managers/assets/ModelManager.h"
+#include "managers/assets/ModelManagerLoaders.h"
+#include "managers/assets/UIManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
+#include "rt/display/MovieClip.h"
+#include "rt/gpu/RecordingContext3D.h"
 #include "rt/lang/Object.h"
+#include "rt/platform/NativeStage.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -109,6 +136,148 @@ void BM_SessionBattleFrame(benchmark::State& state) {
     game::Game::reset();
 }
 BENCHMARK(BM_SessionBattleFrame);
+
+// Art that never arrives: the pictures show only what the art library draws.
+class BattleHudBenchLoaders final : public managers::ModelManagerLoaders {
+public:
+    int32_t loadAtf(const std::string&, OnComplete, OnError) override { return ++m_Keys; }
+    void unloadAtf(int32_t) override {}
+    int32_t loadReel(const std::string&, OnComplete, OnError) override { return ++m_Keys; }
+    std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
+    void unloadReel(int32_t) override {}
+    void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string&, OnComplete, OnError) override {
+        return rt::MovieClip::create();
+    }
+    void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
+
+private:
+    int32_t m_Keys = 0;
+};
+
+// The pictures of one started six-against-six battle on a recording GPU context.
+struct BattleHudBenchScene {
+    std::shared_ptr<rt::NativeStage> nativeStage;
+    std::shared_ptr<gpu2d::core::Gpu2D> gpu;
+    std::shared_ptr<game::battle::PlayerBattle> battle;
+    std::vector<std::shared_ptr<game::battle::BattleMonsterHud>> bars;
+    std::vector<std::shared_ptr<game::battle::ViewEntity>> graphics;
+    std::vector<std::shared_ptr<game::battle::BattleStatChange>> texts;
+    std::vector<std::shared_ptr<game::battle::BattleAttackInfo>> attacks;
+    std::vector<std::shared_ptr<game::battle::BattleCharge>> charges;
+    std::vector<std::shared_ptr<game::battle::BattleReadyText>> markers;
+
+    bool isReady() const { return gpu && gpu->contextValid(); }
+};
+
+BattleHudBenchScene& battleHudBenchScene() {
+    static BattleHudBenchScene s_Scene = [] {
+        BattleHudBenchScene scene;
+        scene.battle = newBattleFrameBenchBattle();
+        gpu2d::core::Gpu2D::setHandleLostContext(false);
+        scene.nativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
+        scene.gpu = gpu2d::core::Gpu2D::create(
+            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), scene.nativeStage,
+            std::nullopt, nullptr, "auto", std::string("baseline"));
+        for (int frame = 0; frame < 100 && !scene.gpu->contextValid(); ++frame)
+            rt::Application::instance().runFrame();
+        if (!scene.gpu->contextValid())
+            return scene;
+        engine::Gpu2DUtils::gpu2d = scene.gpu.get();
+        game::Globals::nativeStage = scene.nativeStage.get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        game::battle::BattleView::setLayoutFromStage(1024, 768);
+        managers::UIManager::init();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(std::make_shared<BattleHudBenchLoaders>());
+        managers::ModelManager::init();
+        const std::vector<uint8_t> library = contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art");
+        (void)art::ArtLibrary::load(library, "bundled");
+        (void)art::BitmapFonts::registerPair("battleScroll", "battleScroll");
+        game::battle::TimeActiveSimulation& simulation = scene.battle->simulation();
+        simulation.startBattle();
+        auto& root = static_cast<gpu2d::display::Sprite&>(*scene.gpu->root());
+        for (const int32_t side : {game::battle::BattleGrid::kSidePlayer, game::battle::BattleGrid::kSideEnemy}) {
+            for (const auto& entity : simulation.getEntities(side)) {
+                auto beast = std::dynamic_pointer_cast<game::battle::BattleMonster>(entity);
+                if (!beast)
+                    continue;
+                const rt::Point place = game::battle::BattleView::getScreenPosition(side, beast->getPosition());
+                auto graphic = std::make_shared<game::battle::ViewEntity>(beast);
+                graphic->setX(place.x);
+                graphic->setY(place.y + 40);
+                root.addChild(graphic);
+                scene.graphics.push_back(graphic);
+                auto bar = std::make_shared<game::battle::BattleMonsterHud>(beast);
+                bar->setX(place.x - bar->width() / 2);
+                bar->setY(place.y + 65);
+                root.addChild(bar);
+                scene.bars.push_back(bar);
+                if (side == game::battle::BattleGrid::kSidePlayer) {
+                    game::battle::BattleReadyText::poolAnims();
+                    auto marker = std::make_shared<game::battle::BattleReadyText>();
+                    marker->setX(place.x);
+                    marker->setY(place.y - 60);
+                    root.addChild(marker);
+                    scene.markers.push_back(marker);
+                    auto attack = std::make_shared<game::battle::BattleAttackInfo>(&simulation);
+                    attack->setAttacker(beast.get());
+                    attack->m_AttackTime = 5;
+                    auto charge = std::make_shared<game::battle::BattleCharge>(attack);
+                    charge->setX(place.x);
+                    charge->setY(place.y);
+                    charge->setLength(600);
+                    root.addChild(charge);
+                    scene.attacks.push_back(attack);
+                    scene.charges.push_back(charge);
+                }
+            }
+        }
+        for (int index = 0; index < 20; ++index) {
+            auto text = std::make_shared<game::battle::BattleStatChange>("-" + std::to_string(10 + index), "");
+            text->setX(100 + 40 * index);
+            text->setY(400);
+            text->setStartTime(index * 2);
+            root.addChild(text);
+            scene.texts.push_back(text);
+        }
+        return scene;
+    }();
+    return s_Scene;
+}
+
+void BM_BattleHudFrame(benchmark::State& state) {
+    BattleHudBenchScene& scene = battleHudBenchScene();
+    if (!scene.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    int32_t time = 0;
+    for (auto _ : state) {
+        ++time;
+        for (const auto& bar : scene.bars)
+            bar->updateBar(time);
+        for (const auto& graphic : scene.graphics)
+            graphic->update(time, time);
+        for (const auto& text : scene.texts) {
+            if (text->isComplete(time)) {
+                text->setStartTime(time);
+                text->setAlpha(1);
+                text->setY(400);
+            }
+            text->update(time);
+        }
+        for (size_t index = 0; index < scene.charges.size(); ++index) {
+            // Each charge flies again once landed: a new attack every ten ticks.
+            if (scene.charges[index]->attackDone(time))
+                scene.attacks[index]->m_AttackTime = time + 10;
+            scene.charges[index]->update(time);
+        }
+        for (const auto& marker : scene.markers)
+            marker->update();
+    }
+}
+BENCHMARK(BM_BattleHudFrame);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "battlerun/BattleRun.h"
+#include "battlerun/BattleRunWidgets.h"
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -47,6 +48,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 namespace battlerun {
@@ -59,6 +61,7 @@ constexpr const char* kBattleRunUsage =
     "usage: battlerun <player.json> <enemy.json> --seed=<n> [--data=<content>] [--play=first|auto]\n"
     "                 [--difficulty=<0..100>] [--items=<file>] [--out=<file>]\n"
     "                 [--start-actions=<file>] [--chests=<lunar>:<options>] [--limit=<ticks>] [--events]\n"
+    "                 [--widgets=<png> [--stage=<W>x<H>]]\n"
     "       battlerun --replay=<file> [--data=<content>] [--events]\n";
 constexpr int32_t kBattleRunDefaultLimit = 2700;
 
@@ -77,6 +80,10 @@ struct BattleRunOptions {
     std::optional<std::pair<int32_t, uint32_t>> chests;
     int32_t limit = kBattleRunDefaultLimit;
     bool events = false;
+    std::string widgets;
+    int stageWidth = 1024;
+    int stageHeight = 768;
+    bool hasStage = false;
 };
 
 // Input that cannot be used: the message names the file.
@@ -141,6 +148,22 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
             if (!ticks || *ticks < 0)
                 return std::nullopt;
             options.limit = *ticks;
+        } else if (auto widgets = value("--widgets=")) {
+            options.widgets = std::string(*widgets);
+            if (options.widgets.empty())
+                return std::nullopt;
+        } else if (auto stage = value("--stage=")) {
+            const size_t cross = stage->find('x');
+            if (cross == std::string_view::npos)
+                return std::nullopt;
+            const auto width = battleRunNumber<int32_t>(stage->substr(0, cross));
+            const auto height = battleRunNumber<int32_t>(stage->substr(cross + 1));
+            // Within the GPU's texture limits.
+            if (!width || !height || *width < 64 || *height < 64 || *width > 4096 || *height > 4096)
+                return std::nullopt;
+            options.stageWidth = *width;
+            options.stageHeight = *height;
+            options.hasStage = true;
         } else if (text == "--events") {
             options.events = true;
         } else if (text.rfind("--", 0) == 0) {
@@ -157,6 +180,11 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
         return options;
     }
     if (files.size() != 2 || !options.seed)
+        return std::nullopt;
+    // The sheet draws the started battle: it gives no orders and fights nothing.
+    if (options.hasStage && options.widgets.empty())
+        return std::nullopt;
+    if (!options.widgets.empty() && (options.playFirst || options.playAuto || !options.items.empty()))
         return std::nullopt;
     // Orders come from the AIs only with --play=auto; the record only exists there.
     if ((options.difficulty || !options.out.empty()) && !options.playAuto)
@@ -380,6 +408,14 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     output << game::battle::BattleTranscript::setupLine() << "\n";
     simulation->startBattle();
     battleRunPrintStart(*transcript, output);
+    if (!options.widgets.empty()) {
+        transcript.reset();
+        // The pictures always come from the bundled art, whatever --data names.
+        BattleRunWidgets::draw(simulation, VEX_BATTLERUN_CONTENT, options.widgets, options.stageWidth,
+                               options.stageHeight, output);
+        simulation->destroy();
+        return;
+    }
     size_t nextUse = 0;
     std::stable_sort(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.tick < b.tick; });
     while (!simulation->isBattleEnded()) {
@@ -494,6 +530,9 @@ int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& outp
         errors << "battlerun: " << failure.message << "\n";
         status = 1;
     } catch (const rt::Error& failure) {
+        errors << "battlerun: " << failure.what() << "\n";
+        status = 1;
+    } catch (const std::runtime_error& failure) {
         errors << "battlerun: " << failure.what() << "\n";
         status = 1;
     }

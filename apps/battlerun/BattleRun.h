@@ -12,6 +12,7 @@ namespace battlerun {
 //             [--play=first|auto] [--difficulty=<0..100>] [--items=<file>]
 //             [--out=<file>] [--start-actions=<file>]
 //             [--chests=<lunar>:<options>] [--limit=<ticks>] [--events]
+//             [--widgets=<png> [--stage=<W>x<H>]]
 //   battlerun --replay=<file> [--data=<content>] [--events]
 //
 // A line-up is a JSON array of at most six beast plain objects (null: an empty
@@ -30,6 +31,9 @@ namespace battlerun {
 // when the item accepts it. --out: the battle record's text. --replay plays a
 // record and prints the same lines, then "record outcome= end= matches=";
 // a record it refuses: "cannot play: <reason>" and status 2.
+//
+// --widgets=<png> [--stage=WxH] draws the started battle's pictures instead
+// of fighting it (see BattleRunWidgets); it takes no orders or items.
 //
 // The output holds only the run's lines (see BattleTranscript); log lines go
 // to the error stream.

@@ -66,15 +66,15 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
-              "symbols 594 (MovieClip 579, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1583 "
-              "(text 745, clip 178, symbol 660); binding names 522; missing 0\n");
+              "symbols 601 (MovieClip 586, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1605 "
+              "(text 745, clip 193, symbol 667); binding names 522; missing 0\n");
 }
 
 TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
     const auto table = readBundledArt();
     ASSERT_TRUE(table);
     const art::ArtManifest manifest = art::ArtManifest::parse(table->manifest, "manifest.json");
-    ASSERT_EQ(manifest.symbols.size(), 594u);
+    ASSERT_EQ(manifest.symbols.size(), 601u);
     const std::map<std::string, BundledDumpSymbol> dump = parseBundledDump(runBundledArtTool("dump"));
     for (const art::ManifestSymbol& wanted : manifest.symbols) {
         SCOPED_TRACE(wanted.name);
@@ -181,10 +181,10 @@ TEST(ArtManifestTool, TheContactSheetDrawsEverySymbol) {
     const auto sheet = readArtToolPng(out.file("sheet.png"));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->width(), 24 * 128);
-    EXPECT_EQ(sheet->height(), 25 * 112);
+    EXPECT_EQ(sheet->height(), 26 * 112);
     std::ifstream indexFile(out.file("sheet.json"));
     const nlohmann::json index = nlohmann::json::parse(indexFile);
-    ASSERT_EQ(index.size(), 594u);
+    ASSERT_EQ(index.size(), 601u);
     const uint32_t background = sheet->getPixel32(2, 2);
     for (size_t at = 0; at < index.size(); ++at) {
         const nlohmann::json& entry = index[at];

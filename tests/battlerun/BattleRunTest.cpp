@@ -6,13 +6,20 @@
 
 #include "battlerun/BattleRun.h"
 
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
+#include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,4 +189,121 @@ TEST(BattleRunTest, AnAutoBattleRepeatsAndReplaysToItsLines) {
     };
     for (const auto& arguments : refused)
         EXPECT_EQ(battleRunOnce(arguments).status, 2) << arguments.back();
+}
+
+namespace {
+
+// The numbers after each word of a line: "fill 0.5 quad 1 2 3 4" gives
+// fill -> {0.5}, quad -> {1, 2, 3, 4}.
+std::map<std::string, std::vector<double>> battleRunFields(const std::string& line) {
+    std::map<std::string, std::vector<double>> fields;
+    std::istringstream words(line);
+    std::string key;
+    for (std::string word; words >> word;) {
+        char* end = nullptr;
+        const double number = std::strtod(word.c_str(), &end);
+        if (end && *end == '\0' && !word.empty())
+            fields[key].push_back(number);
+        else if (word.find('/') != std::string::npos && key == "health") {
+            fields["health"].push_back(std::strtod(word.c_str(), nullptr));
+            fields["max"].push_back(std::strtod(word.substr(word.find('/') + 1).c_str(), nullptr));
+        } else
+            key = word;
+    }
+    return fields;
+}
+
+bool battleRunChannelsNear(uint32_t actual, uint32_t expected, int tolerance) {
+    for (const int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The sheet of the battle's pictures on a headless GPU, at the scale of a
+// 1024 x 768 stage and of one twice as large: each bar shows its fill and
+// health, its health quad is drawn in the health colour and grows with the
+// health, the wheel dims the selected element's ring, the line's shaft keeps
+// its minimum.
+TEST(BattleRunTest, TheWidgetSheetShowsEveryBarWheelLineAndText) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    struct Stage {
+        std::string option;
+        double scale;
+    };
+    for (const Stage& stage : {Stage{"", 1}, Stage{"--stage=2048x1536", 2}}) {
+        const std::string png =
+            (folder.path() / ("w" + std::to_string(static_cast<int>(stage.scale)) + ".png")).string();
+        std::vector<std::string> arguments = {lineups + "/six-player.json", lineups + "/six-enemy.json",
+                                              "--seed=1", "--widgets=" + png};
+        if (!stage.option.empty())
+            arguments.push_back(stage.option);
+        const BattleRunResult result = battleRunOnce(arguments);
+        ASSERT_EQ(result.status, 0) << stage.option;
+        const auto decoded = rt::ImageDecoder::decodeFile(png);
+        ASSERT_TRUE(decoded) << decoded.error;
+        const auto& picture = decoded.bitmap;
+        EXPECT_EQ(picture->width(), static_cast<int>(1024 * stage.scale));
+
+        const std::vector<std::string> bars = battleRunLines(result.output, "bar ");
+        ASSERT_EQ(bars.size(), 6u) << result.output;
+        std::map<std::string, double> quadWidths;
+        for (const std::string& line : bars) {
+            auto fields = battleRunFields(line);
+            const double time = fields["time"].at(0);
+            const double attack = fields["attack"].at(0);
+            const double interval = fields["interval"].at(0);
+            EXPECT_NEAR(fields["fill"].at(0), 1 - std::min(std::max(attack - time, 0.0), interval) / interval,
+                        1e-12)
+                << line;
+            EXPECT_NEAR(fields["healthScale"].at(0), fields["health"].at(0) / fields["max"].at(0), 1e-12)
+                << line;
+            const std::vector<double>& quad = fields["quad"];
+            ASSERT_EQ(quad.size(), 4u) << line;
+            quadWidths[line.substr(4, 3)] = quad[2];
+            const uint32_t centre = picture->getPixel(static_cast<int>(quad[0] + quad[2] / 2),
+                                                      static_cast<int>(quad[1] + quad[3] / 2)) &
+                                    0xFFFFFF;
+            EXPECT_TRUE(battleRunChannelsNear(centre, 0x00CCFF, 16))
+                << line << " centre " << std::hex << centre;
+        }
+        for (const char* side : {"1", "2"}) {
+            const double full = quadWidths[std::string(side) + ":0"];
+            const double quarter = quadWidths[std::string(side) + ":2"];
+            EXPECT_NEAR(full - quarter, 0.75 * 77 * stage.scale, 1) << side;
+        }
+
+        const std::vector<std::string> wheel = battleRunLines(result.output, "wheel selected ");
+        ASSERT_EQ(wheel.size(), 1u);
+        // Alphas in the order flora, terra, lightning, aquatic, flame, snow.
+        const std::map<std::string, std::vector<double>> ring = {
+            {"snow", {0.75, 0.3, 0.3, 0.3, 0.75, 1}},      {"flame", {0.3, 0.3, 0.3, 0.75, 1, 0.75}},
+            {"flora", {1, 0.75, 0.3, 0.3, 0.3, 0.75}},     {"terra", {0.75, 1, 0.75, 0.3, 0.3, 0.3}},
+            {"lightning", {0.3, 0.75, 1, 0.75, 0.3, 0.3}}, {"aquatic", {0.3, 0.3, 0.75, 1, 0.75, 0.3}}};
+        std::istringstream words(wheel[0].substr(std::string("wheel selected ").size()));
+        std::string selected;
+        words >> selected;
+        ASSERT_TRUE(ring.contains(selected)) << wheel[0];
+        EXPECT_EQ(battleRunFields(wheel[0])["alpha"], ring.at(selected)) << wheel[0];
+
+        const std::vector<std::string> line = battleRunLines(result.output, "line ");
+        ASSERT_EQ(line.size(), 1u);
+        auto lineFields = battleRunFields(line[0]);
+        EXPECT_DOUBLE_EQ(lineFields["scale"].at(0), stage.scale);
+        EXPECT_DOUBLE_EQ(lineFields["shaft"].at(0), std::max(300 / stage.scale - 200, 20.0));
+
+        const std::vector<std::string> text = battleRunLines(result.output, "text \"-43\" ");
+        ASSERT_EQ(text.size(), 1u);
+        EXPECT_DOUBLE_EQ(battleRunFields(text[0])["alpha"].at(0), 1);
+    }
 }

@@ -4,6 +4,7 @@
 #include "engine/defs/loot/LootTag.h"
 #include "engine/tiles/Tile.h"
 #include "game/battle/Battle.h"
+#include "game/battle/BattleElementWheel.h"
 #include "game/battle/BattleServices.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudManager.h"
@@ -196,6 +197,7 @@ public:
         const auto& game = Game::getInstance();
         return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
     }
+    void initBattleElementWheel() override { battle::BattleElementWheel::init(); }
 };
 
 class SessionBattleServices final : public battle::BattleServices {

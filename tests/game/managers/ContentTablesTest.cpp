@@ -230,11 +230,20 @@ TEST(ContentTables, EveryInterfaceImageHasAFileAndButtonsADefaultSound) {
     std::set<std::string> names;
     for (const nlohmann::json& asset : ui[managers::UIManager::kDataKeyImageAssetList]["items"]) {
         names.insert(asset["m_Name"].get<std::string>());
-        for (const nlohmann::json& file : asset["m_Filenames"]["items"])
+        for (const nlohmann::json& file : asset["m_Filenames"]["items"]) {
+            const std::string filename = file["_filename"].get<std::string>();
+            // Animation libraries are compiled from content/reel/<name>.
+            if (filename.starts_with("reel/") && filename.ends_with(".zip")) {
+                const std::string library = filename.substr(5, filename.size() - 9);
+                EXPECT_TRUE(std::filesystem::is_regular_file(sourceRoot() / "content" / "reel" / library /
+                                                             "library.json"))
+                    << filename;
+                continue;
+            }
             // The loader resolves a file name under the asset root.
-            EXPECT_TRUE(std::filesystem::is_regular_file(sourceRoot() / "content" / "assets" /
-                                                         file["_filename"].get<std::string>()))
-                << file["_filename"];
+            EXPECT_TRUE(std::filesystem::is_regular_file(sourceRoot() / "content" / "assets" / filename))
+                << filename;
+        }
     }
     for (const char* name : {"battle_countdown",
                              "battle_ready_text",

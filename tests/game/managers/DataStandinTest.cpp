@@ -272,15 +272,24 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
     for (const json& asset : ui[managers::UIManager::kDataKeyImageAssetList]["items"]) {
         for (const json& file : asset["m_Filenames"]["items"]) {
             const std::string name = file["_filename"].get<std::string>();
+            ++images;
+            // Animation libraries reach the package and the CDN folder compiled
+            // from content/reel/<name> by the content target, not from the asset root.
+            if (name.starts_with("reel/")) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(content / "reel" /
+                                                             name.substr(5, name.size() - 9) / "library.json"))
+                    << name;
+                continue;
+            }
             // Where the loader asks for it: under the asset root.
             const auto served = hooks().Get("/cdn/assets/" + name);
             ASSERT_TRUE(served) << name;
             EXPECT_EQ(served->status, 200) << name;
             EXPECT_TRUE(toc.contains(name)) << name;
-            ++images;
         }
     }
-    EXPECT_EQ(images, 32) << "the chest has four pictures, the pet shadow three, the home world seven icons";
+    EXPECT_EQ(images, 33) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
+                             "the ready marker two movies";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {

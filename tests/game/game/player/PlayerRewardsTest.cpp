@@ -10,6 +10,7 @@
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/EggDataVO.h"
 #include "engine/defs/vo/TimeLengthVO.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
