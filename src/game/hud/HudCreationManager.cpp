@@ -111,12 +111,33 @@ rt::Value argument(const std::shared_ptr<engine::Monster>& creature) {
 
 } // namespace creation
 
+using namespace creation;
+
 void HudCreationManager::init() {
     noFuelTitleText() = managers::LocalizationManager::msg(kNoFuelTitleTag);
     noFuelInfoText() = managers::LocalizationManager::msg(kNoFuelInfoTag);
 }
 
+namespace {
+
+HudCreationManager::HandOverObserver& hudCreationObserver() {
+    static HudCreationManager::HandOverObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void HudCreationManager::setHandOverObserver(HandOverObserver observer) {
+    hudCreationObserver() = std::move(observer);
+}
+
+void HudCreationManager::handedOver(const dialog::Dialog& dialog, bool unshifted) {
+    if (const auto& observer = hudCreationObserver())
+        observer(dialog, unshifted);
+}
+
 void HudCreationManager::reset() {
+    hudCreationObserver() = nullptr;
     noFuelTitleText() = std::string(kNoFuelTitleTag);
     noFuelInfoText() = std::string(kNoFuelInfoTag);
 }
@@ -131,44 +152,38 @@ const std::string& HudCreationManager::noFuelInfo() {
 
 std::shared_ptr<dialog::CourtesyLoadingDialog> HudCreationManager::courtesyLoadingDialog() {
     auto created = HudElement::create<dialog::CourtesyLoadingDialog>();
-    managers::DialogManager::pushDialog(created);
-    return created;
+    return push(created);
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSimple> HudCreationManager::confirmationDialogSimple(
     Callback callback, const rt::Value& options) {
     auto created = HudElement::create<dialog::ConfirmationDialogSimple>(std::move(callback), options);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::ConfirmationDialogExitAndroid> HudCreationManager::confirmationDialogExitAndroid(
     Callback callback, const rt::Value& options) {
     auto created = HudElement::create<dialog::ConfirmationDialogExitAndroid>(std::move(callback), options);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSelectWhichGameCenterSave>
 HudCreationManager::confirmationDialogSelectWhichGameCenterSave(Callback callback, const rt::Value& options) {
     auto created =
         HudElement::create<dialog::ConfirmationDialogSelectWhichGameCenterSave>(std::move(callback), options);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::InfoDialog> HudCreationManager::infoDialog(const std::string& title,
                                                                    const std::string& text) {
     auto created = HudElement::create<dialog::InfoDialog>(title, text, false);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::InfoDialog> HudCreationManager::errorDialog(const std::string& text, bool keepExtended) {
     auto created = HudElement::create<dialog::InfoDialog>(managers::LocalizationManager::msg("error"), text,
                                                           keepExtended);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 void HudCreationManager::showNoFuelDialog() {
@@ -236,44 +251,38 @@ std::shared_ptr<dialog::LostConnectionDialog> HudCreationManager::showLostConnec
 
 std::shared_ptr<dialog::GameOptionsDialog> HudCreationManager::gameOptionsDialog() {
     auto created = HudElement::create<dialog::GameOptionsDialog>();
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::RateThisAppDialog> HudCreationManager::rateThisAppDialog() {
     if (!HudServices::get().canViewRateAppDialog())
         return nullptr;
     auto created = HudElement::create<dialog::RateThisAppDialog>();
-    managers::DialogManager::pushDialog(created);
-    return created;
+    return push(created);
 }
 
 std::shared_ptr<dialog::SetPlayerNameDialog> HudCreationManager::setPlayerNameDialog(std::function<void()> callback) {
     auto created = HudElement::create<dialog::SetPlayerNameDialog>(std::move(callback));
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::EnterReferralCodeDialog> HudCreationManager::enterReferralCodeDialog(
     std::function<void()> callback) {
     auto created = HudElement::create<dialog::EnterReferralCodeDialog>(std::move(callback));
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::FilterPetListDialog> HudCreationManager::filterPetListDialog(
     std::function<void(uint32_t elements, uint32_t rarity)> callback, uint32_t elements, uint32_t rarity,
     bool forPets) {
     auto created = HudElement::create<dialog::FilterPetListDialog>(std::move(callback), elements, rarity, forPets);
-    managers::DialogManager::pushDialog(created);
-    return created;
+    return push(created);
 }
 
 std::shared_ptr<dialog::TutorialDialog> HudCreationManager::tutorialDialog(
     const std::shared_ptr<managers::vo::TutorialDialogTag>& tag) {
     auto created = HudElement::create<dialog::TutorialDialog>(tag);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 } // namespace game::hud

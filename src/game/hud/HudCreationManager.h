@@ -464,6 +464,11 @@ public:
     static std::shared_ptr<dialog::AdminGiftDialog> adminGiftDialog(int32_t playerId, Callback onClose);
     static std::shared_ptr<dialog::AdminPlayerTitleDialog> adminTitleDialog(int32_t playerId, Callback onClose);
 
+    // Told of every hand-over (tests): the dialog, and true for unshiftDialog, false for pushDialog.
+    using HandOverObserver = std::function<void(const dialog::Dialog& dialog, bool unshifted)>;
+    static void setHandOverObserver(HandOverObserver observer);
+    static void handedOver(const dialog::Dialog& dialog, bool unshifted);
+
 private:
     static void closeEach(const std::vector<managers::DialogManager::DialogPtr>& dialogs);
 };

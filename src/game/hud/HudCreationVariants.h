@@ -20,11 +20,13 @@
 namespace game::hud::creation {
 
 template <typename T> std::shared_ptr<T> push(std::shared_ptr<T> dialog) {
+    HudCreationManager::handedOver(*dialog, false);
     managers::DialogManager::pushDialog(dialog);
     return dialog;
 }
 
 template <typename T> std::shared_ptr<T> unshift(std::shared_ptr<T> dialog) {
+    HudCreationManager::handedOver(*dialog, true);
     managers::DialogManager::unshiftDialog(dialog, 0);
     return dialog;
 }

@@ -6,6 +6,7 @@
 #include "game/battle/Battle.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"
@@ -186,6 +187,13 @@ public:
     rt::Value gameInstance() override {
         const auto& game = Game::getInstance();
         return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
+    }
+    void initHudCreationManager() override { hud::HudCreationManager::init(); }
+    // The session's mode: homeworld-only dialogs show in play.
+    int32_t gameMode() override { return Game::gameMode(); }
+    void startLevelMusic() override {
+        if (const auto& game = Game::getInstance())
+            game->startLevelMusic(rt::Value(true));
     }
 };
 
