@@ -2,12 +2,15 @@
 // bundled content: closing by class, the variants, the information
 // creators, the refusals and every creator's class, arguments and hand-over.
 
+#ifdef VEX_HAVE_STANDIN
+
 #include "game/game/hud/DialogTestSupport.h"
 
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/ElementManager.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/tiles/Tile.h"
@@ -433,6 +436,41 @@ TEST_F(HudCreationManagerTest, ARareEggShowsItsTutorialOnceACommonOneNone) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIsMade) {
+    startCreatures();
+    auto pet = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(21), 1, rt::Value::null());
+    ASSERT_TRUE(pet->hasUndeterminedEvolutionSkillOption(-1));
+    auto first = HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeWithTraining, pet, nullptr, 7);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(queued(), std::vector<std::string>{"PetSkillsDialog"});
+    EXPECT_EQ(m_HandOvers, std::vector<std::string>{"unshift PetSkillsDialog"});
+    first->close();
+    EXPECT_EQ(queued(), std::vector<std::string>{"PetSkillsDialog"}) << "closed without a choice: asked again";
+    auto second = DialogManager::queueSnapshot()[0];
+    EXPECT_NE(second.get(), static_cast<managers::ManagedDialog*>(first.get()));
+    pet->setEvolutionSkillOption(0, "a");
+    second->close();
+    ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
+    EXPECT_EQ(renderedArguments(DialogManager::queueSnapshot()[0].get()), "2 $pet -1") << "the same dialog type";
+    EXPECT_TRUE(calls("showTutorialDialog 462").empty()) << "not in evolution mode";
+    first.reset();
+    second.reset();
+    DialogManager::reset();
+    // The redraw queue lets go of the dialogs at its flush.
+    game::hud::HudManager::update();
+    EXPECT_EQ(pet.use_count(), 1) << "the waiting listener let go of the pet";
+
+    auto probe = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(201), 1, rt::Value::null());
+    auto ready = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(201),
+                                               probe->getMaxLevelForEvolutionStage() + 1, rt::Value::null());
+    ready->setEvolutionSkillOption(0, "a");
+    ASSERT_FALSE(ready->hasUndeterminedEvolutionSkillOption(-1));
+    ASSERT_TRUE(ready->mustEvolve());
+    auto card = HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeNormal, ready, nullptr, 0);
+    EXPECT_EQ(card->dialogClassName(), "PetInfoDialog");
+    EXPECT_EQ(calls("showTutorialDialog 462").size(), 1u) << "the evolution-mode card";
+}
+
 TEST_F(HudCreationManagerTest, TheAllianceWindowIsReusedAndRefusedWhileLocked) {
     services().m_AlliancesUnlocked = true;
     auto window = HudCreationManager::allianceDialog(-1);
@@ -653,3 +691,5 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
 } // namespace
 
 } // namespace vex::test
+
+#endif
