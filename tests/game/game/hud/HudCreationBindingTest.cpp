@@ -8,6 +8,9 @@
 
 #include "art/ArtLibrary.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/EggDataVO.h"
@@ -29,6 +32,8 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
+#include "rt/lang/Vector.h"
 #include "engine/defs/Macro.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
@@ -62,6 +67,7 @@ constexpr int32_t kHudBindingLevel = 7;
 constexpr int32_t kHudBindingBreederTile = 301;
 constexpr int32_t kHudBindingLabTile = 311;
 constexpr int32_t kHudBindingLabItem = 1001;
+constexpr int32_t kHudBindingCrystallizerTile = 310;
 
 class HudCreationBindingTest : public vex::test::PlayerFixture {
 protected:
@@ -219,6 +225,50 @@ TEST_F(HudCreationBindingTest, AHomeworldOnlyDialogShowsInPlayAndIsHeldOtherwise
         ASSERT_TRUE(dialog->doesDialogHaveFlag(game::hud::dialog::Dialog::kDialogFlagHomeworldOnly));
         EXPECT_EQ(dialog->getDisplay()->parent() != nullptr, c.shown) << c.mode;
     }
+}
+
+// The player's habitat and cryo pets as a test gives them; the rest as the default.
+class HudBindingPetServices final : public game::hud::HudServices {
+public:
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> getHabitatAndCryoPets(int32_t flags) override {
+        m_Flags = flags;
+        return m_Pets;
+    }
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> m_Pets;
+    int32_t m_Flags = -1;
+};
+
+TEST_F(HudCreationBindingTest, TheCrystallizerTakesPetsUpToItsQualityAndOpensOnce) {
+    managers::MonsterRarityManager::init();
+    managers::ElementManager::init();
+    managers::MonsterManager::init();
+    const auto crystallizer = placeBuilding(kHudBindingCrystallizerTile);
+    auto pet = [](int32_t monsterId) {
+        return std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(monsterId), 1, rt::Value::null());
+    };
+    const auto common = pet(21);
+    const auto uncommon = pet(201);
+    using game::hud::dialog::CrystalizePetDialog;
+    const auto kept = CrystalizePetDialog::removeImproperCrystalPets(crystallizer, CrystalizePetDialog::PetList{
+                                                                                       uncommon, common, uncommon});
+    ASSERT_TRUE(kept) << "the first upgrade takes the lowest rarity";
+    EXPECT_EQ(*kept, CrystalizePetDialog::PetList{common});
+    EXPECT_FALSE(CrystalizePetDialog::removeImproperCrystalPets(crystallizer, CrystalizePetDialog::PetList{uncommon}));
+    EXPECT_FALSE(CrystalizePetDialog::removeImproperCrystalPets(crystallizer, std::nullopt));
+
+    auto services = std::make_shared<HudBindingPetServices>();
+    services->m_Pets = CrystalizePetDialog::PetList{uncommon, common};
+    auto previous = game::hud::HudServices::install(services);
+    auto first = HudCreationManager::crystalizePetDialog(crystallizer, std::nullopt);
+    EXPECT_EQ(services->m_Flags, 3) << "free of breeding and fusion";
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->arguments().size(), 2u);
+    const auto list = first->arguments()[1].as<rt::VectorObject>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->items().size(), 1u) << "the freshly computed list";
+    EXPECT_EQ(HudCreationManager::crystalizePetDialog(crystallizer, std::nullopt), nullptr);
+    EXPECT_EQ(queued(), std::vector<std::string>{"CrystalizePetDialog"}) << "no second dialog, no message";
+    game::hud::HudServices::install(previous);
 }
 
 } // namespace
