@@ -392,7 +392,8 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
 
 // "answer <n>": the active stand-in confirmation closes with that answer.
 void answerProbeDialog(const ProbeStep& step) {
-    auto* pending = dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
+    auto* pending =
+        dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
     if (!pending)
         throw std::runtime_error("answer: the active dialog is no pending confirmation");
     pending->answer(rt::num::toInt32(rt::num::toNumber(step.words[0])));
@@ -635,7 +636,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 if (queue != dialogQueue) {
                     for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
                         auto* element = dynamic_cast<game::hud::HudElement*>(dialog.get());
-                        out << probeDialogLine(element ? rt::Value(element->shared_from_this()) : rt::Value::null())
+                        out << probeDialogLine(element ? rt::Value(element->shared_from_this())
+                                                       : rt::Value::null())
                             << '\n';
                     }
                 }

@@ -321,8 +321,8 @@ TEST(HudProbeDialogs, TheFactorysCreatorsOpenWithTheirArgumentsAndTheQueueIsPrin
                 "1 open promotionDialogSingle\n2 open tournamentStartAnnounceDialog\n"
                 "3 open errorDialog [\"oops\", true]\n");
     ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("bundled").string(), "--texts",
-                           (vex::test::bundledContentFolder() / "texts" / "en.json").string(), "--print-dialogs",
-                           "--tree", "--script", script},
+                           (vex::test::bundledContentFolder() / "texts" / "en.json").string(),
+                           "--print-dialogs", "--tree", "--script", script},
                           out, err),
               0)
         << err;
@@ -342,13 +342,15 @@ TEST(HudProbeDialogs, TheFactorysCreatorsOpenWithTheirArgumentsAndTheQueueIsPrin
     EXPECT_NE(out.find(".info$infoTitle = \"Error\""), std::string::npos) << out;
 
     ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("bundled").string(), "--print-dialogs", "--script",
-                           writeProbeScript(folder, "1 open confirmationDialogCraftItem [null, {\"title\":\"Craft?\"}]\n"
-                                                    "2 answer 2\n")},
+                           writeProbeScript(
+                               folder, "1 open confirmationDialogCraftItem [null, {\"title\":\"Craft?\"}]\n"
+                                       "2 answer 2\n")},
                           out, err),
               0)
         << err;
     EXPECT_EQ(probeLinesStarting(out, "dialog "),
-              std::vector<std::string>{"dialog ConfirmationDialogCraftItem flags 2 args [\"function\",{\"title\":\"Craft?\"}]"});
+              std::vector<std::string>{
+                  "dialog ConfirmationDialogCraftItem flags 2 args [\"function\",{\"title\":\"Craft?\"}]"});
     EXPECT_NE(out.find("2 callback 2\n"), std::string::npos) << out;
 }
 

@@ -100,7 +100,8 @@ public:
     }
     bool isAdmin() override { return m_IsAdmin; }
     // Scheduled: an upgrade (type 4, any slot) of m_UpgradingTile.
-    bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) override {
+    bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                int32_t slot) override {
         return tile && tile == m_UpgradingTile && type == 4 && slot == -1;
     }
     std::set<int32_t> m_ViewedTutorials;

@@ -18,9 +18,10 @@ namespace game::hud {
 
 using namespace creation;
 
-std::shared_ptr<dialog::PvePreBattleDialog> HudCreationManager::pvePreBattleDialog(
-    const std::shared_ptr<dialog::CampaignHud>& campaignHud, const std::shared_ptr<engine::CampaignPlanetTag>& planet,
-    const std::shared_ptr<engine::CampaignBattleTag>& battle) {
+std::shared_ptr<dialog::PvePreBattleDialog>
+HudCreationManager::pvePreBattleDialog(const std::shared_ptr<dialog::CampaignHud>& campaignHud,
+                                       const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                       const std::shared_ptr<engine::CampaignBattleTag>& battle) {
     return push(pending<dialog::PvePreBattleDialog>(campaignHud, planet, battle));
 }
 
@@ -30,17 +31,20 @@ std::shared_ptr<dialog::PvpPreBattleDialog> HudCreationManager::pvpPreBattleDial
     return created;
 }
 
-std::shared_ptr<dialog::PvpPreRevengeDialog> HudCreationManager::pvpPreRevengeDialog(int32_t first, int32_t second) {
+std::shared_ptr<dialog::PvpPreRevengeDialog> HudCreationManager::pvpPreRevengeDialog(int32_t first,
+                                                                                     int32_t second) {
     return push(pending<dialog::PvpPreRevengeDialog>(first, second));
 }
 
-std::shared_ptr<dialog::MPPreBattleDialog> HudCreationManager::mpPreBattleDialog(
-    const std::shared_ptr<Player>& opponent, const rt::Value& entry, const rt::Value& pool) {
+std::shared_ptr<dialog::MPPreBattleDialog>
+HudCreationManager::mpPreBattleDialog(const std::shared_ptr<Player>& opponent, const rt::Value& entry,
+                                      const rt::Value& pool) {
     return push(pending<dialog::MPPreBattleDialog>(opponent, entry, pool));
 }
 
-std::shared_ptr<dialog::ChallengePreBatleDialog> HudCreationManager::challengePreBatleDialog(
-    const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty) {
+std::shared_ptr<dialog::ChallengePreBatleDialog>
+HudCreationManager::challengePreBatleDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                                            int32_t difficulty) {
     return push(pending<dialog::ChallengePreBatleDialog>(challenge, difficulty));
 }
 
@@ -53,8 +57,8 @@ std::shared_ptr<dialog::SpaceshipDialog> HudCreationManager::spaceshipDialog(int
     return unshift(pending<dialog::SpaceshipDialog>(first, second, third));
 }
 
-std::shared_ptr<dialog::BattleSelectDialog> HudCreationManager::battleSelect(
-    const std::shared_ptr<engine::CampaignPlanetTag>& planet) {
+std::shared_ptr<dialog::BattleSelectDialog>
+HudCreationManager::battleSelect(const std::shared_ptr<engine::CampaignPlanetTag>& planet) {
     return push(pending<dialog::BattleSelectDialog>(planet));
 }
 
@@ -64,21 +68,23 @@ std::shared_ptr<dialog::TeamChallengeSelectDialog> HudCreationManager::teamChall
 
 std::shared_ptr<dialog::NpcDefeatDialog> HudCreationManager::npcDefeatDialog(
     Callback callback, const std::shared_ptr<engine::CampaignBattleTag>& battle, bool battleWon) {
-    return unshift(HudElement::create<dialog::NpcDefeatDialog>(arguments(callback, battle, battleWon), callback,
-                                                               rt::Value::null()));
+    return unshift(HudElement::create<dialog::NpcDefeatDialog>(arguments(callback, battle, battleWon),
+                                                               callback, rt::Value::null()));
 }
 
-std::shared_ptr<dialog::EndBattleDialog> HudCreationManager::endBattleDialog(
-    Callback callback, const rt::Value&, const rt::Value&, const std::shared_ptr<engine::CampaignPlanetTag>&,
-    const std::shared_ptr<engine::CampaignBattleTag>&) {
+std::shared_ptr<dialog::EndBattleDialog>
+HudCreationManager::endBattleDialog(Callback callback, const rt::Value&, const rt::Value&,
+                                    const std::shared_ptr<engine::CampaignPlanetTag>&,
+                                    const std::shared_ptr<engine::CampaignBattleTag>&) {
     // The end-of-battle dialog's class exists (the manager knows it); its
     // content comes with the battle dialogs.
-    return unshift(HudElement::create<dialog::EndBattleDialog>(dialog::Dialog::createArt("EndOfBattleDialogMC"),
-                                                               std::move(callback), rt::Value::null()));
+    return unshift(HudElement::create<dialog::EndBattleDialog>(
+        dialog::Dialog::createArt("EndOfBattleDialogMC"), std::move(callback), rt::Value::null()));
 }
 
-std::shared_ptr<dialog::EndAllianceChallengeBattleDialog> HudCreationManager::endAllianceChallengeBattleDialog(
-    Callback callback, const rt::Value& battle, const rt::Value& items, const rt::Value& planet) {
+std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>
+HudCreationManager::endAllianceChallengeBattleDialog(Callback callback, const rt::Value& battle,
+                                                     const rt::Value& items, const rt::Value& planet) {
     return unshift(pending<dialog::EndAllianceChallengeBattleDialog>(callback, battle, items, planet));
 }
 
@@ -88,13 +94,14 @@ std::shared_ptr<dialog::EndChallengeBattleDialog> HudCreationManager::endChallen
     return push(pending<dialog::EndChallengeBattleDialog>(callback, battle, items, challenge, difficulty));
 }
 
-std::shared_ptr<dialog::EndMPTournamentBattleDialog> HudCreationManager::endMPTournamentBattleDialog(
-    Callback callback, const rt::Value& battle, const rt::Value& pool) {
+std::shared_ptr<dialog::EndMPTournamentBattleDialog>
+HudCreationManager::endMPTournamentBattleDialog(Callback callback, const rt::Value& battle,
+                                                const rt::Value& pool) {
     return push(pending<dialog::EndMPTournamentBattleDialog>(callback, battle, pool));
 }
 
-std::shared_ptr<dialog::LoginBattleReportDialog> HudCreationManager::loginBattleReportDialog(
-    const rt::Value& records) {
+std::shared_ptr<dialog::LoginBattleReportDialog>
+HudCreationManager::loginBattleReportDialog(const rt::Value& records) {
     return unshift(pending<dialog::LoginBattleReportDialog>(records));
 }
 
@@ -102,15 +109,16 @@ std::shared_ptr<dialog::GettingAttackedDialog> HudCreationManager::gettingAttack
     return unshift(pending<dialog::GettingAttackedDialog>());
 }
 
-std::shared_ptr<dialog::InboxDialog> HudCreationManager::inboxDialog(Callback callback, int32_t startingFlag) {
+std::shared_ptr<dialog::InboxDialog> HudCreationManager::inboxDialog(Callback callback,
+                                                                     int32_t startingFlag) {
     return push(pending<dialog::InboxDialog>(callback, startingFlag));
 }
 
 // ---- HUD screens and alliance challenges ----
 
-std::shared_ptr<dialog::CampaignHud> HudCreationManager::campaignHud(
-    const std::shared_ptr<engine::CampaignPlanetTag>& planet, const std::shared_ptr<engine::CampaignBattleTag>& battle,
-    bool flag) {
+std::shared_ptr<dialog::CampaignHud>
+HudCreationManager::campaignHud(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                const std::shared_ptr<engine::CampaignBattleTag>& battle, bool flag) {
     clearWorldSelection(false);
     return push(pending<dialog::CampaignHud>(planet, battle, flag));
 }
@@ -119,22 +127,23 @@ std::shared_ptr<dialog::ChallengeHud> HudCreationManager::challengeHud(const rt:
     return push(pending<dialog::ChallengeHud>(state));
 }
 
-std::shared_ptr<dialog::ChallengePlanetInfoDialog> HudCreationManager::challengePlanetInfoDialog(
-    const rt::Value& planet) {
+std::shared_ptr<dialog::ChallengePlanetInfoDialog>
+HudCreationManager::challengePlanetInfoDialog(const rt::Value& planet) {
     return push(pending<dialog::ChallengePlanetInfoDialog>(planet));
 }
 
-std::shared_ptr<dialog::ChallengeResultsAllianceDialog> HudCreationManager::challengeResultsAllianceDialog(
-    const rt::Value& state) {
+std::shared_ptr<dialog::ChallengeResultsAllianceDialog>
+HudCreationManager::challengeResultsAllianceDialog(const rt::Value& state) {
     return push(pending<dialog::ChallengeResultsAllianceDialog>(state));
 }
 
-std::shared_ptr<dialog::ChallengeResultsPersonalDialog> HudCreationManager::challengeResultsPersonalDialog(
-    const rt::Value& state, int32_t playerId) {
+std::shared_ptr<dialog::ChallengeResultsPersonalDialog>
+HudCreationManager::challengeResultsPersonalDialog(const rt::Value& state, int32_t playerId) {
     return push(pending<dialog::ChallengeResultsPersonalDialog>(state, playerId));
 }
 
-std::shared_ptr<dialog::CurrentChallengeStandingsDialog> HudCreationManager::currentChallengeStandingsDialog() {
+std::shared_ptr<dialog::CurrentChallengeStandingsDialog>
+HudCreationManager::currentChallengeStandingsDialog() {
     return push(pending<dialog::CurrentChallengeStandingsDialog>());
 }
 
@@ -142,30 +151,32 @@ std::shared_ptr<dialog::ChallengeAnnounceDialog> HudCreationManager::challengeAn
     return push(pending<dialog::ChallengeAnnounceDialog>());
 }
 
-std::shared_ptr<dialog::BeginChallengeDialog> HudCreationManager::beginChallengeDialog(const std::string& title,
-                                                                                       const std::string& text,
-                                                                                       const rt::Value& state) {
+std::shared_ptr<dialog::BeginChallengeDialog>
+HudCreationManager::beginChallengeDialog(const std::string& title, const std::string& text,
+                                         const rt::Value& state) {
     return push(pending<dialog::BeginChallengeDialog>(title, text, state));
 }
 
-std::shared_ptr<dialog::ChallengeMapInfoDialog> HudCreationManager::challengeMapInfoDialog(const std::string& title,
-                                                                                           const std::string& text) {
+std::shared_ptr<dialog::ChallengeMapInfoDialog>
+HudCreationManager::challengeMapInfoDialog(const std::string& title, const std::string& text) {
     return push(pending<dialog::ChallengeMapInfoDialog>(title, text));
 }
 
-std::shared_ptr<dialog::ChallengeInfoDialog> HudCreationManager::challengeInfoDialog(const std::string& title,
-                                                                                     const std::string& text) {
+std::shared_ptr<dialog::ChallengeInfoDialog>
+HudCreationManager::challengeInfoDialog(const std::string& title, const std::string& text) {
     return push(pending<dialog::ChallengeInfoDialog>(title, text));
 }
 
 // ---- tournaments and trials ----
 
-std::shared_ptr<dialog::TournamentChallengeInfoDialog> HudCreationManager::tournyChallengeInfoDialog(
-    const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty) {
+std::shared_ptr<dialog::TournamentChallengeInfoDialog>
+HudCreationManager::tournyChallengeInfoDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                                              int32_t difficulty) {
     return push(pending<dialog::TournamentChallengeInfoDialog>(challenge, difficulty));
 }
 
-std::shared_ptr<dialog::UnlockNextChallengeDifficultyDialog> HudCreationManager::unlockNextChallengeDifficultyDialog(
+std::shared_ptr<dialog::UnlockNextChallengeDifficultyDialog>
+HudCreationManager::unlockNextChallengeDifficultyDialog(
     const std::shared_ptr<managers::vo::TournamentTag>& tournament, int32_t difficulty) {
     return push(pending<dialog::UnlockNextChallengeDifficultyDialog>(tournament, difficulty));
 }
@@ -178,18 +189,19 @@ std::shared_ptr<dialog::TournamentBattleLog> HudCreationManager::tournamentBattl
     return push(pending<dialog::TournamentBattleLog>(pool));
 }
 
-std::shared_ptr<dialog::TournamentMultiplayerInfoDialog> HudCreationManager::tournamentPlayerInfoDialog(
-    const rt::Value& entry, const std::shared_ptr<Player>& player, const rt::Value& pool) {
+std::shared_ptr<dialog::TournamentMultiplayerInfoDialog>
+HudCreationManager::tournamentPlayerInfoDialog(const rt::Value& entry, const std::shared_ptr<Player>& player,
+                                               const rt::Value& pool) {
     return push(pending<dialog::TournamentMultiplayerInfoDialog>(entry, player, pool));
 }
 
-std::shared_ptr<dialog::TournamentRewardDialog> HudCreationManager::tournamentRewardDialog(int32_t place,
-                                                                                           const rt::Value& pool) {
+std::shared_ptr<dialog::TournamentRewardDialog>
+HudCreationManager::tournamentRewardDialog(int32_t place, const rt::Value& pool) {
     return push(pending<dialog::TournamentRewardDialog>(place, pool));
 }
 
-std::shared_ptr<dialog::TournamentTierChangeDialog> HudCreationManager::tournamentTierChangeDialog(
-    const rt::Value& pool) {
+std::shared_ptr<dialog::TournamentTierChangeDialog>
+HudCreationManager::tournamentTierChangeDialog(const rt::Value& pool) {
     return push(pending<dialog::TournamentTierChangeDialog>(pool));
 }
 

@@ -180,7 +180,8 @@ std::shared_ptr<dialog::InfoDialog> HudCreationManager::infoDialog(const std::st
     return unshift(created);
 }
 
-std::shared_ptr<dialog::InfoDialog> HudCreationManager::errorDialog(const std::string& text, bool keepExtended) {
+std::shared_ptr<dialog::InfoDialog> HudCreationManager::errorDialog(const std::string& text,
+                                                                    bool keepExtended) {
     auto created = HudElement::create<dialog::InfoDialog>(managers::LocalizationManager::msg("error"), text,
                                                           keepExtended);
     return unshift(created);
@@ -197,7 +198,8 @@ void HudCreationManager::openExternalUrlEvent(const rt::Value&) {
         return;
     }
     if (!rt::UrlOpener::isOpenable(url)) {
-        rt::Log::warning(kHudCreationLog, "HudCreationManager: the \"appStoreUrl\" setting is no web address");
+        rt::Log::warning(kHudCreationLog,
+                         "HudCreationManager: the \"appStoreUrl\" setting is no web address");
         return;
     }
     if (!rt::UrlOpener::shared().open(url))
@@ -214,8 +216,9 @@ void HudCreationManager::closeEach(const std::vector<managers::DialogManager::Di
     for (const auto& dialog : dialogs) {
         if (!managers::DialogManager::isQueued(dialog.get()))
             continue;
-        rt::Log::warning(kHudCreationLog, "HudCreationManager.closeAllDialogsOfType: " + dialog->dialogClassName() +
-                                              " stayed queued after its close; dropped");
+        rt::Log::warning(kHudCreationLog,
+                         "HudCreationManager.closeAllDialogsOfType: " + dialog->dialogClassName() +
+                             " stayed queued after its close; dropped");
         // The manager's own road out of the queue: the close event it listens for.
         managers::DialogManager::pushDialog(dialog);
         rt::Event closing(std::string(managers::DialogManager::kEventTypeClose));

@@ -221,8 +221,8 @@ public:
     // On the "loadingUi" layer, not handed to the dialog manager.
     static std::shared_ptr<dialog::LostConnectionDialog> showLostConnectionDialog(std::string_view titleTag,
                                                                                   std::string_view textTag);
-    static std::shared_ptr<dialog::TutorialDialog> tutorialDialog(
-        const std::shared_ptr<managers::vo::TutorialDialogTag>& tag);
+    static std::shared_ptr<dialog::TutorialDialog>
+    tutorialDialog(const std::shared_ptr<managers::vo::TutorialDialogTag>& tag);
     static std::shared_ptr<dialog::CourtesyLoadingDialog> courtesyLoadingDialog();
     static std::shared_ptr<dialog::GameOptionsDialog> gameOptionsDialog();
     // Null (and nothing shown) once the player answered for this application version.
@@ -234,80 +234,83 @@ public:
         bool forPets = true);
 
     // ---- confirmations: (callback, data) ----
-    static std::shared_ptr<dialog::ConfirmationDialogSimple> confirmationDialogSimple(Callback callback,
-                                                                                       const rt::Value& options);
-    static std::shared_ptr<dialog::ConfirmationDialogExitAndroid> confirmationDialogExitAndroid(
-        Callback callback, const rt::Value& options);
+    static std::shared_ptr<dialog::ConfirmationDialogSimple>
+    confirmationDialogSimple(Callback callback, const rt::Value& options);
+    static std::shared_ptr<dialog::ConfirmationDialogExitAndroid>
+    confirmationDialogExitAndroid(Callback callback, const rt::Value& options);
     static std::shared_ptr<dialog::ConfirmationDialogSelectWhichGameCenterSave>
     confirmationDialogSelectWhichGameCenterSave(Callback callback, const rt::Value& options);
-    static std::shared_ptr<dialog::ConfirmationDialogRemoveShield> confirmationDialogRemoveShield(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogUseStarGems> confirmationDialogUseStarGems(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogUseLunar> confirmationDialogUseLunar(Callback callback,
-                                                                                           const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogSellPet> confirmationDialogSellPet(Callback callback,
-                                                                                         const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogRemoveShield>
+    confirmationDialogRemoveShield(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogUseStarGems>
+    confirmationDialogUseStarGems(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogUseLunar>
+    confirmationDialogUseLunar(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogSellPet>
+    confirmationDialogSellPet(Callback callback, const rt::Value& data);
     static std::shared_ptr<dialog::ConfirmationDialogSellPetFromIncubation>
     confirmationDialogSellPetFromIncubation(Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::SetPetNameDialog> confirmationDialogSetPetNameDialog(Callback callback,
-                                                                                         const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogCrystalPet> confirmationDialogCrystalPet(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogCrystalPetTheBest> confirmationDialogCrystalPetTheBest(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogFusePets> confirmationDialogFusePets(Callback callback,
-                                                                                           const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogFusePets> confirmationDialogFusePetsGarbage(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogSellEgg> confirmationDialogSellEgg(Callback callback,
-                                                                                         const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogCancelBreed> confirmationDialogCancelBreed(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogUpgradeBuilding> confirmationDialogUpgradeBuilding(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogQuantumLunarBoost> confirmationQuantumLunarBoost(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogCancelUpgrade> confirmationDialogCancelUpgrade(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogSellTile> confirmationDialogSellTile(Callback callback,
-                                                                                           const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogSpeedUpItemUpgrade> confirmationDialogSpeedUpItemUpgrade(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogSpeedUpCraftItem> confirmationDialogSpeedUpCraftItem(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogCancelItem> confirmationDialogCancelItem(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogUpgradeItem> confirmationDialogUpgradeItem(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogCraftItem> confirmationDialogCraftItem(Callback callback,
-                                                                                             const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogSetTalisman> confirmationDialogSetTalisman(
-        Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::ConfirmationDialogSetTalismanCrystal> confirmationDialogSetTalismanCrystal(
-        Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::SetPetNameDialog>
+    confirmationDialogSetPetNameDialog(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogCrystalPet>
+    confirmationDialogCrystalPet(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogCrystalPetTheBest>
+    confirmationDialogCrystalPetTheBest(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogFusePets>
+    confirmationDialogFusePets(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogFusePets>
+    confirmationDialogFusePetsGarbage(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogSellEgg>
+    confirmationDialogSellEgg(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogCancelBreed>
+    confirmationDialogCancelBreed(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogUpgradeBuilding>
+    confirmationDialogUpgradeBuilding(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogQuantumLunarBoost>
+    confirmationQuantumLunarBoost(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogCancelUpgrade>
+    confirmationDialogCancelUpgrade(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogSellTile>
+    confirmationDialogSellTile(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogSpeedUpItemUpgrade>
+    confirmationDialogSpeedUpItemUpgrade(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogSpeedUpCraftItem>
+    confirmationDialogSpeedUpCraftItem(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogCancelItem>
+    confirmationDialogCancelItem(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogUpgradeItem>
+    confirmationDialogUpgradeItem(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogCraftItem>
+    confirmationDialogCraftItem(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogSetTalisman>
+    confirmationDialogSetTalisman(Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::ConfirmationDialogSetTalismanCrystal>
+    confirmationDialogSetTalismanCrystal(Callback callback, const rt::Value& data);
 
     // ---- currencies, store and rewards ----
-    static std::shared_ptr<dialog::InsufficientFundsStargemsDialog> insufficientFundsStargemsDialog(
-        const std::string& text);
+    static std::shared_ptr<dialog::InsufficientFundsStargemsDialog>
+    insufficientFundsStargemsDialog(const std::string& text);
     // The information "infodialog_13_title"/"infodialog_61_info" instead when
     // the lunar cap is below the data's "lunarAmount".
     static DialogPtr insufficientFundsLunarDialog(Callback callback, const rt::Value& data);
     // The same with "dustAmount", the dust cap and "infodialog_70_info".
     static DialogPtr insufficientFundsDustDialog(Callback callback, const rt::Value& data);
-    static std::shared_ptr<dialog::PurchaseFuelDialog> purchaseFuelDialog(int32_t neededFuel, Callback callback);
-    static std::shared_ptr<dialog::PurchaseFuelFromBattleDialog> purchaseFuelFromBattleDialog(
-        Callback callback, const rt::Value& data);
+    static std::shared_ptr<dialog::PurchaseFuelDialog> purchaseFuelDialog(int32_t neededFuel,
+                                                                          Callback callback);
+    static std::shared_ptr<dialog::PurchaseFuelFromBattleDialog>
+    purchaseFuelFromBattleDialog(Callback callback, const rt::Value& data);
     // An open store shows the item instead of a second store opening.
     static std::shared_ptr<dialog::StoreDialog> storeDialog(const rt::Value& item);
     // Closes every open promotion first.
-    static std::shared_ptr<dialog::PromotionDialog> promotionDialog(const rt::Value& first, const rt::Value& second);
+    static std::shared_ptr<dialog::PromotionDialog> promotionDialog(const rt::Value& first,
+                                                                    const rt::Value& second);
     static std::shared_ptr<dialog::PromotionDialog> promotionDialogSingle(const rt::Value& item);
     static std::shared_ptr<dialog::PromotionVIPDialog> promotionDialogVIP();
-    static std::shared_ptr<dialog::DailyBonusDialog> dailyBonusDialog(int32_t lastDailyTime, int32_t totalCount);
+    static std::shared_ptr<dialog::DailyBonusDialog> dailyBonusDialog(int32_t lastDailyTime,
+                                                                      int32_t totalCount);
     static std::shared_ptr<dialog::AchievementsDialog> achievementsDialog();
-    static std::shared_ptr<dialog::CompleteMissionDialog> completeMissionDialog(
-        const std::shared_ptr<engine::SkillPointTag>& mission);
+    static std::shared_ptr<dialog::CompleteMissionDialog>
+    completeMissionDialog(const std::shared_ptr<engine::SkillPointTag>& mission);
     static std::shared_ptr<dialog::LevelUpDialog> levelUpDialog();
 
     // ---- pets ----
@@ -315,46 +318,47 @@ public:
     // waits for; the card follows once every stage has its choice.
     static DialogPtr petInfoDialog(int32_t dialogType, const PetPtr& pet, const TilePtr& tile, int32_t extra);
     static std::shared_ptr<dialog::PetSkillsDialog> createPetSkillsDialog(const PetPtr& pet);
-    static std::shared_ptr<dialog::PetInfoLightDialog> petInfoLightDialog(
-        const std::shared_ptr<engine::Monster>& creature);
-    static std::shared_ptr<dialog::BeastInfoDialog> beastInfoDialog(
-        const std::shared_ptr<engine::MonsterTag>& definition, int32_t evolutionLevel);
+    static std::shared_ptr<dialog::PetInfoLightDialog>
+    petInfoLightDialog(const std::shared_ptr<engine::Monster>& creature);
+    static std::shared_ptr<dialog::BeastInfoDialog>
+    beastInfoDialog(const std::shared_ptr<engine::MonsterTag>& definition, int32_t evolutionLevel);
     static std::shared_ptr<dialog::BestiaryDialog> bestiaryDialog();
     static std::shared_ptr<dialog::RunesInventoryDialog> runesInventoryDialog();
     static std::shared_ptr<dialog::SelectFirstPetDialog> selectFirstPetDialog();
     // The callback runs when the dialog closes.
     static std::shared_ptr<dialog::NewPetDialog> newPetDialog(const PetPtr& pet, const std::string& source,
                                                               Callback callback);
-    static std::shared_ptr<dialog::PurchaseRemainingRunesDialog> purchaseRemainingRunesDialog(const PetPtr& pet,
-                                                                                              Callback callback);
-    static std::shared_ptr<dialog::PrepurchaseTrainToMaxDialog> prepurchaseTrainToMaxDialog(
-        const PetPtr& pet, int32_t totalLunarCost, Callback callback);
-    static std::shared_ptr<dialog::PurchaseTrainToMaxDialog> purchaseTrainToMaxDialog(
-        const rt::Value& runes, int32_t totalCost, int32_t starGemCost, Callback callback, const rt::Value& title,
-        const rt::Value& text);
+    static std::shared_ptr<dialog::PurchaseRemainingRunesDialog>
+    purchaseRemainingRunesDialog(const PetPtr& pet, Callback callback);
+    static std::shared_ptr<dialog::PrepurchaseTrainToMaxDialog>
+    prepurchaseTrainToMaxDialog(const PetPtr& pet, int32_t totalLunarCost, Callback callback);
+    static std::shared_ptr<dialog::PurchaseTrainToMaxDialog>
+    purchaseTrainToMaxDialog(const rt::Value& runes, int32_t totalCost, int32_t starGemCost,
+                             Callback callback, const rt::Value& title, const rt::Value& text);
 
     // ---- pet buildings ----
     static std::shared_ptr<dialog::StartBreedingDialog> startBreedingDialog(const TilePtr& breeder);
     // The callback runs when the dialog closes.
     static std::shared_ptr<dialog::NewEggDialog> newEggDialog(const EggPtr& egg, const std::string& source,
                                                               Callback callback, const TilePtr& breeder);
-    static std::shared_ptr<dialog::NewBattleEggDialog> newBattleEggDialog(const EggPtr& egg,
-                                                                          const std::string& source,
-                                                                          Callback callback);
-    static std::shared_ptr<dialog::DealWithBattleEggDialog> dealWithBattleEggDialog(const EggPtr& egg,
-                                                                                    const std::string& source,
-                                                                                    Callback callback);
+    static std::shared_ptr<dialog::NewBattleEggDialog>
+    newBattleEggDialog(const EggPtr& egg, const std::string& source, Callback callback);
+    static std::shared_ptr<dialog::DealWithBattleEggDialog>
+    dealWithBattleEggDialog(const EggPtr& egg, const std::string& source, Callback callback);
     // Null after an information when no habitat or cryo pet qualifies, and
     // while a crystallizer dialog is open; the given pets are not read.
-    static std::shared_ptr<dialog::CrystalizePetDialog> crystalizePetDialog(const TilePtr& crystallizer,
-                                                                            const std::optional<PetList>& pets);
-    static std::shared_ptr<dialog::NewCrystalDialog> newCrystalDialog(const CrystalPtr& crystal, Callback callback);
-    static std::shared_ptr<dialog::SellCrystalDialog> sellCrystalDialog(const CrystalPtr& crystal, Callback callback);
-    static std::shared_ptr<dialog::NewPetStatsDialog> newPetStatsDialog(const PetPtr& pet, const CrystalPtr& crystal);
+    static std::shared_ptr<dialog::CrystalizePetDialog>
+    crystalizePetDialog(const TilePtr& crystallizer, const std::optional<PetList>& pets);
+    static std::shared_ptr<dialog::NewCrystalDialog> newCrystalDialog(const CrystalPtr& crystal,
+                                                                      Callback callback);
+    static std::shared_ptr<dialog::SellCrystalDialog> sellCrystalDialog(const CrystalPtr& crystal,
+                                                                        Callback callback);
+    static std::shared_ptr<dialog::NewPetStatsDialog> newPetStatsDialog(const PetPtr& pet,
+                                                                        const CrystalPtr& crystal);
     static std::shared_ptr<dialog::ManageCryoPetsDialog> manageCryoPetsDialog(const TilePtr& cryo);
     static std::shared_ptr<dialog::FusePetsTogetherDialog> fuseTogetherDialog(const TilePtr& fusion);
-    static std::shared_ptr<dialog::ResultsDialogFusePets> resultsDialogFusePets(const PetPtr& pet,
-                                                                                const rt::Value& previousStats);
+    static std::shared_ptr<dialog::ResultsDialogFusePets>
+    resultsDialogFusePets(const PetPtr& pet, const rt::Value& previousStats);
 
     // ---- buildings, crafting and talismans ----
     // The class by the building's type.
@@ -367,78 +371,85 @@ public:
     static std::shared_ptr<dialog::TalismanModifyDialog> talismanModifyDialog(const TalismanPtr& talisman);
     static std::shared_ptr<dialog::TalismanEquipDialog> talismanEquipDialog(const PetPtr& pet,
                                                                             const TalismanPtr& talisman);
-    static std::shared_ptr<dialog::TalismanInfoDialog> talismanInfoDialog(const TalismanPtr& talisman,
-                                                                          bool showButtons, bool stopRecursion);
+    static std::shared_ptr<dialog::TalismanInfoDialog>
+    talismanInfoDialog(const TalismanPtr& talisman, bool showButtons, bool stopRecursion);
     static std::shared_ptr<dialog::TalismanDialog> talismanDialog(const TalismanPtr& talisman);
-    static std::shared_ptr<dialog::TalismanRecipeDialog> talismanRecipeDialog(
-        const std::shared_ptr<engine::TalismanRecipeTag>& recipe);
+    static std::shared_ptr<dialog::TalismanRecipeDialog>
+    talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe);
 
     // ---- battles ----
-    static std::shared_ptr<dialog::PvePreBattleDialog> pvePreBattleDialog(
-        const std::shared_ptr<dialog::CampaignHud>& campaignHud,
-        const std::shared_ptr<engine::CampaignPlanetTag>& planet,
-        const std::shared_ptr<engine::CampaignBattleTag>& battle);
+    static std::shared_ptr<dialog::PvePreBattleDialog>
+    pvePreBattleDialog(const std::shared_ptr<dialog::CampaignHud>& campaignHud,
+                       const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                       const std::shared_ptr<engine::CampaignBattleTag>& battle);
     static std::shared_ptr<dialog::PvpPreBattleDialog> pvpPreBattleDialog();
     static std::shared_ptr<dialog::PvpPreRevengeDialog> pvpPreRevengeDialog(int32_t first, int32_t second);
-    static std::shared_ptr<dialog::MPPreBattleDialog> mpPreBattleDialog(const std::shared_ptr<Player>& opponent,
-                                                                        const rt::Value& entry,
-                                                                        const rt::Value& pool);
-    static std::shared_ptr<dialog::ChallengePreBatleDialog> challengePreBatleDialog(
-        const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty);
+    static std::shared_ptr<dialog::MPPreBattleDialog>
+    mpPreBattleDialog(const std::shared_ptr<Player>& opponent, const rt::Value& entry, const rt::Value& pool);
+    static std::shared_ptr<dialog::ChallengePreBatleDialog>
+    challengePreBatleDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty);
     static std::shared_ptr<dialog::OccPreBattleDialog> occPreBattleDialog(const rt::Value& planet);
-    static std::shared_ptr<dialog::SpaceshipDialog> spaceshipDialog(int32_t first, bool second, const rt::Value& third);
-    static std::shared_ptr<dialog::BattleSelectDialog> battleSelect(
-        const std::shared_ptr<engine::CampaignPlanetTag>& planet);
+    static std::shared_ptr<dialog::SpaceshipDialog> spaceshipDialog(int32_t first, bool second,
+                                                                    const rt::Value& third);
+    static std::shared_ptr<dialog::BattleSelectDialog>
+    battleSelect(const std::shared_ptr<engine::CampaignPlanetTag>& planet);
     static std::shared_ptr<dialog::TeamChallengeSelectDialog> teamChallengeSelectDialog();
-    static std::shared_ptr<dialog::NpcDefeatDialog> npcDefeatDialog(
-        Callback callback, const std::shared_ptr<engine::CampaignBattleTag>& battle, bool battleWon);
-    static std::shared_ptr<dialog::EndBattleDialog> endBattleDialog(
-        Callback callback, const rt::Value& battle, const rt::Value& items,
-        const std::shared_ptr<engine::CampaignPlanetTag>& planet,
-        const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle);
-    static std::shared_ptr<dialog::EndAllianceChallengeBattleDialog> endAllianceChallengeBattleDialog(
-        Callback callback, const rt::Value& battle, const rt::Value& items, const rt::Value& planet);
-    static std::shared_ptr<dialog::EndChallengeBattleDialog> endChallengeBattleDialog(
-        Callback callback, const rt::Value& battle, const rt::Value& items,
-        const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty);
-    static std::shared_ptr<dialog::EndMPTournamentBattleDialog> endMPTournamentBattleDialog(
-        Callback callback, const rt::Value& battle, const rt::Value& pool);
+    static std::shared_ptr<dialog::NpcDefeatDialog>
+    npcDefeatDialog(Callback callback, const std::shared_ptr<engine::CampaignBattleTag>& battle,
+                    bool battleWon);
+    static std::shared_ptr<dialog::EndBattleDialog>
+    endBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
+                    const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                    const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle);
+    static std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>
+    endAllianceChallengeBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
+                                     const rt::Value& planet);
+    static std::shared_ptr<dialog::EndChallengeBattleDialog>
+    endChallengeBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
+                             const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                             int32_t difficulty);
+    static std::shared_ptr<dialog::EndMPTournamentBattleDialog>
+    endMPTournamentBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& pool);
     static std::shared_ptr<dialog::LoginBattleReportDialog> loginBattleReportDialog(const rt::Value& records);
     static std::shared_ptr<dialog::GettingAttackedDialog> gettingAttackedDialog();
     static std::shared_ptr<dialog::InboxDialog> inboxDialog(Callback callback, int32_t startingFlag);
 
     // ---- HUD screens and alliance challenges ----
-    static std::shared_ptr<dialog::CampaignHud> campaignHud(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
-                                                            const std::shared_ptr<engine::CampaignBattleTag>& battle,
-                                                            bool flag);
+    static std::shared_ptr<dialog::CampaignHud>
+    campaignHud(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                const std::shared_ptr<engine::CampaignBattleTag>& battle, bool flag);
     static std::shared_ptr<dialog::ChallengeHud> challengeHud(const rt::Value& state);
-    static std::shared_ptr<dialog::ChallengePlanetInfoDialog> challengePlanetInfoDialog(const rt::Value& planet);
-    static std::shared_ptr<dialog::ChallengeResultsAllianceDialog> challengeResultsAllianceDialog(
-        const rt::Value& state);
-    static std::shared_ptr<dialog::ChallengeResultsPersonalDialog> challengeResultsPersonalDialog(
-        const rt::Value& state, int32_t playerId);
+    static std::shared_ptr<dialog::ChallengePlanetInfoDialog>
+    challengePlanetInfoDialog(const rt::Value& planet);
+    static std::shared_ptr<dialog::ChallengeResultsAllianceDialog>
+    challengeResultsAllianceDialog(const rt::Value& state);
+    static std::shared_ptr<dialog::ChallengeResultsPersonalDialog>
+    challengeResultsPersonalDialog(const rt::Value& state, int32_t playerId);
     static std::shared_ptr<dialog::CurrentChallengeStandingsDialog> currentChallengeStandingsDialog();
     static std::shared_ptr<dialog::ChallengeAnnounceDialog> challengeAnnounceDialog();
-    static std::shared_ptr<dialog::BeginChallengeDialog> beginChallengeDialog(const std::string& title,
-                                                                              const std::string& text,
-                                                                              const rt::Value& state);
+    static std::shared_ptr<dialog::BeginChallengeDialog>
+    beginChallengeDialog(const std::string& title, const std::string& text, const rt::Value& state);
     static std::shared_ptr<dialog::ChallengeMapInfoDialog> challengeMapInfoDialog(const std::string& title,
                                                                                   const std::string& text);
     static std::shared_ptr<dialog::ChallengeInfoDialog> challengeInfoDialog(const std::string& title,
                                                                             const std::string& text);
 
     // ---- tournaments and trials ----
-    static std::shared_ptr<dialog::TournamentChallengeInfoDialog> tournyChallengeInfoDialog(
-        const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty);
-    static std::shared_ptr<dialog::UnlockNextChallengeDifficultyDialog> unlockNextChallengeDifficultyDialog(
-        const std::shared_ptr<managers::vo::TournamentTag>& tournament, int32_t difficulty);
+    static std::shared_ptr<dialog::TournamentChallengeInfoDialog>
+    tournyChallengeInfoDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                              int32_t difficulty);
+    static std::shared_ptr<dialog::UnlockNextChallengeDifficultyDialog>
+    unlockNextChallengeDifficultyDialog(const std::shared_ptr<managers::vo::TournamentTag>& tournament,
+                                        int32_t difficulty);
     static std::shared_ptr<dialog::TournamentDialog> tournamentDialog(const rt::Value& options);
     static std::shared_ptr<dialog::TournamentBattleLog> tournamentBattleLog(const rt::Value& pool);
-    static std::shared_ptr<dialog::TournamentMultiplayerInfoDialog> tournamentPlayerInfoDialog(
-        const rt::Value& entry, const std::shared_ptr<Player>& player, const rt::Value& pool);
+    static std::shared_ptr<dialog::TournamentMultiplayerInfoDialog>
+    tournamentPlayerInfoDialog(const rt::Value& entry, const std::shared_ptr<Player>& player,
+                               const rt::Value& pool);
     static std::shared_ptr<dialog::TournamentRewardDialog> tournamentRewardDialog(int32_t place,
                                                                                   const rt::Value& pool);
-    static std::shared_ptr<dialog::TournamentTierChangeDialog> tournamentTierChangeDialog(const rt::Value& pool);
+    static std::shared_ptr<dialog::TournamentTierChangeDialog>
+    tournamentTierChangeDialog(const rt::Value& pool);
     // The tutorial look with the flags 0x43 added, pushed, never tested or marked viewed.
     static DialogPtr tournamentStartAnnounceDialog();
     static DialogPtr tournamentSignupAnnounceDialog();
@@ -458,11 +469,12 @@ public:
                                                                       const rt::Value& info, bool cleanup);
     static std::shared_ptr<dialog::ShareReplayMessageDialog> shareReplayMessageDialog(const rt::Value& record,
                                                                                       Callback callback);
-    static std::shared_ptr<dialog::PetShareCompleteDialog> petShareCompleteDialog(const std::string& link,
-                                                                                  const std::string& creatureLink);
+    static std::shared_ptr<dialog::PetShareCompleteDialog>
+    petShareCompleteDialog(const std::string& link, const std::string& creatureLink);
     // Administrators only: null for anyone else (the server checks what they may do).
     static std::shared_ptr<dialog::AdminGiftDialog> adminGiftDialog(int32_t playerId, Callback onClose);
-    static std::shared_ptr<dialog::AdminPlayerTitleDialog> adminTitleDialog(int32_t playerId, Callback onClose);
+    static std::shared_ptr<dialog::AdminPlayerTitleDialog> adminTitleDialog(int32_t playerId,
+                                                                            Callback onClose);
 
     // Told of every hand-over (tests): the dialog, and true for unshiftDialog, false for pushDialog.
     using HandOverObserver = std::function<void(const dialog::Dialog& dialog, bool unshifted)>;

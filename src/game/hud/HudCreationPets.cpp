@@ -68,13 +68,14 @@ std::shared_ptr<dialog::PetSkillsDialog> HudCreationManager::createPetSkillsDial
     return unshift(pending<dialog::PetSkillsDialog>(pet));
 }
 
-std::shared_ptr<dialog::PetInfoLightDialog> HudCreationManager::petInfoLightDialog(
-    const std::shared_ptr<engine::Monster>& creature) {
+std::shared_ptr<dialog::PetInfoLightDialog>
+HudCreationManager::petInfoLightDialog(const std::shared_ptr<engine::Monster>& creature) {
     return push(pending<dialog::PetInfoLightDialog>(creature));
 }
 
-std::shared_ptr<dialog::BeastInfoDialog> HudCreationManager::beastInfoDialog(
-    const std::shared_ptr<engine::MonsterTag>& definition, int32_t evolutionLevel) {
+std::shared_ptr<dialog::BeastInfoDialog>
+HudCreationManager::beastInfoDialog(const std::shared_ptr<engine::MonsterTag>& definition,
+                                    int32_t evolutionLevel) {
     return push(pending<dialog::BeastInfoDialog>(definition, evolutionLevel));
 }
 
@@ -92,24 +93,27 @@ std::shared_ptr<dialog::SelectFirstPetDialog> HudCreationManager::selectFirstPet
     return created;
 }
 
-std::shared_ptr<dialog::NewPetDialog> HudCreationManager::newPetDialog(const PetPtr& pet, const std::string& source,
-                                                                       Callback callback) {
-    return push(HudElement::create<dialog::NewPetDialog>(arguments(pet, source, callback), completionOf(callback)));
+std::shared_ptr<dialog::NewPetDialog>
+HudCreationManager::newPetDialog(const PetPtr& pet, const std::string& source, Callback callback) {
+    return push(
+        HudElement::create<dialog::NewPetDialog>(arguments(pet, source, callback), completionOf(callback)));
 }
 
-std::shared_ptr<dialog::PurchaseRemainingRunesDialog> HudCreationManager::purchaseRemainingRunesDialog(
-    const PetPtr& pet, Callback callback) {
+std::shared_ptr<dialog::PurchaseRemainingRunesDialog>
+HudCreationManager::purchaseRemainingRunesDialog(const PetPtr& pet, Callback callback) {
     return push(pending<dialog::PurchaseRemainingRunesDialog>(pet, callback));
 }
 
-std::shared_ptr<dialog::PrepurchaseTrainToMaxDialog> HudCreationManager::prepurchaseTrainToMaxDialog(
-    const PetPtr& pet, int32_t totalLunarCost, Callback callback) {
+std::shared_ptr<dialog::PrepurchaseTrainToMaxDialog>
+HudCreationManager::prepurchaseTrainToMaxDialog(const PetPtr& pet, int32_t totalLunarCost,
+                                                Callback callback) {
     return push(pending<dialog::PrepurchaseTrainToMaxDialog>(pet, totalLunarCost, callback));
 }
 
-std::shared_ptr<dialog::PurchaseTrainToMaxDialog> HudCreationManager::purchaseTrainToMaxDialog(
-    const rt::Value& runes, int32_t totalCost, int32_t starGemCost, Callback callback, const rt::Value& title,
-    const rt::Value& text) {
+std::shared_ptr<dialog::PurchaseTrainToMaxDialog>
+HudCreationManager::purchaseTrainToMaxDialog(const rt::Value& runes, int32_t totalCost, int32_t starGemCost,
+                                             Callback callback, const rt::Value& title,
+                                             const rt::Value& text) {
     return push(HudElement::create<dialog::PurchaseTrainToMaxDialog>(
         arguments(runes, totalCost, starGemCost, callback, title, text), callback, rt::Value::null()));
 }
@@ -120,33 +124,35 @@ std::shared_ptr<dialog::StartBreedingDialog> HudCreationManager::startBreedingDi
     return push(pending<dialog::StartBreedingDialog>(breeder));
 }
 
-std::shared_ptr<dialog::NewEggDialog> HudCreationManager::newEggDialog(const EggPtr& egg, const std::string& source,
-                                                                       Callback callback, const TilePtr& breeder) {
+std::shared_ptr<dialog::NewEggDialog> HudCreationManager::newEggDialog(const EggPtr& egg,
+                                                                       const std::string& source,
+                                                                       Callback callback,
+                                                                       const TilePtr& breeder) {
     auto created = push(HudElement::create<dialog::NewEggDialog>(arguments(egg, source, callback, breeder),
                                                                  completionOf(callback)));
     // Eggs of the second rarity of the order or rarer.
     const auto definition = egg ? managers::MonsterManager::getTagByID(egg->getMonsterId()) : nullptr;
     const auto threshold = managers::MonsterRarityManager::getRarityByOrder(1);
     if (definition && threshold &&
-        managers::MonsterRarityManager::rarityCompare(rt::Value(definition->rarityId), rt::Value(threshold)) >= 0)
+        managers::MonsterRarityManager::rarityCompare(rt::Value(definition->rarityId),
+                                                      rt::Value(threshold)) >= 0)
         tutorialShowMark(325);
     return created;
 }
 
-std::shared_ptr<dialog::NewBattleEggDialog> HudCreationManager::newBattleEggDialog(const EggPtr& egg,
-                                                                                   const std::string& source,
-                                                                                   Callback callback) {
+std::shared_ptr<dialog::NewBattleEggDialog>
+HudCreationManager::newBattleEggDialog(const EggPtr& egg, const std::string& source, Callback callback) {
     return push(HudElement::create<dialog::NewBattleEggDialog>(arguments(egg, source, callback),
                                                                completionOf(callback)));
 }
 
-std::shared_ptr<dialog::DealWithBattleEggDialog> HudCreationManager::dealWithBattleEggDialog(
-    const EggPtr& egg, const std::string& source, Callback callback) {
+std::shared_ptr<dialog::DealWithBattleEggDialog>
+HudCreationManager::dealWithBattleEggDialog(const EggPtr& egg, const std::string& source, Callback callback) {
     return push(pending<dialog::DealWithBattleEggDialog>(egg, source, callback));
 }
 
-std::shared_ptr<dialog::CrystalizePetDialog> HudCreationManager::crystalizePetDialog(const TilePtr& crystallizer,
-                                                                                     const std::optional<PetList>&) {
+std::shared_ptr<dialog::CrystalizePetDialog>
+HudCreationManager::crystalizePetDialog(const TilePtr& crystallizer, const std::optional<PetList>&) {
     // The list is computed afresh: a caller's list may be stale.
     const auto pets = dialog::CrystalizePetDialog::removeImproperCrystalPets(
         crystallizer, HudServices::get().getHabitatAndCryoPets(3));
@@ -160,7 +166,8 @@ std::shared_ptr<dialog::CrystalizePetDialog> HudCreationManager::crystalizePetDi
     auto list = rt::VectorObject::create();
     for (const auto& pet : *pets)
         list->push(argument(pet));
-    auto created = push(HudElement::create<dialog::CrystalizePetDialog>(arguments(crystallizer, rt::Value(list))));
+    auto created =
+        push(HudElement::create<dialog::CrystalizePetDialog>(arguments(crystallizer, rt::Value(list))));
     tutorialShow(304);
     return created;
 }
@@ -185,14 +192,15 @@ std::shared_ptr<dialog::ManageCryoPetsDialog> HudCreationManager::manageCryoPets
     return push(pending<dialog::ManageCryoPetsDialog>(cryo));
 }
 
-std::shared_ptr<dialog::FusePetsTogetherDialog> HudCreationManager::fuseTogetherDialog(const TilePtr& fusion) {
+std::shared_ptr<dialog::FusePetsTogetherDialog>
+HudCreationManager::fuseTogetherDialog(const TilePtr& fusion) {
     auto created = push(pending<dialog::FusePetsTogetherDialog>(fusion));
     tutorialShow(275);
     return created;
 }
 
-std::shared_ptr<dialog::ResultsDialogFusePets> HudCreationManager::resultsDialogFusePets(
-    const PetPtr& pet, const rt::Value& previousStats) {
+std::shared_ptr<dialog::ResultsDialogFusePets>
+HudCreationManager::resultsDialogFusePets(const PetPtr& pet, const rt::Value& previousStats) {
     return push(pending<dialog::ResultsDialogFusePets>(pet, previousStats));
 }
 
@@ -223,8 +231,8 @@ std::shared_ptr<dialog::CraftItemsDialog> HudCreationManager::craftItemsDialog(c
     return created;
 }
 
-std::shared_ptr<dialog::ExpansionPurchaseDialog> HudCreationManager::newExpansionPurchaseDialog(
-    Callback callback, const rt::Value& data) {
+std::shared_ptr<dialog::ExpansionPurchaseDialog>
+HudCreationManager::newExpansionPurchaseDialog(Callback callback, const rt::Value& data) {
     clearWorldSelection(true);
     return push(pending<dialog::ExpansionPurchaseDialog>(callback, data));
 }
@@ -253,7 +261,8 @@ std::shared_ptr<dialog::CraftTalismansDialog> HudCreationManager::craftTalismans
     return created;
 }
 
-std::shared_ptr<dialog::TalismanModifyDialog> HudCreationManager::talismanModifyDialog(const TalismanPtr& talisman) {
+std::shared_ptr<dialog::TalismanModifyDialog>
+HudCreationManager::talismanModifyDialog(const TalismanPtr& talisman) {
     if (hudCreationForgeRefuses())
         return nullptr;
     auto created = push(pending<dialog::TalismanModifyDialog>(talisman));
@@ -261,8 +270,8 @@ std::shared_ptr<dialog::TalismanModifyDialog> HudCreationManager::talismanModify
     return created;
 }
 
-std::shared_ptr<dialog::TalismanEquipDialog> HudCreationManager::talismanEquipDialog(const PetPtr& pet,
-                                                                                     const TalismanPtr& talisman) {
+std::shared_ptr<dialog::TalismanEquipDialog>
+HudCreationManager::talismanEquipDialog(const PetPtr& pet, const TalismanPtr& talisman) {
     if (hudCreationForgeRefuses())
         return nullptr;
     auto created = push(pending<dialog::TalismanEquipDialog>(pet, talisman));
@@ -270,9 +279,8 @@ std::shared_ptr<dialog::TalismanEquipDialog> HudCreationManager::talismanEquipDi
     return created;
 }
 
-std::shared_ptr<dialog::TalismanInfoDialog> HudCreationManager::talismanInfoDialog(const TalismanPtr& talisman,
-                                                                                   bool showButtons,
-                                                                                   bool stopRecursion) {
+std::shared_ptr<dialog::TalismanInfoDialog>
+HudCreationManager::talismanInfoDialog(const TalismanPtr& talisman, bool showButtons, bool stopRecursion) {
     return push(pending<dialog::TalismanInfoDialog>(talisman, showButtons, stopRecursion));
 }
 
@@ -280,8 +288,8 @@ std::shared_ptr<dialog::TalismanDialog> HudCreationManager::talismanDialog(const
     return push(pending<dialog::TalismanDialog>(talisman));
 }
 
-std::shared_ptr<dialog::TalismanRecipeDialog> HudCreationManager::talismanRecipeDialog(
-    const std::shared_ptr<engine::TalismanRecipeTag>& recipe) {
+std::shared_ptr<dialog::TalismanRecipeDialog>
+HudCreationManager::talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) {
     return push(pending<dialog::TalismanRecipeDialog>(recipe));
 }
 

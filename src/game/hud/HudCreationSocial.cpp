@@ -28,7 +28,8 @@ std::shared_ptr<dialog::AllianceDialog> HudCreationManager::allianceDialog(int32
         if (auto tower = services.getBuildingToUpgrade(managers::BuildingManager::kBuildingTypeCommTower, 1))
             services.targetTile(tower);
     }
-    infoDialog(managers::LocalizationManager::msg("alliance"), managers::LocalizationManager::msg("alliances_locked"));
+    infoDialog(managers::LocalizationManager::msg("alliance"),
+               managers::LocalizationManager::msg("alliances_locked"));
     return nullptr;
 }
 
@@ -56,22 +57,24 @@ std::shared_ptr<dialog::LeaderboardsDialog> HudCreationManager::leaderboardsDial
     return push(pending<dialog::LeaderboardsDialog>());
 }
 
-std::shared_ptr<dialog::PlayerInfoDialog> HudCreationManager::playerInfoDialog(const std::shared_ptr<Player>& player,
-                                                                               const rt::Value& info, bool cleanup) {
+std::shared_ptr<dialog::PlayerInfoDialog>
+HudCreationManager::playerInfoDialog(const std::shared_ptr<Player>& player, const rt::Value& info,
+                                     bool cleanup) {
     return push(pending<dialog::PlayerInfoDialog>(player, info, cleanup));
 }
 
-std::shared_ptr<dialog::ShareReplayMessageDialog> HudCreationManager::shareReplayMessageDialog(
-    const rt::Value& record, Callback callback) {
+std::shared_ptr<dialog::ShareReplayMessageDialog>
+HudCreationManager::shareReplayMessageDialog(const rt::Value& record, Callback callback) {
     return unshift(pending<dialog::ShareReplayMessageDialog>(record, callback));
 }
 
-std::shared_ptr<dialog::PetShareCompleteDialog> HudCreationManager::petShareCompleteDialog(
-    const std::string& link, const std::string& creatureLink) {
+std::shared_ptr<dialog::PetShareCompleteDialog>
+HudCreationManager::petShareCompleteDialog(const std::string& link, const std::string& creatureLink) {
     return push(pending<dialog::PetShareCompleteDialog>(link, creatureLink));
 }
 
-std::shared_ptr<dialog::AdminGiftDialog> HudCreationManager::adminGiftDialog(int32_t playerId, Callback onClose) {
+std::shared_ptr<dialog::AdminGiftDialog> HudCreationManager::adminGiftDialog(int32_t playerId,
+                                                                             Callback onClose) {
     // Only the tools are hidden here; the server checks what an administrator may do.
     if (!HudServices::get().isAdmin())
         return nullptr;

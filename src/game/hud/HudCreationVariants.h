@@ -70,8 +70,7 @@ rt::Value argument(const std::shared_ptr<engine::Monster>& creature);
 // A callback stays callable: a function of the runtime that calls it.
 rt::Value argument(const HudCreationManager::Callback& callback);
 template <typename T>
-    requires std::is_base_of_v<rt::Object, T>
-rt::Value argument(const std::shared_ptr<T>& object) {
+requires std::is_base_of_v<rt::Object, T> rt::Value argument(const std::shared_ptr<T>& object) {
     return object ? rt::Value(std::static_pointer_cast<rt::Object>(object)) : rt::Value::null();
 }
 

@@ -3,22 +3,22 @@
 #include "engine/defs/GlobalData.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/Tile.h"
-#include "managers/buildings/BuildingManager.h"
-#include "managers/ui/vo/TutorialDialogTag.h"
-#include "rt/lang/Array.h"
-#include "rt/lang/Vector.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/platform/GameCenterManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <string>
 #include <utility>
@@ -213,8 +213,8 @@ std::shared_ptr<managers::vo::TutorialDialogTag> HudServices::getTutorialDialog(
     const std::vector<rt::Value>* items = nullptr;
     if (const auto* array = dynamic_cast<const rt::Array*>(list.isObject() ? list.asObject().get() : nullptr))
         items = &array->items();
-    else if (const auto* vector = dynamic_cast<const rt::VectorObject*>(list.isObject() ? list.asObject().get()
-                                                                                          : nullptr))
+    else if (const auto* vector =
+                 dynamic_cast<const rt::VectorObject*>(list.isObject() ? list.asObject().get() : nullptr))
         items = &vector->items();
     if (!items)
         return nullptr;
@@ -328,7 +328,8 @@ bool HudServices::isAdmin() {
 
 // ---- buildings ----
 
-bool HudServices::isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot) {
+bool HudServices::isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                         int32_t slot) {
     return tile && managers::BuildingManager::isAppointmentScheduled(tile, type, slot);
 }
 

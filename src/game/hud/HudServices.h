@@ -139,7 +139,8 @@ public:
     virtual bool isAdmin();
 
     // ---- buildings (BuildingManager) ----
-    virtual bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot);
+    virtual bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot);
 
     // ---- referral (ReferralManager; until it exists: "...", refusals) ----
     virtual std::string formattedReferralCode();

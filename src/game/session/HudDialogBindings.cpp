@@ -62,7 +62,8 @@ void PlayfieldPlayerServices::talismanDialog(const std::shared_ptr<tracked::Tali
 
 void PlayfieldPlayerServices::newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg,
                                                  std::string_view source, std::function<void()> onClose) {
-    HudCreationManager::newBattleEggDialog(egg, std::string(source), hudBindingCompletion(std::move(onClose)));
+    HudCreationManager::newBattleEggDialog(egg, std::string(source),
+                                           hudBindingCompletion(std::move(onClose)));
 }
 
 void PlayfieldPlayerServices::newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>& crystal) {
@@ -83,8 +84,9 @@ void GameEconomyServices::talismanDialog(const std::shared_ptr<game::tracked::Ta
     HudCreationManager::talismanDialog(talisman);
 }
 
-void GameEconomyServices::newEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view source,
-                                       std::function<void()> done, const std::shared_ptr<engine::Tile>& tile) {
+void GameEconomyServices::newEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg,
+                                       std::string_view source, std::function<void()> done,
+                                       const std::shared_ptr<engine::Tile>& tile) {
     HudCreationManager::newEggDialog(egg, std::string(source), hudBindingCompletion(std::move(done)), tile);
 }
 
@@ -97,11 +99,13 @@ void GameEconomyServices::newCrystalDialog(const std::shared_ptr<game::tracked::
     HudCreationManager::newCrystalDialog(crystal, nullptr);
 }
 
-void GameEconomyServices::resultsDialogFusePets(const std::shared_ptr<engine::Pet>& pet, const rt::ObjectPtr& gains) {
+void GameEconomyServices::resultsDialogFusePets(const std::shared_ptr<engine::Pet>& pet,
+                                                const rt::ObjectPtr& gains) {
     HudCreationManager::resultsDialogFusePets(pet, gains ? rt::Value(gains) : rt::Value::null());
 }
 
-void GameEconomyServices::insufficientFundsLunarDialog(std::function<void(int32_t)> retry, double lunarAmount) {
+void GameEconomyServices::insufficientFundsLunarDialog(std::function<void(int32_t)> retry,
+                                                       double lunarAmount) {
     HudCreationManager::insufficientFundsLunarDialog(hudBindingRetry(std::move(retry)),
                                                      hudBindingAmount("lunarAmount", lunarAmount));
 }

@@ -13,6 +13,7 @@
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/iso/IsoVec.h"
@@ -29,12 +30,10 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
-#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
-#include "rt/lang/Vector.h"
-#include "engine/defs/Macro.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
@@ -47,6 +46,7 @@
 #include "managers/session/SessionServices.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 #include "support/HudTestRuntime.h"
 
@@ -102,7 +102,8 @@ protected:
         m_Game = game::GameServices::install(nullptr);
         game::installGameServices();
         game::hud::HudServices::installDialogServices();
-        dynamic_cast<game::GamePlayfieldServices&>(engine::PlayfieldServices::get()).setCurLevel(kHudBindingLevel);
+        dynamic_cast<game::GamePlayfieldServices&>(engine::PlayfieldServices::get())
+            .setCurLevel(kHudBindingLevel);
         HudCreationManager::reset();
     }
     void TearDown() override {
@@ -176,7 +177,8 @@ TEST_F(HudCreationBindingTest, TheStartUpLocalisesTheNoFuelTexts) {
 
 TEST_F(HudCreationBindingTest, AnUnaffordableCraftQueuesTheLunarShortfallDialog) {
     const auto lab = placeBuilding(kHudBindingLabTile);
-    const auto item = BM::getBuildingItemFromLootId(BM::getTag(lab->getBuildingTag()->id), kHudBindingLabItem);
+    const auto item =
+        BM::getBuildingItemFromLootId(BM::getTag(lab->getBuildingTag()->id), kHudBindingLabItem);
     ASSERT_TRUE(item);
     ASSERT_GE(m_Player->getMaxCurrency(), 10) << "the item's price fits the cap";
     BM::beginCraftingItemConfirmation(lab, item, nullptr, 0, BM::kAnswerTrue);
@@ -195,7 +197,8 @@ TEST_F(HudCreationBindingTest, AFinishedBreedingsEggDialogCompletesTheJobAtItsCl
     ASSERT_EQ(queued(), std::vector<std::string>{"NewEggDialog"});
     EXPECT_TRUE(BM::isAppointmentFinished(breeder, BM::kAppointmentTypeBreed, 0)) << "waiting for the player";
     DialogManager::getActive()->close();
-    EXPECT_FALSE(BM::isAppointmentScheduled(breeder, BM::kAppointmentTypeBreed, 0)) << "completed at the close";
+    EXPECT_FALSE(BM::isAppointmentScheduled(breeder, BM::kAppointmentTypeBreed, 0))
+        << "completed at the close";
     EXPECT_TRUE(queued().empty());
 }
 
@@ -244,16 +247,18 @@ TEST_F(HudCreationBindingTest, TheCrystallizerTakesPetsUpToItsQualityAndOpensOnc
     managers::MonsterManager::init();
     const auto crystallizer = placeBuilding(kHudBindingCrystallizerTile);
     auto pet = [](int32_t monsterId) {
-        return std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(monsterId), 1, rt::Value::null());
+        return std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(monsterId), 1,
+                                             rt::Value::null());
     };
     const auto common = pet(21);
     const auto uncommon = pet(201);
     using game::hud::dialog::CrystalizePetDialog;
-    const auto kept = CrystalizePetDialog::removeImproperCrystalPets(crystallizer, CrystalizePetDialog::PetList{
-                                                                                       uncommon, common, uncommon});
+    const auto kept = CrystalizePetDialog::removeImproperCrystalPets(
+        crystallizer, CrystalizePetDialog::PetList{uncommon, common, uncommon});
     ASSERT_TRUE(kept) << "the first upgrade takes the lowest rarity";
     EXPECT_EQ(*kept, CrystalizePetDialog::PetList{common});
-    EXPECT_FALSE(CrystalizePetDialog::removeImproperCrystalPets(crystallizer, CrystalizePetDialog::PetList{uncommon}));
+    EXPECT_FALSE(
+        CrystalizePetDialog::removeImproperCrystalPets(crystallizer, CrystalizePetDialog::PetList{uncommon}));
     EXPECT_FALSE(CrystalizePetDialog::removeImproperCrystalPets(crystallizer, std::nullopt));
 
     auto services = std::make_shared<HudBindingPetServices>();

@@ -312,8 +312,10 @@ TEST_F(HudCreationManagerTest, TheStoreAchievementsAndExpansionClearTheSelection
     const std::vector<Case> cases = {
         {"store", [] { HudCreationManager::storeDialog(rt::Value::null()); }, hard},
         {"achievements", [] { HudCreationManager::achievementsDialog(); }, hard},
-        {"expansion", [] { HudCreationManager::newExpansionPurchaseDialog(noCallback(), rt::Value::null()); }, hard},
-        {"campaign", [] { HudCreationManager::campaignHud(nullptr, nullptr, false); },
+        {"expansion", [] { HudCreationManager::newExpansionPurchaseDialog(noCallback(), rt::Value::null()); },
+         hard},
+        {"campaign",
+         [] { HudCreationManager::campaignHud(nullptr, nullptr, false); },
          {"clearTargetTile", "clearPlayfieldInterations"}},
     };
     for (const Case& c : cases) {
@@ -347,7 +349,8 @@ TEST_F(HudCreationManagerTest, TheTutorialHooksShowAndMarkAsTheirFormSays) {
     EXPECT_EQ(calls("showTutorialDialog 290").size(), 2u) << "until something marks it";
 }
 
-TEST_F(HudCreationManagerTest, TheTournamentAnnouncementsAreTutorialDialogsWithTheExtraFlagsPushedEvenWhenViewed) {
+TEST_F(HudCreationManagerTest,
+       TheTournamentAnnouncementsAreTutorialDialogsWithTheExtraFlagsPushedEvenWhenViewed) {
     services().m_ViewedTutorials = {134, 7};
     auto start = HudCreationManager::tournamentStartAnnounceDialog();
     auto signup = HudCreationManager::tournamentSignupAnnounceDialog();
@@ -401,7 +404,7 @@ TEST_F(HudCreationManagerTest, TheBuildingTypeChoosesTheInformationDialog) {
         int32_t tileTagId;
         const char* className;
     };
-    const std::vector<Case> cases = {{301, "BreedingInfoDialog"}, {306, "HabitatInfoDialog"},
+    const std::vector<Case> cases = {{301, "BreedingInfoDialog"},  {306, "HabitatInfoDialog"},
                                      {300, "IncubatorInfoDialog"}, {302, "FusionInfoDialog"},
                                      {312, "ArenaInfoDialog"},     {314, "CDCInfoDialog"},
                                      {311, "TileInfoDialog"},      {303, "TileInfoDialog"}};
@@ -440,18 +443,21 @@ TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIs
     startCreatures();
     auto pet = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(21), 1, rt::Value::null());
     ASSERT_TRUE(pet->hasUndeterminedEvolutionSkillOption(-1));
-    auto first = HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeWithTraining, pet, nullptr, 7);
+    auto first =
+        HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeWithTraining, pet, nullptr, 7);
     ASSERT_TRUE(first);
     EXPECT_EQ(queued(), std::vector<std::string>{"PetSkillsDialog"});
     EXPECT_EQ(m_HandOvers, std::vector<std::string>{"unshift PetSkillsDialog"});
     first->close();
-    EXPECT_EQ(queued(), std::vector<std::string>{"PetSkillsDialog"}) << "closed without a choice: asked again";
+    EXPECT_EQ(queued(), std::vector<std::string>{"PetSkillsDialog"})
+        << "closed without a choice: asked again";
     auto second = DialogManager::queueSnapshot()[0];
     EXPECT_NE(second.get(), static_cast<managers::ManagedDialog*>(first.get()));
     pet->setEvolutionSkillOption(0, "a");
     second->close();
     ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
-    EXPECT_EQ(renderedArguments(DialogManager::queueSnapshot()[0].get()), "2 $pet -1") << "the same dialog type";
+    EXPECT_EQ(renderedArguments(DialogManager::queueSnapshot()[0].get()), "2 $pet -1")
+        << "the same dialog type";
     EXPECT_TRUE(calls("showTutorialDialog 462").empty()) << "not in evolution mode";
     first.reset();
     second.reset();
@@ -460,7 +466,8 @@ TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIs
     game::hud::HudManager::update();
     EXPECT_EQ(pet.use_count(), 1) << "the waiting listener let go of the pet";
 
-    auto probe = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(201), 1, rt::Value::null());
+    auto probe =
+        std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(201), 1, rt::Value::null());
     auto ready = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(201),
                                                probe->getMaxLevelForEvolutionStage() + 1, rt::Value::null());
     ready->setEvolutionSkillOption(0, "a");
@@ -500,7 +507,8 @@ TEST_F(HudCreationManagerTest, TheAllianceWindowIsReusedAndRefusedWhileLocked) {
     EXPECT_EQ(count("InfoDialog"), 2);
 }
 
-TEST_F(HudCreationManagerTest, TheAdminToolsOpenOnlyForAnAdministratorAndFriendsShowTheirTutorialWithAReward) {
+TEST_F(HudCreationManagerTest,
+       TheAdminToolsOpenOnlyForAnAdministratorAndFriendsShowTheirTutorialWithAReward) {
     services().m_IsAdmin = false;
     EXPECT_EQ(HudCreationManager::adminGiftDialog(5, noCallback()), nullptr);
     EXPECT_EQ(HudCreationManager::adminTitleDialog(5, noCallback()), nullptr);
@@ -536,20 +544,25 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
     // Arguments: "fn" a function, "{d}" the data object, "null" a null value, '...' a text.
     const std::vector<Row> rows = {
         // Confirmations: (callback, data).
-        {[&] { H::confirmationDialogRemoveShield(cb, d); }, "ConfirmationDialogRemoveShield", "fn {d}", "push"},
-        {[&] { H::confirmationDialogUseStarGems(cb, d); }, "ConfirmationDialogUseStarGems", "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogRemoveShield(cb, d); }, "ConfirmationDialogRemoveShield", "fn {d}",
+         "push"},
+        {[&] { H::confirmationDialogUseStarGems(cb, d); }, "ConfirmationDialogUseStarGems", "fn {d}",
+         "unshift"},
         {[&] { H::confirmationDialogUseLunar(cb, d); }, "ConfirmationDialogUseLunar", "fn {d}", "unshift"},
         {[&] { H::confirmationDialogSellPet(cb, d); }, "ConfirmationDialogSellPet", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogSellPetFromIncubation(cb, d); }, "ConfirmationDialogSellPetFromIncubation",
-         "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogSellPetFromIncubation(cb, d); },
+         "ConfirmationDialogSellPetFromIncubation", "fn {d}", "unshift"},
         {[&] { H::confirmationDialogSetPetNameDialog(cb, d); }, "SetPetNameDialog", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogCrystalPet(cb, d); }, "ConfirmationDialogCrystalPet", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogCrystalPetTheBest(cb, d); }, "ConfirmationDialogCrystalPetTheBest", "fn {d}",
+        {[&] { H::confirmationDialogCrystalPet(cb, d); }, "ConfirmationDialogCrystalPet", "fn {d}",
          "unshift"},
+        {[&] { H::confirmationDialogCrystalPetTheBest(cb, d); }, "ConfirmationDialogCrystalPetTheBest",
+         "fn {d}", "unshift"},
         {[&] { H::confirmationDialogFusePets(cb, d); }, "ConfirmationDialogFusePets", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogFusePetsGarbage(cb, d); }, "ConfirmationDialogFusePets", "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogFusePetsGarbage(cb, d); }, "ConfirmationDialogFusePets", "fn {d}",
+         "unshift"},
         {[&] { H::confirmationDialogSellEgg(cb, d); }, "ConfirmationDialogSellEgg", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogCancelBreed(cb, d); }, "ConfirmationDialogCancelBreed", "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogCancelBreed(cb, d); }, "ConfirmationDialogCancelBreed", "fn {d}",
+         "unshift"},
         {[&] { H::confirmationDialogUpgradeBuilding(cb, d); }, "ConfirmationDialogUpgradeBuilding", "fn {d}",
          "unshift"},
         {[&] { H::confirmationQuantumLunarBoost(cb, d); }, "ConfirmationDialogQuantumLunarBoost", "fn {d}",
@@ -557,19 +570,23 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::confirmationDialogCancelUpgrade(cb, d); }, "ConfirmationDialogCancelUpgrade", "fn {d}",
          "unshift"},
         {[&] { H::confirmationDialogSellTile(cb, d); }, "ConfirmationDialogSellTile", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogSpeedUpItemUpgrade(cb, d); }, "ConfirmationDialogSpeedUpItemUpgrade", "fn {d}",
+        {[&] { H::confirmationDialogSpeedUpItemUpgrade(cb, d); }, "ConfirmationDialogSpeedUpItemUpgrade",
+         "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogSpeedUpCraftItem(cb, d); }, "ConfirmationDialogSpeedUpCraftItem",
+         "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogCancelItem(cb, d); }, "ConfirmationDialogCancelItem", "fn {d}",
          "unshift"},
-        {[&] { H::confirmationDialogSpeedUpCraftItem(cb, d); }, "ConfirmationDialogSpeedUpCraftItem", "fn {d}",
+        {[&] { H::confirmationDialogUpgradeItem(cb, d); }, "ConfirmationDialogUpgradeItem", "fn {d}",
          "unshift"},
-        {[&] { H::confirmationDialogCancelItem(cb, d); }, "ConfirmationDialogCancelItem", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogUpgradeItem(cb, d); }, "ConfirmationDialogUpgradeItem", "fn {d}", "unshift"},
         {[&] { H::confirmationDialogCraftItem(cb, d); }, "ConfirmationDialogCraftItem", "fn {d}", "unshift"},
         {[&] { H::confirmationDialogSetTalisman(cb, d); }, "ConfirmationDialogSetTalisman", "fn {d}", "push"},
-        {[&] { H::confirmationDialogSetTalismanCrystal(cb, d); }, "ConfirmationDialogSetTalismanCrystal", "fn {d}",
-         "push"},
+        {[&] { H::confirmationDialogSetTalismanCrystal(cb, d); }, "ConfirmationDialogSetTalismanCrystal",
+         "fn {d}", "push"},
         // Information, currencies, store and rewards.
-        {[&] { H::insufficientFundsStargemsDialog("t"); }, "InsufficientFundsStargemsDialog", "'t'", "unshift"},
-        {[&] { H::insufficientFundsLunarDialog(cb, d); }, "InsufficientFundsLunarDialog", "fn {d}", "unshift"},
+        {[&] { H::insufficientFundsStargemsDialog("t"); }, "InsufficientFundsStargemsDialog", "'t'",
+         "unshift"},
+        {[&] { H::insufficientFundsLunarDialog(cb, d); }, "InsufficientFundsLunarDialog", "fn {d}",
+         "unshift"},
         {[&] { H::insufficientFundsDustDialog(cb, d); }, "InsufficientFundsDustDialog", "fn {d}", "unshift"},
         {[&] { H::purchaseFuelDialog(3, cb); }, "PurchaseFuelDialog", "3 fn", "push"},
         {[&] { H::purchaseFuelFromBattleDialog(cb, d); }, "PurchaseFuelFromBattleDialog", "fn {d}", "push"},
@@ -590,16 +607,18 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::runesInventoryDialog(); }, "RunesInventoryDialog", "", "push"},
         {[&] { H::selectFirstPetDialog(); }, "SelectFirstPetDialog", "", "push"},
         {[&] { H::newPetDialog(nullptr, "s", cb); }, "NewPetDialog", "null 's' fn", "push"},
-        {[&] { H::purchaseRemainingRunesDialog(nullptr, cb); }, "PurchaseRemainingRunesDialog", "null fn", "push"},
-        {[&] { H::prepurchaseTrainToMaxDialog(nullptr, 40, cb); }, "PrepurchaseTrainToMaxDialog", "null 40 fn",
+        {[&] { H::purchaseRemainingRunesDialog(nullptr, cb); }, "PurchaseRemainingRunesDialog", "null fn",
          "push"},
+        {[&] { H::prepurchaseTrainToMaxDialog(nullptr, 40, cb); }, "PrepurchaseTrainToMaxDialog",
+         "null 40 fn", "push"},
         {[&] { H::purchaseTrainToMaxDialog(named("r"), 5, 6, cb, rt::Value("T"), rt::Value::null()); },
          "PurchaseTrainToMaxDialog", "{r} 5 6 fn 'T' null", "push"},
         // Pet buildings.
         {[&] { H::startBreedingDialog(nullptr); }, "StartBreedingDialog", "null", "push"},
         {[&] { H::newEggDialog(nullptr, "s", cb, nullptr); }, "NewEggDialog", "null 's' fn null", "push"},
         {[&] { H::newBattleEggDialog(nullptr, "s", cb); }, "NewBattleEggDialog", "null 's' fn", "push"},
-        {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "null 's' fn", "push"},
+        {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "null 's' fn",
+         "push"},
         {[&] { H::newCrystalDialog(nullptr, cb); }, "NewCrystalDialog", "null fn", "push"},
         {[&] { H::sellCrystalDialog(nullptr, cb); }, "SellCrystalDialog", "null fn", "push"},
         {[&] { H::newPetStatsDialog(nullptr, nullptr); }, "NewPetStatsDialog", "null null", "push"},
@@ -613,14 +632,17 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::craftTalismansDialog(); }, "CraftTalismansDialog", "", "push"},
         {[&] { H::talismanModifyDialog(nullptr); }, "TalismanModifyDialog", "null", "push"},
         {[&] { H::talismanEquipDialog(nullptr, nullptr); }, "TalismanEquipDialog", "null null", "push"},
-        {[&] { H::talismanInfoDialog(nullptr, true, false); }, "TalismanInfoDialog", "null true false", "push"},
+        {[&] { H::talismanInfoDialog(nullptr, true, false); }, "TalismanInfoDialog", "null true false",
+         "push"},
         {[&] { H::talismanDialog(nullptr); }, "TalismanDialog", "null", "push"},
         {[&] { H::talismanRecipeDialog(nullptr); }, "TalismanRecipeDialog", "null", "push"},
         // Battles.
-        {[&] { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }, "PvePreBattleDialog", "null null null", "push"},
+        {[&] { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }, "PvePreBattleDialog", "null null null",
+         "push"},
         {[&] { H::pvpPreBattleDialog(); }, "PvpPreBattleDialog", "", "push"},
         {[&] { H::pvpPreRevengeDialog(8, 9); }, "PvpPreRevengeDialog", "8 9", "push"},
-        {[&] { H::mpPreBattleDialog(nullptr, named("e"), named("p")); }, "MPPreBattleDialog", "null {e} {p}", "push"},
+        {[&] { H::mpPreBattleDialog(nullptr, named("e"), named("p")); }, "MPPreBattleDialog", "null {e} {p}",
+         "push"},
         {[&] { H::challengePreBatleDialog(nullptr, 1); }, "ChallengePreBatleDialog", "null 1", "push"},
         {[&] { H::occPreBattleDialog(named("p")); }, "OccPreBattleDialog", "{p}", "push"},
         {[&] { H::spaceshipDialog(1, true, d); }, "SpaceshipDialog", "1 true {d}", "unshift"},
@@ -630,8 +652,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::endBattleDialog(cb, d, d, nullptr, nullptr); }, "EndBattleDialog", "-", "unshift"},
         {[&] { H::endAllianceChallengeBattleDialog(cb, named("b"), named("i"), named("p")); },
          "EndAllianceChallengeBattleDialog", "fn {b} {i} {p}", "unshift"},
-        {[&] { H::endChallengeBattleDialog(cb, named("b"), named("i"), nullptr, 2); }, "EndChallengeBattleDialog",
-         "fn {b} {i} null 2", "push"},
+        {[&] { H::endChallengeBattleDialog(cb, named("b"), named("i"), nullptr, 2); },
+         "EndChallengeBattleDialog", "fn {b} {i} null 2", "push"},
         {[&] { H::endMPTournamentBattleDialog(cb, named("b"), named("p")); }, "EndMPTournamentBattleDialog",
          "fn {b} {p}", "push"},
         {[&] { H::loginBattleReportDialog(named("r")); }, "LoginBattleReportDialog", "{r}", "unshift"},
@@ -641,22 +663,25 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "null null true", "push"},
         {[&] { H::challengeHud(named("s")); }, "ChallengeHud", "{s}", "push"},
         {[&] { H::challengePlanetInfoDialog(named("p")); }, "ChallengePlanetInfoDialog", "{p}", "push"},
-        {[&] { H::challengeResultsAllianceDialog(named("s")); }, "ChallengeResultsAllianceDialog", "{s}", "push"},
-        {[&] { H::challengeResultsPersonalDialog(named("s"), 12); }, "ChallengeResultsPersonalDialog", "{s} 12",
+        {[&] { H::challengeResultsAllianceDialog(named("s")); }, "ChallengeResultsAllianceDialog", "{s}",
          "push"},
+        {[&] { H::challengeResultsPersonalDialog(named("s"), 12); }, "ChallengeResultsPersonalDialog",
+         "{s} 12", "push"},
         {[&] { H::currentChallengeStandingsDialog(); }, "CurrentChallengeStandingsDialog", "", "push"},
         {[&] { H::challengeAnnounceDialog(); }, "ChallengeAnnounceDialog", "", "push"},
-        {[&] { H::beginChallengeDialog("T", "X", named("s")); }, "BeginChallengeDialog", "'T' 'X' {s}", "push"},
+        {[&] { H::beginChallengeDialog("T", "X", named("s")); }, "BeginChallengeDialog", "'T' 'X' {s}",
+         "push"},
         {[&] { H::challengeMapInfoDialog("T", "X"); }, "ChallengeMapInfoDialog", "'T' 'X'", "push"},
         {[&] { H::challengeInfoDialog("T", "X"); }, "ChallengeInfoDialog", "'T' 'X'", "push"},
         // Tournaments and trials.
-        {[&] { H::tournyChallengeInfoDialog(nullptr, 2); }, "TournamentChallengeInfoDialog", "null 2", "push"},
+        {[&] { H::tournyChallengeInfoDialog(nullptr, 2); }, "TournamentChallengeInfoDialog", "null 2",
+         "push"},
         {[&] { H::unlockNextChallengeDifficultyDialog(nullptr, 2); }, "UnlockNextChallengeDifficultyDialog",
          "null 2", "push"},
         {[&] { H::tournamentDialog(named("o")); }, "TournamentDialog", "{o}", "push"},
         {[&] { H::tournamentBattleLog(named("p")); }, "TournamentBattleLog", "{p}", "push"},
-        {[&] { H::tournamentPlayerInfoDialog(named("e"), nullptr, named("p")); }, "TournamentMultiplayerInfoDialog",
-         "{e} null {p}", "push"},
+        {[&] { H::tournamentPlayerInfoDialog(named("e"), nullptr, named("p")); },
+         "TournamentMultiplayerInfoDialog", "{e} null {p}", "push"},
         {[&] { H::tournamentRewardDialog(1, named("p")); }, "TournamentRewardDialog", "1 {p}", "push"},
         {[&] { H::tournamentTierChangeDialog(named("p")); }, "TournamentTierChangeDialog", "{p}", "push"},
         {[&] { H::tournamentStartAnnounceDialog(); }, "TutorialDialog", "-", "push"},
@@ -668,8 +693,10 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::mascotSelectionDialog(); }, "BrowseMascotsDialog", "", "unshift"},
         {[&] { H::friendsDialog(); }, "FriendsDialog", "", "push"},
         {[&] { H::leaderboardsDialog(); }, "LeaderboardsDialog", "", "push"},
-        {[&] { H::playerInfoDialog(nullptr, named("i"), true); }, "PlayerInfoDialog", "null {i} true", "push"},
-        {[&] { H::shareReplayMessageDialog(named("r"), cb); }, "ShareReplayMessageDialog", "{r} fn", "unshift"},
+        {[&] { H::playerInfoDialog(nullptr, named("i"), true); }, "PlayerInfoDialog", "null {i} true",
+         "push"},
+        {[&] { H::shareReplayMessageDialog(named("r"), cb); }, "ShareReplayMessageDialog", "{r} fn",
+         "unshift"},
         {[&] { H::petShareCompleteDialog("l", "c"); }, "PetShareCompleteDialog", "'l' 'c'", "push"},
         {[&] { H::adminGiftDialog(5, cb); }, "AdminGiftDialog", "5 fn", "push"},
         {[&] { H::adminTitleDialog(5, cb); }, "AdminPlayerTitleDialog", "5 fn", "push"},

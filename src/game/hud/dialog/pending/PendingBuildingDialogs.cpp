@@ -26,6 +26,7 @@ VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelItem, "CraftingCancelNow
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem, "ConfirmUpgradeCraftItemDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCraftItem, "ConfirmationDialogPurchaseCraftMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman, "ConfirmationDialogUseTalismanMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal, "ConfirmationDialogCrystalPetFromInfoMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal,
+                                "ConfirmationDialogCrystalPetFromInfoMC")
 
 } // namespace game::hud::dialog

@@ -43,7 +43,8 @@ RT_DEFINE_CLASS(PendingDialog, "com.vexmoor.game.hud.dialog", Dialog, [](rt::Cla
 RT_DEFINE_CLASS(PendingConfirmationDialog, "com.vexmoor.game.hud.dialog", ConfirmationDialog,
                 [](rt::ClassBuilder<PendingConfirmationDialog>&) {})
 
-PendingDialog::PendingDialog(std::string_view symbol, Arguments arguments, Completion completion, uint32_t flags)
+PendingDialog::PendingDialog(std::string_view symbol, Arguments arguments, Completion completion,
+                             uint32_t flags)
     : Dialog(createArt(symbol), nullptr), m_Symbol(symbol), m_Arguments(std::move(arguments)),
       m_Completion(std::move(completion)), m_Flags(flags) {}
 

@@ -102,29 +102,29 @@ private:
 } // namespace game::hud::dialog
 
 // Declares a stand-in dialog class: (arguments, completion).
-#define VEX_PENDING_DIALOG(Name)                                                                                 \
-    class Name : public ::game::hud::dialog::PendingDialog {                                                   \
-        RT_DECLARE_CLASS(Name)                                                                                   \
-    public:                                                                                                      \
-        explicit Name(Arguments arguments, Completion completion = nullptr);                                     \
+#define VEX_PENDING_DIALOG(Name)                                                                             \
+    class Name : public ::game::hud::dialog::PendingDialog {                                                 \
+        RT_DECLARE_CLASS(Name)                                                                               \
+    public:                                                                                                  \
+        explicit Name(Arguments arguments, Completion completion = nullptr);                                 \
     };
 
 // Declares a stand-in confirmation class: (arguments, callback, data).
-#define VEX_PENDING_CONFIRMATION(Name)                                                                           \
-    class Name : public ::game::hud::dialog::PendingConfirmationDialog {                                       \
-        RT_DECLARE_CLASS(Name)                                                                                   \
-    public:                                                                                                      \
-        Name(Arguments arguments, Callback callback, const rt::Value& data);                                     \
+#define VEX_PENDING_CONFIRMATION(Name)                                                                       \
+    class Name : public ::game::hud::dialog::PendingConfirmationDialog {                                     \
+        RT_DECLARE_CLASS(Name)                                                                               \
+    public:                                                                                                  \
+        Name(Arguments arguments, Callback callback, const rt::Value& data);                                 \
     };
 
-#define VEX_DEFINE_PENDING_DIALOG(Name, Symbol)                                                                  \
-    RT_DEFINE_CLASS(Name, "com.vexmoor.game.hud.dialog", ::game::hud::dialog::PendingDialog,                   \
-                    [](rt::ClassBuilder<Name>&) {})                                                              \
-    Name::Name(Arguments arguments, Completion completion)                                                       \
+#define VEX_DEFINE_PENDING_DIALOG(Name, Symbol)                                                              \
+    RT_DEFINE_CLASS(Name, "com.vexmoor.game.hud.dialog", ::game::hud::dialog::PendingDialog,                 \
+                    [](rt::ClassBuilder<Name>&) {})                                                          \
+    Name::Name(Arguments arguments, Completion completion)                                                   \
         : PendingDialog(Symbol, std::move(arguments), std::move(completion)) {}
 
-#define VEX_DEFINE_PENDING_CONFIRMATION(Name, Symbol)                                                            \
-    RT_DEFINE_CLASS(Name, "com.vexmoor.game.hud.dialog", ::game::hud::dialog::PendingConfirmationDialog,       \
-                    [](rt::ClassBuilder<Name>&) {})                                                              \
-    Name::Name(Arguments arguments, Callback callback, const rt::Value& data)                                    \
+#define VEX_DEFINE_PENDING_CONFIRMATION(Name, Symbol)                                                        \
+    RT_DEFINE_CLASS(Name, "com.vexmoor.game.hud.dialog", ::game::hud::dialog::PendingConfirmationDialog,     \
+                    [](rt::ClassBuilder<Name>&) {})                                                          \
+    Name::Name(Arguments arguments, Callback callback, const rt::Value& data)                                \
         : PendingConfirmationDialog(Symbol, std::move(arguments), std::move(callback), data) {}

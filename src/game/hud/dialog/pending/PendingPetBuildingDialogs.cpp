@@ -45,7 +45,8 @@ CrystalizePetDialog::removeImproperCrystalPets(const std::shared_ptr<engine::Til
     const int32_t accepted = managers::MonsterRarityManager::getRarityOrder(rt::Value(quality));
     PetList kept;
     for (const auto& pet : *pets) {
-        if (pet && managers::MonsterRarityManager::getRarityOrder(rt::Value(pet->getRarityName())) <= accepted)
+        if (pet &&
+            managers::MonsterRarityManager::getRarityOrder(rt::Value(pet->getRarityName())) <= accepted)
             kept.push_back(pet);
     }
     if (kept.empty())

@@ -13,7 +13,8 @@ class Tile;
 
 namespace game::hud::dialog {
 
-// Stand-ins for the dialogs of the pet buildings: breeding, eggs, incubation, crystallizing, cryo storage and fusion.
+// Stand-ins for the dialogs of the pet buildings: breeding, eggs, incubation, crystallizing, cryo storage and
+// fusion.
 VEX_PENDING_DIALOG(BreedingInfoDialog)
 VEX_PENDING_DIALOG(IncubatorInfoDialog)
 VEX_PENDING_DIALOG(FusionInfoDialog)
@@ -43,7 +44,7 @@ public:
     // quality of the crystallizer's current upgrade; none when no pet (or no
     // list) qualifies.
     static std::optional<PetList> removeImproperCrystalPets(const std::shared_ptr<engine::Tile>& crystallizer,
-                                                           const std::optional<PetList>& pets);
+                                                            const std::optional<PetList>& pets);
 };
 
 } // namespace game::hud::dialog

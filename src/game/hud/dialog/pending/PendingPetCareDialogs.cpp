@@ -19,9 +19,10 @@ VEX_DEFINE_PENDING_DIALOG(RunesInventoryDialog, "EvolveInventoryMC")
 VEX_DEFINE_PENDING_DIALOG(SelectFirstPetDialog, "SelectFirstPetDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(SetPetNameDialog, "SetPetNameDialogMC")
 
-RT_DEFINE_CLASS(PetInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog, [](rt::ClassBuilder<PetInfoDialog>&) {})
-RT_DEFINE_CLASS(ConfirmationDialogSellPetFromIncubation, "com.vexmoor.game.hud.dialog", ConfirmationDialogSellPet,
-                [](rt::ClassBuilder<ConfirmationDialogSellPetFromIncubation>&) {})
+RT_DEFINE_CLASS(PetInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<PetInfoDialog>&) {})
+RT_DEFINE_CLASS(ConfirmationDialogSellPetFromIncubation, "com.vexmoor.game.hud.dialog",
+                ConfirmationDialogSellPet, [](rt::ClassBuilder<ConfirmationDialogSellPetFromIncubation>&) {})
 
 namespace {
 

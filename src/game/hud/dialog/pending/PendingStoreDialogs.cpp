@@ -18,7 +18,8 @@ VEX_DEFINE_PENDING_DIALOG(PromotionVIPDialog, "PromotionVIPDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PurchaseFuelDialog, "BuyMoreFuelDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PurchaseFuelFromBattleDialog, "BuyMoreFuelDialogMC")
 
-RT_DEFINE_CLASS(StoreDialog, "com.vexmoor.game.hud.dialog", PendingDialog, [](rt::ClassBuilder<StoreDialog>&) {})
+RT_DEFINE_CLASS(StoreDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<StoreDialog>&) {})
 
 StoreDialog::StoreDialog(Arguments arguments) : PendingDialog("StoreDialogMC", std::move(arguments)) {
     m_ShownItem = this->arguments().empty() ? rt::Value::null() : this->arguments()[0];
