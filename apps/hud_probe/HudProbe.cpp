@@ -1,8 +1,11 @@
 #include "hud_probe/HudProbe.h"
+#include "hud_probe/HudProbeCreators.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/defs/GlobalData.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/events/MouseEvent.h"
 #include "engine/util/Utils.h"
@@ -25,6 +28,7 @@
 #include "game/hud/dialog/RateThisAppDialog.h"
 #include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
@@ -36,7 +40,9 @@
 #include "rt/display/DisplayObject.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/MouseEvent.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Dictionary.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 
@@ -97,6 +103,7 @@ struct ProbeOptions {
     int mode = 15;
     bool printDialogs = false;
     bool traceCurtain = false;
+    std::string texts;
 };
 
 // One line of an input script: at the start of `frame`.
@@ -109,7 +116,7 @@ struct ProbeStep {
 };
 
 bool isProbeDialogStep(const std::string& op) {
-    return op == "open" || op == "close-active" || op == "curtain" || op == "unlock";
+    return op == "open" || op == "close-active" || op == "curtain" || op == "unlock" || op == "answer";
 }
 
 constexpr double kProbeFirstFrameMs = 10000;
@@ -145,7 +152,8 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
                     step.words.push_back(word);
             }
             const size_t least = step.op == "close-active" ? 0 : 1;
-            if (step.words.size() < least || step.frame < 1 || (step.op == "unlock" && step.words.size() != 1))
+            if (step.words.size() < least || step.frame < 1 ||
+                ((step.op == "unlock" || step.op == "answer") && step.words.size() != 1))
                 throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op +
                                          " wants a frame and its words");
             steps.push_back(std::move(step));
@@ -230,6 +238,8 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.mode = std::stoi(value(index));
         } else if (argument == "--print-dialogs") {
             options.printDialogs = true;
+        } else if (argument == "--texts") {
+            options.texts = value(index);
         } else if (argument == "--trace-curtain") {
             options.traceCurtain = true;
         } else {
@@ -334,6 +344,12 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
         out << '\n';
     };
     using game::hud::HudCreationManager;
+    // A JSON array: the creator's arguments in order.
+    if (const auto list = options.as<rt::Array>()) {
+        if (!openProbeCreator(creator, list->items(), callback))
+            throw std::runtime_error("no dialog creator " + creator);
+        return;
+    }
     if (creator == "confirmationDialogSimple")
         HudCreationManager::confirmationDialogSimple(callback, options);
     else if (creator == "confirmationDialogExitAndroid")
@@ -370,8 +386,51 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
         HudCreationManager::showLostConnectionDialog(
             engine::Utils::getObjectVal(options, "title", rt::Value("lost_connection_title")).toString(),
             engine::Utils::getObjectVal(options, "info", rt::Value("lost_connection_info")).toString());
-    else
+    else if (!openProbeCreator(creator, {}, callback))
         throw std::runtime_error("no dialog creator " + creator);
+}
+
+// "answer <n>": the active stand-in confirmation closes with that answer.
+void answerProbeDialog(const ProbeStep& step) {
+    auto* pending =
+        dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
+    if (!pending)
+        throw std::runtime_error("answer: the active dialog is no pending confirmation");
+    pending->answer(rt::num::toInt32(rt::num::toNumber(step.words[0])));
+}
+
+// The queue's dialogs, front first.
+std::vector<const managers::ManagedDialog*> probeQueue() {
+    std::vector<const managers::ManagedDialog*> queue;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot())
+        queue.push_back(dialog.get());
+    return queue;
+}
+
+// A texts file of the content ({"messages": {tag: text}}) as the English texts.
+void loadProbeTexts(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const rt::Value messages = formats::json::JSON::decode(text).get("messages");
+    const rt::Object* object = messages.asObject().get();
+    if (!object)
+        throw std::runtime_error(path + " has no \"messages\"");
+    auto table = rt::Dictionary::create();
+    for (const auto& [tag, value] : object->dynamicMembers()) {
+        // One text per language, English first.
+        auto entry = rt::Array::create();
+        entry->push(rt::Value(value.toString()));
+        for (int language = 1; language < 7; ++language)
+            entry->push(rt::Value(""));
+        table->set(managers::LocalizationManager::getCleanArrayKey(tag), rt::Value(entry));
+    }
+    auto data = rt::Object::create();
+    data->set(managers::LocalizationManager::kDataKeyMessages, rt::Value(table));
+    data->set(managers::LocalizationManager::kDataKeyDialogs, rt::Value(rt::Dictionary::create()));
+    engine::GlobalData::install(data);
+    managers::LocalizationManager::init();
 }
 
 bool loadProbeLibrary(const std::string& path, std::ostream& err) {
@@ -448,6 +507,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             if (!loadProbeLibrary(library, err))
                 throw std::runtime_error("no library");
         }
+        if (!options.texts.empty())
+            loadProbeTexts(options.texts);
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -518,6 +579,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             stage->addEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
         }
         std::string dialogState = probeDialogState(*probeServices);
+        std::vector<const managers::ManagedDialog*> dialogQueue = probeQueue();
         if (options.clicks && root) {
             watchProbeClicks(*root, frame, out);
             game::hud::ButtonElement::setReleaseSoundObserver(
@@ -543,6 +605,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     openProbeDialog(step, frame, out);
                 else if (step.op == "close-active")
                     managers::DialogManager::closeActive();
+                else if (step.op == "answer")
+                    answerProbeDialog(step);
                 else if (step.op == "curtain") {
                     const std::string label = step.words[0];
                     std::optional<std::string> key;
@@ -570,6 +634,16 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 if (state != dialogState)
                     out << "frame " << frame << ' ' << state << '\n';
                 dialogState = std::move(state);
+                auto queue = probeQueue();
+                if (queue != dialogQueue) {
+                    for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+                        auto* element = dynamic_cast<game::hud::HudElement*>(dialog.get());
+                        out << probeDialogLine(element ? rt::Value(element->shared_from_this())
+                                                       : rt::Value::null())
+                            << '\n';
+                    }
+                }
+                dialogQueue = std::move(queue);
             }
             if (options.traceCurtain) {
                 const auto opacity = game::hud::HudManager::curtainOpacity();
@@ -609,6 +683,11 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
     game::Globals::nativeStage = nullptr;
+    if (!options.texts.empty()) {
+        managers::LocalizationManager::reset();
+        engine::GlobalData::clear();
+    }
+    game::hud::HudCreationManager::reset();
     rt::setClock(previousClock);
     return status;
 }

@@ -25,11 +25,14 @@ namespace hudprobe {
 //   --trace-scroll        prints "frame <n> pos <p> hidden <i,j,...|->" after each frame, and
 //                         "<frame> finishScroll" and "<frame> drop <x> <y>"
 //   --mode N              the game mode the dialog manager sees (default 15)
+//   --texts <en.json>     a content texts file ({"messages": {tag: text}}) as the English texts
 //   script lines "<frame> open <creator> [<json>]", "<frame> close-active",
 //                         "<frame> curtain <label> [key]", "<frame> unlock <key>"; confirmations print
 //                         "<frame> callback <args>", sounds "<frame> sound <id>", quitting "<frame> exit <code>"
 //   --print-dialogs       prints "frame <n> layer <Class[*] | backdrop ...|-> cover <on|off> held <Class ...|->"
-//                         when a frame changed it (* active; cover: the main HUD's; held: queued, off the layer)
+//                         when a frame changed it (* active; cover: the main HUD's; held: queued, off the layer),
+//                         and "dialog <Class> flags <n>[ args <json>]" per queued dialog, front first, when
+//                         a frame changed the queue (args: a stand-in dialog's kept arguments)
 //   --trace-curtain       prints "frame <n> curtain <opacity|off>", "<frame> held <label>",
 //                         "<frame> FinishHudTransition"
 //   --tree                prints the element tree (and every queued dialog's)

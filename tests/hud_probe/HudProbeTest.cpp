@@ -312,4 +312,57 @@ TEST(HudProbeDialogs, FeatureDialogsStackAndTheRateQuestionWaitsForTheHomeWorld)
     EXPECT_EQ(probeLinesStarting(out, "frame "), expected);
 }
 
+TEST(HudProbeDialogs, TheFactorysCreatorsOpenWithTheirArgumentsAndTheQueueIsPrinted) {
+    vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    const std::string script = writeProbeScript(
+        folder, "1 open promotionDialog\n1 open promotionDialog\n1 open promotionDialogSingle\n"
+                "1 open promotionDialogSingle\n2 open tournamentStartAnnounceDialog\n"
+                "3 open errorDialog [\"oops\", true]\n");
+    ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("bundled").string(), "--texts",
+                           (vex::test::bundledContentFolder() / "texts" / "en.json").string(),
+                           "--print-dialogs", "--tree", "--script", script},
+                          out, err),
+              0)
+        << err;
+    const std::vector<std::string> first = {"dialog PromotionDialog flags 2 args [null,null]",
+                                            "dialog PromotionDialog flags 2 args [null,null]",
+                                            "dialog PromotionDialog flags 2 args [null,null]"};
+    std::vector<std::string> dialogs = probeLinesStarting(out, "dialog ");
+    ASSERT_GE(dialogs.size(), 3u) << out;
+    EXPECT_EQ(std::vector<std::string>(dialogs.begin(), dialogs.begin() + 3), first)
+        << "one from the closing pair, two from the single ones";
+    bool announced = false;
+    for (const auto& line : dialogs) {
+        if (line.rfind("dialog TutorialDialog flags ", 0) == 0)
+            announced = (std::stoul(line.substr(28)) & 0x43u) == 0x43u;
+    }
+    EXPECT_TRUE(announced) << out;
+    EXPECT_NE(out.find(".info$infoTitle = \"Error\""), std::string::npos) << out;
+
+    ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("bundled").string(), "--print-dialogs", "--script",
+                           writeProbeScript(
+                               folder, "1 open confirmationDialogCraftItem [null, {\"title\":\"Craft?\"}]\n"
+                                       "2 answer 2\n")},
+                          out, err),
+              0)
+        << err;
+    EXPECT_EQ(probeLinesStarting(out, "dialog "),
+              std::vector<std::string>{
+                  "dialog ConfirmationDialogCraftItem flags 2 args [\"function\",{\"title\":\"Craft?\"}]"});
+    EXPECT_NE(out.find("2 callback 2\n"), std::string::npos) << out;
+}
+
+TEST(HudProbeDialogs, AnAnswerWithoutAPendingConfirmationIsRefused) {
+    vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    EXPECT_EQ(hudProbeRun({"--art", vex::test::artFixture("bundled").string(), "--script",
+                           writeProbeScript(folder, "1 open levelUpDialog\n2 answer 1\n")},
+                          out, err),
+              1);
+    EXPECT_NE(err.find("no pending confirmation"), std::string::npos) << err;
+}
+
 } // namespace

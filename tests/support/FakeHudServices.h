@@ -8,8 +8,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "engine/tiles/Tile.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 
 namespace vex::test {
 
@@ -55,6 +59,61 @@ public:
     bool hasTargetTile() override { return m_HasTargetTile; }
     void clearTargetTile() override { m_Calls.push_back("clearTargetTile"); }
     bool cancelPlacementButtonIsVisible() override { return m_CancelPlacementButtonVisible; }
+    void clearTargetTileHard(bool forget) override {
+        m_Calls.push_back(std::string("clearTargetTileHard ") + (forget ? "true" : "false"));
+    }
+    void targetTile(const std::shared_ptr<engine::Tile>& tile) override {
+        m_Calls.push_back("targetTile " + (tile ? std::to_string(tile->luid()) : std::string("null")));
+    }
+    void clearPlayfieldInterations() override { m_Calls.push_back("clearPlayfieldInterations"); }
+    // The tutorial manager's rules: a viewed record is not shown again.
+    void showTutorialDialog(int32_t id) override {
+        if (!m_ViewedTutorials.contains(id))
+            m_Calls.push_back("showTutorialDialog " + std::to_string(id));
+    }
+    bool isTutorialDialogViewed(int32_t id) override { return m_ViewedTutorials.contains(id); }
+    void setTutorialDialogViewed(int32_t id) override {
+        m_ViewedTutorials.insert(id);
+        m_Calls.push_back("setTutorialDialogViewed " + std::to_string(id));
+    }
+    // A record of that id with tags "tutorial_<id>_title" and "tutorial_<id>_text".
+    std::shared_ptr<managers::vo::TutorialDialogTag> getTutorialDialog(int32_t id) override {
+        auto tag = std::make_shared<managers::vo::TutorialDialogTag>();
+        tag->m_Id = id;
+        tag->m_SaveIndex = id % 32;
+        tag->m_TitleTag = "tutorial_" + std::to_string(id) + "_title";
+        tag->m_MessageTag = "tutorial_" + std::to_string(id) + "_text";
+        return tag;
+    }
+    bool getAlliancesUnlocked() override { return m_AlliancesUnlocked; }
+    rt::Value getDailyBonus() override { return m_DailyBonus; }
+    int32_t getMaxCurrency() override { return m_MaxCurrency; }
+    int32_t getMaxDust() override { return m_MaxDust; }
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> getHabitatAndCryoPets(int32_t flags) override {
+        m_Calls.push_back("getHabitatAndCryoPets " + std::to_string(flags));
+        return m_HabitatAndCryoPets;
+    }
+    std::shared_ptr<engine::Tile> getCosmicForge() override { return m_CosmicForge; }
+    std::shared_ptr<engine::Tile> getBuildingToUpgrade(std::string_view type, int32_t level) override {
+        m_Calls.push_back("getBuildingToUpgrade " + std::string(type) + " " + std::to_string(level));
+        return m_BuildingToUpgrade;
+    }
+    bool isAdmin() override { return m_IsAdmin; }
+    // Scheduled: an upgrade (type 4, any slot) of m_UpgradingTile.
+    bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                int32_t slot) override {
+        return tile && tile == m_UpgradingTile && type == 4 && slot == -1;
+    }
+    std::set<int32_t> m_ViewedTutorials;
+    bool m_AlliancesUnlocked = false;
+    rt::Value m_DailyBonus = rt::Value::null();
+    int32_t m_MaxCurrency = 0;
+    int32_t m_MaxDust = 0;
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> m_HabitatAndCryoPets;
+    std::shared_ptr<engine::Tile> m_CosmicForge;
+    std::shared_ptr<engine::Tile> m_UpgradingTile;
+    std::shared_ptr<engine::Tile> m_BuildingToUpgrade;
+    bool m_IsAdmin = false;
     int32_t gameMode() override { return m_GameMode; }
     void startLevelMusic() override { m_Calls.push_back("startLevelMusic"); }
     bool isTileSelectInProgress() override { return m_TileSelectInProgress; }

@@ -1,5 +1,13 @@
 #include "game/hud/HudCreationManager.h"
 
+#include "engine/creatures/Pet.h"
+#include "engine/tiles/Tile.h"
+#include "game/hud/HudCreationVariants.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "rt/app/Config.h"
+#include "rt/platform/UrlOpener.h"
+
 #include "engine/app/LocalizationManager.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudElement.h"
@@ -40,11 +48,98 @@ std::string& noFuelInfoText() {
     return text;
 }
 
+constexpr std::string_view kHudCreationLog = "HudCreationManager";
+
 } // namespace
+
+namespace creation {
+
+void clearWorldSelection(bool hard) {
+    auto& services = HudServices::get();
+    if (hard)
+        services.clearTargetTileHard(true);
+    else
+        services.clearTargetTile();
+    services.clearPlayfieldInterations();
+}
+
+void tutorialCheckShowMark(int32_t id) {
+    auto& services = HudServices::get();
+    if (services.isTutorialDialogViewed(id))
+        return;
+    services.showTutorialDialog(id);
+    services.setTutorialDialogViewed(id);
+}
+
+void tutorialShowMark(int32_t id) {
+    HudServices::get().showTutorialDialog(id);
+    HudServices::get().setTutorialDialogViewed(id);
+}
+
+void tutorialShow(int32_t id) {
+    HudServices::get().showTutorialDialog(id);
+}
+
+rt::Value argument(const HudCreationManager::Callback& callback) {
+    if (!callback)
+        return rt::Value::null();
+    return rt::Value(rt::Function::create(
+        [callback](const std::vector<rt::Value>& values) {
+            callback(values);
+            return rt::Value();
+        },
+        1));
+}
+
+rt::Value argument(const std::shared_ptr<engine::Tile>& tile) {
+    if (!tile)
+        return rt::Value::null();
+    return rt::Value(std::make_shared<dialog::PendingArgument>(tile, "$tile", tile->luid()));
+}
+
+rt::Value argument(const std::shared_ptr<engine::Pet>& pet) {
+    if (!pet)
+        return rt::Value::null();
+    return rt::Value(std::make_shared<dialog::PendingArgument>(pet, "$pet", pet->getIndex()));
+}
+
+rt::Value argument(const std::shared_ptr<engine::Monster>& creature) {
+    if (!creature)
+        return rt::Value::null();
+    return rt::Value(std::make_shared<dialog::PendingArgument>(creature, "$monster", creature->id()));
+}
+
+} // namespace creation
+
+using namespace creation;
 
 void HudCreationManager::init() {
     noFuelTitleText() = managers::LocalizationManager::msg(kNoFuelTitleTag);
     noFuelInfoText() = managers::LocalizationManager::msg(kNoFuelInfoTag);
+}
+
+namespace {
+
+HudCreationManager::HandOverObserver& hudCreationObserver() {
+    static HudCreationManager::HandOverObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void HudCreationManager::setHandOverObserver(HandOverObserver observer) {
+    hudCreationObserver() = std::move(observer);
+}
+
+void HudCreationManager::handedOver(const dialog::Dialog& dialog, bool unshifted) {
+    if (const auto& observer = hudCreationObserver())
+        observer(dialog, unshifted);
+}
+
+void HudCreationManager::reset() {
+    hudCreationObserver() = nullptr;
+    noFuelTitleText() = std::string(kNoFuelTitleTag);
+    noFuelInfoText() = std::string(kNoFuelInfoTag);
 }
 
 const std::string& HudCreationManager::noFuelTitle() {
@@ -57,37 +152,86 @@ const std::string& HudCreationManager::noFuelInfo() {
 
 std::shared_ptr<dialog::CourtesyLoadingDialog> HudCreationManager::courtesyLoadingDialog() {
     auto created = HudElement::create<dialog::CourtesyLoadingDialog>();
-    managers::DialogManager::pushDialog(created);
-    return created;
+    return push(created);
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSimple> HudCreationManager::confirmationDialogSimple(
     Callback callback, const rt::Value& options) {
     auto created = HudElement::create<dialog::ConfirmationDialogSimple>(std::move(callback), options);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::ConfirmationDialogExitAndroid> HudCreationManager::confirmationDialogExitAndroid(
     Callback callback, const rt::Value& options) {
     auto created = HudElement::create<dialog::ConfirmationDialogExitAndroid>(std::move(callback), options);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSelectWhichGameCenterSave>
 HudCreationManager::confirmationDialogSelectWhichGameCenterSave(Callback callback, const rt::Value& options) {
     auto created =
         HudElement::create<dialog::ConfirmationDialogSelectWhichGameCenterSave>(std::move(callback), options);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::InfoDialog> HudCreationManager::infoDialog(const std::string& title,
                                                                    const std::string& text) {
     auto created = HudElement::create<dialog::InfoDialog>(title, text, false);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
+}
+
+std::shared_ptr<dialog::InfoDialog> HudCreationManager::errorDialog(const std::string& text,
+                                                                    bool keepExtended) {
+    auto created = HudElement::create<dialog::InfoDialog>(managers::LocalizationManager::msg("error"), text,
+                                                          keepExtended);
+    return unshift(created);
+}
+
+void HudCreationManager::showNoFuelDialog() {
+    infoDialog(noFuelTitle(), noFuelInfo());
+}
+
+void HudCreationManager::openExternalUrlEvent(const rt::Value&) {
+    const std::string url = rt::Config::instance().getString(std::string(kAppStoreUrlSetting));
+    if (url.empty()) {
+        rt::Log::info(kHudCreationLog, "HudCreationManager: no \"appStoreUrl\" is set; nothing opened");
+        return;
+    }
+    if (!rt::UrlOpener::isOpenable(url)) {
+        rt::Log::warning(kHudCreationLog,
+                         "HudCreationManager: the \"appStoreUrl\" setting is no web address");
+        return;
+    }
+    if (!rt::UrlOpener::shared().open(url))
+        rt::Log::warning(kHudCreationLog, "HudCreationManager: the app store page could not be opened");
+}
+
+void HudCreationManager::closeEach(const std::vector<managers::DialogManager::DialogPtr>& dialogs) {
+    // Each once, in queue order: a dialog whose close leaves it queued
+    // (closed before) cannot make this loop.
+    for (const auto& dialog : dialogs) {
+        if (managers::DialogManager::isQueued(dialog.get()))
+            dialog->close();
+    }
+    for (const auto& dialog : dialogs) {
+        if (!managers::DialogManager::isQueued(dialog.get()))
+            continue;
+        rt::Log::warning(kHudCreationLog,
+                         "HudCreationManager.closeAllDialogsOfType: " + dialog->dialogClassName() +
+                             " stayed queued after its close; dropped");
+        // The manager's own road out of the queue: the close event it listens for.
+        managers::DialogManager::pushDialog(dialog);
+        rt::Event closing(std::string(managers::DialogManager::kEventTypeClose));
+        dialog->dialogEvents().dispatchEvent(closing);
+    }
+}
+
+void HudCreationManager::closeAllCompleteMissionDialogs() {
+    closeAllDialogsOfType<dialog::CompleteMissionDialog>();
+}
+
+void HudCreationManager::closeAllLevelUpDialogs() {
+    closeAllDialogsOfType<dialog::LevelUpDialog>();
 }
 
 std::shared_ptr<dialog::LostConnectionDialog> HudCreationManager::showLostConnectionDialog(
@@ -110,44 +254,38 @@ std::shared_ptr<dialog::LostConnectionDialog> HudCreationManager::showLostConnec
 
 std::shared_ptr<dialog::GameOptionsDialog> HudCreationManager::gameOptionsDialog() {
     auto created = HudElement::create<dialog::GameOptionsDialog>();
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::RateThisAppDialog> HudCreationManager::rateThisAppDialog() {
     if (!HudServices::get().canViewRateAppDialog())
         return nullptr;
     auto created = HudElement::create<dialog::RateThisAppDialog>();
-    managers::DialogManager::pushDialog(created);
-    return created;
+    return push(created);
 }
 
 std::shared_ptr<dialog::SetPlayerNameDialog> HudCreationManager::setPlayerNameDialog(std::function<void()> callback) {
     auto created = HudElement::create<dialog::SetPlayerNameDialog>(std::move(callback));
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::EnterReferralCodeDialog> HudCreationManager::enterReferralCodeDialog(
     std::function<void()> callback) {
     auto created = HudElement::create<dialog::EnterReferralCodeDialog>(std::move(callback));
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 std::shared_ptr<dialog::FilterPetListDialog> HudCreationManager::filterPetListDialog(
     std::function<void(uint32_t elements, uint32_t rarity)> callback, uint32_t elements, uint32_t rarity,
     bool forPets) {
     auto created = HudElement::create<dialog::FilterPetListDialog>(std::move(callback), elements, rarity, forPets);
-    managers::DialogManager::pushDialog(created);
-    return created;
+    return push(created);
 }
 
 std::shared_ptr<dialog::TutorialDialog> HudCreationManager::tutorialDialog(
     const std::shared_ptr<managers::vo::TutorialDialogTag>& tag) {
     auto created = HudElement::create<dialog::TutorialDialog>(tag);
-    managers::DialogManager::unshiftDialog(created, 0);
-    return created;
+    return unshift(created);
 }
 
 } // namespace game::hud

@@ -1,18 +1,24 @@
 #include "game/hud/HudServices.h"
 
+#include "engine/defs/GlobalData.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tiles/Tile.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/platform/GameCenterManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <string>
 #include <utility>
@@ -22,6 +28,7 @@ namespace game::hud {
 namespace {
 
 constexpr std::string_view kHudServicesLog = "HudServices";
+constexpr std::string_view kHudServicesTutorialTags = "TutorialManager.s_TutorialDialogTags";
 
 std::shared_ptr<HudServices>& installedHudServices() {
     static std::shared_ptr<HudServices> s_Services = std::make_shared<HudServices>();
@@ -127,6 +134,12 @@ void HudServices::clearTargetTile() {
 bool HudServices::cancelPlacementButtonIsVisible() {
     return false;
 }
+void HudServices::clearTargetTileHard(bool) {
+    logUnanswered("clearTargetTileHard");
+}
+void HudServices::targetTile(const std::shared_ptr<engine::Tile>&) {
+    logUnanswered("targetTile");
+}
 
 // ---- game mode and music ----
 
@@ -160,6 +173,11 @@ void HudServices::cancelPlacement() {
         playfield->cancelPlacement();
 }
 
+void HudServices::clearPlayfieldInterations() {
+    if (auto playfield = engine::Playfield::getInstance())
+        playfield->clearPlayfieldInterations();
+}
+
 // ---- replay ----
 
 bool HudServices::hasReplayView() {
@@ -176,6 +194,47 @@ void HudServices::addTutorialTarget(std::string_view, const std::shared_ptr<rt::
 void HudServices::addTutorialTarget(std::string_view, const std::shared_ptr<gpu2d::display::DisplayObject>&) {}
 void HudServices::removeTutorialTarget(std::string_view, const std::shared_ptr<rt::DisplayObject>&) {}
 void HudServices::checkArrowDisplay() {}
+
+// ---- tutorial dialogs ----
+
+void HudServices::showTutorialDialog(int32_t id) {
+    logUnanswered("showTutorialDialog " + std::to_string(id));
+}
+
+bool HudServices::isTutorialDialogViewed(int32_t) {
+    return false;
+}
+
+void HudServices::setTutorialDialogViewed(int32_t id) {
+    logUnanswered("setTutorialDialogViewed " + std::to_string(id));
+}
+
+std::shared_ptr<managers::vo::TutorialDialogTag> HudServices::getTutorialDialog(int32_t id) {
+    const rt::Value list = engine::GlobalData::get(kHudServicesTutorialTags);
+    const std::vector<rt::Value>* items = nullptr;
+    if (const auto* array = dynamic_cast<const rt::Array*>(list.isObject() ? list.asObject().get() : nullptr))
+        items = &array->items();
+    else if (const auto* vector =
+                 dynamic_cast<const rt::VectorObject*>(list.isObject() ? list.asObject().get() : nullptr))
+        items = &vector->items();
+    if (!items)
+        return nullptr;
+    for (const rt::Value& item : *items) {
+        if (auto tag = item.as<managers::vo::TutorialDialogTag>(); tag && tag->m_Id == id)
+            return tag;
+    }
+    return nullptr;
+}
+
+// ---- alliances and friends ----
+
+bool HudServices::getAlliancesUnlocked() {
+    return false;
+}
+
+rt::Value HudServices::getDailyBonus() {
+    return rt::Value::null();
+}
 
 // ---- chat ----
 
@@ -234,6 +293,45 @@ bool HudServices::getReferralWindowOpen() {
 void HudServices::setReferralWindowClosed() {
     if (const auto& player = Player::player())
         player->setReferralWindowClosed();
+}
+
+int32_t HudServices::getMaxCurrency() {
+    const auto& player = Player::player();
+    return player ? player->getMaxCurrency() : 0;
+}
+
+int32_t HudServices::getMaxDust() {
+    const auto& player = Player::player();
+    return player ? player->getMaxDust() : 0;
+}
+
+std::optional<std::vector<std::shared_ptr<engine::Pet>>> HudServices::getHabitatAndCryoPets(int32_t flags) {
+    const auto& player = Player::player();
+    if (!player)
+        return std::nullopt;
+    return player->getHabitatAndCryoPets(flags);
+}
+
+std::shared_ptr<engine::Tile> HudServices::getCosmicForge() {
+    const auto& player = Player::player();
+    return player ? player->getCosmicForge() : nullptr;
+}
+
+std::shared_ptr<engine::Tile> HudServices::getBuildingToUpgrade(std::string_view type, int32_t level) {
+    const auto& player = Player::player();
+    return player ? player->getBuildingToUpgrade(type, level) : nullptr;
+}
+
+bool HudServices::isAdmin() {
+    const auto& player = Player::player();
+    return player && player->isAdmin();
+}
+
+// ---- buildings ----
+
+bool HudServices::isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                         int32_t slot) {
+    return tile && managers::BuildingManager::isAppointmentScheduled(tile, type, slot);
 }
 
 // ---- referral ----

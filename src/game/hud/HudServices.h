@@ -8,12 +8,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 class DisplayObject;
 }
 namespace gpu2d::display {
 class DisplayObject;
+}
+
+namespace engine {
+class Pet;
+class Tile;
+} // namespace engine
+
+namespace managers::vo {
+class TutorialDialogTag;
 }
 
 namespace game::hud {
@@ -63,6 +73,10 @@ public:
     virtual bool hasTargetTile();
     virtual void clearTargetTile();
     virtual bool cancelPlacementButtonIsVisible();
+    // The hard clear of the selected tile (forget: drop what it remembers too).
+    virtual void clearTargetTileHard(bool forget);
+    // Selects a tile on the map (MainHud.targetTile).
+    virtual void targetTile(const std::shared_ptr<engine::Tile>& tile);
 
     // ---- game mode and music (Game) ----
     // Game.gameMode; 0 before a game exists.
@@ -75,6 +89,8 @@ public:
     virtual void cancelTileSelect();
     virtual bool isPlacementInProgress();
     virtual void cancelPlacement();
+    // Ends the playfield's running interactions (Playfield.clearPlayfieldInterations).
+    virtual void clearPlayfieldInterations();
 
     // ---- replay (BattleViewReplay) ----
     virtual bool hasReplayView();
@@ -89,6 +105,22 @@ public:
     virtual void removeTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target);
     virtual void checkArrowDisplay();
 
+    // ---- tutorial dialogs (TutorialManager; the defaults: records from the
+    // data table, nothing shown, nothing viewed, nothing marked) ----
+    // Shows the record unless it is marked viewed.
+    virtual void showTutorialDialog(int32_t id);
+    virtual bool isTutorialDialogViewed(int32_t id);
+    virtual void setTutorialDialogViewed(int32_t id);
+    // The record of "TutorialManager.s_TutorialDialogTags" with that id; null when none.
+    virtual std::shared_ptr<managers::vo::TutorialDialogTag> getTutorialDialog(int32_t id);
+
+    // ---- alliances (AllianceManager; the default: locked) ----
+    virtual bool getAlliancesUnlocked();
+
+    // ---- friends (FriendsScrollCollection; the default: no reward) ----
+    // The daily friend reward on offer; null when none.
+    virtual rt::Value getDailyBonus();
+
     // ---- chat (ChatWindow) ----
     virtual void chatKeepExtended(bool keep);
 
@@ -102,6 +134,19 @@ public:
     virtual void setPlayerName(const std::string& name, std::function<void()> callback);
     virtual bool getReferralWindowOpen();
     virtual void setReferralWindowClosed();
+    // The lunar and dust capacities, the habitat and cryo pets (flags: 1 not
+    // breeding, 2 not fusing), the cosmic forge, a building of a type that
+    // can reach a level, and the administrator check (player type 2).
+    virtual int32_t getMaxCurrency();
+    virtual int32_t getMaxDust();
+    virtual std::optional<std::vector<std::shared_ptr<engine::Pet>>> getHabitatAndCryoPets(int32_t flags);
+    virtual std::shared_ptr<engine::Tile> getCosmicForge();
+    virtual std::shared_ptr<engine::Tile> getBuildingToUpgrade(std::string_view type, int32_t level);
+    virtual bool isAdmin();
+
+    // ---- buildings (BuildingManager) ----
+    virtual bool isAppointmentScheduled(const std::shared_ptr<engine::Tile>& tile, uint32_t type,
+                                        int32_t slot);
 
     // ---- referral (ReferralManager; until it exists: "...", refusals) ----
     virtual std::string formattedReferralCode();

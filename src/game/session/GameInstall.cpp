@@ -7,6 +7,7 @@
 #include "game/battle/BattleElementWheel.h"
 #include "game/battle/BattleServices.h"
 #include "game/campaign/GameCampaignView.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/player/Player.h"
@@ -198,6 +199,13 @@ public:
         return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
     }
     void initBattleElementWheel() override { battle::BattleElementWheel::init(); }
+    void initHudCreationManager() override { hud::HudCreationManager::init(); }
+    // The session's mode: homeworld-only dialogs show in play.
+    int32_t gameMode() override { return Game::gameMode(); }
+    void startLevelMusic() override {
+        if (const auto& game = Game::getInstance())
+            game->startLevelMusic(rt::Value(true));
+    }
 };
 
 class SessionBattleServices final : public battle::BattleServices {

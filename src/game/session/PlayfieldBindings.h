@@ -79,6 +79,14 @@ public:
     // The player model's messages open the HUD's information dialog.
     void infoDialog(std::string_view title, std::string_view text) override;
     void errorDialog(std::string_view text, bool fatal) override;
+
+    // The player model's dialogs, through the dialog factory (HudDialogBindings.cpp).
+    void levelUpDialog() override;
+    void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) override;
+    void talismanDialog(const std::shared_ptr<tracked::TalismanDataVO>& talisman) override;
+    void newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view source,
+                            std::function<void()> onClose) override;
+    void newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>& crystal) override;
 };
 
 // The player model as the home-world economy sees it: a view of the player
@@ -93,6 +101,20 @@ public:
     std::shared_ptr<managers::EconomyPlayer> mainPlayer() override;
     // The economy's lessons open through the game's tutorial dialogs.
     void showTutorialDialog(int32_t id) override;
+
+    // The economy's dialogs, through the dialog factory (HudDialogBindings.cpp).
+    void infoDialog(const std::string& title, const std::string& text) override;
+    void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) override;
+    void talismanDialog(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman) override;
+    void newEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view source,
+                      std::function<void()> done, const std::shared_ptr<engine::Tile>& tile) override;
+    void newPetDialog(const std::shared_ptr<engine::Pet>& pet, std::string_view source,
+                      std::function<void()> done) override;
+    void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>& crystal) override;
+    void resultsDialogFusePets(const std::shared_ptr<engine::Pet>& pet, const rt::ObjectPtr& gains) override;
+    void insufficientFundsLunarDialog(std::function<void(int32_t)> retry, double lunarAmount) override;
+    void insufficientFundsDustDialog(std::function<void(int32_t)> retry, double dustAmount) override;
+    void insufficientFundsStargemsDialog(const std::string& text) override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the

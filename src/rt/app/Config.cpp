@@ -77,6 +77,9 @@ const BuiltInKey kBuiltInKeys[] = {
     // Empty: the rate answer opens nothing.
     {"appStoreReviewUrl", ""},
     {"appStoreId", ""},
+    // The game's own page in the platform's app store (the factory's store
+    // link). Empty: nothing is opened.
+    {"appStoreUrl", ""},
 };
 
 std::string executableDirectory() {

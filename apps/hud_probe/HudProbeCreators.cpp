@@ -1,0 +1,253 @@
+#include "hud_probe/HudProbeCreators.h"
+
+#include "formats/json/JSON.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+
+#include <map>
+#include <optional>
+
+namespace hudprobe {
+
+namespace {
+
+using H = game::hud::HudCreationManager;
+
+// A creator's positional arguments.
+struct ProbeCreatorArguments {
+    const std::vector<rt::Value>& values;
+    H::Callback cb;
+
+    rt::Value v(size_t index) const { return index < values.size() ? values[index] : rt::Value::null(); }
+    std::string s(size_t index) const {
+        const rt::Value value = v(index);
+        return value.isNullish() ? std::string() : value.toString();
+    }
+    bool b(size_t index, bool fallback = false) const {
+        const rt::Value value = v(index);
+        return value.isNullish() ? fallback : value.toBoolean();
+    }
+    int32_t i(size_t index, int32_t fallback = 0) const {
+        const rt::Value value = v(index);
+        return value.isNullish() ? fallback : value.toInt32();
+    }
+    uint32_t u(size_t index) const { return static_cast<uint32_t>(i(index)); }
+};
+
+using A = ProbeCreatorArguments;
+using ProbeCreator = void (*)(const A&);
+
+const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
+    static const std::vector<std::pair<std::string, ProbeCreator>> creators = {
+        {"confirmationDialogSimple", [](const A& a) { H::confirmationDialogSimple(a.cb, a.v(1)); }},
+        {"confirmationDialogExitAndroid", [](const A& a) { H::confirmationDialogExitAndroid(a.cb, a.v(1)); }},
+        {"confirmationDialogSelectWhichGameCenterSave",
+         [](const A& a) { H::confirmationDialogSelectWhichGameCenterSave(a.cb, a.v(1)); }},
+        {"confirmationDialogRemoveShield",
+         [](const A& a) { H::confirmationDialogRemoveShield(a.cb, a.v(1)); }},
+        {"confirmationDialogUseStarGems", [](const A& a) { H::confirmationDialogUseStarGems(a.cb, a.v(1)); }},
+        {"confirmationDialogUseLunar", [](const A& a) { H::confirmationDialogUseLunar(a.cb, a.v(1)); }},
+        {"confirmationDialogSellPet", [](const A& a) { H::confirmationDialogSellPet(a.cb, a.v(1)); }},
+        {"confirmationDialogSellPetFromIncubation",
+         [](const A& a) { H::confirmationDialogSellPetFromIncubation(a.cb, a.v(1)); }},
+        {"confirmationDialogSetPetNameDialog",
+         [](const A& a) { H::confirmationDialogSetPetNameDialog(a.cb, a.v(1)); }},
+        {"confirmationDialogCrystalPet", [](const A& a) { H::confirmationDialogCrystalPet(a.cb, a.v(1)); }},
+        {"confirmationDialogCrystalPetTheBest",
+         [](const A& a) { H::confirmationDialogCrystalPetTheBest(a.cb, a.v(1)); }},
+        {"confirmationDialogFusePets", [](const A& a) { H::confirmationDialogFusePets(a.cb, a.v(1)); }},
+        {"confirmationDialogFusePetsGarbage",
+         [](const A& a) { H::confirmationDialogFusePetsGarbage(a.cb, a.v(1)); }},
+        {"confirmationDialogSellEgg", [](const A& a) { H::confirmationDialogSellEgg(a.cb, a.v(1)); }},
+        {"confirmationDialogCancelBreed", [](const A& a) { H::confirmationDialogCancelBreed(a.cb, a.v(1)); }},
+        {"confirmationDialogUpgradeBuilding",
+         [](const A& a) { H::confirmationDialogUpgradeBuilding(a.cb, a.v(1)); }},
+        {"confirmationQuantumLunarBoost", [](const A& a) { H::confirmationQuantumLunarBoost(a.cb, a.v(1)); }},
+        {"confirmationDialogCancelUpgrade",
+         [](const A& a) { H::confirmationDialogCancelUpgrade(a.cb, a.v(1)); }},
+        {"confirmationDialogSellTile", [](const A& a) { H::confirmationDialogSellTile(a.cb, a.v(1)); }},
+        {"confirmationDialogSpeedUpItemUpgrade",
+         [](const A& a) { H::confirmationDialogSpeedUpItemUpgrade(a.cb, a.v(1)); }},
+        {"confirmationDialogSpeedUpCraftItem",
+         [](const A& a) { H::confirmationDialogSpeedUpCraftItem(a.cb, a.v(1)); }},
+        {"confirmationDialogCancelItem", [](const A& a) { H::confirmationDialogCancelItem(a.cb, a.v(1)); }},
+        {"confirmationDialogUpgradeItem", [](const A& a) { H::confirmationDialogUpgradeItem(a.cb, a.v(1)); }},
+        {"confirmationDialogCraftItem", [](const A& a) { H::confirmationDialogCraftItem(a.cb, a.v(1)); }},
+        {"confirmationDialogSetTalisman", [](const A& a) { H::confirmationDialogSetTalisman(a.cb, a.v(1)); }},
+        {"confirmationDialogSetTalismanCrystal",
+         [](const A& a) { H::confirmationDialogSetTalismanCrystal(a.cb, a.v(1)); }},
+        {"infoDialog", [](const A& a) { H::infoDialog(a.s(0), a.s(1)); }},
+        {"errorDialog", [](const A& a) { H::errorDialog(a.s(0), a.b(1)); }},
+        {"showNoFuelDialog", [](const A& a) { H::showNoFuelDialog(); }},
+        {"tutorialDialog", [](const A& a) { H::tutorialDialog(nullptr); }},
+        {"courtesyLoadingDialog", [](const A& a) { H::courtesyLoadingDialog(); }},
+        {"gameOptionsDialog", [](const A& a) { H::gameOptionsDialog(); }},
+        {"rateThisAppDialog", [](const A& a) { H::rateThisAppDialog(); }},
+        {"setPlayerNameDialog", [](const A& a) { H::setPlayerNameDialog(nullptr); }},
+        {"enterReferralCodeDialog", [](const A& a) { H::enterReferralCodeDialog(nullptr); }},
+        {"filterPetListDialog",
+         [](const A& a) { H::filterPetListDialog(nullptr, a.u(1), a.u(2), a.b(3, true)); }},
+        {"insufficientFundsStargemsDialog", [](const A& a) { H::insufficientFundsStargemsDialog(a.s(0)); }},
+        {"insufficientFundsLunarDialog", [](const A& a) { H::insufficientFundsLunarDialog(a.cb, a.v(1)); }},
+        {"insufficientFundsDustDialog", [](const A& a) { H::insufficientFundsDustDialog(a.cb, a.v(1)); }},
+        {"purchaseFuelDialog", [](const A& a) { H::purchaseFuelDialog(a.i(0), a.cb); }},
+        {"purchaseFuelFromBattleDialog", [](const A& a) { H::purchaseFuelFromBattleDialog(a.cb, a.v(1)); }},
+        {"storeDialog", [](const A& a) { H::storeDialog(a.v(0)); }},
+        {"promotionDialog", [](const A& a) { H::promotionDialog(a.v(0), a.v(1)); }},
+        {"promotionDialogSingle", [](const A& a) { H::promotionDialogSingle(a.v(0)); }},
+        {"promotionDialogVIP", [](const A& a) { H::promotionDialogVIP(); }},
+        {"dailyBonusDialog", [](const A& a) { H::dailyBonusDialog(a.i(0), a.i(1)); }},
+        {"achievementsDialog", [](const A& a) { H::achievementsDialog(); }},
+        {"completeMissionDialog", [](const A& a) { H::completeMissionDialog(nullptr); }},
+        {"levelUpDialog", [](const A& a) { H::levelUpDialog(); }},
+        {"petInfoDialog", [](const A& a) { H::petInfoDialog(a.i(0, 1), nullptr, nullptr, a.i(3)); }},
+        {"createPetSkillsDialog", [](const A& a) { H::createPetSkillsDialog(nullptr); }},
+        {"petInfoLightDialog", [](const A& a) { H::petInfoLightDialog(nullptr); }},
+        {"beastInfoDialog", [](const A& a) { H::beastInfoDialog(nullptr, a.i(1)); }},
+        {"bestiaryDialog", [](const A& a) { H::bestiaryDialog(); }},
+        {"runesInventoryDialog", [](const A& a) { H::runesInventoryDialog(); }},
+        {"selectFirstPetDialog", [](const A& a) { H::selectFirstPetDialog(); }},
+        {"newPetDialog", [](const A& a) { H::newPetDialog(nullptr, a.s(1), a.cb); }},
+        {"purchaseRemainingRunesDialog", [](const A& a) { H::purchaseRemainingRunesDialog(nullptr, a.cb); }},
+        {"prepurchaseTrainToMaxDialog",
+         [](const A& a) { H::prepurchaseTrainToMaxDialog(nullptr, a.i(1), a.cb); }},
+        {"purchaseTrainToMaxDialog",
+         [](const A& a) { H::purchaseTrainToMaxDialog(a.v(0), a.i(1), a.i(2), a.cb, a.v(4), a.v(5)); }},
+        {"startBreedingDialog", [](const A& a) { H::startBreedingDialog(nullptr); }},
+        {"newEggDialog", [](const A& a) { H::newEggDialog(nullptr, a.s(1), a.cb, nullptr); }},
+        {"newBattleEggDialog", [](const A& a) { H::newBattleEggDialog(nullptr, a.s(1), a.cb); }},
+        {"dealWithBattleEggDialog", [](const A& a) { H::dealWithBattleEggDialog(nullptr, a.s(1), a.cb); }},
+        {"crystalizePetDialog", [](const A& a) { H::crystalizePetDialog(nullptr, std::nullopt); }},
+        {"newCrystalDialog", [](const A& a) { H::newCrystalDialog(nullptr, a.cb); }},
+        {"sellCrystalDialog", [](const A& a) { H::sellCrystalDialog(nullptr, a.cb); }},
+        {"newPetStatsDialog", [](const A& a) { H::newPetStatsDialog(nullptr, nullptr); }},
+        {"manageCryoPetsDialog", [](const A& a) { H::manageCryoPetsDialog(nullptr); }},
+        {"fuseTogetherDialog", [](const A& a) { H::fuseTogetherDialog(nullptr); }},
+        {"resultsDialogFusePets", [](const A& a) { H::resultsDialogFusePets(nullptr, a.v(1)); }},
+        {"tileInfoDialog", [](const A& a) { H::tileInfoDialog(nullptr); }},
+        {"craftItemsDialog", [](const A& a) { H::craftItemsDialog(nullptr); }},
+        {"newExpansionPurchaseDialog", [](const A& a) { H::newExpansionPurchaseDialog(a.cb, a.v(1)); }},
+        {"craftTalismansDialog", [](const A& a) { H::craftTalismansDialog(); }},
+        {"talismanModifyDialog", [](const A& a) { H::talismanModifyDialog(nullptr); }},
+        {"talismanEquipDialog", [](const A& a) { H::talismanEquipDialog(nullptr, nullptr); }},
+        {"talismanInfoDialog", [](const A& a) { H::talismanInfoDialog(nullptr, a.b(1), a.b(2)); }},
+        {"talismanDialog", [](const A& a) { H::talismanDialog(nullptr); }},
+        {"talismanRecipeDialog", [](const A& a) { H::talismanRecipeDialog(nullptr); }},
+        {"pvePreBattleDialog", [](const A& a) { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }},
+        {"pvpPreBattleDialog", [](const A& a) { H::pvpPreBattleDialog(); }},
+        {"pvpPreRevengeDialog", [](const A& a) { H::pvpPreRevengeDialog(a.i(0), a.i(1)); }},
+        {"mpPreBattleDialog", [](const A& a) { H::mpPreBattleDialog(nullptr, a.v(1), a.v(2)); }},
+        {"challengePreBatleDialog", [](const A& a) { H::challengePreBatleDialog(nullptr, a.i(1)); }},
+        {"occPreBattleDialog", [](const A& a) { H::occPreBattleDialog(a.v(0)); }},
+        {"spaceshipDialog", [](const A& a) { H::spaceshipDialog(a.i(0), a.b(1), a.v(2)); }},
+        {"battleSelect", [](const A& a) { H::battleSelect(nullptr); }},
+        {"teamChallengeSelectDialog", [](const A& a) { H::teamChallengeSelectDialog(); }},
+        {"npcDefeatDialog", [](const A& a) { H::npcDefeatDialog(a.cb, nullptr, a.b(2)); }},
+        {"endBattleDialog", [](const A& a) { H::endBattleDialog(a.cb, a.v(1), a.v(2), nullptr, nullptr); }},
+        {"endAllianceChallengeBattleDialog",
+         [](const A& a) { H::endAllianceChallengeBattleDialog(a.cb, a.v(1), a.v(2), a.v(3)); }},
+        {"endChallengeBattleDialog",
+         [](const A& a) { H::endChallengeBattleDialog(a.cb, a.v(1), a.v(2), nullptr, a.i(4)); }},
+        {"endMPTournamentBattleDialog",
+         [](const A& a) { H::endMPTournamentBattleDialog(a.cb, a.v(1), a.v(2)); }},
+        {"loginBattleReportDialog", [](const A& a) { H::loginBattleReportDialog(a.v(0)); }},
+        {"gettingAttackedDialog", [](const A& a) { H::gettingAttackedDialog(); }},
+        {"inboxDialog", [](const A& a) { H::inboxDialog(a.cb, a.i(1)); }},
+        {"campaignHud", [](const A& a) { H::campaignHud(nullptr, nullptr, a.b(2)); }},
+        {"challengeHud", [](const A& a) { H::challengeHud(a.v(0)); }},
+        {"challengePlanetInfoDialog", [](const A& a) { H::challengePlanetInfoDialog(a.v(0)); }},
+        {"challengeResultsAllianceDialog", [](const A& a) { H::challengeResultsAllianceDialog(a.v(0)); }},
+        {"challengeResultsPersonalDialog",
+         [](const A& a) { H::challengeResultsPersonalDialog(a.v(0), a.i(1)); }},
+        {"currentChallengeStandingsDialog", [](const A& a) { H::currentChallengeStandingsDialog(); }},
+        {"challengeAnnounceDialog", [](const A& a) { H::challengeAnnounceDialog(); }},
+        {"beginChallengeDialog", [](const A& a) { H::beginChallengeDialog(a.s(0), a.s(1), a.v(2)); }},
+        {"challengeMapInfoDialog", [](const A& a) { H::challengeMapInfoDialog(a.s(0), a.s(1)); }},
+        {"challengeInfoDialog", [](const A& a) { H::challengeInfoDialog(a.s(0), a.s(1)); }},
+        {"tournyChallengeInfoDialog", [](const A& a) { H::tournyChallengeInfoDialog(nullptr, a.i(1)); }},
+        {"unlockNextChallengeDifficultyDialog",
+         [](const A& a) { H::unlockNextChallengeDifficultyDialog(nullptr, a.i(1)); }},
+        {"tournamentDialog", [](const A& a) { H::tournamentDialog(a.v(0)); }},
+        {"tournamentBattleLog", [](const A& a) { H::tournamentBattleLog(a.v(0)); }},
+        {"tournamentPlayerInfoDialog",
+         [](const A& a) { H::tournamentPlayerInfoDialog(a.v(0), nullptr, a.v(2)); }},
+        {"tournamentRewardDialog", [](const A& a) { H::tournamentRewardDialog(a.i(0), a.v(1)); }},
+        {"tournamentTierChangeDialog", [](const A& a) { H::tournamentTierChangeDialog(a.v(0)); }},
+        {"tournamentStartAnnounceDialog", [](const A& a) { H::tournamentStartAnnounceDialog(); }},
+        {"tournamentSignupAnnounceDialog", [](const A& a) { H::tournamentSignupAnnounceDialog(); }},
+        {"allianceDialog", [](const A& a) { H::allianceDialog(a.i(0, -1)); }},
+        {"allianceInfoDialog", [](const A& a) { H::allianceInfoDialog(a.s(0), a.s(1)); }},
+        {"createJoinMessage", [](const A& a) { H::createJoinMessage(a.cb); }},
+        {"mascotSelectionDialog", [](const A& a) { H::mascotSelectionDialog(); }},
+        {"friendsDialog", [](const A& a) { H::friendsDialog(); }},
+        {"leaderboardsDialog", [](const A& a) { H::leaderboardsDialog(); }},
+        {"playerInfoDialog", [](const A& a) { H::playerInfoDialog(nullptr, a.v(1), a.b(2)); }},
+        {"shareReplayMessageDialog", [](const A& a) { H::shareReplayMessageDialog(a.v(0), a.cb); }},
+        {"petShareCompleteDialog", [](const A& a) { H::petShareCompleteDialog(a.s(0), a.s(1)); }},
+        {"adminGiftDialog", [](const A& a) { H::adminGiftDialog(a.i(0), a.cb); }},
+        {"adminTitleDialog", [](const A& a) { H::adminTitleDialog(a.i(0), a.cb); }},
+    };
+    return creators;
+}
+
+// A kept argument as JSON: functions "function", tiles, pets and creatures their name objects.
+rt::Value probeArgumentJson(const rt::Value& value) {
+    if (value.as<rt::Function>())
+        return rt::Value("function");
+    if (auto held = value.as<game::hud::dialog::PendingArgument>()) {
+        auto name = rt::Object::create();
+        name->set(held->kind(), rt::Value(held->id()));
+        return rt::Value(name);
+    }
+    return value;
+}
+
+} // namespace
+
+bool openProbeCreator(const std::string& creator, const std::vector<rt::Value>& arguments,
+                      const std::function<void(const std::vector<rt::Value>&)>& callback) {
+    for (const auto& [name, open] : probeCreators()) {
+        if (name == creator) {
+            open(A{arguments, callback});
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<std::string>& probeCreatorNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const auto& entry : probeCreators())
+            all.push_back(entry.first);
+        return all;
+    }();
+    return names;
+}
+
+std::string probeDialogLine(const rt::Value& dialogValue) {
+    auto* dialog = dynamic_cast<game::hud::dialog::Dialog*>(
+        dialogValue.isObject() ? dialogValue.asObject().get() : nullptr);
+    if (!dialog)
+        return "dialog ?";
+    std::string line =
+        "dialog " + dialog->dialogClassName() + " flags " + std::to_string(dialog->m_DialogFlag);
+    const std::vector<rt::Value>* kept = nullptr;
+    if (auto* pending = dynamic_cast<game::hud::dialog::PendingDialog*>(dialog))
+        kept = &pending->arguments();
+    else if (auto* confirmation = dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(dialog))
+        kept = &confirmation->arguments();
+    if (kept) {
+        auto list = rt::Array::create();
+        for (const auto& argument : *kept)
+            list->push(probeArgumentJson(argument));
+        line += " args " + formats::json::JSON::encode(rt::Value(list));
+    }
+    return line;
+}
+
+} // namespace hudprobe

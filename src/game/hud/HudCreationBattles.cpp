@@ -1,0 +1,231 @@
+#include "game/hud/HudCreationManager.h"
+
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
+#include "game/hud/HudCreationVariants.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/player/Player.h"
+#include "managers/combat/vo/ChallengeTag.h"
+#include "managers/combat/vo/TournamentTag.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
+
+// The battle, competition and tournament creators and the campaign and
+// challenge screens.
+
+namespace game::hud {
+
+using namespace creation;
+
+std::shared_ptr<dialog::PvePreBattleDialog>
+HudCreationManager::pvePreBattleDialog(const std::shared_ptr<dialog::CampaignHud>& campaignHud,
+                                       const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                       const std::shared_ptr<engine::CampaignBattleTag>& battle) {
+    return push(pending<dialog::PvePreBattleDialog>(campaignHud, planet, battle));
+}
+
+std::shared_ptr<dialog::PvpPreBattleDialog> HudCreationManager::pvpPreBattleDialog() {
+    auto created = push(pending<dialog::PvpPreBattleDialog>());
+    tutorialShowMark(319);
+    return created;
+}
+
+std::shared_ptr<dialog::PvpPreRevengeDialog> HudCreationManager::pvpPreRevengeDialog(int32_t first,
+                                                                                     int32_t second) {
+    return push(pending<dialog::PvpPreRevengeDialog>(first, second));
+}
+
+std::shared_ptr<dialog::MPPreBattleDialog>
+HudCreationManager::mpPreBattleDialog(const std::shared_ptr<Player>& opponent, const rt::Value& entry,
+                                      const rt::Value& pool) {
+    return push(pending<dialog::MPPreBattleDialog>(opponent, entry, pool));
+}
+
+std::shared_ptr<dialog::ChallengePreBatleDialog>
+HudCreationManager::challengePreBatleDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                                            int32_t difficulty) {
+    return push(pending<dialog::ChallengePreBatleDialog>(challenge, difficulty));
+}
+
+std::shared_ptr<dialog::OccPreBattleDialog> HudCreationManager::occPreBattleDialog(const rt::Value& planet) {
+    return push(pending<dialog::OccPreBattleDialog>(planet));
+}
+
+std::shared_ptr<dialog::SpaceshipDialog> HudCreationManager::spaceshipDialog(int32_t first, bool second,
+                                                                             const rt::Value& third) {
+    return unshift(pending<dialog::SpaceshipDialog>(first, second, third));
+}
+
+std::shared_ptr<dialog::BattleSelectDialog>
+HudCreationManager::battleSelect(const std::shared_ptr<engine::CampaignPlanetTag>& planet) {
+    return push(pending<dialog::BattleSelectDialog>(planet));
+}
+
+std::shared_ptr<dialog::TeamChallengeSelectDialog> HudCreationManager::teamChallengeSelectDialog() {
+    return unshift(pending<dialog::TeamChallengeSelectDialog>());
+}
+
+std::shared_ptr<dialog::NpcDefeatDialog> HudCreationManager::npcDefeatDialog(
+    Callback callback, const std::shared_ptr<engine::CampaignBattleTag>& battle, bool battleWon) {
+    return unshift(HudElement::create<dialog::NpcDefeatDialog>(arguments(callback, battle, battleWon),
+                                                               callback, rt::Value::null()));
+}
+
+std::shared_ptr<dialog::EndBattleDialog>
+HudCreationManager::endBattleDialog(Callback callback, const rt::Value&, const rt::Value&,
+                                    const std::shared_ptr<engine::CampaignPlanetTag>&,
+                                    const std::shared_ptr<engine::CampaignBattleTag>&) {
+    // The end-of-battle dialog's class exists (the manager knows it); its
+    // content comes with the battle dialogs.
+    return unshift(HudElement::create<dialog::EndBattleDialog>(
+        dialog::Dialog::createArt("EndOfBattleDialogMC"), std::move(callback), rt::Value::null()));
+}
+
+std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>
+HudCreationManager::endAllianceChallengeBattleDialog(Callback callback, const rt::Value& battle,
+                                                     const rt::Value& items, const rt::Value& planet) {
+    return unshift(pending<dialog::EndAllianceChallengeBattleDialog>(callback, battle, items, planet));
+}
+
+std::shared_ptr<dialog::EndChallengeBattleDialog> HudCreationManager::endChallengeBattleDialog(
+    Callback callback, const rt::Value& battle, const rt::Value& items,
+    const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty) {
+    return push(pending<dialog::EndChallengeBattleDialog>(callback, battle, items, challenge, difficulty));
+}
+
+std::shared_ptr<dialog::EndMPTournamentBattleDialog>
+HudCreationManager::endMPTournamentBattleDialog(Callback callback, const rt::Value& battle,
+                                                const rt::Value& pool) {
+    return push(pending<dialog::EndMPTournamentBattleDialog>(callback, battle, pool));
+}
+
+std::shared_ptr<dialog::LoginBattleReportDialog>
+HudCreationManager::loginBattleReportDialog(const rt::Value& records) {
+    return unshift(pending<dialog::LoginBattleReportDialog>(records));
+}
+
+std::shared_ptr<dialog::GettingAttackedDialog> HudCreationManager::gettingAttackedDialog() {
+    return unshift(pending<dialog::GettingAttackedDialog>());
+}
+
+std::shared_ptr<dialog::InboxDialog> HudCreationManager::inboxDialog(Callback callback,
+                                                                     int32_t startingFlag) {
+    return push(pending<dialog::InboxDialog>(callback, startingFlag));
+}
+
+// ---- HUD screens and alliance challenges ----
+
+std::shared_ptr<dialog::CampaignHud>
+HudCreationManager::campaignHud(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                const std::shared_ptr<engine::CampaignBattleTag>& battle, bool flag) {
+    clearWorldSelection(false);
+    return push(pending<dialog::CampaignHud>(planet, battle, flag));
+}
+
+std::shared_ptr<dialog::ChallengeHud> HudCreationManager::challengeHud(const rt::Value& state) {
+    return push(pending<dialog::ChallengeHud>(state));
+}
+
+std::shared_ptr<dialog::ChallengePlanetInfoDialog>
+HudCreationManager::challengePlanetInfoDialog(const rt::Value& planet) {
+    return push(pending<dialog::ChallengePlanetInfoDialog>(planet));
+}
+
+std::shared_ptr<dialog::ChallengeResultsAllianceDialog>
+HudCreationManager::challengeResultsAllianceDialog(const rt::Value& state) {
+    return push(pending<dialog::ChallengeResultsAllianceDialog>(state));
+}
+
+std::shared_ptr<dialog::ChallengeResultsPersonalDialog>
+HudCreationManager::challengeResultsPersonalDialog(const rt::Value& state, int32_t playerId) {
+    return push(pending<dialog::ChallengeResultsPersonalDialog>(state, playerId));
+}
+
+std::shared_ptr<dialog::CurrentChallengeStandingsDialog>
+HudCreationManager::currentChallengeStandingsDialog() {
+    return push(pending<dialog::CurrentChallengeStandingsDialog>());
+}
+
+std::shared_ptr<dialog::ChallengeAnnounceDialog> HudCreationManager::challengeAnnounceDialog() {
+    return push(pending<dialog::ChallengeAnnounceDialog>());
+}
+
+std::shared_ptr<dialog::BeginChallengeDialog>
+HudCreationManager::beginChallengeDialog(const std::string& title, const std::string& text,
+                                         const rt::Value& state) {
+    return push(pending<dialog::BeginChallengeDialog>(title, text, state));
+}
+
+std::shared_ptr<dialog::ChallengeMapInfoDialog>
+HudCreationManager::challengeMapInfoDialog(const std::string& title, const std::string& text) {
+    return push(pending<dialog::ChallengeMapInfoDialog>(title, text));
+}
+
+std::shared_ptr<dialog::ChallengeInfoDialog>
+HudCreationManager::challengeInfoDialog(const std::string& title, const std::string& text) {
+    return push(pending<dialog::ChallengeInfoDialog>(title, text));
+}
+
+// ---- tournaments and trials ----
+
+std::shared_ptr<dialog::TournamentChallengeInfoDialog>
+HudCreationManager::tournyChallengeInfoDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                                              int32_t difficulty) {
+    return push(pending<dialog::TournamentChallengeInfoDialog>(challenge, difficulty));
+}
+
+std::shared_ptr<dialog::UnlockNextChallengeDifficultyDialog>
+HudCreationManager::unlockNextChallengeDifficultyDialog(
+    const std::shared_ptr<managers::vo::TournamentTag>& tournament, int32_t difficulty) {
+    return push(pending<dialog::UnlockNextChallengeDifficultyDialog>(tournament, difficulty));
+}
+
+std::shared_ptr<dialog::TournamentDialog> HudCreationManager::tournamentDialog(const rt::Value& options) {
+    return push(pending<dialog::TournamentDialog>(options));
+}
+
+std::shared_ptr<dialog::TournamentBattleLog> HudCreationManager::tournamentBattleLog(const rt::Value& pool) {
+    return push(pending<dialog::TournamentBattleLog>(pool));
+}
+
+std::shared_ptr<dialog::TournamentMultiplayerInfoDialog>
+HudCreationManager::tournamentPlayerInfoDialog(const rt::Value& entry, const std::shared_ptr<Player>& player,
+                                               const rt::Value& pool) {
+    return push(pending<dialog::TournamentMultiplayerInfoDialog>(entry, player, pool));
+}
+
+std::shared_ptr<dialog::TournamentRewardDialog>
+HudCreationManager::tournamentRewardDialog(int32_t place, const rt::Value& pool) {
+    return push(pending<dialog::TournamentRewardDialog>(place, pool));
+}
+
+std::shared_ptr<dialog::TournamentTierChangeDialog>
+HudCreationManager::tournamentTierChangeDialog(const rt::Value& pool) {
+    return push(pending<dialog::TournamentTierChangeDialog>(pool));
+}
+
+namespace {
+
+// The tutorial look, homeworld-only, on a black backdrop, alone; pushed.
+constexpr uint32_t kHudCreationAnnounceFlags = dialog::Dialog::kDialogFlagHomeworldOnly |
+                                               dialog::Dialog::kDialogFlagHaveBlackBackground |
+                                               dialog::Dialog::kDialogFlagTheLoneliestDialog;
+
+HudCreationManager::DialogPtr hudCreationAnnounce(int32_t recordId) {
+    auto created = HudElement::create<dialog::TutorialDialog>(HudServices::get().getTutorialDialog(recordId));
+    created->m_DialogFlag |= kHudCreationAnnounceFlags;
+    return push(std::static_pointer_cast<dialog::Dialog>(created));
+}
+
+} // namespace
+
+HudCreationManager::DialogPtr HudCreationManager::tournamentStartAnnounceDialog() {
+    return hudCreationAnnounce(134);
+}
+
+HudCreationManager::DialogPtr HudCreationManager::tournamentSignupAnnounceDialog() {
+    return hudCreationAnnounce(7);
+}
+
+} // namespace game::hud

@@ -1,0 +1,91 @@
+#include "game/hud/HudCreationManager.h"
+
+#include "engine/app/LocalizationManager.h"
+#include "game/hud/HudCreationVariants.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/player/Player.h"
+#include "managers/buildings/BuildingManager.h"
+
+// The alliance, social and account creators.
+
+namespace game::hud {
+
+using namespace creation;
+
+std::shared_ptr<dialog::AllianceDialog> HudCreationManager::allianceDialog(int32_t allianceId) {
+    auto& services = HudServices::get();
+    if (services.getAlliancesUnlocked()) {
+        if (auto open = queuedOfType<dialog::AllianceDialog>()) {
+            open->viewAllianceById(allianceId);
+            open->updateDisplay();
+            return open;
+        }
+        return push(pending<dialog::AllianceDialog>(allianceId));
+    }
+    // Still locked: with nothing else open, the comm tower to upgrade is shown first.
+    if (!managers::DialogManager::hasDialog()) {
+        if (auto tower = services.getBuildingToUpgrade(managers::BuildingManager::kBuildingTypeCommTower, 1))
+            services.targetTile(tower);
+    }
+    infoDialog(managers::LocalizationManager::msg("alliance"),
+               managers::LocalizationManager::msg("alliances_locked"));
+    return nullptr;
+}
+
+std::shared_ptr<dialog::AllianceInfoDialog> HudCreationManager::allianceInfoDialog(const std::string& title,
+                                                                                   const std::string& text) {
+    return unshift(pending<dialog::AllianceInfoDialog>(title, text));
+}
+
+std::shared_ptr<dialog::CreateJoinMessageDialog> HudCreationManager::createJoinMessage(Callback callback) {
+    return push(pending<dialog::CreateJoinMessageDialog>(callback));
+}
+
+std::shared_ptr<dialog::BrowseMascotsDialog> HudCreationManager::mascotSelectionDialog() {
+    return unshift(pending<dialog::BrowseMascotsDialog>());
+}
+
+std::shared_ptr<dialog::FriendsDialog> HudCreationManager::friendsDialog() {
+    auto created = push(pending<dialog::FriendsDialog>());
+    if (!HudServices::get().getDailyBonus().isNullish())
+        tutorialShowMark(188);
+    return created;
+}
+
+std::shared_ptr<dialog::LeaderboardsDialog> HudCreationManager::leaderboardsDialog() {
+    return push(pending<dialog::LeaderboardsDialog>());
+}
+
+std::shared_ptr<dialog::PlayerInfoDialog>
+HudCreationManager::playerInfoDialog(const std::shared_ptr<Player>& player, const rt::Value& info,
+                                     bool cleanup) {
+    return push(pending<dialog::PlayerInfoDialog>(player, info, cleanup));
+}
+
+std::shared_ptr<dialog::ShareReplayMessageDialog>
+HudCreationManager::shareReplayMessageDialog(const rt::Value& record, Callback callback) {
+    return unshift(pending<dialog::ShareReplayMessageDialog>(record, callback));
+}
+
+std::shared_ptr<dialog::PetShareCompleteDialog>
+HudCreationManager::petShareCompleteDialog(const std::string& link, const std::string& creatureLink) {
+    return push(pending<dialog::PetShareCompleteDialog>(link, creatureLink));
+}
+
+std::shared_ptr<dialog::AdminGiftDialog> HudCreationManager::adminGiftDialog(int32_t playerId,
+                                                                             Callback onClose) {
+    // Only the tools are hidden here; the server checks what an administrator may do.
+    if (!HudServices::get().isAdmin())
+        return nullptr;
+    return push(pending<dialog::AdminGiftDialog>(playerId, onClose));
+}
+
+std::shared_ptr<dialog::AdminPlayerTitleDialog> HudCreationManager::adminTitleDialog(int32_t playerId,
+                                                                                     Callback onClose) {
+    if (!HudServices::get().isAdmin())
+        return nullptr;
+    return push(pending<dialog::AdminPlayerTitleDialog>(playerId, onClose));
+}
+
+} // namespace game::hud

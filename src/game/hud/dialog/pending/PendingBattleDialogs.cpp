@@ -1,0 +1,46 @@
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+
+#include <utility>
+
+namespace game::hud::dialog {
+
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogRemoveShield, "ConfirmationDialogRemoveShieldMC")
+VEX_DEFINE_PENDING_DIALOG(PvePreBattleDialog, "PvePreBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(PvpPreBattleDialog, "PvpPreBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengePreBatleDialog, "ChallengePreBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(OccPreBattleDialog, "OccPreBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(SpaceshipDialog, "SpaceshipDialogMC")
+VEX_DEFINE_PENDING_DIALOG(BattleSelectDialog, "InfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TeamChallengeSelectDialog, "TeamChallengeSelectionMC")
+VEX_DEFINE_PENDING_CONFIRMATION(NpcDefeatDialog, "NpcLoseDialogMC")
+VEX_DEFINE_PENDING_DIALOG(EndAllianceChallengeBattleDialog, "AllianceChallengeEndBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(EndChallengeBattleDialog, "ChallengeEndBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(EndMPTournamentBattleDialog, "MPTournamentEndBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
+VEX_DEFINE_PENDING_DIALOG(GettingAttackedDialog, "GettingAttackedDialogMC")
+VEX_DEFINE_PENDING_DIALOG(InboxDialog, "InboxDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengePlanetInfoDialog, "PlanetInfoPopupMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengeResultsAllianceDialog, "AllianceChallengeScrollDialoguetMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengeResultsPersonalDialog, "AllianceChallengeResultsPersonalDialogueMC")
+VEX_DEFINE_PENDING_DIALOG(CurrentChallengeStandingsDialog, "CurrentStandingsScrollDialoguetMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengeAnnounceDialog, "ChallengeAnnounceDialogMC")
+VEX_DEFINE_PENDING_DIALOG(BeginChallengeDialog, "BeginChallengeDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengeMapInfoDialog, "InfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengeInfoDialog, "InfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TournamentChallengeInfoDialog, "ChallengeConfirmationDialogMC")
+VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChallengeDifficultyDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TournamentDialog, "TournamentsMC")
+VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TournamentMultiplayerInfoDialog, "MPTournamentConfirmationDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TournamentRewardDialog, "MPTournamentRewardsDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TournamentTierChangeDialog, "MPTournamentTierChangeMC")
+VEX_DEFINE_PENDING_DIALOG(CampaignHud, "CampaignHudMC")
+VEX_DEFINE_PENDING_DIALOG(ChallengeHud, "AlliancePvpChallengesMC")
+
+RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
+                [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})
+
+PvpPreRevengeDialog::PvpPreRevengeDialog(Arguments arguments) : PvpPreBattleDialog(std::move(arguments)) {}
+
+} // namespace game::hud::dialog

@@ -1,0 +1,32 @@
+#include "game/hud/dialog/pending/PendingBuildingDialogs.h"
+
+#include <utility>
+
+namespace game::hud::dialog {
+
+VEX_DEFINE_PENDING_DIALOG(CraftItemsDialog, "CraftItemsDialogMC")
+VEX_DEFINE_PENDING_DIALOG(CraftTalismansDialog, "TalismanDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ExpansionPurchaseDialog, "ExpansionPurchaseDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TalismanDialog, "TalismanCraftedDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TalismanEquipDialog, "TalismanEquipDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TalismanInfoDialog, "TalismanInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TalismanModifyDialog, "ModifyTalismanDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TalismanRecipeDialog, "NewTalismanDesignDialogMC")
+VEX_DEFINE_PENDING_DIALOG(TileInfoDialog, "TileInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(HabitatInfoDialog, "HabitatInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ArenaInfoDialog, "ArenaInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(CDCInfoDialog, "CDCInfoDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding, "ConfirmationDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost, "InsufficientFundsLunarDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade, "ConfirmationDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellTile, "ConfirmationDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade, "ConfirmationDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpCraftItem, "CraftingFinishNowDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelItem, "CraftingCancelNowDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem, "ConfirmUpgradeCraftItemDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCraftItem, "ConfirmationDialogPurchaseCraftMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman, "ConfirmationDialogUseTalismanMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal,
+                                "ConfirmationDialogCrystalPetFromInfoMC")
+
+} // namespace game::hud::dialog

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/hud/dialog/pending/PendingDialog.h"
+
+namespace game::hud::dialog {
+
+// Stand-ins for the building information, crafting, expansion and talisman dialogs.
+VEX_PENDING_DIALOG(CraftItemsDialog)
+VEX_PENDING_DIALOG(CraftTalismansDialog)
+VEX_PENDING_DIALOG(ExpansionPurchaseDialog)
+VEX_PENDING_DIALOG(TalismanDialog)
+VEX_PENDING_DIALOG(TalismanEquipDialog)
+VEX_PENDING_DIALOG(TalismanInfoDialog)
+VEX_PENDING_DIALOG(TalismanModifyDialog)
+VEX_PENDING_DIALOG(TalismanRecipeDialog)
+VEX_PENDING_DIALOG(TileInfoDialog)
+VEX_PENDING_DIALOG(HabitatInfoDialog)
+VEX_PENDING_DIALOG(ArenaInfoDialog)
+VEX_PENDING_DIALOG(CDCInfoDialog)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogSellTile)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpCraftItem)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogCancelItem)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogCraftItem)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal)
+
+} // namespace game::hud::dialog

@@ -1,0 +1,57 @@
+#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
+
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/Pet.h"
+#include "engine/tiles/Tile.h"
+#include "managers/buildings/BuildingManager.h"
+
+#include <utility>
+
+namespace game::hud::dialog {
+
+VEX_DEFINE_PENDING_DIALOG(BreedingInfoDialog, "BreedingInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(IncubatorInfoDialog, "IncubatorInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(FusionInfoDialog, "FusionInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(FusePetsTogetherDialog, "FusePetsTogetherDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ManageCryoPetsDialog, "ManageCryoPetsDialogMC")
+VEX_DEFINE_PENDING_DIALOG(NewBattleEggDialog, "NewEggFromBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(DealWithBattleEggDialog, "NewEggFromBattleDialogMC")
+VEX_DEFINE_PENDING_DIALOG(NewCrystalDialog, "NewCrystalDialogMC")
+VEX_DEFINE_PENDING_DIALOG(NewEggDialog, "NewEggDialogMC")
+VEX_DEFINE_PENDING_DIALOG(NewPetStatsDialog, "FuseCrystalToPetResultsDialogMC")
+VEX_DEFINE_PENDING_DIALOG(ResultsDialogFusePets, "FusePetsTogetherResultsDialogMC")
+VEX_DEFINE_PENDING_DIALOG(SellCrystalDialog, "SellCrystalDialogMC")
+VEX_DEFINE_PENDING_DIALOG(StartBreedingDialog, "StartBreedingDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCrystalPet, "ConfirmationDialogCrystalPetFromInfoMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCrystalPetTheBest, "ConfirmationDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogFusePets, "ConfirmationDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellEgg, "ConfirmSellEggDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelBreed, "ConfirmationDialogMC")
+
+RT_DEFINE_CLASS(CrystalizePetDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<CrystalizePetDialog>&) {})
+
+CrystalizePetDialog::CrystalizePetDialog(Arguments arguments)
+    : PendingDialog("CrystalizePetDialogMC", std::move(arguments)) {}
+
+std::optional<CrystalizePetDialog::PetList>
+CrystalizePetDialog::removeImproperCrystalPets(const std::shared_ptr<engine::Tile>& crystallizer,
+                                               const std::optional<PetList>& pets) {
+    if (!pets || !crystallizer)
+        return std::nullopt;
+    auto quality = managers::BuildingManager::getCurrentQuality(crystallizer, -1);
+    if (!quality)
+        return std::nullopt;
+    const int32_t accepted = managers::MonsterRarityManager::getRarityOrder(rt::Value(quality));
+    PetList kept;
+    for (const auto& pet : *pets) {
+        if (pet &&
+            managers::MonsterRarityManager::getRarityOrder(rt::Value(pet->getRarityName())) <= accepted)
+            kept.push_back(pet);
+    }
+    if (kept.empty())
+        return std::nullopt;
+    return kept;
+}
+
+} // namespace game::hud::dialog

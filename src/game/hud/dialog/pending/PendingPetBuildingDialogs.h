@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/hud/dialog/pending/PendingDialog.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Pet;
+class Tile;
+} // namespace engine
+
+namespace game::hud::dialog {
+
+// Stand-ins for the dialogs of the pet buildings: breeding, eggs, incubation, crystallizing, cryo storage and
+// fusion.
+VEX_PENDING_DIALOG(BreedingInfoDialog)
+VEX_PENDING_DIALOG(IncubatorInfoDialog)
+VEX_PENDING_DIALOG(FusionInfoDialog)
+VEX_PENDING_DIALOG(FusePetsTogetherDialog)
+VEX_PENDING_DIALOG(ManageCryoPetsDialog)
+VEX_PENDING_DIALOG(NewBattleEggDialog)
+VEX_PENDING_DIALOG(DealWithBattleEggDialog)
+VEX_PENDING_DIALOG(NewCrystalDialog)
+VEX_PENDING_DIALOG(NewEggDialog)
+VEX_PENDING_DIALOG(NewPetStatsDialog)
+VEX_PENDING_DIALOG(ResultsDialogFusePets)
+VEX_PENDING_DIALOG(SellCrystalDialog)
+VEX_PENDING_DIALOG(StartBreedingDialog)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogCrystalPet)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogCrystalPetTheBest)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogFusePets)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogSellEgg)
+VEX_PENDING_CONFIRMATION(ConfirmationDialogCancelBreed)
+
+class CrystalizePetDialog : public PendingDialog {
+    RT_DECLARE_CLASS(CrystalizePetDialog)
+public:
+    using PetList = std::vector<std::shared_ptr<engine::Pet>>;
+
+    explicit CrystalizePetDialog(Arguments arguments);
+    // The pets, in their order, whose rarity order does not exceed the
+    // quality of the crystallizer's current upgrade; none when no pet (or no
+    // list) qualifies.
+    static std::optional<PetList> removeImproperCrystalPets(const std::shared_ptr<engine::Tile>& crystallizer,
+                                                            const std::optional<PetList>& pets);
+};
+
+} // namespace game::hud::dialog

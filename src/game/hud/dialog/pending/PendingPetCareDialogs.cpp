@@ -1,0 +1,49 @@
+#include "game/hud/dialog/pending/PendingPetCareDialogs.h"
+
+#include "engine/creatures/Pet.h"
+
+#include <utility>
+
+namespace game::hud::dialog {
+
+VEX_DEFINE_PENDING_DIALOG(BeastInfoDialog, "BeastInfoDialogMC")
+VEX_DEFINE_PENDING_DIALOG(BestiaryDialog, "PetJournalMC")
+VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellPet, "ConfirmSellPetDialogMC")
+VEX_DEFINE_PENDING_DIALOG(NewPetDialog, "NewPetDialogMC")
+VEX_DEFINE_PENDING_DIALOG(PetInfoLightDialog, "PetInfoDialogLightMC")
+VEX_DEFINE_PENDING_DIALOG(PetSkillsDialog, "PetSkillsDialogMC")
+VEX_DEFINE_PENDING_DIALOG(PrepurchaseTrainToMaxDialog, "ConfirmationDialogPreTrainToMaxMC")
+VEX_DEFINE_PENDING_DIALOG(PurchaseRemainingRunesDialog, "PurchaseMissingRunesDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog, "ConfirmationDialogTrainToMaxMC")
+VEX_DEFINE_PENDING_DIALOG(RunesInventoryDialog, "EvolveInventoryMC")
+VEX_DEFINE_PENDING_DIALOG(SelectFirstPetDialog, "SelectFirstPetDialogMC")
+VEX_DEFINE_PENDING_CONFIRMATION(SetPetNameDialog, "SetPetNameDialogMC")
+
+RT_DEFINE_CLASS(PetInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<PetInfoDialog>&) {})
+RT_DEFINE_CLASS(ConfirmationDialogSellPetFromIncubation, "com.vexmoor.game.hud.dialog",
+                ConfirmationDialogSellPet, [](rt::ClassBuilder<ConfirmationDialogSellPetFromIncubation>&) {})
+
+namespace {
+
+std::string_view petInfoDialogSymbol(const PendingDialog::Arguments& arguments) {
+    const bool training = !arguments.empty() && arguments[0].isNumber() &&
+                          arguments[0].toInt32() == PetInfoDialog::kPetInfoTypeWithTraining;
+    return training ? "PetInfoDialogLightWithTrainingMC" : "PetInfoDialogMC";
+}
+
+} // namespace
+
+PetInfoDialog::PetInfoDialog(Arguments arguments) : PendingDialog(petInfoDialogSymbol(arguments), arguments) {
+    if (this->arguments().size() > 1) {
+        if (auto pet = heldArgument<engine::Pet>(this->arguments()[1]))
+            m_EvolveMode = pet->mustEvolve();
+    }
+}
+
+ConfirmationDialogSellPetFromIncubation::ConfirmationDialogSellPetFromIncubation(Arguments arguments,
+                                                                                 Callback callback,
+                                                                                 const rt::Value& data)
+    : ConfirmationDialogSellPet(std::move(arguments), std::move(callback), data) {}
+
+} // namespace game::hud::dialog

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/hud/dialog/pending/PendingDialog.h"
+
+#include <cstdint>
+
+namespace game::hud::dialog {
+
+// Stand-ins for the alliance, friends, leaderboard, profile, share and administrator dialogs.
+VEX_PENDING_DIALOG(AllianceInfoDialog)
+VEX_PENDING_DIALOG(CreateJoinMessageDialog)
+VEX_PENDING_DIALOG(BrowseMascotsDialog)
+VEX_PENDING_DIALOG(FriendsDialog)
+VEX_PENDING_DIALOG(LeaderboardsDialog)
+VEX_PENDING_DIALOG(PlayerInfoDialog)
+VEX_PENDING_DIALOG(ShareReplayMessageDialog)
+VEX_PENDING_DIALOG(PetShareCompleteDialog)
+VEX_PENDING_DIALOG(AdminGiftDialog)
+VEX_PENDING_DIALOG(AdminPlayerTitleDialog)
+
+// The alliance window: (allianceId), -1 for none.
+class AllianceDialog : public PendingDialog {
+    RT_DECLARE_CLASS(AllianceDialog)
+public:
+    explicit AllianceDialog(Arguments arguments);
+    // Another id than the one on view (and not -1) comes on view.
+    void viewAllianceById(int32_t allianceId);
+    int32_t viewedAllianceId() const { return m_AllianceId; }
+
+private:
+    int32_t m_AllianceId = -1;
+};
+
+} // namespace game::hud::dialog

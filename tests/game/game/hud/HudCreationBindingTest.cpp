@@ -1,0 +1,281 @@
+// The dialog factory on the game's installed services over the bundled
+// content and art: the factory's texts after start-up, the economy's
+// shortfall and hand-over dialogs, and homeworld-only dialogs in play.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "game/game/player/PlayerFixture.h"
+
+#include "art/ArtLibrary.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/display/NativeDisplay.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/objects/GameObj.h"
+#include "engine/objects/ModelServices.h"
+#include "engine/objects/SoundServices.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
+#include "game/art/ArtTestSupport.h"
+#include "game/battle/BattleServices.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
+#include "game/session/Game.h"
+#include "game/session/GameInstall.h"
+#include "game/session/GameServices.h"
+#include "game/session/PlayfieldBindings.h"
+#include "managers/assets/ModelManagerServices.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/EconomyServices.h"
+#include "managers/platform/SocialGameServices.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/SessionServices.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/display/Sprite.h"
+#include "rt/lang/Vector.h"
+#include "support/BundledContent.h"
+#include "support/HudTestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BM = managers::BuildingManager;
+using game::hud::HudCreationManager;
+using managers::DialogManager;
+
+constexpr int32_t kHudBindingLevel = 7;
+// The bundled content's breeder and laboratory tiles and the laboratory's first item.
+constexpr int32_t kHudBindingBreederTile = 301;
+constexpr int32_t kHudBindingLabTile = 311;
+constexpr int32_t kHudBindingLabItem = 1001;
+constexpr int32_t kHudBindingCrystallizerTile = 310;
+
+class HudCreationBindingTest : public vex::test::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        m_Runtime = std::make_unique<vex::test::HudTestRuntime>();
+        art::ArtLibrary::reset();
+        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+        engine::NativeDisplay::reset();
+        m_Display = engine::NativeDisplay::create();
+        for (const char* name : {"hud", "dialogs", "loadingUi"})
+            m_Display->addLayer(rt::Sprite::create(), name);
+        m_Runtime->stage().addChild(m_Display);
+        DialogManager::reset();
+
+        managers::RegisterClassAliases::registerClassAliases();
+        vex::test::loadContentTable();
+        game::Macro::init();
+        managers::LocalizationManager::init();
+        engine::TileTag::init();
+        engine::GameObj::initLevelUIDs();
+        m_Models = engine::ModelServices::install(std::make_shared<managers::ModelManagerServices>());
+        BM::reset();
+        BM::init();
+        m_Player = makeMainPlayer();
+        m_Session = managers::SessionServices::install(nullptr);
+        m_Playfield = engine::PlayfieldServices::install(nullptr);
+        m_PlayerServices = game::PlayerServices::install(nullptr);
+        m_Battle = game::battle::BattleServices::install(nullptr);
+        m_Social = managers::ios::SocialGameServices::install(nullptr);
+        m_Economy = managers::EconomyServices::install(nullptr);
+        m_Game = game::GameServices::install(nullptr);
+        game::installGameServices();
+        game::hud::HudServices::installDialogServices();
+        dynamic_cast<game::GamePlayfieldServices&>(engine::PlayfieldServices::get())
+            .setCurLevel(kHudBindingLevel);
+        HudCreationManager::reset();
+    }
+    void TearDown() override {
+        DialogManager::reset();
+        HudCreationManager::reset();
+        game::Game::forceSetGameMode(game::Game::GAME_MODE_INIT);
+        managers::DialogServices::install(nullptr);
+        game::GameServices::install(std::move(m_Game));
+        managers::EconomyServices::install(std::move(m_Economy));
+        managers::ios::SocialGameServices::install(std::move(m_Social));
+        game::battle::BattleServices::install(std::move(m_Battle));
+        game::PlayerServices::install(std::move(m_PlayerServices));
+        engine::PlayfieldServices::install(std::move(m_Playfield));
+        managers::SessionServices::install(std::move(m_Session));
+        engine::PetQuantumServices::install(nullptr);
+        engine::SoundServices::install(nullptr);
+        engine::ModelServices::install(std::move(m_Models));
+        m_Player.reset();
+        BM::reset();
+        managers::LocalizationManager::reset();
+        engine::Tile::reset();
+        engine::GameObj::initLevelUIDs();
+        engine::Defs::current().reset();
+        managers::GlobalDataManager::reset();
+        engine::NativeDisplay::reset();
+        m_Display.reset();
+        m_Runtime.reset();
+        art::ArtLibrary::reset();
+        PlayerFixture::TearDown();
+    }
+
+    std::shared_ptr<engine::Tile> placeBuilding(int32_t tileTagId) {
+        auto tile = m_Player->newBuildTableTile(engine::TileTag::getTagByID(tileTagId),
+                                                engine::GameObj::getNewBuildUID(),
+                                                std::make_shared<engine::IsoVec>(2, 3, 0));
+        BM::createBuildingDataFromTile(tile);
+        return tile;
+    }
+    static std::vector<std::string> queued() {
+        std::vector<std::string> names;
+        for (const auto& dialog : DialogManager::queueSnapshot())
+            names.push_back(dialog->dialogClassName());
+        return names;
+    }
+
+    std::unique_ptr<vex::test::HudTestRuntime> m_Runtime;
+    std::shared_ptr<engine::NativeDisplay> m_Display;
+    game::Player::PlayerPtr m_Player;
+    std::shared_ptr<managers::SessionServices> m_Session;
+    std::shared_ptr<engine::ModelServices> m_Models;
+    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
+    std::shared_ptr<game::PlayerServices> m_PlayerServices;
+    std::shared_ptr<game::battle::BattleServices> m_Battle;
+    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
+    std::shared_ptr<managers::EconomyServices> m_Economy;
+    std::shared_ptr<game::GameServices> m_Game;
+};
+
+TEST_F(HudCreationBindingTest, TheStartUpLocalisesTheNoFuelTexts) {
+    // What the HUD's start-up step asks of its services.
+    game::hud::HudServices::get().initHudCreationManager();
+    HudCreationManager::showNoFuelDialog();
+    const auto snapshot = DialogManager::queueSnapshot();
+    ASSERT_EQ(snapshot.size(), 1u);
+    auto* info = dynamic_cast<game::hud::dialog::InfoDialog*>(snapshot[0].get());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->infoTitle(), "Out of Fuel");
+    EXPECT_EQ(info->infoText(), managers::LocalizationManager::msg("infodialog_33_info"));
+    EXPECT_NE(info->infoText(), "infodialog_33_info");
+}
+
+TEST_F(HudCreationBindingTest, AnUnaffordableCraftQueuesTheLunarShortfallDialog) {
+    const auto lab = placeBuilding(kHudBindingLabTile);
+    const auto item =
+        BM::getBuildingItemFromLootId(BM::getTag(lab->getBuildingTag()->id), kHudBindingLabItem);
+    ASSERT_TRUE(item);
+    ASSERT_GE(m_Player->getMaxCurrency(), 10) << "the item's price fits the cap";
+    BM::beginCraftingItemConfirmation(lab, item, nullptr, 0, BM::kAnswerTrue);
+    EXPECT_EQ(queued(), std::vector<std::string>{"InsufficientFundsLunarDialog"});
+    EXPECT_TRUE(logLinesWith("insufficientFundsLunarDialog").empty()) << "no longer only a log line";
+}
+
+TEST_F(HudCreationBindingTest, AFinishedBreedingsEggDialogCompletesTheJobAtItsClose) {
+    const auto breeder = placeBuilding(kHudBindingBreederTile);
+    const auto job = BM::getAppointmentData(breeder, BM::kAppointmentTypeBreed, 0);
+    ASSERT_TRUE(job);
+    job->schedule(managers::TimeManager::getServerTime(), 10);
+    m_Runtime->clock().advance(20000);
+    ASSERT_TRUE(BM::isAppointmentFinished(breeder, BM::kAppointmentTypeBreed, 0));
+    BM::handleBuildingClick(breeder);
+    ASSERT_EQ(queued(), std::vector<std::string>{"NewEggDialog"});
+    EXPECT_TRUE(BM::isAppointmentFinished(breeder, BM::kAppointmentTypeBreed, 0)) << "waiting for the player";
+    DialogManager::getActive()->close();
+    EXPECT_FALSE(BM::isAppointmentScheduled(breeder, BM::kAppointmentTypeBreed, 0))
+        << "completed at the close";
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(HudCreationBindingTest, TheAnnouncementsShowTheirBundledTutorialRecords) {
+    auto start = std::dynamic_pointer_cast<game::hud::dialog::TutorialDialog>(
+        HudCreationManager::tournamentStartAnnounceDialog());
+    auto signup = std::dynamic_pointer_cast<game::hud::dialog::TutorialDialog>(
+        HudCreationManager::tournamentSignupAnnounceDialog());
+    ASSERT_TRUE(start && signup);
+    game::hud::HudManager::update();
+    ASSERT_TRUE(start->title() && signup->title());
+    EXPECT_EQ(start->title()->getText(), "Tournament Begins");
+    EXPECT_EQ(signup->title()->getText(), "Tournament Sign-up");
+}
+
+TEST_F(HudCreationBindingTest, AHomeworldOnlyDialogShowsInPlayAndIsHeldOtherwise) {
+    struct Case {
+        int32_t mode;
+        bool shown;
+    };
+    for (const Case& c : {Case{game::Game::GAME_MODE_INIT, false}, Case{game::Game::GAME_MODE_PLAY, true}}) {
+        DialogManager::reset();
+        game::Game::forceSetGameMode(c.mode);
+        // The tournament announcement is for the home world only.
+        auto dialog = HudCreationManager::tournamentStartAnnounceDialog();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog->doesDialogHaveFlag(game::hud::dialog::Dialog::kDialogFlagHomeworldOnly));
+        EXPECT_EQ(dialog->getDisplay()->parent() != nullptr, c.shown) << c.mode;
+    }
+}
+
+// The player's habitat and cryo pets as a test gives them; the rest as the default.
+class HudBindingPetServices final : public game::hud::HudServices {
+public:
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> getHabitatAndCryoPets(int32_t flags) override {
+        m_Flags = flags;
+        return m_Pets;
+    }
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> m_Pets;
+    int32_t m_Flags = -1;
+};
+
+TEST_F(HudCreationBindingTest, TheCrystallizerTakesPetsUpToItsQualityAndOpensOnce) {
+    managers::MonsterRarityManager::init();
+    managers::ElementManager::init();
+    managers::MonsterManager::init();
+    const auto crystallizer = placeBuilding(kHudBindingCrystallizerTile);
+    auto pet = [](int32_t monsterId) {
+        return std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(monsterId), 1,
+                                             rt::Value::null());
+    };
+    const auto common = pet(21);
+    const auto uncommon = pet(201);
+    using game::hud::dialog::CrystalizePetDialog;
+    const auto kept = CrystalizePetDialog::removeImproperCrystalPets(
+        crystallizer, CrystalizePetDialog::PetList{uncommon, common, uncommon});
+    ASSERT_TRUE(kept) << "the first upgrade takes the lowest rarity";
+    EXPECT_EQ(*kept, CrystalizePetDialog::PetList{common});
+    EXPECT_FALSE(
+        CrystalizePetDialog::removeImproperCrystalPets(crystallizer, CrystalizePetDialog::PetList{uncommon}));
+    EXPECT_FALSE(CrystalizePetDialog::removeImproperCrystalPets(crystallizer, std::nullopt));
+
+    auto services = std::make_shared<HudBindingPetServices>();
+    services->m_Pets = CrystalizePetDialog::PetList{uncommon, common};
+    auto previous = game::hud::HudServices::install(services);
+    auto first = HudCreationManager::crystalizePetDialog(crystallizer, std::nullopt);
+    EXPECT_EQ(services->m_Flags, 3) << "free of breeding and fusion";
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->arguments().size(), 2u);
+    const auto list = first->arguments()[1].as<rt::VectorObject>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->items().size(), 1u) << "the freshly computed list";
+    EXPECT_EQ(HudCreationManager::crystalizePetDialog(crystallizer, std::nullopt), nullptr);
+    EXPECT_EQ(queued(), std::vector<std::string>{"CrystalizePetDialog"}) << "no second dialog, no message";
+    game::hud::HudServices::install(previous);
+}
+
+} // namespace
+
+#endif
