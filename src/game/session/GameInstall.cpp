@@ -8,6 +8,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/player/Player.h"
+#include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
 #include "game/session/GameLoader.h"
@@ -20,6 +21,7 @@
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/buildings/PlayfieldManager.h"
 #include "managers/buildings/QuantumManager.h"
+#include "managers/challenge/ChallengeServices.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -253,6 +255,7 @@ void installGameServices() {
     managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
+    managers::ChallengeServices::install(makeChallengeServices());
 }
 
 } // namespace game
