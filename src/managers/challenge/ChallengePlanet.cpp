@@ -125,10 +125,7 @@ std::string ChallengePlanet::conditionsString() const {
                                     rt::Value(rt::Array::create({rt::Value(size)})));
 }
 
-void ChallengePlanet::createNeutralMonsters() {
-    // Never the map's generator: the planet's own seed, without warm-up draws,
-    // so the same defenders come back after they were cleared.
-    engine::Rand rand(m_NeutralMonsterRandSeed, engine::Rand::kRandSeedInitializeAsIs);
+std::shared_ptr<ChallengeBattleTag> ChallengePlanet::chooseNeutralBattleTag(engine::Rand& rand) const {
     auto tags =
         AllianceManager::getChallengeBattleTags(m_PlanetDifficulty, m_PlanetRarityCap, m_PlanetShipUpgrade);
     if (tags.empty()) {
@@ -140,13 +137,18 @@ void ChallengePlanet::createNeutralMonsters() {
     }
     if (tags.empty()) {
         rt::Log::error(kChallengePlanetLog, "no challenge battle tags at all: planet " +
-                                                std::to_string(getId()) + " has no neutral defenders");
-        m_BattleTag = nullptr;
-        m_NeutralMonsters = MonsterList();
-        return;
+                                                std::to_string(getId()) + " has no defenders");
+        return nullptr;
     }
-    m_BattleTag = tags[rand.randomUint() % tags.size()];
-    m_NeutralMonsters = CampaignManager::createMonstersFromBattleTag(*m_BattleTag, nullptr, &rand, true);
+    return tags[rand.randomUint() % tags.size()];
+}
+
+void ChallengePlanet::createNeutralMonsters() {
+    engine::Rand rand(m_NeutralMonsterRandSeed, engine::Rand::kRandSeedInitializeAsIs);
+    m_BattleTag = chooseNeutralBattleTag(rand);
+    m_NeutralMonsters = m_BattleTag
+                            ? CampaignManager::createMonstersFromBattleTag(*m_BattleTag, nullptr, &rand, true)
+                            : MonsterList();
 }
 
 void ChallengePlanet::clearNeutralMonsters() {

@@ -71,6 +71,12 @@ public:
     std::string conditionsString() const;
 
     // ---- defenders ----
+    // The battle tag of the neutral defenders, drawn from the planet's own
+    // generator: the tags matching the planet (else, logged, every tag), one
+    // draw modulo their count. Null (logged) without any battle tag.
+    std::shared_ptr<ChallengeBattleTag> chooseNeutralBattleTag(engine::Rand& rand) const;
+    // From a generator seeded with m_NeutralMonsterRandSeed without warm-up
+    // draws, so the same defenders come back after they were cleared.
     void createNeutralMonsters();
     void clearNeutralMonsters();
     // The holder's party when it holds exactly six, else (a new list of) the neutral defenders.
