@@ -78,12 +78,12 @@ std::string ChallengeMap::checksumLine() const {
 
 int32_t ChallengeMap::getChecksum(int32_t offset) const {
     const double s = offset;
-    int32_t sum = rt::num::toInt32((s + 1) * m_PlanetCount);
+    int32_t sum = ChallengeMapGenerator::addTerm(0, s + 1, m_PlanetCount);
     const auto& planets = getPlanets();
     for (size_t index = 0; index < planets.size(); ++index) {
         const double i = static_cast<double>(index);
-        sum = ChallengeMapGenerator::addTerm(sum, s + i + 2,
-                                             planets[index]->getChecksum(rt::num::toInt32(s + i + 1)));
+        const int32_t planetOffset = ChallengeMapGenerator::addTerm(0, s + i + 1, 1);
+        sum = ChallengeMapGenerator::addTerm(sum, s + i + 2, planets[index]->getChecksum(planetOffset));
     }
     return sum;
 }

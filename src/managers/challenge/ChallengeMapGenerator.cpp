@@ -6,6 +6,7 @@
 #include "rt/lang/Value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace managers {
@@ -140,13 +141,19 @@ std::vector<int32_t> ChallengeMapGenerator::drawCycled(engine::Rand& rand, size_
 }
 
 int32_t ChallengeMapGenerator::addTerm(int32_t sum, double factor, double value) {
-    return rt::num::toInt32(double(sum) + factor * value);
+    const double result = double(sum) + factor * value;
+    // Below 2^53 the truncation through 64 bits wraps exactly as the runtime's
+    // conversion does, without its remainder: a map's checksum takes hundreds.
+    if (std::fabs(result) < 9007199254740992.0)
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(result))));
+    return rt::num::toInt32(result);
 }
 
 int32_t ChallengeMapGenerator::planetChecksum(int32_t nameTagId, int32_t imageTagId, int32_t difficulty,
                                               int32_t shipUpgrade, uint32_t seed, int32_t offset) {
     const double t = offset;
-    int32_t sum = rt::num::toInt32((t + 1) * nameTagId);
+    int32_t sum = addTerm(0, t + 1, nameTagId);
     sum = addTerm(sum, t + 2, imageTagId);
     sum = addTerm(sum, t + 3, difficulty);
     sum = addTerm(sum, t + 4, shipUpgrade);
@@ -161,10 +168,10 @@ int32_t ChallengeMapGenerator::planetChecksum(const Planet& planet, int32_t offs
 int32_t ChallengeMapGenerator::mapChecksum(const std::vector<Planet>& planets, int32_t planetCount,
                                            int32_t offset) {
     const double s = offset;
-    int32_t sum = rt::num::toInt32((s + 1) * planetCount);
+    int32_t sum = addTerm(0, s + 1, planetCount);
     for (size_t index = 0; index < planets.size(); ++index) {
         const double i = static_cast<double>(index);
-        sum = addTerm(sum, s + i + 2, planetChecksum(planets[index], rt::num::toInt32(s + i + 1)));
+        sum = addTerm(sum, s + i + 2, planetChecksum(planets[index], addTerm(0, s + i + 1, 1)));
     }
     return sum;
 }
