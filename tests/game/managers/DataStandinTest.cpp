@@ -280,7 +280,8 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             ++images;
         }
     }
-    EXPECT_EQ(images, 32) << "the chest has four pictures, the pet shadow three, the home world seven icons";
+    EXPECT_EQ(images, 34) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
+                             "a tournament player two alliance icons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {
