@@ -5,7 +5,6 @@
 #include "managers/alliance/AllianceManager.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "rt/app/Log.h"
-#include "rt/lang/Num.h"
 
 namespace managers {
 
