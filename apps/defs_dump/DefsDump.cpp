@@ -1,4 +1,5 @@
 #include "defs_dump/DefsDump.h"
+#include "defs_dump/DefsDumpChallenge.h"
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -40,8 +41,11 @@ namespace defsdump {
 
 namespace {
 
-constexpr const char* kDefsDumpUsage = "usage: defs_dump <datafile> <Catalogue.key>\n"
-                                       "       defs_dump <datafile> --lineup <battleId> --seed <n>\n";
+constexpr const char* kDefsDumpUsage =
+    "usage: defs_dump <datafile> <Catalogue.key>\n"
+    "       defs_dump <datafile> --lineup <battleId> --seed <n>\n"
+    "       defs_dump <datafile> --challenge-map <seed> <players> <tier>\n"
+    "       defs_dump --challenge-map-inputs <inputs.json> [--defenders]\n";
 // Campaign battles first; then any other list of battle records of the table.
 constexpr std::string_view kDefsDumpCampaignBattles = "CampaignManager.m_BattleTags";
 // Deeper values are cut off (a cycle of references would never end).
@@ -307,9 +311,32 @@ int DefsDump::run(const std::vector<std::string>& arguments, std::ostream& outpu
         if (argument.rfind("--", 0) != 0 || argument.find('=') == std::string::npos)
             operands.push_back(argument);
     }
+    if (!operands.empty() && operands[0] == "--challenge-map-inputs") {
+        const bool defenders = operands.size() == 3 && operands[2] == "--defenders";
+        if (operands.size() != 2 && !defenders) {
+            errors << kDefsDumpUsage;
+            return 2;
+        }
+        contentc::registerContentClasses();
+        return printChallengeMapFromInputs(operands[1], defenders, output, errors);
+    }
+    std::optional<ChallengeMapRequest> challengeMap;
     std::optional<int32_t> battleId;
     std::optional<uint32_t> seed;
-    if (operands.size() == 5 && operands[1] == "--lineup" && operands[3] == "--seed") {
+    if (operands.size() == 5 && operands[1] == "--challenge-map") {
+        const auto mapSeed = defsDumpNumber<uint32_t>(operands[2]);
+        const auto players = defsDumpNumber<int32_t>(operands[3]);
+        const auto tier = defsDumpNumber<int32_t>(operands[4]);
+        operands.resize(1);
+        if (!mapSeed || !players || !tier) {
+            errors << kDefsDumpUsage;
+            return 2;
+        }
+        challengeMap = ChallengeMapRequest{};
+        challengeMap->seed = *mapSeed;
+        challengeMap->players = *players;
+        challengeMap->tier = *tier;
+    } else if (operands.size() == 5 && operands[1] == "--lineup" && operands[3] == "--seed") {
         battleId = defsDumpNumber<int32_t>(operands[2]);
         seed = defsDumpNumber<uint32_t>(operands[4]);
         operands.resize(1);
@@ -334,6 +361,13 @@ int DefsDump::run(const std::vector<std::string>& arguments, std::ostream& outpu
         return 1;
     }
     const rt::Object* object = table.isObject() ? table.asObject().get() : nullptr;
+    if (challengeMap) {
+        if (!object) {
+            errors << "defs_dump: " << operands[0] << ": no table\n";
+            return 1;
+        }
+        return printChallengeMap(table, *challengeMap, output, errors);
+    }
     if (battleId) {
         if (!object) {
             errors << "defs_dump: " << operands[0] << ": no table\n";

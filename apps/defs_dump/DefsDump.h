@@ -20,6 +20,22 @@ namespace defsdump {
 // stay empty) and without art: one line per position 0 to 5,
 // "<position>: <species id> <name> level <level> stage <stage> options <a|b,...>"
 // or "<position>: -". The same seed prints the same lines.
+//
+// defs_dump <datafile> --challenge-map <seed> <players> <tier>: the alliance-
+// challenge map a client generates for that seed from the file's planet and
+// battle tags and tuning (both distributions empty, so [1]), with a neutral
+// planet state for every planet the range allows.
+//
+// defs_dump --challenge-map-inputs <inputs.json> [--defenders]: the same from
+// a description {"seed", "players", "tier", "counts": [[players, min, max],
+// ...] (the rows of "challengeMapPlanetCounts"), "tags": [{"id", "file"}, ...]
+// (the unique images taken from the files as the alliance service does),
+// "rarityDistribution": <text>, "spaceshipDistribution": <text>, "states":
+// [ids], "battleTags": [{"id", "difficulty", "rarityOrder", "upgrade"}, ...]}.
+// Both print "count <n> min <a> max <b>", one line per planet
+// "planet <i> name <tag id> image <tag id> stars <s> difficulty <d> rarity <r>
+// ship <u> seed <n> checksum <planet checksum at offset 101 + i>", then
+// "ChallengeMap checksum: <c>", and with --defenders "defenders <i> tag <id>".
 class DefsDump {
 public:
     DefsDump() = delete;

@@ -147,7 +147,9 @@ TEST_F(DefsDumpTest, AnUnknownKeyOrFileFailsAndAMalformedCommandLinePrintsTheUsa
         result = dump(arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.errors, "usage: defs_dump <datafile> <Catalogue.key>\n"
-                                 "       defs_dump <datafile> --lineup <battleId> --seed <n>\n");
+                                 "       defs_dump <datafile> --lineup <battleId> --seed <n>\n"
+                                 "       defs_dump <datafile> --challenge-map <seed> <players> <tier>\n"
+                                 "       defs_dump --challenge-map-inputs <inputs.json> [--defenders]\n");
     }
 }
 

@@ -73,6 +73,7 @@ TEST(MainStartupSteps, OrderAndDependencies) {
                                         "UIManager"}));
     EXPECT_FALSE(byName["PvpManager"]->isStandIn);
     EXPECT_FALSE(byName["BuildingManager"]->isStandIn);
+    EXPECT_FALSE(byName["AllianceManager"]->isStandIn);
     EXPECT_TRUE(byName["StoreManager"]->isStandIn);
     EXPECT_FALSE(byName["LevelTags"]->isStandIn);
 

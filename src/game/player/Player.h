@@ -1114,6 +1114,10 @@ public:
     // eventId of 0 or more takes that event's saved party (getTournamentPartyIds,
     // which also makes party 3 mirror it); otherwise the party's own slots.
     std::vector<PetPtr> createPartyAsPets(bool keepBusy, int32_t partyId, int32_t eventId);
+    // One entry per slot value: the pet, or null when the slot is empty, the
+    // pet unknown or busy as createPartyAsPets says.
+    std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
+                                                       bool keepBusy, int32_t partyId) const;
 
     // ---- power measures ----
     // The count strongest pets, weakest first; on equal power the pet met
@@ -1633,10 +1637,6 @@ private:
     // ---- end private: stats ----
 
     // ---- private: pets ----
-    // One entry per slot value: the pet, or null when the slot is empty, the
-    // pet unknown or busy as createPartyAsPets says.
-    std::vector<PetPtr> createPartyablePetsFromIndices(const std::array<int32_t, kMaxPetsInParty>& slots,
-                                                       bool keepBusy, int32_t partyId) const;
     // createPartyAsPets of the party's own slots, for readers that name no event.
     std::vector<PetPtr> createOwnPartyAsPets(bool keepBusy, int32_t partyId) const;
     // ---- end private: pets ----

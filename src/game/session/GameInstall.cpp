@@ -11,6 +11,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/player/Player.h"
+#include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
 #include "game/session/GameLoader.h"
@@ -24,6 +25,7 @@
 #include "managers/buildings/PlayfieldManager.h"
 #include "managers/buildings/QuantumManager.h"
 #include "managers/events/EventManager.h"
+#include "managers/challenge/ChallengeServices.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -277,6 +279,7 @@ void installGameServices() {
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
+    managers::ChallengeServices::install(makeChallengeServices());
 }
 
 } // namespace game

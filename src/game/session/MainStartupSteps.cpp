@@ -8,6 +8,7 @@
 #include "engine/playfield/Playfield.h"
 #include "game/session/Debug.h"
 #include "game/session/GameServices.h"
+#include "managers/alliance/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/SnoAssetManager.h"
@@ -118,8 +119,8 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(step("InitialScale", &engine::Playfield::setScaleInit, &engine::Playfield::initialScaleInited, {}));
     steps.push_back(
         step("FilenameTagVO", &engine::vo::FilenameTagVO::init, &engine::vo::FilenameTagVO::inited, {"GlobalDataManager"}));
-    steps.push_back(
-        standIn("AllianceManager", {"Platform", "GlobalDataManager", "TransactionManager", "LocalizationManager"}));
+    steps.push_back(step("AllianceManager", &AllianceManager::init, &AllianceManager::inited,
+                         {"Platform", "GlobalDataManager", "TransactionManager", "LocalizationManager"}));
     steps.push_back(standIn("GlobalChatManager", {"Platform", "TransactionManager", "LocalizationManager", "Macro"}));
     steps.push_back(step("BreedingManager", &BreedingManager::init, &BreedingManager::inited,
                          {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));

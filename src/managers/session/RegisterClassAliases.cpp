@@ -49,6 +49,7 @@
 #include "engine/defs/loot/LootTableVO.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/defs/loot/TournamentRestrictionTag.h"
 #include "engine/defs/loot/TournamentRewardTag.h"
 #include "engine/defs/vo/AutoTuneVO.h"
 #include "engine/defs/vo/BackgroundTagVO.h"
@@ -90,6 +91,9 @@
 #include "engine/util/GroupDebugData.h"
 #include "managers/assets/vo/UIButtonSoundVO.h"
 #include "managers/assets/vo/UIImageAssetVO.h"
+#include "managers/challenge/ChallengeBattleTag.h"
+#include "managers/challenge/ChallengePlanetLocationTag.h"
+#include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/combat/vo/CampaignManagerSettingsVO.h"
 #include "managers/combat/vo/CampaignMapPlanetVO.h"
 #include "managers/combat/vo/ChallengeTag.h"
@@ -302,9 +306,12 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // animation library loads, so that they restore as points from the start.
     {"CampaignManager", "flash.geom.Point", &reel::mold::PointRecord::staticClassInfo},
     // AllianceManager
-    {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetLocationTag", kPending},
-    {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetTag", kPending},
-    {"AllianceManager", "com.vexmoor.game.challenge.ChallengeBattleTag", kPending},
+    {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetLocationTag",
+     &managers::ChallengePlanetLocationTag::staticClassInfo},
+    {"AllianceManager", "com.vexmoor.game.challenge.ChallengePlanetTag",
+     &managers::ChallengePlanetTag::staticClassInfo},
+    {"AllianceManager", "com.vexmoor.game.challenge.ChallengeBattleTag",
+     &managers::ChallengeBattleTag::staticClassInfo},
     // ReferralManager
     {"ReferralManager", "com.vexmoor.managers.vo.ReferralRewardTag",
      &managers::vo::ReferralRewardTag::staticClassInfo},
@@ -379,7 +386,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     // MPTournamentManager
     {"MPTournamentManager", "com.vexmoor.engine.TournamentRewardTag",
      &engine::TournamentRewardTag::staticClassInfo},
-    {"MPTournamentManager", "com.vexmoor.engine.TournamentRestrictionTag", kPending},
+    {"MPTournamentManager", "com.vexmoor.engine.TournamentRestrictionTag",
+     &engine::TournamentRestrictionTag::staticClassInfo},
     // PlayerTitleManager
     {"PlayerTitleManager", "com.vexmoor.managers.vo.PlayerTitle",
      &managers::vo::PlayerTitle::staticClassInfo},

@@ -192,6 +192,9 @@ TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
     // Each family of tags built at run time, with the values that complete it.
     const std::map<std::string, std::vector<std::string>> families = {
         {"monster_type_strengths_", contentElementNames()},
+        // A challenge planet's party condition by the spaceship's room: no spaceship of the
+        // content has upgrades, so it is always the default room.
+        {"condition_max_bp ", {"10"}},
     };
     for (const std::string& prefix : prefixes) {
         const auto family = families.find(prefix);

@@ -288,8 +288,8 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             EXPECT_TRUE(toc.contains(name)) << name;
         }
     }
-    EXPECT_EQ(images, 33) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
-                             "the ready marker two movies";
+    EXPECT_EQ(images, 35) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
+                             "the ready marker two movies, a tournament player two alliance icons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {
