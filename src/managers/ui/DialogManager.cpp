@@ -24,11 +24,28 @@ struct DialogManagerState {
     std::weak_ptr<ManagedDialog> active;
     std::vector<DialogManager::DialogPtr> queue;
     std::shared_ptr<rt::Shape> backdrop;
+    // The layer the manager last put a display on. A display's parent pointer
+    // outlives a freed layer (the native display of an earlier run), so
+    // whether a display is shown is asked of a live layer's children.
+    std::weak_ptr<rt::DisplayObjectContainer> layer;
 };
+
+bool dialogManagerIsChildOf(const rt::DisplayObjectContainer& layer, const rt::DisplayObject& display) {
+    const auto& children = layer.children();
+    return std::any_of(
+        children.begin(), children.end(),
+        [&display](const std::shared_ptr<rt::DisplayObject>& child) { return child.get() == &display; });
+}
 
 DialogManagerState& dialogState() {
     static DialogManagerState state;
     return state;
+}
+
+// On the live layer the manager uses.
+bool dialogManagerShows(const rt::DisplayObject& display) {
+    const auto layer = dialogState().layer.lock();
+    return layer && dialogManagerIsChildOf(*layer, display);
 }
 
 std::shared_ptr<DialogServices>& dialogServicesSlot() {
@@ -220,8 +237,12 @@ void DialogManager::unshiftDialog(const DialogPtr& dialog, int32_t mode) {
 }
 
 void DialogManager::takeOffLayer(rt::DisplayObject& display) {
-    if (rt::DisplayObjectContainer* parent = display.parent())
-        parent->removeChild(&display);
+    for (const auto& layer : {dialogState().layer.lock(), dialogLayer()}) {
+        if (layer && dialogManagerIsChildOf(*layer, display)) {
+            layer->removeChild(&display);
+            return;
+        }
+    }
 }
 
 void DialogManager::setActive(const DialogPtr& dialog) {
@@ -253,6 +274,7 @@ void DialogManager::setActive(const DialogPtr& dialog) {
         rt::Log::error(kDialogLog, "DialogManager: no \"dialogs\" layer; " + d->dialogClassName() + " stays queued");
         return;
     }
+    state.layer = layer;
     if (hasFlag(d, DialogFlags::kTheLoneliestDialog) && layer->numChildren() > 0)
         return;
     if (hasFlag(d, DialogFlags::kOnlyShowThisOne))
@@ -407,6 +429,10 @@ void DialogManager::supplyDialogBackdrop() {
     auto layer = dialogLayer();
     if (!layer)
         return;
+    state.layer = layer;
+    // A backdrop left on another layer (one that may be gone) is not reused.
+    if (state.backdrop && state.backdrop->parent() && !dialogManagerIsChildOf(*layer, *state.backdrop))
+        state.backdrop.reset();
     if (!state.backdrop) {
         state.backdrop = rt::Shape::create();
         const double width = game::Globals::nativeStage ? game::Globals::nativeStage->stageWidth() : 1024;
@@ -417,8 +443,8 @@ void DialogManager::supplyDialogBackdrop() {
     }
     const int count = layer->numChildren();
     DialogServices& services = DialogServices::get();
-    if (state.backdrop->parent()) {
-        if (state.backdrop->parent() == layer.get() && count >= 2)
+    if (dialogManagerIsChildOf(*layer, *state.backdrop)) {
+        if (count >= 2)
             layer->setChildIndex(state.backdrop.get(), count - 2);
         services.removeBackdropOnMultipleDialogs();
         return;
@@ -436,7 +462,7 @@ void DialogManager::supplyDialogBackdrop() {
 
 void DialogManager::removeDialogBackdrop() {
     auto& state = dialogState();
-    if (state.backdrop && state.backdrop->parent())
+    if (state.backdrop)
         takeOffLayer(*state.backdrop);
     const DialogPtr active = state.active.lock();
     if (active && active->doesDialogHaveFlag(DialogFlags::kHaveBlackBackground))
@@ -446,7 +472,8 @@ void DialogManager::removeDialogBackdrop() {
 void DialogManager::checkFullscreenDialog() {
     bool full = false;
     for (const auto& queued : dialogState().queue) {
-        if (queued->dialogDisplay()->parent() && queued->doesDialogHaveFlag(DialogFlags::kFullScreenDialog)) {
+        if (dialogManagerShows(*queued->dialogDisplay()) &&
+            queued->doesDialogHaveFlag(DialogFlags::kFullScreenDialog)) {
             full = true;
             break;
         }
