@@ -574,8 +574,10 @@ void Playfield::onPlayfieldLoaded0() {
                 tile->cleanup();
             prevRegion = -1;
         }
+        // Only the current region's islands: a building placed on another
+        // region's floor would stand in the void here.
         m_PlayerIslands.clear();
-        for (const TilePtr& island : getTiles(TileTag::ITEM_TYPE_FLOOR, LAYER_BACKGROUND, -1))
+        for (const TilePtr& island : getTiles(TileTag::ITEM_TYPE_FLOOR, LAYER_BACKGROUND, curRegion))
             m_PlayerIslands[island.get()] = island;
         rt::Value options = rt::Object::create();
         options.asObject()->set("classType", GameObj::CLASS_TILE);

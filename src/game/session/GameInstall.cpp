@@ -26,6 +26,7 @@
 #include "managers/platform/PushNotificationManager.h"
 #include "managers/platform/SocialGameServices.h"
 #include "managers/session/ABTestManager.h"
+#include "managers/session/CatalogueBindings.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/ui/DialogManager.h"
@@ -253,6 +254,12 @@ void installGameServices() {
     managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
+    // The definitions ask the game for the current level and the main player's level records.
+    managers::CatalogueBindings::setGameLookups({[] { return Game::getCurLevel(); },
+                                                 []() -> engine::WorldDefsNeighbours::LevelTable* {
+                                                     const auto& player = Player::player();
+                                                     return player ? &player->levelTable : nullptr;
+                                                 }});
 }
 
 } // namespace game

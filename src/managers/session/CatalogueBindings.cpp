@@ -5,17 +5,35 @@
 #include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "engine/tiles/TileTag.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
 
 #include <memory>
+#include <utility>
 
 namespace managers {
 
 namespace {
 
+CatalogueBindings::GameLookups& catalogueGameLookups() {
+    static CatalogueBindings::GameLookups lookups;
+    return lookups;
+}
+
 class MacroWorldDefsNeighbours : public engine::WorldDefsNeighbours {
 public:
     double tuningValue(std::string_view name) override { return game::Macro::getVal(name); }
+    bool hasBuildingTag(int32_t buildingId) override {
+        return BuildingManager::getTag(buildingId) != nullptr;
+    }
+    int32_t getCurLevel() override {
+        const auto& lookup = catalogueGameLookups().curLevel;
+        return lookup ? lookup() : WorldDefsNeighbours::getCurLevel();
+    }
+    LevelTable* levelTable() override {
+        const auto& lookup = catalogueGameLookups().levelTable;
+        return lookup ? lookup() : WorldDefsNeighbours::levelTable();
+    }
 };
 
 class CatalogueRewardTagLookups : public engine::RewardTagLookups {
@@ -38,6 +56,10 @@ public:
 void CatalogueBindings::install() {
     engine::WorldDefsNeighbours::install(std::make_shared<MacroWorldDefsNeighbours>());
     engine::RewardTagLookups::install(std::make_shared<CatalogueRewardTagLookups>());
+}
+
+void CatalogueBindings::setGameLookups(GameLookups lookups) {
+    catalogueGameLookups() = std::move(lookups);
 }
 
 void CatalogueBindings::reset() {

@@ -5,9 +5,13 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/CatalogueServices.h"
 #include "engine/defs/Defs.h"
+#include "engine/defs/LevelTag.h"
+#include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "engine/defs/loot/TournamentRewardTag.h"
+#include "engine/tiles/TileTag.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
@@ -153,6 +157,35 @@ TEST_F(DefsStartupStepsTest, OnTheBundledTableEveryStepCompletesInOneTick) {
     EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
     // Statistics events are sent only once their definitions are read.
     EXPECT_TRUE(managers::StatsManager::getEvent("breedComplete"));
+}
+
+TEST_F(DefsStartupStepsTest, TheLevelAndBuildingLookupsAnswerFromTheCataloguesAndTheGame) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheBundledTable());
+    managers::BuildingManager::init();
+    engine::WorldDefsNeighbours& neighbours = engine::WorldDefsNeighbours::current();
+    // The bundled quantum lunar booster (building 7) is a building; tile 307 stands for it.
+    struct Case {
+        int32_t buildingId;
+        bool isKnown;
+    };
+    for (const Case& c : {Case{7, true}, Case{1, true}, Case{0, false}, Case{987654, false}})
+        EXPECT_EQ(neighbours.hasBuildingTag(c.buildingId), c.isKnown) << c.buildingId;
+    const auto booster = engine::TileTag::getTagByID(307);
+    ASSERT_TRUE(booster);
+    EXPECT_TRUE(booster->getForceBuildTable());
+
+    // The game's answers once it has set them; the defaults before.
+    EXPECT_EQ(neighbours.getCurLevel(), -1);
+    EXPECT_EQ(neighbours.levelTable(), nullptr);
+    engine::WorldDefsNeighbours::LevelTable table;
+    managers::CatalogueBindings::setGameLookups({[] { return 244; }, [&table] { return &table; }});
+    EXPECT_EQ(neighbours.getCurLevel(), 244);
+    EXPECT_EQ(neighbours.levelTable(), &table);
+    engine::LevelTag::giveLevelCoords(244);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_TRUE(table[0]->hasCoords);
+    managers::CatalogueBindings::setGameLookups({});
+    managers::BuildingManager::reset();
 }
 
 TEST(DefsStartupSteps, TheMonsterCatalogueWaitsForTheRarities) {
