@@ -453,6 +453,8 @@ void Playfield::updateTileCache(int32_t region, const IsoVec& pos, const std::sh
 }
 
 void Playfield::clearTileCache(int32_t region, const Tile& tile) {
+    if (validRegion(region))
+        m_CellIndex[static_cast<size_t>(region)].reset();
     if (tile.layer == LAYER_DRAG || !validRegion(region) || !m_TileCacheArray[static_cast<size_t>(region)])
         return;
     TileCache& cache = *m_TileCacheArray[static_cast<size_t>(region)];

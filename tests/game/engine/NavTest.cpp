@@ -175,6 +175,27 @@ TEST_F(NavTest, AWalkPastTheLevelOrToNoNumberIsRefused) {
     EXPECT_FALSE(m_Playfield->isTileWalkable(IsoVec(nan, 0, 0)));
 }
 
+TEST_F(NavTest, TheCellIndexFollowsEveryChangeOfTheRegionsTiles) {
+    // The first question indexes the region; each change after it is seen.
+    put(0, 0, 0, 1);
+    put(1, 0, 0, 1);
+    const auto tilesAt = [this](double x) {
+        const auto tiles = m_Playfield->getCellTiles(IsoVec(x, 0, 0), m_Playfield->curRegion);
+        return tiles ? tiles->size() : 0u;
+    };
+    EXPECT_EQ(tilesAt(0), 1u);
+    EXPECT_EQ(tilesAt(2), 0u);
+    put(2, 0, 0, 1);
+    EXPECT_EQ(tilesAt(2), 1u) << "a tile added after the index was made";
+    put(2, 0, 0, 2);
+    EXPECT_EQ(tilesAt(2), 2u);
+    const auto tiles = m_Playfield->getCellTiles(IsoVec(2, 0, 0), m_Playfield->curRegion);
+    const auto wall = tiles->back();
+    m_Playfield->removeTile(wall);
+    EXPECT_EQ(tilesAt(2), 1u) << "a tile removed";
+    EXPECT_EQ(tilesAt(3), 0u);
+}
+
 TEST_F(NavTest, ADestroyedPlayfieldReadsAsNone) {
     put(0, 0, 0, 1);
     Nav::setPlayfield(m_Playfield);
