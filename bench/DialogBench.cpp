@@ -8,6 +8,8 @@
 // BM_OpenCloseEachCreator: over the bundled art, each run opens the next
 // creator of the dialog factory with default arguments, draws it once and
 // closes what it queued. Aim: under 0.5 ms a run.
+// BM_CloseStack100, BM_CloseStack400: the same at 100 and 400 deep. Aim: the
+// deeper within 6 times the shallower (a close is linear in the stack).
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
@@ -271,6 +273,34 @@ void BM_OpenCloseEachCreator(benchmark::State& state) {
     state.counters["creators"] = static_cast<double>(creators.size());
 }
 BENCHMARK(BM_OpenCloseEachCreator)->Unit(benchmark::kMicrosecond);
+// One close at the top of a stack `depth` deep: the manager shows the rest
+// again, at a cost in proportion to the stack.
+void dialogBenchCloseStack(benchmark::State& state, int depth) {
+    DialogBenchRuntime runtime;
+    for (int index = 0; index < depth; ++index)
+        game::hud::HudCreationManager::infoDialog("Title", "Text");
+    game::hud::HudManager::update();
+    for (auto _ : state) {
+        managers::DialogManager::closeActive();
+        state.PauseTiming();
+        game::hud::HudCreationManager::infoDialog("Title", "Text");
+        game::hud::HudManager::update();
+        state.ResumeTiming();
+    }
+    if (managers::DialogManager::queueSnapshot().size() != static_cast<size_t>(depth))
+        state.SkipWithError("the stack lost a dialog");
+    managers::DialogManager::closeAll();
+}
+
+void BM_CloseStack100(benchmark::State& state) {
+    dialogBenchCloseStack(state, 100);
+}
+BENCHMARK(BM_CloseStack100)->Unit(benchmark::kMicrosecond);
+
+void BM_CloseStack400(benchmark::State& state) {
+    dialogBenchCloseStack(state, 400);
+}
+BENCHMARK(BM_CloseStack400)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,7 +4,8 @@
 // computed as the display asks it. BM_InfoRefresh: the icons, full state and
 // countdown of 60 buildings (the 5-second refresh). BM_WaywardPets: the
 // repair over 500 creatures and 40 full homes (the 260 without a home are
-// tried in every home).
+// tried in every home). The 4x forms have four times the creatures and homes:
+// aim, within five times the plain ones (both are linear).
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterManager.h"
@@ -163,10 +164,10 @@ struct HomeWorldBenchWorld {
     std::vector<std::shared_ptr<engine::Tile>> tiles;
 };
 
-void BM_CollectHabitats(benchmark::State& state) {
+void homeWorldBenchCollect(benchmark::State& state, int scale) {
     HomeWorldBenchWorld world;
-    world.addPets(240);
-    world.addHabitats(40, 6);
+    world.addPets(240 * scale);
+    world.addHabitats(40 * scale, 6);
     int64_t total = 0;
     for (auto _ : state) {
         total = 0;
@@ -176,9 +177,16 @@ void BM_CollectHabitats(benchmark::State& state) {
     }
     state.counters["lunar"] = static_cast<double>(total);
     state.counters["pets"] = static_cast<double>(world.player->pets().size());
-    state.SetItemsProcessed(state.iterations() * 40);
+    state.SetItemsProcessed(state.iterations() * 40 * scale);
+}
+void BM_CollectHabitats(benchmark::State& state) {
+    homeWorldBenchCollect(state, 1);
 }
 BENCHMARK(BM_CollectHabitats);
+void BM_CollectHabitats4x(benchmark::State& state) {
+    homeWorldBenchCollect(state, 4);
+}
+BENCHMARK(BM_CollectHabitats4x);
 
 void BM_InfoRefresh(benchmark::State& state) {
     HomeWorldBenchWorld world;
@@ -192,19 +200,26 @@ void BM_InfoRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_InfoRefresh);
 
-void BM_WaywardPets(benchmark::State& state) {
+void homeWorldBenchWayward(benchmark::State& state, int scale) {
     HomeWorldBenchWorld world;
-    world.addPets(500);
-    world.addHabitats(40, 6);
+    world.addPets(500 * scale);
+    world.addHabitats(40 * scale, 6);
     for (auto _ : state)
         BM::findHomesForWaywardPets();
-    state.SetItemsProcessed(state.iterations() * 500);
+    state.SetItemsProcessed(state.iterations() * 500 * scale);
     const auto homes = world.player->getBuildingTiles(std::string_view("habitat"));
     state.counters["homes"] = homes ? static_cast<double>(homes->size()) : 0;
     state.counters["pets"] = static_cast<double>(world.player->pets().size());
     state.counters["main"] = managers::EconomyServices::get().mainPlayer() ? 1 : 0;
 }
+void BM_WaywardPets(benchmark::State& state) {
+    homeWorldBenchWayward(state, 1);
+}
 BENCHMARK(BM_WaywardPets);
+void BM_WaywardPets4x(benchmark::State& state) {
+    homeWorldBenchWayward(state, 4);
+}
+BENCHMARK(BM_WaywardPets4x);
 
 } // namespace
 

@@ -4,6 +4,9 @@
 // the scratch pool must not grow after the first search ("poolGrowth" 0).
 // The first search fills the playfield's cell cache (empty cells included);
 // the timed ones find every cell there.
+// BM_ColdFirstSearch/100 and /400: the first search of a fresh 100 x 100 or
+// 400 x 400 open floor, the same path; aim: 400 within 4 times 100 (the
+// cells are indexed once per load, in proportion to the level).
 
 #include "engine/iso/IsoVec.h"
 #include "engine/iso/IsoVecScratchPool.h"
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -63,6 +67,37 @@ void BM_NavShortRange(benchmark::State& state) {
     navBenchSearch(state, engine::IsoVec(10, 10, 0), engine::IsoVec(20, 14, 0), rt::Value(options));
 }
 
+// The first search on a fresh open floor of side x side cells: the same
+// 99-cell path, whatever the level's size, with nothing cached yet.
+void navBenchColdFirstSearch(benchmark::State& state, int side) {
+    rt::Log::setConsoleOutput(false);
+    std::string text;
+    for (int y = 0; y < side; ++y)
+        text += (y ? "/" : "") + std::string(static_cast<size_t>(side), '0');
+    size_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto map = std::make_unique<navprobe::NavProbeMap>(text);
+        if (!map->failure().empty()) {
+            state.SkipWithError(map->failure().c_str());
+            return;
+        }
+        state.ResumeTiming();
+        auto path =
+            engine::Nav::makeNavPath(engine::IsoVec(0, 0, 0), engine::IsoVec(99, 0, 0), nullptr, rt::Value());
+        state.PauseTiming();
+        steps = path ? path->size() : 0;
+        map.reset();
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
+void BM_ColdFirstSearch(benchmark::State& state) {
+    navBenchColdFirstSearch(state, static_cast<int>(state.range(0)));
+}
+
+BENCHMARK(BM_ColdFirstSearch)->Arg(100)->Arg(400)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavLongCorner);
 BENCHMARK(BM_NavLongOtherCorner);
 BENCHMARK(BM_NavLongStraight);

@@ -150,6 +150,35 @@ void defineClientSettings(rt::Config& config) {
         config.define("contentDir", buildContent);
 }
 
+// Settings their users define only when first read; flags may name them.
+constexpr std::array<std::string_view, 7> kLateSettings = {
+    "config", "help", "httpCaFile", "dumpDir", "maxDataFileBytes", "appVersion", "lastChangelistLine"};
+
+std::optional<std::string> findUnknownSetting(const rt::Config& config) {
+    for (const std::string& key : config.flagKeys()) {
+        if (!config.isDefined(key) &&
+            std::find(kLateSettings.begin(), kLateSettings.end(), key) == kLateSettings.end())
+            return "bad setting \"" + key + "\": not a setting (client --help lists them)";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> helpLines(const rt::Config& config) {
+    std::vector<std::string> keys = config.definedKeys();
+    for (std::string_view late : kLateSettings)
+        if (!config.isDefined(std::string(late)))
+            keys.emplace_back(late);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> lines{
+        "client [--setting=value ...]: the game. Settings (also VEX_<SETTING> in the "
+        "environment or a JSON file named by --config):"};
+    for (const std::string& key : keys) {
+        const std::string shown = config.isDefined(key) ? config.displayValue(key) : std::string();
+        lines.push_back("  --" + key + (shown.empty() ? std::string() : "  (" + shown + ")"));
+    }
+    return lines;
+}
+
 std::optional<std::string> findBadSetting(const rt::Config& config) {
     struct WholeSetting {
         const char* key;
@@ -304,7 +333,9 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         // A closed window or a stop signal: "exiting" reaches the game, which
         // saves; the run ends once its keep-alive came back or the grace ran out.
         if (application.pollExit()) {
-            game::GameServices::get().exitProcess(kExitDone);
+            // A run that ended itself (frame limit, --until) has its code already.
+            if (!game::GameServices::exitRequested())
+                game::GameServices::get().exitProcess(kExitDone);
             return;
         }
         application.runFrame();
@@ -355,6 +386,15 @@ int runClient(const std::vector<std::string>& arguments, std::ostream& out, std:
         return kExitBadSettings;
     }
     defineClientSettings(config);
+    if (config.has("help") && config.source("help") == rt::Config::Source::Flag) {
+        for (const std::string& line : helpLines(config))
+            out << line << "\n";
+        return kExitDone;
+    }
+    if (const auto unknown = findUnknownSetting(config)) {
+        errors << "client: " << *unknown << "\n";
+        return kExitBadSettings;
+    }
     if (const auto bad = findBadSetting(config)) {
         errors << "client: " << *bad << "\n";
         return kExitBadSettings;

@@ -37,6 +37,12 @@ void defineClientSettings(rt::Config& config);
 // (`bad setting "frames": "abc" is not a whole number ...`); nullopt when all are good.
 std::optional<std::string> findBadSetting(const rt::Config& config);
 
+// A flag that names no setting (`--frams=30`), as the line to print; nullopt when all are known.
+std::optional<std::string> findUnknownSetting(const rt::Config& config);
+
+// The lines of --help: every setting with its default (secrets hidden).
+std::vector<std::string> helpLines(const rt::Config& config);
+
 // What is missing in the content folder for a game to start: the data file
 // or a loadable art library; nullopt when both are there.
 std::optional<std::string> findMissingContent(const std::string& contentDir);

@@ -43,6 +43,7 @@
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/sound/SoundManager.h"
+#include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "managers/ui/TipsManager.h"
 #include "rt/app/Application.h"
@@ -119,6 +120,8 @@ void defineSettings(rt::Config& config) {
 // The process-wide state a run leaves behind, cleared for the next one (a
 // process may run the client more than once: tests, benchmarks).
 void resetRun() {
+    // First, while the run's native display and its dialog layer still exist.
+    managers::DialogManager::reset();
     game::Game::reset();
     game::GameLoader::reset();
     game::GameServices::resetExitCode();
@@ -260,11 +263,22 @@ int run(const std::vector<std::string>& arguments) {
         // answers within frames as a real one would within 33 ms.
         curl->wait(50);
     };
+    // The client's way out: a few frames for the "exiting" saves and keep-alive
+    // to leave, then until the server has answered them.
+    std::uint64_t exitingSince = 0;
+    application.setExitCondition([&] {
+        if (exitingSince == 0)
+            exitingSince = application.frameCount();
+        return application.frameCount() >= exitingSince + 3 &&
+               managers::TransactionManager::inFlightCount() == 0 &&
+               managers::TransactionManager::waitingBatchCount() == 0;
+    });
     host.loseContext = [&] {
         if (*latestContext)
             (*latestContext)->simulateContextLoss();
     };
     const int exitCode = game::ClientRun::run(*options, host);
+    application.setExitCondition(nullptr);
     rt::Log::info(kProbeLog, "exit " + std::to_string(exitCode));
 
     // The managers first: some keep the framework's stage by address.

@@ -201,21 +201,26 @@ TEST_F(ClientLoopback, AnUnknownLevelFallsBackToTheHomeLevel) {
     EXPECT_EQ(loadSteps(), kLoadSteps) << "a later load sends none";
 }
 
-TEST_F(ClientLoopback, SigtermInPlaySendsTheSavesAndEndsWithZero) {
-    const std::filesystem::path errors = m_Outputs.file("client.err");
-    ClientLoopbackProcess client(clientArguments({}), errors);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (loopbackReadFile(errors).find("mode GAME_MODE_PLAY") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    // About ten frames of play.
-    std::this_thread::sleep_for(std::chrono::milliseconds(330));
-    const int keepAlivesBefore = servedCount("reticulateSplines");
-    client.signal(SIGTERM);
-    EXPECT_EQ(client.wait(), 0);
-    m_Errors = loopbackReadFile(errors);
-    EXPECT_NE(m_Errors.find("onSuspend: exiting"), std::string::npos) << m_Errors;
-    EXPECT_GT(servedCount("reticulateSplines"), keepAlivesBefore) << "the keep-alive with the saves reached the server";
+TEST_F(ClientLoopback, SigtermOrSighupInPlaySendsTheSavesAndEndsWithZero) {
+    // SIGHUP is what a closed terminal sends.
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::filesystem::path errors = m_Outputs.file("client.err");
+        ClientLoopbackProcess client(clientArguments({}), errors);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (loopbackReadFile(errors).find("mode GAME_MODE_PLAY") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // About ten frames of play.
+        std::this_thread::sleep_for(std::chrono::milliseconds(330));
+        const int keepAlivesBefore = servedCount("reticulateSplines");
+        client.signal(signal);
+        EXPECT_EQ(client.wait(), 0);
+        m_Errors = loopbackReadFile(errors);
+        EXPECT_NE(m_Errors.find("onSuspend: exiting"), std::string::npos) << m_Errors;
+        EXPECT_GT(servedCount("reticulateSplines"), keepAlivesBefore)
+            << "the keep-alive with the saves reached the server";
+    }
 }
 
 } // namespace

@@ -117,15 +117,29 @@ TEST_F(ClientProcess, ABadSettingIsNamedAndEndsWithTwo) {
         const char* flag;
         const char* named;
     };
-    for (const Case& c : {Case{"--frames=abc", "\"frames\""}, Case{"--windowWidth=-5", "\"windowWidth\""},
-                          Case{"--headless=maybe", "\"headless\""}, Case{"--stageColor=0x1000000", "\"stageColor\""},
-                          Case{"stray", "\"stray\""}}) {
+    for (const Case& c :
+         {Case{"--frames=abc", "\"frames\""}, Case{"--windowWidth=-5", "\"windowWidth\""},
+          Case{"--headless=maybe", "\"headless\""}, Case{"--stageColor=0x1000000", "\"stageColor\""},
+          Case{"stray", "\"stray\""}, Case{"--frams=30", "\"frams\""}}) {
         const ClientOutcome run = runClientProcess({c.flag, storage()});
         EXPECT_EQ(run.status, 2) << c.flag;
         EXPECT_EQ(lastLine(run.errors).rfind("client: bad setting", 0), 0u) << run.errors;
         EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
     }
     EXPECT_TRUE(isStorageEmpty());
+}
+
+TEST_F(ClientProcess, HelpListsTheSettingsAMisspeltOneIsRefused) {
+    const ClientOutcome help = runClientProcess({"--help", storage()});
+    EXPECT_EQ(help.status, 0) << help.errors;
+    for (const char* line : {"\n  --frames\n", "\n  --serverPort  (47615)\n", "\n  --headless  (false)\n",
+                             "\n  --until\n", "\n  --httpCaFile\n"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line << " in\n" << help.out;
+    EXPECT_TRUE(isStorageEmpty());
+    const ClientOutcome misspelt = runClientProcess({"--frams=30", storage()});
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_EQ(lastLine(misspelt.errors),
+              "client: bad setting \"frams\": not a setting (client --help lists them)");
 }
 
 TEST_F(ClientProcess, MissingContentEndsWithFiveBeforeAnyWindow) {
@@ -144,7 +158,7 @@ TEST_F(ClientProcess, NoDisplayEndsWithFourAndPointsToHeadless) {
     const ClientOutcome run = runClientProcess({"--frames=2", storage()}, {{"DISPLAY", std::nullopt},
                                                    {"WAYLAND_DISPLAY", std::nullopt},
                                                    {"SDL_VIDEODRIVER", std::nullopt}});
-    if (run.status == 0)
+    if (run.status == 0 || run.status == 3)
         GTEST_SKIP() << "this machine opens windows without a display";
     EXPECT_EQ(run.status, 4) << run.errors;
     const std::string line = lastLine(run.errors);
@@ -156,8 +170,10 @@ TEST_F(ClientProcess, NoDisplayEndsWithFourAndPointsToHeadless) {
 TEST_F(ClientProcess, AHeadlessRunEndsAtItsFrameLimitWithItsScreenshot) {
     vex::test::TempDir shots;
     const std::string shot = shots.file("shot.png").string();
+    // Three frames never reach play: the run says so with 3, and still leaves its picture.
     ClientOutcome run = runClientProcess({"--headless", "--frames=3", "--screenshotPath=" + shot, storage()});
-    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("frame limit 3 reached in mode "), std::string::npos) << run.errors;
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
 
     // A mode asked for that the run never reaches: the frame limit came first.

@@ -70,8 +70,8 @@ TEST_F(ApplicationLifeCycle, TheRunWaitsForTheExitConditionButNoLongerThanThreeS
     EXPECT_LT(clock->milliseconds() - start, Application::kExitGraceMs + 300);
 }
 
-TEST_F(ApplicationLifeCycle, SigtermAndSigintEndTheRunLikeClosingTheWindow) {
-    for (int signal : {SIGTERM, SIGINT}) {
+TEST_F(ApplicationLifeCycle, SigtermSigintAndSighupEndTheRunLikeClosingTheWindow) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         Application::reset();
         events.clear();

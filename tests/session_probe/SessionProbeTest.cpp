@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -205,11 +206,49 @@ TEST_F(SessionProbeTest, ALostContextGoesOnToPlay) {
     EXPECT_EQ(run({"--until=GAME_MODE_PLAY+10", "--inject=contextloss@GAME_MODE_INITING+1"}), 0) << allLog();
 }
 
+TEST_F(SessionProbeTest, AnErrorReplyToAnyStartUpRequestStillReachesPlay) {
+    // Each request the start-up sends before play, answered once with the
+    // session error that drops the batch and re-establishes the session.
+    for (const char* service : {"get_player_info", "getLastViewTime", "io2LoadMain", "getBattleLog",
+                                "getAdminActions", "statEvent", "getGiftsForPlayerId"}) {
+        SCOPED_TRACE(service);
+        server->stop();
+        server.reset();
+        std::filesystem::remove_all(serverFolder.path());
+        std::filesystem::remove_all(storage.path());
+        std::filesystem::create_directories(serverFolder.path());
+        std::filesystem::create_directories(storage.path());
+        standin::ServerOptions options(serverFolder.file("standin.db"), VEX_SESSION_PROBE_TEST_CDN, true);
+        server = std::make_unique<standin::Server>(std::move(options));
+        ASSERT_GT(server->start(0), 0);
+        script({{"service", service}, {"action", "error"}, {"code", "0x80000001"}});
+        EXPECT_EQ(run({"--until=GAME_MODE_PLAY+5", "--frames=6000"}), 0) << allLog();
+        // The error was answered: the player was told before the session came back.
+        EXPECT_FALSE(linesWith("NativeAlert: alert").empty()) << allLog();
+        // And the end still saves.
+        EXPECT_EQ(linesWith("onSuspend: exiting").size(), 1u) << allLog();
+    }
+}
+
 TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
     EXPECT_EQ(run({"--until=PLAY"}), 2);
     EXPECT_EQ(run({"--inject=jump@3"}), 2);
     EXPECT_EQ(run({"--until=GAME_MODE_PLAY", "--frames=3"}), 3);
     EXPECT_FALSE(linesWith("pending start-up steps").empty());
+    // A frame limit alone that comes before play: the run never got going.
+    EXPECT_EQ(run({"--frames=3"}), 3);
+    EXPECT_EQ(linesWith("frame limit 3 reached in mode GAME_MODE_").size(), 1u) << allLog();
+}
+
+TEST_F(SessionProbeTest, ARunThatEndsItselfLeavesByTheExitingPathWithItsSaves) {
+    // --until, and a frame limit reached in play: both send the final save and keep-alive.
+    for (const char* end : {"--until=GAME_MODE_PLAY+10", "--frames=1500"}) {
+        SCOPED_TRACE(end);
+        const int keepAlivesBefore = served("reticulateSplines");
+        ASSERT_EQ(run({end}), 0) << allLog();
+        EXPECT_EQ(linesWith("onSuspend: exiting").size(), 1u) << allLog();
+        EXPECT_GT(served("reticulateSplines"), keepAlivesBefore);
+    }
 }
 
 TEST_F(SessionProbeTest, TheFirstLoadReportsItsStepsAndAnUnknownLevelFallsBackHome) {

@@ -11,8 +11,11 @@
 #include <string_view>
 #include <vector>
 
+namespace game::tracked {
+class LevelDataVO;
+}
 namespace engine {
-struct LevelTagProgress;
+using LevelTagProgress = game::tracked::LevelDataVO;
 }
 namespace engine::vo {
 class CustomGateVO;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/records/LevelDataVO.h"
 #include "rt/lang/Value.h"
 
 #include <cstdint>
@@ -15,16 +16,8 @@ namespace engine {
 
 // The main player's record of one level, as the level catalogue reads and
 // changes it: where the player has been, what is unlocked, which swap applies.
-struct LevelTagProgress {
-    int32_t id = 0;
-    bool hasCoords = false;
-    bool hasVisitedWorld = false;
-    // -1: no swap reached yet.
-    int32_t levelSwapIndex = -1;
-    std::vector<int32_t> monsterTable;
-    std::vector<int32_t> regionUnlocks;
-    std::vector<int32_t> regionVisits;
-};
+// The player's own record, so the catalogue changes what is saved.
+using LevelTagProgress = game::tracked::LevelDataVO;
 
 // What the tile, level, campaign and store definitions ask of the game around
 // them (events, the main player, tuning values, the building and store

@@ -487,6 +487,13 @@ double Nav::getGroundZ(const IsoVec& pos, const rt::Value& options, std::shared_
 
 bool Nav::pointsAreWalkable(const IsoVec& posA, const IsoVec& posB, Moby* moby, const rt::Value& options) {
     clearCache();
+    // A point that is not a number or lies past the level is refused at once:
+    // the walk's length would overflow, or its samples never end.
+    for (const IsoVec* pos : {&posA, &posB}) {
+        if (!std::isfinite(pos->x) || !std::isfinite(pos->y) || !std::isfinite(pos->z) ||
+            std::abs(pos->x) > IsoVec::kMaxExtent || std::abs(pos->y) > IsoVec::kMaxExtent)
+            return false;
+    }
     const double distThresh = Utils::getObjectVal(options, "distThresh", 0).toNumber();
     navApplyPlayfieldOption(options);
 

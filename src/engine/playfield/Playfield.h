@@ -676,6 +676,11 @@ private:
 
     std::array<CollGrid, MAX_REGIONS> m_CollGrids;
     std::array<std::unique_ptr<TileCache>, MAX_REGIONS> m_TileCacheArray;
+    // Per region, every cell's tiles, made in one pass over the region's
+    // tiles when a cell the cache lacks is first asked for, and dropped when
+    // a tile of the region changes: a fresh level's first search costs in
+    // proportion to the level, not to its cells times its tiles.
+    std::array<std::unique_ptr<TileCache>, MAX_REGIONS> m_CellIndex;
     bool m_KeyRangeWarned = false;
     // Each request has a serial; answers to an older one are dropped.
     int32_t m_LoadSerial = 0;

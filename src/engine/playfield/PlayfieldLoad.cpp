@@ -95,6 +95,8 @@ void Playfield::loadLevel(const std::string& fileName) {
     hudLayer->removeChildren(0, -1, false);
     for (auto& cache : m_TileCacheArray)
         cache.reset();
+    for (auto& index : m_CellIndex)
+        index.reset();
     tilesByLuid.clear();
     objectsByLuid.clear();
     GameObj::initLevelUIDs();
@@ -284,6 +286,8 @@ void Playfield::parseLevelPostAddTiles(const TileList& tiles) {
         t->setPosition(t->pos.x, t->pos.y, t->pos.z, t->_rot);
         warnOutsideKeyRange(*t);
         regionTiles[static_cast<size_t>(t->region)].push_back(t);
+        if (validRegion(t->region))
+            m_CellIndex[static_cast<size_t>(t->region)].reset();
         const int32_t itemType = t->tag() ? t->tag()->itemType : -1;
         if (itemType >= 0 && itemType < TileTag::TOTAL_ITEM_TYPES && depthValsByItemType[itemType] != 0)
             t->depthAdj = depthValsByItemType[static_cast<size_t>(itemType)];
@@ -574,8 +578,10 @@ void Playfield::onPlayfieldLoaded0() {
                 tile->cleanup();
             prevRegion = -1;
         }
+        // Only the current region's islands: a building placed on another
+        // region's floor would stand in the void here.
         m_PlayerIslands.clear();
-        for (const TilePtr& island : getTiles(TileTag::ITEM_TYPE_FLOOR, LAYER_BACKGROUND, -1))
+        for (const TilePtr& island : getTiles(TileTag::ITEM_TYPE_FLOOR, LAYER_BACKGROUND, curRegion))
             m_PlayerIslands[island.get()] = island;
         rt::Value options = rt::Object::create();
         options.asObject()->set("classType", GameObj::CLASS_TILE);
@@ -664,6 +670,8 @@ void Playfield::unloadAll() {
     unloadGameplay();
     for (auto& cache : m_TileCacheArray)
         cache.reset();
+    for (auto& index : m_CellIndex)
+        index.reset();
     dragTiles->clear();
 }
 
@@ -704,6 +712,8 @@ void Playfield::unloadGameplay() {
     actionTiles.clear();
     for (auto& cache : m_TileCacheArray)
         cache.reset();
+    for (auto& index : m_CellIndex)
+        index.reset();
     regionsInUse.clear();
     curRegion = 0;
     _regionHasTintRectangles.clear();

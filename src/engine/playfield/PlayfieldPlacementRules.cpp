@@ -126,10 +126,12 @@ std::shared_ptr<IsoVec> Playfield::nearestValidBuildingPlacement(const TileTag& 
     }
     if (m_ValidBuildingPlacementIslands) {
         bool startOnIsland = false;
+        // The fallback is the first valid island in the level's own order (the
+        // set is keyed by address, which differs from run to run).
         std::shared_ptr<Tile> first;
-        for (const auto& [key, weak] : *m_ValidBuildingPlacementIslands) {
-            auto island = placementLiveIsland(weak);
-            if (!island)
+        for (const TilePtr& island : getTiles(TileTag::ITEM_TYPE_FLOOR, LAYER_BACKGROUND, curRegion)) {
+            const auto found = m_ValidBuildingPlacementIslands->find(island.get());
+            if (found == m_ValidBuildingPlacementIslands->end() || !placementLiveIsland(found->second))
                 continue;
             if (!first)
                 first = island;

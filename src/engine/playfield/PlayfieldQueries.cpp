@@ -103,18 +103,25 @@ std::shared_ptr<const Playfield::TileList> Playfield::getCellTiles(const IsoVec&
         if (std::shared_ptr<TileList> cached = getTileCache(region, pos))
             return cached;
     }
-    auto candidates = std::make_shared<TileList>();
-    const int32_t c = pos.col(), r = pos.row();
-    for (const TilePtr& tile : regionTiles[static_cast<size_t>(region)]) {
-        if (tile->layer == LAYER_DRAG)
-            continue;
-        for (const IsoVec& cell : tile->getPosGridSimple()) {
-            if (cell.col() == c && cell.row() == r) {
-                candidates->push_back(tile);
-                break;
+    std::unique_ptr<TileCache>& index = m_CellIndex[static_cast<size_t>(region)];
+    if (!index) {
+        index = std::make_unique<TileCache>();
+        for (const TilePtr& tile : regionTiles[static_cast<size_t>(region)]) {
+            if (tile->layer == LAYER_DRAG)
+                continue;
+            for (const IsoVec& cell : tile->getPosGridSimple()) {
+                std::shared_ptr<TileList>& list = (*index)[tileCacheKey(cell.col(), cell.row())];
+                if (!list)
+                    list = std::make_shared<TileList>();
+                // A tile is listed once per cell, in the region's order.
+                if (list->empty() || list->back() != tile)
+                    list->push_back(tile);
             }
         }
     }
+    auto candidates = std::make_shared<TileList>();
+    if (const auto found = index->find(tileCacheKey(pos.col(), pos.row())); found != index->end())
+        *candidates = *found->second;
     // Empty cells are remembered too: asking for one again (the path
     // finder's border cells) would walk every tile of the region.
     if (!levelEditor)

@@ -14,12 +14,21 @@
 #include "rt/lang/Object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
 
 constexpr std::string_view kPlayfieldRegistryLog = "Playfield";
+
+// The collision grid's key holds columns and rows within the extent only:
+// past it a cell would stand for another one (every 128 columns).
+bool playfieldRegistryInGrid(const IsoVec& pos) {
+    return std::isfinite(pos.x) && std::isfinite(pos.y) && std::abs(pos.x) <= IsoVec::kMaxExtent &&
+           std::abs(pos.y) <= IsoVec::kMaxExtent && std::abs(pos.col()) <= IsoVec::kMaxExtent &&
+           std::abs(pos.row()) <= IsoVec::kMaxExtent;
+}
 
 template <typename List, typename Item>
 bool playfieldRegistryContains(const List& list, const Item& item) {
@@ -279,6 +288,8 @@ void Playfield::addObjToCollGrid(const GameObjPtr& obj) {
     CollGrid& grid = m_CollGrids[static_cast<size_t>(obj->region)];
     obj->collPosGrid = obj->getPosGrid(rt::Value());
     for (const IsoVec& cell : obj->collPosGrid) {
+        if (!playfieldRegistryInGrid(cell))
+            continue;
         ObjList& list = grid[cell.node2dKey()];
         if (!playfieldRegistryContains(list, obj))
             list.push_back(obj);
@@ -305,6 +316,8 @@ const Playfield::ObjList& Playfield::getCollGridObjects(const IsoVec& pos, int32
     static const ObjList s_NoCollGridObjects;
     if (!validRegion(region))
         throw rt::RangeError("Playfield.getCollGridObjects: region " + std::to_string(region));
+    if (!playfieldRegistryInGrid(pos))
+        return s_NoCollGridObjects;
     const CollGrid& grid = m_CollGrids[static_cast<size_t>(region)];
     auto found = grid.find(pos.node2dKey());
     return found == grid.end() ? s_NoCollGridObjects : found->second;
@@ -321,6 +334,12 @@ bool Playfield::checkCollGridInternal(const IsoVec& pos, const rt::Value& option
 }
 
 bool Playfield::checkCollGridIn(const IsoVec& pos, int32_t region, bool traceColl) {
+    // Outside the level: never walkable.
+    if (!playfieldRegistryInGrid(pos)) {
+        if (traceColl)
+            rt::Log::info(kPlayfieldRegistryLog, "Outside the collision grid.");
+        return true;
+    }
     const ObjList& list = getCollGridObjects(pos, region);
     if (list.empty()) {
         if (traceColl)
@@ -434,6 +453,8 @@ void Playfield::updateTileCache(int32_t region, const IsoVec& pos, const std::sh
 }
 
 void Playfield::clearTileCache(int32_t region, const Tile& tile) {
+    if (validRegion(region))
+        m_CellIndex[static_cast<size_t>(region)].reset();
     if (tile.layer == LAYER_DRAG || !validRegion(region) || !m_TileCacheArray[static_cast<size_t>(region)])
         return;
     TileCache& cache = *m_TileCacheArray[static_cast<size_t>(region)];

@@ -83,8 +83,17 @@ void BuildingAppointmentDataVO::finishAt(double finishTime, double now) {
 
 void BuildingAppointmentDataVO::addPause(double now) {
     const int32_t count = getPauseCount();
-    setPauseCount(count + 1);
-    if (count == 0)
+    // A saved count is outside input: at its limit it stays (one more would
+    // wrap and unpause the job), and below 0 it means not paused.
+    if (count == std::numeric_limits<int32_t>::max()) {
+        rt::Log::error(kBuildingAppointmentLog,
+                       "BuildingAppointment::addPause() - pause count at its limit; for luid: " +
+                           std::to_string(m_TileLuid) + " type: " + std::to_string(getType()) + "  slot " +
+                           std::to_string(getSlot()));
+        return;
+    }
+    setPauseCount(count < 0 ? 1 : count + 1);
+    if (count <= 0)
         setStartTime(getStartTime() - now);
 }
 

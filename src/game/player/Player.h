@@ -1474,6 +1474,9 @@ public:
     int32_t debugPlusTime = 0;
     // pets
     std::vector<PetPtr> m_Pets;
+    // Where each pet index was last seen in m_Pets: getPetByPetIndex checks the
+    // entry and walks the list only when it is wrong or missing.
+    mutable std::map<int32_t, size_t> m_PetPositions;
     std::array<std::array<int32_t, kMaxPetsInParty>, kPartyIdCOUNT> m_PartyPetIds{};
     int32_t maxPetsInParty = kMaxPetsInParty;
     std::vector<std::shared_ptr<managers::vo::EggDataVO>> m_BattleEggQueue;

@@ -197,9 +197,23 @@ int32_t Player::getPetCount(int32_t monsterId, int32_t minLevel) const {
 Player::PetPtr Player::getPetByPetIndex(int32_t index) const {
     if (index < 0)
         return nullptr;
+    // Asked once per job slot when the habitats are collected: a walk of the
+    // list each time made that the slots times the pets.
+    if (const auto known = m_PetPositions.find(index); known != m_PetPositions.end()) {
+        const size_t position = known->second;
+        if (position < m_Pets.size() && m_Pets[position] && m_Pets[position]->getIndex() == index)
+            return m_Pets[position];
+    }
     const auto found = std::find_if(m_Pets.begin(), m_Pets.end(),
                                     [index](const PetPtr& pet) { return pet && pet->getIndex() == index; });
-    return found == m_Pets.end() ? nullptr : *found;
+    if (found == m_Pets.end())
+        return nullptr;
+    // The list changed since the positions were taken: take them all again.
+    m_PetPositions.clear();
+    for (size_t position = 0; position < m_Pets.size(); ++position)
+        if (m_Pets[position])
+            m_PetPositions.emplace(m_Pets[position]->getIndex(), position);
+    return *found;
 }
 
 Player::PetPtr Player::getHighestLevelPet(bool partyOnly) const {

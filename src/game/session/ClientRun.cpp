@@ -208,8 +208,22 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
     }
 }
 
+int ClientRun::finish(const Host& host, int code) {
+    // The way a stop signal leaves: "exiting" reaches the game, which saves and
+    // sends its keep-alive; the application's exit condition, or its grace,
+    // says when that is done. The frame budget keeps a host whose frames never
+    // advance the clock from holding the run.
+    GameServices::get().exitProcess(code);
+    rt::Application& application = rt::Application::instance();
+    application.requestExit();
+    for (int32_t frame = 0; frame < kExitFrameBudget && !application.pollExit(); ++frame)
+        host.runFrame();
+    return GameServices::exitRequested() ? GameServices::exitCode() : code;
+}
+
 int ClientRun::run(const Options& options, const Host& host) {
     std::vector<Injection> injections = options.injections;
+    bool hasPlayed = false;
     int32_t lastMode = -1;
     uint32_t modeEnteredAt = 0;
     if (host.start)
@@ -235,6 +249,7 @@ int ClientRun::run(const Options& options, const Host& host) {
             lastMode = mode;
             modeEnteredAt = updates;
         }
+        hasPlayed = hasPlayed || mode == Game::GAME_MODE_PLAY;
         const int32_t inMode = static_cast<int32_t>(updates - modeEnteredAt);
         if (game) {
             for (Injection& injection : injections) {
@@ -245,17 +260,19 @@ int ClientRun::run(const Options& options, const Host& host) {
             }
             if (options.untilMode == mode && inMode >= options.untilUpdates) {
                 rt::Log::info(kClientRunLog, "done after " + std::to_string(frame) + " frames");
-                return kExitDone;
+                return finish(host, kExitDone);
             }
         }
         if (options.frameLimit > 0 && frame >= options.frameLimit) {
-            if (options.untilMode < 0)
-                return kExitDone;
+            // A limit alone is a good end once the game has played; before that
+            // the run never got going.
+            if (options.untilMode < 0 && hasPlayed)
+                return finish(host, kExitDone);
             rt::Log::error(kClientRunLog, "frame limit " + std::to_string(options.frameLimit) +
                                               " reached in mode " + modeName(mode) +
                                               "; pending start-up steps: " +
                                               joined(managers::InitManager::pendingSteps()));
-            return kExitFrameLimit;
+            return finish(host, kExitFrameLimit);
         }
     }
 }

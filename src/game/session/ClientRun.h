@@ -17,9 +17,12 @@ namespace game {
 //     modal, throw (rt::Error "injected error") and level=<id> (loads that level);
 //   --dump-startup-steps: prints the start-up steps this storage folder
 //     would get and runs nothing.
-// It logs "mode <name>" for the first mode and every change. Exit codes: 0
-// done, 1 an uncaught error, 2 bad settings, 3 the frame limit came first
-// (the mode and the pending start-up steps are logged), 5 no game content.
+// It logs "mode <name>" for the first mode and every change. A run that ends
+// itself leaves the way a stop signal does (the "exiting" event, then frames
+// until the application's exit condition holds). Exit codes: 0 done, 1 an
+// uncaught error, 2 bad settings, 3 the frame limit came first (before
+// --until's mode, or before play at all; the mode and the pending start-up
+// steps are logged), 5 no game content.
 class ClientRun {
 public:
     static constexpr int kExitDone = 0;
@@ -27,6 +30,8 @@ public:
     static constexpr int kExitBadSettings = 2;
     static constexpr int kExitFrameLimit = 3;
     static constexpr int kDefaultUntilUpdates = 30;
+    // Frames the exiting path may take at most (the application's grace is 3 s).
+    static constexpr int32_t kExitFrameBudget = 300;
 
     struct Injection {
         std::string event;
@@ -67,6 +72,8 @@ public:
     static void installUncaughtErrorHandler();
 
 private:
+    // Leaves by the exiting path with this code.
+    static int finish(const Host& host, int code);
     static void inject(const Injection& injection, const Host& host);
 };
 

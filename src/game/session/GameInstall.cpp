@@ -32,6 +32,7 @@
 #include "managers/platform/PushNotificationManager.h"
 #include "managers/platform/SocialGameServices.h"
 #include "managers/session/ABTestManager.h"
+#include "managers/session/CatalogueBindings.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/ui/DialogManager.h"
@@ -280,6 +281,12 @@ void installGameServices() {
     GameServices::install(std::make_shared<BoundGameServices>());
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     managers::ChallengeServices::install(makeChallengeServices());
+    // The definitions ask the game for the current level and the main player's level records.
+    managers::CatalogueBindings::setGameLookups({[] { return Game::getCurLevel(); },
+                                                 []() -> engine::WorldDefsNeighbours::LevelTable* {
+                                                     const auto& player = Player::player();
+                                                     return player ? &player->levelTable : nullptr;
+                                                 }});
 }
 
 } // namespace game

@@ -135,6 +135,11 @@ void Game::onPlayerDataReload() {
     GameServices::get().closeAllDialogs();
     GameServices::get().updateStoreItems();
     GameServices::get().loadBattleLog();
+    // Still initing: the first player never loaded, and the ordinary first
+    // load follows with this one (the level, the lifecycle handlers that save
+    // at the exit, the timers).
+    if (s_Mode == GAME_MODE_INITING)
+        return;
     const Player::PlayerPtr& player = Player::player();
     loadLevel(player ? player->homeLevelID : engine::LevelTag::DEFAULT_HOMEWORLD_ID);
 }

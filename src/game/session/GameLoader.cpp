@@ -9,6 +9,7 @@
 #include "game/session/Game.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "managers/platform/PlatformManager.h"
+#include "managers/session/InitManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/ui/InputManager.h"
@@ -251,6 +252,8 @@ void GameLoader::sessionDataSendRequest() {
 void GameLoader::sessionDataResponse() {
     m_ErrorFlags &= ~kFlagsNeedSessionData;
     m_SessionDataPending = false;
+    // Start-up steps whose requests the error dropped ask the new session.
+    managers::InitManager::reaskAfterSession();
     bool reload = managers::PlatformManager::s_ReloadRequired;
     if (!reload && m_Game)
         reload = m_Game->requiresReload();

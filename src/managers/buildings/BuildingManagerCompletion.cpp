@@ -95,7 +95,7 @@ void BuildingManager::completeAppointment(const TilePtr& tile, uint32_t type, in
     case kAppointmentTypeUpgradeItem: {
         const auto item = player ? player->getItemUpgradeData(job->getLaboratoryItemData()->getLootId()) : nullptr;
         if (item)
-            item->setUpgradeLevel(std::min(item->getUpgradeLevel() + 1, kBuildingManagerItemLevelCap));
+            item->setUpgradeLevel(std::min(item->getUpgradeLevel(), kBuildingManagerItemLevelCap - 1) + 1);
         break;
     }
     case kAppointmentTypeFuse: {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace managers {
@@ -54,6 +55,39 @@ bool placementCompleteEggLocation(const std::shared_ptr<vo::EggDataVO>& egg, con
     return true;
 }
 
+// Saved habitat slots are outside input. A creature named in two slots would
+// harvest twice, and a booking that names no creature would hold its slot for
+// good: the first slot keeps the creature, later ones and empty bookings are
+// freed, one line each.
+void placementRepairHabitatSlots(const std::vector<BuildingManager::TilePtr>& habitats,
+                                 const std::vector<std::shared_ptr<engine::Pet>>& pets) {
+    using BM = BuildingManager;
+    std::unordered_set<int32_t> known;
+    for (const auto& pet : pets)
+        if (pet)
+            known.insert(pet->getIndex());
+    std::unordered_set<int32_t> housed;
+    for (const auto& habitat : habitats) {
+        BM::JobList* jobs =
+            habitat ? BM::getAppointmentDatasForType(habitat, BM::kAppointmentTypeDefault) : nullptr;
+        for (size_t i = 0; jobs && i < jobs->size(); ++i) {
+            const BM::JobPtr& job = (*jobs)[i];
+            if (!job || !job->isScheduled())
+                continue;
+            const int32_t index = job->getPetIndex();
+            const bool isKnown = index >= 0 && known.count(index) != 0;
+            if (isKnown && housed.insert(index).second)
+                continue;
+            rt::Log::info(kBuildingPlacementLog,
+                          std::string("IO2 error: habitat ") + std::to_string(habitat->luid()) + " slot " +
+                              std::to_string(job->getSlot()) +
+                              (isKnown ? " names pet " + std::to_string(index) + " of an earlier slot; freed"
+                                       : " names no creature; freed"));
+            job->reset();
+        }
+    }
+}
+
 } // namespace
 
 void BuildingManager::findHomesForWaywardPets() {
@@ -65,22 +99,26 @@ void BuildingManager::findHomesForWaywardPets() {
         homes.push_back(cryo);
     if (homes.empty())
         return;
+    placementRepairHabitatSlots(player->getBuildingTiles(kBuildingTypeHabitat), player->pets());
+    // Who has a home: one pass over the homes' slots, then one look-up per creature.
+    std::unordered_set<int32_t> housedIndices;
+    for (const auto& home : homes) {
+        JobList* jobs = home ? getAppointmentDatasForType(home, kAppointmentTypeDefault) : nullptr;
+        for (size_t i = 0; jobs && i < jobs->size(); ++i) {
+            const auto& job = (*jobs)[i];
+            if (job && job->isScheduled())
+                housedIndices.insert(job->getPetIndex());
+        }
+    }
     std::vector<int32_t> wayward;
+    std::vector<std::shared_ptr<engine::Pet>> waywardPets;
     for (const auto& pet : player->pets()) {
         if (!pet || pet->inIncubation() || pet->inFusionAsFeeder())
             continue;
-        bool housed = false;
-        for (const auto& home : homes) {
-            JobList* jobs = home ? getAppointmentDatasForType(home, kAppointmentTypeDefault) : nullptr;
-            for (size_t i = 0; jobs && i < jobs->size() && !housed; ++i) {
-                const auto& job = (*jobs)[i];
-                housed = job && job->isScheduled() && job->getPetIndex() == pet->getIndex();
-            }
-            if (housed)
-                break;
-        }
-        if (!housed)
+        if (housedIndices.count(pet->getIndex()) == 0) {
             wayward.push_back(pet->getIndex());
+            waywardPets.push_back(pet);
+        }
     }
     // The jobs of every homeless creature end as cancelAppointmentsUsingPet
     // ends them, in one walk over the buildings instead of one per creature
@@ -108,13 +146,18 @@ void BuildingManager::findHomesForWaywardPets() {
     std::vector<bool> hasRoom(homes.size());
     for (size_t i = 0; i < homes.size(); ++i)
         hasRoom[i] = homes[i] && hasAppointment(homes[i], kAppointmentTypeDefault, kAppointmentSlotIdle);
-    for (int32_t index : wayward) {
+    // Homes only lose room here: the search starts at the first that still has some.
+    size_t firstWithRoom = 0;
+    for (size_t w = 0; w < wayward.size(); ++w) {
+        const int32_t index = wayward[w];
         rt::Log::info(kBuildingPlacementLog, "Pet (index:" + std::to_string(index) + ") has no home.");
-        if (const auto pet = player->getPetByPetIndex(index))
+        if (const auto& pet = waywardPets[w])
             player->markMonsterOwned(pet->id(), pet->getEvolutionStage());
         AppointmentOptions options;
         options.petIndex = index;
-        for (size_t i = 0; i < homes.size(); ++i) {
+        while (firstWithRoom < homes.size() && !hasRoom[firstWithRoom])
+            ++firstWithRoom;
+        for (size_t i = firstWithRoom; i < homes.size(); ++i) {
             const auto& home = homes[i];
             if (!hasRoom[i])
                 continue;

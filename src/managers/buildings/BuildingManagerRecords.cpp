@@ -21,6 +21,8 @@
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace managers {
@@ -30,6 +32,17 @@ namespace {
 constexpr std::string_view kBuildingManagerRecordsLog = "BuildingManager";
 constexpr int32_t kBuildingManagerSpaceshipId = 36;
 constexpr int32_t kBuildingManagerCommTowerId = 412;
+
+// A saved upgrade is outside input: the building's level reads within the
+// definition's levels (0 to the last), so no level past them counts and no +1
+// overflows.
+int32_t buildingManagerRecordsUpgrade(const BuildingManager::TagPtr& tag,
+                                      const BuildingManager::RecordPtr& record) {
+    if (!record)
+        return 0;
+    const int32_t last = tag ? std::max(0, tag->upgradeCount() - 1) : std::max(0, record->upgrade());
+    return std::clamp(record->upgrade(), 0, last);
+}
 
 } // namespace
 
@@ -45,7 +58,9 @@ BuildingManager::UpgradePtr BuildingManager::getCurrentUpgrade(const TagPtr& tag
 }
 
 BuildingManager::UpgradePtr BuildingManager::nextUpgrade(const TagPtr& tag, const RecordPtr& record) {
-    return getUpgrade(tag, record, record ? record->upgrade() + 1 : 1);
+    const int64_t next = record ? static_cast<int64_t>(record->upgrade()) + 1 : 1;
+    return next > std::numeric_limits<int32_t>::max() ? nullptr
+                                                      : getUpgrade(tag, record, static_cast<int32_t>(next));
 }
 
 std::string BuildingManager::upgradeName(const TagPtr& tag, const RecordPtr& record, int32_t level) {
@@ -75,8 +90,7 @@ std::optional<BuildingManager::CostList> BuildingManager::upgradeCost(const TagP
 int32_t BuildingManager::getUpgradeLevel(const TilePtr& tile) {
     if (!tile || !tile->getBuildingTag())
         return 0;
-    const auto record = buildingDataOf(tile);
-    return record ? record->upgrade() : 0;
+    return buildingManagerRecordsUpgrade(tile->getBuildingTag(), buildingDataOf(tile));
 }
 
 bool BuildingManager::hasUpgrade(const TilePtr& tile, int32_t level) {
@@ -84,7 +98,7 @@ bool BuildingManager::hasUpgrade(const TilePtr& tile, int32_t level) {
         return false;
     if (level == -1)
         level = getUpgradeLevel(tile);
-    return level + 1 < tile->getBuildingTag()->upgradeCount();
+    return static_cast<int64_t>(level) + 1 < tile->getBuildingTag()->upgradeCount();
 }
 
 int32_t BuildingManager::currentUpgradeLevel(int32_t luid, int32_t level, const std::shared_ptr<EconomyPlayer>& player) {
@@ -120,7 +134,8 @@ int32_t BuildingManager::upgradeBuilding(const TagPtr& tag, const RecordPtr& rec
     if (!record)
         return 0;
     if (level < 0)
-        level = record->upgrade() + 1;
+        level = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(record->upgrade()) + 1,
+                                                       std::numeric_limits<int32_t>::max()));
     record->setUpgrade(level);
     EconomyServices& services = EconomyServices::get();
     const auto player = services.mainPlayer();

@@ -31,6 +31,12 @@ int32_t replyTime(const rt::ArrayPtr& reply) {
 
 void PvpManager::init() {
     TransactionManager::queue(kGetLastViewTime, TransactionManager::Callback(&PvpManager::onLastViewTime));
+    // An error reply drops the request with its batch; the new session asks again.
+    InitManager::setReask(kStepName, [] {
+        TransactionManager::queueWithOverride(kGetLastViewTime,
+                                              TransactionManager::Callback(&PvpManager::onLastViewTime));
+        TransactionManager::flush();
+    });
 }
 
 void PvpManager::registerStep() {

@@ -328,15 +328,35 @@ bool PlatformManager::needToCreateFiles() {
     return storageFile(kUserGuidPath)->exists() && storageFile(kPreviousPlayInfo)->exists();
 }
 
-std::optional<std::string> PlatformManager::initAppVersion() {
-    std::optional<std::string> previous;
+std::optional<std::string> PlatformManager::readAppVersion(std::string* problem) {
     const auto file = storageFile(kPreviousPlayInfo);
     try {
-        if (file->exists()) {
-            const rt::Value info = formats::json::JSON::decode(readWholeFile(*file), false);
-            previous = info.get("previousAppVersion").toString();
-            rt::Log::info(kPlatformManagerLog, "Previous app version: " + *previous);
-        }
+        if (!file->exists())
+            return std::nullopt;
+        const rt::Value info = formats::json::JSON::decode(readWholeFile(*file), false);
+        const rt::Value version = info.get("previousAppVersion");
+        if (version.isString())
+            return version.asString();
+        if (problem)
+            *problem = "no previousAppVersion text";
+    } catch (const std::exception& error) {
+        if (problem)
+            *problem = error.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> PlatformManager::initAppVersion() {
+    // An unreadable record counts as a first start, here and in hasAppVersion
+    // alike, and is written anew so the next start is a returning one.
+    std::string problem;
+    const std::optional<std::string> previous = readAppVersion(&problem);
+    const auto file = storageFile(kPreviousPlayInfo);
+    if (previous)
+        rt::Log::info(kPlatformManagerLog, "Previous app version: " + *previous);
+    else if (!problem.empty())
+        rt::Log::info(kPlatformManagerLog, "Could not read " + file->nativePath() + " error: " + problem);
+    try {
         auto info = rt::Object::create();
         info->set("previousAppVersion", game::Globals::s_BuildIdentifier);
         if (const rt::FileWriteResult result =
@@ -344,13 +364,14 @@ std::optional<std::string> PlatformManager::initAppVersion() {
             !result)
             throw rt::Error(result.error);
     } catch (const std::exception& error) {
-        rt::Log::info(kPlatformManagerLog, "Could not read " + file->nativePath() + " error: " + error.what());
+        rt::Log::info(kPlatformManagerLog,
+                      "Could not write " + file->nativePath() + " error: " + error.what());
     }
     return previous;
 }
 
 bool PlatformManager::hasAppVersion() {
-    return storageFile(kPreviousPlayInfo)->exists();
+    return readAppVersion(nullptr).has_value();
 }
 
 std::string PlatformManager::createSecureUid() {
@@ -426,6 +447,10 @@ void PlatformManager::reset() {
     if (s_DeferredResumeCall != 0 && rt::Application::exists())
         rt::Application::instance().cancelCall(s_DeferredResumeCall);
     s_DeferredResumeCall = 0;
+    if (s_DeferredStartCall != 0 && rt::Application::exists())
+        rt::Application::instance().cancelCall(s_DeferredStartCall);
+    s_DeferredStartCall = 0;
+    s_StartBackoff = RetryBackoff(kResumeBackoffInitialMs, kResumeBackoffMaxMs);
     s_Uuids.clear();
     s_SetTraceEnabled = false;
     s_ReloadRequired = false;

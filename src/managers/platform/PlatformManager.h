@@ -65,8 +65,11 @@ public:
     // The version the previous run recorded (none on a first run); records
     // the current one.
     static std::optional<std::string> initAppVersion();
-    // A previous run recorded its version (read only).
+    // A previous run recorded its version and the record reads (read only).
     static bool hasAppVersion();
+    // The recorded version; nothing when there is no record or it does not
+    // read (then `problem`, when given, says why).
+    static std::optional<std::string> readAppVersion(std::string* problem);
     // A new uuid, 36 upper-case characters in groups 8-4-4-4-12 (a version 4
     // UUID from the system's secure random source).
     static std::string createSecureUid();
@@ -75,6 +78,8 @@ public:
     static void setPlatformUuid();
     // The retry button of the start alerts.
     static void setPlatformUuidEvent() { setPlatformUuid(); }
+    // The failure alert's answer: the session start again once its back-off allows.
+    static void retrySessionStart();
     // Closes every pending session start: no late reply is applied.
     static void cancelSetPlatformUuid();
     // The start alert: the message of that tag, and its button retries the session start.
@@ -87,6 +92,8 @@ public:
     static void resumeSessionStart(ResumeCallback onComplete, ResumeCallback onError);
     // When the next resume may go out (local ms; 0 when at once).
     static double resumeRetryTime() { return s_ResumeBackoff.nextAttemptTime(); }
+    // When the first session start may go again after failures (0: at once).
+    static double sessionStartRetryTime() { return s_StartBackoff.nextAttemptTime(); }
 
     // ---- log helpers: never write a credential ----
     // The first characters of a uuid.
@@ -147,6 +154,10 @@ private:
     static inline ResumeCallback s_EstablishSessionOnError;
     static inline RetryBackoff s_ResumeBackoff{kResumeBackoffInitialMs, kResumeBackoffMaxMs};
     static inline uint64_t s_DeferredResumeCall = 0;
+    // The first session start's retries (after the failure alert's "OK") are
+    // spaced as the resume's are.
+    static inline RetryBackoff s_StartBackoff{kResumeBackoffInitialMs, kResumeBackoffMaxMs};
+    static inline uint64_t s_DeferredStartCall = 0;
 };
 
 } // namespace managers

@@ -199,12 +199,32 @@ void PlatformManager::applySessionStart(const std::string& text) {
                                    valueOr(reply, "alliance_rank", rt::Value(-1)).toInt32());
 
     rt::trace("Globals.playerID = " + rt::num::toString(game::Globals::playerID));
+    s_StartBackoff.recordSuccess();
     m_Inited = true;
 }
 
 void PlatformManager::showFailureAlert(std::string_view messageTag) {
+    s_StartBackoff.recordFailure(TimeManager::getTime());
     SessionServices& services = SessionServices::get();
-    services.showNativeAlert("", services.localizedMessage(messageTag), "OK", [] { setPlatformUuidEvent(); });
+    services.showNativeAlert("", services.localizedMessage(messageTag), "OK", [] { retrySessionStart(); });
+}
+
+void PlatformManager::retrySessionStart() {
+    if (s_DeferredStartCall != 0) {
+        rt::Application::instance().cancelCall(s_DeferredStartCall);
+        s_DeferredStartCall = 0;
+    }
+    // A headless alert answers itself: without the back-off a server that is
+    // down would be asked twice a second for ever.
+    const double now = TimeManager::getTime();
+    if (s_StartBackoff.isReady(now)) {
+        setPlatformUuid();
+        return;
+    }
+    s_DeferredStartCall = rt::Application::instance().callLater(s_StartBackoff.nextAttemptTime() - now, [] {
+        s_DeferredStartCall = 0;
+        setPlatformUuid();
+    });
 }
 
 void PlatformManager::getPlayerInfoResultError(rt::Event& event) {
@@ -240,8 +260,9 @@ void PlatformManager::getPlayerInfoCatch404(rt::Event& event) {
     } else if (m_Inited) {
         TransactionManager::serverMaintenanceMessage();
     } else {
+        s_StartBackoff.recordFailure(TimeManager::getTime());
         services.showNativeAlert("", services.localizedMessage("server_maintenance_desc"), "OK",
-                                 [] { setPlatformUuidEvent(); });
+                                 [] { retrySessionStart(); });
     }
 }
 

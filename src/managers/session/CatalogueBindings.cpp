@@ -5,15 +5,22 @@
 #include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "engine/tiles/TileTag.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/EventBindings.h"
 #include "managers/events/EventManager.h"
 
 #include <memory>
+#include <utility>
 
 namespace managers {
 
 namespace {
+
+CatalogueBindings::GameLookups& catalogueGameLookups() {
+    static CatalogueBindings::GameLookups lookups;
+    return lookups;
+}
 
 class MacroWorldDefsNeighbours : public engine::WorldDefsNeighbours {
 public:
@@ -23,6 +30,17 @@ public:
         return EventManager::checkConditionsComplete(conditions);
     }
     void resetConditions(const rt::Value& conditions) override { EventManager::resetConditions(conditions); }
+    bool hasBuildingTag(int32_t buildingId) override {
+        return BuildingManager::getTag(buildingId) != nullptr;
+    }
+    int32_t getCurLevel() override {
+        const auto& lookup = catalogueGameLookups().curLevel;
+        return lookup ? lookup() : WorldDefsNeighbours::getCurLevel();
+    }
+    LevelTable* levelTable() override {
+        const auto& lookup = catalogueGameLookups().levelTable;
+        return lookup ? lookup() : WorldDefsNeighbours::levelTable();
+    }
 };
 
 class CatalogueRewardTagLookups : public engine::RewardTagLookups {
@@ -46,6 +64,10 @@ void CatalogueBindings::install() {
     engine::WorldDefsNeighbours::install(std::make_shared<MacroWorldDefsNeighbours>());
     engine::RewardTagLookups::install(std::make_shared<CatalogueRewardTagLookups>());
     EventBindings::install();
+}
+
+void CatalogueBindings::setGameLookups(GameLookups lookups) {
+    catalogueGameLookups() = std::move(lookups);
 }
 
 void CatalogueBindings::reset() {

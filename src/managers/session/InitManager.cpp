@@ -107,6 +107,37 @@ std::vector<std::string> InitManager::pendingSteps() {
     return names;
 }
 
+void InitManager::setReask(std::string_view name, InitFunction ask) {
+    const auto found = std::find_if(m_Reasks.begin(), m_Reasks.end(),
+                                    [name](const auto& entry) { return entry.first == name; });
+    if (found != m_Reasks.end())
+        found->second = std::move(ask);
+    else
+        m_Reasks.emplace_back(std::string(name), std::move(ask));
+}
+
+std::vector<std::string> InitManager::reaskAfterSession() {
+    std::vector<std::string> asked;
+    if (!m_InitArray)
+        return asked;
+    // A copy: an ask may queue or flush, and a reply may complete steps.
+    const std::vector<std::pair<std::string, InitFunction>> reasks = m_Reasks;
+    for (const auto& [name, ask] : reasks) {
+        if (!m_InitArray || !ask)
+            continue;
+        const bool isWaiting =
+            std::any_of(m_InitArray->begin(), m_InitArray->end(), [&name](const StepPtr& step) {
+                return step->name == name && step->initStarted && !step->complete;
+            });
+        if (!isWaiting)
+            continue;
+        log("InitManager: asking again: " + name);
+        asked.push_back(name);
+        ask();
+    }
+    return asked;
+}
+
 bool InitManager::allComplete() {
     if (m_InitArray && std::any_of(m_InitArray->begin(), m_InitArray->end(),
                                    [](const StepPtr& step) { return !step->complete; }))
@@ -209,6 +240,7 @@ void InitManager::reset() {
     m_Timer.reset();
     m_InitArray = std::vector<StepPtr>();
     m_CompleteFunction = nullptr;
+    m_Reasks.clear();
     m_UpdateCount = 0;
     m_CompleteCount = 0;
     lastUpdateTime = 0;

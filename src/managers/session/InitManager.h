@@ -48,6 +48,13 @@ public:
     }
     static void registerStep(std::string_view name, InitFunction initFunc, CompleteFunction completeFunc,
                              std::vector<std::string> dependencies);
+    // A step whose completion waits on a server reply: an error reply may
+    // drop the request with its batch while the session is re-established, so
+    // `ask` sends it again (replacing any copy still waiting).
+    static void setReask(std::string_view name, InitFunction ask);
+    // After the session was re-established: runs the ask of every started,
+    // incomplete step that has one; returns their names in order.
+    static std::vector<std::string> reaskAfterSession();
     // Stops the timer for good; the completion function never runs.
     static void idleForever();
     static void start(CompletionFunction completeFunction);
@@ -77,6 +84,7 @@ private:
     static inline std::optional<std::vector<StepPtr>> m_InitArray = std::vector<StepPtr>();
     static inline std::shared_ptr<rt::Timer> m_Timer;
     static inline CompletionFunction m_CompleteFunction;
+    static inline std::vector<std::pair<std::string, InitFunction>> m_Reasks;
     static inline int32_t m_UpdateCount = 0;
     static inline int32_t m_CompleteCount = 0;
     static inline int32_t lastUpdateTime = 0;

@@ -11,6 +11,7 @@
 #include "rt/platform/NativeStage.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace managers {
@@ -24,11 +25,91 @@ struct DialogManagerState {
     std::weak_ptr<ManagedDialog> active;
     std::vector<DialogManager::DialogPtr> queue;
     std::shared_ptr<rt::Shape> backdrop;
+    // The layer the manager last put a display on. A display's parent pointer
+    // outlives a freed layer (the native display of an earlier run), so
+    // whether a display is shown is asked of a live layer's children; a layer
+    // adopted with no display of an older one about may answer by the parent.
+    std::weak_ptr<rt::DisplayObjectContainer> layer;
+    bool isLayerTrusted = false;
+    // The queue by display, and how many queued dialogs have the flags a
+    // rebuild must look for (flags are set when a dialog is made), so that a
+    // close costs in proportion to the stack, not its square.
+    std::unordered_map<const rt::DisplayObject*, DialogManager::DialogPtr> byDisplay;
+    int32_t lonelyOrEndBattleItems = 0;
+    int32_t fullScreens = 0;
 };
 
 DialogManagerState& dialogState() {
     static DialogManagerState state;
     return state;
+}
+
+bool dialogManagerHasChild(const rt::DisplayObjectContainer& layer, const rt::DisplayObject& display) {
+    const auto& children = layer.children();
+    return std::any_of(
+        children.begin(), children.end(),
+        [&display](const std::shared_ptr<rt::DisplayObject>& child) { return child.get() == &display; });
+}
+
+bool dialogManagerIsChildOf(const rt::DisplayObjectContainer& layer, const rt::DisplayObject& display) {
+    // The address alone is compared: a stale parent is never followed.
+    if (display.parent() != &layer)
+        return false;
+    const DialogManagerState& state = dialogState();
+    if (state.isLayerTrusted && state.layer.lock().get() == &layer)
+        return true;
+    return dialogManagerHasChild(layer, display);
+}
+
+// The layer the manager puts displays on from now on.
+void dialogManagerAdopt(const std::shared_ptr<rt::DisplayObjectContainer>& layer) {
+    DialogManagerState& state = dialogState();
+    if (state.layer.lock() == layer)
+        return;
+    state.layer = layer;
+    state.isLayerTrusted = false;
+    // A backdrop left on another layer, which may be gone, is not reused.
+    if (state.backdrop && state.backdrop->parent() && !dialogManagerHasChild(*layer, *state.backdrop))
+        state.backdrop.reset();
+    bool isClean = true;
+    for (const auto& queued : state.queue) {
+        const rt::DisplayObject& display = *queued->dialogDisplay();
+        if (display.parent() && !dialogManagerHasChild(*layer, display))
+            isClean = false;
+    }
+    state.isLayerTrusted = isClean;
+}
+
+void dialogManagerCount(const DialogManager::DialogPtr& dialog, int32_t by) {
+    DialogManagerState& state = dialogState();
+    if (dialog->doesDialogHaveFlag(DialogFlags::kTheLoneliestDialog) ||
+        dialog->doesDialogHaveFlag(DialogFlags::kEndBattleItem))
+        state.lonelyOrEndBattleItems += by;
+    if (dialog->doesDialogHaveFlag(DialogFlags::kFullScreenDialog))
+        state.fullScreens += by;
+}
+
+void dialogManagerEnqueue(const DialogManager::DialogPtr& dialog) {
+    DialogManagerState& state = dialogState();
+    state.queue.push_back(dialog);
+    state.byDisplay[dialog->dialogDisplay().get()] = dialog;
+    dialogManagerCount(dialog, 1);
+}
+
+void dialogManagerDequeue(std::vector<DialogManager::DialogPtr>::iterator at) {
+    DialogManagerState& state = dialogState();
+    const DialogManager::DialogPtr dialog = *at;
+    state.queue.erase(at);
+    if (const auto found = state.byDisplay.find(dialog->dialogDisplay().get());
+        found != state.byDisplay.end() && found->second == dialog)
+        state.byDisplay.erase(found);
+    dialogManagerCount(dialog, -1);
+}
+
+// On the live layer the manager uses.
+bool dialogManagerShows(const rt::DisplayObject& display) {
+    const auto layer = dialogState().layer.lock();
+    return layer && dialogManagerIsChildOf(*layer, display);
 }
 
 std::shared_ptr<DialogServices>& dialogServicesSlot() {
@@ -131,6 +212,11 @@ bool DialogManager::isQueued(const ManagedDialog* dialog) {
 DialogManager::DialogPtr DialogManager::ownerOf(const rt::DisplayObject* display) {
     if (!display)
         return nullptr;
+    const auto& byDisplay = dialogState().byDisplay;
+    if (const auto found = byDisplay.find(display);
+        found != byDisplay.end() && found->second->dialogDisplay().get() == display)
+        return found->second;
+    // A dialog whose display changed since it was queued.
     for (const auto& queued : dialogState().queue) {
         if (queued->dialogDisplay().get() == display)
             return queued;
@@ -201,7 +287,7 @@ void DialogManager::pushDialog(const DialogPtr& dialog) {
     if (!dialog)
         return;
     if (!isQueued(dialog.get()))
-        dialogState().queue.push_back(dialog);
+        dialogManagerEnqueue(dialog);
     setActive(dialog);
 }
 
@@ -209,7 +295,7 @@ void DialogManager::unshiftDialog(const DialogPtr& dialog, int32_t mode) {
     if (!dialog)
         return;
     if (!isQueued(dialog.get()))
-        dialogState().queue.push_back(dialog);
+        dialogManagerEnqueue(dialog);
     if (mode == 1) {
         if (DialogPtr active = dialogState().active.lock(); active && active != dialog) {
             pushDialog(active);
@@ -220,8 +306,12 @@ void DialogManager::unshiftDialog(const DialogPtr& dialog, int32_t mode) {
 }
 
 void DialogManager::takeOffLayer(rt::DisplayObject& display) {
-    if (rt::DisplayObjectContainer* parent = display.parent())
-        parent->removeChild(&display);
+    for (const auto& layer : {dialogState().layer.lock(), dialogLayer()}) {
+        if (layer && dialogManagerIsChildOf(*layer, display)) {
+            layer->removeChild(&display);
+            return;
+        }
+    }
 }
 
 void DialogManager::setActive(const DialogPtr& dialog) {
@@ -253,6 +343,7 @@ void DialogManager::setActive(const DialogPtr& dialog) {
         rt::Log::error(kDialogLog, "DialogManager: no \"dialogs\" layer; " + d->dialogClassName() + " stays queued");
         return;
     }
+    dialogManagerAdopt(layer);
     if (hasFlag(d, DialogFlags::kTheLoneliestDialog) && layer->numChildren() > 0)
         return;
     if (hasFlag(d, DialogFlags::kOnlyShowThisOne))
@@ -294,7 +385,7 @@ void DialogManager::setActive(const DialogPtr& dialog) {
     // Loneliest dialogs leave as soon as another one is active; end-battle
     // items leave under the end-of-battle dialog. Walked from the top, so
     // neighbours are both seen.
-    for (int child = layer->numChildren() - 1; child >= 0; --child) {
+    for (int child = state.lonelyOrEndBattleItems > 0 ? layer->numChildren() - 1 : -1; child >= 0; --child) {
         if (child >= layer->numChildren())
             continue;
         const auto& shown = layer->getChildAt(child);
@@ -333,7 +424,7 @@ void DialogManager::removeDialog(const DialogPtr& dialog) {
     dialog->dialogEvents().removeEventListener(kEventTypeClose, rt::EventListener(&DialogManager::onActiveDialogClose));
     auto found = std::find(state.queue.begin(), state.queue.end(), dialog);
     if (found != state.queue.end())
-        state.queue.erase(found);
+        dialogManagerDequeue(found);
     removeDialogBackdrop();
     checkFullscreenDialog();
     dispatch(kEventTypeDialogRemoveActive);
@@ -407,6 +498,7 @@ void DialogManager::supplyDialogBackdrop() {
     auto layer = dialogLayer();
     if (!layer)
         return;
+    dialogManagerAdopt(layer);
     if (!state.backdrop) {
         state.backdrop = rt::Shape::create();
         const double width = game::Globals::nativeStage ? game::Globals::nativeStage->stageWidth() : 1024;
@@ -417,8 +509,8 @@ void DialogManager::supplyDialogBackdrop() {
     }
     const int count = layer->numChildren();
     DialogServices& services = DialogServices::get();
-    if (state.backdrop->parent()) {
-        if (state.backdrop->parent() == layer.get() && count >= 2)
+    if (dialogManagerIsChildOf(*layer, *state.backdrop)) {
+        if (count >= 2)
             layer->setChildIndex(state.backdrop.get(), count - 2);
         services.removeBackdropOnMultipleDialogs();
         return;
@@ -436,7 +528,7 @@ void DialogManager::supplyDialogBackdrop() {
 
 void DialogManager::removeDialogBackdrop() {
     auto& state = dialogState();
-    if (state.backdrop && state.backdrop->parent())
+    if (state.backdrop)
         takeOffLayer(*state.backdrop);
     const DialogPtr active = state.active.lock();
     if (active && active->doesDialogHaveFlag(DialogFlags::kHaveBlackBackground))
@@ -446,7 +538,10 @@ void DialogManager::removeDialogBackdrop() {
 void DialogManager::checkFullscreenDialog() {
     bool full = false;
     for (const auto& queued : dialogState().queue) {
-        if (queued->dialogDisplay()->parent() && queued->doesDialogHaveFlag(DialogFlags::kFullScreenDialog)) {
+        if (dialogState().fullScreens == 0)
+            break;
+        if (dialogManagerShows(*queued->dialogDisplay()) &&
+            queued->doesDialogHaveFlag(DialogFlags::kFullScreenDialog)) {
             full = true;
             break;
         }

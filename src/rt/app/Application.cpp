@@ -163,11 +163,14 @@ void Application::catchStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A closed terminal ends the run the same clean way.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 void Application::restoreStopSignals() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     s_IsStopSignalled.store(false);
 }
 

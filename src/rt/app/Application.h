@@ -76,7 +76,7 @@ public:
     // The game sets the condition (its keep-alive answered); without one the
     // run ends right after the events.
     void setExitCondition(ExitCondition condition) { m_ExitCondition = std::move(condition); }
-    // SIGTERM and SIGINT request the exit of the running application from
+    // SIGTERM, SIGINT and SIGHUP request the exit of the running application from
     // now on (the default action comes back with restoreStopSignals).
     static void catchStopSignals();
     // For a host that runs frames itself: takes a caught stop signal as an

@@ -428,6 +428,20 @@ void Config::reportInvalid(const std::string& key, const std::string& value, con
 
 // ---- printing ------------------------------------------------------------------
 
+std::vector<std::string> Config::flagKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : m_Flags)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+std::vector<std::string> Config::definedKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : m_Definitions)
+        keys.push_back(entry.first);
+    return keys;
+}
+
 std::string Config::displayValue(const std::string& key) const {
     if (isSecret(key))
         return kHidden;

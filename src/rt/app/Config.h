@@ -76,6 +76,12 @@ public:
     void unset(const std::string& key);
 
     bool has(const std::string& key) const;
+    // Some define() gave the key a default.
+    bool isDefined(const std::string& key) const { return m_Definitions.count(key) != 0; }
+    // The keys given as command-line flags, sorted.
+    std::vector<std::string> flagKeys() const;
+    // The keys define() gave a default, sorted.
+    std::vector<std::string> definedKeys() const;
     Source source(const std::string& key) const;
     bool isSecret(const std::string& key) const;
 

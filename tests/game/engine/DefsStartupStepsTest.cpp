@@ -5,9 +5,16 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/CatalogueServices.h"
 #include "engine/defs/Defs.h"
+#include "engine/defs/LevelTag.h"
+#include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
 #include "engine/defs/loot/TournamentRewardTag.h"
+#include "engine/defs/vo/BuildingChargeVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/BuildingUpgradeVO.h"
+#include "engine/tiles/TileTag.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
@@ -153,6 +160,64 @@ TEST_F(DefsStartupStepsTest, OnTheBundledTableEveryStepCompletesInOneTick) {
     EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
     // Statistics events are sent only once their definitions are read.
     EXPECT_TRUE(managers::StatsManager::getEvent("breedComplete"));
+}
+
+TEST_F(DefsStartupStepsTest, TheLevelAndBuildingLookupsAnswerFromTheCataloguesAndTheGame) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheBundledTable());
+    managers::BuildingManager::init();
+    engine::WorldDefsNeighbours& neighbours = engine::WorldDefsNeighbours::current();
+    // The bundled quantum lunar booster (building 7) is a building; tile 307 stands for it.
+    struct Case {
+        int32_t buildingId;
+        bool isKnown;
+    };
+    for (const Case& c : {Case{7, true}, Case{1, true}, Case{0, false}, Case{987654, false}})
+        EXPECT_EQ(neighbours.hasBuildingTag(c.buildingId), c.isKnown) << c.buildingId;
+    const auto booster = engine::TileTag::getTagByID(307);
+    ASSERT_TRUE(booster);
+    EXPECT_TRUE(booster->getForceBuildTable());
+
+    // The game's answers once it has set them; the defaults before.
+    EXPECT_EQ(neighbours.getCurLevel(), -1);
+    EXPECT_EQ(neighbours.levelTable(), nullptr);
+    engine::WorldDefsNeighbours::LevelTable table;
+    managers::CatalogueBindings::setGameLookups({[] { return 244; }, [&table] { return &table; }});
+    EXPECT_EQ(neighbours.getCurLevel(), 244);
+    EXPECT_EQ(neighbours.levelTable(), &table);
+    engine::LevelTag::giveLevelCoords(244);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_TRUE(table[0]->hasCoords);
+    managers::CatalogueBindings::setGameLookups({});
+    managers::BuildingManager::reset();
+}
+
+TEST_F(DefsStartupStepsTest, TheBundledBuildingsUpgradeAndTheBoosterBoosts) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheBundledTable());
+    managers::BuildingManager::init();
+    using BM = managers::BuildingManager;
+    struct Case {
+        int32_t buildingId;
+        int32_t levels;
+    };
+    // Incubator, breeder, fusion chamber, cryo vault, habitat, booster.
+    for (const Case& c : {Case{1, 3}, Case{2, 2}, Case{3, 2}, Case{4, 2}, Case{6, 6}, Case{7, 2}}) {
+        const auto tag = BM::getTag(c.buildingId);
+        ASSERT_TRUE(tag) << c.buildingId;
+        EXPECT_EQ(tag->upgradeCount(), c.levels) << c.buildingId;
+        for (int32_t level = 1; level < tag->upgradeCount(); ++level)
+            EXPECT_TRUE(BM::upgradeCost(tag, nullptr, level)) << c.buildingId << " level " << level;
+    }
+    EXPECT_GT(BM::getTag(2)->getPerkMultiplier(1, BM::kBuildingPerkBreedVariants), 1);
+    for (int32_t level = 0; level < 2; ++level) {
+        const auto booster = BM::getTag(7)->upgradeAt(level);
+        ASSERT_TRUE(booster);
+        EXPECT_GT(booster->getPerkMultiplier(BM::kBuildingPerkLunarBoost), 0) << level;
+        EXPECT_NE(booster->getPerkMultiplier(BM::kBuildingPerkLunarBoost), 1) << level;
+        ASSERT_TRUE(booster->m_Charge) << level;
+        EXPECT_GT(booster->m_Charge->m_Multiplier, 1);
+        EXPECT_TRUE(booster->m_Charge->m_DurationTime);
+    }
+    BM::reset();
 }
 
 TEST(DefsStartupSteps, TheMonsterCatalogueWaitsForTheRarities) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,56 @@ TEST_F(NavTest, GroundOfAnotherItemTypeKeepsTheFallbackAndNamesTheTile) {
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->tag()->itemType, TileTag::ITEM_TYPE_LWALL);
     EXPECT_EQ(Nav::getGroundZ(IsoVec(5, 5, 1.5), rt::Value()), 1.5);
+}
+
+TEST_F(NavTest, AWalkPastTheLevelOrToNoNumberIsRefused) {
+    // One row of floor 128 cells wide: columns 0 to 127.
+    for (int32_t x = 0; x < 128; ++x)
+        put(x, 0, 0, 1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        IsoVec goal;
+        bool isWalkable;
+    };
+    const Case cases[] = {
+        {"along the row", IsoVec(100, 0, 0), true},
+        {"past its end", IsoVec(1000, 0, 0), false},
+        {"one cell past the grid", IsoVec(128, 0, 0), false},
+        {"far away", IsoVec(1e200, 0, 0), false},
+        {"infinite", IsoVec(inf, 0, 0), false},
+        {"not a number", IsoVec(nan, 0, 0), false},
+        {"height not a number", IsoVec(5, 0, nan), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Nav::pointsAreWalkable(IsoVec(0, 0, 0), c.goal, nullptr), c.isWalkable) << c.what;
+    // The cells themselves: past the grid they are not walkable, not the cell they would wrap onto.
+    EXPECT_TRUE(m_Playfield->isTileWalkable(IsoVec(0, 0, 0)));
+    EXPECT_FALSE(m_Playfield->isTileWalkable(IsoVec(128, 0, 0)));
+    EXPECT_FALSE(m_Playfield->isTileWalkable(IsoVec(256 + 5, 0, 0)));
+    EXPECT_FALSE(m_Playfield->isTileWalkable(IsoVec(nan, 0, 0)));
+}
+
+TEST_F(NavTest, TheCellIndexFollowsEveryChangeOfTheRegionsTiles) {
+    // The first question indexes the region; each change after it is seen.
+    put(0, 0, 0, 1);
+    put(1, 0, 0, 1);
+    const auto tilesAt = [this](double x) {
+        const auto tiles = m_Playfield->getCellTiles(IsoVec(x, 0, 0), m_Playfield->curRegion);
+        return tiles ? tiles->size() : 0u;
+    };
+    EXPECT_EQ(tilesAt(0), 1u);
+    EXPECT_EQ(tilesAt(2), 0u);
+    put(2, 0, 0, 1);
+    EXPECT_EQ(tilesAt(2), 1u) << "a tile added after the index was made";
+    put(2, 0, 0, 2);
+    EXPECT_EQ(tilesAt(2), 2u);
+    const auto tiles = m_Playfield->getCellTiles(IsoVec(2, 0, 0), m_Playfield->curRegion);
+    const auto wall = tiles->back();
+    m_Playfield->removeTile(wall);
+    EXPECT_EQ(tilesAt(2), 1u) << "a tile removed";
+    EXPECT_EQ(tilesAt(3), 0u);
 }
 
 TEST_F(NavTest, ADestroyedPlayfieldReadsAsNone) {

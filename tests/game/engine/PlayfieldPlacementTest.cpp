@@ -155,6 +155,36 @@ TEST_F(PlayfieldPlacementRulesTest, WithoutAValidCellTheFirstIslandCentreOrTheSt
     EXPECT_EQ(reads, 1 + 25);
 }
 
+TEST_F(PlayfieldPlacementRulesTest, OnlyTheCurrentRegionsIslandsTakeBuildings) {
+    // Island A in region 0, island B in region 1; the level loads in region 0.
+    struct Case {
+        double x;
+        double y;
+        bool isValid;
+    };
+    auto a = place(kIsland, 3, 3, Playfield::LAYER_BACKGROUND);
+    auto b = place(kIsland, 7, 3, Playfield::LAYER_BACKGROUND);
+    a->region = 0;
+    b->region = 1;
+    m_Playfield->curRegion = 0;
+    m_Playfield->onPlayfieldLoaded0();
+    EXPECT_EQ(m_Playfield->m_PlayerIslands.size(), 1u);
+    m_Playfield->calcValidBuildingPlacementIslands(tag(kShop), nullptr);
+    for (const Case& c : {Case{3, 3, true}, Case{6, 2, false}})
+        EXPECT_EQ(valid(kShop, c.x, c.y), c.isValid) << c.x;
+}
+
+TEST_F(PlayfieldPlacementRulesTest, TheFallbackIslandIsTheFirstInTheLevelsOrder) {
+    // Islands at columns 3, 7, 11 and 15, then the layer's order reversed: the
+    // island at column 15 comes first, whatever the addresses.
+    for (double x : {3.0, 7.0, 11.0, 15.0})
+        island(x, 3);
+    auto& background = *m_Playfield->layerTiles[Playfield::LAYER_BACKGROUND];
+    std::reverse(background.begin(), background.end());
+    m_Playfield->calcValidBuildingPlacementIslands(tag(kShop), nullptr);
+    EXPECT_TRUE(nearestFrom(kShop, 100, 100).equals(IsoVec(13, 1, 0)));
+}
+
 TEST_F(PlayfieldPlacementRulesTest, CanBuyTileWhenAnIslandHasRoomAndResetsTheIslandsEitherWay) {
     twoIslands();
     auto b1 = place(kBooster, 0, 0);

@@ -409,6 +409,29 @@ TEST_F(BuildingManagerTest, SpeedUpPrices) {
     EXPECT_EQ(logsWith("payForAndSpeedUpAppointment - error - cannot afford to speed up appointment").size(), 1u);
 }
 
+TEST_F(BuildingManagerTest, ASavedUpgradeReadsWithinTheDefinitionsLevels) {
+    auto lab = placeBuilding(econ::kLab);
+    const int32_t last = BM::getTag(econ::kLab)->upgradeCount() - 1;
+    ASSERT_GE(last, 0);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t saved;
+        int32_t level;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{last, last}, Case{last + 1, last}, Case{kMax, last}, Case{-5, 0}}) {
+        SCOPED_TRACE(c.saved);
+        BM::buildingDataOf(lab)->setUpgrade(c.saved);
+        EXPECT_EQ(BM::getUpgradeLevel(lab), c.level);
+        EXPECT_EQ(BM::hasUpgrade(lab, -1), c.level < last);
+        EXPECT_EQ(BM::getAppointmentCapacity(lab, BM::kAppointmentTypeCraftItem), c.level + 1);
+    }
+    EXPECT_FALSE(BM::hasUpgrade(lab, kMax));
+    BM::buildingDataOf(lab)->setUpgrade(kMax);
+    EXPECT_EQ(BM::nextUpgrade(BM::getTag(econ::kLab), BM::buildingDataOf(lab)), nullptr);
+    EXPECT_EQ(BM::upgradeBuilding(BM::getTag(econ::kLab), BM::buildingDataOf(lab), -1), kMax);
+}
+
 // ---- completion -----------------------------------------------------------------------------------
 
 TEST_F(BuildingManagerTest, ALateUpgradeCompletionResumesPausedJobsFromItsFinish) {

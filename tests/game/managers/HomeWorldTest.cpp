@@ -317,6 +317,35 @@ TEST_F(HomeWorldTest, HomelessPetsTakeTheFreeSlotsInCollectionOrder) {
     (void)habitat;
 }
 
+TEST_F(HomeWorldTest, SavedHabitatSlotsHoldEachCreatureOnceAndNoEmptyBooking) {
+    const auto first = pet(11);
+    const auto second = pet(12);
+    const auto habitat = habitatOf({first, second}, 1);
+    const auto kept = BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, 0);
+    // As a saved record may hold them: slot 2 names the first creature again,
+    // slot 3 a creature the player does not have.
+    struct Case {
+        int32_t slot;
+        int32_t petIndex;
+    };
+    for (const Case& c : {Case{2, first->getIndex()}, Case{3, 987654}}) {
+        const auto job = BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, c.slot);
+        ASSERT_TRUE(job);
+        job->schedule(kept->getStartTime(), kept->getDuration());
+        job->setPetIndex(c.petIndex);
+    }
+    HM::findHomesForWaywardPets();
+    for (int32_t slot : {0, 1})
+        EXPECT_TRUE(BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, slot)->isScheduled()) << slot;
+    for (int32_t slot : {2, 3})
+        EXPECT_FALSE(BM::getAppointmentData(habitat, BM::kAppointmentTypeFarm, slot)->isScheduled()) << slot;
+    EXPECT_EQ(logLinesWith("IO2 error: habitat ").size(), 2u);
+    EXPECT_EQ(logLinesWith("has no home.").size(), 0u);
+    // Each creature harvests once.
+    advance(100);
+    EXPECT_EQ(BM::getBuildingHarvest(habitat, false, nullptr, false), 150);
+}
+
 TEST_F(HomeWorldTest, TheWaywardRepairEndsTheJobsOfHomelessCreaturesOnly) {
     const auto homeless = pet(11);
     const auto housed = pet(12);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,49 @@ TEST_F(InitManagerTest, EarlyCompletionCountsAndTheStepStillStarts) {
     tick();
     EXPECT_EQ(started.back(), "AlreadyDone");
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(InitManagerTest, ANewSessionAsksAgainOnlyForStartedStepsStillWaiting) {
+    // Each step waits on a reply that the test gives or withholds.
+    struct Case {
+        const char* name;
+        std::vector<std::string> dependencies;
+        bool isAnswered;
+    };
+    const std::vector<Case> cases = {
+        {"Gate", {}, false},          // started, its reply dropped: asked again
+        {"Answered", {}, true},       // complete: not asked
+        {"Blocked", {"Gate"}, false}, // not started yet: its own init asks later
+        {"Dropped", {}, false},       // started, waiting: asked again
+    };
+    std::vector<std::string> asked;
+    auto answers = std::make_shared<std::vector<std::string>>();
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        const bool isAnswered = c.isAnswered;
+        InitManager::registerStep(
+            name,
+            [&asked, answers, name, isAnswered] {
+                asked.push_back("init " + name);
+                if (isAnswered)
+                    answers->push_back(name);
+            },
+            [answers, name] { return std::find(answers->begin(), answers->end(), name) != answers->end(); },
+            c.dependencies);
+        InitManager::setReask(name, [&asked, name] { asked.push_back("again " + name); });
+    }
+    InitManager::start([this] { ++completions; });
+    tick();
+    EXPECT_EQ(InitManager::reaskAfterSession(), (std::vector<std::string>{"Gate", "Dropped"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"init Gate", "init Answered", "init Dropped", "again Gate",
+                                               "again Dropped"}));
+    answers->push_back("Gate");
+    answers->push_back("Dropped");
+    answers->push_back("Blocked");
+    tick();
+    tick();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(InitManager::reaskAfterSession().empty());
 }
 
 TEST_F(InitManagerTest, NoStepsCompletesOnTheFirstTick) {

@@ -265,6 +265,34 @@ TEST_F(PlatformManagerTest, PreviousAppVersionFile) {
     EXPECT_TRUE(PlatformManager::needToCreateFiles());
 }
 
+TEST_F(PlatformManagerTest, AnUnreadablePreviousAppVersionIsAFirstStartAndIsWrittenAnew) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> content;
+        bool isReturning;
+    };
+    const std::vector<Case> cases = {
+        {"none", std::nullopt, false},
+        {"not JSON", std::string("{{{ not json"), false},
+        {"empty", std::string(""), false},
+        {"no version", std::string(R"({"other": 1})"), false},
+        {"a number", std::string(R"({"previousAppVersion": 7})"), false},
+        {"good", std::string(R"({"previousAppVersion": "1.2.0"})"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(storage.file("previousPlayInfo"));
+        if (c.content)
+            storage.write("previousPlayInfo", *c.content);
+        // The step list and the run agree on the kind of start.
+        EXPECT_EQ(PlatformManager::hasAppVersion(), c.isReturning);
+        EXPECT_EQ(PlatformManager::initAppVersion().has_value(), c.isReturning);
+        // Rewritten: the next start is a returning one.
+        EXPECT_TRUE(PlatformManager::hasAppVersion());
+        EXPECT_EQ(PlatformManager::initAppVersion(), std::optional<std::string>("1.2.3"));
+    }
+}
+
 TEST_F(PlatformManagerTest, RedactionHidesSessionIdsKeysAndUuids) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {R"({"sessionKey": "k\"x", "a": 1})", R"({"sessionKey": "<redacted>", "a": 1})"},
@@ -381,6 +409,9 @@ TEST_F(PlatformManagerTest, FailedStartShowsAnAlertWhoseButtonTriesAgain) {
         EXPECT_EQ(services->calls, std::vector<std::string>{c.alert});
         EXPECT_FALSE(PlatformManager::inited());
         services->pressLastAlert();
+        // After the back-off's first second.
+        clock->advance(PlatformManager::kResumeBackoffInitialMs);
+        runFrames();
         EXPECT_EQ(playerInfoRequestCount(), 2);
     }
     // The failure log names the reply without its secrets.
@@ -415,7 +446,8 @@ TEST_F(PlatformManagerTest, RefusedStartShowsTheRetryAlert) {
     EXPECT_EQ(managers::LoadManager::pendingCount(), 0u);
     replyToPlayerInfo(startReply({PlatformManager::s_Uuids[0].m_Uuid}).dump());
     services->pressLastAlert();
-    runFrames();
+    clock->advance(PlatformManager::kResumeBackoffInitialMs);
+    runFrames(2);
     EXPECT_TRUE(PlatformManager::inited());
 }
 
@@ -426,7 +458,8 @@ TEST_F(PlatformManagerTest, UnavailableBeforeTheFirstStartOffersARetry) {
     EXPECT_EQ(services->calls, std::vector<std::string>{"alert server_maintenance_desc"});
     replyToPlayerInfo(startReply({PlatformManager::s_Uuids[0].m_Uuid}).dump());
     services->pressLastAlert();
-    runFrames();
+    clock->advance(PlatformManager::kResumeBackoffInitialMs);
+    runFrames(2);
     EXPECT_TRUE(PlatformManager::inited());
 }
 
@@ -578,6 +611,38 @@ TEST_F(PlatformManagerTest, ResumeFailuresEndInTheFailureCallback) {
         }
         EXPECT_FALSE(hasLog(kSessionKey));
     }
+}
+
+TEST_F(PlatformManagerTest, RepeatedFirstSessionStartFailuresBackOff) {
+    writeGuidFile({{"version", "3"}, {"uuids", {entry(kUuidA, "prod")}}});
+    fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::refused());
+    PlatformManager::init();
+    runFrames();
+    std::vector<double> sendTimes{clock->milliseconds()};
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        ASSERT_EQ(services->alerts.size(), static_cast<size_t>(attempt + 1));
+        const int requestsBefore = playerInfoRequestCount();
+        // The headless alert answers at once; the next start waits its turn.
+        services->pressLastAlert();
+        for (int frame = 0; frame < 2000 && playerInfoRequestCount() == requestsBefore; ++frame) {
+            clock->advance(100);
+            runFrames();
+        }
+        sendTimes.push_back(clock->milliseconds());
+        runFrames();
+    }
+    std::vector<double> gaps;
+    for (size_t index = 1; index < sendTimes.size(); ++index)
+        gaps.push_back(sendTimes[index] - sendTimes[index - 1]);
+    EXPECT_EQ(gaps, (std::vector<double>{1000, 2000, 4000, 8000, 16000, 30000}));
+
+    fake->clearRules();
+    replyToPlayerInfo(startReply({kUuidA}).dump());
+    clock->advance(30000);
+    services->pressLastAlert();
+    runFrames();
+    EXPECT_TRUE(PlatformManager::inited());
+    EXPECT_EQ(PlatformManager::sessionStartRetryTime(), 0);
 }
 
 TEST_F(PlatformManagerTest, RepeatedResumeFailuresBackOff) {

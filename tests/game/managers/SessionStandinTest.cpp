@@ -307,6 +307,8 @@ TEST_F(SessionStandinTest, StartAfterUnavailableRetriesFromTheAlert) {
     ASSERT_TRUE(pumpUntil([this] { return !services->alerts.empty(); })) << allLog();
     EXPECT_EQ(services->calls, std::vector<std::string>{"alert server_maintenance_desc"});
     services->pressLastAlert();
+    // The retry waits out the back-off's first second.
+    clock->advance(PlatformManager::kResumeBackoffInitialMs);
     ASSERT_TRUE(pumpUntil([] { return PlatformManager::inited(); })) << allLog();
 }
 

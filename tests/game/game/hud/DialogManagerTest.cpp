@@ -225,6 +225,40 @@ TEST_F(DialogManagerTest, ADialogDroppedUnclosedGivesBackTheBlockAndTheReset) {
     EXPECT_EQ(managers::InputManager::nativeStageResetCount(), 0);
 }
 
+TEST_F(DialogManagerTest, ARunsEndLeavesNoDialogStateAndTheNextRunsDialogsWork) {
+    // The run's native display goes with its layers; the manager is reset
+    // before or after that, and the next run's stack works on its own layer.
+    for (const bool isResetFirst : {true, false}) {
+        SCOPED_TRACE(isResetFirst);
+        DialogManager::pushDialog(make(DialogFlags::kHaveBlackBackground, "A"));
+        DialogManager::pushDialog(make(DialogFlags::kHaveBlackBackground, "B"));
+        ASSERT_EQ(layerText(), "A backdrop B*");
+        if (isResetFirst)
+            DialogManager::reset();
+        runtime().stage().removeChild(m_Display.get());
+        engine::NativeDisplay::reset();
+        m_Display.reset();
+        if (!isResetFirst)
+            DialogManager::reset();
+        EXPECT_FALSE(DialogManager::hasDialog());
+        EXPECT_EQ(DialogManager::sharedBackdrop(), nullptr);
+
+        m_Display = engine::NativeDisplay::create();
+        for (const char* name : {"hud", "dialogs", "loadingUi"})
+            m_Display->addLayer(rt::Sprite::create(), name);
+        runtime().stage().addChild(m_Display);
+        auto c = make(DialogFlags::kHaveBlackBackground, "C");
+        auto d = make(DialogFlags::kHaveBlackBackground, "D");
+        DialogManager::pushDialog(c);
+        DialogManager::pushDialog(d);
+        EXPECT_EQ(layerText(), "C backdrop D*");
+        d->close();
+        EXPECT_EQ(layerText(), "C*");
+        c->close();
+        EXPECT_EQ(layerText(), "-");
+    }
+}
+
 TEST_F(DialogManagerTest, BackdropAloneOnTheLayerStaysAtIndexZero) {
     // A loading dialog alone gets the shared backdrop under it; when a second
     // one is queued but held, a refresh with the backdrop alone must not fail.

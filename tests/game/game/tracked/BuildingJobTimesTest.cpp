@@ -35,10 +35,43 @@ protected:
         m_Job = m_Building->getAppointmentDatasForType(kBuildingJobTimesCraft)[1];
     }
 
+    // The pause count of m_Job as saved.
+    int32_t savedPauseCount() const {
+        const auto building = m_Player->m_BuildingTable->recordAt<io2::BuildingSaveData>(0);
+        for (int32_t i = 0; building && i < building->m_AppointmentDatas->length(); ++i) {
+            const auto job = building->m_AppointmentDatas->recordAt<io2::AppointmentSaveData>(i);
+            if (job && job->getType() == kBuildingJobTimesCraft && job->getSlot() == 1)
+                return job->getPauseCount();
+        }
+        return -1;
+    }
+
     std::shared_ptr<io2::PlayerSaveData> m_Player;
     std::unique_ptr<BuildingDataVO> m_Building;
     std::shared_ptr<BuildingAppointmentDataVO> m_Job;
 };
+
+// A saved pause count is outside input: a pause never wraps it past its
+// limit (which would unpause the job), and a negative one pauses from zero.
+TEST_F(BuildingJobTimesTest, APauseOfASavedCountNeverWrapsIt) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t saved;
+        int32_t after;
+        double startAfter;
+    };
+    const Case cases[] = {{0, 1, 1000 - 1030}, {3, 4, 1000}, {kMax, kMax, 1000}, {-3, 1, 1000 - 1030}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        m_Job->reset();
+        m_Job->schedule(1000, 100);
+        m_Job->setPauseCount(c.saved);
+        m_Job->addPause(1030);
+        EXPECT_EQ(savedPauseCount(), c.after);
+        EXPECT_TRUE(m_Job->isPaused());
+        EXPECT_EQ(m_Job->getStartTime(), c.startAfter);
+    }
+}
 
 // Pauses nest: only the last resume lets the job go on, and its finish
 // moves by the time spent paused.
