@@ -93,6 +93,13 @@ size_t DDLRegistry::objectCount() {
     return s_DDLObjectsByHash.size();
 }
 
+void DDLRegistry::reserve(size_t additional) {
+    const size_t total = s_DDLObjectsByHash.size() + additional;
+    s_DDLObjectsByHash.reserve(total);
+    s_DDLObjectsByOldHash.reserve(total);
+    s_Registrations.reserve(total);
+}
+
 // ---- saving -------------------------------------------------------------------------
 
 void DDLRegistry::saveDirty(const std::shared_ptr<DDLObject>& object) {

@@ -71,6 +71,9 @@ public:
     static std::shared_ptr<DDLObject> getObjectByHash(std::string_view hash);
     static std::shared_ptr<DDLObject> getObjectByOldHash(std::string_view oldHash);
     static size_t objectCount();
+    // Room for `additional` more records without growing the tables on the
+    // way (a big load reply registers hundreds of thousands).
+    static void reserve(size_t additional);
 
     // ---- saving -------------------------------------------------------------------------
     // Queues a read-write object once; read-only objects are ignored.
