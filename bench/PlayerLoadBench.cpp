@@ -267,8 +267,27 @@ void BM_WholeLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
 
-// Goal: 100,000 pets within 10x the time of 10,000 (adding a record to a
-// list costs the same however long the list is).
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when unknown.
+size_t playerLoadBenchStatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return static_cast<size_t>(std::stoull(line.substr(field.size() + 1))) * 1024;
+    }
+    return 0;
+}
+
+// Starts a new peak of the resident size (Linux: "5" to clear_refs).
+bool playerLoadBenchResetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return static_cast<bool>(clear.flush());
+}
+
+// Goals: 100,000 pets within 10x the time of 10,000 (adding a record to a
+// list costs the same however long the list is), and under 4 KB of peak
+// memory a pet ("peak_bytes_per_pet": the resident size's growth over the
+// load, the reply itself already made; the player stays loaded).
 void BM_WholeLoadOfPets(benchmark::State& state) {
     PlayerLoadBenchWorld& world = playerLoadBenchWorld();
     const auto count = static_cast<int>(state.range(0));
@@ -276,8 +295,15 @@ void BM_WholeLoadOfPets(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto player = world.freshPlayer();
+        const bool isPeakReset = playerLoadBenchResetPeak();
+        const size_t residentBefore = playerLoadBenchStatusBytes("VmRSS");
         state.ResumeTiming();
         managers::SaveDataManager::onIo2LoadComplete([&player] { player->loadPlayerHandler(); }, reply);
+        state.PauseTiming();
+        const size_t peak = playerLoadBenchStatusBytes("VmHWM");
+        if (isPeakReset && peak > residentBefore)
+            state.counters["peak_bytes_per_pet"] = static_cast<double>(peak - residentBefore) / count;
+        state.ResumeTiming();
         // At 100,000 pets a few paths (a pet's or one of its child records')
         // share a checksum; such a pet is a bad blob, reported, not loaded.
         state.counters["pets_not_loaded"] = static_cast<double>(count) - static_cast<double>(player->m_Pets.size());

@@ -8,7 +8,11 @@
 // over 900 ms), failed requests, and whether every save the server
 // acknowledged is present afterwards.
 //
-//   bench_StandinLoadBench [--clients=32] [--batches=25] [--standin=<path>]
+//   bench_StandinLoadBench [--clients=32] [--batches=25] [--half-open=0] [--standin=<path>]
+//
+// --half-open=N first opens N connections that send the start of a request
+// and never finish it, and keeps them open while the clients run: they must
+// not hold the server's workers from the clients.
 //
 // Exits 1 when a request waited longer than 900 ms, a request failed, or an
 // acknowledged save is missing. Settings (projectId, checksumStart) apply as
@@ -45,9 +49,13 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -324,6 +332,40 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
+// Connections that begin a request and never finish its headers.
+class HalfOpenConnections {
+public:
+    HalfOpenConnections(int port, int count) {
+        const std::string partial = "POST /php/get_player_info.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        for (int index = 0; index < count; ++index) {
+            const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (connection < 0)
+                break;
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+                ::send(connection, partial.data(), partial.size(), MSG_NOSIGNAL) < 0) {
+                ::close(connection);
+                break;
+            }
+            m_Connections.push_back(connection);
+        }
+    }
+    ~HalfOpenConnections() {
+        for (const int connection : m_Connections)
+            ::close(connection);
+    }
+    HalfOpenConnections(const HalfOpenConnections&) = delete;
+    HalfOpenConnections& operator=(const HalfOpenConnections&) = delete;
+
+    size_t size() const { return m_Connections.size(); }
+
+private:
+    std::vector<int> m_Connections;
+};
+
 std::string option(int argc, char** argv, const std::string& name, const std::string& fallback) {
     const std::string prefix = "--" + name + "=";
     for (int index = 1; index < argc; ++index) {
@@ -339,6 +381,15 @@ std::string option(int argc, char** argv, const std::string& name, const std::st
 int main(int argc, char** argv) {
     const int clientCount = std::stoi(option(argc, argv, "clients", "32"));
     const int batches = std::stoi(option(argc, argv, "batches", "25"));
+    const int halfOpenCount = std::stoi(option(argc, argv, "half-open", "0"));
+    if (halfOpenCount > 0) {
+        // Raised before the server starts, so that it inherits the limit too.
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    }
     const std::string executable = option(argc, argv, "standin", STANDIN_EXECUTABLE);
     // The same settings as the stand-in reads (projectId, checksumStart).
     const char* const noArguments[] = {argv[0]};
@@ -361,6 +412,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string baseUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+        const HalfOpenConnections halfOpen(port, halfOpenCount);
+        if (halfOpenCount > 0)
+            std::printf("half-open connections: %zu\n", halfOpen.size());
 
         std::vector<std::unique_ptr<Client>> clients;
         for (int index = 0; index < clientCount; ++index) {

@@ -1,6 +1,9 @@
 // The stand-in server's request handling in process: session starts and
-// transactions run through the endpoints and every registered service on a
-// fresh in-memory database, as the server's handlers run them.
+// transactions run through the endpoints and every registered service on an
+// in-memory database, as the server's handlers run them. The database, the
+// two players and B's record are made once per process; each input runs
+// inside a savepoint that is rolled back after it, with endpoints of its
+// own, so every input starts from the same state and a finding replays alone.
 //
 // An input is a sequence of requests, each [kind][length: 2 bytes, little
 // endian][payload]:
@@ -83,13 +86,31 @@ public:
         const uint32_t projectId = rt::Config::instance().getUint("projectId");
         m_ChecksumStart = rt::Config::instance().getUint("checksumStart");
         m_ProjectId = std::to_string(projectId);
-        m_Sessions = std::make_unique<standin::SessionEndpoint>(*m_Database, projectId, false);
-        m_Transactions = std::make_unique<standin::TransactionEndpoint>(
-            *m_Database, m_Services, standin::TransactionEndpoint::Settings{projectId, m_ChecksumStart, false},
-            nullptr);
+        m_NumericProjectId = projectId;
+        makeEndpoints();
         m_A = start(kUuidA);
         m_B = start(kUuidB);
         saveMarkerOfB();
+    }
+
+    // One input, from the state the constructor left, which it leaves again.
+    void runInput(const uint8_t* data, size_t size) {
+        m_Database->execute("SAVEPOINT fuzz_input");
+        makeEndpoints();
+        startClock();
+        run(data, size);
+        m_Database->execute("ROLLBACK TO fuzz_input; RELEASE fuzz_input");
+    }
+
+private:
+    // Fresh endpoints: nothing they remember carries over to the next input.
+    void makeEndpoints() {
+        m_Transactions.reset();
+        m_Sessions.reset();
+        m_Sessions = std::make_unique<standin::SessionEndpoint>(*m_Database, m_NumericProjectId, false);
+        m_Transactions = std::make_unique<standin::TransactionEndpoint>(
+            *m_Database, m_Services,
+            standin::TransactionEndpoint::Settings{m_NumericProjectId, m_ChecksumStart, false}, nullptr);
     }
 
     void run(const uint8_t* data, size_t size) {
@@ -116,7 +137,6 @@ public:
         }
     }
 
-private:
     Player start(const std::string& uuid) {
         const std::string body = "phpSessionId=&uuids=" + urlEncode(nlohmann::json::array({uuid}).dump()) +
                                  "&appVersion=1.0.0&device=fuzz&language=en&projectId=" + m_ProjectId;
@@ -216,15 +236,14 @@ private:
         }
     }
 
-public:
     void startClock() { m_Last = std::chrono::steady_clock::now(); }
 
-private:
     standin::ServiceRegistry m_Services;
     std::unique_ptr<standin::Database> m_Database;
     std::unique_ptr<standin::SessionEndpoint> m_Sessions;
     std::unique_ptr<standin::TransactionEndpoint> m_Transactions;
     std::string m_ProjectId;
+    uint32_t m_NumericProjectId = 0;
     uint32_t m_ChecksumStart = 0;
     Player m_A;
     Player m_B;
@@ -239,9 +258,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A fresh database per input, so a finding replays alone.
-    Harness harness;
-    harness.startClock();
-    harness.run(data, size);
+    // Opening and filling a database costs far more than most inputs.
+    static Harness harness;
+    harness.runInput(data, size);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "contentc/TextTables.h"
 
 #include "generated/sno.h"
+#include "managers/assets/SnoAssetManager.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "rt/amf/Amf3Reader.h"
 #include "rt/amf/Amf3Writer.h"
@@ -121,8 +122,11 @@ rt::Value DataCompiler::decode(std::span<const uint8_t> bytes, const managers::l
     std::vector<uint8_t> plain(bytes.begin(), bytes.end());
     managers::loader::scramble(plain, sno);
     try {
-        rt::ByteArray inflated(
-            rt::ByteArray::uncompressBytes(plain.data(), plain.size(), rt::CompressionAlgorithm::Deflate));
+        // The client's cap: a small hostile file must not inflate without end
+        // in a tool either.
+        rt::ByteArray inflated(rt::ByteArray::uncompressBytes(plain.data(), plain.size(),
+                                                              rt::CompressionAlgorithm::Deflate,
+                                                              managers::SnoAssetManager::maxDataFileBytes()));
         return rt::Amf3Reader(inflated).readValue();
     } catch (const rt::Error& failure) {
         throw ContentError("not a data file of these scrambling settings: " + std::string(failure.what()));

@@ -241,6 +241,10 @@ readReelMovies(const ReelSource& source, const ReelJson& movies,
     if (const std::vector<std::string> cycle = graph.findMovieCycle(); !cycle.empty())
         source.fail("movies." + cycle.front(),
                     "shows itself through " + reel::mold::LibraryMold::describeCycle(cycle));
+    // The client refuses a library whose movies are nested deeper.
+    if (const size_t depth = graph.movieDepth(); depth > reel::mold::LibraryMold::kDefaultMaxMovieDepth)
+        source.fail("movies", "movies show movies " + std::to_string(depth) + " deep, more than " +
+                                  std::to_string(reel::mold::LibraryMold::kDefaultMaxMovieDepth));
     return result;
 }
 

@@ -509,6 +509,53 @@ private:
 
 } // namespace
 
+namespace {
+
+// For each number of a JSON text, in order: its literal when it is written
+// as a whole number (no fraction, no exponent) beyond ±2^53, else nothing.
+// The parser gives a float for those beyond 64 bits, already rounded, so the
+// text is the only witness.
+std::vector<std::string_view> wholeLiteralsBeyondExact(std::string_view text) {
+    std::vector<std::string_view> beyond;
+    const std::string_view limit = "9007199254740992"; // 2^53
+    size_t position = 0;
+    while (position < text.size()) {
+        const char character = text[position];
+        if (character == '"') {
+            // Skip the string, escapes included.
+            for (++position; position < text.size() && text[position] != '"'; ++position)
+                if (text[position] == '\\')
+                    ++position;
+            ++position;
+            continue;
+        }
+        if (character != '-' && (character < '0' || character > '9')) {
+            ++position;
+            continue;
+        }
+        const size_t start = position;
+        bool isWhole = true;
+        while (position < text.size() &&
+               std::string_view("0123456789+-.eE").find(text[position]) != std::string_view::npos) {
+            if (text[position] == '.' || text[position] == 'e' || text[position] == 'E')
+                isWhole = false;
+            ++position;
+        }
+        const std::string_view literal = text.substr(start, position - start);
+        std::string_view digits = literal;
+        if (!digits.empty() && digits.front() == '-')
+            digits.remove_prefix(1);
+        while (digits.size() > 1 && digits.front() == '0')
+            digits.remove_prefix(1);
+        const bool isBeyond =
+            isWhole && (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit));
+        beyond.push_back(isBeyond ? literal : std::string_view());
+    }
+    return beyond;
+}
+
+} // namespace
+
 Json SourceNotation::parse(std::string_view text, const std::string& name) {
     // Each open object's member names, to refuse one given twice (the parser
     // would silently keep one of them), and where the parser is, to name the
@@ -521,9 +568,21 @@ Json SourceNotation::parse(std::string_view text, const std::string& name) {
     };
     std::vector<OpenValue> open;
     std::string duplicate;
+    // Whole numbers beyond 2^53 lose digits as a Number, whatever kind the
+    // parser makes of them: the first one is refused with its key.
+    const std::vector<std::string_view> bigLiterals = wholeLiteralsBeyondExact(text);
+    size_t numberIndex = 0;
+    std::string bigLiteral;
     const auto itemDone = [&open] {
         if (!open.empty() && !open.back().isObject)
             ++open.back().items;
+    };
+    const auto where = [&open] {
+        std::string path;
+        for (const OpenValue& each : open)
+            path +=
+                each.isObject ? (path.empty() ? "" : ".") + each.key : "[" + std::to_string(each.items) + "]";
+        return path.empty() ? std::string("the top") : path;
     };
     const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
@@ -545,16 +604,15 @@ Json SourceNotation::parse(std::string_view text, const std::string& name) {
             }
             break;
         case Json::parse_event_t::value:
+            if (parsed.is_number() && numberIndex < bigLiterals.size()) {
+                const std::string_view literal = bigLiterals[numberIndex++];
+                if (!literal.empty() && bigLiteral.empty())
+                    bigLiteral = where() + ": " + std::string(literal);
+            }
             itemDone();
             break;
         }
         return true;
-    };
-    const auto where = [&open] {
-        std::string path;
-        for (const OpenValue& each : open)
-            path += each.isObject ? (path.empty() ? "" : ".") + each.key : "[" + std::to_string(each.items) + "]";
-        return path.empty() ? std::string("the top") : path;
     };
     Json document;
     try {
@@ -569,6 +627,8 @@ Json SourceNotation::parse(std::string_view text, const std::string& name) {
     }
     if (!duplicate.empty())
         throw ContentError(name + ": key \"" + duplicate + "\" is given twice");
+    if (!bigLiteral.empty())
+        throw ContentError(name + ": " + bigLiteral + " is beyond 2^53 and would lose digits");
     return document;
 }
 

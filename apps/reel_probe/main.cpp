@@ -29,6 +29,7 @@
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
 #include "rt/gpu/RecordingContext3D.h"
+#include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 #include "signals/Connection.h"
 #include "signals/SignalView.h"
@@ -157,7 +158,8 @@ int main(int argc, char** argv) {
     } else {
         auto library = future->result().as<reel::display::Library>();
         const double effectiveScale = scale > 0 ? scale : gpu2d::core::Gpu2D::currentContentScaleFactor();
-        auto group = description->bestTextureGroupForScaleFactor(static_cast<int32_t>(effectiveScale));
+        // As the loader converts it: a cast of a huge scale to int would be undefined.
+        auto group = description->bestTextureGroupForScaleFactor(rt::num::toInt32(effectiveScale));
         if (group)
             std::cout << "group " << group->m_ScaleFactor << " atlases " << group->m_Atlases.size() << "\n";
         else

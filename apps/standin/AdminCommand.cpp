@@ -186,9 +186,12 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
             if (!value)
                 return adminUsageError(errors, "--amount needs a number");
             // The client takes the amount as a 32-bit integer: a larger one
-            // would wrap into another amount (or a negative one).
+            // would wrap into another amount (or a negative one), and a
+            // fraction would be cut off.
             if (*value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
                 return adminUsageError(errors, "--amount must lie between -2147483648 and 2147483647");
+            if (*value != std::trunc(*value))
+                return adminUsageError(errors, "--amount needs a whole number");
             action.amount = *value;
         }
         if (const std::string* reason = option("reason"))

@@ -112,7 +112,8 @@ ServiceResult createCrmAction(ServiceContext& context, const rt::Array& params) 
     const rt::Value sub = record.isObject() ? record.get("functionSub") : rt::Value::null();
     const auto functionSub = sub.isNullish() ? std::optional<int32_t>(0) : adminWholeNumber(sub);
     const rt::Value amount = record.isObject() ? record.get("amount") : rt::Value::null();
-    if (!function || !functionSub || !(amount.isNullish() || std::isfinite(amount.toNumber()))) {
+    // The client reads the amount as a 32-bit integer: 12.5 would become 12.
+    if (!function || !functionSub || !(amount.isNullish() || adminWholeNumber(amount))) {
         rt::Log::warning(kAdminServicesLog, "createCrmAction without a valid action");
         return rt::Value(false);
     }

@@ -178,26 +178,8 @@ std::optional<int64_t> positiveIdParam(const rt::Value& value) {
 }
 
 std::optional<std::string> acceptedPlayerName(std::string_view name) {
-    std::vector<std::pair<size_t, char32_t>> characters;
-    for (size_t position = 0; position < name.size();) {
-        const size_t start = position;
-        characters.emplace_back(start, rt::nextCodePoint(name, position));
-    }
-    size_t first = 0;
-    size_t last = characters.size();
-    while (first < last && rt::num::isWhiteSpace(characters[first].second))
-        ++first;
-    while (last > first && rt::num::isWhiteSpace(characters[last - 1].second))
-        --last;
-    if (first == last)
-        return std::nullopt;
-    const size_t begin = characters[first].first;
-    const size_t end = last < characters.size() ? characters[last].first : name.size();
-    // The client's own rule, on the trimmed name.
-    std::string trimmed(name.substr(begin, end - begin));
-    if (!engine::NameRule::isAcceptable(trimmed))
-        return std::nullopt;
-    return trimmed;
+    // The client's own rule, in one place: trimmed, then checked.
+    return engine::NameRule::accepted(name);
 }
 
 std::string filterWords(std::string_view name, const std::vector<std::string>& words) {

@@ -32,9 +32,9 @@ class ServiceRegistry;
 // gifts are not handed out).
 void registerProfileServices(ServiceRegistry& services);
 
-// The display name as stored: trimmed of white space, 2 to 16 characters
-// (code points), none of them a control character or invalid UTF-8.
-// Nothing when the name is refused.
+// The display name as stored, by the client's rule (engine::NameRule):
+// trimmed of white space, 2 to 16 characters (code points), no control,
+// format or separator character, something visible. Nothing when refused.
 std::optional<std::string> acceptedPlayerName(std::string_view name);
 
 // The name with each whole word of `words` (compared without case, ASCII)

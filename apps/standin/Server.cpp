@@ -17,6 +17,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -287,6 +288,8 @@ void Server::route() {
     http.set_keep_alive_max_count(kKeepAliveRequests);
     http.set_keep_alive_timeout(kKeepAliveSeconds);
     http.set_payload_max_length(kMaxRequestBytes);
+    const int readTimeoutMs = std::max(1, m_Options.requestReadTimeoutMs);
+    http.set_read_timeout(readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000);
     http.set_exception_handler(
         [](const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
             std::string reason = "unknown";

@@ -31,7 +31,10 @@ class TransactionEndpoint;
 // its worker while it waits for the next request (at most
 // kKeepAliveSeconds): kWorkerThreads workers stay, and a connection that
 // finds none free starts another (up to kMaxWorkerThreads), so a client
-// never waits for another client's idle connection to time out. The listen
+// never waits for another client's idle connection to time out. A
+// connection that leaves the rest of its request unsent for longer than
+// ServerOptions::requestReadTimeoutMs is closed, so connections that never
+// finish their headers cannot hold the pool for long either. The listen
 // backlog holds a burst of connections, so no connection attempt is dropped
 // and retried a second later.
 //

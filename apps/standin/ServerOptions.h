@@ -29,6 +29,11 @@ struct ServerOptions {
     // HTTPS with this PEM certificate and key; plain HTTP when empty.
     std::string tlsCertPath;
     std::string tlsKeyPath;
+    // How long a connection may leave the rest of a request unsent (each
+    // wait for more of it) before it is closed: a connection that never
+    // finishes its headers would otherwise hold a worker for the HTTP
+    // library's default of 5 s, and enough of them hold the whole pool.
+    int requestReadTimeoutMs = 500;
     // Server time in whole seconds; the wall clock when empty.
     std::function<int64_t()> clock;
 };

@@ -137,6 +137,13 @@ TEST_F(ContentToolTest, FaultySourcesFailNamingTheFileAndKey) {
         {{{"data/a.json", R"({"A.b": {"c": [1, 2, -1e999]}})"}}, {"data/a.json: A.b.c[2]", "too large"}},
         {{{"data/a.json", R"({"A.b": 9007199254740993})"}}, {"data/a.json: A.b", "would lose digits"}},
         {{{"data/a.json", R"({"A.b": [-9007199254740993]})"}}, {"data/a.json: A.b[0]", "would lose digits"}},
+        // Beyond 64 bits the parser gives a rounded float: the literal still says whole.
+        {{{"data/a.json", R"({"A.b": 18446744073709551617})"}},
+         {"data/a.json: A.b: 18446744073709551617", "is beyond 2^53"}},
+        {{{"data/a.json", R"({"A.b": {"c": [1, -123456789012345678901234567890]}})"}},
+         {"data/a.json: A.b.c[1]: -123456789012345678901234567890", "is beyond 2^53"}},
+        {{{"data/a.json", R"({"A.b": {"s": "18446744073709551617", "n": 18446744073709551616}})"}},
+         {"data/a.json: A.b.n", "is beyond 2^53"}},
         {{{"data/a.json", R"({"Settings": 1})"}}, {"data/a.json", "\"Settings\" is not \"Class.field\""}},
         {{{"data/a.json", R"({"A.b.c": 1})"}}, {"data/a.json", "\"A.b.c\" is not \"Class.field\""}},
         {{{"data/a.json", R"([1, 2])"}}, {"data/a.json", "\"Class.field\""}},

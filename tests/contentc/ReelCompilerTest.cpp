@@ -240,6 +240,39 @@ TEST(ReelCompiler, NestedAndFlipbookMoviesPassThrough) {
     EXPECT_EQ(flipbook->m_TextureGroups.at(0)->m_Atlases.at(0)->m_Textures.size(), 3u);
 }
 
+// Movie graphs the client would refuse: an id given twice and a chain of
+// movies deeper than the client's bound.
+TEST(ReelCompiler, RepeatedIdsAndDeepChainsAreRefused) {
+    const auto movie = [](const std::string& id, const std::string& ref) {
+        return R"({"id": ")" + id +
+               R"(", "layers": [{"name": "l", "keyframes": [{"index": 0, "duration": 1)" +
+               (ref.empty() ? std::string() : R"(, "ref": ")" + ref + R"(")") + "}]}]}";
+    };
+    std::string chain;
+    for (int i = 0; i < 15000; ++i)
+        chain +=
+            (i ? "," : "") + movie("m" + std::to_string(i), i + 1 < 15000 ? "m" + std::to_string(i + 1) : "");
+    const struct {
+        std::string movies;
+        std::string message;
+    } cases[] = {
+        {movie("a", "") + "," + movie("a", "a"),
+         "library.json: movies[1].id: the symbol \"a\" is defined twice"},
+        {chain, "library.json: movies: movies show movies 15000 deep, more than 256"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.message);
+        vex::test::TempDir folder;
+        folder.write("library.json", R"({"frameRate": 30, "movies": [)" + each.movies + "]}");
+        try {
+            ReelCompiler::compile(folder.path());
+            ADD_FAILURE() << "no fault";
+        } catch (const contentc::ContentError& error) {
+            EXPECT_THAT(error.what(), HasSubstr((folder.path() / each.message).generic_string()));
+        }
+    }
+}
+
 TEST(ReelCompiler, FaultsNameTheFileAndTheKey) {
     const struct {
         const char* source;

@@ -35,6 +35,7 @@ using reel::display::Library;
 using reel::display::LibraryLoader;
 using reel::display::NativeApplicationState;
 using reel::executor::Future;
+using reel::mold::LibraryMold;
 using reel::test::bytesOfText;
 using reel::test::pngOf;
 using reel::test::zipOf;
@@ -210,6 +211,56 @@ TEST_F(LibraryLoaderTest, FailuresCarryTheirTexts) {
     }
 }
 
+// Movie graphs that would overflow the stack when made: an id given twice
+// (the second "a" shows "a"), and chains deeper than the loader's bound.
+TEST_F(LibraryLoaderTest, RepeatedIdsAndDeepChainsAreRefused) {
+    const auto movie = [](const std::string& id, const std::string& ref) {
+        return R"({"id":")" + id + R"(","layers":[{"name":"l","keyframes":[{"index":0,"duration":1)" +
+               (ref.empty() ? std::string() : R"(,"ref":")" + ref + R"(")") + "}]}]}";
+    };
+    const auto library = [](const std::string& movies) {
+        return R"({"frameRate":30,"md5":"0","movies":[)" + movies + R"(],"textureGroups":[]})";
+    };
+    const auto chain = [&movie](int length) {
+        std::string movies;
+        for (int i = 0; i < length; ++i)
+            movies += (i ? "," : "") +
+                      movie("m" + std::to_string(i), i + 1 < length ? "m" + std::to_string(i + 1) : "");
+        return movies;
+    };
+    struct Case {
+        const char* what;
+        std::string json;
+        size_t maxDepth;
+        std::string text; // empty: loads
+    };
+    const std::vector<Case> cases = {
+        {"an id given twice", library(movie("a", "") + "," + movie("a", "a")),
+         LibraryMold::kDefaultMaxMovieDepth, "Movie id 'a' is given to more than one movie"},
+        {"15,000 movies in a chain", library(chain(15000)), LibraryMold::kDefaultMaxMovieDepth,
+         "Movies show movies 15000 deep, more than 256"},
+        {"a chain at the bound", library(chain(3)), 3, ""},
+        {"a chain past the bound", library(chain(4)), 3, "Movies show movies 4 deep, more than 3"},
+        // Two paths to one movie: its depth counts once, on the longer path.
+        {"a shared tail", library(chain(3) + "," + movie("x", "y") + "," + movie("y", "m0")), 4,
+         "Movies show movies 5 deep, more than 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loader->setMaxMovieDepth(c.maxDepth);
+        auto future =
+            loader->loadBytes(zipOf({{"library.json", bytesOfText(c.json)}, {"version", bytesOfText("2")}}));
+        finish(future);
+        if (c.text.empty()) {
+            ASSERT_TRUE(future->isSuccessful()) << LibraryLoader::failureText(future->result());
+            future->result().as<Library>()->createMovie("m0");
+            continue;
+        }
+        ASSERT_TRUE(future->isFailure());
+        EXPECT_EQ(LibraryLoader::failureText(future->result()), c.text);
+    }
+}
+
 TEST_F(LibraryLoaderTest, AmfDescriptionIsPreferredToJson) {
     auto mold =
         reel::mold::LibraryMold::fromJSON(reel::test::parseJson(libraryJson("[" + kGroupOne + "]", 24)));
@@ -274,6 +325,8 @@ TEST_F(LibraryLoaderTest, ChainOfThousandsOfNestedMoviesLoadsAndIsMade) {
     }
     movies += "]";
     const std::string json = R"({"frameRate":30,"md5":"0","movies":)" + movies + R"(,"textureGroups":[]})";
+    // Far deeper than the default bound allows: a loader that is told so.
+    loader->setMaxMovieDepth(kDepth);
     auto library = loaded({{"library.json", bytesOfText(json)}, {"version", bytesOfText("2")}});
     ASSERT_NE(library, nullptr);
     // Making a nested movie recurses once per level. The sanitizers make each

@@ -67,6 +67,8 @@ TEST_F(AdminCommand, MalformedCommandsAreUsageErrorsAndWriteNothing) {
         {db(), "queue-action", "--player", player(), "--function", "1", "--amount", "2147483648"},
         {db(), "queue-action", "--player", player(), "--function", "1", "--amount", "-2147483649"},
         {db(), "queue-action", "--player", player(), "--function", "1", "--amount", "1e12"},
+        {db(), "queue-action", "--player", player(), "--function", "1", "--amount", "12.5"},
+        {db(), "queue-action", "--player", player(), "--function", "1", "--amount", "-0.25"},
         {db(), "queue-action", "--player", player(), "--function", "1", "--role", "2"},
         {db(), "queue-action", "--player", player(), "--function", "1", "--reason"},
         {db(), "queue-action", "--player", player(), "--function", "1", "--function", "2"},
@@ -91,7 +93,7 @@ TEST_F(AdminCommand, AMissingFileOrPlayerIsRefused) {
 }
 
 TEST_F(AdminCommand, EachCommandWritesItsRow) {
-    EXPECT_EQ(run({db(), "queue-action", "--player=" + player(), "--function=1", "--amount", "-2.5"}), 0);
+    EXPECT_EQ(run({db(), "queue-action", "--player=" + player(), "--function=1", "--amount", "-2"}), 0);
     EXPECT_EQ(run({db(), "set-role", "--player", player(), "--role", "2"}), 0);
     EXPECT_EQ(run({"grant-offer", "--offer", "1", db(), "--player", player()}), 0);
     EXPECT_EQ(count("admin_actions"), 1);

@@ -150,6 +150,11 @@ TEST_F(AdminServices, CrmActionsOnlyFromDeveloperAccounts) {
     client().setPlayer({{"playerId", session.playerId}, {"isDebug", true}});
     EXPECT_EQ(entry(session, "createCrmAction", {rt::Value(action)})->at(1), rt::Value(true));
     EXPECT_EQ(entry(session, "createCrmAction", {rt::Value("no action")})->at(1), rt::Value(false));
+    // The client reads the amount as a 32-bit integer: a fraction is refused.
+    rt::ObjectPtr fraction = rt::Object::create();
+    fraction->set("function", rt::Value(12));
+    fraction->set("amount", rt::Value(12.5));
+    EXPECT_EQ(entry(session, "createCrmAction", {rt::Value(fraction)})->at(1), rt::Value(false));
 
     const rt::ArrayPtr actions = pendingActions(session);
     ASSERT_EQ(actions->length(), 1u);

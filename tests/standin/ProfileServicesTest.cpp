@@ -6,6 +6,7 @@
 #include "standin/Database.h"
 #include "standin/ProfileServices.h"
 #include "standin/Statement.h"
+#include "support/NameRuleCases.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,22 @@ TEST_F(ProfileServices, ARenameRoundTripsAndRefusedNamesKeepTheStoredOne) {
     EXPECT_EQ(answer(session, "setPlayerName", {rt::Value(42)}).get("success"), rt::Value(false));
     // A new session reports the stored name.
     EXPECT_EQ(client().startSession({"name-uuid"}).value("playerName", std::string()), "Ada Lovelace");
+}
+
+// The client's rule and the service give the same answer at its edges.
+TEST_F(ProfileServices, NamesFollowTheClientsRule) {
+    const Session session = client().start("rule-uuid");
+    ASSERT_EQ(rename(session, "Keep").get("success"), rt::Value(true));
+    std::string current = "Keep";
+    for (const vex::test::NameRuleCase& entry : vex::test::nameRuleEdgeCases()) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(acceptedPlayerName(entry.name), entry.stored);
+        const rt::Value reply = rename(session, entry.name);
+        EXPECT_EQ(reply.get("success"), rt::Value(entry.stored.has_value()));
+        if (entry.stored)
+            current = *entry.stored;
+        EXPECT_EQ(reply.get("username"), rt::Value(current));
+    }
 }
 
 TEST(ProfileServicesNames, TrimmedTwoToSixteenCharactersWithoutControlCharacters) {

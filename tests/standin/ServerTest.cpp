@@ -17,8 +17,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace standin::test {
 namespace {
@@ -106,6 +108,35 @@ TEST(StandinServer, HasRoomForABurstOfClientsAndKeepsTheirConnections) {
         ASSERT_TRUE(result);
         EXPECT_NE(result->get_header_value("Connection"), "close");
     }
+}
+
+// A connection that never finishes its headers holds a worker only for the
+// request read time-out, not the HTTP library's default of 5 s: enough of
+// them would hold the whole pool and make every client wait.
+TEST(StandinServer, ClosesAConnectionThatNeverFinishesItsRequest) {
+    vex::test::TempDir folder;
+    ServerOptions options{folder.file("standin.db"), {}, false};
+    options.requestReadTimeoutMs = 100;
+    Server server(std::move(options));
+    ASSERT_GT(server.start(0), 0);
+    const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(connection, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::string partial = "POST /php/get_player_info.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    ASSERT_EQ(::send(connection, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
+    // Closed (after an error reply, perhaps) well within the library's
+    // default, far above the time-out.
+    bool isClosed = false;
+    pollfd readable{connection, POLLIN, 0};
+    char bytes[512];
+    while (!isClosed && ::poll(&readable, 1, 3000) == 1)
+        isClosed = ::recv(connection, bytes, sizeof(bytes), 0) <= 0;
+    EXPECT_TRUE(isClosed);
+    ::close(connection);
 }
 
 TEST(StandinServer, OffersTestHooksOnlyWhenAskedTo) {

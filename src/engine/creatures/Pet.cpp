@@ -79,12 +79,11 @@ int32_t petRarityDescending(const Pet& pet0, const Pet& pet1) {
 } // namespace
 
 Pet::Pet(std::shared_ptr<MonsterTag> tag, int32_t level, const rt::Value& options, int32_t ownerId)
-    : Monster(std::move(tag), level, options), m_Events(std::make_shared<gpu2d::events::EventDispatcher>()),
-      m_OwnerId(ownerId) {}
+    : Monster(std::move(tag), level, options), m_OwnerId(ownerId) {}
 
 Pet::Pet(std::shared_ptr<io2::PetSaveData> record, int32_t ownerId, const rt::Value& options)
     : Monster(petRecordTag(*record), record->getLevel(), petHeldBackOptions(options)),
-      m_Events(std::make_shared<gpu2d::events::EventDispatcher>()), m_SaveData(std::move(record)) {
+      m_SaveData(std::move(record)) {
     const bool waitForAnims = options.isObject() && options.get("waitForAnims").toBoolean();
     // The base set the level through the pet's rule, which stores it.
     m_SaveData->setLevel(m_Level);
@@ -146,7 +145,16 @@ void Pet::deleteFromOwner() {
         owner->deletePetAtIndex(m_PetIndex);
 }
 
+gpu2d::events::EventDispatcher& Pet::events() const {
+    if (!m_Events)
+        m_Events = std::make_shared<gpu2d::events::EventDispatcher>();
+    return *m_Events;
+}
+
 void Pet::dispatchPetEvent(std::string_view type) const {
+    // No dispatcher yet: nobody listens.
+    if (!m_Events)
+        return;
     game::CustomEvent event{std::string(type), rt::Value(-1)};
     m_Events->dispatchEvent(event);
 }
@@ -432,6 +440,7 @@ std::string Pet::petName() const {
 
 void Pet::setPetName(std::string_view name) {
     // The reply may come after the pet is gone: its dispatcher tells.
+    events();
     std::weak_ptr<gpu2d::events::EventDispatcher> alive = m_Events;
     PetServerServices::get().queueTransaction("getFilteredName",
                                               [this, alive](const rt::ArrayPtr& reply) {

@@ -97,8 +97,9 @@ public:
     Pet(std::shared_ptr<io2::PetSaveData> record, int32_t ownerId, const rt::Value& options);
     ~Pet() override;
 
-    // The pet events ("petLevelChanged" and the others) are dispatched here.
-    gpu2d::events::EventDispatcher& events() const { return *m_Events; }
+    // The pet events ("petLevelChanged" and the others) are dispatched here;
+    // made when first asked for (most of a big player's pets never are).
+    gpu2d::events::EventDispatcher& events() const;
 
     // ---- owner and record ----
     int32_t getOwnerId() const { return m_OwnerId; }
@@ -240,7 +241,7 @@ private:
     void writeSavedFlag(void (io2::PetSaveData::*setter)(bool), bool value);
     void writeStatIncrement(bool fusion, int32_t stat);
 
-    std::shared_ptr<gpu2d::events::EventDispatcher> m_Events;
+    mutable std::shared_ptr<gpu2d::events::EventDispatcher> m_Events;
     std::shared_ptr<io2::PetSaveData> m_SaveData;
     int32_t m_TrainingXp = 0;
     bool m_InBreeding = false;

@@ -37,12 +37,11 @@ bool mobyMatchSetHas(const rt::Value& matchSet, const std::string& name) {
 
 } // namespace
 
-Moby::Moby() : GameObj(CLASS_MONSTER), m_MobyEvents(std::make_shared<gpu2d::events::EventDispatcher>()) {
+Moby::Moby() : GameObj(CLASS_MONSTER) {
     attackThreshSqr = attackThresh * attackThresh;
 }
 
-Moby::Moby(std::shared_ptr<MobyTag> tag, int32_t level, const rt::Value& params)
-    : GameObj(CLASS_MONSTER), m_MobyEvents(std::make_shared<gpu2d::events::EventDispatcher>()) {
+Moby::Moby(std::shared_ptr<MobyTag> tag, int32_t level, const rt::Value& params) : GameObj(CLASS_MONSTER) {
     attackThreshSqr = attackThresh * attackThresh;
     if (!tag)
         throw rt::Error("Null mobyTag.");
@@ -175,8 +174,16 @@ void Moby::playAnim(std::string_view name, const rt::Value& params) {
     dispatchAnimChanged();
 }
 
+gpu2d::events::EventDispatcher& Moby::mobyEvents() const {
+    if (!m_MobyEvents)
+        m_MobyEvents = std::make_shared<gpu2d::events::EventDispatcher>();
+    return *m_MobyEvents;
+}
+
 void Moby::dispatchAnimChanged() {
-    m_MobyEvents->dispatchEventWith(EVENT_ANIM_CHANGED, false);
+    // No dispatcher yet: nobody listens.
+    if (m_MobyEvents)
+        m_MobyEvents->dispatchEventWith(EVENT_ANIM_CHANGED, false);
 }
 
 void Moby::incAnim(const rt::Value& params) {

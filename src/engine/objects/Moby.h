@@ -136,8 +136,8 @@ public:
     virtual std::string getFilename(std::string_view name, int32_t n) const;
     virtual int32_t getVisualEvolution() const { return m_VisualEvolution; }
     virtual void setVisualEvolution(int32_t evo);
-    // The EVENT_ANIM_CHANGED dispatcher.
-    gpu2d::events::EventDispatcher& mobyEvents() const { return *m_MobyEvents; }
+    // The EVENT_ANIM_CHANGED dispatcher, made when first asked for.
+    gpu2d::events::EventDispatcher& mobyEvents() const;
 
     // ---- facing, scale and rendering -----------------------------------------------------
     virtual double calcFacingAngle(const IsoVec& p) const;
@@ -291,7 +291,7 @@ private:
     std::vector<std::string> m_AnimNameArray;
     std::shared_ptr<gpu2d::display::Sprite> m_AnimClipContainer;
     bool m_WaitForAnimsLoad = false;
-    std::shared_ptr<gpu2d::events::EventDispatcher> m_MobyEvents;
+    mutable std::shared_ptr<gpu2d::events::EventDispatcher> m_MobyEvents;
 };
 
 } // namespace engine

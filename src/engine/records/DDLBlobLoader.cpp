@@ -28,6 +28,8 @@ struct PendingBlob {
     int32_t version = 0;
     rt::Value classNameHash;
     rt::Value appVersion;
+    // The reply's entry until its data is decoded, then the data.
+    rt::Value entry;
     rt::ObjectPtr data;
 };
 
@@ -159,6 +161,9 @@ DDLBlobLoader::Result DDLBlobLoader::apply(const rt::ArrayPtr& blobs) {
     if (!blobs)
         return result;
     Placement placement(result);
+    // Each blob is one record, most of them with a few records of their own
+    // (a pet has three): the registry grows once rather than on the way.
+    DDLRegistry::reserve(static_cast<size_t>(blobs->length()) * 4);
 
     std::list<PendingBlob> remaining;
     for (const rt::Value& entry : blobs->items()) {
@@ -172,22 +177,39 @@ DDLBlobLoader::Result DDLBlobLoader::apply(const rt::ArrayPtr& blobs) {
             blob.hash = std::to_string(Crc::crc(blob.name));
         blob.classNameHash = entry.get(kBlobClassNameHash);
         blob.appVersion = entry.get(kBlobAppVersion);
-        try {
-            if (!entry.isObject())
-                throw rt::DecodeError("not an object");
-            blob.data = stringToObject(entry.get(kBlobData).toString());
-        } catch (const rt::Error& error) {
-            placement.fail(blob, Failure::BadData, std::string("has unreadable data: ") + error.what());
-            continue;
-        }
+        blob.entry = entry;
         remaining.push_back(std::move(blob));
     }
+
+    // A blob's data is decoded when it is first placed and let go once it
+    // is: only the blobs still waiting hold theirs, not the whole reply
+    // (100,000 pets). Unreadable ones are reported first, in reply order.
+    std::vector<BadBlob> unreadable;
+    const auto decode = [&unreadable](PendingBlob& blob) {
+        try {
+            if (!blob.entry.isObject())
+                throw rt::DecodeError("not an object");
+            blob.data = stringToObject(blob.entry.get(kBlobData).toString());
+            blob.entry = rt::Value();
+            return true;
+        } catch (const rt::Error& error) {
+            rt::Log::warning(kDDLBlobLoaderLog,
+                             "DDLBlobLoader: " + describe(blob) + " has unreadable data: " + error.what());
+            unreadable.push_back({blob.name, blob.hash, blob.appVersion, Failure::BadData});
+            return false;
+        }
+    };
 
     // Each pass places one more level of the tree. A pass that changes
     // nothing would be repeated exactly by every later one, so stop there.
     for (int32_t pass = 0; pass < kMaxPasses && !remaining.empty(); ++pass) {
         bool isProgress = false;
         for (auto blob = remaining.begin(); blob != remaining.end();) {
+            if (!blob->data && !decode(*blob)) {
+                isProgress = true;
+                blob = remaining.erase(blob);
+                continue;
+            }
             if (placement.place(*blob) == Outcome::Waiting) {
                 ++blob;
                 continue;
@@ -203,6 +225,7 @@ DDLBlobLoader::Result DDLBlobLoader::apply(const rt::ArrayPtr& blobs) {
         rt::Log::info(kDDLBlobLoaderLog, "DDLBlobLoader: " + describe(*blob) + " could not be placed");
         result.badBlobs.push_back({blob->name, blob->hash, blob->appVersion, Failure::NotPlaced});
     }
+    result.badBlobs.insert(result.badBlobs.begin(), unreadable.begin(), unreadable.end());
     return result;
 }
 

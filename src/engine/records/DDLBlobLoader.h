@@ -54,7 +54,8 @@ public:
 
     struct Result {
         int32_t placedCount = 0;
-        // Failures as they happen, then the blobs never placed, last first.
+        // Unreadable blobs in reply order, then the other failures as they
+        // happen, then the blobs never placed, last first.
         std::vector<BadBlob> badBlobs;
     };
 

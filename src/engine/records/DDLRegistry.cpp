@@ -6,6 +6,7 @@
 #include "rt/lang/Error.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -35,20 +36,34 @@ const DDLClassDefinition* DDLRegistry::getClassDefinition(uint32_t classNameHash
 
 // ---- save objects -------------------------------------------------------------------
 
+std::optional<uint32_t> DDLRegistry::hashOfText(std::string_view text) {
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text.front() == '0'))
+        return std::nullopt;
+    uint64_t value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(digit - '0');
+    }
+    if (value > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
 void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object) {
-    const std::string& hash = object->getFieldSpecificationHash();
-    if (s_DDLObjectsByHash.contains(hash))
+    const std::optional<uint32_t> hash = hashOfText(object->getFieldSpecificationHash());
+    if (!hash || s_DDLObjectsByHash.contains(*hash))
         throw rt::Error("duplicate registerSaveObject with field: " + object->getSaveObjectName());
-    std::string oldHash = std::to_string(Crc::oldCrc(object->getFieldSpecification()));
-    s_DDLObjectsByHash[hash] = object;
+    const uint32_t oldHash = Crc::oldCrc(object->getFieldSpecification());
+    s_DDLObjectsByHash[*hash] = object;
     // Old hashes may collide; the later object wins, as the server's old rows do.
     s_DDLObjectsByOldHash[oldHash] = object;
-    s_Registrations[object.get()] = Registration{hash, std::move(oldHash)};
+    s_Registrations[object.get()] = Registration{*hash, oldHash};
 }
 
 void DDLRegistry::unregisterSaveObject(const DDLObject& object) {
     if (auto registration = s_Registrations.find(&object); registration != s_Registrations.end()) {
-        const auto eraseIfSame = [&](auto& table, const std::string& key) {
+        const auto eraseIfSame = [&](auto& table, uint32_t key) {
             if (auto entry = table.find(key); entry != table.end() && entry->second.get() == &object)
                 table.erase(entry);
         };
@@ -63,17 +78,26 @@ void DDLRegistry::unregisterSaveObject(const DDLObject& object) {
 }
 
 std::shared_ptr<DDLObject> DDLRegistry::getObjectByHash(std::string_view hash) {
-    auto found = s_DDLObjectsByHash.find(std::string(hash));
+    const std::optional<uint32_t> key = hashOfText(hash);
+    auto found = key ? s_DDLObjectsByHash.find(*key) : s_DDLObjectsByHash.end();
     return found == s_DDLObjectsByHash.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<DDLObject> DDLRegistry::getObjectByOldHash(std::string_view oldHash) {
-    auto found = s_DDLObjectsByOldHash.find(std::string(oldHash));
+    const std::optional<uint32_t> key = hashOfText(oldHash);
+    auto found = key ? s_DDLObjectsByOldHash.find(*key) : s_DDLObjectsByOldHash.end();
     return found == s_DDLObjectsByOldHash.end() ? nullptr : found->second;
 }
 
 size_t DDLRegistry::objectCount() {
     return s_DDLObjectsByHash.size();
+}
+
+void DDLRegistry::reserve(size_t additional) {
+    const size_t total = s_DDLObjectsByHash.size() + additional;
+    s_DDLObjectsByHash.reserve(total);
+    s_DDLObjectsByOldHash.reserve(total);
+    s_Registrations.reserve(total);
 }
 
 // ---- saving -------------------------------------------------------------------------

@@ -71,6 +71,9 @@ public:
     static std::shared_ptr<DDLObject> getObjectByHash(std::string_view hash);
     static std::shared_ptr<DDLObject> getObjectByOldHash(std::string_view oldHash);
     static size_t objectCount();
+    // Room for `additional` more records without growing the tables on the
+    // way (a big load reply registers hundreds of thousands).
+    static void reserve(size_t additional);
 
     // ---- saving -------------------------------------------------------------------------
     // Queues a read-write object once; read-only objects are ignored.
@@ -110,10 +113,16 @@ private:
         std::string m_OldVersion;
         UpgradeFunction m_Function;
     };
+    // Hashes are kept as numbers: their text is the decimal of a CRC-32,
+    // and a player's every record is registered (100,000 pets are half a
+    // million records).
     struct Registration {
-        std::string hash;
-        std::string oldHash;
+        uint32_t hash = 0;
+        uint32_t oldHash = 0;
     };
+    // The CRC a hash text names: plain decimal without leading zeros, as
+    // hashes are written; any other text names no record.
+    static std::optional<uint32_t> hashOfText(std::string_view text);
 
     static void removeFromDirtyList(const DDLObject& object);
     static void removeFromPendingBatches(const DDLObject& object);
@@ -124,8 +133,8 @@ private:
     static inline std::unordered_set<const DDLObject*> s_DirtySet;
     // Oldest first; an object may travel in several batches.
     static inline std::vector<PendingBatch> s_PendingBatches;
-    static inline std::unordered_map<std::string, std::shared_ptr<DDLObject>> s_DDLObjectsByHash;
-    static inline std::unordered_map<std::string, std::shared_ptr<DDLObject>> s_DDLObjectsByOldHash;
+    static inline std::unordered_map<uint32_t, std::shared_ptr<DDLObject>> s_DDLObjectsByHash;
+    static inline std::unordered_map<uint32_t, std::shared_ptr<DDLObject>> s_DDLObjectsByOldHash;
     // The keys each object was registered under: its field path may
     // change later (setParent), and unregistering must free the right entries.
     static inline std::unordered_map<const DDLObject*, Registration> s_Registrations;

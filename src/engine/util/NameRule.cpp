@@ -5,6 +5,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,31 @@ constexpr std::array<std::pair<char32_t, char32_t>, 21> kNameRuleFormatRanges = 
     {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
     {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
     {0xE0020, 0xE007F},
+}};
+
+// Default-ignorable code points beyond the format characters, and the
+// characters that are drawn as nothing: combining grapheme joiner, Hangul
+// fillers, Khmer inherent vowels, Mongolian variation selectors, Braille
+// blank, variation selectors, Hangul half-width filler, the unassigned
+// ignorables, and the ignorables of the higher planes.
+constexpr std::array<std::pair<char32_t, char32_t>, 17> kNameRuleBlankRanges = {{
+    {0x00AD, 0x00AD},
+    {0x034F, 0x034F},
+    {0x115F, 0x1160},
+    {0x17B4, 0x17B5},
+    {0x180B, 0x180F},
+    {0x200B, 0x200F},
+    {0x202A, 0x202E},
+    {0x2060, 0x206F},
+    {0x2800, 0x2800},
+    {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFF8},
+    {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
 }};
 
 bool nameRuleIsControl(char32_t codePoint) {
@@ -40,24 +66,45 @@ bool NameRule::isFormatCharacter(char32_t codePoint) {
     return false;
 }
 
-bool NameRule::isAcceptable(std::string_view name) {
-    int32_t count = 0;
-    bool isAnyVisible = false;
-    size_t position = 0;
-    while (position < name.size()) {
+bool NameRule::isBlankCharacter(char32_t codePoint) {
+    for (const auto& [first, last] : kNameRuleBlankRanges) {
+        if (codePoint >= first && codePoint <= last)
+            return true;
+    }
+    return nameRuleIsSeparator(codePoint) || rt::num::isWhiteSpace(codePoint);
+}
+
+std::optional<std::string> NameRule::accepted(std::string_view name) {
+    std::vector<std::pair<size_t, char32_t>> characters;
+    for (size_t position = 0; position < name.size();) {
         const size_t start = position;
         const char32_t code = rt::nextCodePoint(name, position);
         // Invalid bytes decode as U+FFFD; the character itself is three bytes.
         if (code == rt::kReplacementCharacter && name.substr(start, position - start) != "\xEF\xBF\xBD")
-            return false;
+            return std::nullopt;
+        characters.emplace_back(start, code);
+    }
+    size_t first = 0;
+    size_t last = characters.size();
+    while (first < last && rt::num::isWhiteSpace(characters[first].second))
+        ++first;
+    while (last > first && rt::num::isWhiteSpace(characters[last - 1].second))
+        --last;
+    if (last - first < static_cast<size_t>(kMinLength) || last - first > static_cast<size_t>(kMaxLength))
+        return std::nullopt;
+    bool isAnyVisible = false;
+    for (size_t i = first; i < last; ++i) {
+        const char32_t code = characters[i].second;
         if (nameRuleIsControl(code) || isFormatCharacter(code) || code == 0x2028 || code == 0x2029)
-            return false;
-        if (++count > kMaxLength)
-            return false;
-        if (!nameRuleIsSeparator(code) && !rt::num::isWhiteSpace(code))
+            return std::nullopt;
+        if (!isBlankCharacter(code))
             isAnyVisible = true;
     }
-    return count >= kMinLength && isAnyVisible;
+    if (!isAnyVisible)
+        return std::nullopt;
+    const size_t begin = characters[first].first;
+    const size_t end = last < characters.size() ? characters[last].first : name.size();
+    return std::string(name.substr(begin, end - begin));
 }
 
 } // namespace engine

@@ -1441,6 +1441,9 @@ public:
     // The load brought records but not a root record that applied: the main
     // record holds defaults, so the player is neither set up as new nor saved.
     bool m_RootRecordBad = false;
+    // The root record applied without "firstTimePlayer" (old or partial
+    // records): the flag reads its default, yet the player is not new.
+    bool m_FirstTimeFlagMissing = false;
     double m_PlayerDataLoadedServerTime = std::numeric_limits<double>::quiet_NaN();
     // progress
     int32_t m_Level = 0;
@@ -1613,6 +1616,9 @@ private:
     void loadSavedData();
     void loadSavedTalismans();
     void loadSavedPets();
+    // Raises a saved pet-index counter (`counter`, as saved) below the
+    // highest loaded index.
+    void repairMaxPetIndex(int32_t counter);
     void loadSavedStoreItems();
     void reconcilePetsWithBuildingJobs();
     void updateDaysPlayed();

@@ -51,7 +51,9 @@ int32_t Player::calcXpForCurrentLevel() const {
 // ---- accessors ----------------------------------------------------------------------------
 
 int32_t Player::getLevel() const {
-    return m_PlayerSaveData ? m_PlayerSaveData->getLevel() : m_Level;
+    // Another player's record is not repaired at load, so its level is kept
+    // in range here: the readers add one to it.
+    return m_PlayerSaveData ? std::clamp(m_PlayerSaveData->getLevel(), 1, kMaxPlayerLevel) : m_Level;
 }
 
 void Player::setLevel(int32_t value) {

@@ -87,6 +87,7 @@ void Player::loadPlayerHandler() {
     }
     playerLoadLog("Player.loadPlayerHandler: null");
     m_RootRecordBad = managers::SaveDataManager::isRootRecordBad(rt::num::toInt32(playerID));
+    m_FirstTimeFlagMissing = managers::SaveDataManager::isFirstTimeFlagMissing(rt::num::toInt32(playerID));
     if (m_RootRecordBad) {
         // Its values are defaults, not the player's: saving them (or seeding
         // a new player over them) would overwrite the real ones on the server.
@@ -148,6 +149,17 @@ void Player::loadSavedData() {
     playerLoadLog("Player.loadSavedData");
     io2::PlayerSaveData& record = *m_PlayerSaveData;
     const bool writesBack = loadWritesBack();
+
+    // The experience readers look one level up: a level outside the level
+    // table would overflow there, on every redraw.
+    const int32_t savedLevel = record.getLevel();
+    const int32_t level = std::clamp(savedLevel, 1, kMaxPlayerLevel);
+    if (level != savedLevel) {
+        playerLoadLog("IO2 error: level " + std::to_string(savedLevel) + " is outside 1 to " +
+                      std::to_string(kMaxPlayerLevel) + "; clamped to " + std::to_string(level));
+        if (writesBack)
+            record.setLevel(level);
+    }
 
     m_LastPromotionPurchased = record.getLastPromotionPurchased();
     if (record.m_PlanetPos) {
@@ -300,6 +312,7 @@ void Player::loadSavedPets() {
     const auto& savedPets = m_PlayerSaveData->m_Pets;
     const int32_t ownerId = rt::num::toInt32(playerID);
     int32_t maxRarity = 0;
+    const int32_t savedCounter = m_PlayerSaveData->getMaxPetIndex();
     std::unordered_set<int32_t> loadedIndices;
     for (int32_t i = 0; i < savedPets->length(); ++i) {
         // Each pet under its own protection: one bad record never stops the others.
@@ -333,6 +346,25 @@ void Player::loadSavedPets() {
         }
     }
     updateHighestRarityHatched(maxRarity);
+    repairMaxPetIndex(savedCounter);
+}
+
+void Player::repairMaxPetIndex(int32_t counter) {
+    // The counter holds the highest index handed out (-1: none yet). One
+    // below a loaded pet's, or below -1, would hand out indices in use or
+    // negative ones, which no pet can be found by. The local player's pets
+    // may have raised it while loading: `counter` is the saved value.
+    int32_t highest = engine::Pet::kNoIndex;
+    for (const auto& pet : m_Pets)
+        highest = std::max(highest, pet->getIndex());
+    if (counter >= highest)
+        return;
+    playerLoadLog(
+        "IO2 error: maxPetIndex " + std::to_string(counter) + " is below " +
+        (highest == engine::Pet::kNoIndex ? std::string("-1") : "pet index " + std::to_string(highest)) +
+        "; raised to " + std::to_string(highest));
+    if (loadWritesBack() && m_PlayerSaveData->getMaxPetIndex() < highest)
+        m_PlayerSaveData->setMaxPetIndex(highest);
 }
 
 void Player::loadSavedStoreItems() {

@@ -55,9 +55,10 @@ void Player::updatePromotionSaveDataFrom1To2(rt::Object& data) {
 
 void Player::initFirstTimePlayerData() {
     // Only the server's word makes a new player: a root record that did not
-    // load also reads firstTimePlayer, as its default.
-    if (!m_PlayerSaveData || m_RootRecordBad || !m_PlayerSaveData->getFirstTimePlayer() ||
-        playerID != Globals::playerID)
+    // load, or one that lacks the flag, also reads firstTimePlayer, as its
+    // default. Seeding then would save the seeded coins over the real ones.
+    if (!m_PlayerSaveData || m_RootRecordBad || m_FirstTimeFlagMissing ||
+        !m_PlayerSaveData->getFirstTimePlayer() || playerID != Globals::playerID)
         return;
     m_FirstSession = true;
     m_PlayerSaveData->setFirstTimePlayer(false);
@@ -69,7 +70,7 @@ void Player::initFirstTimePlayerData() {
 }
 
 bool Player::getFirstTimePlayer() const {
-    return m_PlayerSaveData && m_PlayerSaveData->getFirstTimePlayer();
+    return m_PlayerSaveData && !m_FirstTimeFlagMissing && m_PlayerSaveData->getFirstTimePlayer();
 }
 
 void Player::checkForNoPets() {

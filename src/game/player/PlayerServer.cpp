@@ -21,6 +21,7 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -49,10 +50,11 @@ rt::Value playerServerPayload(const rt::ArrayPtr& reply) {
     return reply && reply->length() > 1 ? reply->at(1) : rt::Value();
 }
 
-// A name the client sends follows the server's rule (NameRule); the server
-// checks again, this keeps a malformed name from ever leaving the device.
-bool playerServerNameAcceptable(std::string_view name) {
-    return engine::NameRule::isAcceptable(name);
+// A name the client sends follows the server's rule (NameRule), in the form
+// the server stores; the server checks again, this keeps a malformed name
+// from ever leaving the device.
+std::optional<std::string> playerServerAcceptedName(std::string_view name) {
+    return engine::NameRule::accepted(name);
 }
 
 } // namespace
@@ -268,8 +270,9 @@ bool Player::hasSpecialOffer(uint32_t id) const {
 
 // ---- player name ----
 
-void Player::setPlayerName(const std::string& name, std::function<void()> callback) {
-    if (!playerServerNameAcceptable(name)) {
+void Player::setPlayerName(const std::string& requested, std::function<void()> callback) {
+    const std::optional<std::string> accepted = playerServerAcceptedName(requested);
+    if (!accepted) {
         // Refused before sending: the current name stays.
         rt::Log::warning(kPlayerServerLog, "setPlayerName: refused a name of the wrong length or with "
                                            "control characters");
@@ -285,7 +288,7 @@ void Player::setPlayerName(const std::string& name, std::function<void()> callba
             if (self)
                 self->onSetPlayerNameComplete(callback, reply);
         }),
-        name);
+        *accepted);
     TransactionManager::flush();
 }
 

@@ -24,6 +24,7 @@ namespace managers {
 namespace {
 
 constexpr std::string_view kSaveDataManagerLog = "SaveDataManager";
+constexpr std::string_view kFieldLabelFirstTimePlayer = "firstTimePlayer";
 
 // The save-data versions the client reads, sent with every load request.
 rt::ArrayPtr readableVersions() {
@@ -51,6 +52,25 @@ bool isRootRecordApplied(int32_t playerId, const rt::Array& blobs,
             return bad.fieldSpecName == rootName || bad.fieldSpecNameHash == rootHash;
         });
     return isPresent && !isBad;
+}
+
+// Whether the player's root blob carries the first-time flag itself. Old or
+// partial records lack it; the record's default (true) is then no word of
+// the server's that the player is new.
+bool isFirstTimeFlagSaved(int32_t playerId, const rt::Array& blobs) {
+    const std::string rootName = std::to_string(playerId);
+    for (const rt::Value& blob : blobs.items()) {
+        if (blob.get(engine::DDLBlobLoader::kBlobFieldSpecName).toString() != rootName)
+            continue;
+        try {
+            const rt::ObjectPtr data =
+                engine::DDLBlobLoader::stringToObject(blob.get(engine::DDLBlobLoader::kBlobData).toString());
+            return data->hasOwnProperty(kFieldLabelFirstTimePlayer);
+        } catch (const rt::Error&) {
+            return false;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -195,8 +215,18 @@ void SaveDataManager::reportBadBlob(const std::string& fieldSpecNameHash) {
         s_BadBlobs.push_back(fieldSpecNameHash);
 }
 
-void SaveDataManager::noteRootRecord(int32_t playerId, bool isRootApplied, uint32_t blobCount) {
-    // No records at all is a new player; records without their root are not.
+void SaveDataManager::noteRootRecord(int32_t playerId, bool isRootApplied, uint32_t blobCount,
+                                     bool isFirstTimeFlagSaved) {
+    // No records at all is a new player; records without their root are not,
+    // and neither is a root that does not say so itself.
+    if (isRootApplied && !isFirstTimeFlagSaved) {
+        rt::Log::info(kSaveDataManagerLog, "SaveDataManager: the root record of player " +
+                                               std::to_string(playerId) +
+                                               " has no firstTimePlayer; the player is not new");
+        s_RootsWithoutFirstTimeFlag.insert(playerId);
+    } else {
+        s_RootsWithoutFirstTimeFlag.erase(playerId);
+    }
     if (blobCount == 0 || isRootApplied) {
         s_BadRootPlayers.erase(playerId);
         return;
@@ -226,7 +256,9 @@ void SaveDataManager::onIo2LoadComplete(const LoadCallback& callback, const rt::
                 root->setReadWrite(false);
         }
         const engine::DDLBlobLoader::Result result = engine::DDLBlobLoader::apply(blobs);
-        noteRootRecord(playerId, isRootRecordApplied(playerId, *blobs, result), blobs->length());
+        const bool isRootApplied = isRootRecordApplied(playerId, *blobs, result);
+        noteRootRecord(playerId, isRootApplied, blobs->length(),
+                       isRootApplied && isFirstTimeFlagSaved(playerId, *blobs));
         for (const engine::DDLBlobLoader::BadBlob& bad : result.badBlobs) {
             // Only the own player's blobs are reported, and not those a newer
             // client wrote (this one cannot know their layout).
@@ -256,6 +288,7 @@ void SaveDataManager::reset() {
     s_ReportedBadBlobs.clear();
     s_SaveBatchesInFlight.clear();
     s_BadRootPlayers.clear();
+    s_RootsWithoutFirstTimeFlag.clear();
     s_AppVersion = 0;
     s_Inited = false;
 }

@@ -83,6 +83,12 @@ public:
     // applied: the player's main record then holds defaults, not the
     // player's values, and must neither be set up as new nor saved.
     static bool isRootRecordBad(int32_t playerId) { return s_BadRootPlayers.contains(playerId); }
+    // True when the last load reply for that player applied its root record
+    // but the record did not carry "firstTimePlayer": the flag's default
+    // (true) is then not the server's word, and the player is not new.
+    static bool isFirstTimeFlagMissing(int32_t playerId) {
+        return s_RootsWithoutFirstTimeFlag.contains(playerId);
+    }
 
     // ---- state for tests and diagnostics ----
     // Hashes waiting for the next "io2BadBlobs".
@@ -98,7 +104,8 @@ private:
     static void onIo2SaveComplete(uint64_t batchId);
     static void onIo2BadBlobs(const rt::ArrayPtr& reply);
     static void sendBadBlobs();
-    static void noteRootRecord(int32_t playerId, bool isRootApplied, uint32_t blobCount);
+    static void noteRootRecord(int32_t playerId, bool isRootApplied, uint32_t blobCount,
+                               bool isFirstTimeFlagSaved);
 
     // Runtime milliseconds at the last save attempt.
     static inline int32_t s_LastTime = 0;
@@ -112,6 +119,8 @@ private:
     static inline std::vector<uint64_t> s_SaveBatchesInFlight;
     // Players whose last load reply had records but no root record that applied.
     static inline std::set<int32_t> s_BadRootPlayers;
+    // Players whose last applied root record lacked "firstTimePlayer".
+    static inline std::set<int32_t> s_RootsWithoutFirstTimeFlag;
     static inline uint32_t s_AppVersion = 0;
     static inline bool s_Inited = false;
 };

@@ -7,6 +7,7 @@
 #include "reel/executor/Future.h"
 #include "reel/executor/FutureTask.h"
 #include "reel/executor/TaskError.h"
+#include "reel/mold/LibraryMold.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/events/ErrorEvent.h"
 #include "signals/Signal.h"
@@ -78,6 +79,14 @@ LibraryLoader& LibraryLoader::setExecutor(std::shared_ptr<Executor> executor) {
 
 LibraryLoader& LibraryLoader::setScaleFactor(double scaleFactor) {
     m_ScaleFactor = scaleFactor;
+    return *this;
+}
+
+static_assert(mold::LibraryMold::kDefaultMaxMovieDepth == 256,
+              "LibraryLoader's default depth follows the mold's");
+
+LibraryLoader& LibraryLoader::setMaxMovieDepth(size_t maxMovieDepth) {
+    m_MaxMovieDepth = maxMovieDepth;
     return *this;
 }
 

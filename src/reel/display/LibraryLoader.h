@@ -60,6 +60,10 @@ public:
     // 0 or less: the framework's content scale factor, read when a load starts.
     LibraryLoader& setScaleFactor(double scaleFactor);
     double scaleFactor() const { return m_ScaleFactor; }
+    // The deepest chain of movies showing movies a library may hold; a
+    // deeper one is refused at load (see LibraryMold::movieDepth).
+    LibraryLoader& setMaxMovieDepth(size_t maxMovieDepth);
+    size_t maxMovieDepth() const { return m_MaxMovieDepth; }
     LibraryLoader& setGenerateMipMaps(bool generateMipMaps);
     bool generateMipMaps() const { return m_GenerateMipMaps; }
     LibraryLoader& setCreatorFactory(std::shared_ptr<CreatorFactory> factory);
@@ -90,6 +94,8 @@ private:
     std::shared_ptr<executor::Executor> m_Executor;
     double m_ScaleFactor = -1;
     bool m_GenerateMipMaps = false;
+    // LibraryMold::kDefaultMaxMovieDepth (checked where the mold is known).
+    size_t m_MaxMovieDepth = 256;
     std::shared_ptr<CreatorFactory> m_CreatorFactory;
 };
 

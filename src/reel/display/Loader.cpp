@@ -334,10 +334,19 @@ void Loader::finaliseTextureUploads() {
 }
 
 void Loader::onPngLoadingComplete() {
+    // One id for two movies: the movie made by that id need not be the one
+    // the cycle walk looked at.
+    if (const std::string repeated = m_Lib->findRepeatedMovieId(); !repeated.empty())
+        throw rt::Error("Movie id '" + repeated + "' is given to more than one movie");
     // A movie that shows itself would build itself without end when made.
     if (const std::vector<std::string> cycle = m_Lib->findMovieCycle(); !cycle.empty())
         throw rt::Error("Movie '" + cycle.front() + "' shows itself through " +
                         mold::LibraryMold::describeCycle(cycle));
+    // Each movie shown is made one call deeper: a long enough chain would
+    // overflow the stack.
+    if (const size_t depth = m_Lib->movieDepth(); depth > m_LibLoader->maxMovieDepth())
+        throw rt::Error("Movies show movies " + std::to_string(depth) + " deep, more than " +
+                        std::to_string(m_LibLoader->maxMovieDepth()));
     CreatorFactory& factory = *m_LibLoader->creatorFactory();
     for (const auto& movie : m_Lib->m_Movies) {
         movie->fillLabels();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace reel::mold {
 
@@ -84,6 +85,66 @@ std::vector<std::string> LibraryMold::findMovieCycle() const {
         }
     }
     return {};
+}
+
+std::string LibraryMold::findRepeatedMovieId() const {
+    std::set<std::string_view> ids;
+    for (const auto& movie : m_Movies)
+        if (!ids.insert(movie->m_Id).second)
+            return movie->m_Id;
+    return {};
+}
+
+size_t LibraryMold::movieDepth() const {
+    std::map<std::string_view, const MovieMold*> movies;
+    for (const auto& movie : m_Movies)
+        movies.emplace(movie->m_Id, movie.get());
+    // A movie's depth is one more than the deepest movie it shows; each
+    // movie is finished once, after the movies it shows.
+    std::map<const MovieMold*, size_t> depths;
+    struct Step {
+        const MovieMold* movie;
+        std::vector<const MovieMold*> shown;
+        size_t next = 0;
+        size_t deepest = 0;
+    };
+    auto stepFor = [&movies](const MovieMold* movie) {
+        Step step{movie, {}};
+        for (const auto& layer : movie->m_Layers)
+            for (const auto& keyframe : layer->m_Keyframes)
+                if (keyframe->m_Ref)
+                    if (auto found = movies.find(*keyframe->m_Ref); found != movies.end())
+                        step.shown.push_back(found->second);
+        return step;
+    };
+    size_t deepest = 0;
+    for (const auto& root : m_Movies) {
+        if (depths.contains(root.get()))
+            continue;
+        std::vector<Step> path;
+        path.push_back(stepFor(root.get()));
+        depths[root.get()] = 0; // open; a cycle would read it as 0
+        while (!path.empty()) {
+            Step& step = path.back();
+            if (step.next == step.shown.size()) {
+                const size_t depth = step.deepest + 1;
+                depths[step.movie] = depth;
+                path.pop_back();
+                if (!path.empty())
+                    path.back().deepest = std::max(path.back().deepest, depth);
+                deepest = std::max(deepest, depth);
+                continue;
+            }
+            const MovieMold* child = step.shown[step.next++];
+            if (const auto known = depths.find(child); known != depths.end()) {
+                step.deepest = std::max(step.deepest, known->second);
+                continue;
+            }
+            depths[child] = 0;
+            path.push_back(stepFor(child));
+        }
+    }
+    return deepest;
 }
 
 std::string LibraryMold::describeCycle(const std::vector<std::string>& cycle) {

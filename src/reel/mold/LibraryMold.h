@@ -40,6 +40,18 @@ public:
     std::vector<std::string> findMovieCycle() const;
     // The chain joined for a message: "A -> B -> A".
     static std::string describeCycle(const std::vector<std::string>& cycle);
+    // The first movie id given to more than one movie; empty when each is
+    // unique. Making a movie by id finds one of them, so the cycle walk would
+    // look at another graph than the one made.
+    std::string findRepeatedMovieId() const;
+    // The most movies a chain of movies showing movies holds (1 for a movie
+    // that shows none, 0 without movies). Only for movies without a cycle;
+    // walks without recursion. Making a movie makes the movies it shows, one
+    // call deeper each, so a library deeper than a bound is refused.
+    size_t movieDepth() const;
+    // Well above any library the game ships (a few levels), well below what
+    // the stack takes when the movies are made.
+    static constexpr size_t kDefaultMaxMovieDepth = 256;
 
     // The JSON form: "frameRate", "md5", "movies", "textureGroups" (the
     // texture format is not written). A tool writes the text with

@@ -1,6 +1,6 @@
+#include "engine/records/DDLBlobLoader.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLArrayObject.h"
-#include "engine/records/DDLBlobLoader.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/util/Crc.h"
 #include "engine/util/FastBase64.h"
@@ -14,10 +14,12 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
+#include "support/HeapPeak.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +115,30 @@ TEST_F(DDLBlobLoaderTest, OldVersionBlobsUseNewHashesAndOldParentsAreTranslated)
     EXPECT_EQ(dataOf(envelope)->get("ddlObjectParent"), rt::Value(hashOf("123/pets")));
     EXPECT_EQ(envelope->get("saveObjectFieldSpecificationHashOld"),
               rt::Value(std::to_string(engine::Crc::oldCrc(pet))));
+}
+
+// A big player's reply is decoded blob by blob, each let go once its record
+// is placed: the decoded data of the whole reply is never held at once.
+TEST_F(DDLBlobLoaderTest, BlobDataIsLetGoOnceItsRecordIsPlaced) {
+    auto player = makePlayer();
+    constexpr int kPets = 100;
+    const std::string padding(32 * 1024, 'x'); // no field of the record: read and dropped
+    auto blobs = rt::Array::create();
+    for (int i = 0; i < kPets; ++i)
+        blobs->push(blob("123/pets/P" + std::to_string(i),
+                         objectOf({{"ddlObjectParent", rt::Value(hashOf("123/pets"))},
+                                   {"index", rt::Value(i)},
+                                   {"padding", rt::Value(padding)}}),
+                         1003, rt::Value(PetSaveData::classNameHash())));
+    DDLBlobLoader::Result result;
+    const std::optional<size_t> growth =
+        vex::test::peakHeapGrowth([&] { result = DDLBlobLoader::apply(blobs); });
+    EXPECT_EQ(result.placedCount, kPets);
+    EXPECT_EQ(player->m_Pets->length(), kPets);
+    if (growth) {
+        // All of it at once would be over 3 MB.
+        EXPECT_LT(*growth, size_t(1) << 20);
+    }
 }
 
 TEST_F(DDLBlobLoaderTest, BadBlobsAreReportedAndTheRestStillLoads) {

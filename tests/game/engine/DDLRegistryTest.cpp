@@ -1,4 +1,5 @@
 #include "engine/records/DDLRegistry.h"
+#include "engine/util/Crc.h"
 #include "game/generated/Io2Fixture.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/Position.h"
@@ -24,6 +25,31 @@ TEST_F(DDLRegistryTest, RepeatedChangesQueueARecordOnce) {
     ASSERT_EQ(DDLRegistry::dirtyObjects().size(), 2u);
     EXPECT_EQ(DDLRegistry::dirtyObjects()[0], player);
     EXPECT_EQ(DDLRegistry::dirtyObjects()[1], player->m_PlanetPos);
+}
+
+// Records are found by the decimal text of their hash exactly as it is
+// written; other spellings of the same number name no record.
+TEST_F(DDLRegistryTest, OnlyTheHashAsWrittenFindsARecord) {
+    auto player = makePlayer();
+    const std::string hash = player->getFieldSpecificationHash();
+    const std::string oldHash = std::to_string(engine::Crc::oldCrc(player->getFieldSpecification()));
+    struct Case {
+        std::string text;
+        bool isFound;
+    };
+    const Case cases[] = {
+        {hash, true},        {"0" + hash, false},
+        {hash + " ", false}, {"+" + hash, false},
+        {"-" + hash, false}, {hash + "0000", false},
+        {"", false},         {"4294967296", false},
+        {"x", false},        {"18446744073709551616", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DDLRegistry::getObjectByHash(c.text) == player, c.isFound);
+    }
+    EXPECT_EQ(DDLRegistry::getObjectByOldHash(oldHash), player);
+    EXPECT_EQ(DDLRegistry::getObjectByOldHash("0" + oldHash), nullptr);
 }
 
 TEST_F(DDLRegistryTest, LaterClassRegistrationReplacesTheEarlier) {

@@ -1,5 +1,7 @@
 #include "engine/util/NameRule.h"
 
+#include "support/NameRuleCases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +66,12 @@ TEST(NameRule, OneRuleForEveryName) {
     };
     for (const Case& entry : cases)
         EXPECT_EQ(NameRule::isAcceptable(entry.name), entry.isAcceptable) << entry.name;
+}
+
+// The client's side of the cases the stand-in's service is run on too.
+TEST(NameRule, TheEdgesGiveTheNameAsStored) {
+    for (const vex::test::NameRuleCase& entry : vex::test::nameRuleEdgeCases())
+        EXPECT_EQ(NameRule::accepted(entry.name), entry.stored) << entry.what;
 }
 
 } // namespace

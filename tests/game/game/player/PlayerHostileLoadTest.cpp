@@ -96,27 +96,34 @@ protected:
 // ---- a root record that did not load -----------------------------------------------------
 
 TEST_F(PlayerHostileLoadTest, OnlyTheServersWordMakesANewPlayer) {
+    enum class Flag { Absent, False, True };
     struct Case {
         const char* name;
         bool hasRoot;
         const char* rootParent; // null: none
         bool hasOthers;
         bool isNew;
+        Flag firstTimePlayer = Flag::False;
     };
     const Case cases[] = {
         {"no records at all", false, nullptr, false, true},
         {"a root that applies", true, nullptr, true, false},
         {"a root naming an unknown parent", true, "12345", true, false},
         {"no root but other records", false, nullptr, true, false},
+        // Old or partial records: the flag's default is not the server's word.
+        {"a root without the flag", true, nullptr, true, false, Flag::Absent},
+        {"a root without the flag, alone", true, nullptr, false, false, Flag::Absent},
+        {"a root that says it is new", true, nullptr, false, true, Flag::True},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto player = freshMainPlayer();
         std::vector<rt::Value> blobs;
         if (c.hasRoot) {
-            auto root = hostileLoadData({{"version", rt::Value("3")},
-                                         {"firstTimePlayer", rt::Value(false)},
-                                         {"currency", rt::Value(50000)}});
+            auto root = hostileLoadData(
+                {{"version", rt::Value("3")}, {"currency", rt::Value(50000)}, {"level", rt::Value(30)}});
+            if (c.firstTimePlayer != Flag::Absent)
+                root->set("firstTimePlayer", rt::Value(c.firstTimePlayer == Flag::True));
             if (c.rootParent)
                 root->set("ddlObjectParent", rt::Value(c.rootParent));
             blobs.push_back(hostileLoadBlob("42", io2::PlayerSaveData::classNameHash(), root));
@@ -143,8 +150,23 @@ TEST_F(PlayerHostileLoadTest, OnlyTheServersWordMakesANewPlayer) {
             EXPECT_FALSE(player->m_PlayerSaveData->isReadWrite());
             EXPECT_EQ(logLinesWith("did not load; the player is read-only").size(), 1u);
         }
-        if (c.hasRoot && !c.rootParent)
+        if (c.hasRoot && !c.rootParent && !c.isNew) {
             EXPECT_EQ(player->currency(), 50000);
+            EXPECT_EQ(player->getLevel(), 30);
+            EXPECT_FALSE(player->getFirstTimePlayer());
+            // The load changes the statistics only: the root's values stay
+            // on the server as they are.
+            const auto batch = engine::DDLRegistry::collectDirtyEnvelopes();
+            for (const rt::Value& envelope : batch ? batch->envelopes->items() : std::vector<rt::Value>{}) {
+                if (envelope.get(engine::DDLObject::kEnvelopeFieldPath).toString() != "42")
+                    continue;
+                const rt::ObjectPtr data = envelope.get(engine::DDLObject::kEnvelopeData).asObject();
+                ASSERT_TRUE(data);
+                EXPECT_FALSE(data->hasOwnProperty("currency"));
+                EXPECT_FALSE(data->hasOwnProperty("firstTimePlayer"));
+                EXPECT_FALSE(data->hasOwnProperty("planetPos"));
+            }
+        }
     }
 }
 
@@ -224,6 +246,76 @@ TEST_F(PlayerHostileLoadTest, ATalismanAtTheLargestIndexDoesNotWrapTheCounter) {
     player->loadPlayerHandler();
     EXPECT_GE(record.getMaxTalismanIndex(), 3);
     EXPECT_TRUE(logLinesWith("raised to -").empty());
+}
+
+TEST_F(PlayerHostileLoadTest, ANegativePetIndexCounterIsRaisedToTheHighestPet) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* name;
+        int32_t counter;
+        std::vector<int32_t> petIndices;
+        int32_t repaired;
+    };
+    const Case cases[] = {
+        {"below -1, no pets", -5, {}, -1},
+        {"the smallest int, no pets", kMin, {}, -1},
+        {"the smallest int, with pets", kMin, {2, 7}, 7},
+        {"none handed out yet", -1, {}, -1},
+        {"in step", 7, {2, 7}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<rt::Value> blobs = {
+            hostileLoadBlob("42", io2::PlayerSaveData::classNameHash(),
+                            hostileLoadData({{"version", rt::Value("3")},
+                                             {"firstTimePlayer", rt::Value(false)},
+                                             {"maxPetIndex", rt::Value(c.counter)}}))};
+        for (const int32_t index : c.petIndices)
+            blobs.push_back(hostileLoadBlob(
+                "42/pets/p" + std::to_string(index), io2::PetSaveData::classNameHash(),
+                hostileLoadData(
+                    {{"index", rt::Value(index)}, {"tagId", rt::Value(kRareId)}, {"level", rt::Value(3)}}),
+                "42/pets"));
+        auto player = freshMainPlayer();
+        loadReply(player, blobs);
+        EXPECT_EQ(player->getMaxPetIndex(), c.repaired);
+        EXPECT_EQ(logLinesWith("IO2 error: maxPetIndex").size(), c.counter < c.repaired ? 1u : 0u);
+        // The next pet is one that can be found.
+        auto pet = player->newPetById(kRareId, 1, rt::Value::null(), "", rt::Value::null());
+        ASSERT_TRUE(pet);
+        EXPECT_EQ(pet->getIndex(), c.repaired + 1);
+        EXPECT_EQ(player->getPetByPetIndex(c.repaired + 1), pet);
+    }
+}
+
+TEST_F(PlayerHostileLoadTest, ALoadedLevelIsClampedToTheLevelTable) {
+    struct Case {
+        int32_t saved;
+        int32_t loaded;
+    };
+    const Case cases[] = {{kHostileLoadMax, Player::kMaxPlayerLevel},
+                          {Player::kMaxPlayerLevel + 1, Player::kMaxPlayerLevel},
+                          {0, 1},
+                          {std::numeric_limits<int32_t>::min(), 1},
+                          {30, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        auto player = freshMainPlayer();
+        loadReply(player, {hostileLoadBlob("42", io2::PlayerSaveData::classNameHash(),
+                                           hostileLoadData({{"version", rt::Value("3")},
+                                                            {"firstTimePlayer", rt::Value(false)},
+                                                            {"level", rt::Value(c.saved)}}))});
+        EXPECT_EQ(player->m_PlayerSaveData->getLevel(), c.loaded);
+        EXPECT_EQ(logLinesWith("IO2 error: level").size(), c.saved == c.loaded ? 0u : 1u);
+        // The readers that look one level up.
+        EXPECT_GE(player->getXPToGoBeforeLevelingUp(), 0);
+        EXPECT_GE(player->calcXpForCurrentLevel(), 0);
+    }
+    // Another player's record stays as saved, and reads in range all the same.
+    auto other = makeOtherPlayer(77);
+    other->m_PlayerSaveData->setLevel(kHostileLoadMax);
+    other->loadPlayerHandler();
+    EXPECT_EQ(other->getLevel(), Player::kMaxPlayerLevel);
 }
 
 // ---- lists with gaps and repeats ---------------------------------------------------------

@@ -104,6 +104,52 @@ TEST_F(PlayerLoadStandinTest, ARootRecordThatDoesNotLoadIsNeverOverwritten) {
               std::vector<std::string>{"1"});
 }
 
+// Old or partial records: a root that applies but lacks "firstTimePlayer"
+// is loaded as it is, not seeded as a new player over the stored coins.
+TEST_F(PlayerLoadStandinTest, ARootWithoutTheFirstTimeFlagKeepsItsCoins) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const std::string root = std::to_string(static_cast<int64_t>(player->playerID));
+    ASSERT_TRUE(player->newPetById(21, 1, rt::Value::null(), "", rt::Value::null()));
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    resetClient();
+
+    const auto readRoot = [this, &root] {
+        const std::vector<std::string> stored =
+            column("SELECT data FROM save_records WHERE path = '" + root + "'");
+        return stored.size() == 1 ? engine::DDLBlobLoader::stringToObject(stored[0]) : nullptr;
+    };
+    {
+        rt::ObjectPtr data = readRoot();
+        ASSERT_TRUE(data);
+        data->deleteProperty("firstTimePlayer");
+        data->set("currency", rt::Value(50000));
+        data->set("level", rt::Value(30));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(data));
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        database
+            ->query("UPDATE save_records SET data = ? WHERE path = ?", engine::FastBase64::encode(bytes),
+                    root)
+            .run();
+    }
+
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_FALSE(player->m_FirstSession);
+    EXPECT_FALSE(player->m_RootRecordBad);
+    EXPECT_EQ(player->currency(), 50000);
+    EXPECT_EQ(player->getLevel(), 30);
+    ASSERT_EQ(player->m_Pets.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    const rt::ObjectPtr stored = readRoot();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->get("currency").toInt32(), 50000);
+    EXPECT_EQ(stored->get("level").toInt32(), 30);
+}
+
 } // namespace
 
 #endif
