@@ -335,6 +335,9 @@ public:
             playfield->incPendingTileLoads(tile.get());
         if (pictures && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
             tile->setMainModel(probePicture(*tile));
+        // A tile whose art has arrived joins the grids, as in the game.
+        if (playfield && playfield->isActiveTile(*tile))
+            playfield->updateTilePosition(tile, tile->layer, rt::Value::null());
         if (playfield)
             playfield->tileLoadComplete(tile.get());
     }

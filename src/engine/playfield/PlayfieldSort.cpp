@@ -483,16 +483,16 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
         return;
     constexpr int32_t kNeverChosen = 9999999;
     if (forceSort || static_cast<double>(moved) / static_cast<double>(list.size()) > 0.01) {
-        for (size_t t = 0; t < list.size(); ++t) {
-            size_t m = list.size();
-            for (size_t j = t; j < list.size(); ++j) {
-                if (list[j]->depth < kNeverChosen && (m == list.size() || list[j]->depth < list[m]->depth))
-                    m = j;
-            }
-            if (m != list.size() && m != t)
-                std::swap(list[t], list[m]);
-            list[t]->clearPosUpdated();
-        }
+        // By depth, ties in child order; depths never chosen keep their child
+        // order after all the others.
+        std::stable_sort(list.begin(), list.end(), [](const GameObj* a, const GameObj* b) {
+            const bool aChosen = a->depth < kNeverChosen, bChosen = b->depth < kNeverChosen;
+            if (aChosen != bChosen)
+                return aChosen;
+            return aChosen && a->depth < b->depth;
+        });
+        for (GameObj* go : list)
+            go->clearPosUpdated();
     } else {
         for (size_t i = 0; i < list.size(); ++i) {
             GameObj* o = list[i];
