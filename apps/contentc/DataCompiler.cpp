@@ -5,6 +5,7 @@
 #include "contentc/TextTables.h"
 
 #include "generated/sno.h"
+#include "managers/assets/SnoAssetManager.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "rt/amf/Amf3Reader.h"
 #include "rt/amf/Amf3Writer.h"
@@ -120,9 +121,14 @@ std::vector<uint8_t> DataCompiler::encode(const rt::Value& table, const managers
 rt::Value DataCompiler::decode(std::span<const uint8_t> bytes, const managers::loader::SnoVO& sno) {
     std::vector<uint8_t> plain(bytes.begin(), bytes.end());
     managers::loader::scramble(plain, sno);
+    // Inflated with the client's cap: a small file must not unpack into gigabytes here either.
+    rt::ByteArray inflated(std::move(plain));
     try {
-        rt::ByteArray inflated(
-            rt::ByteArray::uncompressBytes(plain.data(), plain.size(), rt::CompressionAlgorithm::Deflate));
+        managers::SnoAssetManager::inflateCapped(inflated);
+    } catch (const rt::Error& failure) {
+        throw ContentError("does not unpack: " + std::string(failure.what()));
+    }
+    try {
         return rt::Amf3Reader(inflated).readValue();
     } catch (const rt::Error& failure) {
         throw ContentError("not a data file of these scrambling settings: " + std::string(failure.what()));
