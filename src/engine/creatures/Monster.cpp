@@ -753,8 +753,15 @@ std::shared_ptr<Monster> Monster::objectConstructor(const rt::Value& data, const
     monster->m_EquipedTalismanData = talismanFromObject(Utils::getObjectVal(data, "tal", rt::Value::null()));
     monster->m_SkillsDeferred = false;
     monster->updateSkills();
-    // Plain objects come from other players' records: stats past what a
-    // battle can hold would wrap the health or attack every tick.
+    // Plain objects come from other players' records: increments past what a
+    // battle can hold would wrap the health or attack every tick. A beast
+    // without increments has its species' stats, which are our content.
+    const auto incremented = [](const std::array<int32_t, 4>& stats) {
+        return std::any_of(stats.begin(), stats.end(), [](int32_t v) { return v != 0; });
+    };
+    if (!incremented(monster->m_EchelonStats) && !incremented(monster->m_CrystalStats) &&
+        !monster->m_EquipedTalismanData)
+        return monster;
     const double health = monster->maxHealth();
     // The interval in ticks of 1/30 s before the battle's own speed tuning.
     const double interval = rt::num::round(managers::CombatManager::speedToSeconds(monster->speed()) * 30);
