@@ -40,6 +40,21 @@ nlohmann::json bundledLevelsJson(const std::filesystem::path& relative) {
     return nlohmann::json::parse(file);
 }
 
+// Every file the definition names: its pictures, its upgrades' and its store icon.
+void bundledLevelsFiles(const nlohmann::json& value, std::vector<std::string>& files) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (key == "_filename" && member.is_string())
+                files.push_back(member.get<std::string>());
+            else
+                bundledLevelsFiles(member, files);
+        }
+    } else if (value.is_array()) {
+        for (const nlohmann::json& member : value)
+            bundledLevelsFiles(member, files);
+    }
+}
+
 std::map<int, nlohmann::json> bundledLevelsTileTags() {
     std::map<int, nlohmann::json> tags;
     const nlohmann::json tiles = bundledLevelsJson("data/tiles.json");
@@ -69,15 +84,15 @@ TEST(BundledLevelsContent, EveryTileStandsOnAFloorAndEveryPlacedDefinitionHasIts
         for (const nlohmann::json& tile : tiles) {
             const int luid = tile["luid"].get<int>();
             const nlohmann::json& tag = tags.at(tile["id"].get<int>());
-            const nlohmann::json files =
+            const nlohmann::json pictures =
                 tag.contains("filenames") ? tag["filenames"]["items"] : nlohmann::json::array();
-            EXPECT_FALSE(files.empty())
+            EXPECT_FALSE(pictures.empty())
                 << level << " luid " << luid << ": " << tag["name"] << " names no art";
-            for (const nlohmann::json& file : files) {
-                const std::string name = file["_filename"].get<std::string>();
+            std::vector<std::string> files;
+            bundledLevelsFiles(tag, files);
+            for (const std::string& name : files)
                 EXPECT_TRUE(std::filesystem::exists(bundledLevelsFolder() / "assets" / name))
                     << level << ": " << tag["name"] << " names " << name;
-            }
             if (tag["itemType"] == 0)
                 continue;
             for (int col = tile["col"].get<int>() - size(tag, "xTiles") + 1; col <= tile["col"].get<int>();
