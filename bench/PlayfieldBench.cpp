@@ -23,6 +23,7 @@
 #include "engine/defs/LevelTag.h"
 #include "engine/display/Display.h"
 #include "engine/iso/Iso.h"
+#include "engine/objects/GameObj.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/tiles/Tile.h"
@@ -54,6 +55,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +138,48 @@ void BM_PlayfieldFramePanning(benchmark::State& state) {
     state.counters["shown"] = playfield->foreground->numChildren();
 }
 BENCHMARK(BM_PlayfieldFramePanning)->Unit(benchmark::kMicrosecond);
+
+// The full depth sort of a container of n objects in shuffled child order
+// (forced, as after a level's load): goal: 4,000 children under 5 ms and
+// within 5x of 1,000 children (n log n).
+void benchFullDepthSort(benchmark::State& state) {
+    playfieldBenchWorld();
+    const auto count = static_cast<int32_t>(state.range(0));
+    auto container = std::make_shared<gpu2d::display::Sprite>();
+    std::vector<std::shared_ptr<engine::GameObj>> objects;
+    for (int32_t i = 0; i < count; ++i) {
+        auto o = std::make_shared<engine::GameObj>();
+        o->pos.setFromScalars(i % 64, i / 64, 0);
+        o->setModel(std::make_shared<gpu2d::display::Sprite>());
+        objects.push_back(o);
+    }
+    auto force = rt::Object::create();
+    force->set("forceSort", true);
+    const rt::Value options(force);
+    uint32_t seed = 12345;
+    for (auto _ : state) {
+        state.PauseTiming();
+        container->removeChildren(0, -1, false);
+        for (size_t i = objects.size(); i > 1; --i) {
+            seed = seed * 1103515245u + 12345u;
+            std::swap(objects[i - 1], objects[(seed >> 8) % i]);
+        }
+        for (const auto& o : objects)
+            container->addChild(o->model());
+        state.ResumeTiming();
+        engine::Iso::sortChildrenByDepth(container.get(), options);
+    }
+}
+
+void BM_FullDepthSort1000(benchmark::State& state) {
+    benchFullDepthSort(state);
+}
+BENCHMARK(BM_FullDepthSort1000)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_FullDepthSort4000(benchmark::State& state) {
+    benchFullDepthSort(state);
+}
+BENCHMARK(BM_FullDepthSort4000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // ---- the whole frame on the GPU --------------------------------------------------------------
 

@@ -238,9 +238,17 @@ void dumpArtLibrary(const art::SymbolTable& table, std::ostream& output) {
             wanted && !wanted->element.empty())
             output << " class " << wanted->element;
         output << "\n";
+        // As check counts them: with a manifest, the children a symbol lists
+        // are declared; other named items are parts the code needs.
+        const art::ManifestSymbol* wanted = manifest ? manifest->find(symbol->name) : nullptr;
         for (const art::ItemDef& item : symbol->items) {
-            if (!item.name.empty())
-                output << "  child " << item.name << " " << artChildKind(item) << "\n";
+            if (item.name.empty())
+                continue;
+            const bool declared = !wanted || std::any_of(wanted->children.begin(), wanted->children.end(),
+                                                         [&](const art::ManifestChild& child) {
+                                                             return child.name == item.name;
+                                                         });
+            output << (declared ? "  child " : "  need ") << item.name << " " << artChildKind(item) << "\n";
         }
     }
 }

@@ -13,7 +13,9 @@ namespace artlib {
 //                          binding names <b>; missing <m>"
 //   artlib dump <lib>      "symbol <name> <base>[ <w>x<h>]" per symbol, then
 //                          "  child <name> <kind>" per declared child (kind
-//                          text, clip, shape or the symbol placed)
+//                          text, clip, shape or the symbol placed), and with
+//                          a manifest "  need <name> <kind>" per other named
+//                          item (a part the code needs), as check counts them
 //   artlib render <lib> <symbol> [--frame N|--label L] [--scale S] --out <png>
 //                          the symbol on that frame, its bounds scaled, as a PNG
 //   artlib frames <lib> <symbol> (--label L|--frame N) [--stop] --steps K

@@ -91,6 +91,11 @@ struct BattleRunInputError {
     std::string message;
 };
 
+// A beast whose stats a battle cannot hold: exit 2, naming it.
+struct BattleRunBeastRefused {
+    std::string message;
+};
+
 template <typename T> std::optional<T> battleRunNumber(std::string_view text) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -248,7 +253,10 @@ void battleRunAddLineup(game::battle::TimeActiveSimulation& simulation, int32_t 
     for (size_t position = 0; position < entries.size(); ++position) {
         if (entries[position].isNullish())
             continue;
-        auto monster = engine::Monster::objectConstructor(entries[position], rt::Value(noAnims));
+        std::string refusal;
+        auto monster = engine::Monster::objectConstructor(entries[position], rt::Value(noAnims), &refusal);
+        if (!monster && !refusal.empty())
+            throw BattleRunBeastRefused{path + ": place " + std::to_string(position) + ": " + refusal};
         if (!monster)
             throw BattleRunInputError{path + ": no beast comes of place " + std::to_string(position)};
         auto beast = std::make_shared<game::battle::BattleMonster>(std::move(monster));
@@ -529,6 +537,9 @@ int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& outp
     } catch (const BattleRunInputError& failure) {
         errors << "battlerun: " << failure.message << "\n";
         status = 1;
+    } catch (const BattleRunBeastRefused& refused) {
+        errors << "battlerun: " << refused.message << "\n";
+        status = 2;
     } catch (const rt::Error& failure) {
         errors << "battlerun: " << failure.what() << "\n";
         status = 1;

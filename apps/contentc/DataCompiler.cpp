@@ -121,12 +121,14 @@ std::vector<uint8_t> DataCompiler::encode(const rt::Value& table, const managers
 rt::Value DataCompiler::decode(std::span<const uint8_t> bytes, const managers::loader::SnoVO& sno) {
     std::vector<uint8_t> plain(bytes.begin(), bytes.end());
     managers::loader::scramble(plain, sno);
+    // Inflated with the client's cap: a small file must not unpack into gigabytes here either.
+    rt::ByteArray inflated(std::move(plain));
     try {
-        // The client's cap: a small hostile file must not inflate without end
-        // in a tool either.
-        rt::ByteArray inflated(rt::ByteArray::uncompressBytes(plain.data(), plain.size(),
-                                                              rt::CompressionAlgorithm::Deflate,
-                                                              managers::SnoAssetManager::maxDataFileBytes()));
+        managers::SnoAssetManager::inflateCapped(inflated);
+    } catch (const rt::Error& failure) {
+        throw ContentError("does not unpack: " + std::string(failure.what()));
+    }
+    try {
         return rt::Amf3Reader(inflated).readValue();
     } catch (const rt::Error& failure) {
         throw ContentError("not a data file of these scrambling settings: " + std::string(failure.what()));

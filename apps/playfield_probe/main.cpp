@@ -12,6 +12,8 @@
 // prints "buildTable <n>", "locked <n>" and "islands region <r> count <n>".
 // --iso prints the projection of a point at a scale. The default level is the
 // player's home. Bad arguments exit with 2, a level that does not load with 1.
+// What the load refuses (a level past its budget, skipped records) is said
+// on stderr.
 // --server=<url> fetches the level file from a server's content folder
 // (apps/standin: "<url>/assets/xml/levels/home_world.sno") instead of
 // compiling the bundled one.
@@ -335,6 +337,9 @@ public:
             playfield->incPendingTileLoads(tile.get());
         if (pictures && tile->id() != engine::Playfield::DUMMY_SORT_TILE_ID)
             tile->setMainModel(probePicture(*tile));
+        // A tile whose art has arrived joins the grids, as in the game.
+        if (playfield && playfield->isActiveTile(*tile))
+            playfield->updateTilePosition(tile, tile->layer, rt::Value::null());
         if (playfield)
             playfield->tileLoadComplete(tile.get());
     }
@@ -815,6 +820,11 @@ int main(int argc, char** argv) {
     if (!options)
         return probeUsage();
     rt::Log::setConsoleOutput(false);
+    // What the load refused (the level's budget, bad records) goes to stderr.
+    rt::Log::setSink([](rt::LogLevel level, std::string_view channel, std::string_view message) {
+        if (level >= rt::LogLevel::Error && channel == "Playfield")
+            std::cerr << "playfield_probe: " << message << "\n";
+    });
     try {
         return probeRun(*options);
     } catch (const contentc::ContentError& failure) {

@@ -8,6 +8,8 @@
 #include "standin/Statement.h"
 
 #include "game/battle/BattleRecordData.h"
+#include "game/battle/PlayerBattle.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -53,6 +55,19 @@ int64_t battleServicesMedals(Database& database, int64_t playerId) {
     Statement row =
         database.query("SELECT value FROM player_fields WHERE player_id = ? AND field = 'medals'", playerId);
     return row.step() ? row.columnInt(0) : 0;
+}
+
+// A setting of the stand-in (rt::Config: flag, environment or settings file), or its default.
+int64_t battleServicesSetting(const char* key, int64_t fallback) {
+    const rt::Config& config = rt::Config::instance();
+    return config.has(key) ? config.getInt(key) : fallback;
+}
+
+// The last tick a battle of the type can reach: every type fights under the
+// player-against-player tick limit; one second more for the tick it ends on.
+int64_t battleServicesMaxTicks(int64_t type) {
+    (void)type;
+    return battleServicesSetting("maxBattleRecordTicks", game::battle::PlayerBattle::kPvpClientTimeout + 30);
 }
 
 // One battle as the client reads it.
@@ -125,8 +140,8 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
     const auto battleId = battleServicesInt(report, "battleId", 1, INT32_MAX);
     if (!battleId)
         return ignore("no battle id");
-    Statement battle =
-        context.database.query("SELECT attacker_id, defender_id, finalized FROM battles WHERE id = ?", *battleId);
+    Statement battle = context.database.query(
+        "SELECT attacker_id, defender_id, finalized, type, battle_time FROM battles WHERE id = ?", *battleId);
     if (!battle.step())
         return ignore("no battle " + std::to_string(*battleId));
     const int64_t attacker = battle.columnInt(0);
@@ -150,9 +165,15 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
             if (!text.isString() || text.asString().size() > kMaxRecordTextBytes) {
                 rt::Log::warning(kBattleRecordServicesLog, "battle " + std::to_string(*battleId) +
                                                                ": a record text over 256 KiB or not text dropped");
-            } else if (!game::battle::BattleRecordData::toRecord(text.asString())) {
+            } else if (const auto read = game::battle::BattleRecordData::toRecord(text.asString()); !read) {
                 rt::Log::warning(kBattleRecordServicesLog,
                                  "battle " + std::to_string(*battleId) + ": an unreadable record dropped");
+            } else if (read->m_EndTime > battleServicesMaxTicks(battle.columnInt(3))) {
+                rt::Log::warning(kBattleRecordServicesLog,
+                                 "battle " + std::to_string(*battleId) + ": a record ending at tick " +
+                                     std::to_string(read->m_EndTime) + ", past the " +
+                                     std::to_string(battleServicesMaxTicks(battle.columnInt(3))) +
+                                     " its type can reach, dropped");
             } else {
                 record = text.asString();
             }
@@ -167,6 +188,13 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
     if (context.playerId == defender) {
         if (*stars != 0 || *lunar != 0 || hasRecord)
             return ignore("a defender may only close a battle with nothing won");
+        // Until the attacker's time to report has passed, the result is his to give.
+        const int64_t closesAt =
+            battle.columnInt(4) +
+            battleServicesSetting("battleReportGraceSeconds", game::battle::PlayerBattle::kPvpServerTimeout);
+        if (context.serverTime < closesAt)
+            return ignore("a defender may close battle " + std::to_string(*battleId) + " only from " +
+                          std::to_string(closesAt));
         context.database.query("UPDATE battles SET finalized = 1 WHERE id = ? AND finalized = 0", *battleId).run();
         return rt::Value(true);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -480,6 +481,25 @@ SymbolDef readArtSymbol(const Json& value, const std::string& fileName, size_t i
                 ArtFormatPlace{fileName, symbol.name,
                                item.name.empty() ? "(unnamed)" : "\"" + item.name + "\""}
                     .fail("masks \"" + item.mask + "\", which is no other item of the symbol");
+        }
+        // A mask whose masks lead back to it would have the display follow
+        // mask owners round for ever: each chain is walked at most once per item.
+        std::map<std::string, std::string> masks;
+        for (const ItemDef& item : symbol.items) {
+            if (!item.mask.empty())
+                masks[item.name] = item.mask;
+        }
+        for (const auto& [name, first] : masks) {
+            std::string at = first;
+            for (size_t step = 0; step < masks.size(); ++step) {
+                if (at == name)
+                    ArtFormatPlace{fileName, symbol.name, "\"" + name + "\""}.fail(
+                        "masks \"" + first + "\", whose chain of masks leads back to it");
+                const auto next = masks.find(at);
+                if (next == masks.end())
+                    break;
+                at = next->second;
+            }
         }
     }
     if (value.contains("file")) {

@@ -46,6 +46,7 @@ std::shared_ptr<art::SymbolTable> readBundledArt() {
 struct BundledDumpSymbol {
     std::string element;
     std::vector<std::string> children;
+    std::vector<std::string> needs;
 };
 
 std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dump) {
@@ -59,6 +60,8 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
             symbols[current].element = classAt == std::string::npos ? "" : line.substr(classAt + 7);
         } else if (line.starts_with("  child ")) {
             symbols[current].children.push_back(line.substr(8));
+        } else if (line.starts_with("  need ")) {
+            symbols[current].needs.push_back(line.substr(7));
         }
     }
     return symbols;
@@ -76,6 +79,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
     const art::ArtManifest manifest = art::ArtManifest::parse(table->manifest, "manifest.json");
     ASSERT_EQ(manifest.symbols.size(), 601u);
     const std::map<std::string, BundledDumpSymbol> dump = parseBundledDump(runBundledArtTool("dump"));
+    size_t declaredLines = 0;
     for (const art::ManifestSymbol& wanted : manifest.symbols) {
         SCOPED_TRACE(wanted.name);
         auto found = dump.find(wanted.name);
@@ -87,15 +91,13 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         std::vector<std::string> declared;
         for (const art::ManifestChild& child : wanted.children)
             declared.push_back(child.name + " " + child.kind);
-        // The declared children keep their order; children the code needs
-        // beyond them may sit between (a chest drawn under its lock).
-        std::vector<std::string> listedDeclared;
-        for (const std::string& child : found->second.children) {
-            if (std::find(declared.begin(), declared.end(), child) != declared.end())
-                listedDeclared.push_back(child);
-        }
-        EXPECT_EQ(listedDeclared, declared);
+        // The declared children in their order, as check counts them; what
+        // the code needs beyond them is listed apart (a chest under its lock).
+        EXPECT_EQ(found->second.children, declared);
+        declaredLines += found->second.children.size();
     }
+    EXPECT_EQ(declaredLines, 1583u) << "the declared children check counts";
+    EXPECT_EQ(dump.at("LoginBonusChestMC").needs, std::vector<std::string>{"chest clip"});
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));
     EXPECT_EQ(dump.at("GameOptionsDialogMC").children.at(1), "achievementUiButton AllMissionsButtonMC");

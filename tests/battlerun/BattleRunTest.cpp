@@ -109,6 +109,48 @@ TEST(BattleRunTest, BadArgumentsAndInputsAreRefused) {
     EXPECT_EQ(battleRunOnce({lineups + "/missing.json", lineups + "/duel-enemy.json", "--seed=1"}).status, 1);
 }
 
+// Stat increments of a plain object that a battle cannot hold are refused
+// with exit 2, naming the beast; those at the edges fight (901: speed 100,
+// health 120; stats are attack, defense, speed, health).
+TEST(BattleRunTest, StatIncrementsPastWhatABattleHoldsAreRefused) {
+    const struct {
+        const char* stats;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"[0,0,0,2147483647]", 2, "health 2147483767 outside 1..2147483647"},
+        {"[0,0,0,-120]", 2, "health 0 outside"},
+        {"[0,0,0,-119]", 0, ""},
+        {"[0,0,0,2147483527]", 0, ""},
+        {"[0,0,-100,0]", 2, "attack interval outside 1..2147483647 ticks"},
+        {"[0,0,-118,0]", 2, "attack interval outside 1..2147483647 ticks"},
+        {"[0,0,5000,0]", 2, "attack interval outside 1..2147483647 ticks"},
+        {"[0,0,3000,0]", 0, ""},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / "battlerun_stats";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "e.json") << R"([null,null,null,null,{"tagId":904,"level":25}])";
+    for (const auto& row : cases) {
+        std::ofstream(folder / "p.json")
+            << R"([null,null,null,null,{"tagId":901,"level":25,"crystalStats":)" << row.stats << "}]";
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = battlerun::BattleRun::run(
+            {(folder / "p.json").string(), (folder / "e.json").string(), "--seed=1", "--play=first",
+             "--data=" + (vex::test::testDataFolder() / "battle").string()},
+            output, errors);
+        EXPECT_EQ(status, row.status) << row.stats << "\n" << errors.str();
+        if (row.status == 2) {
+            EXPECT_NE(errors.str().find("place 4: beast "), std::string::npos) << errors.str();
+            EXPECT_NE(errors.str().find("(species 901): "), std::string::npos) << errors.str();
+            EXPECT_NE(errors.str().find(row.says), std::string::npos) << errors.str();
+        } else {
+            EXPECT_EQ(battleRunLines(output.str(), "final side=1 pos=4").size(), 1u) << row.stats;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Without skills and element factors (start actions 4 and 6 on both sides) a
 // battle follows the tick rules from the printed stats alone: damage =
 // (attack + crystal bonus) x 30 / defense (the talisman beast, player 3 in the

@@ -94,6 +94,15 @@ TEST(ArtCompiler, RefusesEachFaultNamingWhereItIs) {
         {"unknown key",
          R"([{"name": "TextMC", "items": [{"name": "title", "kind": "text", "colour": "#FFFFFF"}]}])",
          {"symbol TextMC", "item \"title\"", "unknown key \"colour\""}},
+        {"masks each other",
+         R"([{"name": "MaskMC", "items": [{"name": "m", "kind": "clip", "mask": "n"},
+                                          {"name": "n", "kind": "clip", "mask": "m"}]}])",
+         {"symbol MaskMC", "item \"m\"", "leads back to it"}},
+        {"a ring of three masks",
+         R"([{"name": "RingMC", "items": [{"name": "a", "kind": "clip", "mask": "b"},
+                                          {"name": "b", "kind": "clip", "mask": "c"},
+                                          {"name": "c", "kind": "clip", "mask": "a"}, {"name": "d", "kind": "clip", "mask": "a"}]}])",
+         {"symbol RingMC", "item \"a\"", "leads back to it"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);

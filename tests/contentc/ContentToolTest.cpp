@@ -10,7 +10,9 @@
 #include "formats/utils/ChecksumUtil.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "managers/session/RegisterClassAliases.h"
+#include "rt/app/Config.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Object.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -226,6 +228,27 @@ TEST_F(ContentToolTest, AnAliasWhoseClassIsNotBuiltYetCompilesAsADynamicObjectKe
     // Items of the vector's own alias come back naming it.
     EXPECT_EQ(dumped["A.c"],
               nlohmann::json({{"$vector", pending}, {"items", {{{"$class", pending}, {"y", 2}}, nullptr}}}));
+}
+
+TEST_F(ContentToolTest, DumpInflatesADataFileWithTheClientsCap) {
+    const vex::test::TempDir out;
+    auto table = rt::Object::create();
+    table->set("big", rt::Value(std::string(200000, 'x')));
+    const std::vector<uint8_t> bytes = contentc::DataCompiler::encode(rt::Value(table), contentc::DataCompiler::scrambling());
+    const std::filesystem::path file = out.path() / "big.sno";
+    FileIo::writeBytes(file, bytes);
+    const struct {
+        const char* cap;
+        int status;
+    } cases[] = {{"1000", 1}, {"199999", 1}, {"1000000", 0}};
+    for (const auto& row : cases) {
+        rt::Config::instance().set("maxDataFileBytes", row.cap);
+        const RunResult result = run({"dump", file.string()});
+        EXPECT_EQ(result.status, row.status) << row.cap << ": " << result.errors;
+        if (row.status != 0)
+            EXPECT_THAT(result.errors, HasSubstr("does not unpack")) << row.cap;
+    }
+    rt::Config::instance().unset("maxDataFileBytes");
 }
 
 TEST_F(ContentToolTest, DumpLeavesOutAnAccessorThatRepeatsADeclaredField) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,41 @@ TEST(NativeDisplayTree, FiltersAreCopiedWhenAssigned) {
     EXPECT_EQ(std::dynamic_pointer_cast<rt::GlowFilter>(shape->filters().at(0))->color(), 0x00FF00u);
     shape->setFilters({});
     EXPECT_EQ(shape->filterCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Masks that mask each other round, directly or through a parent: a change
+// still returns, and still marks every object of the ring changed.
+TEST(NativeDisplayTree, MasksThatMaskEachOtherRoundStillTakeAChange) {
+    for (size_t ring : {2u, 3u, 5u}) {
+        std::vector<std::shared_ptr<Sprite>> sprites;
+        for (size_t i = 0; i < ring; ++i)
+            sprites.push_back(Sprite::create());
+        for (size_t i = 0; i < ring; ++i)
+            sprites[i]->setMask(sprites[(i + 1) % ring]);
+        std::vector<uint64_t> before;
+        for (const auto& sprite : sprites)
+            before.push_back(sprite->subtreeRevision());
+        sprites[0]->setX(5);
+        for (size_t i = 0; i < ring; ++i)
+            EXPECT_GT(sprites[i]->subtreeRevision(), before[i]) << ring << " " << i;
+        for (const auto& sprite : sprites)
+            sprite->setMask(nullptr);
+    }
+    // A child and its parent masking each other.
+    auto parent = Sprite::create();
+    auto child = Sprite::create();
+    parent->addChild(child);
+    parent->setMask(child);
+    child->setMask(parent);
+    child->setY(3);
+    parent->setY(4);
+    EXPECT_EQ(child->y(), 3);
+    child->setMask(nullptr);
+    parent->setMask(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "StandinClient.h"
 #include "StandinFixture.h"
 
+#include "game/battle/BattleRecordData.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
@@ -50,6 +51,13 @@ protected:
                                            {"battleType", rt::Value(*type)}})
                                  : object({{"attackerId", id(attacker)}, {"defenderId", id(defender)}});
         return static_cast<int64_t>(answer(session, "initBattle", {request}).toNumber());
+    }
+
+    // Moves the battle's registration the seconds back in time.
+    void age(int64_t battleId, int64_t seconds) {
+        openFile()
+            ->query("UPDATE battles SET battle_time = ? WHERE id = ?", kServerTime - seconds, battleId)
+            .run();
     }
 
     rt::Value stored(const Session& session, int64_t battleId) {
@@ -118,6 +126,7 @@ TEST_F(BattleRecordServices, TheAttackersFirstReportIsKeptAndTheDefenderOnlyClos
     EXPECT_EQ(kept.get("record"), rt::Value(text)) << "byte for byte";
 
     const int64_t closed = initBattle(attacker, attacker.playerId, defender.playerId);
+    age(closed, 121);
     answer(defender, "finalizeBattle",
            {object({{"defenderId", id(defender.playerId)}, {"battleId", id(closed)}, {"starRating", rt::Value(1)},
                     {"lunarStolen", rt::Value(0)}})});
@@ -180,6 +189,49 @@ TEST_F(BattleRecordServices, AReportIsStoredOncePerPlayerAndMessage) {
     Statement row = openFile()->query("SELECT COUNT(*) FROM chat_reports WHERE message_id = 77");
     ASSERT_TRUE(row.step());
     EXPECT_EQ(row.columnInt(0), 2);
+}
+
+TEST_F(BattleRecordServices, TheDefenderClosesOnlyAfterTheAttackersTimeToReport) {
+    const Session attacker = client().start("attacker-uuid");
+    const Session defender = client().start("defender-uuid");
+    const struct {
+        int64_t age;
+        bool closes;
+    } cases[] = {{0, false}, {5, false}, {119, false}, {120, true}, {3600, true}};
+    for (const auto& row : cases) {
+        const int64_t battleId = initBattle(attacker, attacker.playerId, defender.playerId);
+        age(battleId, row.age);
+        answer(defender, "finalizeBattle",
+               {object({{"defenderId", id(defender.playerId)}, {"battleId", id(battleId)}})});
+        EXPECT_EQ(stored(defender, battleId).get("finalized").toInt32(), row.closes ? 1 : 0) << row.age;
+        answer(attacker, "finalizeBattle",
+               {object({{"battleId", id(battleId)}, {"starRating", rt::Value(2)}})});
+        EXPECT_EQ(stored(defender, battleId).get("starRating").toInt32(), row.closes ? 0 : 2) << row.age;
+    }
+}
+
+TEST_F(BattleRecordServices, ARecordPastWhatItsBattleCanReachIsDropped) {
+    const Session attacker = client().start("attacker-uuid");
+    const Session defender = client().start("defender-uuid");
+    game::battle::BattleRecordData::init();
+    const auto original = game::battle::BattleRecordData::toRecord(recordText());
+    ASSERT_TRUE(original);
+    const struct {
+        int32_t endTicks;
+        bool kept;
+    } cases[] = {{original->m_EndTime, true}, {2730, true}, {2731, false}, {1000000, false}};
+    for (const auto& row : cases) {
+        original->m_EndTime = row.endTicks;
+        const std::string text = game::battle::BattleRecordData::toString(*original);
+        const int64_t battleId = initBattle(attacker, attacker.playerId, defender.playerId);
+        answer(attacker, "finalizeBattle",
+               {object({{"battleId", id(battleId)},
+                        {"starRating", rt::Value(1)},
+                        {"recordString", rt::Value(text)}})});
+        const rt::Value record = stored(attacker, battleId);
+        EXPECT_EQ(record.get("finalized").toInt32(), 1) << row.endTicks;
+        EXPECT_EQ(record.get("record").isNull(), !row.kept) << row.endTicks;
+    }
 }
 
 } // namespace

@@ -33,7 +33,10 @@ inline std::map<std::string, std::vector<uint8_t>> hostileArtClips() {
         {"name": "LoopB", "items": [{"kind": "symbol", "symbol": "LoopA"}]}]})";
     const std::string plain = R"({"root": "PlainMC", "symbols": [{"name": "PlainMC", "base": "MovieClip"}]})";
     const std::string frames = R"({"root": "HugeMC", "symbols": [{"name": "HugeMC", "frames": 2147483648}]})";
+    const std::string masks = R"({"root": "MaskMC", "symbols": [{"name": "MaskMC", "items": [
+        {"name": "m", "kind": "clip", "mask": "n"}, {"name": "n", "kind": "clip", "mask": "m"}]}]})";
     return {
+        {"leads back to it", artContainer({{"library.json", masks}})},
         {"contains itself", artContainer({{"library.json", cycle}})},
         {"outside the archive", artContainer({{"library.json", plain}, {"../x", "escape"}})},
         {"2147483648", artContainer({{"library.json", frames}})},

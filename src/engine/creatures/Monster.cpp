@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -715,7 +716,8 @@ rt::ObjectPtr Monster::createObject() const {
     return object;
 }
 
-std::shared_ptr<Monster> Monster::objectConstructor(const rt::Value& data, const rt::Value& options) {
+std::shared_ptr<Monster> Monster::objectConstructor(const rt::Value& data, const rt::Value& options,
+                                                    std::string* refusal) {
     const int32_t tagId = Utils::getObjectVal(data, "tagId", rt::Value(-1)).toInt32();
     if (tagId == -1)
         return nullptr;
@@ -751,6 +753,31 @@ std::shared_ptr<Monster> Monster::objectConstructor(const rt::Value& data, const
     monster->m_EquipedTalismanData = talismanFromObject(Utils::getObjectVal(data, "tal", rt::Value::null()));
     monster->m_SkillsDeferred = false;
     monster->updateSkills();
+    // Plain objects come from other players' records: increments past what a
+    // battle can hold would wrap the health or attack every tick. A beast
+    // without increments has its species' stats, which are our content.
+    const auto incremented = [](const std::array<int32_t, 4>& stats) {
+        return std::any_of(stats.begin(), stats.end(), [](int32_t v) { return v != 0; });
+    };
+    if (!incremented(monster->m_EchelonStats) && !incremented(monster->m_CrystalStats) &&
+        !monster->m_EquipedTalismanData)
+        return monster;
+    const double health = monster->maxHealth();
+    // The interval in ticks of 1/30 s before the battle's own speed tuning.
+    const double interval = rt::num::round(managers::CombatManager::speedToSeconds(monster->speed()) * 30);
+    std::string refused;
+    if (!(health >= 1 && health <= std::numeric_limits<int32_t>::max()))
+        refused = "health " + rt::num::toString(health) + " outside 1..2147483647";
+    else if (!(interval >= 1 && interval <= std::numeric_limits<int32_t>::max()))
+        refused = "speed " + rt::num::toString(monster->speed()) +
+                  " gives an attack interval outside 1..2147483647 ticks";
+    if (!refused.empty()) {
+        refused = "beast " + tag->name + " (species " + std::to_string(tagId) + "): " + refused;
+        rt::Log::warning(kMonsterLog, "objectConstructor: " + refused);
+        if (refusal)
+            *refusal = refused;
+        return nullptr;
+    }
     return monster;
 }
 

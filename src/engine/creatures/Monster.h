@@ -255,8 +255,11 @@ public:
     // Null without "tagId" or for an unknown species (logged). Stat and
     // option lists of another type count as absent; short stat lists read
     // as 0; the stage is kept within the species' stages, a skin index past
-    // its skins reads 0.
-    static std::shared_ptr<Monster> objectConstructor(const rt::Value& data, const rt::Value& options);
+    // its skins reads 0. Increments that leave the health outside
+    // 1..2^31-1 or the attack interval outside 1..2^31-1 battle ticks are refused
+    // (null, logged, and said in refusal when given), naming the beast.
+    static std::shared_ptr<Monster> objectConstructor(const rt::Value& data, const rt::Value& options,
+                                                      std::string* refusal = nullptr);
     // A data checksum of the plain object with a seed.
     int32_t getChecksum(int32_t seed) const;
     // A specific spawn of this species at exactly this level.

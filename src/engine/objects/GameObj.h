@@ -167,8 +167,13 @@ public:
     virtual void setState(int32_t newState, const rt::Value& options);
     int32_t action() const { return state; }
     void setAction(int32_t value) { state = value; }
-    void trigger() { _trigger = true; }
+    // chain: the switch chain the trigger comes from (0: none, a fresh cause).
+    void trigger(uint32_t chain = 0) {
+        _trigger = true;
+        _triggerChain = chain;
+    }
     bool isTriggered() const { return _trigger; }
+    uint32_t triggerChain() const { return _trigger ? _triggerChain : 0; }
     void clearTrigger() { _trigger = false; }
     // Rectangles and path nodes exist only for the level editor.
     bool isEditorClassType() const { return m_ClassType == CLASS_RECT || m_ClassType == CLASS_PATHNODE; }
@@ -324,6 +329,7 @@ protected:
     std::shared_ptr<gpu2d::display::Sprite> m_HudOverlayContainer;
     IsoVec m_LastPos;
     bool _trigger = false;
+    uint32_t _triggerChain = 0;
 
 private:
     bool conditionHolds(const rt::ObjectPtr& format, std::string_view key) const;

@@ -68,6 +68,12 @@ public:
     static constexpr int32_t LAYER_DRAG = 2;
     static constexpr int32_t TOTAL_LAYERS = 3;
     static constexpr int32_t DUMMY_SORT_TILE_ID = 675;
+    // A level's budget (settings "maxLevelTiles", "maxLevelFootprintCells"):
+    // past it the rest of the level's tiles and rectangles are skipped.
+    static constexpr int64_t kDefaultMaxLevelTiles = 100000;
+    static constexpr int64_t kDefaultMaxLevelFootprintCells = 200000;
+    static int64_t maxLevelTiles();
+    static int64_t maxLevelFootprintCells();
     static constexpr int32_t SMART_SORT_MAX_ITERATIONS = 100000;
     static constexpr int32_t SMART_SORT_STATUS_FAIL = 0;
     static constexpr int32_t SMART_SORT_STATUS_SUCCESS = 1;
@@ -638,6 +644,15 @@ private:
     void parseLevelPostAddGameObjects(const ObjList& objs);
     void parseLevelFinalize();
     void triggerPlayfieldLoaded() { m_OnPlayfieldLoadedTriggered = true; }
+    // Back to "the first stage runs next", nothing due.
+    void resetLoadStages();
+    void renewDuplicateLuid(Tile& tile);
+    void startLevelBudget();
+    // Counts a level record against the level's budget; false (and one log
+    // line for the level) once the budget is spent.
+    bool admitLevelRecord(int64_t cells, bool tile);
+    bool admitLevelObject(GameObj& obj);
+    int32_t levelObjectLuid(int32_t luid, size_t at);
     void onPlayfieldLoaded1();
     bool isLevelLoadingOrRegionTransitioning() const { return m_LevelLoading || prevRegion != -1; }
     void addRegion(int32_t region) { regionsInUse[region] = true; }
@@ -682,6 +697,9 @@ private:
     // proportion to the level, not to its cells times its tiles.
     std::array<std::unique_ptr<TileCache>, MAX_REGIONS> m_CellIndex;
     bool m_KeyRangeWarned = false;
+    int64_t m_LevelBudgetTiles = 0;
+    int64_t m_LevelBudgetCells = 0;
+    bool m_LevelBudgetSpent = false;
     // Each request has a serial; answers to an older one are dropped.
     int32_t m_LoadSerial = 0;
     bool m_LoadAnswered = false;

@@ -12,6 +12,7 @@
 #include "engine/util/Utils.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 
@@ -67,7 +68,74 @@ void playfieldParseGameData(const pugi::xml_node& element, GameObj& obj) {
     }
 }
 
+int64_t playfieldLoadSetting(const char* key, int64_t fallback) {
+    const rt::Config& config = rt::Config::instance();
+    return config.has(key) ? std::max(0, config.getInt(key)) : fallback;
+}
+
+// The cells a tile of this definition covers at this scale (as its footprint
+// grid counts them), before any grid is built.
+int64_t playfieldLoadTileCells(const TileTag& tag, double scale) {
+    scale = std::isnan(scale) ? 10.0 : std::min(scale, 10.0);
+    const double nx = rt::num::round(tag.xTiles * scale), ny = rt::num::round(tag.yTiles * scale);
+    if (nx <= 1.5 && ny <= 1.5)
+        return 1;
+    if (!(nx > 0) || !(ny > 0))
+        return 0;
+    const double cells = nx * ny;
+    return cells < 9.0e18 ? static_cast<int64_t>(cells) : INT64_MAX;
+}
+
+// Fresh luids for repeated ones start above every luid the level names, as
+// the records' own setLuid would have raised the counter.
+void playfieldLoadRaiseLuidCounter(int32_t luid) {
+    const int32_t counter = GameObj::isBuildUID(luid) ? luid - GameObj::LUID_BUILD_OFFSET : luid;
+    if (counter > GameObj::getHighestLevelUID())
+        GameObj::setHighestLevelUID(counter);
+}
+
 } // namespace
+
+// ---- budgets -----------------------------------------------------------------------------------
+
+int64_t Playfield::maxLevelTiles() {
+    return playfieldLoadSetting("maxLevelTiles", kDefaultMaxLevelTiles);
+}
+
+int64_t Playfield::maxLevelFootprintCells() {
+    return playfieldLoadSetting("maxLevelFootprintCells", kDefaultMaxLevelFootprintCells);
+}
+
+void Playfield::startLevelBudget() {
+    m_LevelBudgetTiles = 0;
+    m_LevelBudgetCells = 0;
+    m_LevelBudgetSpent = false;
+}
+
+bool Playfield::admitLevelRecord(int64_t cells, bool tile) {
+    if (m_LevelBudgetSpent)
+        return false;
+    const int64_t tiles = m_LevelBudgetTiles + (tile ? 1 : 0);
+    const int64_t maxCells = maxLevelFootprintCells();
+    if (tiles > maxLevelTiles() || cells > maxCells || m_LevelBudgetCells > maxCells - cells) {
+        // Past the budget the rest of the level is skipped: one line says so.
+        m_LevelBudgetSpent = true;
+        rt::Log::error(kPlayfieldLoadLog,
+                       "Playfield: level " + m_PlayfieldLoadStatsVO.m_Filename.toString() +
+                           " is past its budget of " + std::to_string(maxLevelTiles()) + " tiles and " +
+                           std::to_string(maxCells) +
+                           " footprint cells; the rest of its tiles and rectangles are skipped");
+        return false;
+    }
+    m_LevelBudgetTiles = tiles;
+    m_LevelBudgetCells += cells;
+    return true;
+}
+
+bool Playfield::admitLevelObject(GameObj& obj) {
+    auto* rect = dynamic_cast<Rect*>(&obj);
+    return !rect || admitLevelRecord(rect->posGridCells(), false);
+}
 
 // ---- request and arrival -----------------------------------------------------------------------
 
@@ -102,6 +170,9 @@ void Playfield::loadLevel(const std::string& fileName) {
     GameObj::initLevelUIDs();
     unloadGameplay();
     m_KeyRangeWarned = false;
+    // A stage due for the level going away (its tiles' art, their unloading)
+    // is not the new level's: it would report it loaded before its art.
+    resetLoadStages();
 
     std::string name = fileName;
     if (const size_t xml = name.find(".xml"); xml != std::string::npos)
@@ -167,6 +238,11 @@ bool Playfield::parseLevelByteArray(const std::shared_ptr<rt::ByteArray>& bytes)
         return false;
     }
     GameObj::setHighestLevelUID(level->m_HighestLuid);
+    for (const auto& p : level->tilePriuses())
+        playfieldLoadRaiseLuidCounter(p->luid);
+    for (const auto& p : level->gameObjPriuses())
+        playfieldLoadRaiseLuidCounter(p->luid);
+    startLevelBudget();
     parseTilesPrius(*level);
     parseGameObjectPrius(*level);
     parseLevelFinalize();
@@ -205,7 +281,8 @@ void Playfield::parseTilesPrius(const vo::PlayfieldPriusVO& level) {
         if (type >= TileTag::TOTAL_ITEM_TYPES)
             continue;
         const double z = key("z").toNumber();
-        if (std::abs(p->row) > 1000 || std::abs(p->col) > 1000 || !(std::fabs(z) <= 50)) {
+        // Both bounds: the magnitude of the lowest int is not an int.
+        if (p->row < -1000 || p->row > 1000 || p->col < -1000 || p->col > 1000 || !(std::fabs(z) <= 50)) {
             rt::Log::info(kPlayfieldLoadLog, "Tile out of range at: " + std::to_string(p->row) + "," +
                                                  std::to_string(p->col) + "," + playfieldLoadNumber(z));
             continue;
@@ -220,6 +297,8 @@ void Playfield::parseTilesPrius(const vo::PlayfieldPriusVO& level) {
                                                   " type " + std::to_string(type));
             continue;
         }
+        if (!admitLevelRecord(playfieldLoadTileCells(*tag, key("scale").toNumber()), true))
+            break;
         auto gameData = key("gameData").as<rt::Object>();
         TilePtr t;
         bool buildTable = false;
@@ -274,11 +353,13 @@ void Playfield::parseTilesPrius(const vo::PlayfieldPriusVO& level) {
 
 void Playfield::parseLevelPostAddTiles(const TileList& tiles) {
     for (const TilePtr& t : tiles) {
-        t->depthPush = -std::abs(t->depthPush);
+        t->depthPush = static_cast<int32_t>(-std::abs(static_cast<int64_t>(t->depthPush)));
         t->_scale = std::min(t->_scale, 10.0);
         if (std::isnan(t->_scale))
             t->_scale = 10.0;
         addRegion(t->region);
+        if (t->luid() > 0 && objectsByLuid.count(t->luid()) != 0)
+            renewDuplicateLuid(*t);
         if (t->luid() > 0) {
             tilesByLuid[t->luid()] = t;
             objectsByLuid[t->luid()] = t;
@@ -306,6 +387,28 @@ void Playfield::parseLevelPostAddTiles(const TileList& tiles) {
             addObjToCollGrid(t);
     }
     savedDataParsed = true;
+}
+
+// A luid another record of the level holds would replace that record in the
+// luid maps (a teleport would land on the wrong object): the later record
+// takes a fresh one.
+void Playfield::renewDuplicateLuid(Tile& tile) {
+    const int32_t fresh = GameObj::getNewLevelUID();
+    rt::Log::error(kPlayfieldLoadLog, "Playfield: level " + m_PlayfieldLoadStatsVO.m_Filename.toString() +
+                                          ": tile luid " + std::to_string(tile.luid()) +
+                                          " repeats; the later tile takes luid " + std::to_string(fresh));
+    tile.setLuid(fresh);
+}
+
+// 0 (a fresh luid once every object is built, as for luid 0) when another
+// record of the level holds the luid already.
+int32_t Playfield::levelObjectLuid(int32_t luid, size_t at) {
+    if (luid <= 0 || objectsByLuid.count(luid) == 0)
+        return luid;
+    rt::Log::error(kPlayfieldLoadLog, "Playfield: level " + m_PlayfieldLoadStatsVO.m_Filename.toString() +
+                                          ": object " + std::to_string(at) + " repeats luid " +
+                                          std::to_string(luid) + "; it takes a fresh one");
+    return 0;
 }
 
 // ---- gameplay objects --------------------------------------------------------------------------
@@ -355,7 +458,7 @@ void Playfield::parseGameObjectPrius(const vo::PlayfieldPriusVO& level) {
             continue;
         }
         rt::Value options = rt::Object::create();
-        options.asObject()->set("luid", p->luid);
+        options.asObject()->set("luid", levelObjectLuid(p->luid, at));
         GameObjPtr obj = createGameplayObject(p->type, p->id, IsoVec(p->col, p->row, key("z").toNumber()),
                                               key("rot").toInt32(), options);
         if (!obj)
@@ -370,6 +473,10 @@ void Playfield::parseGameObjectPrius(const vo::PlayfieldPriusVO& level) {
         obj->respawn = key("respawn").toNumber();
         if (auto gameData = key("gameData").as<rt::Object>())
             obj->gameData = gameData;
+        if (!admitLevelObject(*obj)) {
+            removeGameplayObject(obj);
+            continue;
+        }
         objs.push_back(obj);
     }
     parseLevelPostAddGameObjects(objs);
@@ -381,8 +488,10 @@ void Playfield::parseLevelPostAddGameObjects(const ObjList& objs) {
         setObjectVisibilityByRegion(*obj);
         if (auto* node = dynamic_cast<PathNode*>(obj.get()))
             node->validatePathData();
-        if (obj->luid() == 0)
+        if (obj->luid() == 0) {
             obj->setLuid(GameObj::getNewLevelUID());
+            objectsByLuid[obj->luid()] = obj;
+        }
         if (auto* rect = dynamic_cast<Rect*>(obj.get())) {
             addObjToCollGrid(obj);
             if (rect->rectGameData()->action == "tint") {
@@ -417,7 +526,12 @@ void Playfield::parseLevelXml(std::string_view xmlText) {
     const double highest = playfieldXmlNumber(root, "highest_luid", 0);
     if (highest > 0)
         GameObj::setHighestLevelUID(rt::num::toInt32(highest));
+    for (const char* kind : {"tile", "object"}) {
+        for (const pugi::xml_node& element : root.children(kind))
+            playfieldLoadRaiseLuidCounter(rt::num::toInt32(playfieldXmlNumber(element, "luid", -1)));
+    }
 
+    startLevelBudget();
     const int32_t tilesStart = rt::getTimer();
     rt::Log::info(kPlayfieldLoadLog, "parsing level tiles...");
     TileList tiles;
@@ -443,6 +557,9 @@ void Playfield::parseLevelXml(std::string_view xmlText) {
                                                   " type " + std::to_string(type));
             continue;
         }
+        const double scale = playfieldXmlNumber(element, "scale", 1, false);
+        if (!admitLevelRecord(playfieldLoadTileCells(*tag, scale), true))
+            break;
         auto t = std::make_shared<Tile>();
         t->setLuid(rt::num::toInt32(playfieldXmlNumber(element, "luid", -1)));
         t->setTag(tag);
@@ -450,7 +567,7 @@ void Playfield::parseLevelXml(std::string_view xmlText) {
         t->pos.setFromScalars(rt::num::toInt32(col), rt::num::toInt32(row), z);
         t->_rot = rt::num::toInt32(playfieldXmlNumber(element, "rot", 0));
         t->depthPush = rt::num::toInt32(playfieldXmlNumber(element, "depthPush", tag->depthPush));
-        t->_scale = playfieldXmlNumber(element, "scale", 1, false);
+        t->_scale = scale;
         t->name = playfieldXmlString(element, "name");
         t->group = playfieldXmlString(element, "group");
         t->loot = rt::num::toInt32(playfieldXmlNumber(element, "loot", -1, false));
@@ -477,7 +594,8 @@ void Playfield::parseLevelXml(std::string_view xmlText) {
             continue;
         }
         rt::Value options = rt::Object::create();
-        options.asObject()->set("luid", rt::num::toInt32(playfieldXmlNumber(element, "luid", -1)));
+        options.asObject()->set(
+            "luid", levelObjectLuid(rt::num::toInt32(playfieldXmlNumber(element, "luid", -1)), objs.size()));
         GameObjPtr obj = createGameplayObject(
             rt::num::toInt32(playfieldXmlNumber(element, "type", 0)), rt::num::toInt32(playfieldXmlNumber(element, "id", 1)),
             IsoVec(playfieldXmlNumber(element, "col", 0), playfieldXmlNumber(element, "row", 0),
@@ -493,6 +611,10 @@ void Playfield::parseLevelXml(std::string_view xmlText) {
         obj->loot = rt::num::toInt32(playfieldXmlNumber(element, "loot", -1, false));
         obj->respawn = playfieldXmlNumber(element, "respawn", 0, false);
         playfieldParseGameData(element, *obj);
+        if (!admitLevelObject(*obj)) {
+            removeGameplayObject(obj);
+            continue;
+        }
         objs.push_back(obj);
     }
     igRender(rt::Value());
@@ -558,10 +680,19 @@ void Playfield::decPendingTileLoads(Tile*) {
         triggerPlayfieldLoaded();
 }
 
+void Playfield::resetLoadStages() {
+    m_PlayfieldLoadState = 0;
+    m_OnPlayfieldLoadedTriggered = false;
+}
+
 void Playfield::handleTriggeredEvents() {
     if (!m_OnPlayfieldLoadedTriggered)
         return;
     m_OnPlayfieldLoadedTriggered = false;
+    // Before the level's file has arrived no tile of it can have loaded: the
+    // trigger belongs to an older load.
+    if (m_LevelLoading && !savedDataParsed)
+        return;
     if (m_PlayfieldLoadState == 0)
         onPlayfieldLoaded0();
     else if (m_PlayfieldLoadState == 1)
@@ -629,7 +760,9 @@ void Playfield::onPlayfieldLoaded1() {
     services.setCameraBoundsAndReboundCamera();
     regenerateQuadTree();
     updateDisplayList();
-    queueSort(rt::Value());
+    auto sortOptions = rt::Object::create();
+    sortOptions->set("includeBackground", true);
+    queueSort(rt::Value(sortOptions));
     sortIfNecessary();
     vo::PlayfieldLoadStatsVO& s = m_PlayfieldLoadStatsVO;
     s.m_NumTiles = static_cast<int32_t>(regionTiles[static_cast<size_t>(curRegion)].size());
@@ -673,6 +806,7 @@ void Playfield::unloadAll() {
     for (auto& index : m_CellIndex)
         index.reset();
     dragTiles->clear();
+    resetLoadStages();
 }
 
 void Playfield::unloadLayers() {

@@ -106,18 +106,34 @@ double Rect::screenHeight() const {
     return std::abs(p[0].y - p[2].y);
 }
 
+namespace {
+
+// A side of a rectangle in cells (at least one; a side that is no number is one).
+double rectSideCells(double size) {
+    return std::isfinite(size) ? std::max(1.0, std::ceil(size)) : 1.0;
+}
+
+} // namespace
+
+int64_t Rect::posGridCells() const {
+    const double width = rectWidth(), height = rectHeight();
+    if (!(width > 1) && !(height > 1))
+        return 1;
+    const double cells = rectSideCells(width) * rectSideCells(height);
+    return cells < 9.0e18 ? static_cast<int64_t>(cells) : INT64_MAX;
+}
+
 std::vector<IsoVec> Rect::getPosGrid(const rt::Value& options) const {
     const bool flattenZ = Utils::getObjectVal(options, "flattenZ", false).toBoolean();
     const double width = rectWidth(), height = rectHeight();
     std::vector<IsoVec> grid;
-    if (!(width > 1) && !(height > 1)) {
+    // Sizes come from level data: a rectangle past the level's cell budget
+    // (which the load refuses) stands on its own cell only.
+    if ((!(width > 1) && !(height > 1)) || posGridCells() > Playfield::maxLevelFootprintCells()) {
         grid.push_back(pos);
     } else {
-        // Sizes from level data: bounded so a broken record cannot explode the grid.
-        const auto count = [](double size) {
-            return std::isfinite(size) ? std::clamp(static_cast<int32_t>(std::ceil(size)), 1, 256) : 1;
-        };
-        const int32_t w = count(width), h = count(height);
+        const auto w = static_cast<int32_t>(rectSideCells(width)),
+                   h = static_cast<int32_t>(rectSideCells(height));
         const double a = rotToDegrees(_rot);
         grid.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
         IsoVec along, across;

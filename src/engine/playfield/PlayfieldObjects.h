@@ -50,6 +50,8 @@ public:
     double screenHeight() const;
     // Every cell of the rectangle, turned by its rotation; option "flattenZ".
     std::vector<IsoVec> getPosGrid(const rt::Value& options) const override;
+    // The cells getPosGrid gives, counted without building them.
+    int64_t posGridCells() const;
     // A tint rectangle keeps the colour for the creatures in it; it is not tinted itself.
     void setTint(double red, double green, double blue, const rt::Value& options) override;
     void igRender(double) override {}

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -483,15 +485,22 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
         return;
     constexpr int32_t kNeverChosen = 9999999;
     if (forceSort || static_cast<double>(moved) / static_cast<double>(list.size()) > 0.01) {
-        for (size_t t = 0; t < list.size(); ++t) {
-            size_t m = list.size();
-            for (size_t j = t; j < list.size(); ++j) {
-                if (list[j]->depth < kNeverChosen && (m == list.size() || list[j]->depth < list[m]->depth))
-                    m = j;
-            }
-            if (m != list.size() && m != t)
-                std::swap(list[t], list[m]);
-            list[t]->clearPosUpdated();
+        // By depth, ties in child order; depths never chosen keep their child
+        // order after all the others.
+        // The keys sort side by side (not through the objects, which lie
+        // all over memory).
+        struct SortKey {
+            int64_t key;
+            GameObj* go;
+        };
+        std::vector<SortKey> keys;
+        keys.reserve(list.size());
+        for (GameObj* go : list)
+            keys.push_back({go->depth < kNeverChosen ? static_cast<int64_t>(go->depth) : INT64_MAX, go});
+        std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
+        for (size_t i = 0; i < keys.size(); ++i) {
+            list[i] = keys[i].go;
+            list[i]->clearPosUpdated();
         }
     } else {
         for (size_t i = 0; i < list.size(); ++i) {
@@ -523,13 +532,38 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
             }
         }
     }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const auto& model = list[i]->model();
-        if (!model)
+    // The models take the list's order at the front; the other children keep
+    // theirs behind them. The children are put in that order by swaps, each
+    // child's place known, in linear time (moving each model to its index in
+    // turn searched and shifted the children for every one: n^2).
+    const auto count = static_cast<size_t>(container->numChildren());
+    std::unordered_map<const gpu2d::display::DisplayObject*, size_t> place;
+    place.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        place.emplace(container->getChildAt(static_cast<int32_t>(i)).get(), i);
+    std::vector<const gpu2d::display::DisplayObject*> order;
+    order.reserve(count);
+    std::vector<bool> taken(count, false);
+    for (GameObj* go : list) {
+        const auto& model = go->model();
+        const auto found = model ? place.find(model.get()) : place.end();
+        if (found == place.end() || taken[found->second])
             continue;
-        const int32_t index = static_cast<int32_t>(i);
-        if (container->getChildIndex(model.get()) != index && index < container->numChildren())
-            container->setChildIndex(model.get(), index);
+        taken[found->second] = true;
+        order.push_back(model.get());
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!taken[i])
+            order.push_back(container->getChildAt(static_cast<int32_t>(i)).get());
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const size_t from = place.at(order[i]);
+        if (from == i)
+            continue;
+        const gpu2d::display::DisplayObject* displaced = container->getChildAt(static_cast<int32_t>(i)).get();
+        container->swapChildrenAt(static_cast<int32_t>(i), static_cast<int32_t>(from));
+        place[displaced] = from;
+        place[order[i]] = i;
     }
 }
 

@@ -273,10 +273,14 @@ void Tile::update() {
                 flipSwitch(true);
             }
             clearTrigger();
+        } else if (isTriggered() && triggerChain() != 0 && triggerChain() == switchChain) {
+            // Its own chain coming back round: flipped once in it already.
+            clearTrigger();
         } else if (isTriggered() && (gd->oneTimeUse != "true" || state == STATE_SWITCH_OFF)) {
             rt::Log::info(kTileLog, "switch: triggered");
+            const uint32_t chain = triggerChain();
             clearTrigger();
-            flipSwitch(false);
+            flipSwitch(false, chain);
             services.dispatchPlayerEvent("EVENT_TILE_SWITCH_ACTIVATED", tileOptions({{"luid", rt::Value(luid())}}));
             services.playSound("switch_gate");
         }

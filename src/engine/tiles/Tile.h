@@ -54,6 +54,9 @@ struct TileContext {
     // Weak: a gate that leaves the playfield must not be opened afterwards.
     std::weak_ptr<Tile> gateTile;
     std::shared_ptr<rt::BitmapFilter> backdropColorFilter;
+    // The last switch chain handed out: a fresh cause (the player, a timer)
+    // starts a chain, the triggers it sends carry it on.
+    uint32_t lastSwitchChain = 0;
 
     void reset();
 };
@@ -338,6 +341,9 @@ public:
     double signScaleX = 1.0;
     double signScaleY = 1.0;
     double switchLockoutTimer = 0;
+    // The chain this switch last flipped in: switches whose groups name each
+    // other would otherwise flip each other for ever.
+    uint32_t switchChain = 0;
     double infoBarWidth = std::numeric_limits<double>::quiet_NaN();
     // The quad-tree node holding the tile, valid only for the tree of that
     // generation (a dropped tree leaves the pointer behind).
@@ -350,8 +356,9 @@ private:
     void checkSetInfoTip();
     void igRenderInfos();
     void showToolTip();
-    void flipSwitch(bool offOnly);
-    void doSwitchTriggers();
+    // chain: the chain of the trigger that flips it (0: a fresh one).
+    void flipSwitch(bool offOnly, uint32_t chain = 0);
+    void doSwitchTriggers(uint32_t chain = 0);
     void groupTrigger(const std::string& groupName);
     void updateSwitchAnim();
     // The hud-overlay image of the info tip goes with the tip.

@@ -148,7 +148,7 @@ void Tile::openGate() {
 
 // ---- switches --------------------------------------------------------------------------------------
 
-void Tile::flipSwitch(bool offOnly) {
+void Tile::flipSwitch(bool offOnly, uint32_t chain) {
     PlayfieldServices& services = PlayfieldServices::get();
     const double now = services.getTime();
     // Locked out until the timer has passed (0 has always passed).
@@ -160,16 +160,19 @@ void Tile::flipSwitch(bool offOnly) {
     if (offOnly && state == 0)
         return;
     gd->lastActionTime = now;
-    doSwitchTriggers();
+    doSwitchTriggers(chain);
     auto options = rt::Object::create();
     options->set("subState", rt::Value(subState));
     setState(state == 0 ? 1 : 0, rt::Value(options));
 }
 
-void Tile::doSwitchTriggers() {
+void Tile::doSwitchTriggers(uint32_t chain) {
     auto playfield = Playfield::getInstance();
     if (!playfield)
         return;
+    if (chain == 0)
+        chain = ++context().lastSwitchChain == 0 ? ++context().lastSwitchChain : context().lastSwitchChain;
+    switchChain = chain;
     const auto gd = tileGameData();
     groupTrigger(gd->actionGroup);
     groupTrigger(gd->deactivateGroup);
@@ -186,7 +189,7 @@ void Tile::groupTrigger(const std::string& groupName) {
     if (!playfield)
         return;
     for (const GameObjPtr& obj : playfield->getGroup(groupName))
-        obj->trigger();
+        obj->trigger(switchChain);
 }
 
 void Tile::updateSwitchAnim() {

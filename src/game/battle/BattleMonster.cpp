@@ -159,7 +159,12 @@ void BattleMonster::revive(double health) {
 }
 
 int32_t BattleMonster::getMaxHealth() const {
-    return rt::num::toInt32(m_Monster->maxHealth());
+    // Saturates: a health past the int range must not wrap negative.
+    const double health = m_Monster->maxHealth();
+    if (std::isnan(health))
+        return 0;
+    return rt::num::toInt32(std::clamp(health, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                       static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
 int32_t BattleMonster::getElementId() const {

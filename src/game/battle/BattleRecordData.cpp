@@ -289,6 +289,10 @@ bool BattleRecordData::normalise(std::string& reason) {
         reason = "a negative end tick";
         return false;
     }
+    if (m_EndTime > kMaxEndTicks) {
+        reason = "an end tick past " + std::to_string(kMaxEndTicks);
+        return false;
+    }
     const auto attacks = battleRecordItems(m_Attacks);
     const auto uses = battleRecordItems(m_Items);
     if (!attacks || !uses) {

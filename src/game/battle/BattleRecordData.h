@@ -70,6 +70,9 @@ public:
     static constexpr size_t kMaxMoves = 50000;
     static constexpr size_t kMaxItemUses = 10000;
     static constexpr size_t kMaxBeastsPerSide = 6;
+    // The longest battle a record may claim (an hour of ticks): well past
+    // every battle's time limit, short enough that a replay of it ends.
+    static constexpr int32_t kMaxEndTicks = 30 * 60 * 60;
 
     using MoveList = std::vector<std::shared_ptr<BattlePlayerMove>>;
     using ItemList = std::vector<std::shared_ptr<BattlePlayerItem>>;

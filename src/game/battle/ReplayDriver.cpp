@@ -158,7 +158,8 @@ void ReplayDriver::proccessFrame() {
         }
         m_Simulation->useItem(BattleItem::itemFromItemInfo(use.m_ItemId, use.m_ItemUpgrade), entity);
     }
-    if (now >= m_Record->m_EndTime)
+    // A record built in code skips toRecord's check: the replay ends at the cap all the same.
+    if (now >= std::min(m_Record->m_EndTime, BattleRecordData::kMaxEndTicks))
         m_Simulation->endBattle();
 }
 

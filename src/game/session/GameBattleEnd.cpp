@@ -365,7 +365,12 @@ bool Game::startBattleReplay(const std::shared_ptr<battle::BattleRecordData>& re
         Debug::log(kAlreadyInBattle, 0);
         return false;
     }
-    if (!record || !record->validVersion()) {
+    // A record that could not be read is no old version: it says so itself.
+    if (!record) {
+        Debug::error("trying to play a battle whose record cannot be read");
+        return false;
+    }
+    if (!record->validVersion()) {
         Debug::error("trying to play a battle with an out of date version");
         return false;
     }

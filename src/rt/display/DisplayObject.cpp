@@ -451,20 +451,40 @@ bool DisplayObject::hitTestSubtree(double localX, double localY) const {
     return hitTestContent(localX, localY);
 }
 
+namespace {
+
+// Masks may mask each other round (a mask of its own mask's owner): one
+// change walks at most this many mask owners, however they chain.
+constexpr int kDisplayObjectMaskWalkBudget = 256;
+int s_DisplayObjectMaskWalkDepth = 0;
+int s_DisplayObjectMaskWalkSteps = 0;
+
+void displayObjectInvalidateOwner(DisplayObject& owner) {
+    if (s_DisplayObjectMaskWalkSteps >= kDisplayObjectMaskWalkBudget)
+        return;
+    ++s_DisplayObjectMaskWalkSteps;
+    ++s_DisplayObjectMaskWalkDepth;
+    owner.invalidate();
+    if (--s_DisplayObjectMaskWalkDepth == 0)
+        s_DisplayObjectMaskWalkSteps = 0;
+}
+
+} // namespace
+
 void DisplayObject::invalidate() {
     m_IsRenderDirty = true;
     ++m_SubtreeRevision;
     invalidateAncestors();
     // What a mask covers changes with it.
     if (m_MaskOwner)
-        m_MaskOwner->invalidate();
+        displayObjectInvalidateOwner(*m_MaskOwner);
 }
 
 void DisplayObject::invalidateAncestors() {
     for (DisplayObject* node = m_Parent; node; node = node->m_Parent) {
         ++node->m_SubtreeRevision;
         if (node->m_MaskOwner)
-            node->m_MaskOwner->invalidate();
+            displayObjectInvalidateOwner(*node->m_MaskOwner);
     }
 }
 

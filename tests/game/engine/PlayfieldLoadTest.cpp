@@ -9,12 +9,15 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Vector.h"
 #include "support/FakePlayfieldServices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,8 +40,8 @@ class PlayfieldLoadTest : public test::PlayfieldFixture {
 protected:
     void SetUp() override {
         setUpPlayfield({playfieldLoadTestTag(1, 0, 4), playfieldLoadTestTag(2, 1, 1),
-                         playfieldLoadTestTag(11, 11, 0), playfieldLoadTestTag(12, 11, 0),
-                         playfieldLoadTestTag(13, 12, 0)});
+                        playfieldLoadTestTag(11, 11, 0), playfieldLoadTestTag(12, 11, 0),
+                        playfieldLoadTestTag(13, 12, 0), playfieldLoadTestTag(14, 11, 0, 3)});
     }
     // Only warnings, errors and range reports are of interest here.
     void record(rt::LogLevel level, std::string_view message) override {
@@ -69,10 +72,10 @@ protected:
     static std::shared_ptr<rt::ByteArray> levelBytes(const rt::Value& level) {
         auto bytes = std::make_shared<rt::ByteArray>();
         bytes->writeObject(level);
+
         bytes->setPosition(0u);
         return bytes;
     }
-
 };
 
 TEST_F(PlayfieldLoadTest, RequestsTheLowerCasedSnoName) {
@@ -247,6 +250,191 @@ TEST_F(PlayfieldLoadTest, ReadsTheXmlForm) {
     ASSERT_EQ(m_Playfield->gameplayObjects.size(), 1u);
     EXPECT_EQ(m_Playfield->gameplayObjects[0]->region, 2);
     EXPECT_GE(GameObj::getHighestLevelUID(), 40);
+}
+
+// A square floor of side x side tiles, luid col * side + row + 1.
+std::shared_ptr<vo::PlayfieldPriusVO> playfieldLoadTestFloor(int32_t side) {
+    auto level = std::make_shared<vo::PlayfieldPriusVO>();
+    for (int32_t row = 0; row < side; ++row) {
+        for (int32_t col = 0; col < side; ++col) {
+            auto record = std::make_shared<vo::TilePriusVO>();
+            record->col = col;
+            record->row = row;
+            record->id = 1;
+            record->luid = col * side + row + 1;
+            record->setKey("layer", Playfield::LAYER_BACKGROUND);
+            level->m_TilePriuses.as<rt::VectorObject>()->push(record);
+        }
+    }
+    return level;
+}
+
+TEST_F(PlayfieldLoadTest, TheFinishedLoadSortsTheFloorsToo) {
+    m_Playfield->loadLevel("levels/floor.sno");
+    m_Services->deliver(levelBytes(playfieldLoadTestFloor(5)));
+    // Each tile's art arriving enters it into the grids, as in the game.
+    Tile art;
+    m_Playfield->incPendingTileLoads(&art);
+    for (const auto& t : m_Playfield->regionTiles[0])
+        m_Playfield->updateTilePosition(t, t->layer, rt::Value());
+    m_Playfield->decPendingTileLoads(&art);
+    m_Playfield->handleTriggeredEvents();
+    m_Playfield->handleTriggeredEvents();
+    ASSERT_FALSE(m_Playfield->m_LevelLoading);
+    const auto& sorted = m_Playfield->sortGrid(Playfield::LAYER_BACKGROUND, 0).m_SortedTiles;
+    ASSERT_TRUE(sorted);
+    std::vector<int32_t> luids;
+    for (const auto& t : *sorted)
+        luids.push_back(t->luid());
+    ASSERT_EQ(luids.size(), 25u);
+    EXPECT_EQ(std::vector<int32_t>(luids.begin(), luids.begin() + 6),
+              (std::vector<int32_t>{1, 6, 2, 11, 7, 3}));
+}
+
+TEST_F(PlayfieldLoadTest, ALevelLeftWhileItsStagesWaitDoesNotFinishTheNextOne) {
+    int loaded = 0;
+    m_Playfield->addEventListener(Playfield::EVENT_PLAYFIELD_LOADED,
+                                  [&loaded](gpu2d::events::Event&) { ++loaded; });
+    Tile art;
+    struct Case {
+        const char* name;
+        bool unloadAll;   // leaving through unloadAll instead of the next loadLevel
+        bool lateTrigger; // the old level's last art ends after the next request
+    };
+    for (const Case& c :
+         {Case{"next load", false, false}, Case{"unload", true, false}, Case{"late art", false, true}}) {
+        loaded = 0;
+        m_Playfield->loadLevel("levels/first.sno");
+        m_Services->deliver(levelBytes(playfieldLoadTestFloor(2)));
+        m_Playfield->incPendingTileLoads(&art);
+        m_Playfield->decPendingTileLoads(&art);
+        m_Playfield->handleTriggeredEvents();
+        ASSERT_EQ(m_Playfield->m_PlayfieldLoadState, 1) << c.name;
+        if (c.unloadAll)
+            m_Playfield->unloadAll();
+        m_Playfield->loadLevel("levels/second.sno");
+        if (c.lateTrigger) {
+            m_Playfield->incPendingTileLoads(&art);
+            m_Playfield->decPendingTileLoads(&art);
+        }
+        m_Playfield->handleTriggeredEvents();
+        EXPECT_EQ(loaded, 0) << c.name;
+        EXPECT_EQ(m_Playfield->m_PlayfieldLoadState, 0) << c.name;
+        EXPECT_TRUE(m_Playfield->m_LevelLoading) << c.name;
+        m_Services->deliver(levelBytes(playfieldLoadTestFloor(3)));
+        m_Playfield->incPendingTileLoads(&art);
+        m_Playfield->decPendingTileLoads(&art);
+        m_Playfield->handleTriggeredEvents();
+        m_Playfield->handleTriggeredEvents();
+        EXPECT_EQ(loaded, 1) << c.name;
+        EXPECT_FALSE(m_Playfield->m_LevelLoading) << c.name;
+        EXPECT_FALSE(m_Playfield->hasTriggeredEvents()) << c.name;
+    }
+}
+
+TEST_F(PlayfieldLoadTest, ALevelPastItsBudgetSkipsTheRestWithOneLine) {
+    rt::Config& config = rt::Config::instance();
+    config.set("maxLevelTiles", 10);
+    config.set("maxLevelFootprintCells", 400);
+    struct Case {
+        const char* name;
+        int32_t plain;  // 1 x 1 floors
+        double scale;   // of a 3 x 3 building after them
+        int32_t rects;  // collision rectangles of 10 x 10 cells
+        size_t tiles;   // entered
+        size_t objects; // entered
+        size_t lines;   // budget lines
+    };
+    const Case cases[] = {
+        {"under", 9, 1, 0, 10, 0, 0},     // 10 tiles: the last admitted
+        {"tiles", 12, 1, 0, 10, 0, 1},    // the 11th and the rest skipped
+        {"cells", 2, 10, 1, 2, 0, 1},     // 30 x 30 = 900 cells: skipped, and the rest
+        {"scaled", 2, 6, 1, 3, 0, 1},     // 18 x 18 = 324 cells fit, the rectangle not
+        {"rects", 3, 1, 3, 4, 3, 0},      // 3 + 9 + 300 cells
+        {"rects past", 3, 1, 4, 4, 3, 1}, // the fourth rectangle is past 400
+    };
+    for (const Case& c : cases) {
+        m_Errors.clear();
+        auto level = std::make_shared<vo::PlayfieldPriusVO>();
+        auto tiles = level->m_TilePriuses.as<rt::VectorObject>();
+        for (int32_t i = 0; i < c.plain; ++i)
+            tiles->push(tileRecord(i, 0, 1, i + 1));
+        tiles->push(tileRecord(5, 5, 14, 100, {{"type", 11}, {"scale", c.scale}}));
+        auto objects = level->m_GameObjPriuses.as<rt::VectorObject>();
+        for (int32_t i = 0; i < c.rects; ++i) {
+            auto data = std::make_shared<vo::RectGameDataVO>();
+            data->width = 10;
+            data->height = 10;
+            objects->push(objectRecord(5, 200 + i, {{"gameData", data}}));
+        }
+        m_Playfield->loadLevel("levels/big.sno");
+        m_Services->deliver(levelBytes(level));
+        size_t tileCount = 0;
+        for (const auto& region : m_Playfield->regionTiles)
+            tileCount += region.size();
+        EXPECT_EQ(tileCount, c.tiles) << c.name;
+        EXPECT_EQ(m_Playfield->gameplayObjects.size(), c.objects) << c.name;
+        size_t lines = 0;
+        for (const std::string& line : m_Errors)
+            lines += line.find("levels/big.sno is past its budget") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+    config.unset("maxLevelTiles");
+    config.unset("maxLevelFootprintCells");
+}
+
+TEST_F(PlayfieldLoadTest, ExtremeRowsColumnsAndDepthPushesStayInRange) {
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t col, row;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{kLowest, 0, false}, {0, kLowest, false}, {-1000, 1000, true}, {1001, 0, false}}) {
+        m_Errors.clear();
+        auto level = std::make_shared<vo::PlayfieldPriusVO>();
+        level->m_TilePriuses.as<rt::VectorObject>()->push(
+            tileRecord(c.col, c.row, 1, 1, {{"depthPush", kLowest}}));
+        m_Playfield->loadLevel("levels/range.sno");
+        m_Services->deliver(levelBytes(level));
+        ASSERT_EQ(m_Playfield->regionTiles[0].size(), c.kept ? 1u : 0u) << c.col << "," << c.row;
+        if (c.kept)
+            EXPECT_EQ(m_Playfield->regionTiles[0][0]->depthPush, kLowest);
+        else
+            EXPECT_EQ(m_Errors.size(), 1u);
+    }
+}
+
+TEST_F(PlayfieldLoadTest, ARepeatedLuidTakesAFreshOneWithALine) {
+    auto level = std::make_shared<vo::PlayfieldPriusVO>();
+    level->m_HighestLuid = 5;
+    auto tiles = level->m_TilePriuses.as<rt::VectorObject>();
+    tiles->push(tileRecord(0, 0, 1, 5, {{"gameData", std::make_shared<vo::TileGameDataVO>()}}));
+    tiles->push(tileRecord(1, 0, 1, 5));
+    tiles->push(tileRecord(2, 0, 1, 6));
+    auto objects = level->m_GameObjPriuses.as<rt::VectorObject>();
+    objects->push(objectRecord(5, 5));
+    objects->push(objectRecord(6, 7));
+    objects->push(objectRecord(6, 7));
+    m_Playfield->loadLevel("levels/twins.sno");
+    m_Services->deliver(levelBytes(level));
+    const auto& region = m_Playfield->regionTiles[0];
+    ASSERT_EQ(region.size(), 3u);
+    EXPECT_EQ(m_Playfield->getObjectByLuid(5), region[0]);
+    EXPECT_EQ(m_Playfield->getTileByLuid(6), region[2]);
+    ASSERT_EQ(m_Playfield->gameplayObjects.size(), 3u);
+    EXPECT_EQ(m_Playfield->getObjectByLuid(7), m_Playfield->gameplayObjects[1]);
+    std::vector<int32_t> luids = {region[0]->luid(), region[1]->luid(), region[2]->luid()};
+    for (const auto& obj : m_Playfield->gameplayObjects)
+        luids.push_back(obj->luid());
+    std::sort(luids.begin(), luids.end());
+    EXPECT_EQ(std::adjacent_find(luids.begin(), luids.end()), luids.end());
+    for (int32_t luid : luids)
+        EXPECT_NE(m_Playfield->getObjectByLuid(luid), nullptr) << luid;
+    ASSERT_EQ(m_Errors.size(), 3u);
+    EXPECT_NE(m_Errors[0].find("levels/twins.sno: tile luid 5 repeats"), std::string::npos) << m_Errors[0];
+    EXPECT_NE(m_Errors[1].find("object 0 repeats luid 5"), std::string::npos) << m_Errors[1];
+    EXPECT_NE(m_Errors[2].find("object 2 repeats luid 7"), std::string::npos) << m_Errors[2];
 }
 
 } // namespace

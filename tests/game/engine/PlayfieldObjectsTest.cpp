@@ -94,9 +94,13 @@ TEST(RectTest, SizesRotationsAndFlattening) {
     EXPECT_NEAR(cells[1].x, 11, 1e-9);
     EXPECT_NEAR(cells[1].y, 5, 1e-9);
 
-    // A broken record cannot explode the grid.
+    // A broken record cannot explode the grid: past the level's cell budget
+    // a rectangle stands on its own cell; under it every cell counts.
     const auto huge = playfieldObjectsRect(1e9, 2, IsoVec(0, 0));
-    EXPECT_EQ(huge->getPosGrid(rt::Value::null()).size(), 512u);
+    EXPECT_EQ(huge->getPosGrid(rt::Value::null()).size(), 1u);
+    EXPECT_EQ(huge->posGridCells(), 2000000000);
+    const auto long300 = playfieldObjectsRect(300, 2, IsoVec(0, 0));
+    EXPECT_EQ(long300->getPosGrid(rt::Value::null()).size(), 600u);
 }
 
 TEST(RectTest, TintOnlyForTintRectanglesAndOutline) {

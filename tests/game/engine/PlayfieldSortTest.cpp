@@ -281,6 +281,16 @@ TEST_F(PlayfieldDepthSortTest, ForceSortAlwaysSortsFully) {
     EXPECT_EQ(at(199), 199);
 }
 
+TEST_F(PlayfieldDepthSortTest, TheFullSortKeepsEqualDepthsInChildOrder) {
+    // 0 and 1 share the depth of 5: a selection sort's swaps put 1 before 0.
+    m_Objects[0]->pos.setFromScalars(5, 0, 0);
+    m_Objects[1]->pos.setFromScalars(5, 0, 0);
+    Iso::sortChildrenByDepth(m_Clip.get(), options({{"forceSort", true}}));
+    for (const auto& [object, index] :
+         {std::pair{2, 0}, {3, 1}, {4, 2}, {0, 3}, {1, 4}, {5, 5}, {10, 10}, {199, 199}})
+        EXPECT_EQ(at(object), index) << object;
+}
+
 TEST_F(PlayfieldSortTest, ComparesLayersThenEditorKindsThenSortKeys) {
     struct Case {
         int32_t layerA, layerB;

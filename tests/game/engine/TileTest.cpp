@@ -256,6 +256,45 @@ TEST_F(TileTest, OneTimeSwitchThatIsOnKeepsItsTrigger) {
     EXPECT_EQ(count("sound switch_gate"), 1);
 }
 
+TEST_F(TileTest, SwitchesWhoseGroupsNameEachOtherFlipOncePerCause) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> groups; // each switch's action group
+        int32_t flips;                   // per player use
+    };
+    const Case cases[] = {
+        {"each other", {"b", "a"}, 2},
+        {"itself", {"a"}, 1},
+        {"a ring of three", {"b", "c", "a"}, 3},
+        {"a chain", {"b", ""}, 2},
+    };
+    for (const Case& c : cases) {
+        m_Services->tileCalls.clear();
+        std::vector<std::shared_ptr<Tile>> switches;
+        for (size_t i = 0; i < c.groups.size(); ++i) {
+            auto t = tile();
+            t->setLuid(static_cast<int32_t>(500 + i));
+            t->group = rt::Value(std::string(1, static_cast<char>('a' + i)));
+            t->tileGameData()->action = "switch";
+            t->tileGameData()->actionGroup = c.groups[i];
+            m_Playfield->addTile(t, Playfield::LAYER_FOREGROUND);
+            switches.push_back(t);
+        }
+        for (int32_t use = 1; use <= 2; ++use) {
+            switches[0]->trigger();
+            for (int32_t frame = 0; frame < 6; ++frame) {
+                for (const auto& t : switches)
+                    t->update();
+            }
+            EXPECT_EQ(count("sound switch_gate"), c.flips * use) << c.what;
+            for (const auto& t : switches)
+                EXPECT_FALSE(t->isTriggered()) << c.what;
+        }
+        for (const auto& t : switches)
+            m_Playfield->removeTile(t);
+    }
+}
+
 TEST_F(TileTest, PressureSwitchStaysOffAndSaysItsStubOnce) {
     auto t = tile();
     t->tileGameData()->action = "switch";

@@ -45,6 +45,7 @@
 #include "managers/ui/InputManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
@@ -52,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -333,6 +335,31 @@ TEST_F(GameBattleTest, ReplayEndsOnceThroughExit) {
     auto old = game::battle::BattleRecordData::toRecord(text);
     old->m_BattleVersion = 4;
     EXPECT_FALSE(gameInstance->startBattleReplay(old, nullptr, nullptr));
+}
+
+TEST_F(GameBattleTest, AnUnreadableRecordIsNotCalledAnOldVersion) {
+    auto old = std::make_shared<game::battle::BattleRecordData>();
+    old->m_BattleVersion = 4;
+    const struct {
+        std::shared_ptr<game::battle::BattleRecordData> record;
+        const char* says;
+    } cases[] = {
+        {nullptr, "trying to play a battle whose record cannot be read"},
+        {game::battle::BattleRecordData::toRecord("not a record"),
+         "trying to play a battle whose record cannot be read"},
+        {old, "trying to play a battle with an out of date version"},
+    };
+    for (const auto& row : cases) {
+        std::vector<std::string> errors;
+        const rt::Log::Sink previous =
+            rt::Log::setSink([&errors](rt::LogLevel level, std::string_view, std::string_view message) {
+                if (level >= rt::LogLevel::Error)
+                    errors.emplace_back(message);
+            });
+        EXPECT_FALSE(gameInstance->startBattleReplay(row.record, nullptr, nullptr));
+        rt::Log::setSink(previous);
+        EXPECT_NE(std::find(errors.begin(), errors.end(), row.says), errors.end()) << row.says;
+    }
 }
 
 TEST_F(GameBattleTest, JackLootOfZeroPlacesNoTreasure) {

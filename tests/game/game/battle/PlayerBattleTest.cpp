@@ -425,15 +425,22 @@ TEST_F(PlayerBattleTest, UnfitTextsAndRecordsAreRefused) {
              for (int i = 0; i < 6; ++i)
                  r.m_PlayerMonsters.as<rt::VectorObject>()->push(beastObject(901));
          })},
-        {"a start action on side 9",
-         textOf([](BattleRecordData& r) { r.setStartActions(BattleRecordData::StartActionList{startStatus(9, 0, {1})}); })},
+        {"a start action on side 9", textOf([](BattleRecordData& r) {
+             r.setStartActions(BattleRecordData::StartActionList{startStatus(9, 0, {1})});
+         })},
         {"a negative tick", textOf([](BattleRecordData& r) { r.addMove(1, 0, 2, 0, -1); })},
         {"a position of 6", textOf([](BattleRecordData& r) { r.addItem(503, 0, 1, 6, 3); })},
         {"a side of 3", textOf([](BattleRecordData& r) { r.addMove(3, 0, 2, 0, 1); })},
+        {"an end past the cap",
+         textOf([](BattleRecordData& r) { r.m_EndTime = BattleRecordData::kMaxEndTicks + 1; })},
+        {"a million ticks", textOf([](BattleRecordData& r) { r.m_EndTime = 1000000; })},
     };
     for (const auto& row : cases)
         EXPECT_EQ(BattleRecordData::toRecord(row.text), nullptr) << row.name;
     EXPECT_NE(BattleRecordData::toRecord(textOf([](BattleRecordData&) {})), nullptr);
+    EXPECT_NE(BattleRecordData::toRecord(
+                  textOf([](BattleRecordData& r) { r.m_EndTime = BattleRecordData::kMaxEndTicks; })),
+              nullptr);
 
     for (const auto& [name, object] :
          std::vector<std::pair<const char*, rt::Value>>{{"an unknown species", beastObject(12345)},
@@ -484,6 +491,20 @@ TEST_F(PlayerBattleTest, AReplayFollowsItsRecordTickByTick) {
     atOnce.run();
     EXPECT_TRUE(second->isBattleEnded());
     EXPECT_EQ(second->getBattleTime(), 0);
+}
+
+TEST_F(PlayerBattleTest, AReplayOfARecordBuiltPastTheCapEndsAtTheCap) {
+    auto record = std::make_shared<BattleRecordData>();
+    record->m_PlayerMonsters.as<rt::VectorObject>()->push(beastObject(901));
+    record->m_EnemyMonsters.as<rt::VectorObject>()->push(beastObject(904));
+    record->m_EndTime = 1000000;
+    auto simulation = make<TimeActiveSimulation>();
+    ReplayDriver driver(record, simulation);
+    std::string reason;
+    ASSERT_TRUE(driver.prepare(reason)) << reason;
+    driver.run();
+    EXPECT_TRUE(simulation->isBattleEnded());
+    EXPECT_EQ(simulation->getBattleTime(), BattleRecordData::kMaxEndTicks);
 }
 
 TEST_F(PlayerBattleTest, AStartStatusIsPlacedAlikeLiveAndInReplays) {
