@@ -96,7 +96,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         EXPECT_EQ(found->second.children, declared);
         declaredLines += found->second.children.size();
     }
-    EXPECT_EQ(declaredLines, 1583u) << "the declared children check counts";
+    EXPECT_EQ(declaredLines, 1605u) << "the declared children check counts";
     EXPECT_EQ(dump.at("LoginBonusChestMC").needs, std::vector<std::string>{"chest clip"});
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));
