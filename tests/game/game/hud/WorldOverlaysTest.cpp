@@ -510,4 +510,46 @@ TEST_F(WorldOverlaysTest, AReplacedFaceIsDisposedAndDustClearsIt) {
     EXPECT_FALSE(LunarAnimation::easterEggOverrider());
 }
 
+// ---- the bindings ---------------------------------------------------------------------------------------
+
+TEST_F(WorldOverlaysTest, TheGamesServicesMakeTheHudsOverlays) {
+    auto& services = engine::PlayfieldServices::get();
+    auto footprint = services.createGridFootprint(4, 4, true);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::hud::GridFootprint>(footprint))
+        << "not the engine's least one";
+    EXPECT_TRUE(services.appointmentFinished(job(0, 60)));
+    EXPECT_FALSE(services.appointmentFinished(job(30, 60)));
+    EXPECT_FALSE(services.appointmentFinished(nullptr));
+
+    auto locked = tile(4, 4);
+    locked->tileGameData()->storeItemId = 9001;
+    locked->setPlayfieldMode(engine::Tile::kPlayfieldModeLocked);
+    auto flag = std::dynamic_pointer_cast<ExpansionFlag>(locked->expansionFlag());
+    ASSERT_TRUE(flag);
+    EXPECT_TRUE(flag->flag()) << "the bundled art names the flag";
+    EXPECT_EQ(locked->hudOverlayContainer()->getChildIndex(flag.get()), 0);
+    locked->setPlayfieldMode(engine::Tile::kPlayfieldModeDefault);
+    EXPECT_FALSE(locked->expansionFlag());
+    EXPECT_FALSE(flag->listening());
+
+    game::GameEconomyServices economy;
+    economy.loadExplosions();
+    EXPECT_TRUE(LunarAnimation::coinTexture());
+    EXPECT_TRUE(LunarAnimation::dustTexture());
+    auto habitat = tile();
+    economy.collectLunarAnimation(100, habitat);
+    ASSERT_EQ(habitat->hudOverlayContainer()->numChildren(), 1);
+    auto burst = std::dynamic_pointer_cast<game::hud::CollectLunarAnimation>(
+        habitat->hudOverlayContainer()->getChildAt(0));
+    ASSERT_TRUE(burst);
+    EXPECT_TRUE(gpu->juggler().contains(burst.get()));
+    for (int frame = 0; frame < 80 && !burst->completed(); ++frame)
+        gpu->juggler().advanceTime(0.033);
+    EXPECT_TRUE(burst->completed());
+    EXPECT_EQ(habitat->hudOverlayContainer()->numChildren(), 0);
+    economy.collectDustAnimation(100, habitat);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::hud::CollectDustAnimation>(
+        habitat->hudOverlayContainer()->getChildAt(0)));
+}
+
 } // namespace
