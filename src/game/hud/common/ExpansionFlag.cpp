@@ -43,10 +43,8 @@ ExpansionFlag::ExpansionFlag(const std::shared_ptr<engine::Tile>& tile) : m_Pare
         m_StoreItemId = tile->tileGameData()->storeItemId;
 }
 
-ExpansionFlag::~ExpansionFlag() {
-    if (m_Listening)
-        managers::InputManager::removeHandler(rt::bind(this, &ExpansionFlag::onInput));
-}
+// A flag dropped without cleanup leaves a handler that answers as a miss.
+ExpansionFlag::~ExpansionFlag() = default;
 
 std::shared_ptr<ExpansionFlag> ExpansionFlag::create(const std::shared_ptr<engine::Tile>& tile) {
     std::shared_ptr<ExpansionFlag> flag(new ExpansionFlag(tile));
@@ -78,7 +76,12 @@ void ExpansionFlag::init() {
         return;
     addChild(m_Flag);
     igRender();
-    managers::InputManager::registerHandler(rt::bind(this, &ExpansionFlag::onInput), kInputHandlerName, 0);
+    std::weak_ptr<ExpansionFlag> weak = sharedAs<ExpansionFlag>();
+    m_Handler = managers::InputManager::HandlerFunction([weak](gpu2d::events::Event& event) {
+        auto self = weak.lock();
+        return self ? self->onInput(event) : managers::InputManager::STATUS_OK;
+    });
+    managers::InputManager::registerHandler(m_Handler, kInputHandlerName, 0);
     m_Listening = true;
 }
 
@@ -133,7 +136,8 @@ void ExpansionFlag::onPurchase(const rt::Value&) {
 
 void ExpansionFlag::cleanup() {
     if (m_Listening) {
-        managers::InputManager::removeHandler(rt::bind(this, &ExpansionFlag::onInput));
+        managers::InputManager::removeHandler(m_Handler);
+        m_Handler = nullptr;
         m_Listening = false;
     }
     if (m_Flag) {

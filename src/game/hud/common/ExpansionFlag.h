@@ -2,6 +2,7 @@
 
 #include "engine/playfield/PlayfieldServices.h"
 #include "gpu2d/display/Sprite.h"
+#include "managers/ui/vo/InputHandlerVO.h"
 #include "rt/lang/Value.h"
 
 #include <cstdint>
@@ -61,6 +62,7 @@ private:
     std::weak_ptr<engine::Tile> m_ParentTile;
     std::shared_ptr<engine::Model> m_Flag;
     int32_t m_StoreItemId = 0;
+    managers::vo::InputHandlerVO::Function m_Handler;
     bool m_Listening = false;
 };
 

@@ -12,9 +12,11 @@ namespace game::hud {
 
 namespace {
 
+// Null while the UI image catalogue does not name the art (the footprint
+// then shows nothing rather than asking for a file without a name).
 std::shared_ptr<engine::Model> gridFootprintModel(const char* art, const rt::Value& options) {
     const std::string file = managers::UIManager::getImageFilename(art, 0).value_or("");
-    return managers::ModelManager::getModel(file, "", options);
+    return file.empty() ? nullptr : managers::ModelManager::getModel(file, "", options);
 }
 
 rt::Value gridFootprintCellOptions() {

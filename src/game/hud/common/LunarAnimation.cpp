@@ -164,8 +164,13 @@ LunarAnimation::LunarAnimation(int32_t amount, int32_t startState)
 
 LunarAnimation::~LunarAnimation() = default;
 
-std::shared_ptr<LunarAnimation> LunarAnimation::create(int32_t amount, int32_t startState) {
+std::shared_ptr<LunarAnimation> LunarAnimation::create(int32_t amount, int32_t startState, bool dust) {
     std::shared_ptr<LunarAnimation> burst(new LunarAnimation(amount, startState));
+    if (dust) {
+        burst->m_FirstTexture = dustTexture();
+        burst->m_SecondTexture = dustTexture();
+        burst->m_AmountPower = 0.55;
+    }
     burst->start();
     return burst;
 }

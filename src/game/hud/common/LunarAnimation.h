@@ -42,8 +42,9 @@ public:
     static inline int32_t kMaxCoins = 40;
 
     // A burst on the juggler of Gpu2DUtils::gpu2d (when there is one); start
-    // state 2 begins with the burst at once.
-    static std::shared_ptr<LunarAnimation> create(int32_t amount, int32_t startState);
+    // state 2 begins with the burst at once. `dust` gives it the dust
+    // collector's particles (the tools show both looks).
+    static std::shared_ptr<LunarAnimation> create(int32_t amount, int32_t startState, bool dust = false);
     ~LunarAnimation() override;
 
     // One frame; the time is not used.

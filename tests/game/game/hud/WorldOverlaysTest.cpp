@@ -383,6 +383,10 @@ TEST_F(WorldOverlaysTest, AClickOnTheFlagOffersTheExpansion) {
 
 TEST_F(WorldOverlaysTest, WithoutArtTheFlagShowsAndHearsNothing) {
     managers::UIManager::reset();
+    game::hud::GridFootprint footprint(2, 2, true);
+    EXPECT_EQ(footprint.validFootprint()->numChildren(), 0) << "no cells without their art";
+    EXPECT_FALSE(footprint.moveArrows());
+    footprint.igRender();
     auto flag = ExpansionFlag::create(tile());
     EXPECT_FALSE(flag->flag());
     EXPECT_FALSE(flag->listening());
