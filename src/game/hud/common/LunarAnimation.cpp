@@ -397,28 +397,33 @@ LunarAnimation::TexturePtr CollectLunarAnimation::checkEasterEgg(const std::shar
     const auto& player = Player::player();
     if (!jobs || !player)
         return nullptr;
-    const auto& settings = game::Settings::settings();
-    const std::string first = settings ? settings->lunarFaceName1 : std::string("Moonbeam");
-    const std::string second = settings ? settings->lunarFaceName2 : std::string("Sir Lunalot");
     for (const auto& job : *jobs) {
         if (!job)
             continue;
         auto pet = player->getPetByPetIndex(job->getPetIndex());
         if (!pet)
             continue;
-        const std::string name = pet->petName();
-        std::shared_ptr<rt::BitmapData> face;
-        if (!first.empty() && name == first)
-            face = art::ArtLibrary::createBitmapData("specialface1", 120, 84);
-        else if (!second.empty() && (name == second || name == lunarAnimationLower(second)))
-            face = art::ArtLibrary::createBitmapData("specialface2", 120, 84);
-        else if (name == kLunarAnimationPumpkinKing)
-            face = art::ArtLibrary::createBitmapData("holidayface", 96, 96);
-        else
+        const std::string face = faceFor(pet->petName());
+        if (face.empty())
             continue;
-        return face ? engine::Gpu2DUtils::textureFromBitmapData(face, std::nullopt) : nullptr;
+        const bool holiday = face == "holidayface";
+        auto bitmap = art::ArtLibrary::createBitmapData(face, holiday ? 96 : 120, holiday ? 96 : 84);
+        return bitmap ? engine::Gpu2DUtils::textureFromBitmapData(bitmap, std::nullopt) : nullptr;
     }
     return nullptr;
+}
+
+std::string CollectLunarAnimation::faceFor(const std::string& petName) {
+    const auto& settings = game::Settings::settings();
+    const std::string first = settings ? settings->lunarFaceName1 : std::string("Moonbeam");
+    const std::string second = settings ? settings->lunarFaceName2 : std::string("Sir Lunalot");
+    if (!first.empty() && petName == first)
+        return "specialface1";
+    if (!second.empty() && (petName == second || petName == lunarAnimationLower(second)))
+        return "specialface2";
+    if (petName == kLunarAnimationPumpkinKing)
+        return "holidayface";
+    return {};
 }
 
 void CollectLunarAnimation::completeAnimation() {

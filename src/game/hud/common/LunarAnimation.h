@@ -130,6 +130,9 @@ public:
     // The face of the first special pet among the habitat's scheduled jobs;
     // null without one.
     static TexturePtr checkEasterEgg(const std::shared_ptr<engine::Tile>& tile);
+    // The face bitmap a pet's name selects ("specialface1", "specialface2",
+    // "holidayface"); empty for any other name.
+    static std::string faceFor(const std::string& petName);
 
 protected:
     CollectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile);

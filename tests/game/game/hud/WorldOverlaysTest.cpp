@@ -514,6 +514,19 @@ TEST_F(WorldOverlaysTest, AReplacedFaceIsDisposedAndDustClearsIt) {
     EXPECT_FALSE(LunarAnimation::easterEggOverrider());
 }
 
+TEST_F(WorldOverlaysTest, SpecialPetNamesChooseTheFaces) {
+    struct Case {
+        const char* name;
+        const char* face;
+    };
+    for (const Case& row :
+         {Case{"Pumpkin King", "holidayface"}, Case{"Moonbeam", "specialface1"}, Case{"moonbeam", ""},
+          Case{"Sir Lunalot", "specialface2"}, Case{"sir lunalot", "specialface2"}, Case{"SIR LUNALOT", ""},
+          Case{"pumpkin king", ""}, Case{"", ""}}) {
+        EXPECT_EQ(game::hud::CollectLunarAnimation::faceFor(row.name), row.face) << row.name;
+    }
+}
+
 // ---- the bindings ---------------------------------------------------------------------------------------
 
 TEST_F(WorldOverlaysTest, TheGamesServicesMakeTheHudsOverlays) {
