@@ -5,14 +5,22 @@
 #include "game/managers/ModelManagerFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/Defs.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/events/MouseEvent.h"
 #include "engine/iso/Iso.h"
+#include "engine/iso/IsoVec.h"
 #include "engine/objects/DisposableImage.h"
+#include "engine/objects/GameObj.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/playfield/vo/LevelGameDataVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/DDLRegistry.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "engine/util/Rand.h"
@@ -21,15 +29,22 @@
 #include "game/hud/common/ExpansionFlag.h"
 #include "game/hud/common/GridFootprint.h"
 #include "game/hud/common/LunarAnimation.h"
+#include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/AppointmentSaveData.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PetSaveData.h"
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/display/Image.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/text/TextField.h"
+#include "gpu2d/textures/Texture.h"
 #include "managers/assets/UIManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/EconomyServices.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
+#include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/InputManager.h"
 #include "rt/app/Log.h"
@@ -525,6 +540,102 @@ TEST_F(WorldOverlaysTest, SpecialPetNamesChooseTheFaces) {
           Case{"pumpkin king", ""}, Case{"", ""}}) {
         EXPECT_EQ(game::hud::CollectLunarAnimation::faceFor(row.name), row.face) << row.name;
     }
+}
+
+// A habitat of the bundled catalogue on the main player's home, one pet living there.
+class WorldOverlaysFaceTest : public WorldOverlaysTest {
+protected:
+    void SetUp() override {
+        WorldOverlaysTest::SetUp();
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        game::Globals::playerID = 42;
+        managers::LocalizationManager::init();
+        engine::TileTag::init();
+        engine::GameObj::initLevelUIDs();
+        managers::MonsterRarityManager::init();
+        managers::MonsterManager::init();
+        managers::BuildingManager::reset();
+        managers::BuildingManager::init();
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        m_Player = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(m_Player);
+        dynamic_cast<game::GamePlayfieldServices&>(engine::PlayfieldServices::get()).setCurLevel(7);
+        m_Economy = managers::EconomyServices::install(std::make_shared<game::GameEconomyServices>());
+    }
+    void TearDown() override {
+        managers::EconomyServices::install(std::move(m_Economy));
+        m_Player.reset();
+        game::Player::reset();
+        managers::BuildingManager::reset();
+        managers::LocalizationManager::reset();
+        managers::SaveDataManager::reset();
+        engine::Defs::current().reset();
+        engine::DDLRegistry::reset();
+        game::Globals::playerID = -1;
+        WorldOverlaysTest::TearDown();
+    }
+    // A habitat (tile 306) on the home.
+    std::shared_ptr<engine::Tile> habitat() {
+        auto tile =
+            m_Player->newBuildTableTile(engine::TileTag::getTagByID(306), engine::GameObj::getNewBuildUID(),
+                                        std::make_shared<engine::IsoVec>(2, 3, 0));
+        EXPECT_TRUE(tile);
+        if (tile)
+            managers::BuildingManager::createBuildingDataFromTile(tile);
+        return tile;
+    }
+    // A new pet of the name living in the habitat (a new pet may find it by itself).
+    void house(const std::shared_ptr<engine::Tile>& home, const std::string& name) {
+        using BM = managers::BuildingManager;
+        auto pet = m_Player->newPetById(21, 1, rt::Value::null(), "test", rt::Value::null());
+        ASSERT_TRUE(pet);
+        // As the server's filtered name lands in the record.
+        pet->getSaveData()->setName(name);
+        const auto jobs = BM::getAppointmentDatas(
+            home, BM::kAppointmentTypeFarm, BM::kAppointmentSlotScheduled, BM::kAppointmentSortNone, true);
+        if (jobs)
+            for (const auto& job : *jobs)
+                if (job->getPetIndex() == pet->getIndex())
+                    return;
+        managers::AppointmentOptions farm;
+        farm.petIndex = pet->getIndex();
+        farm.flags = BM::kSchedulingFlagIgnoreCosts;
+        ASSERT_EQ(BM::scheduleAppointment(home, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, farm), 0);
+    }
+    game::Player::PlayerPtr m_Player;
+    std::shared_ptr<managers::EconomyServices> m_Economy;
+};
+
+TEST_F(WorldOverlaysFaceTest, APumpkinKingsHabitatGivesEveryLaterBurstHisFaceUntilDustIsCollected) {
+    LunarAnimation::loadExplosions();
+    auto home = habitat();
+    ASSERT_TRUE(home);
+    ASSERT_NO_FATAL_FAILURE(house(home, "Rex"));
+    game::hud::CollectLunarAnimation::create(10, home);
+    EXPECT_FALSE(LunarAnimation::easterEggOverrider()) << "no special pet";
+
+    ASSERT_NO_FATAL_FAILURE(house(home, "Pumpkin King"));
+    auto collect = game::hud::CollectLunarAnimation::create(100, home);
+    const auto face = LunarAnimation::easterEggOverrider();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->width(), 96);
+    for (int frame = 0; frame < 40 && collect->coins().empty(); ++frame)
+        collect->advanceTime(0);
+    ASSERT_FALSE(collect->coins().empty());
+    EXPECT_EQ(collect->coins()[0]->texture(), face);
+    auto battle = LunarAnimation::create(50, LunarAnimation::kAnimationStateExplode);
+    ASSERT_FALSE(battle->coins().empty());
+    EXPECT_EQ(battle->coins()[0]->texture(), face) << "a battle burst too";
+
+    game::hud::CollectDustAnimation::create(5, home);
+    EXPECT_FALSE(LunarAnimation::easterEggOverrider());
+    auto after = LunarAnimation::create(50, LunarAnimation::kAnimationStateExplode);
+    EXPECT_EQ(after->coins()[0]->texture(), LunarAnimation::coinSmallTexture());
 }
 
 // ---- the bindings ---------------------------------------------------------------------------------------
