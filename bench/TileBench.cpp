@@ -49,8 +49,7 @@ namespace {
 // Models that exist at once; the benchmark marks them loaded.
 class TileBenchServices : public engine::PlayfieldServices {
 public:
-    std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&,
-                                            const rt::Value&) override {
+    std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&, const rt::Value&) override {
         return engine::Model::create();
     }
     double getTime() override { return now; }
@@ -70,8 +69,7 @@ std::shared_ptr<engine::TileTag> tileBenchTag(int32_t id, std::initializer_list<
     return tag;
 }
 
-std::vector<std::shared_ptr<engine::Tile>> tileBenchTiles(int count,
-                                                          const std::shared_ptr<engine::TileTag>& tag) {
+std::vector<std::shared_ptr<engine::Tile>> tileBenchTiles(int count, const std::shared_ptr<engine::TileTag>& tag) {
     std::vector<std::shared_ptr<engine::Tile>> tiles;
     tiles.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {

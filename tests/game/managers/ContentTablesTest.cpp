@@ -230,11 +230,18 @@ TEST(ContentTables, EveryInterfaceImageHasAFileAndButtonsADefaultSound) {
     std::set<std::string> names;
     for (const nlohmann::json& asset : ui[managers::UIManager::kDataKeyImageAssetList]["items"]) {
         names.insert(asset["m_Name"].get<std::string>());
-        for (const nlohmann::json& file : asset["m_Filenames"]["items"])
+        for (const nlohmann::json& file : asset["m_Filenames"]["items"]) {
+            const std::string name = file["_filename"].get<std::string>();
+            // An animation library is compiled into assets/reel from content/reel.
+            if (name.rfind("reel/", 0) == 0 && name.size() > 9 && name.substr(name.size() - 4) == ".zip") {
+                EXPECT_TRUE(std::filesystem::is_regular_file(
+                    sourceRoot() / "content" / "reel" / name.substr(5, name.size() - 9) / "library.json"))
+                    << name;
+                continue;
+            }
             // The loader resolves a file name under the asset root.
-            EXPECT_TRUE(std::filesystem::is_regular_file(sourceRoot() / "content" / "assets" /
-                                                         file["_filename"].get<std::string>()))
-                << file["_filename"];
+            EXPECT_TRUE(std::filesystem::is_regular_file(sourceRoot() / "content" / "assets" / name)) << name;
+        }
     }
     for (const char* name : {"battle_countdown",
                              "battle_ready_text",
