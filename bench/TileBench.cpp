@@ -1,17 +1,42 @@
 // Tiles on the playfield: igRender of 2,000 tiles with loaded art after a
 // zoom step (the playfield's view rebuild), goal under 4 ms; one frame's
-// update of 300 gate and switch tiles, goal under 0.1 ms.
+// update of 300 gate and switch tiles, goal under 0.1 ms. The HUD's
+// overlays on a recording context: the second tick of 60 job timers whose
+// texts stay, goal under 60 us; one frame of 10 bursts of 40 coins, goal
+// under 40 us; a 4 x 4 footprint's igRender, goal under 5 us.
 
+#include "art/ArtLibrary.h"
+#include "contentc/ArtCompiler.h"
+#include "contentc/DataCompiler.h"
 #include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/display/Gpu2DUtils.h"
 #include "engine/iso/Iso.h"
 #include "engine/objects/Model.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/playfield/vo/LevelGameDataVO.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
+#include "game/hud/common/BuildTimer.h"
+#include "game/hud/common/GridFootprint.h"
+#include "game/hud/common/LunarAnimation.h"
+#include "generated/io2/AppointmentSaveData.h"
+#include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Quad.h"
+#include "gpu2d/display/Sprite.h"
+#include "managers/assets/UIManager.h"
+#include "managers/session/EngineBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/TimeManager.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Application.h"
 #include "rt/app/Log.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/gpu/RecordingContext3D.h"
 #include "rt/lang/Vector.h"
+#include "rt/platform/NativeStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +150,127 @@ void tileBenchGatesAndSwitches(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(tileBenchGatesAndSwitches)->Unit(benchmark::kMicrosecond);
+
+// The framework on a recording context, the bundled art and catalogues, the second timer.
+class TileBenchHudScene {
+public:
+    static TileBenchHudScene& get() {
+        static TileBenchHudScene s_Scene;
+        return s_Scene;
+    }
+    bool isReady() const { return m_Gpu && m_Gpu->contextValid(); }
+
+private:
+    TileBenchHudScene() {
+        rt::Log::setLevel(rt::LogLevel::Warning);
+        rt::Log::setConsoleOutput(false);
+        managers::bindEngineServices();
+        managers::RegisterClassAliases::registerClassAliases();
+        gpu2d::core::Gpu2D::setHandleLostContext(false);
+        m_NativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
+        m_Gpu = gpu2d::core::Gpu2D::create(
+            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), m_NativeStage,
+            std::nullopt, nullptr, "auto", std::string("baseline"));
+        for (int frame = 0; frame < 100 && !m_Gpu->contextValid(); ++frame)
+            rt::Application::instance().runFrame();
+        engine::Gpu2DUtils::gpu2d = m_Gpu.get();
+        if (!art::ArtLibrary::load(contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art"),
+                                   "bundled"))
+            throw std::runtime_error("the bundled art library does not load");
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::UIManager::init();
+        managers::TimeManager::init();
+        managers::TimeManager::setServerTime(100000);
+        game::hud::LunarAnimation::loadExplosions();
+    }
+
+    std::shared_ptr<rt::NativeStage> m_NativeStage;
+    std::shared_ptr<gpu2d::core::Gpu2D> m_Gpu;
+};
+
+void BM_BuildTimersTick(benchmark::State& state) {
+    TileBenchHudScene& scene = TileBenchHudScene::get();
+    if (!scene.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    TileBenchScope scope;
+    auto tiles = tileBenchTiles(60, tileBenchTag(4, {"idle"}));
+    std::vector<std::shared_ptr<game::hud::BuildTimer>> timers;
+    for (const auto& tile : tiles) {
+        auto save = io2::AppointmentSaveData::create(std::nullopt, engine::DDLObject::NullParentTag{});
+        save->setStartTime(100000 - 3600);
+        save->setDuration(7200);
+        timers.push_back(game::hud::BuildTimer::create(
+            tile, std::make_shared<game::tracked::BuildingAppointmentDataVO>(tile->luid(), save)));
+    }
+    rt::Event tick(rt::Event::kTimer);
+    for (auto _ : state) {
+        managers::TimeManager::secondTimer()->dispatchEvent(tick);
+        benchmark::DoNotOptimize(timers.back()->timeText());
+    }
+    for (const auto& timer : timers)
+        timer->cleanup();
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_BuildTimersTick)->Unit(benchmark::kMicrosecond);
+
+void BM_BurstFrame(benchmark::State& state) {
+    TileBenchHudScene& scene = TileBenchHudScene::get();
+    if (!scene.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    auto parent = std::make_shared<gpu2d::display::Sprite>();
+    std::vector<std::shared_ptr<game::hud::LunarAnimation>> bursts;
+    const auto refill = [&] {
+        bursts.clear();
+        parent->removeChildren();
+        for (int i = 0; i < 10; ++i) {
+            bursts.push_back(
+                game::hud::LunarAnimation::create(100000, game::hud::LunarAnimation::kAnimationStateExplode));
+            parent->addChild(bursts.back());
+        }
+    };
+    refill();
+    if (bursts[0]->coins().size() != 40)
+        state.SkipWithError("the bursts have no coins");
+    int frame = 0;
+    for (auto _ : state) {
+        for (const auto& burst : bursts)
+            burst->advanceTime(1.0 / 30);
+        // A burst lasts 40 frames: fresh ones, outside the measured time.
+        if (++frame % 39 == 0) {
+            state.PauseTiming();
+            refill();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_BurstFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FootprintRender(benchmark::State& state) {
+    TileBenchHudScene& scene = TileBenchHudScene::get();
+    if (!scene.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    game::hud::GridFootprint footprint(4, 4, true);
+    bool zoomed = false;
+    for (auto _ : state) {
+        zoomed = !zoomed;
+        engine::Iso::setScale(zoomed ? 0.8 : 1.0);
+        footprint.igRender();
+        benchmark::DoNotOptimize(footprint.validFootprint()->getChildAt(15)->x());
+    }
+    engine::Iso::reset();
+    footprint.cleanup();
+}
+BENCHMARK(BM_FootprintRender)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -48,6 +48,7 @@
 #include "contentc/FileIo.h"
 #include "contentc/LevelCompiler.h"
 
+#include "ProbeOverlays.h"
 #include "probe_support/ProbeWindow.h"
 
 #include "engine/app/Globals.h"
@@ -135,6 +136,8 @@ struct ProbeOptions {
     std::optional<std::string> script;
     // The window run draws the tiles' own art instead of placeholder pictures.
     bool art = false;
+    // The HUD's overlays (ProbeOverlays.h).
+    probeoverlays::Options overlays;
 };
 
 int probeUsage() {
@@ -142,7 +145,9 @@ int probeUsage() {
                  "       [--iso=x,y,z --scale=s]\n"
                  "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>]\n"
                  "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
-                 "       [--screenshotPath=<file.png>] [--art]\n";
+                 "       [--screenshotPath=<file.png>] [--art]\n"
+                 "       [--timer=<luid|first>:<remaining>/<duration>] [--footprint=<x>x<y>]\n"
+                 "       [--burst=<amount>[:dust][:explode]@<x>,<y>] [--language=<n>] [--print-overlays]\n";
     return 2;
 }
 
@@ -207,6 +212,10 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             options.scale = rt::num::toNumber(value("--scale="));
             if (!(options.scale > 0))
                 return std::nullopt;
+        } else if (const int overlay = probeoverlays::parse(argument, options.overlays); overlay != 0) {
+            if (overlay < 0)
+                return std::nullopt;
+            options.window = true;
         } else {
             return std::nullopt;
         }
@@ -526,6 +535,7 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     static_cast<gpu2d::display::Sprite&>(*gpu->root()).addChild(display);
     auto playfield = engine::Playfield::create();
     display->addLayer(playfield, std::string(engine::Display::LAYER_PLAYFIELD));
+    probeoverlays::prepare(options.overlays, *gpu);
     // LOAD, then LOADING0 with the player's data, LOADING1 and 2 polling, LOADING6.
     playfield->loadLevel(fileName);
     if (!playfield->xmlDataReady())
@@ -544,6 +554,9 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
         application.runFrame();
     if (options.zoom)
         playfield->setZoomFactor(*options.zoom);
+    probeoverlays::Overlays overlays(options.overlays, *playfield, player, *gpu);
+    if (!overlays.ok())
+        return finish(1);
     // PLAY.
     for (int32_t frame = 0; frame < options.frames; ++frame) {
         artFrame();
@@ -587,6 +600,7 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
             std::cout << "object " << obj->luid() << " class " << obj->classType() << " bounds "
                       << probeBounds(*model, &stage) << "\n";
     }
+    overlays.print(std::cout);
     if (!options.screenshotPath.empty()) {
         if (const rt::FileWriteResult written =
                 rt::Screenshot::writeBackBuffer(*gpu->context(), options.screenshotPath);

@@ -35,6 +35,8 @@ RT_DEFINE_CLASS(Settings, "com.vexmoor.game", rt::Object, [](auto& c) {
     c.field("gameplayTipsRewardScaling", &Settings::gameplayTipsRewardScaling);
     c.field("featuredItemCooldown", &Settings::featuredItemCooldown);
     c.field("_petValueMultiplier", &Settings::_petValueMultiplier);
+    c.field("lunarFaceName1", &Settings::lunarFaceName1);
+    c.field("lunarFaceName2", &Settings::lunarFaceName2);
     c.accessorOf("_petValueMultiplier", "petValueMultiplier", &Settings::getPetValueMultiplier,
                  &Settings::setPetValueMultiplier);
 })

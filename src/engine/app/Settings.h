@@ -101,6 +101,10 @@ public:
     double gameplayTipsRewardScaling = 1.5;
     double featuredItemCooldown = 24;
     double _petValueMultiplier = 200;
+    // Pet names that give the lunar collect bursts a face: the first as
+    // written, the second as written or in lower case.
+    std::string lunarFaceName1 = "Moonbeam";
+    std::string lunarFaceName2 = "Sir Lunalot";
 
 private:
     static void loadLocal();

@@ -115,6 +115,11 @@ public:
     void insufficientFundsLunarDialog(std::function<void(int32_t)> retry, double lunarAmount) override;
     void insufficientFundsDustDialog(std::function<void(int32_t)> retry, double dustAmount) override;
     void insufficientFundsStargemsDialog(const std::string& text) override;
+    // The collection bursts over a building and their shared art
+    // (PlayfieldBindingsHud.cpp).
+    void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile) override;
+    void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile) override;
+    void loadExplosions() override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the
@@ -171,6 +176,16 @@ public:
     // The signed-in player's building tiles of a type (all for an empty type).
     std::shared_ptr<std::vector<std::shared_ptr<engine::Tile>>>
     getBuildingTiles(std::string_view type) override;
+    // The HUD's overlays of the world: job timers, expansion flags and the
+    // placement footprint (PlayfieldBindingsHud.cpp).
+    std::shared_ptr<engine::TileWidget> createBuildTimer(
+        const std::shared_ptr<engine::Tile>& tile,
+        const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& job) override;
+    std::shared_ptr<engine::TileWidget> createExpansionFlag(const std::shared_ptr<engine::Tile>& tile) override;
+    std::shared_ptr<engine::GridFootprint> createGridFootprint(int32_t xTiles, int32_t yTiles,
+                                                               bool showMoveArrows) override;
+    // Whether the job has finished at server time.
+    bool appointmentFinished(const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& job) override;
 
 private:
     int32_t m_CurLevel = -1;

@@ -288,8 +288,8 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             EXPECT_TRUE(toc.contains(name)) << name;
         }
     }
-    EXPECT_EQ(images, 35) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
-                             "the ready marker two movies, a tournament player two alliance icons";
+    EXPECT_EQ(images, 36) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
+                             "the ready marker and the collection burst two movies each, a tournament player two alliance icons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {
