@@ -10,6 +10,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/common/ExpansionFlag.h"
 #include "game/player/Player.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
@@ -41,6 +42,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -280,6 +282,16 @@ void installGameServices() {
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
+    // A locked expansion's flag offers its purchase through the dialog factory;
+    // the dialog's confirm hands the purchase back to the flag.
+    hud::ExpansionFlag::s_OpenPurchaseDialog = [](const hud::ExpansionFlag::PurchaseCallback& onPurchase,
+                                                  const rt::Value& args) {
+        hud::HudCreationManager::newExpansionPurchaseDialog(
+            [onPurchase](const std::vector<rt::Value>& result) {
+                onPurchase(result.empty() ? rt::Value::null() : result.front());
+            },
+            args);
+    };
     managers::ChallengeServices::install(makeChallengeServices());
     // The definitions ask the game for the current level and the main player's level records.
     managers::CatalogueBindings::setGameLookups({[] { return Game::getCurLevel(); },

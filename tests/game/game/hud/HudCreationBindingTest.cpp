@@ -30,9 +30,11 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/common/ExpansionFlag.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
@@ -46,6 +48,7 @@
 #include "managers/session/SessionServices.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 #include "support/HudTestRuntime.h"
@@ -109,6 +112,7 @@ protected:
     void TearDown() override {
         DialogManager::reset();
         HudCreationManager::reset();
+        game::hud::ExpansionFlag::reset();
         game::Game::forceSetGameMode(game::Game::GAME_MODE_INIT);
         managers::DialogServices::install(nullptr);
         game::GameServices::install(std::move(m_Game));
@@ -184,6 +188,18 @@ TEST_F(HudCreationBindingTest, AnUnaffordableCraftQueuesTheLunarShortfallDialog)
     BM::beginCraftingItemConfirmation(lab, item, nullptr, 0, BM::kAnswerTrue);
     EXPECT_EQ(queued(), std::vector<std::string>{"InsufficientFundsLunarDialog"});
     EXPECT_TRUE(logLinesWith("insufficientFundsLunarDialog").empty()) << "no longer only a log line";
+}
+
+TEST_F(HudCreationBindingTest, AnExpansionFlagsClickOpensThePurchaseDialogWithItsStoreItem) {
+    auto args = rt::Object::create();
+    args->set("storeItemId", rt::Value(9001));
+    game::hud::ExpansionFlag::s_OpenPurchaseDialog([](const rt::Value&) {}, rt::Value(args));
+    ASSERT_EQ(queued(), std::vector<std::string>{"ExpansionPurchaseDialog"});
+    const auto dialog = DialogManager::getDialogByType<game::hud::dialog::ExpansionPurchaseDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->arguments().size(), 2u);
+    EXPECT_EQ(dialog->arguments()[1].get("storeItemId").toInt32(), 9001);
+    EXPECT_TRUE(logLinesWith("newExpansionPurchaseDialog storeItemId").empty()) << "no longer only a log line";
 }
 
 TEST_F(HudCreationBindingTest, AFinishedBreedingsEggDialogCompletesTheJobAtItsClose) {
