@@ -14,6 +14,7 @@
 #include "game/session/GameLoader.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSocialServices.h"
+#include "game/session/LootBindings.h"
 #include "game/session/PlayfieldBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/buildings/BuildingManager.h"
@@ -22,6 +23,7 @@
 #include "managers/buildings/PlayfieldManager.h"
 #include "managers/buildings/QuantumManager.h"
 #include "managers/events/EventManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -184,10 +186,6 @@ public:
     int32_t getPromotionLevel(const rt::Value& conditions) override {
         return managers::EventManager::getPromotionLevel(conditions);
     }
-    // The loot rewards of battles and gifts find their definitions in the loaded loot table.
-    std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override {
-        return battle::BattleServices::get().getLootTag(lootId);
-    }
 };
 
 class SessionHudServices final : public hud::HudServices {
@@ -201,6 +199,7 @@ public:
 class SessionBattleServices final : public battle::BattleServices {
 public:
     bool isAppActive() override { return Game::IsActive(); }
+    std::shared_ptr<engine::LootTag> getLootTag(int32_t id) override { return managers::LootManager::getTagById(id); }
 };
 
 // The default services, with the parts whose class exists bound to it.
@@ -220,8 +219,17 @@ public:
     void managerGameLoadComplete(std::string_view manager) override {
         if (manager == "EventManager")
             managers::EventManager::onGameLoadComplete();
+        if (manager == "LootManager")
+            managers::LootManager::onGameLoadComplete();
     }
     void battleInit() override { battle::Battle::init(); }
+    // Every reward through the loot service.
+    void expandRewards(RewardVector& rewards, Player& player) override {
+        managers::LootManager::expandRewards(rewards, &player);
+    }
+    void giveReward(const RewardPtr& reward, std::string_view reason) override {
+        managers::LootManager::giveReward(reward, reason);
+    }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
@@ -266,6 +274,7 @@ void installGameServices() {
     managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
+    installLootBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
 }
 
