@@ -137,16 +137,22 @@ void LootManager::expandRewards(RewardVector& rewards, const CreaturePlayer* pla
             const auto* spawn = lootRewardsSpawnInfo(*reward);
             if (!spawn)
                 continue;
-            const auto monster =
-                MonsterManager::getMonsterTagFromSpawnInfo(*spawn, player, 0, nullptr, nullptr);
+            MonsterManager::RecordPtr monster;
+            try {
+                monster = MonsterManager::getMonsterTagFromSpawnInfo(*spawn, player, 0, nullptr, nullptr);
+            } catch (const std::exception& error) {
+                // No creature fits the spawn: the egg stays as it was.
+                rt::Log::info(kLootRewardsLog, std::string("expandRewards: ") + error.what());
+            }
             if (!monster)
                 continue;
             auto copy = reward->clone();
-            if (auto* copySpawn = lootRewardsSpawnInfo(*copy)) {
-                copySpawn->m_SpawnType = vo::SpawnInfoVO::kSpawnTypeSpecific;
-                copySpawn->m_MonsterId = monster->id;
-                reward = std::move(copy);
-            }
+            // The copy's own spawn record, of its class whatever the clone made.
+            auto copySpawn = spawn->clone();
+            copySpawn->m_SpawnType = vo::SpawnInfoVO::kSpawnTypeSpecific;
+            copySpawn->m_MonsterId = monster->id;
+            copy->m_SpawnInfoVO = copySpawn;
+            reward = std::move(copy);
         }
     }
 }

@@ -83,13 +83,11 @@ bool LootManager::rollRandomRewardFromTable(engine::RewardTag& reward, const eng
         const int32_t hi = rt::num::toInt32(numbers.max);
         if (lo != -1 && hi != -1) {
             const int32_t value = engine::MathUtils::randInRangeInt(lo, hi);
-            auto crystal = std::dynamic_pointer_cast<game::tracked::CrystalDataVO>(reward.m_CrystalData);
-            if (!crystal) {
-                crystal = std::make_shared<game::tracked::CrystalDataVO>();
-                reward.m_CrystalData = crystal;
-            }
-            crystal->setAttack(value);
-            crystal->setDefense(value);
+            // A restored crystal may be a dynamic record: its fields by name.
+            if (!reward.m_CrystalData)
+                reward.m_CrystalData = std::make_shared<game::tracked::CrystalDataVO>();
+            reward.m_CrystalData->set("m_Attack", rt::Value(value));
+            reward.m_CrystalData->set("m_Defense", rt::Value(value));
         }
     }
     return true;
