@@ -265,6 +265,12 @@ TEST_F(LootManagerTest, TableRewardsThatCannotRollAreLoggedAndDropped) {
     EXPECT_EQ(countLog("failed to roll for value on loot table: 9002"), 1);
     EXPECT_TRUE(m_Offers.empty());
     EXPECT_TRUE(LootManager::unclaimedRewards().empty());
+    // Without rows the table yields nothing, though its own chance fails too.
+    LootManager::getTableById(9002)->m_Rows.clear();
+    LootManager::giveReward(lootTestReward(RewardTag::kRewardTypeLootTable, 9002), "gift");
+    EXPECT_EQ(countLog("Invalid loot table specified: 9002"), 1);
+    EXPECT_TRUE(m_Offers.empty());
+    EXPECT_TRUE(LootManager::unclaimedRewards().empty());
     // A rolled table reaches the handler as its row's reward.
     LootManager::giveReward(lootTestReward(RewardTag::kRewardTypeLootTable, 9001), "gift");
     ASSERT_EQ(m_Offers.size(), 1u);
