@@ -18,6 +18,7 @@
 #include "generated/io2/EvoItemSaveData.h"
 #include "generated/io2/PlayerGiftSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/loot/LootManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
@@ -118,23 +119,29 @@ private:
     engine::MathUtils::RandomSource m_Previous;
 };
 
-// One reward through the handlers, as the loot service dispatches it.
+// One reward through the loot service: what a table rolled, the handlers'
+// answers, and whether it waits unclaimed.
 std::string playerLoadGrantOffer(PlayerLoadServices& services,
                                  const std::shared_ptr<engine::RewardTag>& reward) {
-    game::vo::UnclaimedRewardVO unclaimed;
-    unclaimed.m_RewardTag = reward;
-    unclaimed.m_Source = std::string(kPlayerLoadGrantSource);
+    services.m_Offers.clear();
+    const size_t queued = managers::LootManager::unclaimedRewards().size();
+    managers::LootManager::giveReward(reward, kPlayerLoadGrantSource);
+    const bool unclaimed = managers::LootManager::unclaimedRewards().size() > queued;
     std::string result;
-    // A handler may register or unregister others; offer to those registered now.
-    const std::vector<PlayerLoadServices::RewardHandlerEntry> handlers = services.m_RewardHandlers;
-    for (const auto& handler : handlers) {
-        if ((handler.m_Mask & static_cast<uint32_t>(reward->m_Type)) == 0)
-            continue;
-        if (handler.m_Handler(unclaimed))
-            return result + std::to_string(handler.m_Mask) + " true";
-        result += std::to_string(handler.m_Mask) + " false, ";
+    if (reward->m_Type == engine::RewardTag::kRewardTypeLootTable &&
+        (unclaimed || !services.m_Offers.empty())) {
+        const auto& rolled = unclaimed ? managers::LootManager::unclaimedRewards().back()->m_RewardTag
+                                       : managers::LootManager::rewardTagTemp();
+        result = "rolled " + std::to_string(rolled->m_Type) + " " + playerLoadGrantTypeName(rolled->m_Type) +
+                 " " + std::to_string(rolled->getId()) + " x" + std::to_string(rolled->getCount()) + "; ";
     }
-    return result + "unclaimed";
+    for (const std::string& offer : services.m_Offers)
+        result += offer + ", ";
+    if (unclaimed)
+        return result + "unclaimed";
+    if (services.m_Offers.empty())
+        return result + "not given";
+    return result.substr(0, result.size() - 2);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "engine/iso/IsoVec.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
+#include "engine/records/UnclaimedRewardVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/player/Player.h"
+#include "managers/loot/LootManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Value.h"
@@ -21,8 +23,6 @@
 namespace playerload {
 
 namespace {
-
-constexpr std::string_view kPlayerLoadServicesLootKey = "LootManager.lootTags";
 
 std::string playerLoadServicesTile(const std::shared_ptr<engine::Tile>& tile) {
     return tile ? std::to_string(tile->luid()) : std::string("null");
@@ -69,43 +69,29 @@ int32_t PlayerLoadServices::scheduleAppointment(const std::shared_ptr<engine::Ti
 }
 
 int32_t PlayerLoadServices::registerUnclaimedRewardHandler(uint32_t mask, RewardHandler handler) {
-    const int32_t id = m_NextRewardHandlerId++;
-    m_RewardHandlers.push_back({id, mask, std::move(handler)});
-    return id;
+    return managers::LootManager::registerUnclaimedRewardHandler(
+        mask, [this, mask, handler = std::move(handler)](const game::vo::UnclaimedRewardVO& reward) {
+            const bool took = handler(reward);
+            m_Offers.push_back(std::to_string(mask) + (took ? " true" : " false"));
+            return took;
+        });
 }
 
 void PlayerLoadServices::unregisterUnclaimedRewardHandler(int32_t handlerId) {
-    std::erase_if(m_RewardHandlers,
-                  [handlerId](const RewardHandlerEntry& entry) { return entry.m_Id == handlerId; });
+    managers::LootManager::unregisterUnclaimedRewardHandler(handlerId);
 }
 
 std::shared_ptr<engine::LootTag> PlayerLoadServices::getLootTagById(int32_t lootId) {
-    const auto tags = managers::GlobalDataManager::getData(kPlayerLoadServicesLootKey).as<rt::VectorObject>();
-    for (size_t i = 0; tags && i < tags->items().size(); ++i) {
-        auto tag = tags->items()[i].as<engine::LootTag>();
-        if (tag && tag->getID() == lootId)
-            return tag;
-    }
-    return nullptr;
+    return managers::LootManager::getTagById(lootId);
 }
 
 int32_t PlayerLoadServices::getBreedEggLootIdByMonsterId(int32_t monsterId) {
-    const auto monster = managers::MonsterManager::getTagById(monsterId);
-    const auto tags = managers::GlobalDataManager::getData(kPlayerLoadServicesLootKey).as<rt::VectorObject>();
-    for (size_t i = 0; monster && tags && i < tags->items().size(); ++i) {
-        auto tag = tags->items()[i].as<engine::LootTag>();
-        if (tag && tag->invenType == "egg" && tag->eggRarityTypeId == monster->getRarityId() &&
-            tag->eggElementId == monster->getElementId())
-            return tag->getID();
-    }
-    return -1;
+    const auto egg = managers::LootManager::getBreedEggByMonsterId(monsterId);
+    return egg ? egg->getID() : -1;
 }
 
 int32_t PlayerLoadServices::getFillAmount(std::string_view gameVar, double fraction) {
-    const auto& player = game::Player::player();
-    if (gameVar != "fuel" || !player)
-        return PlayerServices::getFillAmount(gameVar, fraction);
-    return rt::num::toInt32(std::floor(player->getMaxFuel() * fraction));
+    return managers::LootManager::getFillAmount(gameVar, fraction);
 }
 
 void PlayerLoadServices::purchaseExpansion(game::Player&, int32_t expansionId) {

@@ -14,7 +14,7 @@ namespace playerload {
 // The neighbours of a player loaded by playerload: the logging defaults,
 // but for the building service, which the load asks for the jobs of the
 // buildings (those come from the player's own building records), and the
-// loot service's dispatch that --grant offers rewards through. Calls the tool
+// loot service (LootManager), which --grant gives rewards through. Calls the tool
 // shows (cancelled jobs, scheduled jobs, expansions, placements) are recorded
 // as output lines.
 class PlayerLoadServices final : public game::PlayerServices {
@@ -29,20 +29,14 @@ public:
     int32_t scheduleAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
                                 const rt::Value& options) override;
 
-    // ---- loot service: the handlers in registration order ----
-    struct RewardHandlerEntry {
-        int32_t m_Id = 0;
-        uint32_t m_Mask = 0;
-        RewardHandler m_Handler;
-    };
+    // ---- loot service: managers::LootManager ----
+    // The handler joins the loot service; each offer it answers is recorded
+    // in m_Offers as "<mask> true" or "<mask> false".
     int32_t registerUnclaimedRewardHandler(uint32_t mask, RewardHandler handler) override;
     void unregisterUnclaimedRewardHandler(int32_t handlerId) override;
-    // From the catalogue "LootManager.lootTags" of the loaded data.
     std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override;
-    // The first "egg" loot of the monster's rarity and element; -1 when none.
     int32_t getBreedEggLootIdByMonsterId(int32_t monsterId) override;
-    // Fuel: that share of the player's most fuel; no other variable has a
-    // capacity the tool knows (0).
+    // What the loot service's fill gives the main player.
     int32_t getFillAmount(std::string_view gameVar, double fraction) override;
     // Recorded; the home world that would sell it is not loaded.
     void purchaseExpansion(game::Player& player, int32_t expansionId) override;
@@ -50,8 +44,7 @@ public:
     std::shared_ptr<engine::IsoVec> nearestValidBuildingPlacement(const std::shared_ptr<engine::TileTag>& tag,
                                                                   int32_t x, int32_t y) override;
 
-    std::vector<RewardHandlerEntry> m_RewardHandlers;
-    int32_t m_NextRewardHandlerId = 0;
+    std::vector<std::string> m_Offers;
     std::vector<std::string> m_Cancelled;
     // The recorded calls since the last clear.
     std::vector<std::string> m_Calls;

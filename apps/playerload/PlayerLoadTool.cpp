@@ -2,6 +2,7 @@
 
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadGrant.h"
+#include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
 
 #include "contentc/ContentError.h"
@@ -28,6 +29,7 @@
 #include "engine/util/Rand.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
+#include "game/session/LootBindings.h"
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -37,6 +39,8 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/events/EventManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/loot/LootServices.h"
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
@@ -68,7 +72,8 @@ constexpr const char* kPlayerLoadUsage =
     "usage: playerload <reply.amf> [--data=<file>] [--other] [--saves] [--grant <rewards.json>]\n"
     "       playerload <reply.amf> [--data=<file>] [--clock=<server seconds>] [--seed=<n>] <command> [args]\n"
     "       (--grant and the commands load the main player: not with --other)\n"
-    "       commands: conditions <file.json>\n";
+    "       commands: conditions <file.json>\n"
+    "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -86,7 +91,7 @@ struct PlayerLoadOptions {
 
 // The commands and how many arguments each takes.
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
-    if (command == "conditions")
+    if (command == "conditions" || command == "roll")
         return 1;
     return std::nullopt;
 }
@@ -125,7 +130,9 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
             if (!seed)
                 return std::nullopt;
             options.seed = *seed;
-        } else if (argument.rfind("--", 0) == 0)
+        } else if (!options.command.empty() && options.command[0] == "roll" && playerLoadRollOption(argument))
+            options.command.push_back(argument);
+        else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
         else if (options.reply.empty())
             options.reply = argument;
@@ -269,6 +276,8 @@ void playerLoadReset() {
     managers::GlobalDataManager::reset();
     managers::EventManager::reset();
     managers::CatalogueBindings::reset();
+    managers::LootManager::reset();
+    managers::LootServices::install(nullptr);
     managers::BuildingManager::reset();
     engine::Tile::reset();
     engine::GameObj::reset();
@@ -300,6 +309,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
         managers::EventManager::onGameLoadComplete();
         if (options.command[0] == "conditions")
             playerLoadConditions(player, options.command[1], output);
+        if (options.command[0] == "roll")
+            playerLoadRoll(options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);
@@ -325,6 +336,8 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
     int status = 0;
     try {
         managers::bindEngineServices();
+        // The loot service reads the main player.
+        game::installLootBindings();
         contentc::registerContentClasses();
         playerLoadCatalogues(playerLoadTable(options.data));
         const rt::ArrayPtr reply = playerLoadReply(options.reply);

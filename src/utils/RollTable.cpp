@@ -155,7 +155,7 @@ std::vector<int32_t> RollTable::multiRoll(const vo::RollDataVO& rollData, const 
     }
     const int32_t count = getNumRolls(rollData, options);
     for (int32_t i = 0; i < count; ++i)
-        result.push_back(roll());
+        result.push_back(roll(options));
     return result;
 }
 

@@ -76,6 +76,7 @@ TEST(MainStartupSteps, OrderAndDependencies) {
     EXPECT_FALSE(byName["AllianceManager"]->isStandIn);
     EXPECT_TRUE(byName["StoreManager"]->isStandIn);
     EXPECT_FALSE(byName["LevelTags"]->isStandIn);
+    EXPECT_FALSE(byName["LootManager"]->isStandIn);
 
     // Every dependency is registered, and an order exists that meets them all.
     std::set<std::string> complete;

@@ -18,6 +18,7 @@
 #include "game/session/GameLoader.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSocialServices.h"
+#include "game/session/LootBindings.h"
 #include "game/session/PlayfieldBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/buildings/BuildingManager.h"
@@ -27,6 +28,7 @@
 #include "managers/buildings/QuantumManager.h"
 #include "managers/events/EventManager.h"
 #include "managers/challenge/ChallengeServices.h"
+#include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -191,10 +193,6 @@ public:
     int32_t getPromotionLevel(const rt::Value& conditions) override {
         return managers::EventManager::getPromotionLevel(conditions);
     }
-    // The loot rewards of battles and gifts find their definitions in the loaded loot table.
-    std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override {
-        return battle::BattleServices::get().getLootTag(lootId);
-    }
 };
 
 class SessionHudServices final : public hud::HudServices {
@@ -216,6 +214,7 @@ public:
 class SessionBattleServices final : public battle::BattleServices {
 public:
     bool isAppActive() override { return Game::IsActive(); }
+    std::shared_ptr<engine::LootTag> getLootTag(int32_t id) override { return managers::LootManager::getTagById(id); }
 };
 
 // The default services, with the parts whose class exists bound to it.
@@ -235,8 +234,17 @@ public:
     void managerGameLoadComplete(std::string_view manager) override {
         if (manager == "EventManager")
             managers::EventManager::onGameLoadComplete();
+        if (manager == "LootManager")
+            managers::LootManager::onGameLoadComplete();
     }
     void battleInit() override { battle::Battle::init(); }
+    // Every reward through the loot service.
+    void expandRewards(RewardVector& rewards, Player& player) override {
+        managers::LootManager::expandRewards(rewards, &player);
+    }
+    void giveReward(const RewardPtr& reward, std::string_view reason) override {
+        managers::LootManager::giveReward(reward, reason);
+    }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
@@ -281,6 +289,7 @@ void installGameServices() {
     managers::EconomyServices::install(std::make_shared<GameEconomyServices>());
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
+    installLootBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A locked expansion's flag offers its purchase through the dialog factory;
     // the dialog's confirm hands the purchase back to the flag.

@@ -103,7 +103,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(standIn("TutorialManager", {"LocalizationManager", "GlobalDataManager"}));
     steps.push_back(defsStep("TileTags", {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));
     steps.push_back(step("SoundManager", &SoundManager::init, &SoundManager::inited, {"GlobalDataManager"}));
-    steps.push_back(standIn("LootManager", {"GlobalDataManager", "ABTestManager"}));
+    steps.push_back(defsStep("LootManager", {"GlobalDataManager", "ABTestManager"}));
     steps.push_back(defsStep("LevelTags", {"GlobalDataManager", "ABTestManager"}));
     steps.push_back(defsStep("CampaignManager", {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));
     steps.push_back(defsStep("ChallengeManager",

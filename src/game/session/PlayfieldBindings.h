@@ -76,6 +76,15 @@ public:
     void setBuildingHarvestPercent(const std::shared_ptr<engine::Tile>& tile, double percent,
                                    int32_t timestamp) override;
 
+    // The loot service: managers::LootManager (LootBindings.cpp).
+    int32_t registerUnclaimedRewardHandler(uint32_t mask, RewardHandler handler) override;
+    void unregisterUnclaimedRewardHandler(int32_t handlerId) override;
+    std::shared_ptr<engine::LootTag> getLootTagById(int32_t lootId) override;
+    int32_t getFillAmount(std::string_view gameVar, double fraction) override;
+    bool giveLoot(int32_t lootId, int32_t count, std::string_view reason) override;
+    void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason) override;
+    int32_t getBreedEggLootIdByMonsterId(int32_t monsterId) override;
+
     // The player model's messages open the HUD's information dialog.
     void infoDialog(std::string_view title, std::string_view text) override;
     void errorDialog(std::string_view text, bool fatal) override;
@@ -120,6 +129,8 @@ public:
     void collectLunarAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile) override;
     void collectDustAnimation(int32_t amount, const std::shared_ptr<engine::Tile>& tile) override;
     void loadExplosions() override;
+    // The loot service's breeding egg (LootBindings.cpp).
+    int32_t getBreedEggLootId(int32_t monsterId) override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the

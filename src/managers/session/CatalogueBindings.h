@@ -10,7 +10,8 @@ namespace managers {
 // Binds the definitions' narrow lookups to the real catalogues: the tuning
 // values of engine::WorldDefsNeighbours to game::Macro, the tile and egg
 // lookups of engine::RewardTagLookups to the tile catalogue and
-// CampaignManager, the conditions of level swaps, patches, missions and tips
+// CampaignManager, the loot lookups (RewardTagLookups, TalismanRecipeIcons,
+// CampaignLootLookups) to LootManager, the conditions of level swaps, patches, missions and tips
 // to EventManager (EventBindings), the building lookup to BuildingManager, and the current level
 // and level records to the game's lookups. Installed with the definitions' start-up steps; what the
 // bindings do not answer keeps its default (docs/ARCHITECTURE.md lists them).

@@ -12,6 +12,7 @@
 #include "engine/tiles/TileTag.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/ChallengeManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/InitManager.h"
@@ -49,17 +50,18 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &engine::TileTag::init,
      &engine::TileTag::inited,
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
+    {"LootManager", &LootManager::init, &LootManager::inited, {"GlobalDataManager", "ABTestManager"}},
     {"LevelTags", &engine::LevelTag::init, &engine::LevelTag::inited, {"GlobalDataManager", "ABTestManager"}},
     {"CampaignManager",
      &CampaignManager::init,
      &CampaignManager::inited,
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
-    // The challenges also wait for the special events and the loot service,
-    // whose steps nothing registers yet: waiting for them would stall start-up.
+    // The challenges also wait for the special events, whose step nothing
+    // registers yet: waiting for it would stall start-up.
     {"ChallengeManager",
      &ChallengeManager::init,
      &ChallengeManager::inited,
-     {"GlobalDataManager", "ABTestManager"}},
+     {"GlobalDataManager", "ABTestManager", "LootManager"}},
     {"PlayerTitleManager", &PlayerTitleManager::init, &PlayerTitleManager::inited, {"LocalizationManager"}},
     {"TalismanManager",
      &TalismanManager::init,

@@ -56,15 +56,14 @@ using managers::InitManager;
 constexpr std::string_view kDefsStartupOrder[] = {
     "ABTestManager",        "Settings",         "Macro",
     "MonsterRarityManager", "ElementManager",   "EffectTags",
-    "MonsterManager",       "TileTags",         "LevelTags",
+    "MonsterManager",       "TileTags",         "LootManager",      "LevelTags",
     "CampaignManager",      "ChallengeManager", "PlayerTitleManager",
     "TalismanManager",      "FilenameTagVO",    "DummyPlayerTags",
     "StatsManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
-    std::vector<std::string_view> known = {"GlobalDataManager", "LocalizationManager", "SpecialEventsManager",
-                                           "LootManager"};
+    std::vector<std::string_view> known = {"GlobalDataManager", "LocalizationManager", "SpecialEventsManager"};
     const std::string_view* next = std::begin(kDefsStartupOrder);
     for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps()) {
         next = std::find(next, std::end(kDefsStartupOrder), step.name);

@@ -31,6 +31,7 @@
 #include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
+#include "managers/loot/LootManager.h"
 #include "game/session/GameServices.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/buildings/EconomyServices.h"
@@ -526,6 +527,8 @@ TEST_F(GameBattleTest, ChallengeLogReplaysOnItsBackgroundOrTheDefault) {
 TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
     const auto sessionServices = managers::SessionServices::install(nullptr);
     game::installGameServices();
+    // The player loaded before the loot service was bound: its handlers join it now.
+    player->registerLootHandler();
     constexpr int32_t kRune = 7;
     auto loot = std::make_shared<engine::RewardTag>();
     loot->m_Type = engine::RewardTag::kRewardTypeLoot;
@@ -546,6 +549,8 @@ TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
     engine::ModelServices::install(nullptr);
     managers::SessionServices::install(sessionServices);
     game::GameServices::install(services);
+    // The handlers hold the player, which the fixture's reset does not clean up.
+    managers::LootManager::reset();
     EXPECT_EQ(after, before + 2);
 }
 

@@ -123,13 +123,15 @@ TEST_F(TuningContentTest, LootRecordsRestoreAsTheirClasses) {
     const auto tables = engine::DefsList<engine::vo::LootTablePrius>::of(
         managers::GlobalDataManager::getData("LootManager.lootTablePriuses"), "LootManager.lootTablePriuses",
         "test");
-    ASSERT_EQ(tables.size(), 1u);
-    ASSERT_TRUE(tables[0]->m_LootTableVO);
-    const auto rows =
-        engine::DefsList<engine::vo::LootTableRowPrius>::of(tables[0]->m_Rows, "m_Rows", "test");
-    ASSERT_FALSE(rows.empty());
-    for (const auto& row : rows)
-        EXPECT_TRUE(row->m_RewardTag);
+    // The starter drops and the three tables the loot tests and probes roll.
+    ASSERT_EQ(tables.size(), 4u);
+    for (const auto& table : tables) {
+        ASSERT_TRUE(table->m_LootTableVO);
+        const auto rows = engine::DefsList<engine::vo::LootTableRowPrius>::of(table->m_Rows, "m_Rows", "test");
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows)
+            EXPECT_TRUE(row->m_RewardTag);
+    }
     EXPECT_EQ(countLog("unusable"), 0);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/defs/loot/LootTableVO.h"
 
-#include "rt/lang/Array.h"
+#include "engine/defs/loot/LootTableRowVO.h"
 #include "utils/vo/RollDataVO.h"
 
 namespace engine::vo {
@@ -8,10 +8,17 @@ namespace engine::vo {
 RT_DEFINE_CLASS(LootTableVO, "com.vexmoor.managers.vo", DefsTag, [](auto& c) {
     c.field("m_LootChance", &LootTableVO::m_LootChance);
     c.field("rollData", &LootTableVO::rollData);
-    c.field("m_Rows", &LootTableVO::m_Rows);
     c.field("category", &LootTableVO::category);
 })
 
-LootTableVO::LootTableVO() : m_Rows(rt::Array::create()) {}
+LootTableVO::LootTableVO() = default;
+
+LootTableVO::~LootTableVO() = default;
+
+void LootTableVO::merge(const LootTableVO& other) {
+    // A copy first: merging a table into itself doubles its rows once.
+    const auto rows = other.m_Rows;
+    m_Rows.insert(m_Rows.end(), rows.begin(), rows.end());
+}
 
 } // namespace engine::vo

@@ -39,6 +39,10 @@ std::shared_ptr<LootTag> RewardTagLookups::getTalismanLootByRarity(int32_t) {
     return nullptr;
 }
 
+std::optional<std::string> RewardTagLookups::getLootTableName(int32_t) {
+    return std::nullopt;
+}
+
 int32_t RewardTagLookups::getEggLootId(const rt::ObjectPtr&) {
     return -1;
 }

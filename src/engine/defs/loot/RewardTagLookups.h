@@ -32,6 +32,8 @@ public:
     virtual std::optional<std::string> getTileFilename(int32_t id);
     // The talisman loot item of a rarity, or null.
     virtual std::shared_ptr<LootTag> getTalismanLootByRarity(int32_t rarity);
+    // The name of the loot table of that id; nothing when there is none.
+    virtual std::optional<std::string> getLootTableName(int32_t id);
     // The loot item id an egg of that spawn (a SpawnInfoVO) shows: the
     // campaign's egg of its monster, or of its rarity and element.
     virtual int32_t getEggLootId(const rt::ObjectPtr& spawnInfo);

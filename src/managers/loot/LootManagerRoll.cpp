@@ -1,0 +1,96 @@
+// The table roll: one loot table into one concrete reward.
+#include "engine/defs/loot/LootTableRowVO.h"
+#include "engine/defs/loot/LootTableVO.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/util/MathUtils.h"
+#include "engine/util/Utils.h"
+#include "managers/loot/LootManager.h"
+#include "rt/lang/Num.h"
+#include "utils/RollTable.h"
+#include "utils/vo/RollDataVO.h"
+
+#include <vector>
+
+namespace managers {
+
+namespace {
+
+// A row's numbers as this roll uses them (scaled by the table multiplier).
+struct LootRollRow {
+    double min = 0;
+    double max = 0;
+    double chance = 0;
+};
+
+} // namespace
+
+bool LootManager::rollRandomRewardFromTable(engine::RewardTag& reward, const engine::vo::LootTableVO& table,
+                                            const rt::Value& options) {
+    const double multiplier =
+        engine::Utils::getObjectVal(options, "tableMultiplier", rt::Value(1)).toNumber();
+    const auto& rows = table.m_Rows;
+    // A table without rows yields nothing, not a failed reward of a first
+    // row that does not exist.
+    if (rows.empty())
+        return false;
+    if (table.m_LootChance <= 99) {
+        const double draw = engine::MathUtils::random();
+        if (draw * 100 > table.m_LootChance) {
+            reward.m_Type = engine::RewardTag::kRewardTypeFailedReward;
+            reward.setId(rows.front() && rows.front()->m_RewardTag ? rows.front()->m_RewardTag->getId() : 0);
+            reward.setCount(-1);
+            return true;
+        }
+    }
+    const utils::vo::RollDataVO defaultRollData;
+    const utils::vo::RollDataVO& rollData = table.rollData ? *table.rollData : defaultRollData;
+    const bool additive = rollData.rollType == utils::RollTable::ROLL_TYPE_ADDITIVE;
+
+    // The scaled copy: the catalogue's table is not changed.
+    std::vector<LootRollRow> scaled(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (!row)
+            continue;
+        scaled[i] = {row->getMin(), row->getMax(), row->getChance()};
+        if (multiplier == 1)
+            continue;
+        scaled[i].min = engine::MathUtils::round(scaled[i].min * multiplier);
+        scaled[i].max = engine::MathUtils::round(scaled[i].max * multiplier);
+        if (additive && scaled[i].chance < 100)
+            scaled[i].chance =
+                engine::MathUtils::clamp(engine::MathUtils::round(scaled[i].chance * multiplier), 0, 100);
+    }
+
+    utils::RollTable rollTable;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rollTable.addElem(static_cast<int32_t>(i), rows[i] ? rows[i]->getRarity() : 0, scaled[i].chance);
+    const std::vector<int32_t> positions = rollTable.multiRoll(rollData, options);
+    if (positions.empty())
+        return false;
+    const int32_t chosen = positions[static_cast<size_t>(
+        engine::MathUtils::randInRangeInt(0, static_cast<int32_t>(positions.size()) - 1))];
+    if (chosen < 0 || static_cast<size_t>(chosen) >= rows.size() || !rows[static_cast<size_t>(chosen)] ||
+        !rows[static_cast<size_t>(chosen)]->m_RewardTag)
+        return false;
+    const auto& row = *rows[static_cast<size_t>(chosen)];
+    reward.copyFrom(*row.m_RewardTag);
+
+    if (reward.m_Type == engine::RewardTag::kRewardTypeCrystal) {
+        const LootRollRow& numbers = scaled[static_cast<size_t>(chosen)];
+        const int32_t lo = rt::num::toInt32(numbers.min);
+        const int32_t hi = rt::num::toInt32(numbers.max);
+        if (lo != -1 && hi != -1) {
+            const int32_t value = engine::MathUtils::randInRangeInt(lo, hi);
+            // A restored crystal may be a dynamic record: its fields by name.
+            if (!reward.m_CrystalData)
+                reward.m_CrystalData = std::make_shared<game::tracked::CrystalDataVO>();
+            reward.m_CrystalData->set("m_Attack", rt::Value(value));
+            reward.m_CrystalData->set("m_Defense", rt::Value(value));
+        }
+    }
+    return true;
+}
+
+} // namespace managers
