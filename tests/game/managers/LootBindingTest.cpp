@@ -7,6 +7,7 @@
 #include "game/game/player/PlayerFixture.h"
 
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
