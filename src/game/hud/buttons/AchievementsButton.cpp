@@ -24,6 +24,11 @@ void AchievementsButton::constructed() {
 void AchievementsButton::updateDisplayInternal() {
     ButtonElement::updateDisplayInternal();
     const auto& player = Player::player();
+    // Screens shown before a player exists (tools, loading) hold it hidden.
+    if (!player) {
+        m_Display->setVisible(false);
+        return;
+    }
     if (player->getCompletedAndCollectedAchievementsCount() < 1) {
         m_Display->setVisible(false);
         player->addEventListener(Player::EVENT_SKILLPOINT_COMPLETE,
@@ -34,8 +39,9 @@ void AchievementsButton::updateDisplayInternal() {
 }
 
 void AchievementsButton::onSkillPointComplete(gpu2d::events::Event&) {
-    Player::player()->removeEventListener(Player::EVENT_SKILLPOINT_COMPLETE,
-                                          rt::bind(this, &AchievementsButton::onSkillPointComplete));
+    if (const auto& player = Player::player())
+        player->removeEventListener(Player::EVENT_SKILLPOINT_COMPLETE,
+                                    rt::bind(this, &AchievementsButton::onSkillPointComplete));
     updateDisplay();
 }
 

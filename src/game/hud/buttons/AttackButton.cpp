@@ -41,16 +41,16 @@ void AttackButton::constructed() {
 
 void AttackButton::onClick(rt::MouseEvent&) {
     const auto& player = Player::player();
-    if (player->checkBattleEggQueue())
+    if (player && player->checkBattleEggQueue())
         return;
-    if (player->checkBattleCrystalQueue())
+    if (player && player->checkBattleCrystalQueue())
         return;
     managers::CampaignManager::showMap(nullptr, nullptr, true, false);
 }
 
 void AttackButton::updateDisplayInternal() {
     const auto& player = Player::player();
-    const bool cargo = player->checkBattleEggQueueWithoutWindow() || player->hasBattleCrystal();
+    const bool cargo = player && (player->checkBattleEggQueueWithoutWindow() || player->hasBattleCrystal());
     const std::string_view face = cargo ? kFaceViewCargo : kFaceAttack;
     auto* clip = dynamic_cast<rt::MovieClip*>(m_Display.get());
     const int before = clip ? clip->currentFrame() : 0;

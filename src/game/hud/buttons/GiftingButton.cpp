@@ -15,8 +15,8 @@ GiftingButton::GiftingButton(DisplayPtr display, HudElement* parent)
 GiftingButton::~GiftingButton() = default;
 
 void GiftingButton::initVariablesInternal() {
-    Player::player()->addEventListener(Player::kEventGiveGift,
-                                       rt::bind(this, &GiftingButton::updateGiftButton));
+    if (const auto& player = Player::player())
+        player->addEventListener(Player::kEventGiveGift, rt::bind(this, &GiftingButton::updateGiftButton));
     checkGift();
     ButtonElement::initVariablesInternal();
 }
@@ -27,7 +27,8 @@ void GiftingButton::updateGiftButton(gpu2d::events::Event&) {
 
 void GiftingButton::checkGift() {
     // -1: no particular friend.
-    if (Player::player()->canGiveGift(-1))
+    const auto& player = Player::player();
+    if (player && player->canGiveGift(-1))
         enable();
     else
         disable();

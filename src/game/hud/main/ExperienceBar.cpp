@@ -31,10 +31,10 @@ void ExperienceBar::initVariablesInternal() {
 void ExperienceBar::updateDisplayInternal() {
     if (!m_ExpInfoText)
         throw rt::ReferenceError("ExperienceBar: the art has no text \"experienceRemaining\"", 1009);
-    const Player& player = *Player::player();
-    if (player.level() < kExperienceBarTopLevel) {
+    const auto& player = Player::player();
+    if (player && player->level() < kExperienceBarTopLevel) {
         auto arguments = rt::Array::create();
-        arguments->push(rt::Value(player.getXPToGoBeforeLevelingUp()));
+        arguments->push(rt::Value(player->getXPToGoBeforeLevelingUp()));
         m_ExpInfoText->setText(managers::LocalizationManager::msg("exp_to_level", rt::Value(arguments)));
     } else {
         m_ExpInfoText->getDisplay()->setVisible(false);

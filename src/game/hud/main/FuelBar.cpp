@@ -47,19 +47,19 @@ void FuelBar::updateDisplayInternal() {
 }
 
 void FuelBar::updateFuelAmount() {
-    if (!m_FuelAmountText)
+    const auto& player = Player::player();
+    if (!m_FuelAmountText || !player)
         return;
-    const Player& player = *Player::player();
-    m_FuelAmountText->setText(std::to_string(player.getFuelInt()) + "/" +
-                              rt::num::toString(player.getMaxFuel()));
+    m_FuelAmountText->setText(std::to_string(player->getFuelInt()) + "/" +
+                              rt::num::toString(player->getMaxFuel()));
 }
 
 void FuelBar::updateFuelRegen() {
     if (!m_FuelInfoText)
         throw rt::ReferenceError("FuelBar: the art has no text \"fuelRechargeText\"", 1009);
-    const Player& player = *Player::player();
+    const auto& player = Player::player();
     // A rate of nothing would never fill the tank: no time is shown then.
-    if (player.getFuel() != player.getMaxFuel() && player.getFuelReplenishRatePerSecond() > 0) {
+    if (player && player->getFuel() != player->getMaxFuel() && player->getFuelReplenishRatePerSecond() > 0) {
         m_FuelInfoText->getDisplay()->setVisible(true);
         auto arguments = rt::Array::create();
         arguments->push(rt::Value(calcTimeTilMaxFuel()));
@@ -74,8 +74,13 @@ void FuelBar::updateFuelBar(gpu2d::events::Event&) {
 }
 
 std::string FuelBar::calcTimeTilMaxFuel() const {
-    const Player& player = *Player::player();
+    const auto& main = Player::player();
+    if (!main)
+        throw rt::ReferenceError("FuelBar: no player", 1009);
+    const Player& player = *main;
     const double rate = player.getFuelReplenishRatePerSecond();
+    if (rate <= 0)
+        return {};
     const double minutes = std::trunc(std::ceil(player.getMaxFuel() - player.getFuel()) * (1 / rate / 60));
     const double seconds = minutes > 0 ? minutes * 60 : 60;
     return managers::TimeManager::secsToString(seconds, 2, managers::TimeManager::kTimeFlagSeconds);

@@ -30,7 +30,8 @@ public:
     void updateFuelAmount();
     void updateFuelRegen();
     void updateFuelBar(gpu2d::events::Event& event);
-    // "1h 05m": the time until the fuel is full, never below one minute.
+    // "1h 05m": the time until the fuel is full, never below one minute; empty
+    // when the fuel does not refill.
     std::string calcTimeTilMaxFuel() const;
 
 protected:

@@ -34,12 +34,12 @@ void HudShieldTimer::constructed() {
 }
 
 void HudShieldTimer::updateDisplayInternal() {
-    const Player& player = *Player::player();
-    if (player.hasShield()) {
+    const auto& player = Player::player();
+    if (player && player->hasShield()) {
         m_Display->setVisible(true);
         if (!m_TimerText)
             return;
-        const double left = std::max(0.0, managers::TimeManager::timeUntilSTS(player.getShieldEndTime()));
+        const double left = std::max(0.0, managers::TimeManager::timeUntilSTS(player->getShieldEndTime()));
         m_TimerText->setText(managers::TimeManager::secsToString(std::trunc(left), 2, 0));
         listenToSecondTimer(true);
         return;

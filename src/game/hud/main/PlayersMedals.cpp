@@ -18,8 +18,11 @@ PlayersMedals::~PlayersMedals() = default;
 void PlayersMedals::updateDisplayInternal() {
     HudElement::updateDisplayInternal();
     const auto& player = Player::player();
-    const bool raids = player->canPvP();
+    // Screens shown before a player exists (tools, loading) hold the medals hidden.
+    const bool raids = player && player->canPvP();
     m_Display->setVisible(raids);
+    if (!player)
+        return;
     const auto listener = rt::bind(this, &PlayersMedals::onPlayerLevel);
     if (raids)
         player->removeEventListener(Player::EVENT_LEVELED_UP, listener);

@@ -205,4 +205,20 @@ TEST_F(StatusBarsTest, MedalsAppearAtTheLevelUpThatAllowsRaids) {
     EXPECT_FALSE(m_Player->hasEventListener(Player::EVENT_LEVELED_UP));
 }
 
+TEST_F(StatusBarsTest, WithoutAPlayerTheBarsShowNothingOfOne) {
+    game::Player::setPlayer(nullptr);
+    game::hud::HudVariableManager::init();
+    auto fuel = build<game::hud::FuelBar>("FuelBarMC");
+    ASSERT_TRUE(fuel);
+    EXPECT_FALSE(fuel->m_FuelInfoText->getDisplay()->visible());
+    m_Root->cleanup();
+    auto experience = build<game::hud::ExperienceBar>("ExperienceBarMC");
+    ASSERT_TRUE(experience);
+    EXPECT_FALSE(experience->m_ExpInfoText->getDisplay()->visible());
+    m_Root->cleanup();
+    auto shield = build<game::hud::HudShieldTimer>("ShieldTimerMC");
+    ASSERT_TRUE(shield);
+    EXPECT_FALSE(shield->getDisplay()->visible());
+}
+
 } // namespace
