@@ -16,6 +16,7 @@
 // and its redraw (aim: under 20 us in Release).
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
@@ -25,6 +26,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/main/HudShieldTimer.h"
 #include "game/player/Player.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -208,7 +210,8 @@ struct HudBenchHome {
         game::Player::setPlayer(player);
         player->m_PlayerDataLoaded = true;
         player->m_PlayerSaveData->setFuel(12);
-        player->m_PlayerSaveData->setShieldEndTime(1000000 + 90061);
+        // Longer than any run: every tick redraws a running count-down.
+        player->m_PlayerSaveData->setShieldEndTime(1000000 + 400000000);
         game::hud::HudManager::reset();
         game::hud::HudVariableManager::reset();
         game::hud::HudVariableManager::init();
@@ -288,11 +291,25 @@ void BM_ShieldTick(benchmark::State& state) {
         state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
         return;
     }
+    auto timer = home.root->children().empty()
+                     ? nullptr
+                     : std::dynamic_pointer_cast<game::hud::HudShieldTimer>(home.root->children()[0]);
+    if (!timer || !timer->getDisplay()->visible() || !timer->m_TimerText) {
+        state.SkipWithError("the shield timer shows no shield");
+        return;
+    }
+    std::string before = timer->m_TimerText->getText();
+    int changes = 0;
     for (auto _ : state) {
         home.clock->m_Now += 1001;
         managers::TimeManager::update();
         game::hud::HudManager::update();
+        if (timer->m_TimerText->getText() != before) {
+            before = timer->m_TimerText->getText();
+            ++changes;
+        }
     }
+    state.counters["textChanges"] = changes;
 }
 BENCHMARK(BM_ShieldTick)->Unit(benchmark::kMicrosecond);
 

@@ -82,4 +82,10 @@ void AttackButton::updateDisplayInternal() {
     ButtonElement::updateDisplayInternal();
 }
 
+// The tutorials must not point at a button that is gone.
+void AttackButton::cleanupInternal() {
+    ButtonElement::cleanupInternal();
+    HudServices::get().removeTutorialTarget(kAttackButtonTarget, nullptr);
+}
+
 } // namespace game::hud

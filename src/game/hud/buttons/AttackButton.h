@@ -26,6 +26,7 @@ public:
 protected:
     void constructed() override;
     void updateDisplayInternal() override;
+    void cleanupInternal() override;
 
 private:
     // Each face's authored tag, read the first time the face shows.

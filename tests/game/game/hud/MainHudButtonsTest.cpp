@@ -189,6 +189,8 @@ TEST_F(MainHudButtonsTest, AttackOpensTheMapUnlessABattleEggWaitsAndShowsTheCarg
     EXPECT_EQ(m_View->m_MapRequests, 1);
     EXPECT_FALSE(m_Services->m_Calls.empty());
     EXPECT_EQ(m_Services->m_Calls.front().rfind("newBattleEggDialog", 0), 0u);
+    m_Root->cleanup();
+    EXPECT_TRUE(m_Hud->called("removeTutorialTarget campaign button null"));
 }
 
 TEST_F(MainHudButtonsTest, ASecondRedrawOnTheSameFaceShowsTheSameText) {
