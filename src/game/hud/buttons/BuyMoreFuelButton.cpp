@@ -2,7 +2,7 @@
 
 #include "game/hud/HudVariableManager.h"
 #include "rt/lang/ClassRegistry.h"
-#include "rt/lang/Error.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 
 namespace game::hud {
@@ -30,8 +30,12 @@ rt::Value BuyMoreFuelButton::itemName() const {
 
 std::string BuyMoreFuelButton::stargemCost() const {
     const rt::Value cost = getValue(HudVariableManager::kValueCost);
-    if (cost.isNullish())
-        throw rt::ReferenceError("BuyMoreFuelButton: no \"cost\" registered", 1009);
+    // A dialog that registered no price is reported; its text stays empty
+    // rather than the binding failing the whole screen.
+    if (cost.isNullish()) {
+        rt::Log::error("HudManager", "BuyMoreFuelButton " + getRootName() + ": no \"cost\" registered");
+        return {};
+    }
     return rt::num::toString(cost.toNumber());
 }
 

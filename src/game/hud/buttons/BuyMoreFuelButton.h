@@ -17,7 +17,7 @@ public:
 
     // The "reward" as a text; null when the dialog registered none.
     rt::Value itemName() const;
-    // The "cost" as a number's text; rt::ReferenceError when there is none.
+    // The "cost" as a number's text; empty, with an error line, when there is none.
     std::string stargemCost() const;
 
 protected:

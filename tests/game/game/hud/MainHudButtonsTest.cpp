@@ -278,7 +278,8 @@ TEST_F(MainHudButtonsTest, BuyMoreFuelReadsItsRewardAndCostForItsTexts) {
     HudVariableManager::removeHashValue("offer.reward");
     HudVariableManager::removeHashValue("offer.cost");
     EXPECT_TRUE(button->itemName().isNull());
-    EXPECT_THROW(button->stargemCost(), rt::ReferenceError);
+    EXPECT_EQ(button->stargemCost(), "");
+    EXPECT_FALSE(logLinesWith("BuyMoreFuelButton offer: no \"cost\" registered").empty());
     m_Root->cleanup();
     EXPECT_TRUE(button->getValue("info").isNullish());
 }
