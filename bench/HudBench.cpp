@@ -9,22 +9,48 @@
 // BM_DirectTextFieldsAllChanging: the reference for the one before: the same
 // 300 new texts set directly on the runtime's text fields and laid out, as a
 // draw would (aim: the HUD at most 1.5 times this).
+// BM_CurrencyBarsRedraw: the home screen's coin, dust, star gem and fuel bars
+// and the experience bar over the bundled art, bound to a main player, all
+// redrawn after one change of the player's coins (aim: under 150 us in Release).
+// BM_ShieldTick: the shield timer's count-down, one tick of the second timer
+// and its redraw (aim: under 20 us in Release).
 
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
+#include "engine/app/Globals.h"
+#include "engine/defs/Macro.h"
+#include "engine/defs/MacroValVO.h"
+#include "engine/records/DDLRegistry.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/main/HudShieldTimer.h"
+#include "game/player/Player.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
+#include "managers/session/EngineBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/SaveDataManager.h"
+#include "managers/session/TimeManager.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Vector.h"
 #include "rt/text/TextField.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +166,152 @@ void BM_DirectTextFieldsAllChanging(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kHudBenchTexts);
 }
 BENCHMARK(BM_DirectTextFieldsAllChanging)->Unit(benchmark::kMicrosecond);
+
+// ---- the home screen's bars ----
+
+// Time moves only when the benchmark says so.
+class HudBenchClock final : public rt::Clock {
+public:
+    double milliseconds() const override { return m_Now; }
+    double wallTime() const override { return m_Now; }
+    void sleepUntil(double timeMs) override { m_Now = timeMs > m_Now ? timeMs : m_Now; }
+    double m_Now = 1000;
+};
+
+// A main player with the fuel tuning, the bundled art, and the bars of the
+// home screen on one root.
+struct HudBenchHome {
+    std::shared_ptr<HudBenchClock> clock = std::make_shared<HudBenchClock>();
+    std::shared_ptr<rt::Clock> previousClock;
+    game::Player::PlayerPtr player;
+    std::shared_ptr<game::hud::HudElement> root;
+    bool ready = false;
+
+    explicit HudBenchHome(std::initializer_list<const char*> symbols) {
+        rt::Log::setConsoleOutput(false);
+        previousClock = rt::setClock(clock);
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            return;
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        managers::TimeManager::reset();
+        managers::TimeManager::init();
+        managers::TimeManager::setServerTime(1000000);
+        managers::bindEngineServices();
+        game::Macro::registerClassAliases();
+        tune();
+        game::Globals::playerID = 42;
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        player = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(player);
+        player->m_PlayerDataLoaded = true;
+        player->m_PlayerSaveData->setFuel(12);
+        // Longer than any run: every tick redraws a running count-down.
+        player->m_PlayerSaveData->setShieldEndTime(1000000 + 400000000);
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::hud::HudVariableManager::init();
+        auto screen = rt::Sprite::create();
+        screen->setName("home");
+        for (const char* symbol : symbols) {
+            auto instance = art::ArtLibrary::create(symbol);
+            if (!instance)
+                return;
+            instance->setName(symbol);
+            screen->addChild(instance);
+        }
+        root = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        game::hud::HudManager::update();
+        ready = true;
+    }
+    ~HudBenchHome() {
+        if (root)
+            root->cleanup();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        managers::TimeManager::reset();
+        managers::GlobalDataManager::reset();
+        engine::DDLRegistry::reset();
+        art::ArtLibrary::reset();
+        game::Globals::playerID = -1;
+        rt::setClock(previousClock);
+    }
+    static void tune() {
+        auto list = rt::Array::create();
+        int32_t id = 1;
+        const std::vector<std::pair<const char*, double>> values = {
+            {"gameVarCapFuel", 30},
+            {"fuelReplenishPerSecond", 1.0 / 60},
+            {"gameVarCapCurrency", 5000000},
+            {"playerXpThresh", 100},
+            {"challengePowerRarityMultiplierBase", 1}};
+        for (const auto& [name, value] : values) {
+            auto tag = std::make_shared<game::MacroValVO>();
+            tag->id = id++;
+            tag->name = name;
+            auto rows = rt::Array::create();
+            rows->push(rt::Value(rt::Vector<double>::create({value})));
+            tag->valArr = rt::Value(rows);
+            list->push(rt::Value(tag));
+        }
+        auto table = rt::Object::create();
+        table->set(game::Macro::kDataKey, rt::Value(list));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        game::Macro::init();
+    }
+};
+
+void BM_CurrencyBarsRedraw(benchmark::State& state) {
+    HudBenchHome home({"CoinBarMC", "DustBarMC", "StarGemBarMC", "FuelBarMC", "ExperienceBarMC"});
+    if (!home.ready) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    int32_t coins = 1000;
+    for (auto _ : state) {
+        home.player->setCurrency(++coins);
+        home.root->updateDisplay();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_CurrencyBarsRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_ShieldTick(benchmark::State& state) {
+    HudBenchHome home({"ShieldTimerMC"});
+    if (!home.ready) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    auto timer = home.root->children().empty()
+                     ? nullptr
+                     : std::dynamic_pointer_cast<game::hud::HudShieldTimer>(home.root->children()[0]);
+    if (!timer || !timer->getDisplay()->visible() || !timer->m_TimerText) {
+        state.SkipWithError("the shield timer shows no shield");
+        return;
+    }
+    std::string before = timer->m_TimerText->getText();
+    int changes = 0;
+    for (auto _ : state) {
+        home.clock->m_Now += 1001;
+        managers::TimeManager::update();
+        game::hud::HudManager::update();
+        if (timer->m_TimerText->getText() != before) {
+            before = timer->m_TimerText->getText();
+            ++changes;
+        }
+    }
+    state.counters["textChanges"] = changes;
+}
+BENCHMARK(BM_ShieldTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

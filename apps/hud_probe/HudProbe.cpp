@@ -1,16 +1,19 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeCreators.h"
+#include "hud_probe/HudProbePlayer.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/GlobalData.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/events/MouseEvent.h"
 #include "engine/util/Utils.h"
 #include "formats/json/JSON.h"
 #include "game/hud/HudArtTable.h"
+#include "game/hud/HudElementFactory.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
@@ -29,6 +32,7 @@
 #include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/main/DailyBonusChest.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
@@ -38,6 +42,7 @@
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/Array.h"
@@ -104,6 +109,12 @@ struct ProbeOptions {
     bool printDialogs = false;
     bool traceCurtain = false;
     std::string texts;
+    // The home screen's parts: a stored player, its values and the clock; a chest's reward.
+    std::string playerData;
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::optional<double> clock;
+    std::string chest;
+    bool showReward = false;
 };
 
 // One line of an input script: at the start of `frame`.
@@ -242,6 +253,20 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.texts = value(index);
         } else if (argument == "--trace-curtain") {
             options.traceCurtain = true;
+        } else if (argument == "--player-data") {
+            options.playerData = value(index);
+        } else if (argument == "--set") {
+            const std::string& setting = value(index);
+            const auto equals = setting.find('=');
+            if (equals == std::string::npos || equals == 0)
+                throw std::runtime_error("--set wants <game var>=<value>, not " + setting);
+            options.sets.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+        } else if (argument == "--clock") {
+            options.clock = std::stod(value(index));
+        } else if (argument == "--chest") {
+            options.chest = value(index);
+        } else if (argument == "--show-reward") {
+            options.showReward = true;
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -491,6 +516,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     auto previousServices = game::hud::HudServices::install(probeServices);
     game::hud::HudServices::installDialogServices();
     rt::EventListener onFinishTransition;
+    std::unique_ptr<ProbePlayerSession> playerSession;
     int status = 0;
     // Each run starts without a press of an earlier one.
     game::hud::ButtonElement::resetClickLock();
@@ -509,6 +535,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         if (!options.texts.empty())
             loadProbeTexts(options.texts);
+        if (!options.playerData.empty())
+            playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock);
+        else if (!options.sets.empty() || options.clock)
+            throw std::runtime_error("--set and --clock want --player-data");
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -545,8 +575,18 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         std::shared_ptr<game::hud::HudElement> root;
         std::shared_ptr<game::hud::ScrollCollection> list;
+        // A chest's reward is its own variable, registered before the chest is built.
+        if (!options.chest.empty())
+            game::hud::HudVariableManager::addToHash(options.symbol + "." + game::hud::HudVariableManager::kValueReward,
+                                                     rt::Value(probeReward(options.chest)));
+        // With a player or a chest the symbol is built as the class of its art row.
+        const game::hud::HudArtRow* ownRow =
+            instance && (playerSession || !options.chest.empty()) ? game::hud::HudArtTable::find(options.symbol)
+                                                                  : nullptr;
         rt::EventListener onFinishScroll;
         if (!instance) {
+        } else if (ownRow && game::hud::HudElementFactory::isRegistered(ownRow->className)) {
+            root = game::hud::HudElementFactory::make(*ownRow, instance, nullptr);
         } else if (options.widget.empty()) {
             root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
         } else {
@@ -586,6 +626,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 [&](int32_t soundId) { out << frame << " sound " << soundId << '\n'; });
         }
         game::hud::HudManager::update();
+        auto* chest = dynamic_cast<game::hud::DailyBonusChest*>(root.get());
+        if (options.showReward) {
+            if (!chest)
+                throw std::runtime_error("--show-reward wants a DailyBonusChest symbol");
+            chest->showReward();
+        }
         for (frame = 1; frame <= options.frames; ++frame) {
             clock->setTime(kProbeFirstFrameMs + kProbeFrameMs * (frame - 1));
             // The runtime's calls due by now (the long press).
@@ -627,6 +673,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             }
             stage->runFrameEvents();
             game::hud::HudManager::update();
+            if (chest && options.showReward && chest->m_DailyChest && chest->m_DailyBonus)
+                out << frame << " chest frame " << chest->m_DailyChest->currentFrame() << " reward visible "
+                    << (chest->m_DailyBonus->visible() ? 1 : 0) << " scale "
+                    << rt::num::toString(chest->m_DailyBonus->scaleX()) << '\n';
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
             if (options.printDialogs) {
@@ -688,6 +738,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         engine::GlobalData::clear();
     }
     game::hud::HudCreationManager::reset();
+    playerSession.reset();
     rt::setClock(previousClock);
     return status;
 }

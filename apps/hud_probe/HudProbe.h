@@ -38,6 +38,12 @@ namespace hudprobe {
 //   --tree                prints the element tree (and every queued dialog's)
 //   --screenshot <png>    writes the native stage's composite
 //   --art-table           prints the art-name table
+//   --player-data <reply.amf>  the main player of a stored "io2LoadMain" reply on the bundled content;
+//                         the symbol is then built as its art row's class, bound to that player
+//   --set <var>=<value>   after the load: fuel, level, xp, shieldEnd, medals or another game variable
+//   --clock <seconds>     the server time of the run (with --player-data)
+//   --chest <json>        {"type", "gameVar", "value"}: the reward of a LoginBonusChestMC, built as its class
+//   --show-reward         plays the chest, printing "<frame> chest frame <f> reward visible <0|1> scale <s>"
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 

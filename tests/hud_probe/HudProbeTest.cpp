@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -363,6 +364,69 @@ TEST(HudProbeDialogs, AnAnswerWithoutAPendingConfirmationIsRefused) {
                           out, err),
               1);
     EXPECT_NE(err.find("no pending confirmation"), std::string::npos) << err;
+}
+
+// ---- the home screen's parts ----
+
+TEST(HudProbeHomeScreen, TheFuelBarIsBoundToTheStoredPlayerAndHidesItsRechargeTextWhenFull) {
+    const std::string reply = (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string();
+    const std::string art = vex::test::artFixture("bundled").string();
+    std::string out;
+    std::string err;
+    ASSERT_EQ(hudProbeRun({"--art", art, "--player-data", reply, "--set", "fuel=12", "--symbol", "FuelBarMC",
+                           "--tree", "--frames", "2"},
+                          out, err),
+              0)
+        << err;
+    EXPECT_EQ(out.rfind("FuelBar FuelBarMC\n", 0), 0u) << out;
+    const std::string amount = "HudText FuelBarMC.fuelAmount = \"12/";
+    const auto at = out.find(amount);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string max =
+        out.substr(at + amount.size(), out.find('"', at + amount.size()) - at - amount.size());
+    ASSERT_FALSE(max.empty()) << out;
+    const auto recharge = out.find("HudText FuelBarMC.fuelRechargeText = \"");
+    ASSERT_NE(recharge, std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.find('\n', recharge) - 1, 1), "\"") << "shown: " << out;
+
+    ASSERT_EQ(hudProbeRun({"--art", art, "--player-data", reply, "--set", "fuel=" + max, "--symbol",
+                           "FuelBarMC", "--tree", "--frames", "2"},
+                          out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("fuelAmount = \"" + max + "/" + max + "\"\n"), std::string::npos) << out;
+    const auto full = out.find("fuelRechargeText = ");
+    ASSERT_NE(full, std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.find('\n', full) - 7, 7), " hidden") << out;
+
+    EXPECT_EQ(hudProbeRun({"--art", art, "--set", "fuel=1", "--symbol", "FuelBarMC"}, out, err), 1);
+    EXPECT_NE(err.find("--player-data"), std::string::npos) << err;
+    EXPECT_EQ(
+        hudProbeRun({"--art", art, "--player-data", reply, "--set", "noSuchVar=1", "--symbol", "FuelBarMC"},
+                    out, err),
+        1);
+    EXPECT_NE(err.find("noSuchVar"), std::string::npos) << err;
+}
+
+TEST(HudProbeHomeScreen, TheDailyBonusChestGrowsItsRewardFromFrameFive) {
+    std::string out;
+    std::string err;
+    ASSERT_EQ(
+        hudProbeRun({"--art", vex::test::artFixture("bundled").string(), "--symbol", "LoginBonusChestMC",
+                     "--chest", "{\"type\": 4, \"gameVar\": \"currency\", \"value\": 250}", "--show-reward",
+                     "--tree", "--frames", "14"},
+                    out, err),
+        0)
+        << err;
+    EXPECT_NE(out.find("4 chest frame 4 reward visible 0 scale 0\n"), std::string::npos) << out;
+    for (const char* line :
+         {"5 chest frame 5 reward visible 1 scale 0.2\n", "6 chest frame 6 reward visible 1 scale 0.4\n",
+          "7 chest frame 7 reward visible 1 scale 0.6\n", "8 chest frame 8 reward visible 1 scale 0.8\n",
+          "9 chest frame 9 reward visible 1 scale 1\n", "10 chest frame 10 reward visible 1 scale 0.2\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    // It stops on its last frame.
+    EXPECT_NE(out.find("14 chest frame 12 "), std::string::npos) << out;
+    EXPECT_NE(out.find("rewardText = \"250\""), std::string::npos) << out;
 }
 
 } // namespace

@@ -174,6 +174,22 @@ public:
     // The continuation handed over with the last name.
     std::function<void()> m_NameCallback;
 
+    // The home screen's neighbours: store items, tutorial gates, the next alliance challenge.
+    rt::Value m_BuyLunarItem = rt::Value::null();
+    rt::Value m_BuyDustItem = rt::Value::null();
+    rt::Value m_BuyStarGemsItem = rt::Value::null();
+    rt::Value m_BuyFuelRefillItem = rt::Value::null();
+    bool m_ShowSocialButton = true;
+    bool m_ShowShopButton = true;
+    double m_TimeToNextChallenge = 0;
+    rt::Value getBuyLunarItem() override { return m_BuyLunarItem; }
+    rt::Value getBuyDustItem() override { return m_BuyDustItem; }
+    rt::Value getBuyStarGemsItem() override { return m_BuyStarGemsItem; }
+    rt::Value getBuyFuelRefillItem() override { return m_BuyFuelRefillItem; }
+    bool showSocialButton() override { return m_ShowSocialButton; }
+    bool showShopButton() override { return m_ShowShopButton; }
+    double getTimeToNextChallenge() override { return m_TimeToNextChallenge; }
+
     bool called(const std::string& line) const {
         for (const auto& call : m_Calls) {
             if (call == line)

@@ -2,13 +2,33 @@
 
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudElement.h"
+#include "game/hud/buttons/AchievementsButton.h"
+#include "game/hud/buttons/AllianceChallengeButton.h"
+#include "game/hud/buttons/AttackButton.h"
+#include "game/hud/buttons/BestiaryButton.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/buttons/BuyMoreFuelButton.h"
+#include "game/hud/buttons/CancelPlacementButton.h"
+#include "game/hud/buttons/FriendsButton.h"
+#include "game/hud/buttons/GiftingButton.h"
+#include "game/hud/buttons/LeaderboardsButton.h"
+#include "game/hud/buttons/OptionsButton.h"
+#include "game/hud/buttons/ShopButton.h"
 #include "game/hud/buttons/ToggleButtons.h"
+#include "game/hud/buttons/UpgradeBuildingButton.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/main/CoinBar.h"
+#include "game/hud/main/DailyBonusChest.h"
+#include "game/hud/main/DustBar.h"
+#include "game/hud/main/ExperienceBar.h"
+#include "game/hud/main/FuelBar.h"
+#include "game/hud/main/HudShieldTimer.h"
+#include "game/hud/main/PlayersMedals.h"
+#include "game/hud/main/StargemBar.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -68,6 +88,30 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ButtonElement", {&hudElementFactoryPlain<ButtonElement>, &hudElementFactoryButtonSound}},
         {"ToggleOnOffButton", {&hudElementFactoryPlain<ToggleOnOffButton>, &hudElementFactoryButtonSound}},
         {"ToggleMultipleButton", {&hudElementFactoryPlain<ToggleMultipleButton>, &hudElementFactoryButtonSound}},
+        // The home screen's bars and buttons.
+        {"CoinBar", {&hudElementFactoryPlain<CoinBar>, {}}},
+        {"DailyBonusChest", {&hudElementFactoryPlain<DailyBonusChest>, {}}},
+        {"DustBar", {&hudElementFactoryPlain<DustBar>, {}}},
+        {"ExperienceBar", {&hudElementFactoryPlain<ExperienceBar>, {}}},
+        {"FuelBar", {&hudElementFactoryPlain<FuelBar>, {}}},
+        {"HudShieldTimer", {&hudElementFactoryPlain<HudShieldTimer>, {}}},
+        {"PlayersMedals", {&hudElementFactoryPlain<PlayersMedals>, {}}},
+        {"StargemBar", {&hudElementFactoryPlain<StargemBar>, {}}},
+        {"AchievementsButton", {&hudElementFactoryPlain<AchievementsButton>, &hudElementFactoryButtonSound}},
+        {"AllianceChallengeButton",
+         {&hudElementFactoryPlain<AllianceChallengeButton>, &hudElementFactoryButtonSound}},
+        {"AttackButton", {&hudElementFactoryPlain<AttackButton>, &hudElementFactoryButtonSound}},
+        {"BestiaryButton", {&hudElementFactoryPlain<BestiaryButton>, &hudElementFactoryButtonSound}},
+        {"BuyMoreFuelButton", {&hudElementFactoryPlain<BuyMoreFuelButton>, &hudElementFactoryButtonSound}},
+        {"CancelPlacementButton",
+         {&hudElementFactoryPlain<CancelPlacementButton>, &hudElementFactoryButtonSound}},
+        {"FriendsButton", {&hudElementFactoryPlain<FriendsButton>, &hudElementFactoryButtonSound}},
+        {"GiftingButton", {&hudElementFactoryPlain<GiftingButton>, &hudElementFactoryButtonSound}},
+        {"LeaderboardsButton", {&hudElementFactoryPlain<LeaderboardsButton>, &hudElementFactoryButtonSound}},
+        {"OptionsButton", {&hudElementFactoryPlain<OptionsButton>, &hudElementFactoryButtonSound}},
+        {"ShopButton", {&hudElementFactoryPlain<ShopButton>, &hudElementFactoryButtonSound}},
+        {"UpgradeBuildingButton",
+         {&hudElementFactoryPlain<UpgradeBuildingButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

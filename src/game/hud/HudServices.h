@@ -57,6 +57,13 @@ public:
     // ---- store ----
     // The cost kind of a store item's first cost; 0 when it has none (StoreItemVO.getStoreItemCostType).
     virtual uint32_t storeItemCostType(const rt::Value& storeItem);
+    // The store items the home screen's bars sell (StoreManager.getBuyLunarItem,
+    // getBuyDustItem, getBuyStarGemsItem, getBuyFuelRefillItem); null until the
+    // store has them, and always null by default.
+    virtual rt::Value getBuyLunarItem();
+    virtual rt::Value getBuyDustItem();
+    virtual rt::Value getBuyStarGemsItem();
+    virtual rt::Value getBuyFuelRefillItem();
 
     // ---- input ----
     // Typing counts as user activity; the default refreshes InputManager's last-input time.
@@ -113,9 +120,16 @@ public:
     virtual void setTutorialDialogViewed(int32_t id);
     // The record of "TutorialManager.s_TutorialDialogTags" with that id; null when none.
     virtual std::shared_ptr<managers::vo::TutorialDialogTag> getTutorialDialog(int32_t id);
+    // Whether the tutorials let the home screen show its social and shop
+    // buttons (TutorialManager.showSocialButton, showShopButton); the defaults
+    // answer as for a player who finished every tutorial.
+    virtual bool showSocialButton();
+    virtual bool showShopButton();
 
     // ---- alliances (AllianceManager; the default: locked) ----
     virtual bool getAlliancesUnlocked();
+    // Seconds until the next alliance challenge starts (AllianceManager.getTimeToNextChallenge); 0 by default.
+    virtual double getTimeToNextChallenge();
 
     // ---- friends (FriendsScrollCollection; the default: no reward) ----
     // The daily friend reward on offer; null when none.

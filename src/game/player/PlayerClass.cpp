@@ -24,7 +24,10 @@ RT_DEFINE_CLASS(Player, "com.vexmoor.game", rt::Object, [](rt::ClassBuilder<Play
         .reader("getUnlockedAndUnseenStoreItems", &Player::getUnlockedAndUnseenStoreItems)
         .reader("getMedals", &Player::getMedals)
         .reader("getGiftsReceievedCount", &Player::getGiftsReceievedCount)
-        .reader("getTotalGiftsLeftToGive", &Player::getTotalGiftsLeftToGive);
+        .reader("getTotalGiftsLeftToGive", &Player::getTotalGiftsLeftToGive)
+        .reader("getCurrency", &Player::currency)
+        .reader("getMaxDust", &Player::getMaxDust)
+        .reader("getPlayerName", &Player::getPlayerName);
 })
 
 } // namespace game

@@ -1,0 +1,131 @@
+#include "hud_probe/HudProbePlayer.h"
+
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "contentc/FileIo.h"
+#include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/tiles/Tile.h"
+#include "formats/json/JSON.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerServices.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/SaveDataManager.h"
+#include "managers/session/TimeManager.h"
+#include "playerload/PlayerLoadServices.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace hudprobe {
+
+namespace {
+
+// The server clock of a run that names none.
+constexpr double kProbePlayerServerTime = 1700000000;
+
+int32_t probePlayerNumber(const ProbePlayerSession::Setting& setting) {
+    const double value = rt::num::toNumber(setting.second);
+    if (!std::isfinite(value))
+        throw std::runtime_error("--set " + setting.first + " wants a number, not " + setting.second);
+    return rt::num::toInt32(value);
+}
+
+void applyProbeSetting(game::Player& player, const ProbePlayerSession::Setting& setting) {
+    const std::string& name = setting.first;
+    auto& save = *player.m_PlayerSaveData;
+    if (name == "fuel")
+        player.setFuel(rt::num::toNumber(setting.second));
+    else if (name == "level")
+        player.setLevel(probePlayerNumber(setting));
+    else if (name == "xp")
+        save.setXpTowardNextLevel(probePlayerNumber(setting));
+    else if (name == "shieldEnd")
+        save.setShieldEndTime(probePlayerNumber(setting));
+    else if (name == "medals")
+        save.setMedals(probePlayerNumber(setting));
+    else if (player.getGameVarName(name))
+        player.setGameVar(name, probePlayerNumber(setting));
+    else
+        throw std::runtime_error("--set: no game variable " + name);
+}
+
+} // namespace
+
+ProbePlayerSession::ProbePlayerSession(const std::string& replyFile, const std::vector<Setting>& settings,
+                                       std::optional<double> serverSeconds) {
+    const auto services = std::make_shared<playerload::PlayerLoadServices>();
+    m_PreviousServices = game::PlayerServices::install(services);
+    managers::bindEngineServices();
+    managers::RegisterClassAliases::registerClassAliases();
+    contentc::registerContentClasses();
+    const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
+    rt::ByteArray content;
+    content.writeObject(table);
+    content.setPosition(0u);
+    managers::GlobalDataManager::readByteArray(content);
+    managers::LocalizationManager::init();
+    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+        step.init();
+    io2::Io2Global::init();
+    game::Player::registerSaveDataUpgrades();
+    engine::Tile::setBuildingTagLookup(
+        [services](int32_t buildingId) { return services->getBuildingTag(buildingId); });
+    managers::TimeManager::init();
+    managers::TimeManager::postInit();
+    managers::TimeManager::setServerTime(serverSeconds.value_or(kProbePlayerServerTime));
+
+    rt::ByteArray bytes;
+    bytes.bytes() = contentc::FileIo::readBytes(replyFile);
+    bytes.setPosition(0);
+    const rt::ArrayPtr reply = bytes.readObject().as<rt::Array>();
+    if (!reply || reply->length() < 3)
+        throw std::runtime_error(replyFile + ": not a load reply [info, blobs, playerId]");
+    game::Globals::playerID = reply->at(2).toNumber();
+    auto options = rt::Object::create();
+    options->set("loadBlobData", false);
+    options->set("mainPlayer", true);
+    auto player = game::Player::create(rt::Value(options));
+    game::Player::setPlayer(player);
+    managers::SaveDataManager::onIo2LoadComplete([player] { player->loadPlayerHandler(); }, reply);
+    if (!player->m_PlayerSaveData)
+        throw std::runtime_error(replyFile + ": the reply holds no player record");
+    for (const Setting& setting : settings)
+        applyProbeSetting(*player, setting);
+}
+
+ProbePlayerSession::~ProbePlayerSession() {
+    game::Player::reset();
+    managers::SaveDataManager::reset();
+    managers::TimeManager::reset();
+    engine::Defs::current().reset();
+    managers::LocalizationManager::reset();
+    managers::GlobalDataManager::reset();
+    engine::Tile::reset();
+    game::Globals::playerID = -1;
+    game::PlayerServices::install(m_PreviousServices);
+}
+
+std::shared_ptr<engine::RewardTag> probeReward(const std::string& json) {
+    const rt::Value value = formats::json::JSON::decode(json);
+    if (!value.asObject())
+        throw std::runtime_error("--chest wants a JSON object, not " + json);
+    auto reward = std::make_shared<engine::RewardTag>();
+    reward->m_Type = value.get("type").toInt32();
+    if (!value.get("gameVar").isNullish())
+        reward->m_GameVar = value.get("gameVar").toString();
+    reward->setValue(value.get("value").toInt32());
+    return reward;
+}
+
+} // namespace hudprobe

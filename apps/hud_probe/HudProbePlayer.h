@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class RewardTag;
+}
+namespace game {
+class PlayerServices;
+}
+
+namespace hudprobe {
+
+// The symbol mode's player: the main player of a stored "io2LoadMain" reply
+// on the bundled content's definitions, with the server clock and the game
+// variables the run asks for. Everything it set up is reset when it goes.
+class ProbePlayerSession {
+public:
+    // "<var>=<value>": fuel, level, xp (toward the next level), shieldEnd
+    // (server seconds), medals, or any other game variable.
+    using Setting = std::pair<std::string, std::string>;
+
+    ProbePlayerSession(const std::string& replyFile, const std::vector<Setting>& settings,
+                       std::optional<double> serverSeconds);
+    ~ProbePlayerSession();
+    ProbePlayerSession(const ProbePlayerSession&) = delete;
+    ProbePlayerSession& operator=(const ProbePlayerSession&) = delete;
+
+private:
+    std::shared_ptr<game::PlayerServices> m_PreviousServices;
+};
+
+// A chest's reward from JSON: {"type": <RewardTag type>, "gameVar": <name>, "value": <n>}.
+std::shared_ptr<engine::RewardTag> probeReward(const std::string& json);
+
+} // namespace hudprobe
