@@ -13,6 +13,7 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldInput.h"
 #include "engine/records/DDLRegistry.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElementFactory.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
@@ -156,6 +157,8 @@ void resetRun() {
     engine::Playfield::reset();
     engine::PlayfieldInputManager::reset();
     engine::Display::reset();
+    // The loading screen and the splash sit on the native layers about to go.
+    game::hud::HudCreationManager::resetScreens();
     engine::NativeDisplay::reset();
     engine::MobyClip::reset();
     engine::Nav::reset();

@@ -3,12 +3,15 @@
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/buttons/NumPad.h"
 #include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/common/BasicFillBar.h"
+#include "game/hud/common/DebugPlayerTools.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -32,6 +35,15 @@ struct HudElementFactoryEntry {
 template <typename T>
 HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
                                                      HudElement* parent, HudConstruction) {
+    return HudElement::create<T>(display, parent);
+}
+
+// The developer tools exist only in a debug build; elsewhere their art stays plain.
+template <typename T>
+HudElementFactory::ElementPtr hudElementFactoryDebugOnly(const std::shared_ptr<rt::DisplayObject>& display,
+                                                         HudElement* parent, HudConstruction) {
+    if (!Debug::isDebugBuild())
+        return HudElement::create<HudElement>(display, parent);
     return HudElement::create<T>(display, parent);
 }
 
@@ -65,9 +77,14 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"FullScreenBackground", {&hudElementFactoryPlain<FullScreenBackground>, {}}},
         {"FusionModal", {&hudElementFactoryPlain<FusionModal>, {}}},
         {"ModalSize", {&hudElementFactoryPlain<dialog::ModalSize>, {}}},
+        {"DebugPlayerVerticalContainer", {&hudElementFactoryDebugOnly<DebugPlayerVerticalContainer>, {}}},
+        {"DebugPlayerSelectorInfoLight",
+         {&hudElementFactoryDebugOnly<DebugPlayerSelectorInfoLight>, &hudElementFactoryButtonSound}},
+        {"NumPad", {&hudElementFactoryDebugOnly<NumPad>, {}}},
         {"ButtonElement", {&hudElementFactoryPlain<ButtonElement>, &hudElementFactoryButtonSound}},
         {"ToggleOnOffButton", {&hudElementFactoryPlain<ToggleOnOffButton>, &hudElementFactoryButtonSound}},
-        {"ToggleMultipleButton", {&hudElementFactoryPlain<ToggleMultipleButton>, &hudElementFactoryButtonSound}},
+        {"ToggleMultipleButton",
+         {&hudElementFactoryPlain<ToggleMultipleButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }
