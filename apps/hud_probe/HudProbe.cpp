@@ -32,6 +32,7 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
+#include "hud_probe/HudProbeLoading.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
@@ -456,8 +457,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     if (std::find(arguments.begin(), arguments.end(), "--map") != arguments.end())
         return runMap(arguments, out, err);
     ProbeOptions options;
+    LoadingProbe loading;
     try {
-        options = parseProbeOptions(arguments);
+        options = parseProbeOptions(loading.takeOptions(arguments));
     } catch (const std::exception& error) {
         err << "hud_probe: " << error.what() << '\n';
         return 1;
@@ -468,7 +470,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 << game::hud::HudArtTable::formName(row.form) << '\n';
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty();
-    if (options.symbol.empty() && !dialogRun)
+    if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
     auto clock = std::make_shared<ProbeClock>();
@@ -585,9 +587,13 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             game::hud::ButtonElement::setReleaseSoundObserver(
                 [&](int32_t soundId) { out << frame << " sound " << soundId << '\n'; });
         }
+        if (loading.active())
+            loading.start(*stage, out);
         game::hud::HudManager::update();
         for (frame = 1; frame <= options.frames; ++frame) {
             clock->setTime(kProbeFirstFrameMs + kProbeFrameMs * (frame - 1));
+            if (loading.active())
+                loading.beforeFrame(frame);
             // The runtime's calls due by now (the long press).
             rt::Application::instance().runFrame();
             for (const ProbeStep& step : steps) {
@@ -627,6 +633,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             }
             stage->runFrameEvents();
             game::hud::HudManager::update();
+            if (loading.active())
+                loading.afterFrame(frame, out);
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
             if (options.printDialogs) {
@@ -672,6 +680,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         status = 1;
     }
     game::hud::ButtonElement::setReleaseSoundObserver(nullptr);
+    if (loading.active())
+        loading.finish();
     managers::DialogManager::reset();
     managers::DialogServices::install(nullptr);
     game::hud::HudServices::install(previousServices);

@@ -38,6 +38,9 @@ namespace hudprobe {
 //   --tree                prints the element tree (and every queued dialog's)
 //   --screenshot <png>    writes the native stage's composite
 //   --art-table           prints the art-name table
+//   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
+//                         screens, the level-up splash and the developer player tools
+//                         (HudProbeLoading.h)
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
