@@ -120,6 +120,9 @@ void defineSettings(rt::Config& config) {
 // The process-wide state a run leaves behind, cleared for the next one (a
 // process may run the client more than once: tests, benchmarks).
 void resetRun() {
+    // The loading screen and the splash sit on the native layers about to go,
+    // and give their input hold back to the managers first.
+    game::hud::HudCreationManager::resetScreens();
     game::Game::reset();
     game::GameLoader::reset();
     game::GameServices::resetExitCode();
@@ -157,8 +160,6 @@ void resetRun() {
     engine::Playfield::reset();
     engine::PlayfieldInputManager::reset();
     engine::Display::reset();
-    // The loading screen and the splash sit on the native layers about to go.
-    game::hud::HudCreationManager::resetScreens();
     engine::NativeDisplay::reset();
     engine::MobyClip::reset();
     engine::Nav::reset();

@@ -9,6 +9,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/main/LoadingScreen.h"
 #include "managers/session/TimeManager.h"
+#include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/EventDispatcher.h"
@@ -22,6 +23,7 @@ namespace game::hud {
 
 namespace {
 
+constexpr const char* kHudScreensLog = "HudCreationManager";
 constexpr double kLevelUpSplashSeconds = 3;
 constexpr double kLevelUpSplashTapSeconds = 1;
 
@@ -41,6 +43,8 @@ void HudCreationManager::showLoadingScreen(bool firstTime) {
             m_LoadingScreen = HudElement::create<main::FirstTimePlayerInitialLoadingScreen>();
         else
             m_LoadingScreen = HudElement::create<main::LoadingScreen>(nullptr);
+        rt::Log::info(kHudScreensLog,
+                      "HudCreationManager: loading screen " + m_LoadingScreen->elementClassName());
     }
     if (auto layer = hudScreensLoadingLayer())
         layer->addChildAt(m_LoadingScreen->getDisplay(), 0);
