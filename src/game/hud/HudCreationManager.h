@@ -496,12 +496,12 @@ public:
     static bool isLoadingScreenDone();
     // Hides, closes and forgets it; nothing without one.
     static void dismissLoadingScreen();
-    static const std::shared_ptr<main::LoadingScreen>& loadingScreen() { return m_LoadingScreen; }
+    static const std::shared_ptr<main::LoadingScreen>& loadingScreen();
     // The level-up banner on the native overlay: it goes at the first tap
     // after 1 s of server time, at the first second tick after 3 s, or when
     // the level-up dialog becomes active.
     static void showPlayerLevelUpSplash();
-    static const std::shared_ptr<rt::Sprite>& levelUpDisplay() { return s_LevelUpDisplay; }
+    static const std::shared_ptr<rt::Sprite>& levelUpDisplay();
     static int32_t levelTriggerTime() { return s_LevelTriggerTime; }
     // Forgets the loading screen (closed) and the splash (tests).
     static void resetScreens();
@@ -518,8 +518,6 @@ private:
     static void onLevelUpTimer(rt::Event& event);
     static void onLevelUpClick(rt::Event& event);
 
-    static inline std::shared_ptr<main::LoadingScreen> m_LoadingScreen;
-    static inline std::shared_ptr<rt::Sprite> s_LevelUpDisplay;
     static inline int32_t s_LevelTriggerTime = 0;
 
     static void closeEach(const std::vector<managers::DialogManager::DialogPtr>& dialogs);

@@ -33,79 +33,98 @@ std::shared_ptr<rt::DisplayObjectContainer> hudScreensLoadingLayer() {
                   : nullptr;
 }
 
+// Held for the whole process and never destroyed: at exit the display tree
+// they sit on may already be gone.
+std::shared_ptr<main::LoadingScreen>& hudScreensLoadingScreen() {
+    static auto* held = new std::shared_ptr<main::LoadingScreen>();
+    return *held;
+}
+
+std::shared_ptr<rt::Sprite>& hudScreensLevelUpDisplay() {
+    static auto* held = new std::shared_ptr<rt::Sprite>();
+    return *held;
+}
+
 } // namespace
+
+const std::shared_ptr<main::LoadingScreen>& HudCreationManager::loadingScreen() {
+    return hudScreensLoadingScreen();
+}
+
+const std::shared_ptr<rt::Sprite>& HudCreationManager::levelUpDisplay() {
+    return hudScreensLevelUpDisplay();
+}
 
 // ---- loading screen ----
 
 void HudCreationManager::showLoadingScreen(bool firstTime) {
-    if (!m_LoadingScreen) {
+    if (!hudScreensLoadingScreen()) {
         if (firstTime)
-            m_LoadingScreen = HudElement::create<main::FirstTimePlayerInitialLoadingScreen>();
+            hudScreensLoadingScreen() = HudElement::create<main::FirstTimePlayerInitialLoadingScreen>();
         else
-            m_LoadingScreen = HudElement::create<main::LoadingScreen>(nullptr);
+            hudScreensLoadingScreen() = HudElement::create<main::LoadingScreen>(nullptr);
         rt::Log::info(kHudScreensLog,
-                      "HudCreationManager: loading screen " + m_LoadingScreen->elementClassName());
+                      "HudCreationManager: loading screen " + hudScreensLoadingScreen()->elementClassName());
     }
     if (auto layer = hudScreensLoadingLayer())
-        layer->addChildAt(m_LoadingScreen->getDisplay(), 0);
+        layer->addChildAt(hudScreensLoadingScreen()->getDisplay(), 0);
 }
 
 void HudCreationManager::hideLoadingScreen() {
     // Without a loading screen there is nothing to take off.
-    if (!m_LoadingScreen)
+    if (!hudScreensLoadingScreen())
         return;
     if (auto layer = hudScreensLoadingLayer())
-        engine::Utils::removeChild(layer.get(), m_LoadingScreen->getDisplay().get());
+        engine::Utils::removeChild(layer.get(), hudScreensLoadingScreen()->getDisplay().get());
 }
 
 void HudCreationManager::updateLoadingScreen() {
-    if (m_LoadingScreen)
-        m_LoadingScreen->frameUpdateDisplayRecursive();
+    if (hudScreensLoadingScreen())
+        hudScreensLoadingScreen()->frameUpdateDisplayRecursive();
 }
 
 bool HudCreationManager::isLoadingScreenDone() {
-    return !m_LoadingScreen || m_LoadingScreen->isDone();
+    return !hudScreensLoadingScreen() || hudScreensLoadingScreen()->isDone();
 }
 
 void HudCreationManager::dismissLoadingScreen() {
-    if (!m_LoadingScreen)
+    if (!hudScreensLoadingScreen())
         return;
     hideLoadingScreen();
-    auto screen = std::move(m_LoadingScreen);
-    m_LoadingScreen.reset();
+    auto screen = std::move(hudScreensLoadingScreen());
+    hudScreensLoadingScreen().reset();
     screen->close();
 }
 
 // ---- level-up splash ----
 
 void HudCreationManager::showPlayerLevelUpSplash() {
-    if (!s_LevelUpDisplay) {
-        s_LevelUpDisplay =
-            std::dynamic_pointer_cast<rt::Sprite>(dialog::Dialog::createArt("PlayerLevelUpMC"));
-        if (!s_LevelUpDisplay)
-            s_LevelUpDisplay = rt::Sprite::create();
-        if (auto rays = std::dynamic_pointer_cast<rt::MovieClip>(s_LevelUpDisplay->getChildByName("rays")))
+    std::shared_ptr<rt::Sprite>& splash = hudScreensLevelUpDisplay();
+    if (!splash) {
+        splash = std::dynamic_pointer_cast<rt::Sprite>(dialog::Dialog::createArt("PlayerLevelUpMC"));
+        if (!splash)
+            splash = rt::Sprite::create();
+        if (auto rays = std::dynamic_pointer_cast<rt::MovieClip>(splash->getChildByName("rays")))
             rays->gotoAndStop(0);
         const double scale = std::isfinite(Globals::s_GlobalScale) ? Globals::s_GlobalScale : 1.0;
-        s_LevelUpDisplay->setScaleY(scale);
-        s_LevelUpDisplay->setScaleX(scale);
+        splash->setScaleY(scale);
+        splash->setScaleX(scale);
         if (const auto* stage = Globals::nativeStage) {
-            s_LevelUpDisplay->setX(stage->stageWidth() * 0.5 - s_LevelUpDisplay->width() * 0.5);
-            s_LevelUpDisplay->setY(stage->stageHeight() * 0.5 - s_LevelUpDisplay->height() * 0.5);
+            splash->setX(stage->stageWidth() * 0.5 - splash->width() * 0.5);
+            splash->setY(stage->stageHeight() * 0.5 - splash->height() * 0.5);
         }
-        if (auto field =
-                std::dynamic_pointer_cast<rt::TextField>(s_LevelUpDisplay->getChildByName("nonsense"))) {
+        if (auto field = std::dynamic_pointer_cast<rt::TextField>(splash->getChildByName("nonsense"))) {
             field->setText(managers::LocalizationManager::msg(field->text()));
             engine::TextUtils::selectWhichTextFormatForTextField(field->text(), *field, false);
             engine::TextUtils::resizeTextToTextfield(*field);
         }
     }
     // A second level-up while it shows changes nothing, not even the time.
-    if (s_LevelUpDisplay->parent())
+    if (splash->parent())
         return;
     s_LevelTriggerTime = static_cast<int32_t>(managers::TimeManager::getServerTime());
     if (Globals::nativeOverlay)
-        Globals::nativeOverlay->addChild(s_LevelUpDisplay);
+        Globals::nativeOverlay->addChild(splash);
     if (Globals::nativeStage)
         Globals::nativeStage->addEventListener(rt::MouseEvent::kClick, &HudCreationManager::onLevelUpClick);
     if (const auto& timer = managers::TimeManager::secondTimer())
@@ -113,8 +132,8 @@ void HudCreationManager::showPlayerLevelUpSplash() {
 }
 
 void HudCreationManager::removePlayerLevelUp() {
-    if (s_LevelUpDisplay && s_LevelUpDisplay->parent())
-        s_LevelUpDisplay->parent()->removeChild(s_LevelUpDisplay.get());
+    if (hudScreensLevelUpDisplay() && hudScreensLevelUpDisplay()->parent())
+        hudScreensLevelUpDisplay()->parent()->removeChild(hudScreensLevelUpDisplay().get());
     if (Globals::nativeStage)
         Globals::nativeStage->removeEventListener(rt::MouseEvent::kClick,
                                                   &HudCreationManager::onLevelUpClick);
@@ -133,21 +152,21 @@ void HudCreationManager::onLevelUpClick(rt::Event&) {
 }
 
 void HudCreationManager::removeLevelUpSplashForDialog(const dialog::Dialog& levelUp) {
-    if (levelUp.isActive() && s_LevelUpDisplay && s_LevelUpDisplay->parent())
+    if (levelUp.isActive() && hudScreensLevelUpDisplay() && hudScreensLevelUpDisplay()->parent())
         removePlayerLevelUp();
 }
 
 void HudCreationManager::resetScreens() {
-    if (m_LoadingScreen) {
-        auto screen = std::move(m_LoadingScreen);
-        m_LoadingScreen.reset();
+    if (hudScreensLoadingScreen()) {
+        auto screen = std::move(hudScreensLoadingScreen());
+        hudScreensLoadingScreen().reset();
         if (auto* parent = screen->getDisplay()->parent())
             parent->removeChild(screen->getDisplay().get());
         screen->close();
     }
-    if (s_LevelUpDisplay)
+    if (hudScreensLevelUpDisplay())
         removePlayerLevelUp();
-    s_LevelUpDisplay.reset();
+    hudScreensLevelUpDisplay().reset();
     s_LevelTriggerTime = 0;
 }
 
