@@ -11,6 +11,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/main/LoadingScreen.h"
+#include "game/session/PlayfieldBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/InitManager.h"
 #include "managers/session/TimeManager.h"
@@ -207,6 +208,14 @@ TEST_F(HudScreensTest, AnActiveLevelUpDialogTakesTheSplashAway) {
     EXPECT_FALSE(splashShown());
     EXPECT_FALSE(TimeManager::secondTimer()->hasEventListener("timer"));
     dialog->close();
+}
+
+TEST_F(HudScreensTest, ThePlayersLevelUpReachesTheSplashAndItsDialog) {
+    game::PlayfieldPlayerServices services;
+    services.showPlayerLevelUpSplash();
+    EXPECT_TRUE(splashShown());
+    services.levelUpDialog();
+    EXPECT_FALSE(splashShown());
 }
 
 // ---- loading screens ----
