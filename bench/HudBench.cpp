@@ -14,6 +14,9 @@
 // redrawn after one change of the player's coins (aim: under 150 us in Release).
 // BM_ShieldTick: the shield timer's count-down, one tick of the second timer
 // and its redraw (aim: under 20 us in Release).
+// BM_LoadingScreenFrame: one frame of the first-time loading screen over the
+// bundled art: both per-frame handlers, then the redraw walk over its tree
+// (aim: under 150 us in Release).
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -43,6 +46,11 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Vector.h"
+#include "game/hud/main/LoadingScreen.h"
+#include "managers/ui/TipsManager.h"
+#include "managers/ui/vo/GameplayTipVO.h"
+#include "rt/events/Event.h"
+#include "rt/platform/NativeStage.h"
 #include "rt/text/TextField.h"
 
 #include <benchmark/benchmark.h>
@@ -312,6 +320,60 @@ void BM_ShieldTick(benchmark::State& state) {
     state.counters["textChanges"] = changes;
 }
 BENCHMARK(BM_ShieldTick)->Unit(benchmark::kMicrosecond);
+
+class HudBenchClock final : public rt::Clock {
+public:
+    double milliseconds() const override { return m_Now; }
+    double wallTime() const override { return m_Now; }
+    void sleepUntil(double timeMs) override { m_Now = timeMs > m_Now ? timeMs : m_Now; }
+    double m_Now = 10000;
+};
+
+void BM_LoadingScreenFrame(benchmark::State& state) {
+#ifdef VEX_BUNDLED_ART
+    rt::Log::setConsoleOutput(false);
+    auto clock = std::make_shared<HudBenchClock>();
+    auto previousClock = rt::setClock(clock);
+    auto stage = rt::NativeStage::create(1024, 768);
+    game::Globals::nativeStage = stage.get();
+    std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!art::ArtLibrary::load(bytes, "bundled")) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        rt::setClock(previousClock);
+        return;
+    }
+    managers::TipsManager::init();
+    std::vector<managers::TipsManager::TipPtr> tips;
+    for (int index = 0; index < 3; ++index) {
+        auto tip = std::make_shared<managers::vo::GameplayTipVO>();
+        tip->id = index + 1;
+        tip->m_Category = managers::TipsManager::kCategoryFirstTime;
+        tip->tipText = "tip " + std::to_string(index);
+        tips.push_back(tip);
+    }
+    managers::TipsManager::setTips(tips);
+    {
+        auto screen = game::hud::HudElement::create<game::hud::main::FirstTimePlayerInitialLoadingScreen>();
+        stage->addChild(screen->getDisplay());
+        for (auto _ : state) {
+            clock->m_Now += 33;
+            rt::Event enterFrame(rt::Event::kEnterFrame);
+            screen->getDisplay()->dispatchEvent(enterFrame);
+            screen->frameUpdateDisplayRecursive();
+        }
+        screen->close();
+    }
+    game::hud::main::LoadingScreen::reset();
+    managers::TipsManager::reset();
+    art::ArtLibrary::reset();
+    game::Globals::nativeStage = nullptr;
+    rt::setClock(previousClock);
+#else
+    state.SkipWithError("built without the bundled art");
+#endif
+}
+BENCHMARK(BM_LoadingScreenFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -36,6 +36,7 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
+#include "hud_probe/HudProbeLoading.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
@@ -481,8 +482,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     if (std::find(arguments.begin(), arguments.end(), "--map") != arguments.end())
         return runMap(arguments, out, err);
     ProbeOptions options;
+    LoadingProbe loading;
     try {
-        options = parseProbeOptions(arguments);
+        options = parseProbeOptions(loading.takeOptions(arguments));
     } catch (const std::exception& error) {
         err << "hud_probe: " << error.what() << '\n';
         return 1;
@@ -493,7 +495,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 << game::hud::HudArtTable::formName(row.form) << '\n';
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty();
-    if (options.symbol.empty() && !dialogRun)
+    if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
     auto clock = std::make_shared<ProbeClock>();
@@ -625,6 +627,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             game::hud::ButtonElement::setReleaseSoundObserver(
                 [&](int32_t soundId) { out << frame << " sound " << soundId << '\n'; });
         }
+        if (loading.active())
+            loading.start(*stage, out);
         game::hud::HudManager::update();
         auto* chest = dynamic_cast<game::hud::DailyBonusChest*>(root.get());
         if (options.showReward) {
@@ -634,6 +638,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         for (frame = 1; frame <= options.frames; ++frame) {
             clock->setTime(kProbeFirstFrameMs + kProbeFrameMs * (frame - 1));
+            if (loading.active())
+                loading.beforeFrame(frame);
             // The runtime's calls due by now (the long press).
             rt::Application::instance().runFrame();
             for (const ProbeStep& step : steps) {
@@ -677,6 +683,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 out << frame << " chest frame " << chest->m_DailyChest->currentFrame() << " reward visible "
                     << (chest->m_DailyBonus->visible() ? 1 : 0) << " scale "
                     << rt::num::toString(chest->m_DailyBonus->scaleX()) << '\n';
+            if (loading.active())
+                loading.afterFrame(frame, out);
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
             if (options.printDialogs) {
@@ -722,6 +730,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         status = 1;
     }
     game::hud::ButtonElement::setReleaseSoundObserver(nullptr);
+    if (loading.active())
+        loading.finish();
     managers::DialogManager::reset();
     managers::DialogServices::install(nullptr);
     game::hud::HudServices::install(previousServices);

@@ -44,6 +44,9 @@ namespace hudprobe {
 //   --clock <seconds>     the server time of the run (with --player-data)
 //   --chest <json>        {"type", "gameVar", "value"}: the reward of a LoginBonusChestMC, built as its class
 //   --show-reward         plays the chest, printing "<frame> chest frame <f> reward visible <0|1> scale <s>"
+//   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
+//                         screens, the level-up splash and the developer player tools
+//                         (HudProbeLoading.h)
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 

@@ -13,6 +13,7 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldInput.h"
 #include "engine/records/DDLRegistry.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElementFactory.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
@@ -120,6 +121,9 @@ void defineSettings(rt::Config& config) {
 // The process-wide state a run leaves behind, cleared for the next one (a
 // process may run the client more than once: tests, benchmarks).
 void resetRun() {
+    // The loading screen and the splash sit on the native layers about to go,
+    // and give their input hold back to the managers first.
+    game::hud::HudCreationManager::resetScreens();
     // First, while the run's native display and its dialog layer still exist.
     managers::DialogManager::reset();
     game::Game::reset();

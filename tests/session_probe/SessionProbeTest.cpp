@@ -178,6 +178,30 @@ TEST_F(SessionProbeTest, FirstStartReachesPlayOnTheHomeLevelAndTheSecondIsARetur
     EXPECT_EQ(linesWith("level 244 loaded: "), loaded);
 }
 
+TEST_F(SessionProbeTest, ANewPlayersStartUpWaitsOnTheFirstTimeLoadingScreen) {
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+5"}), 0) << allLog();
+    EXPECT_EQ(
+        linesWith("HudCreationManager: loading screen "),
+        (std::vector<std::string>{
+            "HudCreationManager: HudCreationManager: loading screen FirstTimePlayerInitialLoadingScreen"}))
+        << allLog();
+    // The step waits for the screen's last tip, which waits for the tips.
+    const std::string log = allLog();
+    const auto tips = log.find("Init Completed: TipsManager ");
+    const auto waited = log.find("Init Completed: WaitForLoadingScreen ");
+    ASSERT_NE(tips, std::string::npos) << log;
+    ASSERT_NE(waited, std::string::npos) << log;
+    EXPECT_LT(tips, waited);
+
+    // A returning player gets the plain screen and no wait.
+    ASSERT_EQ(run({"--until=GAME_MODE_PLAY+5"}), 0) << allLog();
+    EXPECT_EQ(
+        linesWith("HudCreationManager: loading screen "),
+        (std::vector<std::string>{"HudCreationManager: HudCreationManager: loading screen LoadingScreen"}))
+        << allLog();
+    EXPECT_TRUE(linesWith("Init Completed: WaitForLoadingScreen ").empty());
+}
+
 TEST_F(SessionProbeTest, AReloadInPlayResumesTheSessionAndLoadsThePlayerAgain) {
     ASSERT_EQ(run({"--until=GAME_MODE_PLAY+40", "--inject=reload@GAME_MODE_PLAY+10"}), 0) << allLog();
     EXPECT_FALSE(linesWith("PlatformManager.resumeSessionStart").empty()) << allLog();

@@ -140,6 +140,7 @@ void HudCreationManager::reset() {
     hudCreationObserver() = nullptr;
     noFuelTitleText() = std::string(kNoFuelTitleTag);
     noFuelInfoText() = std::string(kNoFuelInfoTag);
+    resetScreens();
 }
 
 const std::string& HudCreationManager::noFuelTitle() {

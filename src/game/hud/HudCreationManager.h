@@ -38,7 +38,16 @@ class TalismanDataVO;
 } // namespace tracked
 } // namespace game
 
+namespace rt {
+class Event;
+class Sprite;
+} // namespace rt
+
 namespace game::hud {
+
+namespace main {
+class LoadingScreen;
+} // namespace main
 
 namespace dialog {
 class AchievementsDialog;
@@ -476,12 +485,41 @@ public:
     static std::shared_ptr<dialog::AdminPlayerTitleDialog> adminTitleDialog(int32_t playerId,
                                                                             Callback onClose);
 
+    // ---- the loading screen and the level-up splash (HudCreationScreens.cpp) ----
+    // Makes the loading screen if there is none (the first-time one when
+    // firstTime), then puts it at the bottom of the native "loadingUi" layer.
+    static void showLoadingScreen(bool firstTime);
+    // Takes it off the layer and keeps it; nothing without one.
+    static void hideLoadingScreen();
+    static void updateLoadingScreen();
+    // True without a loading screen.
+    static bool isLoadingScreenDone();
+    // Hides, closes and forgets it; nothing without one.
+    static void dismissLoadingScreen();
+    static const std::shared_ptr<main::LoadingScreen>& loadingScreen();
+    // The level-up banner on the native overlay: it goes at the first tap
+    // after 1 s of server time, at the first second tick after 3 s, or when
+    // the level-up dialog becomes active.
+    static void showPlayerLevelUpSplash();
+    static const std::shared_ptr<rt::Sprite>& levelUpDisplay();
+    static int32_t levelTriggerTime() { return s_LevelTriggerTime; }
+    // Forgets the loading screen (closed) and the splash (tests).
+    static void resetScreens();
+
     // Told of every hand-over (tests): the dialog, and true for unshiftDialog, false for pushDialog.
     using HandOverObserver = std::function<void(const dialog::Dialog& dialog, bool unshifted)>;
     static void setHandOverObserver(HandOverObserver observer);
     static void handedOver(const dialog::Dialog& dialog, bool unshifted);
 
 private:
+    static void removePlayerLevelUp();
+    // The level-up dialog, once handed over and active, takes the splash away.
+    static void removeLevelUpSplashForDialog(const dialog::Dialog& levelUp);
+    static void onLevelUpTimer(rt::Event& event);
+    static void onLevelUpClick(rt::Event& event);
+
+    static inline int32_t s_LevelTriggerTime = 0;
+
     static void closeEach(const std::vector<managers::DialogManager::DialogPtr>& dialogs);
 };
 

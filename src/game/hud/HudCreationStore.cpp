@@ -215,7 +215,9 @@ HudCreationManager::completeMissionDialog(const std::shared_ptr<engine::SkillPoi
 }
 
 std::shared_ptr<dialog::LevelUpDialog> HudCreationManager::levelUpDialog() {
-    return unshift(pending<dialog::LevelUpDialog>());
+    auto created = unshift(pending<dialog::LevelUpDialog>());
+    removeLevelUpSplashForDialog(*created);
+    return created;
 }
 
 } // namespace game::hud

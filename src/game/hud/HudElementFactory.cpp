@@ -14,9 +14,11 @@
 #include "game/hud/buttons/LeaderboardsButton.h"
 #include "game/hud/buttons/OptionsButton.h"
 #include "game/hud/buttons/ShopButton.h"
+#include "game/hud/buttons/NumPad.h"
 #include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/buttons/UpgradeBuildingButton.h"
 #include "game/hud/common/BasicFillBar.h"
+#include "game/hud/common/DebugPlayerTools.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
@@ -29,6 +31,7 @@
 #include "game/hud/main/HudShieldTimer.h"
 #include "game/hud/main/PlayersMedals.h"
 #include "game/hud/main/StargemBar.h"
+#include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -52,6 +55,15 @@ struct HudElementFactoryEntry {
 template <typename T>
 HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
                                                      HudElement* parent, HudConstruction) {
+    return HudElement::create<T>(display, parent);
+}
+
+// The developer tools exist only in a debug build; elsewhere their art stays plain.
+template <typename T>
+HudElementFactory::ElementPtr hudElementFactoryDebugOnly(const std::shared_ptr<rt::DisplayObject>& display,
+                                                         HudElement* parent, HudConstruction) {
+    if (!Debug::isDebugBuild())
+        return HudElement::create<HudElement>(display, parent);
     return HudElement::create<T>(display, parent);
 }
 
@@ -85,6 +97,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"FullScreenBackground", {&hudElementFactoryPlain<FullScreenBackground>, {}}},
         {"FusionModal", {&hudElementFactoryPlain<FusionModal>, {}}},
         {"ModalSize", {&hudElementFactoryPlain<dialog::ModalSize>, {}}},
+        {"DebugPlayerVerticalContainer", {&hudElementFactoryDebugOnly<DebugPlayerVerticalContainer>, {}}},
+        {"DebugPlayerSelectorInfoLight",
+         {&hudElementFactoryDebugOnly<DebugPlayerSelectorInfoLight>, &hudElementFactoryButtonSound}},
+        {"NumPad", {&hudElementFactoryDebugOnly<NumPad>, {}}},
         {"ButtonElement", {&hudElementFactoryPlain<ButtonElement>, &hudElementFactoryButtonSound}},
         {"ToggleOnOffButton", {&hudElementFactoryPlain<ToggleOnOffButton>, &hudElementFactoryButtonSound}},
         {"ToggleMultipleButton", {&hudElementFactoryPlain<ToggleMultipleButton>, &hudElementFactoryButtonSound}},

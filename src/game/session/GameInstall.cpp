@@ -269,6 +269,14 @@ public:
     void homeworldClearAddedTiles() override { managers::HomeworldManager::clearAddedTiles(); }
     void homeworldUpdateAddedTiles() override { managers::HomeworldManager::updateAddedTiles(); }
     void homeworldFindHomesForWaywardPets() override { managers::HomeworldManager::findHomesForWaywardPets(); }
+    // The loading screen is the dialog factory's.
+    void showLoadingScreen(bool firstTimePlayer) override {
+        hud::HudCreationManager::showLoadingScreen(firstTimePlayer);
+    }
+    void updateLoadingScreen() override { hud::HudCreationManager::updateLoadingScreen(); }
+    void hideLoadingScreen() override { hud::HudCreationManager::hideLoadingScreen(); }
+    void dismissLoadingScreen() override { hud::HudCreationManager::dismissLoadingScreen(); }
+    bool isLoadingScreenDone() override { return hud::HudCreationManager::isLoadingScreenDone(); }
     // In a window the modal alert, headless logged and pressed after "alertAutoAnswerMs".
     void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
                          Callback onButton) override {

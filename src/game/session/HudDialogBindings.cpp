@@ -48,6 +48,10 @@ rt::Value hudBindingAmount(std::string_view key, double amount) {
 
 // ---- the player model's ----
 
+void PlayfieldPlayerServices::showPlayerLevelUpSplash() {
+    HudCreationManager::showPlayerLevelUpSplash();
+}
+
 void PlayfieldPlayerServices::levelUpDialog() {
     HudCreationManager::levelUpDialog();
 }

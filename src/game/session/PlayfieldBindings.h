@@ -90,6 +90,7 @@ public:
     void errorDialog(std::string_view text, bool fatal) override;
 
     // The player model's dialogs, through the dialog factory (HudDialogBindings.cpp).
+    void showPlayerLevelUpSplash() override;
     void levelUpDialog() override;
     void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) override;
     void talismanDialog(const std::shared_ptr<tracked::TalismanDataVO>& talisman) override;

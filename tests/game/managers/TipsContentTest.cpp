@@ -47,7 +47,7 @@ TEST_F(TipsContentTest, TheBundledTipsLoadLocalisedWithTheirCategories) {
         EXPECT_EQ(tip->getTipText().find("tip_text_"), std::string::npos) << tip->name;
         EXPECT_EQ(tip->title.find("tip_title_"), std::string::npos) << tip->name;
     }
-    EXPECT_EQ(categories, (std::set<uint32_t>{1, 2, 8}));
+    EXPECT_EQ(categories, (std::set<uint32_t>{1, 2, 8, 9}));
     const auto loading = TipsManager::getTipFromCategory(TipsManager::kCategoryLoadingScreens, false);
     ASSERT_TRUE(loading);
     EXPECT_EQ(loading->m_Category, TipsManager::kCategoryLoadingScreens);
