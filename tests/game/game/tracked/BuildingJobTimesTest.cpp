@@ -5,6 +5,7 @@
 
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/DDLArray.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/records/CrystalDataVO.h"
 #include "generated/io2/AppointmentSaveData.h"
