@@ -5,6 +5,8 @@
 #include "engine/tiles/Tile.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleElementWheel.h"
+#include "game/battle/BattleReplay.h"
+#include "game/battle/BattleViewReplay.h"
 #include "game/battle/BattleServices.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudManager.h"
@@ -198,6 +200,18 @@ public:
         return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
     }
     void initBattleElementWheel() override { battle::BattleElementWheel::init(); }
+    bool hasReplayView() override { return currentReplayView() != nullptr; }
+    void replayBackButton() override {
+        if (battle::BattleViewReplay* view = currentReplayView())
+            view->onAndroidBackButton();
+    }
+
+private:
+    static battle::BattleViewReplay* currentReplayView() {
+        const auto& game = Game::getInstance();
+        const auto* replay = game ? dynamic_cast<battle::BattleReplay*>(game->m_Battle.get()) : nullptr;
+        return replay ? replay->replayView() : nullptr;
+    }
 };
 
 class SessionBattleServices final : public battle::BattleServices {
