@@ -6,13 +6,13 @@
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
-#include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/MonsterSkillEffectVO.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/creatures/vo/MonsterStatusTypeVO.h"
 #include "engine/creatures/vo/MonsterStatusVO.h"
 #include "engine/creatures/vo/SkillActionVO.h"
+#include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/objects/Model.h"
@@ -22,12 +22,12 @@
 #include "game/battle/BattleItem.h"
 #include "game/battle/BattleMonster.h"
 #include "game/battle/BattleMonsterHud.h"
-#include "game/battle/BattleStatChange.h"
-#include "game/battle/BattleTreasure.h"
-#include "game/battle/BattleView.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/BattleSide.h"
+#include "game/battle/BattleStatChange.h"
+#include "game/battle/BattleTreasure.h"
 #include "game/battle/BattleTreasureSource.h"
+#include "game/battle/BattleView.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
@@ -43,9 +43,9 @@
 #include "managers/ui/InputManager.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
-#include "rt/lang/Vector.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <bitset>
 #include <cmath>
@@ -63,8 +63,7 @@ Battle::Battle(std::shared_ptr<TimeActiveSimulation> simulation, std::shared_ptr
     m_Sprite->addChild(m_View);
     if (Globals::stage) {
         m_TouchListener = Globals::stage->addEventListener(
-            gpu2d::events::TouchEvent::TOUCH,
-            [this](gpu2d::events::Event& event) {
+            gpu2d::events::TouchEvent::TOUCH, [this](gpu2d::events::Event& event) {
                 if (auto* touch = dynamic_cast<gpu2d::events::TouchEvent*>(&event))
                     onTouch(*touch);
             });
@@ -101,12 +100,12 @@ Battle::MonsterList Battle::createMonstersFromPlayer(Player& player) {
             continue;
         if (free == 0) {
             // A party holds six; drawing a place for a seventh would never end.
-            rt::Log::info("Battle", "createMonstersFromPlayer: no place for pet " + std::to_string(pet->id()) +
-                                        ", left out");
+            rt::Log::info("Battle", "createMonstersFromPlayer: no place for pet " +
+                                        std::to_string(pet->id()) + ", left out");
             continue;
         }
-        const int32_t level =
-            std::clamp(static_cast<int32_t>(pet->level() + std::floor(engine::MathUtils::random() * 3) - 1), 1, 25);
+        const int32_t level = std::clamp(
+            static_cast<int32_t>(pet->level() + std::floor(engine::MathUtils::random() * 3) - 1), 1, 25);
         const auto tag = managers::MonsterManager::rollMonsterWithRarity(pet->tag()->getRarityId());
         auto monster = std::make_shared<engine::Monster>(tag, level, rt::Value::null());
         size_t slot = 0;
@@ -258,7 +257,8 @@ void Battle::addTreasureArt() {
     for (int32_t life = 3; life >= 1; --life) {
         const std::string name = BattleTreasure::getFilenameAtLife(life, 3);
         if (!name.empty() && !m_Effects.contains(name))
-            m_Effects[name] = managers::ModelManager::getModel(name, "", BattleView::monsterImageManagerOptions());
+            m_Effects[name] =
+                managers::ModelManager::getModel(name, "", BattleView::monsterImageManagerOptions());
     }
 }
 
@@ -323,7 +323,8 @@ void Battle::addSkillEffects(const engine::vo::MonsterSkillVO& skill) {
                 m_Effects[icon + "_small"] =
                     managers::ModelManager::getModel(icon, "", BattleMonsterHud::statusImageLoadOptions());
             if (status->m_ShowPopup && !m_Effects.contains(icon + "_big"))
-                m_Effects[icon + "_big"] = managers::ModelManager::getModel(icon, "", BattleStatChange::imageLoadOptions());
+                m_Effects[icon + "_big"] =
+                    managers::ModelManager::getModel(icon, "", BattleStatChange::imageLoadOptions());
         }
         if (status->m_StartEffect && status->m_StartEffect->isSet())
             addToEffectPool(status->m_StartEffect->getFilename(), kBattleEffectAnimName, 3);

@@ -76,7 +76,8 @@ public:
     static inline bool s_AllowClickTarget = true;
 
     // Without a view the battle runs display-free.
-    explicit Battle(std::shared_ptr<TimeActiveSimulation> simulation, std::shared_ptr<BattleView> view = nullptr);
+    explicit Battle(std::shared_ptr<TimeActiveSimulation> simulation,
+                    std::shared_ptr<BattleView> view = nullptr);
     ~Battle() override;
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;

@@ -1,9 +1,9 @@
 #include "game/battle/BattleReplay.h"
 
-#include "game/battle/BattleRecordData.h"
-#include "game/battle/BattleViewReplay.h"
 #include "game/battle/BattleItem.h"
 #include "game/battle/BattleMonster.h"
+#include "game/battle/BattleRecordData.h"
+#include "game/battle/BattleViewReplay.h"
 #include "game/battle/ReplayDriver.h"
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/TimeActiveSimulation.h"
@@ -14,7 +14,8 @@
 
 namespace game::battle {
 
-BattleReplay::BattleReplay(std::shared_ptr<BattleRecordData> record, std::shared_ptr<TimeActiveSimulation> simulation,
+BattleReplay::BattleReplay(std::shared_ptr<BattleRecordData> record,
+                           std::shared_ptr<TimeActiveSimulation> simulation,
                            const StartBattleOptionsVO* options)
     : Battle(simulation, hasStage() ? std::make_shared<BattleViewReplay>(simulation, options) : nullptr),
       m_Record(std::move(record)) {}

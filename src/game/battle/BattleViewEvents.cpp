@@ -197,7 +197,8 @@ void BattleView::showDamage(const BattleAttackInfo& info) {
     if (dynamic_cast<BattleMonster*>(defender)) {
         const double damage = info.getFinalDamage();
         const double rounded = std::floor(damage + 0.5);
-        showStatChange(*defender, "-" + battleEventsNumber(rounded), {}, " damage " + battleEventsNumber(damage));
+        showStatChange(*defender, "-" + battleEventsNumber(rounded), {},
+                       " damage " + battleEventsNumber(damage));
         return;
     }
     auto* chest = dynamic_cast<BattleTreasure*>(defender);
@@ -227,8 +228,8 @@ void BattleView::showDamage(const BattleAttackInfo& info) {
 
 std::shared_ptr<engine::Model> BattleView::addEffect(const std::string& filename, const std::string& animName,
                                                      const gpu2d::display::DisplayObject& target) {
-    auto model =
-        managers::ModelManager::acquireModelFromSimplePool(kPoolEffects, filename, animName, effectImageManagerOptions());
+    auto model = managers::ModelManager::acquireModelFromSimplePool(kPoolEffects, filename, animName,
+                                                                    effectImageManagerOptions());
     if (!model)
         return nullptr;
     model->gotoAndPlay(0);
@@ -263,7 +264,8 @@ void BattleView::onKillMonster(BattleEvent& event) {
     if (ViewEntity* graphic = getEntityGraphic(entity)) {
         graphic->killEntity();
         if (dynamic_cast<BattleMonster*>(entity)) {
-            if (const auto file = managers::UIManager::getImageFilename(kEffectKoTextTag, 0); file && !file->empty())
+            if (const auto file = managers::UIManager::getImageFilename(kEffectKoTextTag, 0);
+                file && !file->empty())
                 addEffect(*file, kBackgroundAnimName, *graphic);
         }
     }
@@ -286,7 +288,8 @@ void BattleView::onTakeHeal(BattleEvent& event) {
     if (event.m_Heal <= 0 || !event.m_TargetEntity)
         return;
     showStatChange(*event.m_TargetEntity,
-                   "+" + std::to_string(event.m_Heal) + " " + managers::LocalizationManager::msg("HEALTH"), {});
+                   "+" + std::to_string(event.m_Heal) + " " + managers::LocalizationManager::msg("HEALTH"),
+                   {});
 }
 
 void BattleView::onApplyStatus(BattleEvent& event) {
@@ -331,8 +334,8 @@ void BattleView::showSkill(const BattleSkill& skill) {
             const auto model = addEffect(record->m_Filename->getFilename(), record->m_Anim, *graphic);
             if (model && record->m_Tint != 0xFFFFFF) {
                 const auto tint = static_cast<uint32_t>(record->m_Tint);
-                model->setTint(((tint >> 16) & 0xFF) / 255.0, ((tint >> 8) & 0xFF) / 255.0, (tint & 0xFF) / 255.0, 0,
-                               0, 0);
+                model->setTint(((tint >> 16) & 0xFF) / 255.0, ((tint >> 8) & 0xFF) / 255.0,
+                               (tint & 0xFF) / 255.0, 0, 0, 0);
             }
         }
     }
@@ -344,8 +347,8 @@ void BattleView::showSkill(const BattleSkill& skill) {
 
 // ---- floating texts -------------------------------------------------------------------------
 
-void BattleView::showStatChange(const BattleEntity& entity, const std::string& text, const std::string& iconFilename,
-                                const std::string& traceSuffix) {
+void BattleView::showStatChange(const BattleEntity& entity, const std::string& text,
+                                const std::string& iconFilename, const std::string& traceSuffix) {
     int32_t start = m_Simulation->getContinuousTime();
     auto next = std::find_if(m_EntityStatusStartTime.begin(), m_EntityStatusStartTime.end(),
                              [&entity](const NextText& each) { return each.entity == &entity; });
@@ -361,7 +364,8 @@ void BattleView::showStatChange(const BattleEntity& entity, const std::string& t
     change->setY(point.y);
     m_StatusNumbers.push_back(change);
     m_DisplayHud->addChild(change);
-    trace("text " + battleEventsCell(entity) + " \"" + text + "\" start " + std::to_string(start) + traceSuffix);
+    trace("text " + battleEventsCell(entity) + " \"" + text + "\" start " + std::to_string(start) +
+          traceSuffix);
 }
 
 void BattleView::updateStatChanges() {
@@ -450,8 +454,8 @@ void BattleView::onLunarFrenzy(BattleEvent&) {
         m_LunarFrenzy->gotoAndPlay(0);
         m_LunarFrenzy->setX(s_StageWidth * 0.5);
         m_LunarFrenzy->setY(s_StageHeight * 0.5);
-        m_FrenzyListener = m_LunarFrenzy->addEventListener(engine::Model::kEventAnimComplete,
-                                                           [this](gpu2d::events::Event&) { onLunarFrenzyComplete(); });
+        m_FrenzyListener = m_LunarFrenzy->addEventListener(
+            engine::Model::kEventAnimComplete, [this](gpu2d::events::Event&) { onLunarFrenzyComplete(); });
         playSound("lunar_frenzy");
     }
     hideSpeedButton();

@@ -124,7 +124,8 @@ void BattleView::createCountdown() {
         return;
     auto params = rt::Object::create();
     params->set("looping", rt::Value(false));
-    m_BattleCountdown = managers::ModelManager::getModel(tag->getFilename(), tag->animName, rt::Value(params));
+    m_BattleCountdown =
+        managers::ModelManager::getModel(tag->getFilename(), tag->animName, rt::Value(params));
     m_BattleCountdown->m_IsLooping = false;
 }
 

@@ -3,9 +3,9 @@
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
+#include "engine/display/Gpu2DUtils.h"
 #include "engine/objects/DisposableImage.h"
 #include "game/battle/Battle.h"
-#include "engine/display/Gpu2DUtils.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "game/session/Game.h"
 #include "gpu2d/events/Touch.h"
@@ -36,10 +36,11 @@ void BattleViewReplay::createButtons() {
     m_ExitButton->setScaleY(Globals::s_GlobalScale);
     m_ExitButton->setX(stageWidth() * 0.5 - m_ExitButton->width() * 0.5);
     m_ExitButton->setY(stageHeight() - kExitButtonBottom);
-    m_ExitListener = m_ExitButton->addEventListener(gpu2d::events::TouchEvent::TOUCH, [this](gpu2d::events::Event& event) {
-        if (auto* touch = dynamic_cast<gpu2d::events::TouchEvent*>(&event))
-            onExitTouch(*touch);
-    });
+    m_ExitListener =
+        m_ExitButton->addEventListener(gpu2d::events::TouchEvent::TOUCH, [this](gpu2d::events::Event& event) {
+            if (auto* touch = dynamic_cast<gpu2d::events::TouchEvent*>(&event))
+                onExitTouch(*touch);
+        });
 }
 
 void BattleViewReplay::onExitTouch(gpu2d::events::TouchEvent& event) {

@@ -5,6 +5,7 @@
 #include "game/game/battle/BattlePicturesFixture.h"
 
 #include "engine/objects/Model.h"
+#include "game/battle/Battle.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleCharge.h"
 #include "game/battle/BattleEvent.h"
@@ -12,9 +13,11 @@
 #include "game/battle/BattleStatChange.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/BattleViewReplay.h"
+#include "game/battle/PlayerBattle.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/display/Quad.h"
+#include "gpu2d/text/TextField.h"
 #include "managers/assets/ModelManager.h"
 #include "support/FakeBattleServices.h"
 
@@ -154,7 +157,8 @@ TEST_F(BattleViewTest, TextsOfOneBeastStartEighteenTicksApartAndDamageIsRoundedH
     EXPECT_EQ(texts[0], "text 1:0 \"-43\" start " + std::to_string(start) + " damage 42.5");
     EXPECT_EQ(texts[1], "text 1:0 \"-10\" start " + std::to_string(start + 18) + " damage 10");
     EXPECT_EQ(texts[2], "text 1:0 \"-10\" start " + std::to_string(start + 36) + " damage 10.4");
-    EXPECT_EQ(texts[3], "text 2:4 \"-3\" start " + std::to_string(start) + " damage 3") << "beasts are independent";
+    EXPECT_EQ(texts[3], "text 2:4 \"-3\" start " + std::to_string(start) + " damage 3")
+        << "beasts are independent";
     EXPECT_EQ(view->statChanges().size(), 4u);
 }
 
@@ -166,8 +170,11 @@ TEST_F(BattleViewTest, TheImpactIsSizedByTheShareOfHealthAndDamageOverTimeHasNon
         bool withAttacker;
         const char* effect;
     };
-    const Case cases[] = {{50, false, true, "medium"}, {20, false, true, "small"}, {51, false, true, "large"},
-                          {51, true, true, "medium"},  {80, false, false, "none"}};
+    const Case cases[] = {{50, false, true, "medium"},
+                          {20, false, true, "small"},
+                          {51, false, true, "large"},
+                          {51, true, true, "medium"},
+                          {80, false, false, "none"}};
     for (const Case& each : cases) {
         lines.clear();
         lowMemory = each.low;
@@ -297,6 +304,25 @@ TEST_F(BattleViewTest, TheReplaysExitButtonSitsCentredAboveTheBottomAndEndsTheBa
     simulation->startBattle();
     replayView->onAndroidBackButton();
     EXPECT_TRUE(simulation->isBattleEnded());
+}
+
+TEST_F(BattleViewTest, OnAStageTheSceneHoldsItsViewWaitsForEveryModelAndRegistersTheFonts) {
+    game::Globals::stage = gpu->stage().get();
+    game::battle::Battle::init();
+    for (const char* name : {"itemcooldownfont", "battlescroll", "battlescrollc"})
+        EXPECT_TRUE(gpu2d::text::TextField::getBitmapFont(name)) << name;
+    auto scene = std::make_shared<game::battle::PlayerBattle>(nullptr);
+    ASSERT_TRUE(scene->view());
+    EXPECT_EQ(scene->sprite()->getChildAt(0), scene->view());
+    scene->addMonsters({beast(1, 0)->getMonster()}, game::battle::Battle::kSidePlayer);
+    ASSERT_TRUE(scene->view()->getEntityGraphic(scene->getEntity(1, 0)));
+    EXPECT_FALSE(scene->effectModels().empty()) << "the fighter's attack art is kept loaded";
+    ASSERT_FALSE(managers::ModelManager::allLoaded()) << "the art has not arrived";
+    scene->update();
+    EXPECT_FALSE(scene->isLoaded());
+    EXPECT_EQ(scene->view()->state(), BattleView::State::Covered);
+    scene->destroy();
+    game::Globals::stage = nullptr;
 }
 
 } // namespace
