@@ -93,9 +93,16 @@ void Battle::init() {
 }
 
 Battle::MonsterList Battle::createMonstersFromPlayer(Player& player) {
+    MonsterList pets;
+    for (const auto& pet : player.createPartyAsPets(false, 0, -1))
+        pets.push_back(pet);
+    return createMonstersFromPets(pets);
+}
+
+Battle::MonsterList Battle::createMonstersFromPets(const MonsterList& pets) {
     MonsterList slots(kMaxPartySize);
     size_t free = slots.size();
-    for (const auto& pet : player.createPartyAsPets(false, 0, -1)) {
+    for (const auto& pet : pets) {
         if (!pet)
             continue;
         if (free == 0) {

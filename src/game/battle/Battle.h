@@ -90,6 +90,8 @@ public:
     // A random mirror party of the player's first party: six places, each
     // pet's rarity rolled anew at about its level (general random source).
     static MonsterList createMonstersFromPlayer(Player& player);
+    // The same from a list of pets; null entries are skipped.
+    static MonsterList createMonstersFromPets(const MonsterList& pets);
     // Whole seconds in ms from "battleThirdStarTimeSeconds" and the mean
     // rarity order of the spawns' creature definitions.
     static int32_t thirdStarTime(const std::vector<std::shared_ptr<managers::vo::SpawnInfoVO>>* spawns);
