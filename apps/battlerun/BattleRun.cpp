@@ -21,7 +21,9 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/BattleTranscript.h"
+#include "game/battle/BattleReplay.h"
 #include "game/battle/BattleTreasureSource.h"
+#include "game/battle/BattleView.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/PlayerControlledSimulation.h"
@@ -461,22 +463,24 @@ void battleRunFightScene(const BattleRunOptions& options,
     std::vector<BattleRunItemUse> uses;
     size_t nextUse = 0;
     gpu2d::events::EventListener orders;
-    const auto setup = [&](game::battle::Battle& scene) {
+    const auto makeScene = [&]() -> std::shared_ptr<game::battle::Battle> {
+        auto scene = std::make_shared<game::battle::Battle>(
+            simulation, std::make_shared<game::battle::BattleView>(simulation, nullptr));
         battleRunAddLineup(*simulation, BattleGrid::kSidePlayer, options.player);
         battleRunAddLineup(*simulation, BattleGrid::kSideEnemy, options.enemy);
         for (const auto& entity : simulation->getEntities(BattleGrid::kSideAll)) {
             if (const auto* beast = dynamic_cast<const game::battle::BattleMonster*>(entity.get()))
-                scene.addMonsterEffects(*beast);
+                scene->addMonsterEffects(*beast);
         }
         if (options.chests)
-            scene.setLunarTreasure(BattleGrid::kSideEnemy, options.chests->first,
+            scene->setLunarTreasure(BattleGrid::kSideEnemy, options.chests->first,
                                    static_cast<uint32_t>(options.chests->second));
         if (!options.startActions.empty())
             simulation->setStartActions(battleRunStartActions(options.startActions));
         if (!options.items.empty())
             uses = battleRunItemUses(options.items);
         for (const BattleRunItemUse& use : uses)
-            scene.addBattleItem(use.item);
+            scene->addBattleItem(use.item);
         std::stable_sort(uses.begin(), uses.end(),
                          [](const auto& a, const auto& b) { return a.tick < b.tick; });
         transcript.emplace(simulation);
@@ -486,6 +490,7 @@ void battleRunFightScene(const BattleRunOptions& options,
                 [&simulation](gpu2d::events::Event&) { battleRunPlayFirst(*simulation); });
         }
         output << game::battle::BattleTranscript::setupLine() << "\n";
+        return scene;
     };
     const auto onStart = [&] { battleRunPrintStart(*transcript, output); };
     const auto afterUpdate = [&] { battleRunUseItems(*simulation, uses, nextUse); };
@@ -498,8 +503,7 @@ void battleRunFightScene(const BattleRunOptions& options,
                                game::battle::BattleRecordData::toString(*controlled->getRecord()));
         transcript.reset();
     };
-    BattleRunScene::run(simulation, options.sceneOptions, setup, onStart, afterUpdate, beforeDestroy,
-                        options.limit, output);
+    BattleRunScene::run(options.sceneOptions, makeScene, onStart, afterUpdate, beforeDestroy, options.limit, output);
 }
 
 void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
@@ -591,6 +595,47 @@ struct BattleRunRefused {
     std::string reason;
 };
 
+void battleRunPrintRecord(const game::battle::BattleRecordData& record,
+                          const game::battle::TimeActiveSimulation& simulation, std::ostream& output) {
+    const int32_t playedOutcome =
+        simulation.isVictory() ? game::battle::BattleRecordData::kOutcomeWin : game::battle::BattleRecordData::kOutcomeLoss;
+    const int32_t playedEnd = simulation.getBattleTime();
+    const bool matches = playedOutcome == record.m_Outcome && playedEnd == record.m_EndTime;
+    if (!matches) {
+        rt::Log::warning("battlerun", "the replay ended " + battleRunOutcome(playedOutcome) + " at " +
+                                          std::to_string(playedEnd) + ", the record " +
+                                          battleRunOutcome(record.m_Outcome) + " at " +
+                                          std::to_string(record.m_EndTime));
+    }
+    output << "record outcome=" << battleRunOutcome(record.m_Outcome) << " end=" << record.m_EndTime
+           << " matches=" << (matches ? "yes" : "no") << "\n";
+}
+
+// The replay scene with its view, as the session shows a replay.
+void battleRunReplayScene(const BattleRunOptions& options,
+                          const std::shared_ptr<game::battle::BattleRecordData>& record, std::ostream& output) {
+    std::shared_ptr<game::battle::BattleReplay> replay;
+    std::optional<game::battle::BattleTranscript> transcript;
+    std::string refused;
+    const auto makeScene = [&]() -> std::shared_ptr<game::battle::Battle> {
+        replay = game::battle::BattleReplay::create(record, nullptr, refused);
+        if (!replay)
+            return nullptr;
+        transcript.emplace(replay->simulationPtr());
+        output << game::battle::BattleTranscript::setupLine() << "\n";
+        return replay;
+    };
+    const auto onStart = [&] { battleRunPrintStart(*transcript, output); };
+    const auto beforeDestroy = [&] {
+        battleRunPrintEnd(*transcript, options.events, output);
+        battleRunPrintRecord(*record, replay->simulation(), output);
+        transcript.reset();
+    };
+    BattleRunScene::run(options.sceneOptions, makeScene, onStart, nullptr, beforeDestroy, -1, output);
+    if (!replay)
+        throw BattleRunRefused{refused};
+}
+
 void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
     std::string text = battleRunReadFile(options.replay);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
@@ -600,6 +645,10 @@ void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
         throw BattleRunRefused{"not a battle record"};
     if (!record->validVersion())
         throw BattleRunRefused{"record version " + std::to_string(record->m_BattleVersion)};
+    if (options.scene) {
+        battleRunReplayScene(options, record, output);
+        return;
+    }
     auto simulation = std::make_shared<game::battle::TimeActiveSimulation>();
     game::battle::ReplayDriver driver(record, simulation);
     auto noAnims = rt::Object::create();
@@ -618,18 +667,7 @@ void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
     while (!simulation->isBattleEnded())
         simulation->update();
     battleRunPrintEnd(*transcript, options.events, output);
-    const int32_t playedOutcome = simulation->isVictory() ? game::battle::BattleRecordData::kOutcomeWin
-                                                          : game::battle::BattleRecordData::kOutcomeLoss;
-    const int32_t playedEnd = simulation->getBattleTime();
-    const bool matches = playedOutcome == record->m_Outcome && playedEnd == record->m_EndTime;
-    if (!matches) {
-        rt::Log::warning("battlerun", "the replay ended " + battleRunOutcome(playedOutcome) + " at " +
-                                          std::to_string(playedEnd) + ", the record " +
-                                          battleRunOutcome(record->m_Outcome) + " at " +
-                                          std::to_string(record->m_EndTime));
-    }
-    output << "record outcome=" << battleRunOutcome(record->m_Outcome) << " end=" << record->m_EndTime
-           << " matches=" << (matches ? "yes" : "no") << "\n";
+    battleRunPrintRecord(*record, *simulation, output);
     transcript.reset();
     simulation->destroy();
 }

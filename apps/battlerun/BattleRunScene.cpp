@@ -136,10 +136,8 @@ void battleRunScenePrintLayout(const BattleRunSceneOptions& options, std::ostrea
 
 } // namespace
 
-void BattleRunScene::run(const std::shared_ptr<game::battle::TimeActiveSimulation>& simulation,
-                         const BattleRunSceneOptions& options, const Setup& setup, const Hook& onStart,
-                         const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit,
-                         std::ostream& output) {
+void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene, const Hook& onStart,
+                         const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit, std::ostream& output) {
     auto clock = std::make_shared<probesupport::FrameClock>(kBattleRunSceneFrameMs, 1000);
     auto previousClock = rt::setClock(clock);
     probesupport::ProbeWindowOptions windowOptions;
@@ -183,10 +181,11 @@ void BattleRunScene::run(const std::shared_ptr<game::battle::TimeActiveSimulatio
         }
         auto& root = static_cast<gpu2d::display::Sprite&>(*gpu.root());
         std::shared_ptr<game::battle::Battle> scene;
-        if (failure.empty()) {
-            auto view = std::make_shared<game::battle::BattleView>(simulation, nullptr);
-            scene = std::make_shared<game::battle::Battle>(simulation, view);
-            setup(*scene);
+        std::shared_ptr<game::battle::TimeActiveSimulation> simulation;
+        if (failure.empty())
+            scene = makeScene();
+        if (scene) {
+            simulation = scene->simulationPtr();
             root.addChild(scene->sprite());
             if (options.printLayout)
                 battleRunScenePrintLayout(options, output);
@@ -196,7 +195,7 @@ void BattleRunScene::run(const std::shared_ptr<game::battle::TimeActiveSimulatio
         for (frame = 1; scene && failure.empty() && frame <= lastFrame; ++frame) {
             clock->nextFrame();
             managers::ModelManager::update(static_cast<int32_t>(kBattleRunSceneFrameMs));
-            if (simulation->isBattleStarted() && !simulation->isBattleEnded() &&
+            if (limit >= 0 && simulation->isBattleStarted() && !simulation->isBattleEnded() &&
                 simulation->getBattleTime() >= limit)
                 simulation->endBattle();
             scene->update();

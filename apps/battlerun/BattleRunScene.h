@@ -29,8 +29,9 @@ struct BattleRunSceneOptions {
 };
 
 // battlerun --scene: the battle as the session runs it, on a headless 2D
-// stage with the bundled art library: a scene (Battle) holding a BattleView
-// is made before the beasts arrive, filled by the caller, then each frame of
+// stage with the bundled art library: the caller makes the scene (a Battle
+// holding its view, made before the beasts arrive, or a BattleReplay) and
+// fills it, then each frame of
 // a 33 ms manual clock runs the scene's update and then its isFinished, until
 // it reports finished (or --frames), and is destroyed at the end. Model art
 // other than the art library's never arrives (each load fails at the next
@@ -42,7 +43,8 @@ class BattleRunScene {
 public:
     BattleRunScene() = delete;
 
-    using Setup = std::function<void(game::battle::Battle& scene)>;
+    // Makes the filled scene once the stage exists (null: nothing to run).
+    using MakeScene = std::function<std::shared_ptr<game::battle::Battle>()>;
     using Hook = std::function<void()>;
 
     // onStart runs in the frame the battle starts, afterUpdate after every
@@ -50,8 +52,8 @@ public:
     // ends the battle. Throws std::runtime_error when no GPU comes up or a
     // picture cannot be written.
     // beforeDestroy runs once the frames are over, while the battle still stands.
-    static void run(const std::shared_ptr<game::battle::TimeActiveSimulation>& simulation,
-                    const BattleRunSceneOptions& options, const Setup& setup, const Hook& onStart,
+    // A negative limit: none.
+    static void run(const BattleRunSceneOptions& options, const MakeScene& makeScene, const Hook& onStart,
                     const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit, std::ostream& output);
 };
 

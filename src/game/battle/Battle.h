@@ -142,6 +142,7 @@ public:
     bool isLoaded() const { return m_Loaded; }
 
     TimeActiveSimulation& simulation() const { return *m_Simulation; }
+    const std::shared_ptr<TimeActiveSimulation>& simulationPtr() const { return m_Simulation; }
     const std::shared_ptr<BattleView>& view() const { return m_View; }
     // What the session shows as the layer "battle": holds the view.
     const std::shared_ptr<gpu2d::display::Sprite>& sprite() const { return m_Sprite; }

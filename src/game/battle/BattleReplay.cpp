@@ -58,11 +58,16 @@ std::shared_ptr<BattleReplay> BattleReplay::create(std::shared_ptr<BattleRecordD
         replay->addTreasureArt();
     if (replay->m_View)
         replay->m_View->showSpeedButton();
-    replay->m_Driver->listen();
     return replay;
 }
 
 void BattleReplay::update() {
+    // The record is followed from the first frame on, before the battle can
+    // start: whoever listens to the simulation from its set-up (a
+    // transcript) hears each tick before the tick's recorded moves, as in the
+    // live battle.
+    if (m_Driver)
+        m_Driver->listen();
     if (!m_Simulation->isBattleEnded())
         Battle::update();
 }
