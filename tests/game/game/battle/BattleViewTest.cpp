@@ -4,6 +4,7 @@
 
 #include "game/game/battle/BattlePicturesFixture.h"
 
+#include "contentc/ReelCompiler.h"
 #include "engine/objects/Model.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleAttackInfo.h"
@@ -140,9 +141,38 @@ TEST_F(BattleViewTest, TheFadeTakesHalfASecondOnTheMainJugglerThenTheBattleStart
     EXPECT_FALSE(simulation->isBattleStarted());
     gpu->juggler().advanceTime(0.25);
     EXPECT_DOUBLE_EQ(view->overlayAlpha(), 0);
-    // The bundled countdown is a still picture: nothing to wait for.
+    // The countdown's art has not arrived: nothing to wait for.
     EXPECT_TRUE(simulation->isBattleStarted());
     EXPECT_EQ(view->state(), BattleView::State::Running);
+}
+
+TEST_F(BattleViewTest, TheCountdownRunsAtBattleSpeedAndIsHeardOnlyAtSpeedOne) {
+    const std::vector<uint8_t> archive =
+        contentc::ReelCompiler::compile(vex::test::bundledContentFolder() / "reel" / "battle_countdown");
+    serve("reel/battle_countdown.zip", std::string(archive.begin(), archive.end()));
+    for (const int32_t speed : {1, 2}) {
+        lines.clear();
+        makeView();
+        ASSERT_TRUE(view->countdown());
+        ASSERT_TRUE(artFramesUntil([this] { return view->countdown()->getIsLoaded(); }));
+        simulation->setBattleSpeed(speed);
+        view->startBattle();
+        gpu->juggler().advanceTime(0.5);
+        ASSERT_EQ(view->state(), BattleView::State::Countdown) << speed;
+        EXPECT_EQ(view->countdown()->parent(), view.get());
+        EXPECT_EQ(linesStartingWith("sound battle_countdown").size(), speed == 1 ? 1u : 0u) << speed;
+        int32_t updates = 0;
+        while (!simulation->isBattleStarted() && updates < 200) {
+            view->update();
+            ++updates;
+        }
+        EXPECT_TRUE(simulation->isBattleStarted());
+        EXPECT_EQ(view->countdown()->parent(), nullptr);
+        // 45 frames of 1/30 s on a clock that runs speed x 33.3 ms an update.
+        EXPECT_NEAR(updates, 45.0 / speed, 2) << speed;
+        view->destroy();
+        view.reset();
+    }
 }
 
 TEST_F(BattleViewTest, TextsOfOneBeastStartEighteenTicksApartAndDamageIsRoundedHalfUp) {
