@@ -230,9 +230,10 @@ int ClientRun::run(const Options& options, const Host& host) {
         const std::shared_ptr<Game>& game = Game::getInstance();
         const int32_t mode = Game::gameMode();
         const uint32_t updates = game ? static_cast<uint32_t>(game->getFrameNum()) : 0;
-        if (mode != lastMode && lastMode >= 0 && lastMode == options.untilMode) {
-            // The mode the run waits in was left before its count: stop here,
-            // before the next mode's first update.
+        if (mode > lastMode && lastMode >= 0 && lastMode == options.untilMode) {
+            // The mode the run waits in was left onward (a later mode, not a
+            // reload back into loading) before its count: stop here, before
+            // the next mode's first update.
             rt::Log::info(kClientRunLog, "left " + modeName(lastMode) + " after " +
                                              std::to_string(updates - modeEnteredAt) + " updates");
             return kExitDone;
