@@ -31,8 +31,8 @@ std::optional<int64_t> levelOfEvent(std::string_view event);
 bool isKnownEvent(std::string_view event) {
     if (levelOfEvent(event))
         return true;
-    for (std::string_view known :
-         {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload", "session", "modal", "throw"}) {
+    for (std::string_view known : {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload",
+                                   "session", "modal", "throw"}) {
         if (event == known)
             return true;
     }
@@ -125,7 +125,8 @@ std::optional<ClientRun::Options> ClientRun::parseValues(int64_t frameLimit, con
     options.frameLimit = frameLimit;
     options.dumpStartupSteps = dumpStartupSteps;
     if (!until.empty() && !parseModeCount(until, &options.untilMode, &options.untilUpdates, false)) {
-        *error = "--until: expected <mode>[+N] with a mode name such as GAME_MODE_PLAY, not \"" + until + "\"";
+        *error =
+            "--until: expected <mode>[+N] with a mode name such as GAME_MODE_PLAY, not \"" + until + "\"";
         return std::nullopt;
     }
     size_t start = 0;
@@ -259,10 +260,10 @@ int ClientRun::run(const Options& options, const Host& host) {
         if (options.frameLimit > 0 && frame >= options.frameLimit) {
             if (options.untilMode < 0)
                 return kExitDone;
-            rt::Log::error(kClientRunLog, "frame limit " + std::to_string(options.frameLimit) +
-                                              " reached in mode " + modeName(mode) +
-                                              "; pending start-up steps: " +
-                                              joined(managers::InitManager::pendingSteps()));
+            rt::Log::error(kClientRunLog,
+                           "frame limit " + std::to_string(options.frameLimit) + " reached in mode " +
+                               modeName(mode) +
+                               "; pending start-up steps: " + joined(managers::InitManager::pendingSteps()));
             return kExitFrameLimit;
         }
     }

@@ -57,7 +57,8 @@ public:
     // Reads the settings; on an error returns nothing and sets the message.
     static std::optional<Options> parse(std::string* error);
     static std::optional<Options> parseValues(int64_t frameLimit, const std::string& until,
-                                              const std::string& inject, bool dumpStartupSteps, std::string* error);
+                                              const std::string& inject, bool dumpStartupSteps,
+                                              std::string* error);
     // The lines of --dump-startup-steps: "name <- dep, dep" and "  [stand-in]".
     static std::vector<std::string> startupStepLines(bool firstTimePlayer, bool debugBuild);
     // The lines for the storage folder and settings of this run.
