@@ -355,4 +355,25 @@ TEST_F(BattleViewTest, OnAStageTheSceneHoldsItsViewWaitsForEveryModelAndRegister
     game::Globals::stage = nullptr;
 }
 
+TEST_F(BattleViewTest, OnALowMemoryDeviceOnlyTheMediumImpactIsPooled) {
+    game::Globals::stage = gpu->stage().get();
+    for (const bool low : {true, false}) {
+        lowMemory = low;
+        auto scene = std::make_shared<game::battle::PlayerBattle>(nullptr);
+        scene->addMonsters({beast(1, 0)->getMonster()}, game::battle::Battle::kSidePlayer);
+        const auto* fighter = scene->getMonster(1, 0);
+        ASSERT_TRUE(fighter);
+        const auto pooled = [](const std::string& file) {
+            return managers::ModelManager::getPoolSize(BattleView::kPoolEffects, file, "idle");
+        };
+        EXPECT_EQ(pooled(fighter->getAttackImpactMediumEffect()), 3) << low;
+        EXPECT_EQ(pooled(fighter->getAttackImpactLargeEffect()), low ? 0 : 3) << low;
+        EXPECT_EQ(pooled(fighter->getAttackImpactSmallEffect()), low ? 0 : 3) << low;
+        const std::string medium = fighter->getAttackImpactMediumEffect();
+        scene->destroy();
+        EXPECT_EQ(pooled(medium), 0) << "the pool goes with the scene";
+    }
+    game::Globals::stage = nullptr;
+}
+
 } // namespace
