@@ -7,34 +7,40 @@
 // (12 bars, 12 view entities, 20 floating texts, 6 charges, 6 ready markers),
 // made on a recording GPU context from the bundled art library with models
 // that never load; drawing is the framework's and not counted. The goal is
-// under 40 us.
+// under 40 us. BM_BattleViewFrame is a frame of the battle on screen without
+// drawing: a six-against-six scene with its view, items and chests, started
+// through the view's fade and stepped (simulation, then view) on the
+// recording context.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
 //   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
 
+#include "art/ArtLibrary.h"
+#include "art/BitmapFonts.h"
 #include "contentc/ArtCompiler.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/SourceNotation.h"
-#include "engine/app/LocalizationManager.h"
-#include "art/ArtLibrary.h"
-#include "art/BitmapFonts.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleCharge.h"
+#include "game/battle/BattleGrid.h"
+#include "game/battle/BattleItem.h"
 #include "game/battle/BattleMonster.h"
 #include "game/battle/BattleMonsterHud.h"
 #include "game/battle/BattleReadyText.h"
 #include "game/battle/BattleStatChange.h"
 #include "game/battle/BattleView.h"
-#include "game/battle/ViewEntity.h"
-#include "game/battle/BattleGrid.h"
 #include "game/battle/PlayerBattle.h"
+#include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/TimeActiveSimulation.h"
+#include "game/battle/ViewEntity.h"
 #include "game/session/Game.h"
+#include "gpu2d/animation/Juggler.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/assets/ModelManager.h"
@@ -47,9 +53,9 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
-#include "rt/lang/Array.h"
 #include "rt/display/MovieClip.h"
 #include "rt/gpu/RecordingContext3D.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/platform/NativeStage.h"
 
@@ -86,14 +92,16 @@ game::battle::Battle::MonsterList battleFrameBenchLineup(const std::string& name
     const std::string path = std::string(VEX_BATTLE_LINEUPS) + "/" + name;
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const rt::Value lineup = contentc::SourceNotation::toValue(contentc::SourceNotation::parse(text, path), path);
+    const rt::Value lineup =
+        contentc::SourceNotation::toValue(contentc::SourceNotation::parse(text, path), path);
     auto options = rt::Object::create();
     options->set("noAnims", rt::Value(true));
     game::battle::Battle::MonsterList monsters;
     const auto array = lineup.as<rt::Array>();
     for (size_t position = 0; array && position < array->items().size(); ++position) {
         const rt::Value& entry = array->items()[position];
-        monsters.push_back(entry.isNullish() ? nullptr : engine::Monster::objectConstructor(entry, rt::Value(options)));
+        monsters.push_back(entry.isNullish() ? nullptr
+                                             : engine::Monster::objectConstructor(entry, rt::Value(options)));
     }
     return monsters;
 }
@@ -191,18 +199,21 @@ BattleHudBenchScene& battleHudBenchScene() {
         managers::ModelManager::reset();
         managers::ModelManager::setLoaders(std::make_shared<BattleHudBenchLoaders>());
         managers::ModelManager::init();
-        const std::vector<uint8_t> library = contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art");
+        const std::vector<uint8_t> library =
+            contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art");
         (void)art::ArtLibrary::load(library, "bundled");
         (void)art::BitmapFonts::registerPair("battleScroll", "battleScroll");
         game::battle::TimeActiveSimulation& simulation = scene.battle->simulation();
         simulation.startBattle();
         auto& root = static_cast<gpu2d::display::Sprite&>(*scene.gpu->root());
-        for (const int32_t side : {game::battle::BattleGrid::kSidePlayer, game::battle::BattleGrid::kSideEnemy}) {
+        for (const int32_t side :
+             {game::battle::BattleGrid::kSidePlayer, game::battle::BattleGrid::kSideEnemy}) {
             for (const auto& entity : simulation.getEntities(side)) {
                 auto beast = std::dynamic_pointer_cast<game::battle::BattleMonster>(entity);
                 if (!beast)
                     continue;
-                const rt::Point place = game::battle::BattleView::getScreenPosition(side, beast->getPosition());
+                const rt::Point place =
+                    game::battle::BattleView::getScreenPosition(side, beast->getPosition());
                 auto graphic = std::make_shared<game::battle::ViewEntity>(beast);
                 graphic->setX(place.x);
                 graphic->setY(place.y + 40);
@@ -234,7 +245,8 @@ BattleHudBenchScene& battleHudBenchScene() {
             }
         }
         for (int index = 0; index < 20; ++index) {
-            auto text = std::make_shared<game::battle::BattleStatChange>("-" + std::to_string(10 + index), "");
+            auto text =
+                std::make_shared<game::battle::BattleStatChange>("-" + std::to_string(10 + index), "");
             text->setX(100 + 40 * index);
             text->setY(400);
             text->setStartTime(index * 2);
@@ -278,6 +290,43 @@ void BM_BattleHudFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BattleHudFrame);
+
+void BM_BattleViewFrame(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    game::Globals::stage = pictures.gpu->stage().get();
+    auto simulation = std::make_shared<game::battle::PlayerControlledSimulation>();
+    simulation->setPlayerAutoAttack(true);
+    simulation->setSeed(5);
+    auto scene = std::make_shared<game::battle::Battle>(
+        simulation, std::make_shared<game::battle::BattleView>(simulation, nullptr));
+    scene->addMonsters(battleFrameBenchLineup("six-player.json"), game::battle::BattleGrid::kSidePlayer);
+    scene->addMonsters(battleFrameBenchLineup("six-enemy.json"), game::battle::BattleGrid::kSideEnemy);
+    scene->setLunarTreasure(game::battle::BattleGrid::kSideEnemy, 1000, 31);
+    for (const int32_t id : {503, 504, 505}) {
+        if (auto item = game::battle::BattleItem::itemFromItemInfo(id, 1))
+            scene->addBattleItem(item);
+    }
+    auto& root = static_cast<gpu2d::display::Sprite&>(*pictures.gpu->root());
+    root.addChild(scene->sprite());
+    // The art never arrives here: the scene starts without waiting for it.
+    scene->startBattle();
+    pictures.gpu->juggler().advanceTime(1);
+    for (auto _ : state) {
+        if (simulation->isBattleEnded()) {
+            scene->restart();
+            pictures.gpu->juggler().advanceTime(1);
+        }
+        scene->updateBattle();
+    }
+    scene->sprite()->removeFromParent(false);
+    scene->destroy();
+    game::Globals::stage = nullptr;
+}
+BENCHMARK(BM_BattleViewFrame);
 
 } // namespace
 

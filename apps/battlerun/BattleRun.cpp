@@ -1,4 +1,5 @@
 #include "battlerun/BattleRun.h"
+#include "battlerun/BattleRunScene.h"
 #include "battlerun/BattleRunWidgets.h"
 
 #include "contentc/ContentError.h"
@@ -11,6 +12,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Rand.h"
+#include "game/battle/Battle.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleGrid.h"
@@ -19,7 +21,9 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/BattleTranscript.h"
+#include "game/battle/BattleReplay.h"
 #include "game/battle/BattleTreasureSource.h"
+#include "game/battle/BattleView.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/PlayerControlledSimulation.h"
@@ -62,6 +66,9 @@ constexpr const char* kBattleRunUsage =
     "                 [--difficulty=<0..100>] [--items=<file>] [--out=<file>]\n"
     "                 [--start-actions=<file>] [--chests=<lunar>:<options>] [--limit=<ticks>] [--events]\n"
     "                 [--widgets=<png> [--stage=<W>x<H>]]\n"
+    "                 [--scene [--stage=<W>x<H>] [--frames=<n>] [--low-memory] "
+    "[--screenshot=<png>@<frame>,...]\n"
+    "                          [--trace-view] [--print-layout] [--hit=<x>,<y>;...]]\n"
     "       battlerun --replay=<file> [--data=<content>] [--events]\n";
 constexpr int32_t kBattleRunDefaultLimit = 2700;
 
@@ -84,6 +91,9 @@ struct BattleRunOptions {
     int stageWidth = 1024;
     int stageHeight = 768;
     bool hasStage = false;
+    bool scene = false;
+    battlerun::BattleRunSceneOptions sceneOptions;
+    bool hasSceneOption = false;
 };
 
 // Input that cannot be used: the message names the file.
@@ -171,13 +181,70 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
             options.hasStage = true;
         } else if (text == "--events") {
             options.events = true;
+        } else if (text == "--scene") {
+            options.scene = true;
+        } else if (text == "--low-memory") {
+            options.sceneOptions.lowMemory = true;
+            options.hasSceneOption = true;
+        } else if (text == "--trace-view") {
+            options.sceneOptions.traceView = true;
+            options.hasSceneOption = true;
+        } else if (text == "--print-layout") {
+            options.sceneOptions.printLayout = true;
+            options.hasSceneOption = true;
+        } else if (auto frames = value("--frames=")) {
+            const auto count = battleRunNumber<int64_t>(*frames);
+            if (!count || *count < 1)
+                return std::nullopt;
+            options.sceneOptions.frames = *count;
+            options.hasSceneOption = true;
+        } else if (auto shots = value("--screenshot=")) {
+            options.hasSceneOption = true;
+            std::string_view rest = *shots;
+            while (!rest.empty()) {
+                const size_t comma = rest.find(',');
+                const std::string_view one = rest.substr(0, comma);
+                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+                const size_t at = one.rfind('@');
+                if (at == std::string_view::npos || at == 0)
+                    return std::nullopt;
+                const auto frame = battleRunNumber<int64_t>(one.substr(at + 1));
+                if (!frame || *frame < 1)
+                    return std::nullopt;
+                options.sceneOptions.screenshots.emplace_back(std::string(one.substr(0, at)), *frame);
+            }
+        } else if (auto hits = value("--hit=")) {
+            options.hasSceneOption = true;
+            std::string_view rest = *hits;
+            while (!rest.empty()) {
+                const size_t semicolon = rest.find(';');
+                const std::string_view one = rest.substr(0, semicolon);
+                rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+                const size_t comma = one.find(',');
+                if (comma == std::string_view::npos)
+                    return std::nullopt;
+                const auto x = battleRunNumber<double>(one.substr(0, comma));
+                const auto y = battleRunNumber<double>(one.substr(comma + 1));
+                if (!x || !y)
+                    return std::nullopt;
+                options.sceneOptions.hits.emplace_back(*x, *y);
+            }
         } else if (text.rfind("--", 0) == 0) {
             return std::nullopt;
         } else {
             files.push_back(argument);
         }
     }
+    options.sceneOptions.stageWidth = options.stageWidth;
+    options.sceneOptions.stageHeight = options.stageHeight;
+    // The scene's own flags need the scene, and the scene draws no sheet.
+    if (options.hasSceneOption && !options.scene)
+        return std::nullopt;
+    if (options.scene && !options.widgets.empty())
+        return std::nullopt;
     if (!options.replay.empty()) {
+        if (options.hasStage && !options.scene)
+            return std::nullopt;
         // A replay takes everything from its record.
         if (!files.empty() || options.seed || options.playFirst || options.playAuto || options.difficulty ||
             !options.items.empty() || !options.out.empty() || !options.startActions.empty() || options.chests)
@@ -187,7 +254,7 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
     if (files.size() != 2 || !options.seed)
         return std::nullopt;
     // The sheet draws the started battle: it gives no orders and fights nothing.
-    if (options.hasStage && options.widgets.empty())
+    if (options.hasStage && options.widgets.empty() && !options.scene)
         return std::nullopt;
     if (!options.widgets.empty() && (options.playFirst || options.playAuto || !options.items.empty()))
         return std::nullopt;
@@ -207,7 +274,8 @@ std::string battleRunReadFile(const std::string& path) {
 }
 
 rt::Value battleRunJson(const std::string& path) {
-    return contentc::SourceNotation::toValue(contentc::SourceNotation::parse(battleRunReadFile(path), path), path);
+    return contentc::SourceNotation::toValue(contentc::SourceNotation::parse(battleRunReadFile(path), path),
+                                             path);
 }
 
 // The items of a JSON array as the source notation gives it.
@@ -244,7 +312,8 @@ void battleRunLoadContent(const std::string& data) {
         step.init();
 }
 
-void battleRunAddLineup(game::battle::TimeActiveSimulation& simulation, int32_t side, const std::string& path) {
+void battleRunAddLineup(game::battle::TimeActiveSimulation& simulation, int32_t side,
+                        const std::string& path) {
     const std::vector<rt::Value> entries = battleRunItems(battleRunJson(path), path);
     if (entries.size() > static_cast<size_t>(BattleGrid::kMaxSideCount))
         throw BattleRunInputError{path + ": more than six places"};
@@ -275,7 +344,8 @@ std::shared_ptr<rt::Vector<int32_t>> battleRunIds(const rt::Value& value) {
     return ids;
 }
 
-std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>> battleRunStartActions(const std::string& path) {
+std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>>
+battleRunStartActions(const std::string& path) {
     std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>> actions;
     for (const rt::Value& item : battleRunItems(battleRunJson(path), path)) {
         const rt::ObjectPtr object = item.isObject() ? item.asObject() : nullptr;
@@ -300,7 +370,8 @@ std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>> battleRunStartAc
 // Each ready beast, side 1 then 2 in position order, attacks the other side's first target.
 void battleRunPlayFirst(game::battle::TimeActiveSimulation& simulation) {
     for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
-        const int32_t other = side == BattleGrid::kSidePlayer ? BattleGrid::kSideEnemy : BattleGrid::kSidePlayer;
+        const int32_t other =
+            side == BattleGrid::kSidePlayer ? BattleGrid::kSideEnemy : BattleGrid::kSidePlayer;
         for (game::battle::IBattleAttacker* attacker : simulation.getAttackers(side)) {
             if (!attacker->isActive() || !attacker->isAttackReady(simulation.getBattleTime()))
                 continue;
@@ -335,7 +406,7 @@ std::vector<BattleRunItemUse> battleRunItemUses(const std::string& path) {
         if (use.tick < 1 || use.position < 0 || use.position >= BattleGrid::kMaxSideCount)
             throw BattleRunInputError{path + ": an item use needs \"tick\" >= 1 and \"pos\" 0..5"};
         use.item = game::battle::BattleItem::itemFromItemInfo(object->get("id").toInt32(),
-                                                             object->get("level").toInt32());
+                                                              object->get("level").toInt32());
         uses.push_back(std::move(use));
     }
     return uses;
@@ -379,6 +450,70 @@ void battleRunPrintEnd(const game::battle::BattleTranscript& transcript, bool ev
         output << line << "\n";
 }
 
+void battleRunUseItems(game::battle::TimeActiveSimulation& simulation,
+                       const std::vector<BattleRunItemUse>& uses, size_t& nextUse) {
+    while (!simulation.isBattleEnded() && nextUse < uses.size() &&
+           uses[nextUse].tick <= simulation.getBattleTime()) {
+        const BattleRunItemUse& use = uses[nextUse++];
+        auto entity = simulation.getEntityPtr(BattleGrid::kSidePlayer, use.position);
+        if (use.item->validEntity(entity.get()))
+            simulation.useItem(use.item, entity);
+    }
+}
+
+// The same battle in a scene with its view: the beasts arrive after the
+// view listens, the art is preloaded, and the battle starts after the fade.
+void battleRunFightScene(const BattleRunOptions& options,
+                         const std::shared_ptr<game::battle::TimeActiveSimulation>& simulation,
+                         const std::shared_ptr<game::battle::PlayerControlledSimulation>& controlled,
+                         std::ostream& output) {
+    std::optional<game::battle::BattleTranscript> transcript;
+    std::vector<BattleRunItemUse> uses;
+    size_t nextUse = 0;
+    gpu2d::events::EventListener orders;
+    const auto makeScene = [&]() -> std::shared_ptr<game::battle::Battle> {
+        auto scene = std::make_shared<game::battle::Battle>(
+            simulation, std::make_shared<game::battle::BattleView>(simulation, nullptr));
+        battleRunAddLineup(*simulation, BattleGrid::kSidePlayer, options.player);
+        battleRunAddLineup(*simulation, BattleGrid::kSideEnemy, options.enemy);
+        for (const auto& entity : simulation->getEntities(BattleGrid::kSideAll)) {
+            if (const auto* beast = dynamic_cast<const game::battle::BattleMonster*>(entity.get()))
+                scene->addMonsterEffects(*beast);
+        }
+        if (options.chests)
+            scene->setLunarTreasure(BattleGrid::kSideEnemy, options.chests->first,
+                                   static_cast<uint32_t>(options.chests->second));
+        if (!options.startActions.empty())
+            simulation->setStartActions(battleRunStartActions(options.startActions));
+        if (!options.items.empty())
+            uses = battleRunItemUses(options.items);
+        for (const BattleRunItemUse& use : uses)
+            scene->addBattleItem(use.item);
+        std::stable_sort(uses.begin(), uses.end(),
+                         [](const auto& a, const auto& b) { return a.tick < b.tick; });
+        transcript.emplace(simulation);
+        if (options.playFirst) {
+            orders = simulation->addEventListener(
+                game::battle::BattleEvent::kUpdateTime,
+                [&simulation](gpu2d::events::Event&) { battleRunPlayFirst(*simulation); });
+        }
+        output << game::battle::BattleTranscript::setupLine() << "\n";
+        return scene;
+    };
+    const auto onStart = [&] { battleRunPrintStart(*transcript, output); };
+    const auto afterUpdate = [&] { battleRunUseItems(*simulation, uses, nextUse); };
+    const auto beforeDestroy = [&] {
+        battleRunPrintEnd(*transcript, options.events, output);
+        if (options.playFirst)
+            simulation->removeEventListener(game::battle::BattleEvent::kUpdateTime, orders);
+        if (controlled && !options.out.empty())
+            battleRunWriteFile(options.out,
+                               game::battle::BattleRecordData::toString(*controlled->getRecord()));
+        transcript.reset();
+    };
+    BattleRunScene::run(options.sceneOptions, makeScene, onStart, afterUpdate, beforeDestroy, options.limit, output);
+}
+
 void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     const BattleRunRandomScope random(*options.seed);
     std::shared_ptr<game::battle::TimeActiveSimulation> simulation;
@@ -393,11 +528,16 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
         simulation = std::make_shared<game::battle::TimeActiveSimulation>();
     }
     simulation->setSeed(*options.seed);
+    if (options.scene) {
+        battleRunFightScene(options, simulation, controlled, output);
+        return;
+    }
     battleRunAddLineup(*simulation, BattleGrid::kSidePlayer, options.player);
     battleRunAddLineup(*simulation, BattleGrid::kSideEnemy, options.enemy);
     if (options.chests)
-        simulation->setLunarJackAmount(BattleGrid::kSideEnemy, std::make_shared<game::battle::BattleTreasureSource>(
-                                                                   options.chests->first, options.chests->second));
+        simulation->setLunarJackAmount(BattleGrid::kSideEnemy,
+                                       std::make_shared<game::battle::BattleTreasureSource>(
+                                           options.chests->first, options.chests->second));
     if (!options.startActions.empty())
         simulation->setStartActions(battleRunStartActions(options.startActions));
     std::vector<BattleRunItemUse> uses;
@@ -410,8 +550,9 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     transcript.emplace(simulation);
     gpu2d::events::EventListener orders;
     if (options.playFirst) {
-        orders = simulation->addEventListener(game::battle::BattleEvent::kUpdateTime,
-                                              [&simulation](gpu2d::events::Event&) { battleRunPlayFirst(*simulation); });
+        orders = simulation->addEventListener(
+            game::battle::BattleEvent::kUpdateTime,
+            [&simulation](gpu2d::events::Event&) { battleRunPlayFirst(*simulation); });
     }
     output << game::battle::BattleTranscript::setupLine() << "\n";
     simulation->startBattle();
@@ -462,6 +603,47 @@ struct BattleRunRefused {
     std::string reason;
 };
 
+void battleRunPrintRecord(const game::battle::BattleRecordData& record,
+                          const game::battle::TimeActiveSimulation& simulation, std::ostream& output) {
+    const int32_t playedOutcome =
+        simulation.isVictory() ? game::battle::BattleRecordData::kOutcomeWin : game::battle::BattleRecordData::kOutcomeLoss;
+    const int32_t playedEnd = simulation.getBattleTime();
+    const bool matches = playedOutcome == record.m_Outcome && playedEnd == record.m_EndTime;
+    if (!matches) {
+        rt::Log::warning("battlerun", "the replay ended " + battleRunOutcome(playedOutcome) + " at " +
+                                          std::to_string(playedEnd) + ", the record " +
+                                          battleRunOutcome(record.m_Outcome) + " at " +
+                                          std::to_string(record.m_EndTime));
+    }
+    output << "record outcome=" << battleRunOutcome(record.m_Outcome) << " end=" << record.m_EndTime
+           << " matches=" << (matches ? "yes" : "no") << "\n";
+}
+
+// The replay scene with its view, as the session shows a replay.
+void battleRunReplayScene(const BattleRunOptions& options,
+                          const std::shared_ptr<game::battle::BattleRecordData>& record, std::ostream& output) {
+    std::shared_ptr<game::battle::BattleReplay> replay;
+    std::optional<game::battle::BattleTranscript> transcript;
+    std::string refused;
+    const auto makeScene = [&]() -> std::shared_ptr<game::battle::Battle> {
+        replay = game::battle::BattleReplay::create(record, nullptr, refused);
+        if (!replay)
+            return nullptr;
+        transcript.emplace(replay->simulationPtr());
+        output << game::battle::BattleTranscript::setupLine() << "\n";
+        return replay;
+    };
+    const auto onStart = [&] { battleRunPrintStart(*transcript, output); };
+    const auto beforeDestroy = [&] {
+        battleRunPrintEnd(*transcript, options.events, output);
+        battleRunPrintRecord(*record, replay->simulation(), output);
+        transcript.reset();
+    };
+    BattleRunScene::run(options.sceneOptions, makeScene, onStart, nullptr, beforeDestroy, -1, output);
+    if (!replay)
+        throw BattleRunRefused{refused};
+}
+
 void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
     std::string text = battleRunReadFile(options.replay);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
@@ -471,6 +653,10 @@ void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
         throw BattleRunRefused{"not a battle record"};
     if (!record->validVersion())
         throw BattleRunRefused{"record version " + std::to_string(record->m_BattleVersion)};
+    if (options.scene) {
+        battleRunReplayScene(options, record, output);
+        return;
+    }
     auto simulation = std::make_shared<game::battle::TimeActiveSimulation>();
     game::battle::ReplayDriver driver(record, simulation);
     auto noAnims = rt::Object::create();
@@ -489,18 +675,7 @@ void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
     while (!simulation->isBattleEnded())
         simulation->update();
     battleRunPrintEnd(*transcript, options.events, output);
-    const int32_t playedOutcome =
-        simulation->isVictory() ? game::battle::BattleRecordData::kOutcomeWin : game::battle::BattleRecordData::kOutcomeLoss;
-    const int32_t playedEnd = simulation->getBattleTime();
-    const bool matches = playedOutcome == record->m_Outcome && playedEnd == record->m_EndTime;
-    if (!matches) {
-        rt::Log::warning("battlerun", "the replay ended " + battleRunOutcome(playedOutcome) + " at " +
-                                          std::to_string(playedEnd) + ", the record " +
-                                          battleRunOutcome(record->m_Outcome) + " at " +
-                                          std::to_string(record->m_EndTime));
-    }
-    output << "record outcome=" << battleRunOutcome(record->m_Outcome) << " end=" << record->m_EndTime
-           << " matches=" << (matches ? "yes" : "no") << "\n";
+    battleRunPrintRecord(*record, *simulation, output);
     transcript.reset();
     simulation->destroy();
 }

@@ -92,7 +92,8 @@ bool looksLikeZip(const std::filesystem::path& path) {
     if (!file)
         return false;
     std::array<char, 4> head{};
-    if (!file.read(head.data(), head.size()) || std::string_view(head.data(), 4) != std::string_view("PK\3\4", 4))
+    if (!file.read(head.data(), head.size()) ||
+        std::string_view(head.data(), 4) != std::string_view("PK\3\4", 4))
         return false;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
@@ -187,9 +188,9 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
         bool isOptional;
     };
     const WholeSetting wholeSettings[] = {
-        {"frames", 1, 4294967295.0, true},     {"frameLimit", 0, 4294967295.0, false},
-        {"windowWidth", 32, 8192, false},       {"windowHeight", 32, 8192, false},
-        {"serverPort", 1, 65535, false},        {"alertAutoAnswerMs", 0, 2147483647.0, false},
+        {"frames", 1, 4294967295.0, true},  {"frameLimit", 0, 4294967295.0, false},
+        {"windowWidth", 32, 8192, false},   {"windowHeight", 32, 8192, false},
+        {"serverPort", 1, 65535, false},    {"alertAutoAnswerMs", 0, 2147483647.0, false},
         {"stageColor", 0, 16777215, false},
     };
     for (const WholeSetting& setting : wholeSettings) {
@@ -198,8 +199,9 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
             continue;
         const std::string value = config.getString(setting.key);
         if (!isWhole(value, setting.minimum, setting.maximum))
-            return "bad setting \"" + std::string(setting.key) + "\": \"" + value + "\" is not a whole number from " +
-                   numberText(setting.minimum) + " to " + numberText(setting.maximum);
+            return "bad setting \"" + std::string(setting.key) + "\": \"" + value +
+                   "\" is not a whole number from " + numberText(setting.minimum) + " to " +
+                   numberText(setting.maximum);
     }
     for (const char* key : {"headless", "print-env", "dump-startup-steps", "desktopLifecycle"}) {
         const std::string value = config.getString(key);
@@ -240,8 +242,8 @@ std::vector<std::string> environmentLines(const rt::Config& config) {
     lines.push_back("Cdn: " + cdns);
     lines.push_back("Device: " + std::to_string(device.deviceType) + " (" + deviceName(device.deviceType) +
                     ", " + manufacturer + ", " + rt::Capabilities::os() + ")");
-    lines.push_back("Profile: " + std::to_string(profile) + " (" + profileName(profile) + ", " + applicationId +
-                    ")");
+    lines.push_back("Profile: " + std::to_string(profile) + " (" + profileName(profile) + ", " +
+                    applicationId + ")");
     lines.push_back("ContentDir: " + config.getString("contentDir"));
     lines.push_back("StorageDir: " + config.getString("storageDir"));
     lines.push_back("Window: " + std::to_string(window.width) + "x" + std::to_string(window.height) +
@@ -292,7 +294,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         errors << "client: " << error << "\n";
         return kExitBadSettings;
     }
-    auto stage = rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
+    auto stage =
+        rt::NativeStage::create(window->frameWidth(), window->frameHeight(), window->contextFactory());
     stage->setColor(config.getUint("stageColor"));
     stage->attachToApplication(application);
     window->attach(application, stage);
@@ -305,16 +308,18 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     game::installGameServices();
     game::ClientRun::installUncaughtErrorHandler();
     // F11 toggles full screen until the HUD has its button.
-    const rt::ListenerId fullScreenKey = stage->addEventListener(rt::KeyboardEvent::kKeyDown, [](rt::Event& event) {
-        const auto* key = dynamic_cast<const rt::KeyboardEvent*>(&event);
-        if (key && key->keyCode() == kFullScreenKeyCode) {
-            if (const auto& game = game::Game::getInstance())
-                game->fullScreen();
-        }
-    });
+    const rt::ListenerId fullScreenKey =
+        stage->addEventListener(rt::KeyboardEvent::kKeyDown, [](rt::Event& event) {
+            const auto* key = dynamic_cast<const rt::KeyboardEvent*>(&event);
+            if (key && key->keyCode() == kFullScreenKeyCode) {
+                if (const auto& game = game::Game::getInstance())
+                    game->fullScreen();
+            }
+        });
     // The framework makes Main its root once the first context exists; a
     // later context goes to the frame driver's restore.
-    gpu2d::core::Gpu2D::setHandleLostContext(game::StarDoc::deviceSetup(rt::Capabilities::manufacturer()).handleLostContext);
+    gpu2d::core::Gpu2D::setHandleLostContext(
+        game::StarDoc::deviceSetup(rt::Capabilities::manufacturer()).handleLostContext);
     std::shared_ptr<gpu2d::core::Gpu2D> gpu;
     auto contextCreated = [&gpu](rt::Event& event) {
         if (gpu)
@@ -341,7 +346,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         application.runFrame();
         if (battleCommand)
             battleCommand->frame();
-        nextFrameTime = std::max(nextFrameTime + 1000.0 / application.frameRate(), rt::clock().milliseconds());
+        nextFrameTime =
+            std::max(nextFrameTime + 1000.0 / application.frameRate(), rt::clock().milliseconds());
         rt::clock().sleepUntil(nextFrameTime);
     };
     // Leaving: the game's "exiting" handler queues its saves and the
@@ -350,7 +356,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     application.setExitCondition([&] {
         if (exitingSince == 0)
             exitingSince = application.frameCount();
-        return application.frameCount() >= exitingSince + 3 && managers::TransactionManager::inFlightCount() == 0 &&
+        return application.frameCount() >= exitingSince + 3 &&
+               managers::TransactionManager::inFlightCount() == 0 &&
                managers::TransactionManager::waitingBatchCount() == 0;
     });
     rt::Application::catchStopSignals();
@@ -365,6 +372,12 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     }
     compositor.writeScreenshot();
 
+    // A run that ends inside a battle lets its pictures and art go while the
+    // display still exists.
+    if (const auto& game = game::Game::getInstance(); game && game->m_Battle) {
+        game->m_Battle->destroy();
+        game->m_Battle.reset();
+    }
     engine::Gpu2DUtils::gpu2d = nullptr;
     gpu->dispose();
     gpu.reset();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,9 @@ BattleRunResult battleRunOnce(const std::vector<std::string>& arguments) {
 }
 
 std::string battleRunLineups() {
-    return (vex::test::testDataFolder() / ".." / ".." / "apps" / "battlerun" / "lineups").lexically_normal().string();
+    return (vex::test::testDataFolder() / ".." / ".." / "apps" / "battlerun" / "lineups")
+        .lexically_normal()
+        .string();
 }
 
 std::vector<std::string> battleRunLines(const std::string& text, const std::string& prefix) {
@@ -58,8 +61,8 @@ std::vector<std::string> battleRunLines(const std::string& text, const std::stri
 
 TEST(BattleRunTest, OneSeedPrintsOneTextTwice) {
     const std::string lineups = battleRunLineups();
-    const std::vector<std::string> arguments = {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=5",
-                                                "--play=first", "--chests=1000:31"};
+    const std::vector<std::string> arguments = {lineups + "/six-player.json", lineups + "/six-enemy.json",
+                                                "--seed=5", "--play=first", "--chests=1000:31"};
     const BattleRunResult first = battleRunOnce(arguments);
     const BattleRunResult second = battleRunOnce(arguments);
     ASSERT_EQ(first.status, 0);
@@ -85,12 +88,13 @@ TEST(BattleRunTest, TheFixtureDuelEndsAsWorkedOut) {
     EXPECT_EQ(battleRunLines(run.output, "final "),
               (std::vector<std::string>{"final side=1 pos=4 health=90 active=1",
                                         "final side=2 pos=4 health=0 active=0"}));
-    EXPECT_EQ(battleRunLines(run.output, "beast "),
-              (std::vector<std::string>{
-                  "beast side=1 pos=4 tag=901 level=25 attack=300 defense=150 speed=100 maxHealth=120 interval=24 "
-                  "attackTime=24",
-                  "beast side=2 pos=4 tag=904 level=25 attack=150 defense=150 speed=80 maxHealth=108 interval=30 "
-                  "attackTime=30"}));
+    EXPECT_EQ(
+        battleRunLines(run.output, "beast "),
+        (std::vector<std::string>{
+            "beast side=1 pos=4 tag=901 level=25 attack=300 defense=150 speed=100 maxHealth=120 interval=24 "
+            "attackTime=24",
+            "beast side=2 pos=4 tag=904 level=25 attack=150 defense=150 speed=80 maxHealth=108 interval=30 "
+            "attackTime=30"}));
     const auto ended = battleRunLines(run.output, "event 56 kBattleEnded");
     EXPECT_EQ(ended.size(), 1u);
     const auto events = battleRunLines(run.output, "event ");
@@ -102,10 +106,12 @@ TEST(BattleRunTest, TheFixtureDuelEndsAsWorkedOut) {
 TEST(BattleRunTest, BadArgumentsAndInputsAreRefused) {
     const std::string lineups = battleRunLineups();
     EXPECT_EQ(battleRunOnce({}).status, 2);
-    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json"}).status, 2) << "no seed";
-    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json", "--seed=1", "--play=all"})
-                  .status,
-              2);
+    EXPECT_EQ(battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json"}).status, 2)
+        << "no seed";
+    EXPECT_EQ(
+        battleRunOnce({lineups + "/duel-player.json", lineups + "/duel-enemy.json", "--seed=1", "--play=all"})
+            .status,
+        2);
     EXPECT_EQ(battleRunOnce({lineups + "/missing.json", lineups + "/duel-enemy.json", "--seed=1"}).status, 1);
 }
 
@@ -166,19 +172,29 @@ TEST(BattleRunTest, PlainRulesGiveTheWorkedOutEnds) {
         const char* result;
         std::vector<std::string> healths;
     } cases[] = {
-        {"six-player", "six-enemy", "--seed=9", "result outcome=loss end=347 victoryMs=0 lunar=0",
+        {"six-player",
+         "six-enemy",
+         "--seed=9",
+         "result outcome=loss end=347 victoryMs=0 lunar=0",
          {"0", "0", "0", "0", "0", "0", "0", "0", "14.300439974858588", "84", "84", "72"}},
-        {"six-enemy", "six-player", "--seed=2", "result outcome=win end=347 victoryMs=11555 lunar=0",
+        {"six-enemy",
+         "six-player",
+         "--seed=2",
+         "result outcome=win end=347 victoryMs=11555 lunar=0",
          {"0", "0", "14.300439974858588", "84", "84", "72", "0", "0", "0", "0", "0", "0"}},
-        {"duel-player", "duel-enemy", "--seed=2", "result outcome=loss end=369 victoryMs=0 lunar=0",
+        {"duel-player",
+         "duel-enemy",
+         "--seed=2",
+         "result outcome=loss end=369 victoryMs=0 lunar=0",
          {"0", "7.058823529411772"}},
     };
     for (const auto& row : cases) {
         const BattleRunResult run =
-            battleRunOnce({lineups + "/" + row.player + ".json", lineups + "/" + row.enemy + ".json", row.seed,
-                           "--play=first", "--start-actions=" + lineups + "/plain-rules.json"});
+            battleRunOnce({lineups + "/" + row.player + ".json", lineups + "/" + row.enemy + ".json",
+                           row.seed, "--play=first", "--start-actions=" + lineups + "/plain-rules.json"});
         ASSERT_EQ(run.status, 0) << row.player;
-        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result})) << row.player;
+        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result}))
+            << row.player;
         std::vector<std::string> healths;
         for (const std::string& line : battleRunLines(run.output, "final ")) {
             const size_t start = line.find("health=") + 7;
@@ -195,8 +211,9 @@ TEST(BattleRunTest, AnAutoBattleRepeatsAndReplaysToItsLines) {
     const auto folder = std::filesystem::temp_directory_path() / "battlerun_auto";
     std::filesystem::create_directories(folder);
     const auto fight = [&](const std::string& out) {
-        return battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=4242", "--play=auto",
-                              "--items=" + lineups + "/six-items.json", "--chests=1000:31", "--out=" + out});
+        return battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=4242",
+                              "--play=auto", "--items=" + lineups + "/six-items.json", "--chests=1000:31",
+                              "--out=" + out});
     };
     const auto readFile = [](const std::filesystem::path& path) {
         std::ifstream file(path, std::ios::binary);
@@ -225,7 +242,8 @@ TEST(BattleRunTest, AnAutoBattleRepeatsAndReplaysToItsLines) {
     std::filesystem::remove_all(folder);
 
     const std::vector<std::vector<std::string>> refused = {
-        {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--play=auto", "--difficulty=101"},
+        {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--play=auto",
+         "--difficulty=101"},
         {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--out=x.txt"},
         {lineups + "/six-player.json", "--replay=x.txt"},
     };
@@ -347,5 +365,184 @@ TEST(BattleRunTest, TheWidgetSheetShowsEveryBarWheelLineAndText) {
         const std::vector<std::string> text = battleRunLines(result.output, "text \"-43\" ");
         ASSERT_EQ(text.size(), 1u);
         EXPECT_DOUBLE_EQ(battleRunFields(text[0])["alpha"].at(0), 1);
+    }
+}
+
+namespace {
+
+void battleRunSceneEnvironment() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+}
+
+// The lines of a scene run that the plain run prints too.
+std::string battleRunWithoutTrace(const std::string& text) {
+    std::string kept;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.empty() || std::isdigit(static_cast<unsigned char>(line[0])) || line.rfind("frame ", 0) == 0)
+            continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+} // namespace
+
+// The six-a-side battle with items and chests in the scene with its view:
+// the same lines as without it; the trace shows the cover until the start,
+// texts of a fighter 18 ticks apart, damage rounded half up and impacts by
+// the share of health; the first picture is black, a later one shows bars.
+TEST(BattleRunTest, TheSceneFightsTheSameBattleAndShowsIt) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    const std::string first = (folder.path() / "s1.png").string();
+    const std::string later = (folder.path() / "s150.png").string();
+    const std::vector<std::string> common = {lineups + "/six-player.json",
+                                             lineups + "/six-enemy.json",
+                                             "--seed=4242",
+                                             "--play=auto",
+                                             "--items=" + lineups + "/six-items.json",
+                                             "--chests=1000:31"};
+    const BattleRunResult plain = battleRunOnce(common);
+    ASSERT_EQ(plain.status, 0);
+    std::vector<std::string> sceneArguments = common;
+    for (const std::string& extra : {std::string("--scene"), std::string("--trace-view"),
+                                     "--screenshot=" + first + "@1," + later + "@150"})
+        sceneArguments.push_back(extra);
+    const BattleRunResult scene = battleRunOnce(sceneArguments);
+    ASSERT_EQ(scene.status, 0);
+    EXPECT_EQ(battleRunWithoutTrace(scene.output), plain.output);
+
+    const std::vector<std::string> frames = battleRunLines(scene.output, "frame ");
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].rfind("frame 1 time 0 speed 1 overlay 1 state covered", 0), 0u) << frames[0];
+    bool running = false;
+    for (const std::string& line : frames) {
+        running = running || line.find("state running") != std::string::npos;
+        if (!running)
+            EXPECT_NE(line.find(" time 0 "), std::string::npos) << line;
+    }
+    EXPECT_TRUE(running);
+
+    std::map<std::string, int> lastStart;
+    int texts = 0;
+    int hits = 0;
+    std::istringstream stream(scene.output);
+    for (std::string line; std::getline(stream, line);) {
+        std::istringstream words(line);
+        std::string frame;
+        std::string kind;
+        std::string cell;
+        words >> frame >> kind >> cell;
+        if (frame.empty() || !std::isdigit(static_cast<unsigned char>(frame[0])))
+            continue;
+        if (kind == "text") {
+            ++texts;
+            const size_t open = line.find('"');
+            const size_t close = line.find('"', open + 1);
+            const std::string shown = line.substr(open + 1, close - open - 1);
+            auto fields = battleRunFields(line.substr(close + 1));
+            const int start = static_cast<int>(fields["start"].at(0));
+            if (lastStart.contains(cell))
+                EXPECT_GE(start - lastStart[cell], 18) << line;
+            lastStart[cell] = start;
+            if (fields.contains("damage")) {
+                const double damage = fields["damage"].at(0);
+                EXPECT_EQ(shown, "-" + std::to_string(static_cast<long long>(std::floor(damage + 0.5))))
+                    << line;
+            }
+        } else if (kind == "hit") {
+            ++hits;
+            auto fields = battleRunFields(line);
+            const double percent = fields["percent"].at(0);
+            const std::string effect =
+                line.substr(line.find("effect ") + 7, line.find(" percent") - line.find("effect ") - 7);
+            if (effect != "none")
+                EXPECT_EQ(effect, percent > 0.5 ? "large" : percent > 0.2 ? "medium" : "small") << line;
+        }
+    }
+    EXPECT_GT(texts, 20);
+    EXPECT_GT(hits, 20);
+    EXPECT_EQ(battleRunLines(scene.output, "frame ").size() > 0 &&
+                  scene.output.find(" finished\n") != std::string::npos,
+              true);
+
+    const auto black = rt::ImageDecoder::decodeFile(first);
+    ASSERT_TRUE(black) << black.error;
+    for (int y = 0; y < black.bitmap->height(); y += 16) {
+        for (int x = 0; x < black.bitmap->width(); x += 16) {
+            const uint32_t pixel = black.bitmap->getPixel(x, y) & 0xFFFFFF;
+            ASSERT_TRUE(battleRunChannelsNear(pixel, 0, 7)) << x << " " << y << " " << std::hex << pixel;
+        }
+    }
+    const auto shown = rt::ImageDecoder::decodeFile(later);
+    ASSERT_TRUE(shown) << shown.error;
+    int bars = 0;
+    for (int y = 0; y < shown.bitmap->height(); y += 2) {
+        for (int x = 0; x < shown.bitmap->width(); x += 2)
+            bars += (shown.bitmap->getPixel(x, y) & 0xFFFFFF) == 0x00CCFF ? 1 : 0;
+    }
+    EXPECT_GT(bars, 100) << "health bars in the health colour";
+}
+
+// The layout of three stages as the view's formulas give it from W and H.
+TEST(BattleRunTest, TheScenePrintsItsCellsAndTheCellsOfPoints) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    struct Stage {
+        int width;
+        int height;
+    };
+    for (const Stage& stage : {Stage{1024, 768}, Stage{1136, 640}, Stage{2048, 1536}}) {
+        const double w = stage.width;
+        const double h = stage.height;
+        const BattleRunResult result = battleRunOnce(
+            {lineups + "/duel-player.json", lineups + "/duel-enemy.json", "--seed=1", "--scene", "--frames=1",
+             "--print-layout", "--stage=" + std::to_string(stage.width) + "x" + std::to_string(stage.height),
+             "--hit=" + std::to_string(w * 0.1 + 8) + "," + std::to_string(h * 100 / 768 + 10) + ";" +
+                 std::to_string(w * 0.1 + 8) + "," + std::to_string(h * 100 / 768 + h * 0.31 * 0.5) + ";" +
+                 std::to_string(w * 0.5) + ",300"});
+        ASSERT_EQ(result.status, 0) << stage.width;
+        const std::vector<std::string> cells = battleRunLines(result.output, "cell ");
+        ASSERT_EQ(cells.size(), 12u) << result.output;
+        for (const std::string& line : cells) {
+            const int side = line[5] - '0';
+            const int position = line[7] - '0';
+            auto fields = battleRunFields(line.substr(8));
+            const double column = position / 3;
+            const double row = position % 3;
+            const double x = side == 1 ? w * 0.1 + column * w * 0.2 : w * 0.9 - column * w * 0.2;
+            EXPECT_NEAR(fields[""].at(0), x, 1e-9) << line;
+            EXPECT_NEAR(fields[""].at(1), h * 100 / 768 + row * h * 0.31, 1e-9) << line;
+        }
+        const std::vector<std::string> hits = battleRunLines(result.output, "hit ");
+        ASSERT_EQ(hits.size(), 3u);
+        for (const std::string& line : hits) {
+            std::istringstream words(line.substr(4));
+            double x = 0;
+            double y = 0;
+            std::string arrow;
+            int side = 0;
+            int position = 0;
+            words >> x >> y >> arrow >> side >> position;
+            const bool left = x < w * 0.5;
+            const double u = left ? (x - w * 0.1 + 105) / (w * 0.2) : (w * 0.9 + 105 - x) / (w * 0.2);
+            const double v = (y - h * 100 / 768 + 115) / (h * 0.31);
+            int expected = -1;
+            if (u >= 0 && v >= 0 && u - std::floor(u) < 210 / (w * 0.2) &&
+                v - std::floor(v) < 230 / (h * 0.31) && std::floor(u) < 2 && std::floor(v) < 3)
+                expected = static_cast<int>(std::floor(v) + std::floor(u) * 3);
+            EXPECT_EQ(side, left ? 1 : 2) << line;
+            EXPECT_EQ(position, expected) << line;
+        }
+        if (stage.height == 768) {
+            EXPECT_NE(hits[0].find("-> 1 0"), std::string::npos) << hits[0];
+            EXPECT_NE(hits[1].find("-> 1 -1"), std::string::npos) << hits[1] << " the band between rows";
+            EXPECT_NE(hits[2].find("-> 2 -1"), std::string::npos) << hits[2];
+        }
     }
 }

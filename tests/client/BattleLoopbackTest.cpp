@@ -2,6 +2,8 @@
 // from the command line runs to its end and back to the home level, and what
 // it paid is what the next start holds; a record battlerun wrote replays to
 // battlerun's outcome.
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
 #include "standin/StandinProcess.h"
 #include "support/TempDir.h"
 
@@ -11,6 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -69,11 +72,17 @@ protected:
         ASSERT_GT(port, 0);
     }
 
-    Outcome client(const std::string& battle) {
-        return runProgram(CLIENT_EXECUTABLE,
-                          {"--headless", "--logLevel=info", "--serverPort=" + std::to_string(port),
-                           "--storageDir=" + storage.path().string(), "--battle=" + battle,
-                           "--until=GAME_MODE_PLAY+30", "--frames=40000"});
+    Outcome client(const std::string& battle, const std::string& until = "GAME_MODE_PLAY+30",
+                   const std::vector<std::string>& more = {}) {
+        std::vector<std::string> arguments = {"--headless",
+                                              "--logLevel=info",
+                                              "--serverPort=" + std::to_string(port),
+                                              "--storageDir=" + storage.path().string(),
+                                              "--battle=" + battle,
+                                              "--until=" + until,
+                                              "--frames=40000"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return runProgram(CLIENT_EXECUTABLE, arguments);
     }
 
     vex::test::TempDir storage;
@@ -92,18 +101,21 @@ TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
     EXPECT_LT(at("mode GAME_MODE_END_OF_BATTLE"), log.rfind("mode GAME_MODE_PLAY"));
     std::smatch before;
     ASSERT_TRUE(std::regex_search(
-        log, before, std::regex("campaign planet ([0-9]+) battle ([0-9]+): player xp ([0-9]+) stars ([0-3])")))
+        log, before,
+        std::regex("campaign planet ([0-9]+) battle ([0-9]+): player xp ([0-9]+) stars ([0-3])")))
         << log;
     std::smatch ended;
-    ASSERT_TRUE(std::regex_search(log, ended, std::regex("battle ended: (victory|defeat) stars ([0-3]) xp ([0-9]+)")))
+    ASSERT_TRUE(
+        std::regex_search(log, ended, std::regex("battle ended: (victory|defeat) stars ([0-3]) xp ([0-9]+)")))
         << log;
 
     // The restarted client holds what the battle paid: its experience and, after a victory, its stars.
     const Outcome again = client("campaign:" + before[1].str() + ":" + before[2].str());
     ASSERT_EQ(again.status, 0) << again.output;
     std::smatch after;
-    ASSERT_TRUE(std::regex_search(again.output, after,
-                                  std::regex("campaign planet [0-9]+ battle [0-9]+: player xp ([0-9]+) stars ([0-3])")))
+    ASSERT_TRUE(std::regex_search(
+        again.output, after,
+        std::regex("campaign planet [0-9]+ battle [0-9]+: player xp ([0-9]+) stars ([0-3])")))
         << again.output;
     EXPECT_EQ(std::stoi(after[1]), std::stoi(before[3]) + std::stoi(ended[3])) << log;
     EXPECT_EQ(std::stoi(after[2]), ended[1] == "victory" ? std::stoi(ended[2]) : std::stoi(before[4])) << log;
@@ -112,17 +124,52 @@ TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
 TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {
     const std::filesystem::path source(VEX_SOURCE_DIR);
     const std::string record = storage.file("record.txt").string();
-    const Outcome fought = runProgram(BATTLERUN_EXECUTABLE,
-                                      {(source / "apps/battlerun/lineups/six-player.json").string(),
-                                       (source / "apps/battlerun/lineups/six-enemy.json").string(), "--seed=5",
-                                       "--data=" + (source / "content").string(), "--play=auto", "--out=" + record});
+    const Outcome fought = runProgram(
+        BATTLERUN_EXECUTABLE, {(source / "apps/battlerun/lineups/six-player.json").string(),
+                               (source / "apps/battlerun/lineups/six-enemy.json").string(), "--seed=5",
+                               "--data=" + (source / "content").string(), "--play=auto", "--out=" + record});
     ASSERT_EQ(fought.status, 0) << fought.output;
     std::smatch outcome;
     ASSERT_TRUE(std::regex_search(fought.output, outcome, std::regex("outcome=(win|loss)"))) << fought.output;
     const Outcome run = client("replay:" + record);
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string expected = outcome[1] == "win" ? "battle replay ended: victory" : "battle replay ended: defeat";
+    const std::string expected =
+        outcome[1] == "win" ? "battle replay ended: victory" : "battle replay ended: defeat";
     EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+}
+
+// The battle layer on screen 90 updates into the battle: the fighters' bars
+// in the health colour; a run that waits in the pre-battle mode ends there,
+// before the battle's first step.
+TEST_F(BattleLoopback, TheBattleLayerShowsHealthBarsAndAPreBattleRunStopsBeforeTheBattle) {
+    const std::string picture = storage.file("battle.png").string();
+    // Leaving while the fighters' animation libraries are still loading
+    // leaves their loads behind at exit (the asset caches do not wait for
+    // them); leak checking stays off for these two runs.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string previous = sanitizer ? sanitizer : "";
+    setenv("ASAN_OPTIONS", (previous + (previous.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    const Outcome shown = client("campaign", "GAME_MODE_BATTLE+90",
+                                 {"--screenshot-layers=battle", "--screenshotPath=" + picture});
+    const Outcome early = client("campaign", "GAME_MODE_PRE_BATTLE+30");
+    if (sanitizer)
+        setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    ASSERT_EQ(shown.status, 0) << shown.output;
+    const auto decoded = rt::ImageDecoder::decodeFile(picture);
+    ASSERT_TRUE(decoded) << decoded.error;
+    int bars = 0;
+    for (int y = 0; y < decoded.bitmap->height(); y += 2) {
+        for (int x = 0; x < decoded.bitmap->width(); x += 2)
+            bars += (decoded.bitmap->getPixel(x, y) & 0xFFFFFF) == 0x00CCFF ? 1 : 0;
+    }
+    EXPECT_GT(bars, 50) << shown.output;
+
+    ASSERT_EQ(early.status, 0) << early.output;
+    EXPECT_NE(early.output.find("left GAME_MODE_PRE_BATTLE after "), std::string::npos) << early.output;
+    EXPECT_EQ(early.output.find("battle ended"), std::string::npos) << early.output;
+    EXPECT_EQ(early.output.find("mode GAME_MODE_BATTLE\n"), std::string::npos) << early.output;
 }
 
 } // namespace

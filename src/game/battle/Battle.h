@@ -2,7 +2,10 @@
 
 #include "game/session/Game.h"
 
+#include "gpu2d/events/EventListener.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,20 +21,36 @@ class StartBattleActionVO;
 namespace game::tracked {
 class BuildingAppointmentDataVO;
 }
+namespace engine {
+class Model;
+}
+namespace engine::vo {
+class MonsterSkillVO;
+}
+namespace gpu2d::display {
+class Sprite;
+}
+namespace gpu2d::events {
+class TouchEvent;
+}
 
 namespace game::battle {
 
 class BattleEntity;
 class BattleItem;
 class BattleMonster;
+class BattleView;
 class IBattleAttacker;
 class IBattleTarget;
 class TimeActiveSimulation;
 
-// One battle as the session drives it, without display: it owns the
-// simulation, starts it once every model has settled, steps it once a
-// frame, says when the battle is over for the session (2000 ms after the
-// simulation ended, or at once after setBattleEnded) and rates the victory.
+// One battle as the session drives it: it owns the simulation and, where
+// there is a 2D stage, the view (a child of the scene's sprite, which the
+// session shows as the display layer "battle"); it preloads the effect art,
+// starts the battle once every model has settled (through the view's fade
+// and countdown), steps simulation and view once a frame, says when the
+// battle is over for the session (2000 ms after the simulation ended, at
+// once after a tap then or after setBattleEnded) and rates the victory.
 // Subclasses: PlayerBattle (and the tutorials), BattleReplay.
 class Battle : public GameBattle {
 public:
@@ -41,6 +60,13 @@ public:
     static constexpr uint32_t kStarVictory = 1;
     static constexpr uint32_t kStarLunar = 2;
     static constexpr uint32_t kStarTime = 4;
+    static constexpr int32_t kMaxPartySize = 6;
+    static constexpr const char* kMonsterAttackAnimName = "idle";
+    static constexpr const char* kBattleEffectAnimName = "idle";
+    static constexpr const char* kBattleReadyAnimName = "default";
+    static constexpr const char* kCooldownFontName = "itemCooldownFont";
+    static constexpr const char* kStatChangeFontName = "battleScroll";
+    static constexpr const char* kStatChangeCFontName = "battleScrollC";
 
     using MonsterList = std::vector<std::shared_ptr<engine::Monster>>;
     using StartActionList = std::vector<std::shared_ptr<managers::vo::StartBattleActionVO>>;
@@ -49,13 +75,23 @@ public:
     // Whether a tap may choose a target; the session sets it at every start.
     static inline bool s_AllowClickTarget = true;
 
-    explicit Battle(std::shared_ptr<TimeActiveSimulation> simulation);
+    // Without a view the battle runs display-free.
+    explicit Battle(std::shared_ptr<TimeActiveSimulation> simulation,
+                    std::shared_ptr<BattleView> view = nullptr);
     ~Battle() override;
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
-    // Once at start-up, before any battle: the record's class aliases.
+    // Once at start-up, before any battle: the record's class aliases and the
+    // three battle fonts (content/art/bitmapfonts/battle.json).
     static void init();
+    // Whether battles made now get a view: a 2D stage exists.
+    static bool hasStage();
+    // A random mirror party of the player's first party: six places, each
+    // pet's rarity rolled anew at about its level (general random source).
+    static MonsterList createMonstersFromPlayer(Player& player);
+    // The same from a list of pets; null entries are skipped.
+    static MonsterList createMonstersFromPets(const MonsterList& pets);
     // Whole seconds in ms from "battleThirdStarTimeSeconds" and the mean
     // rarity order of the spawns' creature definitions.
     static int32_t thirdStarTime(const std::vector<std::shared_ptr<managers::vo::SpawnInfoVO>>* spawns);
@@ -75,6 +111,15 @@ public:
     void addItems(const AppointmentList& appointments);
     void addItem(const std::shared_ptr<tracked::BuildingAppointmentDataVO>& appointment);
     void addBattleItem(const std::shared_ptr<BattleItem>& item);
+    void addItemEffects(const std::shared_ptr<BattleItem>& item);
+    void addMonsterEffects(const BattleMonster& monster);
+    void addSkillEffects(const engine::vo::MonsterSkillVO& skill);
+    void addToEffectPool(const std::string& filename, const std::string& animName, int32_t count);
+    void cleanUpEffects();
+    // The chests' pictures at each life, kept loaded for the view.
+    void addTreasureArt();
+    // The stage's touches: activity, and a tap after the end finishes at once.
+    void onTouch(gpu2d::events::TouchEvent& event);
     void setLunarTreasure(int32_t side, int32_t amount, uint32_t chestOptions);
     std::shared_ptr<BattleEntity> removeEntity(int32_t side, int32_t position);
     BattleEntity* getEntity(int32_t side, int32_t position) const;
@@ -97,9 +142,15 @@ public:
     bool isLoaded() const { return m_Loaded; }
 
     TimeActiveSimulation& simulation() const { return *m_Simulation; }
+    const std::shared_ptr<TimeActiveSimulation>& simulationPtr() const { return m_Simulation; }
+    const std::shared_ptr<BattleView>& view() const { return m_View; }
+    // What the session shows as the layer "battle": holds the view.
+    const std::shared_ptr<gpu2d::display::Sprite>& sprite() const { return m_Sprite; }
+    const std::map<std::string, std::shared_ptr<engine::Model>>& effectModels() const { return m_Effects; }
 
 protected:
     std::shared_ptr<TimeActiveSimulation> m_Simulation;
+    std::shared_ptr<BattleView> m_View;
 
 private:
     bool m_Loaded = false;
@@ -111,6 +162,10 @@ private:
     int32_t m_ThreeStarTime = 0;
     std::string m_FirstName;
     std::string m_SecondName;
+    std::shared_ptr<gpu2d::display::Sprite> m_Sprite;
+    std::map<std::string, std::shared_ptr<engine::Model>> m_Effects;
+    gpu2d::events::EventListener m_TouchListener;
+    bool m_ListensToStage = false;
 };
 
 } // namespace game::battle

@@ -12,6 +12,7 @@ class FilenameTagVO;
 namespace game::battle {
 
 class BattleRecordData;
+class BattleViewReplay;
 class ReplayDriver;
 class StartBattleOptionsVO;
 
@@ -30,9 +31,12 @@ public:
     const std::shared_ptr<BattleRecordData>& getRecord() const { return m_Record; }
     // The background art the options chose (null: none), for the view.
     const std::shared_ptr<engine::vo::FilenameTagVO>& getBackground() const { return m_Background; }
+    // The replay's view with its exit button; null without a 2D stage.
+    BattleViewReplay* replayView() const;
 
 private:
-    explicit BattleReplay(std::shared_ptr<BattleRecordData> record);
+    BattleReplay(std::shared_ptr<BattleRecordData> record, std::shared_ptr<TimeActiveSimulation> simulation,
+                 const StartBattleOptionsVO* options);
 
     std::shared_ptr<BattleRecordData> m_Record;
     std::unique_ptr<ReplayDriver> m_Driver;

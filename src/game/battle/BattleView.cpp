@@ -1,12 +1,56 @@
 #include "game/battle/BattleView.h"
 
+#include "game/battle/TimeActiveSimulation.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
 #include <cmath>
 #include <limits>
 
 namespace game::battle {
 
+namespace {
+
+rt::Value battleViewUnitScale() {
+    auto options = rt::Object::create();
+    options->set("scaleX", rt::Value(1));
+    options->set("scaleY", rt::Value(1));
+    return rt::Value(options);
+}
+
+} // namespace
+
+const rt::Value& BattleView::effectImageManagerOptions() {
+    static const rt::Value s_Options = battleViewUnitScale();
+    return s_Options;
+}
+
+const rt::Value& BattleView::monsterImageManagerOptions() {
+    static const rt::Value s_Options = battleViewUnitScale();
+    return s_Options;
+}
+
+std::string_view BattleView::stateName(State state) {
+    switch (state) {
+    case State::Covered:
+        return "covered";
+    case State::Fading:
+        return "fading";
+    case State::Countdown:
+        return "countdown";
+    case State::Running:
+        return "running";
+    case State::Ended:
+        return "ended";
+    case State::Destroyed:
+        return "destroyed";
+    }
+    return "covered";
+}
+
 void BattleView::setLayoutFromStage(double width, double height) {
     s_StageWidth = width;
+    s_StageHeight = height;
     kSidePlayerX = width * 0.1;
     kSideEnemyX = width * 0.9;
     kSidePlayerY = height * 100 / 768;
@@ -19,6 +63,7 @@ void BattleView::setLayoutFromStage(double width, double height) {
 void BattleView::resetForTests() {
     const double notANumber = std::numeric_limits<double>::quiet_NaN();
     s_StageWidth = notANumber;
+    s_StageHeight = notANumber;
     kSidePlayerX = notANumber;
     kSideEnemyX = notANumber;
     kSidePlayerY = 100;
@@ -65,6 +110,13 @@ int32_t BattleView::getPositionAtScreenPosition(double x, double y) {
     if (column >= 2 || row >= 3)
         return -1;
     return static_cast<int32_t>(row) + static_cast<int32_t>(column) * 3;
+}
+
+BattleEntity* BattleView::getEntityAtScreenPosition(double x, double y) const {
+    const int32_t position = getPositionAtScreenPosition(x, y);
+    if (position == -1)
+        return nullptr;
+    return m_Simulation->getEntity(getSideAtScreenPosition(x, y), position);
 }
 
 } // namespace game::battle

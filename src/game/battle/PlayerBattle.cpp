@@ -3,6 +3,7 @@
 #include "engine/creatures/Monster.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleRecordData.h"
+#include "game/battle/BattleView.h"
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/player/Player.h"
@@ -22,7 +23,13 @@ std::shared_ptr<PlayerControlledSimulation> newPlayerSimulation(const StartBattl
 
 } // namespace
 
-PlayerBattle::PlayerBattle(const StartBattleOptionsVO* options) : Battle(newPlayerSimulation(options)) {
+PlayerBattle::PlayerBattle(const StartBattleOptionsVO* options)
+    : PlayerBattle(newPlayerSimulation(options), options) {}
+
+// A plain view for now: the player's orders come with the input view.
+PlayerBattle::PlayerBattle(std::shared_ptr<PlayerControlledSimulation> simulation,
+                           const StartBattleOptionsVO* options)
+    : Battle(simulation, hasStage() ? std::make_shared<BattleView>(simulation, options) : nullptr) {
     m_PlayerSimulation = std::static_pointer_cast<PlayerControlledSimulation>(m_Simulation);
     setBattleStyle(kBattleStyleNormal);
 }
@@ -66,8 +73,8 @@ bool PlayerBattle::outOfTime() const {
 }
 
 bool PlayerBattle::almostOutOfTime() const {
-    if (m_ClientTimeout != -1 &&
-        static_cast<int64_t>(m_PlayerSimulation->getBattleTime()) >= int64_t{m_ClientTimeout} - kClientWarningTicks)
+    if (m_ClientTimeout != -1 && static_cast<int64_t>(m_PlayerSimulation->getBattleTime()) >=
+                                     int64_t{m_ClientTimeout} - kClientWarningTicks)
         return true;
     if (m_ServerTimeout == -1)
         return false;

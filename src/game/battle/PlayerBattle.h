@@ -52,6 +52,8 @@ public:
     PlayerControlledSimulation& playerSimulation() const { return *m_PlayerSimulation; }
 
 private:
+    PlayerBattle(std::shared_ptr<PlayerControlledSimulation> simulation, const StartBattleOptionsVO* options);
+
     bool outOfTime() const;
 
     std::shared_ptr<PlayerControlledSimulation> m_PlayerSimulation;

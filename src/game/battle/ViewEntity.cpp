@@ -112,7 +112,8 @@ void ViewEntity::updateFilename() {
 void ViewEntity::update(int32_t battleTime, int32_t continuousTime) {
     if (!m_Entity->isActive())
         return;
-    if (m_Main) {
+    // Art that has not arrived (or never will) has nothing to tint yet.
+    if (m_Main && m_Main->getIsLoaded()) {
         const uint32_t color = m_Entity->getStatusColor();
         m_Main->setTint(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0,
                         0, 0, 0);

@@ -31,8 +31,8 @@ std::optional<int64_t> levelOfEvent(std::string_view event);
 bool isKnownEvent(std::string_view event) {
     if (levelOfEvent(event))
         return true;
-    for (std::string_view known :
-         {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload", "session", "modal", "throw"}) {
+    for (std::string_view known : {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload",
+                                   "session", "modal", "throw"}) {
         if (event == known)
             return true;
     }
@@ -125,7 +125,8 @@ std::optional<ClientRun::Options> ClientRun::parseValues(int64_t frameLimit, con
     options.frameLimit = frameLimit;
     options.dumpStartupSteps = dumpStartupSteps;
     if (!until.empty() && !parseModeCount(until, &options.untilMode, &options.untilUpdates, false)) {
-        *error = "--until: expected <mode>[+N] with a mode name such as GAME_MODE_PLAY, not \"" + until + "\"";
+        *error =
+            "--until: expected <mode>[+N] with a mode name such as GAME_MODE_PLAY, not \"" + until + "\"";
         return std::nullopt;
     }
     size_t start = 0;
@@ -244,6 +245,14 @@ int ClientRun::run(const Options& options, const Host& host) {
         const std::shared_ptr<Game>& game = Game::getInstance();
         const int32_t mode = Game::gameMode();
         const uint32_t updates = game ? static_cast<uint32_t>(game->getFrameNum()) : 0;
+        if (mode > lastMode && lastMode >= 0 && lastMode == options.untilMode) {
+            // The mode the run waits in was left onward (a later mode, not a
+            // reload back into loading) before its count: stop here, before
+            // the next mode's first update.
+            rt::Log::info(kClientRunLog, "left " + modeName(lastMode) + " after " +
+                                             std::to_string(updates - modeEnteredAt) + " updates");
+            return finish(host, kExitDone);
+        }
         if (mode != lastMode) {
             rt::Log::info(kClientRunLog, "mode " + modeName(mode));
             lastMode = mode;

@@ -11,7 +11,9 @@ namespace game {
 // One run of the client driven frame by frame, with the runtime's settings:
 //   --frames=N (the setting "frameLimit"): stop after N frames;
 //   --until=<mode>[+N]: done after N Game updates (30 by default) in that mode
-//     (a name of Game::getGameModeString) since it was last entered;
+//     (a name of Game::getGameModeString) since it was last entered; also done,
+//     logging "left <mode> after <k> updates", when that mode is left for a
+//     later one first (before the later mode's first update);
 //   --inject=<event>@<when>,... : when a frame number or <mode>+N; events
 //     deactivate, activate, suspend, exiting, contextloss, reload, session,
 //     modal, throw (rt::Error "injected error") and level=<id> (loads that level);
@@ -60,7 +62,8 @@ public:
     // Reads the settings; on an error returns nothing and sets the message.
     static std::optional<Options> parse(std::string* error);
     static std::optional<Options> parseValues(int64_t frameLimit, const std::string& until,
-                                              const std::string& inject, bool dumpStartupSteps, std::string* error);
+                                              const std::string& inject, bool dumpStartupSteps,
+                                              std::string* error);
     // The lines of --dump-startup-steps: "name <- dep, dep" and "  [stand-in]".
     static std::vector<std::string> startupStepLines(bool firstTimePlayer, bool debugBuild);
     // The lines for the storage folder and settings of this run.

@@ -391,7 +391,7 @@ bool Game::startBattleReplay(const std::shared_ptr<battle::BattleRecordData>& re
     m_Battle = replay;
     managers::InputManager::blockAllGpu2DInput(shared_from_this());
     if (display)
-        display->addLayer(std::make_shared<gpu2d::display::Sprite>(), std::string(kBattleLayer));
+        display->addLayer(replay->sprite(), std::string(kBattleLayer));
     setGameMode(GAME_MODE_PRE_BATTLE);
     m_BattleEndCallback = std::move(onEnd);
     return true;

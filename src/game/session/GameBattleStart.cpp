@@ -103,7 +103,7 @@ bool Game::startBattleWithMonsters(const MonsterList& monsters, int32_t partyId,
     m_Battle = scene;
     managers::InputManager::blockAllGpu2DInput(shared_from_this());
     if (display)
-        display->addLayer(std::make_shared<gpu2d::display::Sprite>(), std::string(kBattleLayer));
+        display->addLayer(scene->sprite(), std::string(kBattleLayer));
     setGameMode(GAME_MODE_PRE_BATTLE);
     if (options && options->m_JackLoot != 0) {
         int32_t amount = options->m_JackLoot;

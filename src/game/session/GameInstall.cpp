@@ -5,6 +5,8 @@
 #include "engine/tiles/Tile.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleElementWheel.h"
+#include "game/battle/BattleReplay.h"
+#include "game/battle/BattleViewReplay.h"
 #include "game/battle/BattleServices.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudCreationManager.h"
@@ -208,6 +210,18 @@ public:
     void startLevelMusic() override {
         if (const auto& game = Game::getInstance())
             game->startLevelMusic(rt::Value(true));
+    }
+    bool hasReplayView() override { return currentReplayView() != nullptr; }
+    void replayBackButton() override {
+        if (battle::BattleViewReplay* view = currentReplayView())
+            view->onAndroidBackButton();
+    }
+
+private:
+    static battle::BattleViewReplay* currentReplayView() {
+        const auto& game = Game::getInstance();
+        const auto* replay = game ? dynamic_cast<battle::BattleReplay*>(game->m_Battle.get()) : nullptr;
+        return replay ? replay->replayView() : nullptr;
     }
 };
 

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -231,6 +232,21 @@ TEST_F(BattleSceneTest, ReplayPlaysTheRecordedOutcome) {
 
     auto broken = BattleRecordData::toRecord("not a record");
     EXPECT_EQ(BattleReplay::create(broken, nullptr, reason), nullptr);
+}
+
+TEST_F(BattleSceneTest, AMirrorPartyPlacesSixAtMostAndLogsTheRest) {
+    Battle::MonsterList pets;
+    for (int count = 0; count < 7; ++count)
+        pets.push_back(monster(904, 10));
+    pets.insert(pets.begin() + 2, nullptr);
+    const Battle::MonsterList mirror = Battle::createMonstersFromPets(pets);
+    ASSERT_EQ(mirror.size(), 6u);
+    for (const auto& beast : mirror) {
+        ASSERT_TRUE(beast) << "every place is filled";
+        EXPECT_GE(beast->level(), 9);
+        EXPECT_LE(beast->level(), 11);
+    }
+    EXPECT_EQ(std::count(mirror.begin(), mirror.end(), nullptr), 0);
 }
 
 } // namespace

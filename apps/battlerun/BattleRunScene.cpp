@@ -1,0 +1,253 @@
+#include "battlerun/BattleRunScene.h"
+
+#include "contentc/ArtCompiler.h"
+
+#include "art/ArtLibrary.h"
+#include "engine/app/Globals.h"
+#include "game/battle/Battle.h"
+#include "game/battle/BattleAttackLine.h"
+#include "game/battle/BattleElementWheel.h"
+#include "game/battle/BattleMonsterHud.h"
+#include "game/battle/BattleReadyText.h"
+#include "game/battle/BattleStatChange.h"
+#include "game/battle/BattleView.h"
+#include "game/battle/TimeActiveSimulation.h"
+#include "game/battle/ViewEntity.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "gpu2d/display/Sprite.h"
+#include "gpu2d/display/Stage.h"
+#include "gpu2d/text/TextField.h"
+#include "managers/assets/ModelManager.h"
+#include "managers/assets/ModelManagerLoaders.h"
+#include "managers/assets/UIManager.h"
+#include "probe_support/ProbeWindow.h"
+#include "rt/app/Application.h"
+#include "rt/app/Clock.h"
+#include "rt/display/MovieClip.h"
+#include "rt/events/Event.h"
+#include "rt/lang/Num.h"
+#include "rt/platform/Screenshot.h"
+
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+
+namespace battlerun {
+
+namespace {
+
+constexpr double kBattleRunSceneFrameMs = 33;
+constexpr uint32_t kBattleRunSceneClearColour = 0x000000;
+// Without --frames a scene that never finishes stops here.
+constexpr int64_t kBattleRunSceneMaxFrames = 20000;
+
+// Every load fails at the next pump, as a missing file does in the game.
+class BattleRunSceneLoaders final : public managers::ModelManagerLoaders {
+public:
+    int32_t loadAtf(const std::string&, OnComplete, OnError onError) override {
+        m_Pending.push_back(std::move(onError));
+        return ++m_Keys;
+    }
+    void unloadAtf(int32_t) override {}
+    int32_t loadReel(const std::string&, OnComplete, OnError onError) override {
+        m_Pending.push_back(std::move(onError));
+        return ++m_Keys;
+    }
+    std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
+    void unloadReel(int32_t) override {}
+    void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string&, OnComplete, OnError onError) override {
+        m_Pending.push_back(std::move(onError));
+        return rt::MovieClip::create();
+    }
+    void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
+
+    void pump() {
+        std::vector<OnError> pending;
+        pending.swap(m_Pending);
+        for (const OnError& onError : pending) {
+            if (!onError)
+                continue;
+            rt::Event event("ioError");
+            onError(event);
+        }
+    }
+
+private:
+    std::vector<OnError> m_Pending;
+    int32_t m_Keys = 0;
+};
+
+std::string battleRunSceneNumber(double value) {
+    return rt::num::toString(value);
+}
+
+// Puts back what the scene changed of the process, whatever happens.
+class BattleRunSceneScope {
+public:
+    explicit BattleRunSceneScope(std::shared_ptr<BattleRunSceneLoaders> loaders) {
+        managers::UIManager::reset();
+        managers::UIManager::init();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(std::move(loaders));
+        managers::ModelManager::init();
+    }
+    ~BattleRunSceneScope() {
+        game::battle::BattleView::s_Trace = nullptr;
+        game::battle::BattleView::s_IsLowMemory = nullptr;
+        game::battle::BattleReadyText::destroyPool();
+        game::battle::BattleMonsterHud::resetForTests();
+        game::battle::BattleAttackLine::destroy();
+        game::battle::BattleElementWheel::resetForTests();
+        game::battle::BattleStatChange::resetForTests();
+        game::battle::BattleView::resetForTests();
+        game::battle::ViewEntity::setRandomSource(nullptr);
+        for (const char* font :
+             {game::battle::Battle::kCooldownFontName, game::battle::Battle::kStatChangeFontName,
+              game::battle::Battle::kStatChangeCFontName})
+            gpu2d::text::TextField::unregisterBitmapFont(font);
+        art::ArtLibrary::reset();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(nullptr);
+        managers::UIManager::reset();
+        game::Globals::nativeStage = nullptr;
+        game::Globals::stage = nullptr;
+        game::Globals::setGlobalStageScale(1024, 768);
+    }
+    BattleRunSceneScope(const BattleRunSceneScope&) = delete;
+    BattleRunSceneScope& operator=(const BattleRunSceneScope&) = delete;
+};
+
+void battleRunScenePrintLayout(const BattleRunSceneOptions& options, std::ostream& output) {
+    using game::battle::BattleView;
+    for (const int32_t side : {1, 2}) {
+        for (int32_t position = 0; position < 6; ++position) {
+            const rt::Point point = BattleView::getScreenPosition(side, position);
+            output << "cell " << side << ":" << position << " " << battleRunSceneNumber(point.x) << " "
+                   << battleRunSceneNumber(point.y) << "\n";
+        }
+    }
+    for (const auto& [x, y] : options.hits) {
+        output << "hit " << battleRunSceneNumber(x) << " " << battleRunSceneNumber(y) << " -> "
+               << BattleView::getSideAtScreenPosition(x, y) << " "
+               << BattleView::getPositionAtScreenPosition(x, y) << "\n";
+    }
+}
+
+} // namespace
+
+void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene, const Hook& onStart,
+                         const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit, std::ostream& output) {
+    auto clock = std::make_shared<probesupport::FrameClock>(kBattleRunSceneFrameMs, 1000);
+    auto previousClock = rt::setClock(clock);
+    probesupport::ProbeWindowOptions windowOptions;
+    windowOptions.window.width = options.stageWidth;
+    windowOptions.window.height = options.stageHeight;
+    windowOptions.window.title = "battlerun";
+    windowOptions.window.isHeadless = true;
+    windowOptions.clearColour = kBattleRunSceneClearColour;
+    windowOptions.clock = clock;
+    probesupport::ProbeWindow window(windowOptions);
+    std::string failure;
+    if (!window.hasWindow())
+        failure = "no window: " + window.error();
+    else if (!window.isReady())
+        failure = "no GPU context came up: " + window.error();
+    if (!failure.empty()) {
+        window.close();
+        rt::setClock(previousClock);
+        throw std::runtime_error(failure);
+    }
+    {
+        auto loaders = std::make_shared<BattleRunSceneLoaders>();
+        const BattleRunSceneScope scope(loaders);
+        const std::vector<uint8_t> library =
+            contentc::ArtCompiler::compile(std::filesystem::path(VEX_BATTLERUN_CONTENT) / "art");
+        if (!art::ArtLibrary::load(library, "bundled"))
+            failure = "the bundled art library does not load";
+        gpu2d::core::Gpu2D& gpu = *window.gpu();
+        gpu2d::display::Stage& stage = *gpu.stage();
+        game::Globals::nativeStage = window.nativeStage().get();
+        game::Globals::stage = &stage;
+        game::Globals::setGlobalStageScale(stage.stageWidth(), stage.stageHeight());
+        game::battle::Battle::init();
+        const bool lowMemory = options.lowMemory;
+        game::battle::BattleView::s_IsLowMemory = [lowMemory] { return lowMemory; };
+        int64_t frame = 0;
+        if (options.traceView) {
+            game::battle::BattleView::s_Trace = [&output, &frame](const std::string& line) {
+                output << frame << " " << line << "\n";
+            };
+        }
+        auto& root = static_cast<gpu2d::display::Sprite&>(*gpu.root());
+        std::shared_ptr<game::battle::Battle> scene;
+        std::shared_ptr<game::battle::TimeActiveSimulation> simulation;
+        if (failure.empty())
+            scene = makeScene();
+        if (scene) {
+            simulation = scene->simulationPtr();
+            root.addChild(scene->sprite());
+            if (options.printLayout)
+                battleRunScenePrintLayout(options, output);
+        }
+        bool started = false;
+        const int64_t lastFrame = options.frames > 0 ? options.frames : kBattleRunSceneMaxFrames;
+        for (frame = 1; scene && failure.empty() && frame <= lastFrame; ++frame) {
+            clock->nextFrame();
+            managers::ModelManager::update(static_cast<int32_t>(kBattleRunSceneFrameMs));
+            if (limit >= 0 && simulation->isBattleStarted() && !simulation->isBattleEnded() &&
+                simulation->getBattleTime() >= limit)
+                simulation->endBattle();
+            scene->update();
+            if (!started && simulation->isBattleStarted()) {
+                started = true;
+                if (onStart)
+                    onStart();
+            }
+            if (afterUpdate && started)
+                afterUpdate();
+            const bool finished = scene->isFinished();
+            // What was asked for until now fails after this frame's update.
+            loaders->pump();
+            rt::Application::instance().runFrame();
+            // The fade ends on the framework's clock, inside the frame.
+            if (!started && simulation->isBattleStarted()) {
+                started = true;
+                if (onStart)
+                    onStart();
+            }
+            if (options.traceView) {
+                const auto* battleView = scene->view().get();
+                output << "frame " << frame << " time " << simulation->getBattleTime() << " speed "
+                       << simulation->getBattleSpeed() << " overlay "
+                       << battleRunSceneNumber(battleView->overlayAlpha()) << " state "
+                       << game::battle::BattleView::stateName(battleView->state()) << "\n";
+            }
+            for (const auto& [path, at] : options.screenshots) {
+                if (at != frame)
+                    continue;
+                if (const rt::FileWriteResult written = rt::Screenshot::writeBackBuffer(*gpu.context(), path);
+                    !written)
+                    failure = written.error;
+            }
+            if (finished) {
+                if (options.traceView)
+                    output << frame << " finished\n";
+                break;
+            }
+        }
+        if (scene && beforeDestroy)
+            beforeDestroy();
+        if (scene) {
+            scene->sprite()->removeFromParent(false);
+            scene->destroy();
+        }
+        root.removeChildren(0, -1, true);
+    }
+    window.close();
+    rt::setClock(previousClock);
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+}
+
+} // namespace battlerun

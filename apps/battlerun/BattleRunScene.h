@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game::battle {
+class Battle;
+class TimeActiveSimulation;
+} // namespace game::battle
+
+namespace battlerun {
+
+struct BattleRunSceneOptions {
+    int stageWidth = 1024;
+    int stageHeight = 768;
+    // 0: until the scene reports finished.
+    int64_t frames = 0;
+    bool lowMemory = false;
+    // Pictures written after the frame of that number.
+    std::vector<std::pair<std::string, int64_t>> screenshots;
+    bool traceView = false;
+    bool printLayout = false;
+    std::vector<std::pair<double, double>> hits;
+};
+
+// battlerun --scene: the battle as the session runs it, on a headless 2D
+// stage with the bundled art library: the caller makes the scene (a Battle
+// holding its view, made before the beasts arrive, or a BattleReplay) and
+// fills it, then each frame of
+// a 33 ms manual clock runs the scene's update and then its isFinished, until
+// it reports finished (or --frames), and is destroyed at the end. Model art
+// other than the art library's never arrives (each load fails at the next
+// frame), so the start waits only for that. --trace-view prints per frame
+// "frame <n> time <t> speed <s> overlay <alpha> state <state>" and the view's
+// presentation lines, each after the frame number; --print-layout the twelve
+// cells and the cell of each --hit point.
+class BattleRunScene {
+public:
+    BattleRunScene() = delete;
+
+    // Makes the filled scene once the stage exists (null: nothing to run).
+    using MakeScene = std::function<std::shared_ptr<game::battle::Battle>()>;
+    using Hook = std::function<void()>;
+
+    // onStart runs in the frame the battle starts, afterUpdate after every
+    // frame's update (item uses); a frame that starts at battle time >= limit
+    // ends the battle. Throws std::runtime_error when no GPU comes up or a
+    // picture cannot be written.
+    // beforeDestroy runs once the frames are over, while the battle still stands.
+    // A negative limit: none.
+    static void run(const BattleRunSceneOptions& options, const MakeScene& makeScene, const Hook& onStart,
+                    const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit, std::ostream& output);
+};
+
+} // namespace battlerun
