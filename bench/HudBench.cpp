@@ -321,7 +321,8 @@ void BM_ShieldTick(benchmark::State& state) {
 }
 BENCHMARK(BM_ShieldTick)->Unit(benchmark::kMicrosecond);
 
-class HudBenchClock final : public rt::Clock {
+// The loading screen's clock starts later than the bars' one.
+class HudBenchLoadingClock final : public rt::Clock {
 public:
     double milliseconds() const override { return m_Now; }
     double wallTime() const override { return m_Now; }
@@ -332,7 +333,7 @@ public:
 void BM_LoadingScreenFrame(benchmark::State& state) {
 #ifdef VEX_BUNDLED_ART
     rt::Log::setConsoleOutput(false);
-    auto clock = std::make_shared<HudBenchClock>();
+    auto clock = std::make_shared<HudBenchLoadingClock>();
     auto previousClock = rt::setClock(clock);
     auto stage = rt::NativeStage::create(1024, 768);
     game::Globals::nativeStage = stage.get();

@@ -8,11 +8,13 @@
 #include "game/battle/BattleReplay.h"
 #include "game/battle/BattleViewReplay.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/BattleView.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/common/ExpansionFlag.h"
+#include "game/hud/common/LunarAnimation.h"
 #include "game/player/Player.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
@@ -313,6 +315,10 @@ void installGameServices() {
     GameServices::install(std::make_shared<BoundGameServices>());
     installLootBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
+    // A hit chest bursts into coins at once (the explode state).
+    battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {
+        return hud::LunarAnimation::create(amount, hud::LunarAnimation::kAnimationStateExplode);
+    };
     // A locked expansion's flag offers its purchase through the dialog factory;
     // the dialog's confirm hands the purchase back to the flag.
     hud::ExpansionFlag::s_OpenPurchaseDialog = [](const hud::ExpansionFlag::PurchaseCallback& onPurchase,

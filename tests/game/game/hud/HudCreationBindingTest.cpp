@@ -30,7 +30,9 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
+#include "game/battle/BattleView.h"
 #include "game/hud/common/ExpansionFlag.h"
+#include "game/hud/common/LunarAnimation.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
@@ -113,6 +115,7 @@ protected:
         DialogManager::reset();
         HudCreationManager::reset();
         game::hud::ExpansionFlag::reset();
+        game::battle::BattleView::s_CreateBurst = nullptr;
         game::Game::forceSetGameMode(game::Game::GAME_MODE_INIT);
         managers::DialogServices::install(nullptr);
         game::GameServices::install(std::move(m_Game));
@@ -200,6 +203,13 @@ TEST_F(HudCreationBindingTest, AnExpansionFlagsClickOpensThePurchaseDialogWithIt
     ASSERT_EQ(dialog->arguments().size(), 2u);
     EXPECT_EQ(dialog->arguments()[1].get("storeItemId").toInt32(), 9001);
     EXPECT_TRUE(logLinesWith("newExpansionPurchaseDialog storeItemId").empty()) << "no longer only a log line";
+}
+
+TEST_F(HudCreationBindingTest, AHitChestsBurstIsACoinExplosion) {
+    ASSERT_TRUE(game::battle::BattleView::s_CreateBurst) << "installed with the game's services";
+    const auto burst =
+        std::dynamic_pointer_cast<game::hud::LunarAnimation>(game::battle::BattleView::s_CreateBurst(100));
+    EXPECT_TRUE(burst);
 }
 
 TEST_F(HudCreationBindingTest, AFinishedBreedingsEggDialogCompletesTheJobAtItsClose) {
