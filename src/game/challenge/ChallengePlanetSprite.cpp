@@ -374,7 +374,8 @@ void ChallengePlanetSprite::callLoadCallback() {
 void ChallengePlanetSprite::updateCooldownTimer() {
     if (!m_ChallengePlanet)
         return;
-    const double remaining = m_ChallengePlanet->getCooldownTimeRemaining();
+    const double remaining = s_CooldownRemaining ? s_CooldownRemaining(*m_ChallengePlanet)
+                                                 : m_ChallengePlanet->getCooldownTimeRemaining();
     const auto& state = m_ChallengePlanet->m_PlanetState;
     const double defending = state ? state->m_DefendingAllianceId : 0;
     if (defending != viewer().allianceId && remaining > 0) {

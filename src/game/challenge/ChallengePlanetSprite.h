@@ -67,6 +67,8 @@ public:
     // The viewer of the map; the default reads the main player and the player services.
     static inline std::function<ChallengeViewer()> s_Viewer;
     static ChallengeViewer viewer();
+    // The planet's remaining cooldown in seconds; the default asks the planet.
+    static inline std::function<double(const managers::ChallengePlanet&)> s_CooldownRemaining;
     // Drops the shared textures (tests, tools).
     static void resetCaches();
 
@@ -104,6 +106,8 @@ public:
     const Shown& shown() const { return m_Shown; }
     const std::optional<std::string>& cooldownTimerText() const { return m_CooldownTimerText; }
     bool hasShield() const { return m_CooldownShield != nullptr; }
+    // The badge of the last rendering.
+    const std::shared_ptr<rt::DisplayObjectContainer>& planetBadge() const { return m_PlanetBadge; }
 
     PlanetPtr m_ChallengePlanet;
     std::function<void()> m_OnLoadCallback;

@@ -170,8 +170,10 @@ void ChallengePlanetsScrollMap::initPlanets() {
     m_LaidOut = true;
     m_DeltaPosition = rt::Point(0, 0);
     if (m_ReturnToPlanet && m_ShowPlanetInfo == 2 &&
-        m_ReturnToPlanet->getDefendingPlayerId() == ChallengePlanetSprite::viewer().playerId)
+        m_ReturnToPlanet->getDefendingPlayerId() == ChallengePlanetSprite::viewer().playerId) {
         managers::SoundManager::play(kCapturedSound);
+        m_PlayedSounds.emplace_back(kCapturedSound);
+    }
     for (const TilePtr& tile : m_LoadedPlanets)
         addChildAt(tile, numChildren() > 0 ? 1 : 0);
     setFinalObjects();
@@ -251,7 +253,9 @@ void ChallengePlanetsScrollMap::onClick(rt::Event&) {
     if (!tile)
         return;
     hud::HudServices::get().viewChallengePlanet(tile->m_ChallengePlanet, true);
-    managers::SoundManager::playById(managers::UIManager::getDefaultButtonSound());
+    const int32_t sound = managers::UIManager::getDefaultButtonSound();
+    managers::SoundManager::playById(sound);
+    m_PlayedSounds.push_back(std::to_string(sound));
 }
 
 void ChallengePlanetsScrollMap::dispose() {

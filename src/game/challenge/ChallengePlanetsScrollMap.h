@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     std::shared_ptr<engine::DisposableImage> m_StarBg;
     double m_TestCellWidth = 0;
     double m_TestCellHeight = 0;
+    // The sounds the view played, by name or by id, for tools and tests.
+    std::vector<std::string> m_PlayedSounds;
 
 protected:
     void onClick(rt::Event& event) override;

@@ -18,6 +18,7 @@
 #include "managers/events/vo/GameConditionVO.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 #include "support/FakeEventPlayer.h"
