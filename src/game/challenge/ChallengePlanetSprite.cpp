@@ -23,6 +23,7 @@
 #include "rt/filters/DropShadowFilter.h"
 #include "rt/geom/ColorTransform.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
 #include "rt/text/TextField.h"
 #include "rt/text/TextFormat.h"
 
@@ -162,7 +163,12 @@ void ChallengePlanetSprite::loadPlanetBadge() {
         for (size_t position = 0;
              position < names.size() && position < kChallengePlanetSpriteRarityLabels.size(); ++position) {
             if (names[position] == rarityName && !rarityName.empty()) {
-                rarityBg->gotoAndStop(kChallengePlanetSpriteRarityLabels[position]);
+                // Art without the label keeps its frame rather than losing the tile.
+                try {
+                    rarityBg->gotoAndStop(kChallengePlanetSpriteRarityLabels[position]);
+                } catch (const rt::Error& error) {
+                    rt::Log::warning(kChallengePlanetSpriteLog, error.what());
+                }
                 break;
             }
         }
