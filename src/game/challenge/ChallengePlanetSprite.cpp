@@ -16,6 +16,8 @@
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/session/TimeManager.h"
+#include "rt/app/Clock.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
@@ -121,6 +123,8 @@ void ChallengePlanetSprite::renderPlanetSprite() {
         return;
     m_Rendering = true;
     ++m_Render;
+    m_RenderStarted = rt::getTimer();
+    m_CompletedWithoutAll = false;
     if (!m_ChallengePlanet) {
         renderIfReady();
         return;
@@ -219,8 +223,12 @@ void ChallengePlanetSprite::loadOwnerBadge() {
     hud::HudServices::get().getCachedAlliance(
         allianceId, false, [weakSelf, render](const std::shared_ptr<ChallengeAlliance>& alliance) {
             const auto self = weakSelf.lock();
-            if (self && self->m_Render == render && self->m_Rendering && !self->m_OwnerBadge)
+            if (!self || self->m_Render != render)
+                return;
+            if (self->m_Rendering && !self->m_OwnerBadge)
                 self->setDefendingAlliance(alliance);
+            else if (!self->m_Rendering && self->m_CompletedWithoutAll)
+                self->rerenderLate();
         });
 }
 
@@ -267,8 +275,12 @@ void ChallengePlanetSprite::loadPlanet() {
         const uint32_t render = m_Render;
         const auto deliver = [weakSelf, render](const std::shared_ptr<rt::DisplayObject>& loaded) {
             const auto self = weakSelf.lock();
-            if (self && self->m_Render == render && self->m_Rendering)
+            if (!self || self->m_Render != render)
+                return;
+            if (self->m_Rendering)
                 self->onPlanetLoadComplete(loaded);
+            else if (self->m_CompletedWithoutAll && loaded)
+                self->rerenderLate();
         };
         args->m_OnAssetComplete = [deliver](const rt::ObjectPtr& loaded, const std::vector<rt::Value>&) {
             deliver(std::dynamic_pointer_cast<rt::DisplayObject>(loaded));
@@ -367,6 +379,44 @@ void ChallengePlanetSprite::renderIfReady() {
     m_Rendering = false;
     ++m_Shown.renders;
     callLoadCallback();
+}
+
+double ChallengePlanetSprite::waitMilliseconds() {
+    const rt::Config& config = rt::Config::instance();
+    const std::string key(kWaitSetting);
+    const double wait = config.has(key) ? config.getDouble(key) : kDefaultWaitMs;
+    return std::isfinite(wait) && wait >= 0 ? wait : kDefaultWaitMs;
+}
+
+void ChallengePlanetSprite::checkWait() {
+    if (!m_Rendering || !m_ChallengePlanet || rt::getTimer() - m_RenderStarted < waitMilliseconds())
+        return;
+    if (m_PlanetImage && m_OwnerBadge)
+        return;
+    rt::Log::warning(kChallengePlanetSpriteLog, "planet " + std::to_string(m_ChallengePlanet->getId()) +
+                                                    " renders without " +
+                                                    (m_PlanetImage ? "its owner" : "its art"));
+    m_CompletedWithoutAll = true;
+    // The load stays running: its arrival re-renders the tile.
+    if (!m_PlanetImage)
+        m_PlanetImage = rt::Sprite::create();
+    if (!m_OwnerBadge) {
+        m_OwnerBadge = rt::Sprite::create();
+        if (m_PlanetBadge) {
+            if (auto ownership = m_PlanetBadge->getChildByName("ownershipBg"))
+                ownership->setAlpha(0.5);
+        }
+        m_Shown.ownershipAlpha = 0.5;
+    }
+    const bool withoutAll = m_CompletedWithoutAll;
+    renderIfReady();
+    m_CompletedWithoutAll = withoutAll;
+}
+
+void ChallengePlanetSprite::rerenderLate() {
+    m_CompletedWithoutAll = false;
+    m_LoadingMovieClip = nullptr;
+    renderPlanetSprite();
 }
 
 void ChallengePlanetSprite::callLoadCallback() {

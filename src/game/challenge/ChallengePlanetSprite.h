@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class DisposableImage;
@@ -101,6 +102,13 @@ public:
 
     void updateDisplay();
     void updateCooldownTimer();
+    // A rendering that has waited kWaitSetting milliseconds of the runtime
+    // clock for its art or its alliance record completes without them (an
+    // empty art layer, a neutral owner); the late part re-renders the tile.
+    void checkWait();
+    static constexpr std::string_view kWaitSetting = "challengeTileWaitMs";
+    static constexpr int32_t kDefaultWaitMs = 10000;
+    static double waitMilliseconds();
     void dispose() override;
 
     const Shown& shown() const { return m_Shown; }
@@ -125,6 +133,7 @@ private:
     void renderIfReady();
     void destroyCooldownTimer();
     void callLoadCallback();
+    void rerenderLate();
 
     std::shared_ptr<rt::DisplayObjectContainer> m_PlanetBadge;
     std::shared_ptr<rt::DisplayObject> m_PlanetImage;
@@ -138,6 +147,9 @@ private:
     std::optional<rt::Rectangle> m_PlanetImageRect;
     // Bumped by each rendering, so a late record or art of an earlier one is dropped.
     uint32_t m_Render = 0;
+    int m_RenderStarted = 0;
+    // The last rendering completed without its art or its record.
+    bool m_CompletedWithoutAll = false;
     Shown m_Shown;
 };
 

@@ -141,19 +141,33 @@ void ChallengePlanetsScrollMap::createNewPlanets(rt::Event&) {
 }
 
 void ChallengePlanetsScrollMap::createPlanetsOverTime(rt::Event&) {
-    if (!m_Grid || m_FinishedCreatingPlanets || m_Disposed)
+    if (!m_Grid || m_Disposed)
         return;
+    if (m_FinishedCreatingPlanets) {
+        // Waiting for the cells' first rendering: art or records that take
+        // too long are given up, so the layout is never held for ever.
+        for (size_t index = 0; index < m_LoadedPlanets.size() && !m_LaidOut; ++index)
+            m_LoadedPlanets[index]->checkWait();
+        if (m_LaidOut)
+            stopFrames();
+        return;
+    }
     if (!m_Grid->buildSlice())
         return;
     m_FinishedCreatingPlanets = true;
+    if (m_LoadedPlanetsCounter == static_cast<int32_t>(m_LoadedPlanets.size())) {
+        stopFrames();
+        initPlanets();
+    }
+}
+
+void ChallengePlanetsScrollMap::stopFrames() {
     if (m_ListensForFrames) {
         if (rt::NativeStage* native = stage())
             native->removeEventListener(rt::Event::kEnterFrame,
                                         rt::bind(this, &ChallengePlanetsScrollMap::createPlanetsOverTime));
         m_ListensForFrames = false;
     }
-    if (m_LoadedPlanetsCounter == static_cast<int32_t>(m_LoadedPlanets.size()))
-        initPlanets();
 }
 
 void ChallengePlanetsScrollMap::onLoadPlanet() {
@@ -214,6 +228,8 @@ void ChallengePlanetsScrollMap::updatePlanets() {
 }
 
 void ChallengePlanetsScrollMap::onTimer(rt::Event&) {
+    for (size_t index = 0; index < m_LoadedPlanets.size(); ++index)
+        m_LoadedPlanets[index]->checkWait();
     if (m_LoadedPlanets.empty() || m_LoadedPlanetsCounter != static_cast<int32_t>(m_LoadedPlanets.size()))
         return;
     for (const TilePtr& tile : m_LoadedPlanets)

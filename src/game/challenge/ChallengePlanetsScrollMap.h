@@ -79,6 +79,7 @@ protected:
 private:
     void onLoadPlanet();
     void stopListening();
+    void stopFrames();
 
     std::unique_ptr<ChallengeGrid> m_Grid;
     std::shared_ptr<engine::Rand> m_Rand;

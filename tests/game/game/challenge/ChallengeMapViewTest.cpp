@@ -311,16 +311,25 @@ TEST_F(ChallengeMapViewTest, TheViewLaysOutItsGridCountsTheSidesAndOpensATappedP
     EXPECT_EQ(view->m_PlayedSounds.size(), 1u);
     EXPECT_TRUE(view->isEnabled());
 
-    // An empty hex is never hit.
-    for (const auto& tile : view->m_LoadedPlanets) {
-        const rt::Rectangle& r = tile->m_PlanetRectangle->m_ClickArea;
-        const double ex = view->x() + tile->x() + r.x + r.width / 2;
-        const double ey = view->y() + tile->y() + r.y + r.height / 2;
-        if (!tile->m_ChallengePlanet && !view->tileAt(ex, ey) && ex > 0 && ey > 0 && ex < 320 && ey < 240) {
-            nativeStage->injectMouse("mouseDown", ex, ey);
-            nativeStage->injectMouse("mouseUp", ex, ey);
-            emptyTile = tile;
-            break;
+    // An empty hex is never hit: a point of an empty cell outside every planet tile.
+    bool tappedEmpty = false;
+    for (double ey = 2; ey < 240 && !tappedEmpty; ey += 4) {
+        for (double ex = 2; ex < 320 && !tappedEmpty; ex += 4) {
+            if (view->tileAt(ex, ey))
+                continue;
+            for (const auto& tile : view->m_LoadedPlanets) {
+                const rt::Rectangle& r = tile->m_PlanetRectangle->m_ClickArea;
+                const double left = view->x() + tile->x() + r.x;
+                const double top = view->y() + tile->y() + r.y;
+                if (!tile->m_ChallengePlanet && ex >= left && ex <= left + r.width && ey >= top &&
+                    ey <= top + r.height) {
+                    nativeStage->injectMouse("mouseDown", ex, ey);
+                    nativeStage->injectMouse("mouseUp", ex, ey);
+                    tappedEmpty = true;
+                    emptyTile = tile;
+                    break;
+                }
+            }
         }
     }
     ASSERT_TRUE(emptyTile);
@@ -365,6 +374,39 @@ TEST_F(ChallengeMapViewTest, TheLayoutWaitsForEveryCellAndDisposalStopsTheBuildA
         m_Hud->pending[0](late);
         EXPECT_TRUE(view->isLaidOut());
         EXPECT_TRUE(view->isEnabled());
+        view->dispose();
+    }
+    {
+        // After the wait the tile renders with a neutral owner and the view lays out; the late
+        // record renders it again in its owner's colour.
+        auto view =
+            std::make_shared<ChallengePlanetsScrollMap>(map({planet(0, 78, 4), planet(1, 0, 0)}), nullptr, 0);
+        transition();
+        frames(2);
+        EXPECT_FALSE(view->isLaidOut());
+        clock.clock().advance(ChallengePlanetSprite::kDefaultWaitMs - 10);
+        frames(1);
+        EXPECT_FALSE(view->isLaidOut());
+        clock.clock().advance(20);
+        frames(1);
+        ASSERT_TRUE(view->isLaidOut());
+        std::shared_ptr<ChallengePlanetSprite> held;
+        for (const auto& each : view->m_LoadedPlanets) {
+            if (each->m_ChallengePlanet && each->m_ChallengePlanet->getId() == 0)
+                held = each;
+        }
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(held->shown().color);
+        EXPECT_EQ(held->shown().renders, 1);
+        auto late = std::make_shared<ChallengeAlliance>();
+        late->id = 78;
+        late->members = {{4, "Late", 78}};
+        m_Hud->alliances.push_back(late);
+        const size_t pending = m_Hud->pending.size();
+        ASSERT_GE(pending, 1u);
+        m_Hud->pending[pending - 1](late);
+        EXPECT_EQ(held->shown().color, ChallengePlanetSprite::kTeamPeriwinkle);
+        EXPECT_EQ(held->shown().renders, 2);
         view->dispose();
     }
     auto view = std::make_shared<ChallengePlanetsScrollMap>(map({planet(0, 0, 0)}), nullptr, 0);
