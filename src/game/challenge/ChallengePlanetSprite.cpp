@@ -53,6 +53,17 @@ void challengePlanetSpriteFit(rt::TextField* field, std::string_view text) {
     engine::TextUtils::resizeTextToTextfield(*field);
 }
 
+// The hex's corner markers only measure it: they are no part of the picture.
+void challengePlanetSpriteHideMarkers(rt::DisplayObject* hex) {
+    auto* container = dynamic_cast<rt::DisplayObjectContainer*>(hex);
+    if (!container)
+        return;
+    for (const char* name : {"topLeft", "topRight", "bottomLeft", "bottomRight"}) {
+        if (auto marker = container->getChildByName(name))
+            marker->setVisible(false);
+    }
+}
+
 double challengePlanetSpriteScale() {
     const double scale = Globals::s_GlobalScale;
     return std::isfinite(scale) && scale > 0 ? scale : 1;
@@ -192,6 +203,7 @@ void ChallengePlanetSprite::loadPlanetBadge() {
                 rt::Rectangle(topLeft->x(), topLeft->y(), (bottomRight->x() - topLeft->x()) * scale,
                               (bottomRight->y() - topLeft->y()) * scale);
     }
+    challengePlanetSpriteHideMarkers(badge->getChildByName("hex").get());
     if (!s_CachedShieldTexture && shield)
         s_CachedShieldTexture = engine::Gpu2DUtils::textureFromFlashDisplayObject(*shield, std::nullopt);
     for (const char* name : {"shield", "shieldTime", "challengePlanet$getFilename"}) {
@@ -320,6 +332,7 @@ void ChallengePlanetSprite::renderIfReady() {
             std::shared_ptr<rt::DisplayObject> hex = art::ArtLibrary::create(kEmptyHexSymbol);
             if (!hex)
                 hex = rt::Sprite::create();
+            challengePlanetSpriteHideMarkers(hex.get());
             s_CachedHexTexture = engine::Gpu2DUtils::textureFromFlashDisplayObject(*hex, std::nullopt);
         }
         removeChildren(0, -1, true);
