@@ -65,4 +65,17 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 // "<frame> tap <planet id|none>", "<frame> selected <planet id>", "<frame> enabled <0|1>".
 int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// --map challenge --state <state.json>: the alliance challenge's map view over a stored state (the
+// planets' defenders and times, the alliance records), the map generated from the bundled tags.
+//   --player <id>, --alliance <id> (the viewer), --return <planet id>, --mode 0|1|2, --clock <server s>
+//   --stage WxH, --frames N, --screenshot <png>, --script lines "<frame> down|move|up <x> <y>",
+//   "<frame> update", "<frame> timer"
+//   --print-grid               also prints every "cell <i> col <c> row <k> x <x> y <y> r <draw|->
+//                              eligible <0|1> planet <id|none>" (map coordinates)
+// Prints "grid columns <n> planets <N> marker <M> pitch <W> <H> bottom <B> build-frames <n>", per
+// planet tile "tile <id> rect <x> <y> <w> <h> owner <alliance> color <0xRRGGBB|none> banner <0|1>
+// stars <n> rarity "<name>" shield "<text>"|none" (stage coordinates at the layout), "counts mine
+// <n> enemy <n>", then "<frame> tap <id|none>", "<frame> view <id>", "<frame> sound <name|id>".
+int runChallengeMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 } // namespace hudprobe

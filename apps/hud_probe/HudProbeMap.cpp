@@ -47,6 +47,7 @@
 #include "rt/platform/NativeStage.h"
 #include "rt/platform/Screenshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -484,6 +485,9 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
 } // namespace
 
 int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    const auto map = std::find(arguments.begin(), arguments.end(), "--map");
+    if (map != arguments.end() && map + 1 != arguments.end() && *(map + 1) == "challenge")
+        return runChallengeMap(arguments, out, err);
     try {
         return runMapProbe(parseMapProbeOptions(arguments), out);
     } catch (const std::exception& error) {

@@ -373,4 +373,15 @@ std::optional<std::string> HudServices::gameCenterPlayerName() {
     return managers::ios::GameCenterManager::getPlayerName();
 }
 
+// ---- alliances ----
+
+void HudServices::getCachedAlliance(int32_t, bool,
+                                    std::function<void(const std::shared_ptr<challenge::ChallengeAlliance>&)>) {
+    logUnanswered("getCachedAlliance");
+}
+
+void HudServices::viewChallengePlanet(const std::shared_ptr<managers::ChallengePlanet>&, bool) {
+    logUnanswered("viewChallengePlanet");
+}
+
 } // namespace game::hud

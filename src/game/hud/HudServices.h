@@ -25,6 +25,12 @@ class Tile;
 namespace managers::vo {
 class TutorialDialogTag;
 }
+namespace managers {
+class ChallengePlanet;
+}
+namespace game::challenge {
+struct ChallengeAlliance;
+}
 
 namespace game::hud {
 
@@ -182,6 +188,14 @@ public:
     // ---- game centre (GameCenterManager) ----
     // The signed-in game-centre player's display name; none when nobody is signed in.
     virtual std::optional<std::string> gameCenterPlayerName();
+
+    // ---- alliances (AllianceManager) ----
+    // The alliance record, through `callback` (at once when it is cached);
+    // the default has none and never calls back.
+    virtual void getCachedAlliance(int32_t allianceId, bool refresh,
+                                   std::function<void(const std::shared_ptr<challenge::ChallengeAlliance>&)> callback);
+    // Refreshes the planet and opens its information dialog; the default logs.
+    virtual void viewChallengePlanet(const std::shared_ptr<managers::ChallengePlanet>& planet, bool refresh);
 
     // Makes the dialog manager and the back key reach these services
     // (managers::DialogServices); HudManager::init does it at start-up.

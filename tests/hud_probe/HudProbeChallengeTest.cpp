@@ -1,0 +1,153 @@
+// hud_probe --map challenge over the stored challenge state, in process, on
+// SDL's offscreen driver: every printed cell recomputed from the printed
+// geometry and draws, the owners' colours, a tap and the capture sound.
+#include "hud_probe/HudProbe.h"
+
+#include "art/ArtLibrary.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ChallengeProbeCell {
+    int column = 0, row = 0;
+    double x = 0, y = 0;
+    bool hasDraw = false;
+    double draw = 0;
+    bool eligible = false;
+    std::string planet;
+};
+
+struct ChallengeProbeTile {
+    std::string id;
+    double x = 0, y = 0, w = 0, h = 0;
+    int owner = 0;
+    std::string color;
+};
+
+struct ChallengeProbeRun {
+    std::string out;
+    int columns = 0, planets = 0;
+    double marker = 0, pitchW = 0, pitchH = 0, bottom = 0;
+    std::vector<ChallengeProbeCell> cells;
+    std::vector<ChallengeProbeTile> tiles;
+};
+
+ChallengeProbeRun challengeProbeRun(const std::vector<std::string>& extra) {
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string state = (vex::test::testDataFolder() / "challenge" / "state.json").string();
+    std::vector<std::string> arguments = {"--map", "challenge",  "--state", state,         "--player",
+                                          "7",     "--alliance", "5",       "--print-grid"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = hudprobe::run(arguments, out, err);
+    art::ArtLibrary::reset();
+    EXPECT_EQ(status, 0) << err.str();
+    ChallengeProbeRun run;
+    run.out = out.str();
+    std::istringstream lines(run.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "grid") {
+            words >> word >> run.columns >> word >> run.planets >> word >> run.marker >> word >> run.pitchW >>
+                run.pitchH >> word >> run.bottom;
+        } else if (word == "cell") {
+            ChallengeProbeCell cell;
+            std::string draw;
+            int eligible = 0;
+            words >> word >> word >> cell.column >> word >> cell.row >> word >> cell.x >> word >> cell.y >>
+                word >> draw >> word >> eligible >> word >> cell.planet;
+            cell.hasDraw = draw != "-";
+            cell.draw = cell.hasDraw ? std::stod(draw) : 0;
+            cell.eligible = eligible == 1;
+            run.cells.push_back(cell);
+        } else if (word == "tile") {
+            ChallengeProbeTile tile;
+            std::string rx;
+            words >> tile.id >> word >> rx;
+            if (rx == "-")
+                continue;
+            tile.x = std::stod(rx);
+            words >> tile.y >> tile.w >> tile.h >> word >> tile.owner >> word >> tile.color;
+            run.tiles.push_back(tile);
+        }
+    }
+    return run;
+}
+
+TEST(HudProbeChallenge, EveryCellFollowsFromThePrintedGeometryAndDraws) {
+    const ChallengeProbeRun run = challengeProbeRun({});
+    ASSERT_GT(run.planets, 0) << run.out;
+    ASSERT_FALSE(run.cells.empty()) << run.out;
+    ASSERT_GT(run.pitchH, 1) << run.out;
+    const int finalColumn = run.cells.back().column;
+    EXPECT_EQ(run.columns, finalColumn + 1);
+    int counter = 0;
+    int placed = 0;
+    for (const ChallengeProbeCell& cell : run.cells) {
+        // Long columns (the even ones) half a cell up, each cell one pixel closer.
+        const bool longColumn = cell.column % 2 == 0;
+        double y = run.marker + run.pitchH * cell.row + 10 - (longColumn ? run.pitchH / 2 : 0);
+        if (cell.row > 0)
+            y -= cell.row;
+        EXPECT_NEAR(cell.y, y, 1e-6) << cell.column << "/" << cell.row;
+        EXPECT_EQ(cell.x, std::trunc(cell.column * run.pitchW));
+        const bool eligible = y + run.pitchH < run.bottom && y > run.marker;
+        EXPECT_EQ(cell.eligible, eligible) << cell.column << "/" << cell.row;
+        EXPECT_EQ(cell.hasDraw, cell.column != finalColumn);
+        bool planet = false;
+        if (eligible && cell.column > 0 && cell.column != finalColumn && placed < run.planets) {
+            planet = counter > 3 || (cell.draw + run.planets * 0.4 / 100) * (counter + 1) > 0.6;
+            counter = planet ? 0 : counter + 1;
+        }
+        placed += planet ? 1 : 0;
+        EXPECT_EQ(cell.planet != "none", planet) << cell.column << "/" << cell.row << "\n" << run.out;
+    }
+    EXPECT_EQ(placed, run.planets);
+    // Colours follow the owners: the viewer's alliance 5, the others, nobody.
+    ASSERT_EQ(static_cast<int>(run.tiles.size()), run.planets) << run.out;
+    for (const ChallengeProbeTile& tile : run.tiles) {
+        const std::string expected = tile.owner == 0 ? "none" : tile.owner == 5 ? "0x009966" : "0xED9B21";
+        EXPECT_EQ(tile.color, expected) << tile.id;
+        EXPECT_GT(tile.w, 0);
+    }
+    EXPECT_NE(run.out.find("counts mine "), std::string::npos);
+}
+
+TEST(HudProbeChallenge, ATapOnTheFirstTileOpensItAndACaptureIsAnnounced) {
+    vex::test::TempDir folder;
+    const ChallengeProbeRun layout = challengeProbeRun({});
+    ASSERT_FALSE(layout.tiles.empty()) << layout.out;
+    const ChallengeProbeTile& first = layout.tiles.front();
+    const double x = first.x + first.w * 0.5;
+    const double y = first.y + first.h * 0.5;
+    const auto script = folder.path() / "tap.txt";
+    std::ofstream(script) << "1 down " << x << ' ' << y << "\n1 up " << x << ' ' << y << "\n";
+    const ChallengeProbeRun tapped = challengeProbeRun({"--script", script.string()});
+    EXPECT_NE(tapped.out.find("1 tap " + first.id + "\n"), std::string::npos) << tapped.out;
+    EXPECT_NE(tapped.out.find("1 view " + first.id + "\n"), std::string::npos) << tapped.out;
+    EXPECT_NE(tapped.out.find("1 sound "), std::string::npos) << tapped.out;
+    // Planet 1 of the state is held by player 7: returning to it in mode 2 plays the capture once.
+    const ChallengeProbeRun returned = challengeProbeRun({"--return", "1", "--mode", "2"});
+    const auto at = returned.out.find("sound alliance_challenge_planetcaptured");
+    EXPECT_NE(at, std::string::npos) << returned.out;
+    EXPECT_EQ(returned.out.find("sound alliance_challenge_planetcaptured", at + 1), std::string::npos);
+}
+
+} // namespace
