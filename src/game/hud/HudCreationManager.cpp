@@ -222,7 +222,7 @@ void HudCreationManager::closeEach(const std::vector<managers::DialogManager::Di
                              " stayed queued after its close; dropped");
         // The manager's own road out of the queue: the close event it listens for.
         managers::DialogManager::pushDialog(dialog);
-        rt::Event closing(std::string(managers::DialogManager::kEventTypeClose));
+        rt::Event closing{std::string(managers::DialogManager::kEventTypeClose)};
         dialog->dialogEvents().dispatchEvent(closing);
     }
 }
