@@ -60,6 +60,7 @@ void PvpManager::reset() {
     s_PendingInits.clear();
     s_NextInitToken = 1;
     s_LastRefereedInit = 0;
+    resetOpponents();
 }
 
 // ---- view time and login ---------------------------------------------------------------------
