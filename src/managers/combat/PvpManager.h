@@ -15,7 +15,7 @@
 namespace rt {
 class Event;
 class Timer;
-}
+} // namespace rt
 
 namespace managers {
 
@@ -23,9 +23,9 @@ class PlayerInfoVO;
 
 // The player-against-player manager: its start-up step, the valid-login
 // check, the medal and lunar formulas, and the registration ("initBattle")
-// and results ("finalizeBattle") of battles the server referees. An attacker who starts viewing a player's home blocks
-// that player's login for kPvpBattleTime seconds of server time, so a
-// battle cannot change the home while its owner plays it.
+// and results ("finalizeBattle") of battles the server referees. An attacker who starts viewing a player's
+// home blocks that player's login for kPvpBattleTime seconds of server time, so a battle cannot change the
+// home while its owner plays it.
 class PvpManager {
 public:
     using SuccessCallback = std::function<void()>;
@@ -95,7 +95,8 @@ public:
     // ---- refereed battles ----
     // Queues "initBattle"; callback receives the battle id only when the
     // server gives one above 0.
-    static void initBattle(int32_t attackerId, int32_t defenderId, int32_t battleType, BattleIdCallback callback);
+    static void initBattle(int32_t attackerId, int32_t defenderId, int32_t battleType,
+                           BattleIdCallback callback);
     static void handleEndBattle(const Defender& defender, const BattleResult& result, int32_t battleId);
     // A result of a battle whose "initBattle" is still unanswered (battle id
     // -1) waits for that answer and goes with its id, or with -1 when it
@@ -185,6 +186,7 @@ private:
     static void onLastViewTime(const rt::ArrayPtr& reply);
     static void askLastViewTime();
     static void onAskReply(const rt::ArrayPtr& reply);
+    static void armLoginRecheck(int64_t delayMs);
     static void evaluate(int32_t lastViewTime);
     static void onInitBattle(int32_t token, const BattleIdCallback& callback, const rt::ArrayPtr& reply);
     static void reportOrHold(const rt::ObjectPtr& report, int32_t battleId);
