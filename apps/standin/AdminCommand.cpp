@@ -3,6 +3,7 @@
 #include "standin/AdminServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
+#include "standin/PlayerCompetition.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
 #include "standin/PvpServices.h"
@@ -30,7 +31,8 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> set-role --player <id> --role <0|2|3>\n"
     "       standin admin --db=<file> grant-offer --player <id> --offer <id>\n"
     "       standin admin --db=<file> add-filtered-word <word>\n"
-    "       standin admin --db=<file> set-last-view-time --player <id> --time <seconds>\n";
+    "       standin admin --db=<file> set-last-view-time --player <id> --time <seconds>\n"
+    "       standin admin --db=<file> set-medals --player <id> --medals <count>\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -138,6 +140,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"grant-offer", {"db", "player", "offer"}},
         {"add-filtered-word", {"db"}},
         {"set-last-view-time", {"db", "player", "time"}},
+        {"set-medals", {"db", "player", "medals"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -169,6 +172,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
     int32_t role = AdminTable::kRoleNone;
     uint32_t offerId = 0;
     int64_t viewTime = 0;
+    int64_t medals = 0;
     if (line.command == "queue-action") {
         const auto function =
             option("function") ? parseAdminWhole<int32_t>(*option("function")) : std::nullopt;
@@ -207,6 +211,11 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         if (!value || *value < 0)
             return adminUsageError(errors, "--time needs server seconds from 0 to 2147483647");
         viewTime = *value;
+    } else if (line.command == "set-medals") {
+        const auto value = option("medals") ? parseAdminWhole<int32_t>(*option("medals")) : std::nullopt;
+        if (!value || *value < 0)
+            return adminUsageError(errors, "--medals needs a count from 0 to 2147483647");
+        medals = *value;
     } else {
         const auto value = option("offer") ? parseAdminWhole<uint32_t>(*option("offer")) : std::nullopt;
         if (!value)
@@ -231,6 +240,9 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         } else if (line.command == "set-last-view-time") {
             PvpViewTimes::setLastViewTime(*database, *playerId, viewTime);
             out << "player " << *playerId << " was last viewed at " << viewTime << "\n";
+        } else if (line.command == "set-medals") {
+            PlayerCompetition::setMedals(*database, *playerId, medals);
+            out << "player " << *playerId << " has " << medals << " medals\n";
         } else {
             AdminTable::grantOffer(*database, *playerId, offerId, now);
             out << "player " << *playerId << " holds offer " << offerId << "\n";

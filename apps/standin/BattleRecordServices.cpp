@@ -1,6 +1,7 @@
 #include "standin/BattleRecordServices.h"
 
 #include "standin/Database.h"
+#include "standin/PlayerCompetition.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
 #include "standin/ServiceContext.h"
@@ -15,6 +16,7 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -50,11 +52,19 @@ std::optional<int64_t> battleServicesInt(const rt::ObjectPtr& object, const char
     return static_cast<int64_t>(number);
 }
 
-// The medals the stand-in keeps for a player (a "medals" player field; 0 without one).
+// The medals of the server's ledger.
 int64_t battleServicesMedals(Database& database, int64_t playerId) {
-    Statement row =
-        database.query("SELECT value FROM player_fields WHERE player_id = ? AND field = 'medals'", playerId);
-    return row.step() ? row.columnInt(0) : 0;
+    return PlayerCompetition::medals(database, playerId);
+}
+
+// The ledger settles raids and revenges, at the first report that finalizes them.
+void battleServicesSettle(Database& database, Statement& battle, int32_t starRating, int64_t lunarStolen) {
+    const int64_t type = battle.columnInt(3);
+    if (type != kBattleTypePvp && type != kBattleTypeRevenge)
+        return;
+    PlayerCompetition::settleRaid(database, battle.columnInt(0), battle.columnInt(4), battle.columnInt(1),
+                                  battle.columnInt(5), std::popcount(static_cast<uint32_t>(starRating)),
+                                  lunarStolen);
 }
 
 // A setting of the stand-in (rt::Config: flag, environment or settings file), or its default.
@@ -141,7 +151,9 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
     if (!battleId)
         return ignore("no battle id");
     Statement battle = context.database.query(
-        "SELECT attacker_id, defender_id, finalized, type, battle_time FROM battles WHERE id = ?", *battleId);
+        "SELECT attacker_id, defender_id, finalized, type, attacker_medals, defender_medals, battle_time "
+        "FROM battles WHERE id = ?",
+        *battleId);
     if (!battle.step())
         return ignore("no battle " + std::to_string(*battleId));
     const int64_t attacker = battle.columnInt(0);
@@ -183,6 +195,7 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
                    "WHERE id = ? AND finalized = 0",
                    *stars, *lunar, record, *battleId)
             .run();
+        battleServicesSettle(context.database, battle, static_cast<int32_t>(*stars), *lunar);
         return rt::Value(true);
     }
     if (context.playerId == defender) {
@@ -190,12 +203,14 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
             return ignore("a defender may only close a battle with nothing won");
         // Until the attacker's time to report has passed, the result is his to give.
         const int64_t closesAt =
-            battle.columnInt(4) +
+            battle.columnInt(6) +
             battleServicesSetting("battleReportGraceSeconds", game::battle::PlayerBattle::kPvpServerTimeout);
         if (context.serverTime < closesAt)
             return ignore("a defender may close battle " + std::to_string(*battleId) + " only from " +
                           std::to_string(closesAt));
         context.database.query("UPDATE battles SET finalized = 1 WHERE id = ? AND finalized = 0", *battleId).run();
+        // Closed unreported, the battle counts as the attacker's loss.
+        battleServicesSettle(context.database, battle, 0, 0);
         return rt::Value(true);
     }
     return ignore("not a player of battle " + std::to_string(*battleId));

@@ -10,8 +10,10 @@ class ServiceRegistry;
 // When an attacker last began viewing each player (server seconds), in
 // `pvp_view_times`. "getLastViewTime" answers the session player's stored
 // time, 0 when none; the client keeps a player out of the game for a while
-// after such a view. Only the operator sets the time so far
-// (`standin admin set-last-view-time`).
+// after such a view. An offer of "getRandomPvpOpponent" starts a view; the
+// operator may set the time too (`standin admin set-last-view-time`).
+// "getPlayerInfos", "getRandomPvpOpponent" and "checkPvp" read the medals of
+// the server's ledger (PlayerCompetition).
 void registerPvpServices(ServiceRegistry& services);
 
 class PvpViewTimes {

@@ -195,11 +195,13 @@ Server::~Server() {
 }
 
 int64_t Server::now() const {
+    const int64_t advance = m_ClockAdvance.load();
     if (m_Options.clock)
-        return m_Options.clock();
+        return m_Options.clock() + advance;
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
-        .count();
+               .count() +
+           advance;
 }
 
 std::string Server::baseUrl() const {
@@ -340,6 +342,7 @@ void Server::route() {
         http.Post("/__standin/reset", formHandler(&Server::onReset));
         http.Get("/__standin/log", handler(&Server::onLog));
         http.Post("/__standin/player", formHandler(&Server::onPlayer));
+        http.Post("/__standin/clock", formHandler(&Server::onClock));
     }
     m_Cdn->route(http);
 }
@@ -463,6 +466,23 @@ void Server::onPlayer(const httplib::Request& request, httplib::Response& respon
         response.status = 400;
         sendJson(response, {{"success", false}, {"error", error.what()}});
     }
+}
+
+// {"advance": seconds}: every later request sees the server's clock that much
+// further ahead. Answers the whole advance so far.
+void Server::onClock(const httplib::Request& request, httplib::Response& response) {
+    const nlohmann::json json = nlohmann::json::parse(request.body, nullptr, false);
+    // Forward only and at most a year at a time, so the time stays in the client's 32-bit range.
+    constexpr int64_t kMaxAdvanceSeconds = 366 * 24 * 3600;
+    const nlohmann::json* advance = json.is_object() && json.contains("advance") ? &json["advance"] : nullptr;
+    if (!advance || !advance->is_number_integer() || advance->get<int64_t>() < 0 ||
+        advance->get<int64_t>() > kMaxAdvanceSeconds) {
+        response.status = 400;
+        sendJson(response, {{"success", false}, {"error", "advance needs whole seconds from 0 to one year"}});
+        return;
+    }
+    const int64_t total = m_ClockAdvance += advance->get<int64_t>();
+    sendJson(response, {{"success", true}, {"advance", total}});
 }
 
 } // namespace standin

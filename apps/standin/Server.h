@@ -4,6 +4,7 @@
 #include "standin/ServerOptions.h"
 #include "standin/ServiceRegistry.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -78,8 +79,11 @@ private:
     void onReset(const httplib::Request& request, httplib::Response& response);
     void onLog(const httplib::Request& request, httplib::Response& response);
     void onPlayer(const httplib::Request& request, httplib::Response& response);
+    void onClock(const httplib::Request& request, httplib::Response& response);
 
     ServerOptions m_Options;
+    // Seconds the server's clock runs ahead of its source (the clock test hook).
+    std::atomic<int64_t> m_ClockAdvance{0};
     uint32_t m_ProjectId = 0;
     uint32_t m_ChecksumStart = 0;
     ServiceRegistry m_Services;

@@ -173,7 +173,9 @@ TEST_F(ClientLoopback, TheHomeWorldAppearsAndTheNextStartIsAReturningPlayer) {
               0)
         << m_Errors;
     EXPECT_EQ(countInErrors("Previous app version"), 1u) << m_Errors;
-    EXPECT_EQ(servedCount("getLastViewTime"), 2);
+    // Each start asks twice: its start-up step, and the login check (the
+    // player was never viewed, so no view time is known).
+    EXPECT_EQ(servedCount("getLastViewTime"), 4);
     const auto backgroundShot = rt::ImageDecoder::decodeFile(background);
     ASSERT_TRUE(backgroundShot) << backgroundShot.error;
     const rt::BitmapData& shot = *backgroundShot.bitmap;

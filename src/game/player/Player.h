@@ -39,11 +39,14 @@ class LevelDataVO;
 class TalismanDataVO;
 class UnlockDataVO;
 } // namespace game::tracked
+namespace managers {
+class PlayerInfoVO;
+} // namespace managers
 namespace game::vo {
 class BattleLogRecordVO;
 class FriendsInfoVO;
 class GameConditionListDataVO;
-class PlayerInfoVO;
+using PlayerInfoVO = managers::PlayerInfoVO;
 } // namespace game::vo
 // Used by the buildings topic.
 namespace engine {

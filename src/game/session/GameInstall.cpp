@@ -20,6 +20,7 @@
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
 #include "game/session/GameLoader.h"
+#include "game/session/GamePvpPlayers.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSocialServices.h"
 #include "game/session/LootBindings.h"
@@ -30,8 +31,9 @@
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/buildings/PlayfieldManager.h"
 #include "managers/buildings/QuantumManager.h"
-#include "managers/events/EventManager.h"
 #include "managers/challenge/ChallengeServices.h"
+#include "managers/combat/PvpManager.h"
+#include "managers/events/EventManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
@@ -236,6 +238,14 @@ public:
 // The default services, with the parts whose class exists bound to it.
 class BoundGameServices final : public GameServices {
 public:
+    // An attacker's view of the home keeps the player out until it ends.
+    void checkValidLogin(Callback onValid, WaitingCallback onWaiting) override {
+        managers::PvpManager::checkValidLogin(std::move(onValid), std::move(onWaiting));
+    }
+    bool needToWaitForLogin(int32_t lastViewTime) override {
+        return managers::PvpManager::needToWaitForLogin(lastViewTime);
+    }
+    int32_t getLastViewTime() override { return managers::PvpManager::getLastViewTime(); }
     void platformGameLoadComplete() override {
         managers::ios::GameCenterManager::onGameLoadComplete();
         managers::ios::FacebookManager::onGameLoadComplete();
@@ -330,6 +340,7 @@ void installGameServices() {
             args);
     };
     managers::ChallengeServices::install(makeChallengeServices());
+    installPvpPlayerServices();
     // The definitions ask the game for the current level and the main player's level records.
     managers::CatalogueBindings::setGameLookups({[] { return Game::getCurLevel(); },
                                                  []() -> engine::WorldDefsNeighbours::LevelTable* {

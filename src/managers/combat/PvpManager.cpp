@@ -60,6 +60,7 @@ void PvpManager::reset() {
     s_PendingInits.clear();
     s_NextInitToken = 1;
     s_LastRefereedInit = 0;
+    resetOpponents();
 }
 
 // ---- view time and login ---------------------------------------------------------------------
@@ -79,6 +80,8 @@ void PvpManager::checkValidLogin(SuccessCallback success, WaitingCallback waitin
 }
 
 void PvpManager::clearValidLogin() {
+    if (s_LoginTimer)
+        s_LoginTimer->stop();
     s_LoginCallbackSuccess = nullptr;
     s_LoginCallbackWaiting = nullptr;
     s_LastViewTime = 0;
@@ -87,13 +90,36 @@ void PvpManager::clearValidLogin() {
 void PvpManager::askLastViewTime() {
     TransactionManager::queue(kGetLastViewTime, TransactionManager::Callback(&PvpManager::onAskReply));
     TransactionManager::flush();
+    // An ask whose batch is dropped (an error reply that renews the session)
+    // is never answered: without a new ask the player would wait for ever.
+    armLoginRecheck(kLoginRecheckMs);
 }
 
 void PvpManager::onAskReply(const rt::ArrayPtr& reply) {
     // A cleared check has nobody left to tell.
     if (!s_LoginCallbackSuccess)
         return;
+    if (s_LoginTimer)
+        s_LoginTimer->stop();
     evaluate(replyTime(reply));
+}
+
+void PvpManager::armLoginRecheck(int64_t delayMs) {
+    // One pending re-check at a time.
+    if (s_LoginTimer)
+        s_LoginTimer->stop();
+    auto timer = rt::Timer::create(static_cast<double>(delayMs), 1);
+    std::weak_ptr<rt::Timer> weakTimer = timer;
+    timer->addEventListener(rt::TimerEvent::kTimer, [weakTimer](rt::Event&) {
+        // Held while the ask below replaces it.
+        const auto fired = weakTimer.lock();
+        if (fired)
+            fired->removeAllEventListeners();
+        if (s_LoginCallbackSuccess)
+            askLastViewTime();
+    });
+    s_LoginTimer = std::move(timer);
+    s_LoginTimer->start();
 }
 
 void PvpManager::evaluate(int32_t lastViewTime) {
@@ -112,20 +138,8 @@ void PvpManager::evaluate(int32_t lastViewTime) {
         WaitingCallback waiting = s_LoginCallbackWaiting;
         waiting(validFrom);
     }
-    // One pending re-check at a time.
-    if (s_LoginTimer)
-        s_LoginTimer->stop();
     // In 64 bits: a view time far ahead must not overflow the delay.
-    const auto delayMs = std::min<int64_t>(kLoginRecheckMs, static_cast<int64_t>(remaining) * 1000);
-    auto timer = rt::Timer::create(static_cast<double>(delayMs), 1);
-    std::weak_ptr<rt::Timer> weakTimer = timer;
-    timer->addEventListener(rt::TimerEvent::kTimer, [weakTimer](rt::Event&) {
-        if (auto fired = weakTimer.lock())
-            fired->removeAllEventListeners();
-        askLastViewTime();
-    });
-    s_LoginTimer = std::move(timer);
-    s_LoginTimer->start();
+    armLoginRecheck(std::min<int64_t>(kLoginRecheckMs, static_cast<int64_t>(remaining) * 1000));
 }
 
 // ---- formulas --------------------------------------------------------------------------------
@@ -161,13 +175,15 @@ int32_t PvpManager::rankChangeWithStars(int32_t change, int32_t stars) {
 
 int32_t PvpManager::getPowerBonusLunar(double power, double opponentPower) {
     constexpr std::string_view key = "pvpLunarBonusFromPower";
-    const double x = rt::num::toInt32(pvpMacro(key, 0) * opponentPower * std::pow(opponentPower / power, pvpMacro(key, 1)));
+    const double x = rt::num::toInt32(pvpMacro(key, 0) * opponentPower *
+                                      std::pow(opponentPower / power, pvpMacro(key, 1)));
     return rt::num::toInt32(engine::MathUtils::clamp(x, pvpMacro(key, 2) * opponentPower, opponentPower));
 }
 
 // ---- refereed battles ------------------------------------------------------------------------
 
-void PvpManager::initBattle(int32_t attackerId, int32_t defenderId, int32_t battleType, BattleIdCallback callback) {
+void PvpManager::initBattle(int32_t attackerId, int32_t defenderId, int32_t battleType,
+                            BattleIdCallback callback) {
     auto request = rt::Object::create();
     request->set("attackerId", rt::Value(attackerId));
     request->set("defenderId", rt::Value(defenderId));
@@ -178,12 +194,12 @@ void PvpManager::initBattle(int32_t attackerId, int32_t defenderId, int32_t batt
         s_PendingInits[token] = PendingInit{};
         s_LastRefereedInit = token;
     }
-    TransactionManager::queue(kInitBattle,
-                              TransactionManager::Callback([token, callback = std::move(callback)](
-                                                               const rt::ArrayPtr& reply) {
-                                  onInitBattle(token, callback, reply);
-                              }),
-                              rt::Value(request));
+    TransactionManager::queue(
+        kInitBattle,
+        TransactionManager::Callback([token, callback = std::move(callback)](const rt::ArrayPtr& reply) {
+            onInitBattle(token, callback, reply);
+        }),
+        rt::Value(request));
 }
 
 void PvpManager::onInitBattle(int32_t token, const BattleIdCallback& callback, const rt::ArrayPtr& reply) {
@@ -230,9 +246,10 @@ void PvpManager::handleEndBattle(const Defender& defender, const BattleResult& r
     double habitatPercent = 0;
     if (shipStolen <= 0) {
         // An empty capacity has no share to report.
-        habitatPercent = defender.habitatLunarMax > 0
-                             ? static_cast<double>(defender.habitatLunar - fromHabitats) / defender.habitatLunarMax
-                             : 0;
+        habitatPercent =
+            defender.habitatLunarMax > 0
+                ? static_cast<double>(defender.habitatLunar - fromHabitats) / defender.habitatLunarMax
+                : 0;
     }
     auto report = rt::Object::create();
     report->set("defenderId", rt::Value(defender.playerId));
@@ -261,8 +278,8 @@ void PvpManager::handleEndTournamentBattle(int32_t, const BattleResult& result, 
     reportOrHold(report, battleId);
 }
 
-void PvpManager::finalizeBattle(int32_t defenderId, int32_t battleId, uint32_t starRating, int32_t lunarStolen,
-                                const std::optional<std::string>& recordString) {
+void PvpManager::finalizeBattle(int32_t defenderId, int32_t battleId, uint32_t starRating,
+                                int32_t lunarStolen, const std::optional<std::string>& recordString) {
     auto report = rt::Object::create();
     report->set("defenderId", rt::Value(defenderId));
     report->set("battleId", rt::Value(battleId));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rt/Forward.h"
+#include "rt/events/Delegate.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,18 +10,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
+class Event;
 class Timer;
-}
+} // namespace rt
 
 namespace managers {
 
+class PlayerInfoVO;
+
 // The player-against-player manager: its start-up step, the valid-login
 // check, the medal and lunar formulas, and the registration ("initBattle")
-// and results ("finalizeBattle") of battles the server referees. An attacker who starts viewing a player's home blocks
-// that player's login for kPvpBattleTime seconds of server time, so a
-// battle cannot change the home while its owner plays it.
+// and results ("finalizeBattle") of battles the server referees. An attacker who starts viewing a player's
+// home blocks that player's login for kPvpBattleTime seconds of server time, so a battle cannot change the
+// home while its owner plays it.
 class PvpManager {
 public:
     using SuccessCallback = std::function<void()>;
@@ -90,7 +95,8 @@ public:
     // ---- refereed battles ----
     // Queues "initBattle"; callback receives the battle id only when the
     // server gives one above 0.
-    static void initBattle(int32_t attackerId, int32_t defenderId, int32_t battleType, BattleIdCallback callback);
+    static void initBattle(int32_t attackerId, int32_t defenderId, int32_t battleType,
+                           BattleIdCallback callback);
     static void handleEndBattle(const Defender& defender, const BattleResult& result, int32_t battleId);
     // A result of a battle whose "initBattle" is still unanswered (battle id
     // -1) waits for that answer and goes with its id, or with -1 when it
@@ -102,13 +108,85 @@ public:
     // Results held for an unanswered "initBattle" (tests).
     static size_t heldResultCount();
 
+    // ---- opponents ----
+    static constexpr std::string_view kGetRandomPvpOpponent = "getRandomPvpOpponent";
+    static constexpr std::string_view kCheckPvp = "checkPvp";
+    static constexpr int32_t kCheckPvpErrorNone = 0;
+    static constexpr int32_t kCheckPvpErrorAttacked = 1;
+    static constexpr int32_t kCheckPvpErrorPlaying = 2;
+    static constexpr int32_t kCheckPvpErrorShield = 3;
+    // Server seconds between a search the server had no opponent for and the next.
+    static constexpr int32_t kSearchRetrySeconds = 5;
+
+    // The game's Player, as PvpPlayerServices makes it.
+    using PlayerHandle = std::shared_ptr<void>;
+    using PlayerCallback = std::function<void(const PlayerHandle& player)>;
+    using CheckCallback = std::function<void(int32_t code)>;
+
+    // Starts a search when there is a callback and no search runs: the
+    // server is asked at once and, while it has nobody, again every
+    // kSearchRetrySeconds with the count of empty answers; the offered
+    // player is loaded and handed to the callback. `excluded` are not offered.
+    static void getPvpOpponent(PlayerCallback callback, const std::vector<int32_t>& excluded);
+    // Ends any search at once.
+    static void stopOpponentLookup();
+    // Loads the player's data and summary, then calls the callback; a second
+    // load of a player still loading only replaces the callback.
+    static void loadPvpPlayer(int32_t playerId, PlayerCallback callback);
+    // Forgets the callback; the load completes and its player is released.
+    static void cancelPlayerLoad(int32_t playerId);
+    // Loads the player's data (no summary) and starts a raid on it.
+    static void battlePlayer(int32_t playerId);
+    // Asks whether the player may be attacked now; the callback gets a kCheckPvpError code.
+    static void checkPvp(int32_t playerId, CheckCallback callback);
+    static bool canPvpAtLevel(int32_t level);
+    static int32_t getMedalBonusLunar(int32_t medals);
+
+    // The search's state and its empty answers so far (tests).
+    static int32_t searchingState() { return s_SearchingState; }
+    static int32_t searchAttempts() { return s_SearchAttempts; }
+    // Players being loaded (tests).
+    static size_t pendingPlayerCount() { return s_PendingPlayers.size(); }
+
     // Back to the state at process start (tests).
     static void reset();
 
 private:
+    static constexpr int32_t kSearchingStateNone = 0;
+    static constexpr int32_t kSearchingStateId = 1;
+    static constexpr int32_t kSearchingStatePlayer = 2;
+    static constexpr int32_t kSearchingStateWaiting = 3;
+
+    struct PendingPlayer {
+        PlayerHandle player;
+        bool isDataLoaded = false;
+        std::shared_ptr<PlayerInfoVO> info;
+    };
+
+    static void resetOpponents();
+    static void sendSearch();
+    static void onSearchReply(const rt::ArrayPtr& reply);
+    static void onSearchTick(rt::Event& event);
+    static const rt::Delegate<void(rt::Event&)>& searchTickListener();
+    static void onOpponentLoaded(const PlayerHandle& player);
+    static void onPlayerDataLoaded(int32_t playerId);
+    static void onPlayerInfoLoaded(const std::shared_ptr<PlayerInfoVO>& info);
+    static void completeLoad(int32_t playerId);
+
+    static inline std::map<int32_t, PendingPlayer> s_PendingPlayers;
+    static inline std::map<int32_t, PlayerCallback> s_PendingCallbacks;
+    static inline std::map<int32_t, PlayerHandle> s_BattlePlayers;
+    static inline int32_t s_SearchingState = kSearchingStateNone;
+    static inline int32_t s_SearchAttempts = 0;
+    static inline int32_t s_NextSearchTime = 0;
+    static inline int32_t s_PlayerId = -1;
+    static inline PlayerCallback s_OpponentCallbackSuccess;
+    static inline std::vector<int32_t> s_BadPlayerList;
+
     static void onLastViewTime(const rt::ArrayPtr& reply);
     static void askLastViewTime();
     static void onAskReply(const rt::ArrayPtr& reply);
+    static void armLoginRecheck(int64_t delayMs);
     static void evaluate(int32_t lastViewTime);
     static void onInitBattle(int32_t token, const BattleIdCallback& callback, const rt::ArrayPtr& reply);
     static void reportOrHold(const rt::ObjectPtr& report, int32_t battleId);

@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+namespace managers {
+class PlayerInfoVO;
+} // namespace managers
+
 namespace game::vo {
 
-class PlayerInfoVO;
+using PlayerInfoVO = managers::PlayerInfoVO;
 
 // One logged player-against-player battle as the server keeps it, with the
 // public information of both players once it has been loaded.

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <string>
+#include "managers/social/PlayerInfoVO.h"
 
 namespace game::vo {
 
-// Public info of another player as the social services hand it out; only its
-// name is read so far (Player::getPlayerName).
-class PlayerInfoVO {
-public:
-    std::string m_Name;
-};
+// The summary lives with its cache in the managers layer.
+using PlayerInfoVO = managers::PlayerInfoVO;
 
 } // namespace game::vo

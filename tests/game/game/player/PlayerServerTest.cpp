@@ -351,7 +351,7 @@ TEST_F(PlayerServerTest, RenameRoundTripAndNamesRefusedBeforeSending) {
     options->set("loadBlobData", false);
     auto other = Player::create(rt::Value(options));
     EXPECT_EQ(other->getPlayerName(), "Ann");
-    other->m_PlayerInfo = std::make_shared<game::vo::PlayerInfoVO>();
+    other->m_PlayerInfo = std::make_shared<game::vo::PlayerInfoVO>(0);
     other->m_PlayerInfo->m_Name = "Bo";
     EXPECT_EQ(other->getPlayerName(), "Bo");
 }

@@ -1,0 +1,221 @@
+#include "managers/social/PlayerInfoManager.h"
+
+#include "engine/app/LocalizationManager.h"
+#include "engine/util/Utils.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Value.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+namespace managers {
+
+namespace {
+
+// One pending lookup.
+struct InfoTransaction {
+    PlayerInfoManager::InfoCallback single;
+    PlayerInfoManager::InfosCallback multiple;
+    std::vector<int32_t> ids;
+    bool isSingle = true;
+    bool isSent = false;
+};
+
+std::unordered_map<int32_t, PlayerInfoManager::InfoPtr>& playerInfoCache() {
+    static std::unordered_map<int32_t, PlayerInfoManager::InfoPtr> cache;
+    return cache;
+}
+
+std::vector<InfoTransaction>& playerInfoQueue() {
+    static std::vector<InfoTransaction> queue;
+    return queue;
+}
+
+rt::Value playerInfoValue(const rt::Value& object, std::string_view key, const rt::Value& fallback) {
+    return engine::Utils::getObjectVal(object, key, fallback);
+}
+
+int32_t playerInfoInt(const rt::Value& object, std::string_view key, int32_t fallback) {
+    return playerInfoValue(object, key, rt::Value(fallback)).toInt32();
+}
+
+} // namespace
+
+void PlayerInfoManager::getPlayerInfo(int32_t id, InfoCallback callback) {
+    queue({id}, true, std::move(callback), nullptr);
+}
+
+void PlayerInfoManager::getPlayerInfos(std::vector<int32_t> ids, InfosCallback callback) {
+    queue(std::move(ids), false, nullptr, std::move(callback));
+}
+
+void PlayerInfoManager::queue(std::vector<int32_t> ids, bool single, InfoCallback singleCallback,
+                              InfosCallback multiple) {
+    std::vector<InfoTransaction>& pending = playerInfoQueue();
+    if (pending.empty())
+        TransactionManager::addPreTransactionCallback(hook());
+    pending.push_back(
+        InfoTransaction{std::move(singleCallback), std::move(multiple), std::move(ids), single, false});
+}
+
+PlayerInfoManager::InfoPtr PlayerInfoManager::getCachedPlayerInfo(int32_t id, const InfoCallback& callback) {
+    const InfoPtr cached = findCached(id);
+    if (cached && cached->m_Timestamp + kTimeUntilRefresh > TimeManager::getServerTime()) {
+        if (callback)
+            callback(cached);
+        return cached;
+    }
+    getPlayerInfo(id, callback);
+    return nullptr;
+}
+
+PlayerInfoManager::InfoPtr PlayerInfoManager::findCached(int32_t id) {
+    const auto found = playerInfoCache().find(id);
+    return found == playerInfoCache().end() ? nullptr : found->second;
+}
+
+const TransactionManager::PreTransactionCallback& PlayerInfoManager::hook() {
+    // A free function's delegate: every copy equals it, so it can be removed.
+    static const TransactionManager::PreTransactionCallback callback(
+        &PlayerInfoManager::onPreTransactionHook);
+    return callback;
+}
+
+void PlayerInfoManager::onPreTransactionHook() {
+    std::vector<int32_t> ids;
+    std::set<int32_t> seen;
+    for (InfoTransaction& transaction : playerInfoQueue()) {
+        transaction.isSent = true;
+        for (int32_t id : transaction.ids) {
+            if (seen.insert(id).second)
+                ids.push_back(id);
+        }
+    }
+    if (ids.empty())
+        return;
+    auto list = rt::Array::create();
+    for (int32_t id : ids)
+        list->push(rt::Value(id));
+    TransactionManager::queue(kGetPlayerInfos, TransactionManager::Callback(&PlayerInfoManager::onReply),
+                              rt::Value(list));
+}
+
+void PlayerInfoManager::onReply(const rt::ArrayPtr& reply) {
+    if (reply && reply->length() > 1) {
+        if (const rt::ArrayPtr players = reply->at(1).as<rt::Array>()) {
+            for (const rt::Value& object : players->items())
+                playerInfoFromObject(object);
+        }
+    }
+    // Callbacks may queue new lookups: resolve from a copy, then drop what was sent.
+    std::vector<InfoTransaction> sent;
+    std::vector<InfoTransaction>& pending = playerInfoQueue();
+    for (InfoTransaction& transaction : pending) {
+        if (transaction.isSent)
+            sent.push_back(std::move(transaction));
+    }
+    pending.erase(
+        std::remove_if(pending.begin(), pending.end(), [](const InfoTransaction& t) { return t.isSent; }),
+        pending.end());
+    if (pending.empty())
+        TransactionManager::removePreTransactionCallback(hook());
+    for (const InfoTransaction& transaction : sent) {
+        std::vector<InfoPtr> infos;
+        for (int32_t id : transaction.ids) {
+            InfoPtr info = findCached(id);
+            if (!info)
+                break;
+            infos.push_back(std::move(info));
+        }
+        if (transaction.isSingle) {
+            if (transaction.single)
+                transaction.single(infos.empty() ? nullptr : infos.front());
+        } else if (transaction.multiple) {
+            transaction.multiple(infos);
+        }
+    }
+}
+
+PlayerInfoManager::InfoPtr PlayerInfoManager::playerInfoFromObject(const rt::Value& object) {
+    const int32_t id = playerInfoInt(object, "player_id", -1);
+    if (id < 1)
+        return nullptr;
+    InfoPtr& slot = playerInfoCache()[id];
+    if (!slot)
+        slot = std::make_shared<PlayerInfoVO>(id);
+    PlayerInfoVO& info = *slot;
+    // Names are shown as they are, never looked up as texts.
+    info.m_Name =
+        playerInfoValue(object, "username", rt::Value(LocalizationManager::msg("no_name"))).toString();
+    const rt::Value title = object.get("playerTitle");
+    info.m_PlayerTitle = title.toBoolean() ? title.toInt32() : -1;
+    info.m_Medals = playerInfoInt(object, "medals", 0);
+    info.m_Level = playerInfoInt(object, "level", 0);
+    info.m_TotalLunarJacked = playerInfoValue(object, "lunarJacked", rt::Value(0)).toNumber();
+    info.m_AllianceId = playerInfoInt(object, "alliance_id", -1);
+    if (info.m_AllianceId < 0) {
+        info.m_AllianceRank = PlayerInfoVO::kRankNoAlliance;
+    } else {
+        info.m_AllianceRank = playerInfoInt(object, "alliance_rank", PlayerInfoVO::kRankNoAlliance);
+        if (info.m_AllianceRank > PlayerInfoVO::kHighestMemberRank) {
+            info.m_AllianceId = -1;
+        } else {
+            info.m_AllianceName = playerInfoValue(object, "alliance_name", rt::Value("")).toString();
+            info.m_AllianceIconId = playerInfoInt(object, "icon_id", 0);
+            info.m_AllianceIconEvo = playerInfoInt(object, "icon_evo_id", 0);
+            info.m_AllianceIconSkin = playerInfoInt(object, "iconSkinId", 0);
+        }
+    }
+    info.m_Timestamp = TimeManager::getServerTime();
+    return slot;
+}
+
+std::unique_ptr<std::vector<PlayerInfoManager::InfoPtr>>
+PlayerInfoManager::playerInfosFromArray(const rt::ArrayPtr& list) {
+    if (!list)
+        return nullptr;
+    auto infos = std::make_unique<std::vector<InfoPtr>>();
+    for (const rt::Value& object : list->items()) {
+        if (InfoPtr info = playerInfoFromObject(object))
+            infos->push_back(std::move(info));
+    }
+    if (infos->empty())
+        return nullptr;
+    return infos;
+}
+
+namespace {
+template <typename T> int32_t playerInfoHighToLow(T a, T b) {
+    if (a < b)
+        return 1;
+    if (a > b)
+        return -1;
+    return 0;
+}
+} // namespace
+
+int32_t PlayerInfoManager::playerInfoSortByMedals(const PlayerInfoVO& a, const PlayerInfoVO& b) {
+    return playerInfoHighToLow(a.m_Medals, b.m_Medals);
+}
+
+int32_t PlayerInfoManager::playerInfoSortByLunarJacked(const PlayerInfoVO& a, const PlayerInfoVO& b) {
+    return playerInfoHighToLow(a.m_TotalLunarJacked, b.m_TotalLunarJacked);
+}
+
+size_t PlayerInfoManager::queuedCount() {
+    return playerInfoQueue().size();
+}
+
+void PlayerInfoManager::reset() {
+    if (!playerInfoQueue().empty())
+        TransactionManager::removePreTransactionCallback(hook());
+    playerInfoQueue().clear();
+    playerInfoCache().clear();
+}
+
+} // namespace managers
