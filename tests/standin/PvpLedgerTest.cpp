@@ -185,6 +185,9 @@ TEST_F(PvpLedger, StarsScaleAWinAndALossTakesNoMoreThanEitherHas) {
         ASSERT_EQ(setMedals(player('A'), row.attackerMedals), 0);
         ASSERT_EQ(setMedals(player('B'), row.defenderMedals), 0);
         const int64_t battle = initBattle(player('A'), player('B'));
+        // The defender may close only once the attacker's time to report has passed.
+        if (row.defenderCloses)
+            advanceClock(121);
         report(row.defenderCloses ? player('B') : player('A'), player('B').playerId, battle, row.stars, 0);
         EXPECT_EQ(info(player('C'), player('A')).get("medals").toNumber(), row.attackerAfter) << row.name;
         EXPECT_EQ(info(player('C'), player('B')).get("medals").toNumber(), row.defenderAfter) << row.name;
