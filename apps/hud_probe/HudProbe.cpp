@@ -201,15 +201,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         if (argument == "--art") {
             options.libraries.push_back(value(index));
         } else if (argument == "--stage") {
-            const std::string& size = value(index);
-            const auto cross = size.find('x');
-            if (cross == std::string::npos)
-                throw std::runtime_error("--stage wants WxH, not " + size);
-            options.stageWidth = std::stoi(size.substr(0, cross));
-            options.stageHeight = std::stoi(size.substr(cross + 1));
-            if (options.stageWidth < 1 || options.stageHeight < 1 || options.stageWidth > 8192 ||
-                options.stageHeight > 8192)
-                throw std::runtime_error("--stage wants sides from 1 to 8192, not " + size);
+            parseStageSize(value(index), 1, 8192, options.stageWidth, options.stageHeight);
         } else if (argument == "--symbol") {
             options.symbol = value(index);
         } else if (argument == "--player") {
@@ -751,6 +743,17 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     playerSession.reset();
     rt::setClock(previousClock);
     return status;
+}
+
+void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height) {
+    const auto cross = size.find('x');
+    if (cross == std::string::npos)
+        throw std::runtime_error("--stage wants WxH, not " + size);
+    width = std::stoi(size.substr(0, cross));
+    height = std::stoi(size.substr(cross + 1));
+    if (width < minSide || height < minSide || width > maxSide || height > maxSide)
+        throw std::runtime_error("--stage wants sides from " + std::to_string(minSide) + " to " +
+                                 std::to_string(maxSide) + ", not " + size);
 }
 
 } // namespace hudprobe

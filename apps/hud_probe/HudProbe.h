@@ -50,6 +50,10 @@ namespace hudprobe {
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// "--stage WxH" with both sides in [minSide, maxSide]; a runtime_error naming
+// the value otherwise. Shared by every mode of the probe.
+void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height);
+
 // --map campaign: the campaign map of the bundled content on a headless GPU
 // stage (SDL's offscreen driver), frame n at 10 000 + 33 (n - 1) ms.
 //   --stage WxH, --frames N, --screenshot <png> (the GPU frame)

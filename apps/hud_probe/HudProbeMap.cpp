@@ -107,15 +107,7 @@ MapProbeOptions parseMapProbeOptions(const std::vector<std::string>& arguments) 
             if (options.map != "campaign")
                 throw std::runtime_error("--map wants campaign, not " + options.map);
         } else if (argument == "--stage") {
-            const std::string& size = value(index);
-            const auto cross = size.find('x');
-            if (cross == std::string::npos)
-                throw std::runtime_error("--stage wants WxH, not " + size);
-            options.stageWidth = std::stoi(size.substr(0, cross));
-            options.stageHeight = std::stoi(size.substr(cross + 1));
-            if (options.stageWidth < 16 || options.stageHeight < 16 || options.stageWidth > 4096 ||
-                options.stageHeight > 4096)
-                throw std::runtime_error("--stage wants sides from 16 to 4096, not " + size);
+            parseStageSize(value(index), 16, 4096, options.stageWidth, options.stageHeight);
         } else if (argument == "--frames") {
             options.frames = std::stoi(value(index));
             if (options.frames < 0 || options.frames > 100000)
