@@ -148,11 +148,7 @@ void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& 
     windowOptions.clearColour = kBattleRunSceneClearColour;
     windowOptions.clock = clock;
     probesupport::ProbeWindow window(windowOptions);
-    std::string failure;
-    if (!window.hasWindow())
-        failure = "no window: " + window.error();
-    else if (!window.isReady())
-        failure = "no GPU context came up: " + window.error();
+    std::string failure = window.failure();
     if (!failure.empty()) {
         window.close();
         rt::setClock(previousClock);

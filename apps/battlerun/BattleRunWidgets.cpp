@@ -224,11 +224,7 @@ void BattleRunWidgets::draw(const std::shared_ptr<game::battle::TimeActiveSimula
     windowOptions.clearColour = kBattleRunWidgetsClearColour;
     windowOptions.clock = clock;
     probesupport::ProbeWindow window(windowOptions);
-    std::string failure;
-    if (!window.hasWindow())
-        failure = "no window: " + window.error();
-    else if (!window.isReady())
-        failure = "no GPU context came up: " + window.error();
+    std::string failure = window.failure();
     if (!failure.empty()) {
         window.close();
         rt::setClock(previousClock);

@@ -50,6 +50,14 @@ std::string ProbeWindow::error() const {
     return m_Gpu ? m_Gpu->fatalErrorMessage() : m_WindowError;
 }
 
+std::string ProbeWindow::failure() const {
+    if (!hasWindow())
+        return "no window: " + error();
+    if (!isReady())
+        return "no GPU context came up: " + error();
+    return {};
+}
+
 void ProbeWindow::close() {
     if (!m_Window)
         return;

@@ -61,6 +61,9 @@ public:
     bool isReady() const;
     // Why there is no window, else the framework's fatal error.
     std::string error() const;
+    // Empty when the framework draws, else "no window: ..." or "no GPU
+    // context came up: ...".
+    std::string failure() const;
 
     const std::shared_ptr<rt::Window>& window() const { return m_Window; }
     const std::shared_ptr<rt::NativeStage>& nativeStage() const { return m_NativeStage; }
