@@ -97,6 +97,9 @@ public:
     void newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view source,
                             std::function<void()> onClose) override;
     void newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>& crystal) override;
+
+    // The raid level gate is managers::PvpManager's (GamePvpPlayers.cpp).
+    bool canPvpAtLevel(int32_t level) override;
 };
 
 // The player model as the home-world economy sees it: a view of the player
