@@ -181,10 +181,14 @@ TEST_F(SessionProbeLoopback, ASearchFindsTheOtherPlayerARaidMovesTheLedgerAndThe
     // medals, and raids it with three stars: 1000 against 990 is worth 22.
     int exitCode = -1;
     const std::string bs = std::to_string(b);
-    const auto lines =
-        play(storageA, "search\nraid " + bs + " 3 0\ninfo " + std::to_string(a) + " " + bs, &exitCode);
+    // Then B's own requests a moment ago make it active; with B excluded
+    // nobody is left, and the search goes on until stopped.
+    const auto lines = play(storageA,
+                            "search\nraid " + bs + " 3 0\ninfo " + std::to_string(a) + " " + bs + "\ncheck " +
+                                bs + "\nsearch " + bs + "\nstop-search\n",
+                            &exitCode);
     ASSERT_EQ(exitCode, 0) << allLog();
-    ASSERT_EQ(lines.size(), 5u) << allLog();
+    ASSERT_EQ(lines.size(), 7u) << allLog();
     EXPECT_EQ(lines[0], "opponent " + bs + " attempts 0");
     EXPECT_EQ(lines[1].rfind("info " + bs + " name \"Bob\" level ", 0), 0u) << lines[1];
     EXPECT_NE(lines[1].find(" medals 990 lunar 0 alliance -1 rank 9 "), std::string::npos) << lines[1];
@@ -194,6 +198,8 @@ TEST_F(SessionProbeLoopback, ASearchFindsTheOtherPlayerARaidMovesTheLedgerAndThe
     EXPECT_NE(lines[3].find(" medals 1022 "), std::string::npos) << lines[3];
     EXPECT_EQ(lines[4].rfind("info " + bs + " name \"Bob\" ", 0), 0u) << lines[4];
     EXPECT_NE(lines[4].find(" medals 968 "), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[5], "check " + bs + " 2");
+    EXPECT_EQ(lines[6].rfind("opponent none attempts ", 0), 0u) << lines[6];
 
     // B starts 100 s after the offer began A's view: its login waits (each
     // wait asks again) and goes on only once the server's clock has passed
