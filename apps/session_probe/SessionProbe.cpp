@@ -1,5 +1,7 @@
 #include "session_probe/SessionProbe.h"
 
+#include "session_probe/SessionProbeScript.h"
+
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
@@ -33,6 +35,7 @@
 #include "managers/assets/ReelAssetManager.h"
 #include "managers/assets/SnoAssetManager.h"
 #include "managers/assets/UIManager.h"
+#include "managers/combat/PvpManager.h"
 #include "managers/platform/DeviceCapabilitiesManager.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/platform/PushNotificationManager.h"
@@ -43,6 +46,7 @@
 #include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/social/PlayerInfoManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
@@ -112,6 +116,7 @@ void defineSettings(rt::Config& config) {
     config.define("dump-startup-steps", "false");
     config.define("cdnDir", VEX_SESSION_PROBE_CDN);
     config.define("standinScript", "");
+    config.define("script", "");
     if (config.getString("contentDir").empty() || config.source("contentDir") == rt::Config::Source::Default)
         config.define("contentDir", VEX_SESSION_PROBE_CONTENT);
     game::Debug::defineSettings();
@@ -133,6 +138,9 @@ void resetRun() {
     game::Debug::reset();
     game::Player::reset();
     game::Player::resetServerStatics();
+    // Before the transactions and the second timer they hold on to.
+    managers::PvpManager::reset();
+    managers::PlayerInfoManager::reset();
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
     game::hud::HudElementFactory::reset();
@@ -173,6 +181,10 @@ void resetRun() {
 } // namespace
 
 int run(const std::vector<std::string>& arguments) {
+    return run(arguments, std::cout);
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out) {
     std::vector<const char*> argv = {"session_probe"};
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
@@ -196,8 +208,16 @@ int run(const std::vector<std::string>& arguments) {
     }
     if (options->dumpStartupSteps) {
         for (const std::string& line : game::ClientRun::startupStepLines())
-            std::cout << line << "\n";
+            out << line << "\n";
         return game::ClientRun::kExitDone;
+    }
+    std::optional<Script> script;
+    if (const std::string path = config.getString("script"); !path.empty()) {
+        script = Script::load(path, &error);
+        if (!script) {
+            rt::Log::error(kProbeLog, error);
+            return game::ClientRun::kExitBadSettings;
+        }
     }
 
     resetRun();
@@ -281,6 +301,12 @@ int run(const std::vector<std::string>& arguments) {
         if (*latestContext)
             (*latestContext)->simulateContextLoss();
     };
+    if (script) {
+        host.inPlay = [&] {
+            script->run(host.runFrame, kFrameMs, out);
+            return true;
+        };
+    }
     const int exitCode = game::ClientRun::run(*options, host);
     application.setExitCondition(nullptr);
     rt::Log::info(kProbeLog, "exit " + std::to_string(exitCode));

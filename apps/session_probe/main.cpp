@@ -1,5 +1,6 @@
 // session_probe [--until=<mode>[+N]] [--frames=N] [--inject=<event>@<when>,...]
 //               [--dump-startup-steps] [--serverPort=<port>] [--storageDir=<dir>]
+//               [--script=<file>]
 //
 // Runs the whole client headless and in-process (see SessionProbe.h) and
 // logs "mode <name>" for each game mode it passes. Exit codes as the client's.

@@ -260,19 +260,16 @@ TEST_F(SessionProbeTest, AnErrorReplyToAnyStartUpRequestStillReachesPlay) {
 TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
     EXPECT_EQ(run({"--until=PLAY"}), 2);
     EXPECT_EQ(run({"--inject=jump@3"}), 2);
-    {
-        // A run cut off three frames in leaves animation libraries half
-        // loaded, which the asset caches do not wait for at the run's end:
-        // known, and not what this test is about.
-#ifdef VEX_SANITIZER_RUNTIME
-        __lsan::ScopedDisabler unfinishedLoads;
-#endif
-        EXPECT_EQ(run({"--until=GAME_MODE_PLAY", "--frames=3"}), 3);
-        EXPECT_FALSE(linesWith("pending start-up steps").empty());
-        // A frame limit alone that comes before play: the run never got going.
-        EXPECT_EQ(run({"--frames=3"}), 3);
-    }
+    EXPECT_EQ(run({"--until=GAME_MODE_PLAY", "--frames=3"}), 3);
+    EXPECT_FALSE(linesWith("pending start-up steps").empty());
+    // A frame limit alone that comes before play: the run never got going.
+    EXPECT_EQ(run({"--frames=3"}), 3);
     EXPECT_EQ(linesWith("frame limit 3 reached in mode GAME_MODE_").size(), 1u) << allLog();
+#ifdef VEX_SANITIZER_RUNTIME
+    // Runs cut off three frames in leave animation libraries half built:
+    // the run's end lets go of them.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST_F(SessionProbeTest, ARunThatEndsItselfLeavesByTheExitingPathWithItsSaves) {

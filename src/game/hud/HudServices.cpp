@@ -232,6 +232,10 @@ bool HudServices::getAlliancesUnlocked() {
     return false;
 }
 
+void HudServices::displayAllianceUI(bool) {
+    logUnanswered("displayAllianceUI");
+}
+
 rt::Value HudServices::getDailyBonus() {
     return rt::Value::null();
 }

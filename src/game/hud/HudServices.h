@@ -136,6 +136,9 @@ public:
     virtual bool getAlliancesUnlocked();
     // Seconds until the next alliance challenge starts (AllianceManager.getTimeToNextChallenge); 0 by default.
     virtual double getTimeToNextChallenge();
+    // Opens the alliance screen after refreshing the player's alliance
+    // (AllianceManager.displayAllianceUI); the default logs.
+    virtual void displayAllianceUI(bool ignoreQueue);
 
     // ---- friends (FriendsScrollCollection; the default: no reward) ----
     // The daily friend reward on offer; null when none.

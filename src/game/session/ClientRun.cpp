@@ -260,6 +260,10 @@ int ClientRun::run(const Options& options, const Host& host) {
         }
         hasPlayed = hasPlayed || mode == Game::GAME_MODE_PLAY;
         const int32_t inMode = static_cast<int32_t>(updates - modeEnteredAt);
+        if (game && mode == Game::GAME_MODE_PLAY && host.inPlay && host.inPlay()) {
+            rt::Log::info(kClientRunLog, "done after " + std::to_string(frame) + " frames");
+            return finish(host, kExitDone);
+        }
         if (game) {
             for (Injection& injection : injections) {
                 if (!injection.isDone && injection.mode == mode && inMode >= injection.updates) {

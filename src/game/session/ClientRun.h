@@ -57,6 +57,9 @@ public:
         std::function<void()> start;
         std::function<void()> runFrame;
         std::function<void()> loseContext;
+        // Called after each frame in play, before --until's count; true ends
+        // the run as done. It may run frames of its own through runFrame.
+        std::function<bool()> inPlay;
     };
 
     // Reads the settings; on an error returns nothing and sets the message.

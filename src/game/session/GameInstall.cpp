@@ -23,6 +23,7 @@
 #include "game/session/GamePvpPlayers.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSocialServices.h"
+#include "game/session/HudDialogBindings.h"
 #include "game/session/LootBindings.h"
 #include "game/session/PlayfieldBindings.h"
 #include "gpu2d/display/Sprite.h"
@@ -272,6 +273,14 @@ public:
         managers::LootManager::giveReward(reward, reason);
     }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
+    std::shared_ptr<WaitingDialog> gettingAttackedDialog() override { return gettingAttackedDialogBinding(); }
+    void tournamentDialog(int32_t mode, const rt::Value& pool) override {
+        tournamentDialogBinding(mode, pool);
+    }
+    void
+    loginBattleReportDialog(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>& records) override {
+        loginBattleReportDialogBinding(records);
+    }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
     void handleBuildingClick(const std::shared_ptr<engine::Tile>& tile) override {

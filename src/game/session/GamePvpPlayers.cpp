@@ -2,6 +2,8 @@
 
 #include "game/player/Player.h"
 #include "game/session/Game.h"
+#include "game/session/PlayfieldBindings.h"
+#include "managers/combat/PvpManager.h"
 #include "managers/combat/PvpPlayerServices.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "rt/lang/Object.h"
@@ -69,6 +71,10 @@ private:
 };
 
 } // namespace
+
+bool PlayfieldPlayerServices::canPvpAtLevel(int32_t level) {
+    return managers::PvpManager::canPvpAtLevel(level);
+}
 
 void installPvpPlayerServices() {
     managers::PvpPlayerServices::set(std::make_shared<GamePvpPlayers>());

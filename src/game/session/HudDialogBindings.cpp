@@ -1,5 +1,5 @@
-// The economy's and the player model's dialogs, opened through the dialog
-// factory.
+// The economy's, the player model's and the session controller's dialogs,
+// opened through the dialog factory.
 
 #include "game/session/PlayfieldBindings.h"
 
@@ -10,7 +10,12 @@
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudServices.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/player/vo/BattleLogRecordVO.h"
+#include "game/session/HudDialogBindings.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
 #include <string>
@@ -80,6 +85,10 @@ void GameEconomyServices::infoDialog(const std::string& title, const std::string
     HudCreationManager::infoDialog(title, text);
 }
 
+void GameEconomyServices::setPlayerNameDialog() {
+    HudCreationManager::setPlayerNameDialog([] { hud::HudServices::get().displayAllianceUI(false); });
+}
+
 void GameEconomyServices::talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) {
     HudCreationManager::talismanRecipeDialog(recipe);
 }
@@ -121,6 +130,52 @@ void GameEconomyServices::insufficientFundsDustDialog(std::function<void(int32_t
 
 void GameEconomyServices::insufficientFundsStargemsDialog(const std::string& text) {
     HudCreationManager::insufficientFundsStargemsDialog(text);
+}
+
+// ---- the session controller's ----
+
+namespace {
+
+// The factory's waiting dialog as the session controller holds it.
+class HudBindingWaitingDialog final : public GameServices::WaitingDialog {
+public:
+    explicit HudBindingWaitingDialog(std::shared_ptr<hud::dialog::GettingAttackedDialog> dialog)
+        : m_Dialog(std::move(dialog)) {}
+    // The stand-in dialog shows no count-down; its class will.
+    void updateEndTime(int32_t) override {}
+    void close() override {
+        if (const auto dialog = std::exchange(m_Dialog, nullptr))
+            dialog->close();
+    }
+
+private:
+    std::shared_ptr<hud::dialog::GettingAttackedDialog> m_Dialog;
+};
+
+} // namespace
+
+std::shared_ptr<GameServices::WaitingDialog> gettingAttackedDialogBinding() {
+    auto dialog = HudCreationManager::gettingAttackedDialog();
+    return dialog ? std::make_shared<HudBindingWaitingDialog>(std::move(dialog)) : nullptr;
+}
+
+void tournamentDialogBinding(int32_t mode, const rt::Value& pool) {
+    auto options = rt::Object::create();
+    options->set("mode", rt::Value(mode));
+    if (mode == 1)
+        options->set("event", pool);
+    HudCreationManager::tournamentDialog(rt::Value(options));
+}
+
+void loginBattleReportDialogBinding(const std::vector<std::shared_ptr<vo::BattleLogRecordVO>>& records) {
+    // The records go as they are, as the stand-in dialog keeps typed arguments.
+    auto list = rt::Array::create();
+    for (const auto& record : records) {
+        if (record)
+            list->push(rt::Value(
+                std::make_shared<hud::dialog::PendingArgument>(record, "$battleLogRecord", record->m_Id)));
+    }
+    HudCreationManager::loginBattleReportDialog(rt::Value(list));
 }
 
 } // namespace game

@@ -97,6 +97,9 @@ public:
     void newBattleEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view source,
                             std::function<void()> onClose) override;
     void newCrystalDialog(const std::shared_ptr<tracked::CrystalDataVO>& crystal) override;
+
+    // The raid level gate is managers::PvpManager's (GamePvpPlayers.cpp).
+    bool canPvpAtLevel(int32_t level) override;
 };
 
 // The player model as the home-world economy sees it: a view of the player
@@ -114,6 +117,8 @@ public:
 
     // The economy's dialogs, through the dialog factory (HudDialogBindings.cpp).
     void infoDialog(const std::string& title, const std::string& text) override;
+    // Named, the player goes on to the alliance screen.
+    void setPlayerNameDialog() override;
     void talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) override;
     void talismanDialog(const std::shared_ptr<game::tracked::TalismanDataVO>& talisman) override;
     void newEggDialog(const std::shared_ptr<managers::vo::EggDataVO>& egg, std::string_view source,

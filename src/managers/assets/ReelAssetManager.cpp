@@ -394,6 +394,10 @@ void ReelAssetManager::reset() {
         if (auto future = std::exchange(callback->m_Loader, nullptr)) {
             future->succeeded()->disconnect(callback->m_FuncHandle);
             future->failed()->disconnect(callback->m_ErrorHandle);
+            // An executor keeps itself alive while it has work: a build still
+            // running when the run ends is failed, so it lets go of it.
+            if (!future->isComplete())
+                future->onFailure(rt::Value("the asset cache was reset"));
         }
     }
     s_AssetIdSeed = -1;

@@ -4,6 +4,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
@@ -69,6 +70,16 @@ TEST_F(PvpBindingTest, APlayerViewedByAnAttackerWaitsUntilTheViewEnds) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"waiting " + std::to_string(viewedAt + PvpManager::kPvpBattleTime)}));
     PvpManager::clearValidLogin();
+}
+
+TEST_F(PvpBindingTest, ThePlayersRaidLevelIsPvpManagers) {
+    game::Macro::init();
+    // The bundled "pvpUnlockPlayerLevel" is 8.
+    for (const int32_t level : {0, 7, 8, 9, 100}) {
+        EXPECT_EQ(game::PlayerServices::get().canPvpAtLevel(level), PvpManager::canPvpAtLevel(level))
+            << level;
+        EXPECT_EQ(game::PlayerServices::get().canPvpAtLevel(level), level >= 8) << level;
+    }
 }
 
 TEST_F(PvpBindingTest, RaidsLoadTheGamesPlayers) {

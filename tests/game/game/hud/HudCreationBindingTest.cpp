@@ -7,6 +7,7 @@
 #include "game/game/player/PlayerFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/ElementManager.h"
 #include "engine/creatures/MonsterManager.h"
@@ -27,16 +28,19 @@
 #include "engine/tiles/TileTag.h"
 #include "game/art/ArtTestSupport.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/BattleView.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
-#include "game/battle/BattleView.h"
 #include "game/hud/common/ExpansionFlag.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
+#include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
@@ -49,6 +53,7 @@
 #include "managers/session/SessionServices.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
@@ -72,6 +77,7 @@ constexpr int32_t kHudBindingBreederTile = 301;
 constexpr int32_t kHudBindingLabTile = 311;
 constexpr int32_t kHudBindingLabItem = 1001;
 constexpr int32_t kHudBindingCrystallizerTile = 310;
+constexpr int32_t kHudBindingCommTowerTile = 308;
 
 class HudCreationBindingTest : public vex::test::PlayerFixture {
 protected:
@@ -297,6 +303,82 @@ TEST_F(HudCreationBindingTest, TheCrystallizerTakesPetsUpToItsQualityAndOpensOnc
     EXPECT_EQ(HudCreationManager::crystalizePetDialog(crystallizer, std::nullopt), nullptr);
     EXPECT_EQ(queued(), std::vector<std::string>{"CrystalizePetDialog"}) << "no second dialog, no message";
     game::hud::HudServices::install(previous);
+}
+
+// The alliance screen; the rest as the default.
+class HudBindingAllianceServices final : public game::hud::HudServices {
+public:
+    void displayAllianceUI(bool ignoreQueue) override { m_AllianceUi.push_back(ignoreQueue); }
+    std::vector<bool> m_AllianceUi;
+};
+
+// The continuation the naming dialog was made with (the bundled art has no
+// confirm button to press).
+struct HudBindingNameContinuation : game::hud::dialog::SetPlayerNameDialog {
+    static auto member() { return &HudBindingNameContinuation::m_CompleteCallback; }
+};
+
+TEST_F(HudCreationBindingTest, ANamelessPlayersCommTowerAsksForTheNameThenOpensTheAllianceScreen) {
+    const std::string name = game::Globals::playerName;
+    game::Globals::playerName = "A";
+    const auto tower = placeBuilding(kHudBindingCommTowerTile);
+    BM::buildingDataOf(tower)->setUpgrade(1);
+    BM::handleBuildingClick(tower);
+    ASSERT_EQ(queued(), std::vector<std::string>{"SetPlayerNameDialog"});
+    EXPECT_TRUE(logLinesWith("setPlayerNameDialog").empty()) << "no longer only a log line";
+
+    auto services = std::make_shared<HudBindingAllianceServices>();
+    auto previous = game::hud::HudServices::install(services);
+    auto* dialog = DialogManager::getDialogByType<game::hud::dialog::SetPlayerNameDialog>();
+    ASSERT_TRUE(dialog);
+    const auto& continuation = dialog->*HudBindingNameContinuation::member();
+    ASSERT_TRUE(continuation);
+    EXPECT_TRUE(services->m_AllianceUi.empty()) << "only once the name is accepted";
+    continuation();
+    EXPECT_EQ(services->m_AllianceUi, std::vector<bool>{false});
+    game::hud::HudServices::install(previous);
+    game::Globals::playerName = name;
+}
+
+TEST_F(HudCreationBindingTest, TheSessionsWaitTournamentAndBattleReportDialogsComeFromTheFactory) {
+    game::GameServices& services = game::GameServices::get();
+    const auto waiting = services.gettingAttackedDialog();
+    ASSERT_TRUE(waiting);
+    waiting->updateEndTime(1234);
+    ASSERT_EQ(queued(), std::vector<std::string>{"GettingAttackedDialog"});
+
+    auto pool = rt::Object::create();
+    pool->set("id", rt::Value(77));
+    services.tournamentDialog(1, rt::Value(pool));
+    services.tournamentDialog(0, rt::Value::null());
+    auto record = std::make_shared<game::vo::BattleLogRecordVO>();
+    record->m_Id = 5;
+    services.loginBattleReportDialog({record});
+    std::vector<std::shared_ptr<game::hud::dialog::TournamentDialog>> tournaments;
+    std::shared_ptr<game::hud::dialog::LoginBattleReportDialog> report;
+    for (const auto& dialog : DialogManager::queueSnapshot()) {
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::TournamentDialog>(dialog))
+            tournaments.push_back(typed);
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::LoginBattleReportDialog>(dialog))
+            report = typed;
+    }
+    ASSERT_EQ(tournaments.size(), 2u) << testing::PrintToString(queued());
+    const auto& tournament = tournaments[0];
+    const auto& arena = tournaments[1];
+    ASSERT_EQ(tournament->arguments().size(), 1u);
+    EXPECT_EQ(tournament->arguments()[0].get("mode").toInt32(), 1);
+    EXPECT_EQ(tournament->arguments()[0].get("event").get("id").toInt32(), 77);
+    EXPECT_EQ(arena->arguments()[0].get("mode").toInt32(), 0);
+    EXPECT_FALSE(arena->arguments()[0].as<rt::Object>()->hasOwnProperty("event"));
+    ASSERT_TRUE(report);
+    const auto records = report->arguments().at(0).as<rt::Array>();
+    ASSERT_TRUE(records && records->length() == 1);
+    EXPECT_EQ(game::hud::dialog::heldArgument<game::vo::BattleLogRecordVO>(records->at(0)), record);
+
+    waiting->close();
+    waiting->close();
+    EXPECT_FALSE(DialogManager::getDialogByType<game::hud::dialog::GettingAttackedDialog>());
+    EXPECT_EQ(queued().size(), 3u);
 }
 
 } // namespace

@@ -1,0 +1,387 @@
+#include "session_probe/SessionProbeScript.h"
+
+#include "game/player/Player.h"
+#include "managers/combat/PvpManager.h"
+#include "managers/combat/PvpPlayerServices.h"
+#include "managers/session/TransactionManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "rt/app/Log.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+namespace sessionprobe {
+
+namespace {
+
+constexpr std::string_view kScriptLog = "session_probe";
+
+using Arguments = std::vector<std::string>;
+
+// What a started operation leaves: polled after each frame until it is done;
+// when the time is up, timedOut prints what is known.
+struct Progress {
+    std::function<bool()> done;
+    std::function<void()> timedOut;
+};
+
+// The printing side of one operation. Replies may still arrive after the
+// operation ended (a late search, the run's last frames): a closed outcome
+// prints nothing.
+class Outcome {
+public:
+    explicit Outcome(std::ostream& out) : m_Out(&out) {}
+    void print(const std::string& line) {
+        if (m_Out)
+            *m_Out << line << "\n" << std::flush;
+    }
+    void finish() { m_Finished = true; }
+    bool finished() const { return m_Finished; }
+    void close() { m_Out = nullptr; }
+    bool closed() const { return m_Out == nullptr; }
+
+private:
+    std::ostream* m_Out;
+    bool m_Finished = false;
+};
+using OutcomePtr = std::shared_ptr<Outcome>;
+
+// The operation's step and where it prints.
+struct Context {
+    const Script::Step& step;
+    OutcomePtr outcome;
+};
+
+enum class ArgumentKind {
+    // The rest of the line, one argument (may hold spaces).
+    Text,
+    // Whole numbers (32 bits).
+    Numbers,
+};
+
+struct Operation {
+    std::string_view name;
+    ArgumentKind kind;
+    size_t minArguments;
+    size_t maxArguments;
+    // Null when the arguments are fine, else why not (no check: null).
+    const char* (*check)(const Arguments& arguments);
+    Progress (*start)(const Context& context);
+};
+
+std::optional<int32_t> number(std::string_view text) {
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int32_t numberArgument(const Context& context, size_t index) {
+    return *number(context.step.arguments.at(index));
+}
+
+// Quoted, with quotes and backslashes escaped: names are other players' text.
+std::string quotedText(std::string_view text) {
+    std::string result = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            result += '\\';
+        result += c;
+    }
+    return result + "\"";
+}
+
+std::string wholeOrNot(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::floor(value) == value && std::fabs(value) < 9e15)
+        return std::to_string(static_cast<int64_t>(value));
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string infoLine(const managers::PlayerInfoVO& info) {
+    return "info " + std::to_string(info.m_Id) + " name " + quotedText(info.m_Name) + " level " +
+           std::to_string(info.m_Level) + " medals " + std::to_string(info.m_Medals) + " lunar " +
+           wholeOrNot(info.m_TotalLunarJacked) + " alliance " + std::to_string(info.m_AllianceId) + " rank " +
+           std::to_string(info.m_AllianceRank) + " icon " + quotedText(info.getIconFilename());
+}
+
+// Nothing waits in the transaction queues: every reply sent for has been handled.
+bool transactionsIdle() {
+    return managers::TransactionManager::inFlightCount() == 0 &&
+           managers::TransactionManager::waitingBatchCount() == 0;
+}
+
+Progress finishedWhen(const OutcomePtr& outcome) {
+    return {[outcome] { return outcome->finished(); }, nullptr};
+}
+
+int32_t myId() {
+    const auto& player = game::Player::player();
+    return player ? static_cast<int32_t>(player->playerID) : -1;
+}
+
+// ---- the operations --------------------------------------------------------------------
+
+Progress startName(const Context& context) {
+    const auto& player = game::Player::player();
+    if (!player) {
+        context.outcome->print("name none");
+        return {[] { return true; }, nullptr};
+    }
+    auto outcome = context.outcome;
+    player->setPlayerName(context.step.arguments.at(0), [outcome] { outcome->finish(); });
+    // A refusal never calls back: done once its reply is handled.
+    return {[outcome] { return outcome->finished() || transactionsIdle(); }, nullptr};
+}
+
+Progress startInfo(const Context& context) {
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < context.step.arguments.size(); ++i)
+        ids.push_back(numberArgument(context, i));
+    auto outcome = context.outcome;
+    managers::PlayerInfoManager::getPlayerInfos(
+        ids, [outcome, ids](const std::vector<managers::PlayerInfoManager::InfoPtr>& infos) {
+            // The reply's summaries stop at the first id it did not know.
+            for (size_t i = 0; i < ids.size(); ++i) {
+                if (i < infos.size() && infos[i])
+                    outcome->print(infoLine(*infos[i]));
+                else
+                    outcome->print("info " + std::to_string(ids[i]) + " none");
+            }
+            outcome->finish();
+        });
+    return finishedWhen(outcome);
+}
+
+Progress startSearch(const Context& context) {
+    std::vector<int32_t> excluded;
+    for (size_t i = 0; i < context.step.arguments.size(); ++i)
+        excluded.push_back(numberArgument(context, i));
+    auto outcome = context.outcome;
+    managers::PvpManager::getPvpOpponent(
+        [outcome](const managers::PvpManager::PlayerHandle& handle) {
+            const auto player = std::static_pointer_cast<game::Player>(handle);
+            if (player) {
+                outcome->print("opponent " + std::to_string(static_cast<int32_t>(player->playerID)) +
+                               " attempts " + std::to_string(managers::PvpManager::searchAttempts()));
+                if (player->m_PlayerInfo)
+                    outcome->print(infoLine(*player->m_PlayerInfo));
+            }
+            outcome->finish();
+            // The script only reads the opponent: nobody raids this one.
+            managers::PvpPlayerServices::get().cleanup(handle);
+        },
+        excluded);
+    return {[outcome] { return outcome->finished(); },
+            [outcome] {
+                outcome->print("opponent none attempts " +
+                               std::to_string(managers::PvpManager::searchAttempts()));
+            }};
+}
+
+Progress startStopSearch(const Context&) {
+    managers::PvpManager::stopOpponentLookup();
+    return {[] { return true; }, nullptr};
+}
+
+Progress startCheck(const Context& context) {
+    const int32_t id = numberArgument(context, 0);
+    auto outcome = context.outcome;
+    managers::PvpManager::checkPvp(id, [outcome, id](int32_t code) {
+        outcome->print("check " + std::to_string(id) + " " + std::to_string(code));
+        outcome->finish();
+    });
+    return finishedWhen(outcome);
+}
+
+const char* checkRaid(const Arguments& arguments) {
+    const int32_t stars = *number(arguments.at(1));
+    if (stars < 0 || stars > 3)
+        return "stars from 0 to 3";
+    return *number(arguments.at(2)) < 0 ? "lunar of 0 or more" : nullptr;
+}
+
+Progress startRaid(const Context& context) {
+    const int32_t defender = numberArgument(context, 0);
+    // A result carries its stars as bits, one per star won.
+    const uint32_t stars = (1u << numberArgument(context, 1)) - 1;
+    const int32_t lunar = numberArgument(context, 2);
+    struct Raid {
+        int32_t battleId = 0;
+        bool reported = false;
+    };
+    auto raid = std::make_shared<Raid>();
+    managers::PvpManager::initBattle(myId(), defender, managers::PvpManager::kBattleTypePvp,
+                                     [raid, defender, stars, lunar](int32_t battleId) {
+                                         raid->battleId = battleId;
+                                         managers::PvpManager::finalizeBattle(defender, battleId, stars,
+                                                                              lunar, std::nullopt);
+                                         raid->reported = true;
+                                     });
+    auto outcome = context.outcome;
+    // The callback comes only with a battle id; without one the raid ends
+    // when "initBattle"'s reply is handled.
+    return {[raid, outcome] {
+                if (!transactionsIdle())
+                    return false;
+                outcome->print("battle " + (raid->reported ? std::to_string(raid->battleId) : "none"));
+                return true;
+            },
+            nullptr};
+}
+
+const char* checkWait(const Arguments& arguments) {
+    const int32_t seconds = *number(arguments.at(0));
+    return seconds < 0 || seconds > 3600 ? "seconds from 0 to 3600" : nullptr;
+}
+
+Progress startWait(const Context&) {
+    // The runner's limit does not apply: the frames are the operation.
+    return {nullptr, nullptr};
+}
+
+Progress startWhoami(const Context& context) {
+    const int32_t id = myId();
+    context.outcome->print("me " + (id >= 0 ? std::to_string(id) : std::string("none")));
+    return {[] { return true; }, nullptr};
+}
+
+constexpr size_t kAny = std::numeric_limits<size_t>::max();
+
+// The operations, by name. An operation is a row: its arguments and the
+// function that starts it and says when its replies are handled.
+const Operation kOperations[] = {
+    {"name", ArgumentKind::Text, 1, 1, nullptr, &startName},
+    {"info", ArgumentKind::Numbers, 1, kAny, nullptr, &startInfo},
+    {"search", ArgumentKind::Numbers, 0, kAny, nullptr, &startSearch},
+    {"stop-search", ArgumentKind::Numbers, 0, 0, nullptr, &startStopSearch},
+    {"check", ArgumentKind::Numbers, 1, 1, nullptr, &startCheck},
+    {"raid", ArgumentKind::Numbers, 3, 3, &checkRaid, &startRaid},
+    {"wait", ArgumentKind::Numbers, 1, 1, &checkWait, &startWait},
+    {"whoami", ArgumentKind::Numbers, 0, 0, nullptr, &startWhoami},
+};
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> result;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos)
+            break;
+        size_t end = text.find_first_of(" \t", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        result.emplace_back(text.substr(start, end - start));
+        at = end;
+    }
+    return result;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos)
+        return {};
+    const size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(start, end - start + 1);
+}
+
+} // namespace
+
+std::optional<Script> Script::parse(std::string_view text, std::string* error) {
+    Script script;
+    size_t lineNumber = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t newline = text.find('\n', at);
+        if (newline == std::string_view::npos)
+            newline = text.size();
+        const std::string_view line = trimmed(text.substr(at, newline - at));
+        at = newline + 1;
+        ++lineNumber;
+        if (line.empty() || line.front() == '#')
+            continue;
+        const auto fail = [&](const std::string& why) {
+            *error = "--script line " + std::to_string(lineNumber) + " \"" + std::string(line) + "\": " + why;
+            return std::nullopt;
+        };
+        const size_t nameEnd = std::min(line.find_first_of(" \t"), line.size());
+        const std::string_view name = line.substr(0, nameEnd);
+        const std::string_view rest = trimmed(line.substr(nameEnd));
+        size_t index = 0;
+        while (index < std::size(kOperations) && kOperations[index].name != name)
+            ++index;
+        if (index == std::size(kOperations))
+            return fail("unknown operation");
+        const Operation& operation = kOperations[index];
+        Step step{std::string(line), index, {}};
+        if (operation.kind == ArgumentKind::Text) {
+            if (!rest.empty())
+                step.arguments.emplace_back(rest);
+        } else {
+            step.arguments = words(rest);
+        }
+        if (step.arguments.size() < operation.minArguments || step.arguments.size() > operation.maxArguments)
+            return fail("wrong number of arguments");
+        if (operation.kind == ArgumentKind::Numbers) {
+            for (const std::string& argument : step.arguments)
+                if (!number(argument))
+                    return fail("\"" + argument + "\" is not a whole number");
+        }
+        if (const char* why = operation.check ? operation.check(step.arguments) : nullptr)
+            return fail(why);
+        script.m_Steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+std::optional<Script> Script::load(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = "--script: cannot read \"" + path + "\"";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), error);
+}
+
+void Script::run(const std::function<void()>& runFrame, double frameMs, std::ostream& out) const {
+    for (const Step& step : m_Steps) {
+        const Operation& operation = kOperations[step.operation];
+        rt::Log::info(kScriptLog, "script: " + step.line);
+        auto outcome = std::make_shared<Outcome>(out);
+        const Progress progress = operation.start(Context{step, outcome});
+        if (!progress.done) {
+            // wait: only frames.
+            const double ms = 1000.0 * *number(step.arguments.at(0));
+            for (double elapsed = 0; elapsed < ms; elapsed += frameMs)
+                runFrame();
+            outcome->close();
+            continue;
+        }
+        bool done = false;
+        for (double elapsed = 0; elapsed < kOperationLimitMs && !(done = progress.done()); elapsed += frameMs)
+            runFrame();
+        if (!done && !(done = progress.done())) {
+            if (progress.timedOut)
+                progress.timedOut();
+            else
+                outcome->print("timeout " + step.line);
+            rt::Log::warning(kScriptLog, "script: no answer within 10 s: " + step.line);
+        }
+        outcome->close();
+    }
+}
+
+} // namespace sessionprobe

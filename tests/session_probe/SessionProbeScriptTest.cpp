@@ -1,0 +1,226 @@
+// session_probe's --script: its lines checked before anything runs, and two
+// players on one stand-in of the test's own (its clock the test's): the
+// opponent search, a raid moving the server's medal ledger, and the raided
+// player's login waiting until the attacker's view ends.
+
+#include "session_probe/SessionProbeScript.h"
+#include "session_probe/SessionProbe.h"
+
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "standin/AdminCommand.h"
+#include "standin/Server.h"
+#include "standin/ServerOptions.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using sessionprobe::Script;
+
+TEST(SessionProbeScript, EveryLineIsCheckedBeforeTheRun) {
+    std::string error;
+    const auto script = Script::parse("# a comment\n\nname Ada Lovelace\r\ninfo 5 8\nsearch\nsearch 3 4\n"
+                                      "stop-search\ncheck 5\nraid 5 3 100\nwait 2\nwhoami",
+                                      &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps().size(), 9u);
+    EXPECT_EQ(script->steps()[0].arguments, (std::vector<std::string>{"Ada Lovelace"}));
+    EXPECT_EQ(script->steps()[3].arguments, (std::vector<std::string>{"3", "4"}));
+
+    const struct {
+        const char* text;
+        const char* why;
+    } refused[] = {
+        {"jump", "line 1 \"jump\": unknown operation"},
+        {"whoami\ninfo", "line 2 \"info\": wrong number of arguments"},
+        {"check 5 6", "wrong number of arguments"},
+        {"check five", "\"five\" is not a whole number"},
+        {"info 5 99999999999", "\"99999999999\" is not a whole number"},
+        {"raid 5 4 0", "stars from 0 to 3"},
+        {"raid 5 3 -1", "lunar of 0 or more"},
+        {"raid 5 3", "wrong number of arguments"},
+        {"wait 3601", "seconds from 0 to 3600"},
+        {"name", "wrong number of arguments"},
+        {"whoami me", "wrong number of arguments"},
+    };
+    for (const auto& row : refused) {
+        error.clear();
+        EXPECT_FALSE(Script::parse(row.text, &error)) << row.text;
+        EXPECT_NE(error.find(row.why), std::string::npos) << row.text << ": " << error;
+    }
+}
+
+TEST(SessionProbeScript, AScriptThatCannotBeReadIsABadSetting) {
+    rt::Config::instance().reset();
+    rt::Log::reset();
+    rt::Log::setConsoleOutput(false);
+    const vex::test::TempDir folder;
+    std::ostringstream out;
+    EXPECT_EQ(sessionprobe::run({"--script=" + folder.file("missing.txt").string()}, out), 2);
+    const auto bad = folder.write("bad.txt", "whoami\njump\n");
+    EXPECT_EQ(sessionprobe::run({"--script=" + bad.string()}, out), 2);
+    EXPECT_EQ(out.str(), "");
+    rt::Log::reset();
+    rt::Config::instance().reset();
+}
+
+class SessionProbeLoopback : public ::testing::Test {
+protected:
+    static constexpr int64_t kStartTime = 1700000000;
+
+    void SetUp() override {
+        rt::Config::instance().reset();
+        rt::Log::reset();
+        rt::Log::setConsoleOutput(false);
+        rt::Log::setSink([this](rt::LogLevel, std::string_view channel, std::string_view message) {
+            const std::lock_guard lock(m_Mutex);
+            m_Lines.push_back(std::string(channel) + ": " + std::string(message));
+            if (message == "mode GAME_MODE_PLAY")
+                m_PlayedAfterTheViewEnded.push_back(m_ViewEnded.load());
+        });
+        standin::ServerOptions options(m_ServerFolder.file("standin.db"), VEX_SESSION_PROBE_TEST_CDN, true);
+        options.clock = [this] { return m_Now.load(); };
+        m_Server = std::make_unique<standin::Server>(std::move(options));
+        ASSERT_GT(m_Server->start(0), 0);
+    }
+    void TearDown() override {
+        m_Server->stop();
+        rt::Log::reset();
+        rt::Config::instance().reset();
+    }
+
+    // One client run of the player kept in `storage` with these script lines; its printed lines.
+    std::vector<std::string> play(const vex::test::TempDir& storage, const std::string& script, int* exitCode,
+                                  std::vector<std::string> arguments = {}) {
+        rt::Config::instance().reset();
+        const auto file = m_ScriptFolder.write("script.txt", script);
+        arguments.push_back("--script=" + file.string());
+        arguments.push_back("--serverPort=" + std::to_string(m_Server->port()));
+        arguments.push_back("--storageDir=" + storage.path().string());
+        std::ostringstream out;
+        *exitCode = sessionprobe::run(arguments, out);
+        std::vector<std::string> lines;
+        std::istringstream text(out.str());
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    // A new player named so: its id.
+    int32_t newPlayer(const vex::test::TempDir& storage, const std::string& name) {
+        int exitCode = -1;
+        const auto lines = play(storage, "name " + name + "\nwhoami\n", &exitCode);
+        EXPECT_EQ(exitCode, 0) << allLog();
+        EXPECT_EQ(lines.size(), 1u) << allLog();
+        return lines.size() == 1 && lines[0].rfind("me ", 0) == 0 ? std::stoi(lines[0].substr(3)) : -1;
+    }
+    void setMedals(int32_t player, int32_t medals) {
+        std::ostringstream out;
+        std::ostringstream errors;
+        ASSERT_EQ(
+            standin::runAdminCommand({"--db=" + m_ServerFolder.file("standin.db").string(), "set-medals",
+                                      "--player", std::to_string(player), "--medals", std::to_string(medals)},
+                                     out, errors, m_Now.load()),
+            0)
+            << errors.str();
+    }
+    int served(const std::string& service) {
+        httplib::Client hooks("127.0.0.1", m_Server->port());
+        auto result = hooks.Get("/__standin/log");
+        if (!result)
+            return -1;
+        int count = 0;
+        for (const auto& entry : nlohmann::json::parse(result->body))
+            count += entry.value("service", "") == service ? 1 : 0;
+        return count;
+    }
+    std::string allLog() {
+        const std::lock_guard lock(m_Mutex);
+        std::string text;
+        for (const std::string& line : m_Lines)
+            text += line + "\n";
+        return text;
+    }
+
+    std::atomic<int64_t> m_Now{kStartTime};
+    std::atomic<bool> m_ViewEnded{false};
+    std::vector<bool> m_PlayedAfterTheViewEnded;
+    vex::test::TempDir m_ServerFolder;
+    vex::test::TempDir m_ScriptFolder;
+    std::unique_ptr<standin::Server> m_Server;
+
+private:
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Lines;
+};
+
+TEST_F(SessionProbeLoopback, ASearchFindsTheOtherPlayerARaidMovesTheLedgerAndTheRaidedPlayerWaits) {
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Alice");
+    const int32_t b = newPlayer(storageB, "Bob");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    ASSERT_NE(a, b);
+    setMedals(a, 1000);
+    setMedals(b, 990);
+
+    // A finds B (the only other player), loaded with its name and ledger
+    // medals, and raids it with three stars: 1000 against 990 is worth 22.
+    int exitCode = -1;
+    const std::string bs = std::to_string(b);
+    // Then B's own requests a moment ago make it active; with B excluded
+    // nobody is left, and the search goes on until stopped.
+    const auto lines = play(storageA,
+                            "search\nraid " + bs + " 3 0\ninfo " + std::to_string(a) + " " + bs + "\ncheck " +
+                                bs + "\nsearch " + bs + "\nstop-search\n",
+                            &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    ASSERT_EQ(lines.size(), 7u) << allLog();
+    EXPECT_EQ(lines[0], "opponent " + bs + " attempts 0");
+    EXPECT_EQ(lines[1].rfind("info " + bs + " name \"Bob\" level ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" medals 990 lunar 0 alliance -1 rank 9 "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].rfind("battle ", 0), 0u);
+    EXPECT_NE(lines[2], "battle none");
+    EXPECT_EQ(lines[3].rfind("info " + std::to_string(a) + " name \"Alice\" ", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(" medals 1022 "), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[4].rfind("info " + bs + " name \"Bob\" ", 0), 0u) << lines[4];
+    EXPECT_NE(lines[4].find(" medals 968 "), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[5], "check " + bs + " 2");
+    EXPECT_EQ(lines[6].rfind("opponent none attempts ", 0), 0u) << lines[6];
+
+    // B starts 100 s after the offer began A's view: its login waits (each
+    // wait asks again) and goes on only once the server's clock has passed
+    // the view's 150 s.
+    m_Now += 100;
+    const int asksBefore = served("getLastViewTime");
+    std::atomic<bool> stop{false};
+    std::thread viewEnd([&] {
+        while (!stop && served("getLastViewTime") < asksBefore + 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_Now += 50;
+        m_ViewEnded = true;
+    });
+    const auto linesB = play(storageB, "whoami\n", &exitCode, {"--frames=20000"});
+    stop = true;
+    viewEnd.join();
+    EXPECT_EQ(exitCode, 0) << allLog();
+    EXPECT_EQ(linesB, (std::vector<std::string>{"me " + bs}));
+    EXPECT_GE(served("getLastViewTime"), asksBefore + 3);
+    ASSERT_FALSE(m_PlayedAfterTheViewEnded.empty()) << allLog();
+    EXPECT_TRUE(m_PlayedAfterTheViewEnded.back()) << "B played before the view ended";
+}
+
+} // namespace
