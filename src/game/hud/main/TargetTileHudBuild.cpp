@@ -145,7 +145,8 @@ std::string TargetTileHud::labelText(const TilePtr& tile) const {
         const auto jobs = BM::getAppointmentDatas(
             tile, BM::kAppointmentTypeDefault, BM::kAppointmentSlotScheduled, BM::kAppointmentSortNone, true);
         const std::size_t used = jobs ? jobs->size() : 0;
-        const int32_t capacity = BM::getAppointmentCapacity(tile, BM::kAppointmentTypeDefault);
+        // The capacity of the building's own job type (the default type names none).
+        const int32_t capacity = BM::getAppointmentCapacity(tile, BM::getAppointmentTypeDefaultForTile(tile));
         return name + " [" +
                targetTileHudMsg("cryo_capacity", std::to_string(used) + "/" + std::to_string(capacity)) + "]";
     }
