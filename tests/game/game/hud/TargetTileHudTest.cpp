@@ -7,6 +7,7 @@
 #include "engine/app/Globals.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
+#include "engine/events/CustomEvent.h"
 #include "game/art/ArtTestSupport.h"
 #include "game/hud/HudElementFactory.h"
 #include "game/hud/HudManager.h"
@@ -602,6 +603,21 @@ TEST_F(TargetTileHudTest, TheTileIsAVariableTheButtonsRead) {
     ASSERT_TRUE(cost);
     EXPECT_EQ(cost->text(), "100");
     EXPECT_THROW(bar.setTile(nullptr), rt::ArgumentError);
+}
+
+TEST_F(TargetTileHudTest, OnlyACommTowerRebuildsWhenTheAllianceChanges) {
+    for (const auto& [building, rebuilds] :
+         std::vector<std::pair<int32_t, bool>>{{kTargetTileTower, true}, {kTargetTileBreeder, false}}) {
+        auto& bar = select(placeBuilding(building, building == kTargetTileTower ? 1 : 0));
+        frames(10);
+        const auto before = bar.m_AllButtons.front();
+        game::CustomEvent refreshed{"EVENT_ALLIANCE_REFRESH_COMPLETE", rt::Value(-1)};
+        m_Player->dispatchEvent(refreshed);
+        game::hud::HudManager::update();
+        EXPECT_EQ(bar.m_AllButtons.front() != before, rebuilds) << building;
+        bar.cleanupHard();
+        m_Bar.reset();
+    }
 }
 
 } // namespace
