@@ -42,6 +42,8 @@ using vex::test::FakeHudServices;
 // slots and a lunar upgrade; the dust collector's upgrade costs dust; the
 // comm tower's level 0 is broken; the quantum booster and forge can upgrade.
 const char* kTargetTileCatalogue = R"JSON([
+ {"id": 10, "name": "incubator", "type": "incubation", "upgrades": {"$vector": "com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [
+   {"name": "i1", "m_Capacity": 1}]}},
  {"id": 11, "name": "breeder", "type": "breeding", "upgrades": {"$vector": "com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [
    {"name": "b1", "m_Capacity": 1}]}},
  {"id": 12, "name": "habitat", "type": "habitat", "upgrades": {"$vector": "com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [
@@ -63,6 +65,7 @@ const char* kTargetTileCatalogue = R"JSON([
    {"name": "g1", "m_Capacity": 1}, {"name": "g2", "m_Capacity": 2}]}}
 ])JSON";
 
+constexpr int32_t kTargetTileIncubator = 10;
 constexpr int32_t kTargetTileBreeder = 11;
 constexpr int32_t kTargetTileHabitat = 12;
 constexpr int32_t kTargetTileLab = 13;
@@ -618,6 +621,34 @@ TEST_F(TargetTileHudTest, OnlyACommTowerRebuildsWhenTheAllianceChanges) {
         bar.cleanupHard();
         m_Bar.reset();
     }
+}
+
+TEST_F(TargetTileHudTest, AnEggButtonShowsItsJob) {
+    auto incubator = placeBuilding(kTargetTileIncubator);
+    auto& idle = select(incubator);
+    ASSERT_EQ(symbols(), (std::vector<std::string>{"InfoButtonMC", "EggButtonMC"}));
+    EXPECT_FALSE(shown(*idle.m_EggButtons[0], "speedUpGem"));
+    EXPECT_FALSE(shown(*idle.m_EggButtons[0], "finishText"));
+    EXPECT_TRUE(idle.variablesOf(idle.m_EggButtons[0]).empty());
+    idle.cleanupHard();
+
+    // Booked to start in a minute: queued.
+    book(incubator, BM::kAppointmentTypeIncubate, 0, 600, 60);
+    auto& queued = select(incubator);
+    ASSERT_EQ(queued.m_EggButtons.size(), 1u);
+    const auto egg = queued.m_EggButtons[0];
+    EXPECT_EQ(queued.variablesOf(egg), (std::vector<std::string>{"appointment", "loot", "cost"}));
+    EXPECT_TRUE(shown(*egg, "readyText"));
+    auto ready = std::dynamic_pointer_cast<rt::TextField>(egg->getChildByName("readyText"));
+    ASSERT_TRUE(ready);
+    // The field keeps a line break as a carriage return.
+    EXPECT_EQ(ready->text(), "\rQueued");
+    EXPECT_NE(
+        std::find(m_Hud->m_Calls.begin(), m_Hud->m_Calls.end(), "addTutorialTarget incubator egg slot 1"),
+        m_Hud->m_Calls.end());
+    queued.cleanupHard();
+    EXPECT_TRUE(queued.m_EggButtons.empty());
+    EXPECT_TRUE(queued.variablesOf(egg).empty());
 }
 
 } // namespace
