@@ -46,6 +46,7 @@
 #include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Array.h"
@@ -397,6 +398,8 @@ struct HudBenchBar {
 
     HudBenchBar() {
         rt::Log::setConsoleOutput(false);
+        // The game's own fonts, as in play.
+        rt::Config::instance().set("contentDir", VEX_HUD_BENCH_CONTENT);
         home = std::make_unique<econsim::EconSimHome>(VEX_HUD_BENCH_SCENARIOS "/habitat-six.json");
         std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
