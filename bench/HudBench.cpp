@@ -17,6 +17,11 @@
 // BM_LoadingScreenFrame: one frame of the first-time loading screen over the
 // bundled art: both per-frame handlers, then the redraw walk over its tree
 // (aim: under 150 us in Release).
+// BM_BuildHabitatBar: the action bar of a habitat of six housed creatures
+// (hud_probe's scenario habitat-six.json on the bundled content) rebuilt:
+// clean-up, the nine buttons, the label, the conversion walk and the first
+// redraw of its children (aim: under 2 ms in Release).
+// BM_SlideFrame: one frame of that bar's slide-in (aim: under 20 us in Release).
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -41,12 +46,15 @@
 #include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Vector.h"
+#include "econ_sim/EconSim.h"
 #include "game/hud/main/LoadingScreen.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "managers/ui/TipsManager.h"
 #include "managers/ui/vo/GameplayTipVO.h"
 #include "rt/events/Event.h"
@@ -377,5 +385,80 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_LoadingScreenFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// ---- the selected tile's action bar ----
+
+// The bar of the scenario's habitat under a root at the stage size.
+struct HudBenchBar {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<game::hud::HudElement> root;
+    std::shared_ptr<game::hud::TargetTileHud> bar;
+    bool ready = false;
+
+    HudBenchBar() {
+        rt::Log::setConsoleOutput(false);
+        // The game's own fonts, as in play.
+        rt::Config::instance().set("contentDir", VEX_HUD_BENCH_CONTENT);
+        home = std::make_unique<econsim::EconSimHome>(VEX_HUD_BENCH_SCENARIOS "/habitat-six.json");
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled") || home->buildings().empty())
+            return;
+        stage = rt::NativeStage::create(1024, 768);
+        game::Globals::nativeStage = stage.get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        if (!managers::TimeManager::secondTimer())
+            managers::TimeManager::init();
+        game::hud::HudVariableManager::init();
+        auto screen = rt::Sprite::create();
+        screen->setName("home");
+        stage->addChild(screen);
+        root = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        bar = game::hud::HudElement::create<game::hud::TargetTileHud>(root.get());
+        screen->addChild(bar->getDisplay());
+        root->addChildElement(bar);
+        bar->setTile(home->buildings().front().second);
+        game::hud::HudManager::update();
+        ready = bar->m_PetButtons.size() == 6;
+    }
+    ~HudBenchBar() {
+        if (root)
+            root->cleanup();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+    }
+};
+
+void BM_BuildHabitatBar(benchmark::State& state) {
+    HudBenchBar bench;
+    if (!bench.ready) {
+        state.SkipWithError("no six-slot habitat bar over " VEX_BUNDLED_ART);
+        return;
+    }
+    for (auto _ : state) {
+        bench.bar->updateDisplay();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_BuildHabitatBar)->Unit(benchmark::kMicrosecond);
+
+void BM_SlideFrame(benchmark::State& state) {
+    HudBenchBar bench;
+    if (!bench.ready) {
+        state.SkipWithError("no six-slot habitat bar over " VEX_BUNDLED_ART);
+        return;
+    }
+    rt::Event frame{rt::Event::kEnterFrame};
+    // The slide-in's ten frames, over and over (the counter wraps at its end).
+    for (auto _ : state)
+        bench.bar->slideButtons(frame);
+}
+BENCHMARK(BM_SlideFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

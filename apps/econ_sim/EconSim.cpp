@@ -765,6 +765,14 @@ public:
                 record->setUpgrade(building.value("upgrade", 0));
             m_World.services().buildings.emplace_back(building.at("name").get<std::string>(), tile);
         }
+        for (const EconSimJson& decoration : scenario.value("decorations", EconSimJson::array())) {
+            const auto tag = engine::TileTag::getTagByID(decoration.at("tile").get<int32_t>());
+            if (!tag || BM::getTag(tag->buildingID))
+                throw std::invalid_argument("decoration tile " + decoration.at("tile").dump());
+            auto tile = player->newBuildTableTile(tag, engine::GameObj::getNewBuildUID(),
+                                                  std::make_shared<engine::IsoVec>(0, 0, 0));
+            m_World.services().buildings.emplace_back(decoration.at("name").get<std::string>(), tile);
+        }
         m_World.out().lines.clear();
     }
 
@@ -847,6 +855,17 @@ private:
             out.add("hatched " + (hatched && hatched->tag() ? std::to_string(hatched->tag()->id) : std::string("none")));
         } else if (what == "wayward") {
             BM::findHomesForWaywardPets();
+        } else if (what == "schedule") {
+            // A job booked as the game books it, its costs waived.
+            managers::AppointmentOptions options;
+            options.flags = BM::kSchedulingFlagIgnoreCosts;
+            if (step.contains("pet"))
+                options.parentOnePet = options.basePet = pet(step, "pet");
+            if (step.contains("other"))
+                options.parentTwoPet = options.feederPet = pet(step, "other");
+            const int32_t code = BM::scheduleAppointment(building(step, "on"), step.at("type").get<uint32_t>(),
+                                                         step.value("slot", BM::kAppointmentSlotIdle), options);
+            out.add("scheduled " + std::to_string(code));
         } else if (what == "confirm") {
             confirm(step);
         } else if (what == "buy-expansion") {
@@ -919,11 +938,15 @@ private:
     std::map<std::string, std::shared_ptr<engine::Pet>> m_Pets;
 };
 
-int econSimRun(const std::string& path, const std::map<std::string, std::string>& options, std::ostream& output) {
+EconSimJson econSimReadScenario(const std::string& path) {
     std::ifstream file(path);
     if (!file)
         throw std::invalid_argument("cannot read " + path);
-    const EconSimJson scenario = EconSimJson::parse(file);
+    return EconSimJson::parse(file);
+}
+
+int econSimRun(const std::string& path, const std::map<std::string, std::string>& options, std::ostream& output) {
+    const EconSimJson scenario = econSimReadScenario(path);
     EconSimScenarioWorld world(options.count("data") ? std::filesystem::path(options.at("data"))
                                                      : std::filesystem::path(VEX_ECON_SIM_CONTENT));
     EconSimScenario run(world, output);
@@ -933,6 +956,42 @@ int econSimRun(const std::string& path, const std::map<std::string, std::string>
 }
 
 } // namespace
+
+struct EconSimHome::Impl {
+    Impl(const EconSimJson& scenario, const std::filesystem::path& content) : world(content), run(world, output) {
+        run.setUp(scenario);
+        run.run(scenario.value("steps", EconSimJson::array()));
+    }
+    EconSimScenarioWorld world;
+    std::ostringstream output;
+    EconSimScenario run;
+};
+
+EconSimHome::EconSimHome(const std::string& scenarioPath, const std::string& content) {
+    managers::bindEngineServices();
+    try {
+        const EconSimJson scenario = econSimReadScenario(scenarioPath);
+        m_Impl = std::make_unique<Impl>(scenario, content.empty() ? std::filesystem::path(VEX_ECON_SIM_CONTENT)
+                                                                  : std::filesystem::path(content));
+    } catch (const EconSimJson::exception& error) {
+        throw std::invalid_argument(scenarioPath + ": " + error.what());
+    }
+}
+
+EconSimHome::~EconSimHome() = default;
+
+const std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>>& EconSimHome::buildings() const {
+    return m_Impl->world.services().buildings;
+}
+
+std::string EconSimHome::transcript() const {
+    return m_Impl->output.str();
+}
+
+void EconSimHome::tick() {
+    managers::TimeManager::setServerTime(managers::TimeManager::getServerTime() + 1);
+    BM::update(1000);
+}
 
 int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     const char* usage = "usage: econ_sim breed-table|speedup-price|xp|farm-time|queue|harvest|dust|threshold|run ...";

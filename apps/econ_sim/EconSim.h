@@ -1,8 +1,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace engine {
+class Tile;
+}
 
 namespace econsim {
 
@@ -43,7 +49,10 @@ namespace econsim {
 //         monster, level}: homeless; place-egg {monster, in | auto}; hatch
 //         {on, slot}; wayward; confirm {what: craft | upgrade-item | fuse |
 //         recipe | crystallise | sell, on, item, index, pet, feeder,
-//         recipe, answer}; buy-expansion {item}
+//         recipe, answer}; buy-expansion {item}; schedule {on, type, slot
+//         (default idle), pet, other}: a job booked with its costs waived
+//         (pet and other: the parents, or the base and feeder)
+//       its "decorations" ({"name", "tile"}) are placed like buildings
 //       after each step "@<at> <do>", the step's own lines, then every
 //       scheduled job as "job <luid> <type> <slot> <running|paused|finished>
 //       <start> <duration> <pauses>", the player's events ("event <type>"),
@@ -54,6 +63,31 @@ namespace econsim {
 class EconSim {
 public:
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+};
+
+// A scenario's home world set up as `econ_sim run` sets it up (the bundled
+// content or `content`, the main player, its buildings, then the steps in
+// time order), for tools that show it. While it lives it holds the process's
+// globals (a stopped clock, the log sink, the data, the main player, the
+// economy's services); its destructor gives them back. Throws
+// std::invalid_argument for a scenario it cannot read or play.
+class EconSimHome {
+public:
+    explicit EconSimHome(const std::string& scenarioPath, const std::string& content = {});
+    ~EconSimHome();
+    EconSimHome(const EconSimHome&) = delete;
+    EconSimHome& operator=(const EconSimHome&) = delete;
+
+    // The scenario's buildings by name, in its order.
+    const std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>>& buildings() const;
+    // What the set-up and the steps printed, in econ_sim run's lines.
+    std::string transcript() const;
+    // Server time one second on, the economy's per-second tick with it.
+    void tick();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_Impl;
 };
 
 } // namespace econsim

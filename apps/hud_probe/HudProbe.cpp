@@ -473,6 +473,8 @@ RT_DEFINE_CLASS(ProbePlayer, "com.vexmoor.hudprobe", rt::Object,
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (std::find(arguments.begin(), arguments.end(), "--map") != arguments.end())
         return runMap(arguments, out, err);
+    if (std::find(arguments.begin(), arguments.end(), "--economy") != arguments.end())
+        return runBar(arguments, out, err);
     ProbeOptions options;
     LoadingProbe loading;
     try {

@@ -82,4 +82,18 @@ int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::os
 // <n> enemy <n>", then "<frame> tap <id|none>", "<frame> view <id>", "<frame> sound <name|id>".
 int runChallengeMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// --economy <scenario.json> --bar <luid | building name>: the selected tile's
+// action bar (a TargetTileHud under a plain root at the stage size) over the
+// home world that econ_sim's scenario code sets up on the bundled content
+// (econ_sim run's format, apps/econ_sim/EconSim.h).
+//   --print-bar    after each build: "bar <luid> label "<text>" width <w> height <h>",
+//                  then per button in order "button <symbol> x <x> width <w> vars <names|->"
+//                  (the bar's own coordinates: x is the button's place in the row)
+//   --trace-bar    per frame "frame <n> label <alpha>", then per button "<symbol> <x> <y> <alpha>"
+//   --frames N, --screenshot <png>, --stage WxH
+//   --script <file> lines "<frame> deselect" (the soft removal), "<frame> deselect-hard",
+//                  "<frame> tick" (one second of server time and the second timer)
+// "<frame> FinishedTileSlideOut" is printed when the bar dispatches it.
+int runBar(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 } // namespace hudprobe

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -114,6 +115,29 @@ public:
     std::shared_ptr<engine::Tile> m_UpgradingTile;
     std::shared_ptr<engine::Tile> m_BuildingToUpgrade;
     bool m_IsAdmin = false;
+    // The action bar's neighbours: a store item per tile luid, the tutorial
+    // gates, the alliance state.
+    std::map<int32_t, rt::Value> m_StoreItemsByLuid;
+    bool m_CanUpgradeBuilding = true;
+    bool m_CanEditTeam = true;
+    bool m_CanCancelBreeding = true;
+    int32_t m_ChallengeStatus = 0;
+    bool m_InAlliance = false;
+    bool m_CanManageChallenges = false;
+    bool m_InAllianceChallenge = false;
+    bool m_CanSendAllianceMessage = false;
+    rt::Value getStoreItemFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        const auto found = tile ? m_StoreItemsByLuid.find(tile->luid()) : m_StoreItemsByLuid.end();
+        return found == m_StoreItemsByLuid.end() ? rt::Value::null() : found->second;
+    }
+    bool canUpgradeBuilding() override { return m_CanUpgradeBuilding; }
+    bool canEditTeam() override { return m_CanEditTeam; }
+    bool canCancelBreeding() override { return m_CanCancelBreeding; }
+    int32_t getChallengeStatus() override { return m_ChallengeStatus; }
+    bool isInAlliance() override { return m_InAlliance; }
+    bool canManageChallenges() override { return m_CanManageChallenges; }
+    bool isInAllianceChallenge() override { return m_InAllianceChallenge; }
+    bool canSendAllianceMessage() override { return m_CanSendAllianceMessage; }
     int32_t gameMode() override { return m_GameMode; }
     void startLevelMusic() override { m_Calls.push_back("startLevelMusic"); }
     bool isTileSelectInProgress() override { return m_TileSelectInProgress; }

@@ -132,6 +132,21 @@ public:
     virtual bool showSocialButton();
     virtual bool showShopButton();
 
+    // ---- the action bar's neighbours (StoreManager, TutorialManager,
+    // AllianceManager; the defaults: no store item, every tutorial finished,
+    // no alliance) ----
+    // The store item of the tile's definition; null when none.
+    virtual rt::Value getStoreItemFromTile(const std::shared_ptr<engine::Tile>& tile);
+    virtual bool canUpgradeBuilding();
+    virtual bool canEditTeam();
+    virtual bool canCancelBreeding();
+    // 0 none, 1 registration open, 2 registered, 3 matchmaking, 4 active, 5 closing, 6 ended.
+    virtual int32_t getChallengeStatus();
+    virtual bool isInAlliance();
+    virtual bool canManageChallenges();
+    virtual bool isInAllianceChallenge();
+    virtual bool canSendAllianceMessage();
+
     // ---- alliances (AllianceManager; the default: locked) ----
     virtual bool getAlliancesUnlocked();
     // Seconds until the next alliance challenge starts (AllianceManager.getTimeToNextChallenge); 0 by default.

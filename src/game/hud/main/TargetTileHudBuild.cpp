@@ -1,0 +1,219 @@
+// The action bar's build: the buttons laid out in a row, the measures, the
+// name label, the start positions of the slide and the lunar button.
+#include "game/hud/main/TargetTileHud.h"
+
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
+#include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/vo/MonsterRarityTagVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
+#include "engine/util/TextUtils.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/session/Debug.h"
+#include "managers/buildings/BuildingManager.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/MovieClip.h"
+#include "rt/geom/Rectangle.h"
+#include "rt/lang/Array.h"
+#include "rt/text/TextField.h"
+
+#include <cmath>
+#include <string>
+
+namespace game::hud {
+
+namespace {
+
+using TargetTileHudBuildBM = managers::BuildingManager;
+
+double targetTileHudScale() {
+    const double scale = Globals::s_GlobalScale;
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+// The bar's content in its own coordinates (its scale left out).
+rt::Rectangle targetTileHudOwnBounds(const rt::DisplayObject& display) {
+    return display.getBounds(&display);
+}
+
+std::string targetTileHudMsg(std::string_view tag, const std::string& value) {
+    auto parameters = rt::Array::create();
+    parameters->push(rt::Value(value));
+    return managers::LocalizationManager::msg(tag, rt::Value(parameters));
+}
+
+} // namespace
+
+void TargetTileHud::createButtons() {
+    using BM = TargetTileHudBuildBM;
+    m_AllButtons.clear();
+    m_UnaffordableCosts.clear();
+    m_CurrentFrameCount = 0;
+    const TilePtr tile = getTile();
+    if (!tile)
+        throw rt::Error("TargetTileHud: the tile variable holds no tile");
+    chooseButtons(tile);
+
+    const double scale = targetTileHudScale();
+    m_Display->setScaleX(scale);
+    m_Display->setScaleY(scale);
+
+    rt::DisplayObjectContainer& container = *getDisplayAsContainer();
+    m_StartButtonPositionsX.clear();
+    double runningX = 0;
+    double lastWidth = 0;
+    for (int index = 0; index < container.numChildren(); ++index) {
+        rt::DisplayObject& child = *container.getChildAt(index);
+        child.setX(runningX);
+        m_StartButtonPositionsX.push_back(child.x());
+        lastWidth = child.width();
+        runningX = std::trunc(runningX + lastWidth + kButtonSpacingX);
+    }
+
+    const rt::Rectangle bounds = targetTileHudOwnBounds(*m_Display);
+    m_UnbiasedHeight = bounds.height + (m_AllButtons.empty() ? kNoButtonDefaultHeight : kTileHudSpacingY);
+    m_UnbiasedWidth = bounds.width * scale;
+
+    if (!m_AllButtons.empty()) {
+        const double count = container.numChildren();
+        const double shift = std::trunc((lastWidth * scale - lastWidth) * count * 0.5);
+        for (int index = 0; index < container.numChildren(); ++index) {
+            rt::DisplayObject& child = *container.getChildAt(index);
+            child.setX(child.x() + shift);
+            m_StartButtonPositionsX[static_cast<std::size_t>(index)] += shift;
+        }
+    }
+
+    createNameLabel(tile);
+    addListenersOnButtons();
+
+    m_StartButtonPositionsY.clear();
+    if (!m_AllButtons.empty()) {
+        const rt::DisplayObject& last = *m_AllButtons.back();
+        const double mid = (last.x() + last.width()) * 0.5;
+        for (int index = 0; index < container.numChildren(); ++index) {
+            const auto child = container.getChildAt(index);
+            if (child == m_NameIdentifier)
+                continue;
+            child->setX(mid - child->width() * 0.5);
+            child->setY(kButtonStartY);
+            child->setAlpha(0);
+            m_StartButtonPositionsY.push_back(child->y());
+        }
+    }
+
+    m_AnimationState = kAnimationStateIn;
+    listenForFrames(true);
+    const auto& tag = tile->getBuildingTag();
+    if (tag && tag->type == BM::kBuildingTypeHabitat)
+        updateLunarButton();
+}
+
+std::string TargetTileHud::labelText(const TilePtr& tile) const {
+    using BM = TargetTileHudBuildBM;
+    using managers::LocalizationManager;
+    const auto& tag = tile->getBuildingTag();
+    const auto& tileTag = tile->tag();
+    const std::string tileName = tileTag ? LocalizationManager::msg(tileTag->name) : std::string();
+    if (!tag)
+        return tileName;
+    const std::string name = LocalizationManager::msg(tag->name);
+    const auto& record = tile->buildingData();
+    const int32_t upgrade = record ? record->upgrade() : 0;
+    const std::string& type = tag->type;
+    if (type == BM::kBuildingTypeHabitat) {
+        // A level that names no rarity leaves the brackets empty.
+        const auto rarity = managers::MonsterRarityManager::getRarityByOrder(upgrade);
+        return tileName + " [" + (rarity ? rarity->m_Name : std::string()) + "]";
+    }
+    if (type == BM::kBuildingTypeQuantum || type == BM::kBuildingTypeIncubation ||
+        type == BM::kBuildingTypeBreeding)
+        return name;
+    if (type == BM::kBuildingTypeArena || type == BM::kBuildingTypeCommTower) {
+        if (BM::hasUpgrade(tile, -1))
+            return name + " [" + LocalizationManager::msg("comm_tower_broken") + "]";
+        return name;
+    }
+    if (type == BM::kBuildingTypeCryo) {
+        const auto jobs = BM::getAppointmentDatas(
+            tile, BM::kAppointmentTypeDefault, BM::kAppointmentSlotScheduled, BM::kAppointmentSortNone, true);
+        const std::size_t used = jobs ? jobs->size() : 0;
+        // The capacity of the building's own job type (the default type names none).
+        const int32_t capacity = BM::getAppointmentCapacity(tile, BM::getAppointmentTypeDefaultForTile(tile));
+        return name + " [" +
+               targetTileHudMsg("cryo_capacity", std::to_string(used) + "/" + std::to_string(capacity)) + "]";
+    }
+    if (type == BM::kBuildingTypeFusion || type == BM::kBuildingTypeCrystallizer) {
+        const auto quality = BM::getCurrentQuality(tile, -1);
+        return name + " [" +
+               targetTileHudMsg(type == BM::kBuildingTypeFusion ? "max_fuse_level" : "max_crystal_level",
+                                quality ? quality->m_Name : std::string()) +
+               "]";
+    }
+    return name + " [" + targetTileHudMsg("building_level", std::to_string(upgrade + 1)) + "]";
+}
+
+void TargetTileHud::createNameLabel(const TilePtr& tile) {
+    rt::DisplayObjectContainer& container = *getDisplayAsContainer();
+    m_NameIdentifier = art::ArtLibrary::create("BuildingNameMC");
+    if (!m_NameIdentifier) {
+        Debug::log("TargetTileHud: no BuildingNameMC in the art; the bar has no name label");
+        HudManager::searchChildren(&container, this, nullptr);
+        return;
+    }
+    const auto field =
+        std::dynamic_pointer_cast<rt::TextField>(m_NameIdentifier->getChildByName("buildingname"));
+    const std::string text = labelText(tile);
+    if (field) {
+        field->setText(text);
+        engine::TextUtils::selectWhichTextFormatForTextField(text, *field, false);
+    }
+    const auto placeLabel = [&] {
+        const double barWidth = std::trunc(targetTileHudOwnBounds(*m_Display).width);
+        m_NameIdentifier->setX(barWidth * 0.5 - (field ? field->textWidth() : 0) * 0.5);
+    };
+    m_NameIdentifier->setY(m_NameIdentifier->height() * -1.5);
+    placeLabel();
+    m_NameIdentifier->setAlpha(0);
+    container.addChild(m_NameIdentifier);
+
+    HudManager::searchChildren(&container, this, nullptr);
+    placeLabel();
+    if (const auto label = getChildElementByDisplay(m_NameIdentifier.get()))
+        if (const auto name =
+                std::dynamic_pointer_cast<HudText>(label->getChildElementByName("buildingname")))
+            name->setText(field ? field->text() : text);
+    if (field)
+        field->setWidth(field->textWidth() + 5);
+}
+
+void TargetTileHud::updateLunarButtonPerSecond(rt::Event&) {
+    updateLunarButton();
+}
+
+void TargetTileHud::updateLunarButton() {
+    const TilePtr tile = getTile();
+    if (!tile || !m_CollectLunarButton)
+        return;
+    const int32_t amount = managers::BuildingManager::getBuildingHarvest(tile, false, nullptr, false);
+    const auto button = std::dynamic_pointer_cast<ButtonElement>(elementOf(m_CollectLunarButton));
+    if (!button)
+        return;
+    const auto text = std::dynamic_pointer_cast<HudText>(button->getChildElementByName("collectionMoney"));
+    if (!text)
+        return;
+    if (amount >= 1 && !button->m_ButtonEnabled)
+        button->enable();
+    else if (amount < 1 && button->m_ButtonEnabled)
+        button->disable();
+    text->setText(std::to_string(amount));
+}
+
+} // namespace game::hud

@@ -1,0 +1,79 @@
+#include "game/hud/main/TargetTileValues.h"
+
+#include "engine/creatures/Pet.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "managers/buildings/BuildingManager.h"
+#include "rt/lang/ClassRegistry.h"
+
+namespace game::hud {
+
+RT_DEFINE_CLASS(TileValue, "com.vexmoor.game.hud.main", rt::Object, [](rt::ClassBuilder<TileValue>& c) {
+    c.reader("getUpgradeCost", &TileValue::getUpgradeCost);
+    c.reader("luid", &TileValue::luid);
+})
+
+RT_DEFINE_CLASS(PetValue, "com.vexmoor.game.hud.main", rt::Object,
+                [](rt::ClassBuilder<PetValue>& c) { c.reader("level", &PetValue::level); })
+
+RT_DEFINE_CLASS(AppointmentValue, "com.vexmoor.game.hud.main", rt::Object,
+                [](rt::ClassBuilder<AppointmentValue>& c) {
+                    c.reader("getSlot", &AppointmentValue::getSlot);
+                    c.reader("getType", &AppointmentValue::getType);
+                })
+
+rt::Value TileValue::wrap(const std::shared_ptr<engine::Tile>& tile) {
+    return tile ? rt::Value(std::make_shared<TileValue>(tile)) : rt::Value::null();
+}
+
+std::shared_ptr<engine::Tile> TileValue::unwrap(const rt::Value& value) {
+    const auto carried = value.as<TileValue>();
+    return carried ? carried->m_Tile : nullptr;
+}
+
+rt::Value TileValue::getUpgradeCost() const {
+    if (!m_Tile || !m_Tile->getBuildingTag() || !m_Tile->buildingData())
+        return rt::Value::null();
+    const auto costs =
+        managers::BuildingManager::upgradeCost(m_Tile->getBuildingTag(), m_Tile->buildingData(), -1);
+    if (!costs || costs->empty())
+        return rt::Value::null();
+    return rt::Value(costs->front());
+}
+
+int32_t TileValue::luid() const {
+    return m_Tile ? m_Tile->luid() : -1;
+}
+
+rt::Value PetValue::wrap(const std::shared_ptr<engine::Pet>& pet) {
+    return pet ? rt::Value(std::make_shared<PetValue>(pet)) : rt::Value::null();
+}
+
+std::shared_ptr<engine::Pet> PetValue::unwrap(const rt::Value& value) {
+    const auto carried = value.as<PetValue>();
+    return carried ? carried->m_Pet : nullptr;
+}
+
+int32_t PetValue::level() const {
+    return m_Pet ? m_Pet->level() : 0;
+}
+
+rt::Value AppointmentValue::wrap(const JobPtr& job) {
+    return job ? rt::Value(std::make_shared<AppointmentValue>(job)) : rt::Value::null();
+}
+
+AppointmentValue::JobPtr AppointmentValue::unwrap(const rt::Value& value) {
+    const auto carried = value.as<AppointmentValue>();
+    return carried ? carried->m_Job : nullptr;
+}
+
+int32_t AppointmentValue::getSlot() const {
+    return m_Job ? m_Job->getSlot() : -1;
+}
+
+int32_t AppointmentValue::getType() const {
+    return m_Job ? m_Job->getType() : -1;
+}
+
+} // namespace game::hud

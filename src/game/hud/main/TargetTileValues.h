@@ -1,0 +1,67 @@
+#pragma once
+
+#include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
+#include <memory>
+
+namespace engine {
+class Pet;
+class Tile;
+} // namespace engine
+namespace game::tracked {
+class BuildingAppointmentDataVO;
+}
+
+namespace game::hud {
+
+// The tile, creature and job the action bar binds for its art ("tile",
+// "pet", "appointment"): none of them is a runtime object, so each is
+// carried by a small value whose readers the art's bound texts read.
+
+class TileValue : public rt::Object {
+    RT_DECLARE_CLASS(TileValue)
+public:
+    explicit TileValue(std::shared_ptr<engine::Tile> tile = nullptr) : m_Tile(std::move(tile)) {}
+    static rt::Value wrap(const std::shared_ptr<engine::Tile>& tile);
+    // The tile a value carries, or null.
+    static std::shared_ptr<engine::Tile> unwrap(const rt::Value& value);
+    const std::shared_ptr<engine::Tile>& tile() const { return m_Tile; }
+    // The first cost of the building's next upgrade level; null when none.
+    rt::Value getUpgradeCost() const;
+    int32_t luid() const;
+
+private:
+    std::shared_ptr<engine::Tile> m_Tile;
+};
+
+class PetValue : public rt::Object {
+    RT_DECLARE_CLASS(PetValue)
+public:
+    explicit PetValue(std::shared_ptr<engine::Pet> pet = nullptr) : m_Pet(std::move(pet)) {}
+    static rt::Value wrap(const std::shared_ptr<engine::Pet>& pet);
+    static std::shared_ptr<engine::Pet> unwrap(const rt::Value& value);
+    const std::shared_ptr<engine::Pet>& pet() const { return m_Pet; }
+    int32_t level() const;
+
+private:
+    std::shared_ptr<engine::Pet> m_Pet;
+};
+
+class AppointmentValue : public rt::Object {
+    RT_DECLARE_CLASS(AppointmentValue)
+public:
+    using JobPtr = std::shared_ptr<game::tracked::BuildingAppointmentDataVO>;
+    explicit AppointmentValue(JobPtr job = nullptr) : m_Job(std::move(job)) {}
+    static rt::Value wrap(const JobPtr& job);
+    static JobPtr unwrap(const rt::Value& value);
+    const JobPtr& job() const { return m_Job; }
+    int32_t getSlot() const;
+    int32_t getType() const;
+
+private:
+    JobPtr m_Job;
+};
+
+} // namespace game::hud
