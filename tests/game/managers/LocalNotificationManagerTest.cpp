@@ -6,16 +6,22 @@
 
 #include "DataTableFixture.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/BuildingDataVO.h"
 #include "engine/records/DDLObject.h"
 #include "engine/records/DDLRegistry.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "generated/io2/AppointmentSaveData.h"
+#include "generated/io2/BuildingSaveData.h"
 #include "managers/events/EventPlayer.h"
 #include "managers/events/LocalNotificationServices.h"
 #include "managers/events/vo/NotificationConditionVO.h"
@@ -313,6 +319,40 @@ TEST_F(LocalNotificationManagerTest, RescheduleSendsTheReminderAndTheMatchingJob
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"1 100600 title7", "loginLapse 186400 title4"}));
     EXPECT_EQ(LocalNotificationManager::levelOf(m_Services->jobs[1][0].get()), "1");
     EXPECT_EQ(LocalNotificationManager::buildingOf(nullptr), "building");
+}
+
+TEST_F(LocalNotificationManagerTest, TheTextsNameTheJobsBuildingItsNextLevelAndTheFusedPet) {
+    start({});
+    auto playfield = engine::Playfield::create();
+    auto tile = std::make_shared<engine::Tile>();
+    auto tag = engine::TileTag::newTileTag(engine::TileTag::ITEM_TYPE_FLOOR, 1);
+    tag->name = "Hatchery";
+    tile->setTag(tag);
+    tile->setLuid(5);
+    auto building = io2::BuildingSaveData::create(std::nullopt, engine::DDLObject::kSaveDataNullParent);
+    building->setUpgrade(0);
+    tile->setBuildingData(std::make_shared<game::tracked::BuildingDataVO>(building));
+    playfield->tilesByLuid[5] = tile;
+    auto job = std::make_shared<Job>(
+        5, io2::AppointmentSaveData::create(std::nullopt, engine::DDLObject::kSaveDataNullParent));
+    job->setType(7);
+    job->setBasePetIndex(0);
+    // An unnamed pet goes by its kind's name.
+    auto monster = std::make_shared<engine::MonsterTag>();
+    monster->name = "Sparky";
+    m_Player->m_Pets.push_back(std::make_shared<engine::Pet>(monster, 3, rt::Value::null(), 7));
+
+    EXPECT_EQ(LocalNotificationManager::levelOf(job.get()), "2");
+    EXPECT_EQ(LocalNotificationManager::buildingOf(job.get()), tile->tileName());
+    EXPECT_EQ(LocalNotificationManager::petOf(job.get()), "Sparky");
+    // Without a tile: level 1, the literal building, and the text of "pet" for other jobs.
+    const auto other = notifyTestJob(1, kNotifyTestNow);
+    EXPECT_EQ(LocalNotificationManager::levelOf(other.get()), "1");
+    EXPECT_EQ(LocalNotificationManager::buildingOf(other.get()), "building");
+    EXPECT_EQ(LocalNotificationManager::petOf(other.get()), managers::LocalizationManager::msg("pet"));
+    tile->setBuildingData(nullptr);
+    playfield->tilesByLuid.clear();
+    engine::Playfield::reset();
 }
 
 TEST_F(LocalNotificationManagerTest, ADesktopSchedulesNothing) {
