@@ -8,24 +8,30 @@
 
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/objects/ModelServices.h"
 #include "engine/objects/SoundServices.h"
 #include "engine/playfield/PlayfieldServices.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/DDLObject.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudServices.h"
 #include "game/player/Player.h"
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
+#include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/SkillPointSaveData.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/events/EventManager.h"
+#include "managers/events/EventPlayer.h"
 #include "managers/events/LocalNotificationManager.h"
 #include "managers/events/LocalNotificationServices.h"
 #include "managers/events/SkillPointManager.h"
 #include "managers/events/SkillPointServices.h"
+#include "managers/events/vo/NotificationConditionVO.h"
 #include "managers/platform/SocialGameServices.h"
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/DefsStartupSteps.h"
@@ -35,6 +41,7 @@
 #include "managers/session/StatsManager.h"
 #include "rt/platform/FakeLocalNotificationExtension.h"
 #include "support/BundledContent.h"
+#include "support/FakeEventPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +154,35 @@ TEST_F(MissionBindingTest, InitTheLoadHookAndADeactivationReachTheNotifications)
     services.localNotificationReschedule();
     EXPECT_EQ(m_Extension->calls.front(), "cancel loginLapse");
     EXPECT_EQ(m_Extension->scheduledUnder("loginLapse").size(), 1u);
+}
+
+TEST_F(MissionBindingTest, ARarityConditionComparesTheOrdersOfTheTwoRarityIds) {
+    using C = managers::vo::NotificationConditionVO;
+    auto pets = std::make_shared<vex::test::FakeEventPlayer>();
+    auto rare = std::make_shared<engine::MonsterTag>();
+    rare->rarityId = 3;
+    pets->m_Pets.push_back(std::make_shared<engine::Pet>(rare, 1, rt::Value::null(), 7));
+    const auto previous = managers::EventPlayer::install(pets);
+    auto job = std::make_shared<game::tracked::BuildingAppointmentDataVO>(
+        0, io2::AppointmentSaveData::create(std::nullopt, engine::DDLObject::kSaveDataNullParent));
+    job->setParentOnePetIndex(0);
+    struct Case {
+        int32_t rhs;
+        uint32_t op;
+        bool expected;
+    };
+    // Rare (order 2) against uncommon, rare, epic, and an id no rarity has.
+    for (const Case& c :
+         {Case{2, 1, true}, Case{3, 2, true}, Case{5, 3, true}, Case{5, 4, false}, Case{99, 4, false}}) {
+        auto condition = std::make_shared<C>();
+        condition->m_LhsSource = C::kLhsValueTypePetOne;
+        condition->m_LhsProperty = C::kPropertyRarity;
+        condition->m_RhsValue = c.rhs;
+        condition->m_Op = c.op;
+        EXPECT_EQ(LocalNotificationManager::evaluateNotificationCondition(*condition, *job), c.expected)
+            << c.rhs << " " << c.op;
+    }
+    managers::EventPlayer::install(previous);
 }
 
 } // namespace
