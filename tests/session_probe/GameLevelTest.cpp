@@ -56,6 +56,7 @@
 #include "rt/display/Graphics.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"
+#include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
@@ -414,6 +415,7 @@ TEST_F(GameLevelTest, TheLastLoadingStepsWaitForTheBackgroundAndTheStore) {
 class GameLevelHookServices final : public vex::test::FakeGameServices {
 public:
     void managerGameLoadComplete(std::string_view manager) override { hooks.emplace_back(manager); }
+    void localNotificationReschedule() override { hooks.emplace_back("localNotificationReschedule"); }
     std::vector<std::string> hooks;
 };
 
@@ -430,6 +432,14 @@ TEST_F(GameLevelTest, InitingAndTheFourthLoadingStepRunTheMissionAndNotification
     game::GameTestAccess::step(*game);
     EXPECT_NE(std::find(hooks->hooks.begin(), hooks->hooks.end(), "SkillPointManager"), hooks->hooks.end());
     EXPECT_EQ(std::count(hooks->hooks.begin(), hooks->hooks.end(), "LocalNotificationManager"), 0);
+}
+
+TEST_F(GameLevelTest, ADeactivationReschedulesTheNotifications) {
+    auto hooks = std::make_shared<GameLevelHookServices>();
+    game::GameServices::install(hooks);
+    rt::Event deactivate(rt::Event::kDeactivate);
+    game->onDeactivateHandler(deactivate);
+    EXPECT_EQ(hooks->hooks, (std::vector<std::string>{"localNotificationReschedule"}));
 }
 
 // ---- background ------------------------------------------------------------------------
