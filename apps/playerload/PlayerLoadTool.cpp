@@ -2,6 +2,7 @@
 
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadGrant.h"
+#include "playerload/PlayerLoadMissions.h"
 #include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
 
@@ -39,6 +40,8 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/events/EventManager.h"
+#include "managers/events/LocalNotificationManager.h"
+#include "managers/events/SkillPointManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/LootServices.h"
 #include "managers/session/CatalogueBindings.h"
@@ -73,7 +76,9 @@ constexpr const char* kPlayerLoadUsage =
     "       playerload <reply.amf> [--data=<file>] [--clock=<server seconds>] [--seed=<n>] <command> [args]\n"
     "       (--grant and the commands load the main player: not with --other)\n"
     "       commands: conditions <file.json>\n"
-    "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n";
+    "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
+    "                 missions [--level=<n>] [--events <name>...]\n"
+    "                 notify --device=<type> --script <file> [--device-offset=<s>]\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -132,6 +137,12 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
             options.seed = *seed;
         } else if (!options.command.empty() && options.command[0] == "roll" && playerLoadRollOption(argument))
             options.command.push_back(argument);
+        else if (!options.reply.empty() && options.command.empty() &&
+                 (argument == "missions" || argument == "notify")) {
+            // These two read the rest of the line themselves.
+            options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+            break;
+        }
         else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
         else if (options.reply.empty())
@@ -275,6 +286,8 @@ void playerLoadReset() {
     managers::LocalizationManager::reset();
     managers::GlobalDataManager::reset();
     managers::EventManager::reset();
+    managers::SkillPointManager::reset();
+    managers::LocalNotificationManager::reset();
     managers::CatalogueBindings::reset();
     managers::LootManager::reset();
     managers::LootServices::install(nullptr);
@@ -298,7 +311,8 @@ private:
 // The managers' start-up around the loaded player (the definitions' lookups,
 // the event hub listening to it), then the command; draws come from the
 // seeded general source.
-void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, std::ostream& output) {
+void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, std::ostream& output,
+                       std::ostream& errors) {
     const auto previousSource = engine::MathUtils::setRandomSource(
         [source = std::make_shared<engine::Rand>(options.seed)] { return source->random(); });
     const auto previousEconomy =
@@ -311,6 +325,10 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadConditions(player, options.command[1], output);
         if (options.command[0] == "roll")
             playerLoadRoll(options.command, output);
+        if (options.command[0] == "missions")
+            playerLoadMissions(player, options.command, output);
+        if (options.command[0] == "notify" && !playerLoadNotify(player, options.command, output, errors))
+            throw contentc::ContentError("notify stopped");
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);
@@ -373,7 +391,7 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
         if (options.grant)
             playerLoadGrant(*player, *services, rewards, output);
         if (!options.command.empty())
-            playerLoadCommand(*player, options, output);
+            playerLoadCommand(*player, options, output, errors);
         if (options.showSaves)
             playerLoadPrintSaves(output);
     } catch (const contentc::ContentError& failure) {

@@ -36,7 +36,9 @@ namespace playerload {
 // seeded generator (--seed, 1 without it), the definitions' bindings and the
 // building catalogue start, the economy sees the player's active level as the
 // level loaded, and the event hub listens to the player. Commands:
-// `conditions <file.json>` (playerload/PlayerLoadConditions.h).
+// `conditions <file.json>` (playerload/PlayerLoadConditions.h), `roll`
+// (playerload/PlayerLoadRoll.h), `missions` and `notify`
+// (playerload/PlayerLoadMissions.h); these two take the rest of the line.
 class PlayerLoadTool {
 public:
     PlayerLoadTool() = delete;

@@ -56,6 +56,7 @@
 #include "rt/display/Graphics.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"
+#include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
@@ -65,6 +66,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -407,6 +409,37 @@ TEST_F(GameLevelTest, TheLastLoadingStepsWaitForTheBackgroundAndTheStore) {
     EXPECT_EQ(game->getLoadingProgress(), game->getLoadingProgressCap());
     game::GameTestAccess::step(*game);
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+}
+
+// The load hooks of the missions and the local notifications, each in its own step.
+class GameLevelHookServices final : public vex::test::FakeGameServices {
+public:
+    void managerGameLoadComplete(std::string_view manager) override { hooks.emplace_back(manager); }
+    void localNotificationReschedule() override { hooks.emplace_back("localNotificationReschedule"); }
+    std::vector<std::string> hooks;
+};
+
+TEST_F(GameLevelTest, InitingAndTheFourthLoadingStepRunTheMissionAndNotificationHooks) {
+    auto hooks = std::make_shared<GameLevelHookServices>();
+    game::GameServices::install(hooks);
+    auto player = mainPlayer(244);
+    player->m_PlayerDataLoaded = true;
+    Game::forceSetGameMode(Game::GAME_MODE_INITING);
+    game::GameTestAccess::step(*game);
+    EXPECT_EQ(hooks->hooks, (std::vector<std::string>{"LocalNotificationManager"}));
+    hooks->hooks.clear();
+    Game::forceSetGameMode(Game::GAME_MODE_LOADING4);
+    game::GameTestAccess::step(*game);
+    EXPECT_NE(std::find(hooks->hooks.begin(), hooks->hooks.end(), "SkillPointManager"), hooks->hooks.end());
+    EXPECT_EQ(std::count(hooks->hooks.begin(), hooks->hooks.end(), "LocalNotificationManager"), 0);
+}
+
+TEST_F(GameLevelTest, ADeactivationReschedulesTheNotifications) {
+    auto hooks = std::make_shared<GameLevelHookServices>();
+    game::GameServices::install(hooks);
+    rt::Event deactivate(rt::Event::kDeactivate);
+    game->onDeactivateHandler(deactivate);
+    EXPECT_EQ(hooks->hooks, (std::vector<std::string>{"localNotificationReschedule"}));
 }
 
 // ---- background ------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "game/session/GameSocialServices.h"
 #include "game/session/HudDialogBindings.h"
 #include "game/session/LootBindings.h"
+#include "game/session/MissionBindings.h"
 #include "game/session/PlayfieldBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/buildings/BuildingManager.h"
@@ -35,6 +36,8 @@
 #include "managers/challenge/ChallengeServices.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/events/EventManager.h"
+#include "managers/events/LocalNotificationManager.h"
+#include "managers/events/SkillPointManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
@@ -263,7 +266,13 @@ public:
             managers::EventManager::onGameLoadComplete();
         if (manager == "LootManager")
             managers::LootManager::onGameLoadComplete();
+        if (manager == "SkillPointManager")
+            managers::SkillPointManager::onGameLoadComplete();
+        if (manager == "LocalNotificationManager")
+            managers::LocalNotificationManager::onGameLoadComplete();
     }
+    void localNotificationInit() override { managers::LocalNotificationManager::init(); }
+    void localNotificationReschedule() override { managers::LocalNotificationManager::rescheduleAppointments(); }
     void battleInit() override { battle::Battle::init(); }
     // Every reward through the loot service.
     void expandRewards(RewardVector& rewards, Player& player) override {
@@ -333,6 +342,7 @@ void installGameServices() {
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
     installLootBindings();
+    installMissionBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {

@@ -50,6 +50,7 @@ void Game::onDeactivateHandler(rt::Event&) {
     TransactionManager::queue(TransactionManager::kNopServiceName, &Game::onTransactionWritten);
     TransactionManager::flush();
     managers::SoundManager::suspendAudio();
+    GameServices::get().localNotificationReschedule();
 }
 
 void Game::onSuspendHandler(rt::Event& event) {

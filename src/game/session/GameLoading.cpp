@@ -221,6 +221,7 @@ void Game::stepIniting() {
     addOnSuspendHandlers();
     player->registerTimerListeners();
     player->registerLootHandler();
+    GameServices::get().managerGameLoadComplete("LocalNotificationManager");
     loadLevel(player->planetID < 1 ? engine::LevelTag::DEFAULT_HOMEWORLD_ID : player->planetID);
 }
 

@@ -73,6 +73,9 @@ public:
     virtual void tutorialOnStartReload() {}
     virtual void tutorialOnGameLoadComplete() {}
     virtual void localNotificationInit() {}
+    // The application went to the background: the reminders of the jobs
+    // running now are scheduled again.
+    virtual void localNotificationReschedule() {}
 
     // ---- session ----
     // A level that cannot be shown (the default: a reload with the player's message).

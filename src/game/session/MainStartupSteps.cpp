@@ -113,7 +113,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(standIn("SpecialEventsManager", {"GlobalDataManager", "ABTestManager"}));
     steps.push_back(standIn("ReferralManager",
                             {"GlobalDataManager", "ABTestManager", "MonsterRarityManager", "MonsterManager"}));
-    steps.push_back(standIn("SkillPointManager", {"LocalizationManager", "GlobalDataManager"}));
+    steps.push_back(defsStep("SkillPointManager", {"LocalizationManager", "GlobalDataManager"}));
     steps.push_back(defsStep("TalismanManager", {"LocalizationManager", "GlobalDataManager"}));
     steps.push_back(defsStep("StatsManager", {"GlobalDataManager"}));
     steps.push_back(step("InitialScale", &engine::Playfield::setScaleInit, &engine::Playfield::initialScaleInited, {}));

@@ -275,7 +275,8 @@ void EventManager::removeConditionListener(const ConditionFunc& func, int32_t ca
 bool EventManager::hasConditionListener(const ConditionFunc& func, int32_t callbackID) {
     const auto& handlers = state().conditionHandlers;
     return std::any_of(handlers.begin(), handlers.end(), [&](const Handler& handler) {
-        return handler->func == func && handler->callbackID == callbackID;
+        // The id first: comparing delegates is the dearer test.
+        return handler->callbackID == callbackID && handler->func == func;
     });
 }
 

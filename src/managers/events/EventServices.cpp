@@ -1,6 +1,7 @@
 #include "managers/events/EventServices.h"
 
 #include "gpu2d/events/EventDispatcher.h"
+#include "managers/events/SkillPointManager.h"
 #include "rt/app/Log.h"
 
 #include <set>
@@ -47,19 +48,17 @@ bool EventServices::tutorialComplete(int32_t) {
     return true;
 }
 
-bool EventServices::isCompleteOrCollected(int32_t) {
-    logUnanswered("isCompleteOrCollected");
-    return false;
+// The missions answer for themselves.
+bool EventServices::isCompleteOrCollected(int32_t skillPointId) {
+    return SkillPointManager::isCompleteOrCollected(skillPointId);
 }
 
-bool EventServices::isCollected(int32_t) {
-    logUnanswered("isCollected");
-    return false;
+bool EventServices::isCollected(int32_t skillPointId) {
+    return SkillPointManager::isCollected(skillPointId);
 }
 
-int32_t EventServices::hasBeenSeen(int32_t) {
-    logUnanswered("hasBeenSeen");
-    return 0;
+int32_t EventServices::hasBeenSeen(int32_t skillPointId) {
+    return SkillPointManager::hasBeenSeen(skillPointId);
 }
 
 bool EventServices::isInAlliance() {

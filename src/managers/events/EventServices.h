@@ -12,11 +12,11 @@ namespace managers {
 
 // What the event hub's condition kinds and subscriptions ask of managers not
 // built yet: the store (its VIP promotion and the dispatcher of "vip
-// promotion change"), the tutorials, the missions and the alliances. The
-// default logs each question once and answers as a game in which they do
-// not exist (no promotion, every tutorial finished, no mission reached, no
-// alliance); their managers install the real answers; tests/support has a
-// recording fake.
+// promotion change"), the tutorials and the alliances. The default logs
+// each question once and answers as a game in which they do not exist (no
+// promotion, every tutorial finished, no alliance); their managers install
+// the real answers. The missions' questions the default hands to
+// SkillPointManager. tests/support has a recording fake.
 class EventServices {
 public:
     static EventServices& get();

@@ -12,6 +12,7 @@
 #include "engine/tiles/TileTag.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/ChallengeManager.h"
+#include "managers/events/SkillPointManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
@@ -73,6 +74,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      {"GlobalDataManager"}},
     // Without its definitions every statistics event is refused as unknown.
     {"StatsManager", &StatsManager::init, &StatsManager::inited, {"GlobalDataManager"}},
+    {"SkillPointManager",
+     &SkillPointManager::init,
+     &SkillPointManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
 };
 
 } // namespace

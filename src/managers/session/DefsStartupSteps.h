@@ -14,7 +14,7 @@ namespace managers {
 //   "Settings", "Macro", "MonsterRarityManager", "ElementManager",
 //   "EffectTags", "MonsterManager", "TileTags", "LootManager", "LevelTags",
 //   "CampaignManager", "ChallengeManager", "PlayerTitleManager",
-//   "TalismanManager", "DummyPlayerTags", "StatsManager"
+//   "TalismanManager", "DummyPlayerTags", "StatsManager", "SkillPointManager"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
 // own step. Each init function is synchronous, so a step is complete at the
 // first test after it started, and steps whose waits are over start in

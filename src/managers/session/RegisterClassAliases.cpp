@@ -102,6 +102,8 @@
 #include "managers/combat/vo/TournamentTag.h"
 #include "managers/events/vo/GameConditionVO.h"
 #include "managers/events/vo/GameConditionVectorVO.h"
+#include "managers/events/vo/NotificationConditionVO.h"
+#include "managers/events/vo/NotificationTagVO.h"
 #include "managers/session/vo/ABTestActionVO.h"
 #include "managers/session/vo/ABTestGroupVO.h"
 #include "managers/session/vo/ABTestTagVO.h"
@@ -146,8 +148,10 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"RegisterClassAliases", "String", kPending},
     {"RegisterClassAliases", "com.vexmoor.engine.vo.UnlockVO", &engine::vo::UnlockVO::staticClassInfo},
     // LocalNotificationManager
-    {"LocalNotificationManager", "com.vexmoor.managers.vo.NotificationTagVO", kPending},
-    {"LocalNotificationManager", "com.vexmoor.managers.vo.NotificationConditionVO", kPending},
+    {"LocalNotificationManager", "com.vexmoor.managers.vo.NotificationTagVO",
+     &managers::vo::NotificationTagVO::staticClassInfo},
+    {"LocalNotificationManager", "com.vexmoor.managers.vo.NotificationConditionVO",
+     &managers::vo::NotificationConditionVO::staticClassInfo},
     // FilenameTagVO
     {"FilenameTagVO", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
     // LootTag

@@ -59,7 +59,7 @@ constexpr std::string_view kDefsStartupOrder[] = {
     "MonsterManager",       "TileTags",         "LootManager",      "LevelTags",
     "CampaignManager",      "ChallengeManager", "PlayerTitleManager",
     "TalismanManager",      "FilenameTagVO",    "DummyPlayerTags",
-    "StatsManager",
+    "StatsManager",         "SkillPointManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {

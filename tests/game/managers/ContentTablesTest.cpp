@@ -398,6 +398,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"new_pet", {"funnel", "source", "monster"}, {}},
         {"rateApp", {"click"}, {{"click", {"rate", "feedback", "close"}}}},
         {"pvpBattleProgress", {"numMatches", "numWins"}, {}},
+        {"achievement_unlocked", {"achievement_ID"}, {}},
     };
     return cases;
 }
