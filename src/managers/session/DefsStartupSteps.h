@@ -26,7 +26,7 @@ public:
         void (*init)();
         bool (*inited)();
         // The steps it waits for; unused places are empty.
-        std::array<std::string_view, 4> dependencies;
+        std::array<std::string_view, 5> dependencies;
     };
 
     DefsStartupSteps() = delete;
