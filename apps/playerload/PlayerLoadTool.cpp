@@ -4,6 +4,7 @@
 #include "playerload/PlayerLoadGrant.h"
 #include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
+#include "playerload/PlayerLoadStore.h"
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -47,6 +48,7 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/store/StoreManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -73,7 +75,8 @@ constexpr const char* kPlayerLoadUsage =
     "       playerload <reply.amf> [--data=<file>] [--clock=<server seconds>] [--seed=<n>] <command> [args]\n"
     "       (--grant and the commands load the main player: not with --other)\n"
     "       commands: conditions <file.json>\n"
-    "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n";
+    "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
+    "                 store [--level=<n>] [--set <game var>=<value>]...\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -93,6 +96,8 @@ struct PlayerLoadOptions {
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
     if (command == "conditions" || command == "roll")
         return 1;
+    if (command == "store")
+        return 0;
     return std::nullopt;
 }
 
@@ -132,7 +137,15 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
             options.seed = *seed;
         } else if (!options.command.empty() && options.command[0] == "roll" && playerLoadRollOption(argument))
             options.command.push_back(argument);
-        else if (argument.rfind("--", 0) == 0)
+        else if (!options.command.empty() && options.command[0] == "store" &&
+                 playerLoadStoreOption(argument)) {
+            options.command.push_back(argument);
+            if (argument == "--set") {
+                if (i + 1 >= arguments.size())
+                    return std::nullopt;
+                options.command.push_back(arguments[++i]);
+            }
+        } else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
         else if (options.reply.empty())
             options.reply = argument;
@@ -277,6 +290,7 @@ void playerLoadReset() {
     managers::EventManager::reset();
     managers::CatalogueBindings::reset();
     managers::LootManager::reset();
+    managers::StoreManager::reset();
     managers::LootServices::install(nullptr);
     managers::BuildingManager::reset();
     engine::Tile::reset();
@@ -311,6 +325,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadConditions(player, options.command[1], output);
         if (options.command[0] == "roll")
             playerLoadRoll(options.command, output);
+        if (options.command[0] == "store")
+            playerLoadStore(player, options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);
