@@ -202,6 +202,11 @@ storeTestOneTab(const std::vector<std::shared_ptr<StoreItemVO>>& items) {
     return {storeTestTab(1, entries)};
 }
 
+int32_t s_StoreTestVipEvents = 0;
+void storeTestOnVip(gpu2d::events::Event&) {
+    ++s_StoreTestVipEvents;
+}
+
 class StoreManagerTest : public vex::test::DataTableTest {
 protected:
     void SetUp() override {
@@ -720,6 +725,10 @@ TEST_F(StoreStatusTest, TheVipFlagActsOnAChangeOnly) {
     StoreManager::s_OpenVipPromotionDialog = [&dialogs] { ++dialogs; };
     StoreManager::addGpu2DEventListener("vip promotion change",
                                         [&events](gpu2d::events::Event&) { ++events; });
+    // One listener registered twice hears each event once.
+    s_StoreTestVipEvents = 0;
+    StoreManager::addGpu2DEventListener("vip promotion change", StoreManager::Gpu2DListener(&storeTestOnVip));
+    StoreManager::addGpu2DEventListener("vip promotion change", StoreManager::Gpu2DListener(&storeTestOnVip));
     StoreManager::setVipPromotionUnderway(false);
     EXPECT_EQ(dialogs + events, 0);
     StoreManager::setVipPromotionUnderway(true);
@@ -729,6 +738,7 @@ TEST_F(StoreStatusTest, TheVipFlagActsOnAChangeOnly) {
     StoreManager::setVipPromotionUnderway(false);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(events, 2);
+    EXPECT_EQ(s_StoreTestVipEvents, 2);
     EXPECT_FALSE(StoreManager::getVipPromotionUnderway());
 }
 
