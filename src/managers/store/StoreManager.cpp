@@ -183,24 +183,22 @@ void StoreManager::localizeTags() {
 
 // ---- catalogue ----------------------------------------------------------------------------
 
-const std::vector<StoreManager::TabPtr>& StoreManager::tabs() {
-    static std::vector<TabPtr> s_Copy;
-    s_Copy.clear();
+std::vector<StoreManager::TabPtr> StoreManager::tabs() {
+    std::vector<TabPtr> copy;
     for (const auto& tab : state().s_Tabs) {
         if (tab)
-            s_Copy.push_back(tab);
+            copy.push_back(tab);
     }
-    return s_Copy;
+    return copy;
 }
 
-const std::vector<StoreManager::ItemPtr>& StoreManager::items() {
-    static std::vector<ItemPtr> s_Copy;
-    s_Copy.clear();
+std::vector<StoreManager::ItemPtr> StoreManager::items() {
+    std::vector<ItemPtr> copy;
     for (const auto& item : state().s_Items) {
         if (item)
-            s_Copy.push_back(item);
+            copy.push_back(item);
     }
-    return s_Copy;
+    return copy;
 }
 
 int32_t StoreManager::challengeStoreId() {

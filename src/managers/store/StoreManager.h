@@ -86,8 +86,9 @@ public:
     static inline std::function<void()> s_OpenVipPromotionDialog;
 
     // ---- catalogue (StoreManager.cpp): null when nothing matches ----
-    static const std::vector<TabPtr>& tabs();
-    static const std::vector<ItemPtr>& items();
+    // Copies of the lists (null entries left out), in data-file order.
+    static std::vector<TabPtr> tabs();
+    static std::vector<ItemPtr> items();
     // The id of the (last) tab linked "challenge store"; 0 without one.
     static int32_t challengeStoreId();
     // Only the items the player's A/B configuration sees.
