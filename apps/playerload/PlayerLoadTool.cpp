@@ -5,6 +5,7 @@
 #include "playerload/PlayerLoadMissions.h"
 #include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
+#include "playerload/PlayerLoadStore.h"
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -50,6 +51,7 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/store/StoreManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -78,7 +80,8 @@ constexpr const char* kPlayerLoadUsage =
     "       commands: conditions <file.json>\n"
     "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
     "                 missions [--level=<n>] [--events <name>...]\n"
-    "                 notify --device=<type> --script <file> [--device-offset=<s>]\n";
+    "                 notify --device=<type> --script <file> [--device-offset=<s>]\n"
+    "                 store [--level=<n>] [--set <game var>=<value>]...\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -98,6 +101,8 @@ struct PlayerLoadOptions {
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
     if (command == "conditions" || command == "roll")
         return 1;
+    if (command == "store")
+        return 0;
     return std::nullopt;
 }
 
@@ -143,7 +148,15 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
             options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
             break;
         }
-        else if (argument.rfind("--", 0) == 0)
+        else if (!options.command.empty() && options.command[0] == "store" &&
+                 playerLoadStoreOption(argument)) {
+            options.command.push_back(argument);
+            if (argument == "--set") {
+                if (i + 1 >= arguments.size())
+                    return std::nullopt;
+                options.command.push_back(arguments[++i]);
+            }
+        } else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
         else if (options.reply.empty())
             options.reply = argument;
@@ -290,6 +303,7 @@ void playerLoadReset() {
     managers::LocalNotificationManager::reset();
     managers::CatalogueBindings::reset();
     managers::LootManager::reset();
+    managers::StoreManager::reset();
     managers::LootServices::install(nullptr);
     managers::BuildingManager::reset();
     engine::Tile::reset();
@@ -329,6 +343,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadMissions(player, options.command, output);
         if (options.command[0] == "notify" && !playerLoadNotify(player, options.command, output, errors))
             throw contentc::ContentError("notify stopped");
+        if (options.command[0] == "store")
+            playerLoadStore(player, options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);

@@ -74,7 +74,7 @@ TEST(MainStartupSteps, OrderAndDependencies) {
     EXPECT_FALSE(byName["PvpManager"]->isStandIn);
     EXPECT_FALSE(byName["BuildingManager"]->isStandIn);
     EXPECT_FALSE(byName["AllianceManager"]->isStandIn);
-    EXPECT_TRUE(byName["StoreManager"]->isStandIn);
+    EXPECT_FALSE(byName["StoreManager"]->isStandIn);
     EXPECT_FALSE(byName["LevelTags"]->isStandIn);
     EXPECT_FALSE(byName["LootManager"]->isStandIn);
     EXPECT_FALSE(byName["SkillPointManager"]->isStandIn);

@@ -2,6 +2,7 @@
 
 #include "engine/creatures/TalismanManager.h"
 #include "engine/defs/Macro.h"
+#include "engine/defs/TagListFields.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLObject.h"
@@ -69,15 +70,9 @@ void playerCollectionsRemove(engine::DDLArray& array, const std::shared_ptr<engi
 }
 
 // The elements of a list-valued field ("m_Conditions"...), empty when it holds none.
+// An Array or a typed vector (the store's own lists are vectors).
 std::vector<rt::Value> playerCollectionsItems(const rt::Value& list) {
-    std::vector<rt::Value> items;
-    if (!list.isObject())
-        return items;
-    const rt::ObjectPtr object = list.asObject();
-    const int32_t length = object->get("length").toInt32();
-    for (int32_t i = 0; i < length; ++i)
-        items.push_back(object->get(std::to_string(i)));
-    return items;
+    return engine::TagListFields::values(list);
 }
 
 // Whether a list of conditions holds one on exactly that player level.

@@ -9,12 +9,14 @@
 
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/Pet.h"
+#include "engine/defs/vo/CostVO.h"
 #include "engine/defs/vo/LaboratoryItemDataVO.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "game/player/PlayerCoreEvents.h"
 #include "game/player/vo/JournalProgressVO.h"
 #include "generated/io2/CampaignPlanetProgressSaveData.h"
+#include "generated/io2/StoreItemSaveData.h"
 #include "generated/io2/TournamentSaveData.h"
 
 #include <memory>
@@ -298,6 +300,46 @@ public:
     }
     bool isTileFromLevelDef(const engine::Tile& tile) const override {
         return ask(&Player::isTileFromLevelDef, false, tile);
+    }
+
+    // The store's prices, payments and saved statuses.
+    std::vector<CostPtr> getPerkAdjustedCosts(const std::vector<CostPtr>& costs) const override {
+        auto player = m_Player.lock();
+        return player ? player->getPerkAdjustedCosts(costs) : EventPlayer::getPerkAdjustedCosts(costs);
+    }
+    int32_t getCurrencyByCostType(uint32_t costType) const override {
+        return ask(&Player::getCurrencyByCostType, -1, costType);
+    }
+    int32_t getGameVarByCostType(uint32_t costType) const override {
+        return ask(&Player::getGameVarByCostType, -1, costType);
+    }
+    int32_t adjustGameVarByCostType(uint32_t costType, int32_t amount, std::string_view reason,
+                                    const rt::Value& sourceInfo) override {
+        auto player = m_Player.lock();
+        return player ? player->adjustGameVarByCostType(costType, amount, reason, sourceInfo) : -1;
+    }
+    void incXP(int32_t amount, std::string_view reason) override {
+        if (auto player = m_Player.lock())
+            player->incXP(amount, reason);
+    }
+    int32_t getPetCount(int32_t monsterId, int32_t minLevel) const override {
+        return ask(&Player::getPetCount, 0, monsterId, minLevel);
+    }
+    std::optional<std::vector<CostPtr>> getCostsForBuildingsToUpgrade(std::string_view type,
+                                                                      int32_t level) const override {
+        auto player = m_Player.lock();
+        return player ? player->getCostsForBuildingsToUpgrade(type, level) : std::nullopt;
+    }
+    bool hasBuildingUpgradeAlready(std::string_view type, int32_t level, bool countScheduled) const override {
+        return ask(&Player::hasBuildingUpgradeAlready, false, type, level, countScheduled);
+    }
+    std::shared_ptr<io2::StoreItemSaveData> getStoreItemData(int32_t storeItemId) const override {
+        auto player = m_Player.lock();
+        return player ? player->getStoreItemData(storeItemId) : nullptr;
+    }
+    std::shared_ptr<io2::StoreItemSaveData> addStoreItemData(int32_t storeItemId) override {
+        auto player = m_Player.lock();
+        return player ? player->addStoreItemData(storeItemId) : nullptr;
     }
     const std::vector<BuildingPtr>& buildingTable() const override {
         auto player = m_Player.lock();

@@ -6,9 +6,9 @@
 #include "game/battle/Battle.h"
 #include "game/battle/BattleElementWheel.h"
 #include "game/battle/BattleReplay.h"
-#include "game/battle/BattleViewReplay.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewReplay.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
@@ -27,6 +27,7 @@
 #include "game/session/LootBindings.h"
 #include "game/session/MissionBindings.h"
 #include "game/session/PlayfieldBindings.h"
+#include "game/session/StoreBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
@@ -48,6 +49,8 @@
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/lang/Object.h"
 #include "rt/platform/NativeAlert.h"
@@ -203,6 +206,21 @@ public:
     int32_t getPromotionLevel(const rt::Value& conditions) override {
         return managers::EventManager::getPromotionLevel(conditions);
     }
+    // The store's part of the player's questions.
+    bool storeInited() override { return managers::StoreManager::inited(); }
+    void setVipPromotionUnderway(bool underway) override {
+        managers::StoreManager::setVipPromotionUnderway(underway);
+    }
+    rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
+        return managers::StoreManager::getItemById(storeItemId);
+    }
+    int32_t getMainStoreItemsUnlockedAndUnseenCount() override {
+        return managers::StoreManager::getMainStoreItemsUnlockedAndUnseenCount();
+    }
+    bool hasStoreItemsAtLevel(int32_t level) override {
+        const auto& player = Player::player();
+        return player && !player->getStoreItemsByLevel(level).empty();
+    }
 };
 
 class SessionHudServices final : public hud::HudServices {
@@ -220,12 +238,28 @@ public:
             game->startLevelMusic(rt::Value(true));
     }
     bool hasReplayView() override { return currentReplayView() != nullptr; }
+    // The store's items as the bars and texts ask for them.
+    uint32_t storeItemCostType(const rt::Value& storeItem) override {
+        const auto item = storeItem.as<managers::vo::StoreItemVO>();
+        return item ? item->getStoreItemCostType() : 0;
+    }
+    rt::Value getBuyLunarItem() override { return storeItemValue(managers::StoreManager::getBuyLunarItem()); }
+    rt::Value getBuyDustItem() override { return storeItemValue(managers::StoreManager::getBuyDustItem()); }
+    rt::Value getBuyStarGemsItem() override {
+        return storeItemValue(managers::StoreManager::getBuyStarGemsItem());
+    }
+    rt::Value getBuyFuelRefillItem() override {
+        return storeItemValue(managers::StoreManager::getBuyFuelRefillItem());
+    }
     void replayBackButton() override {
         if (battle::BattleViewReplay* view = currentReplayView())
             view->onAndroidBackButton();
     }
 
 private:
+    static rt::Value storeItemValue(const std::shared_ptr<managers::vo::StoreItemVO>& item) {
+        return item ? rt::Value(std::static_pointer_cast<rt::Object>(item)) : rt::Value::null();
+    }
     static battle::BattleViewReplay* currentReplayView() {
         const auto& game = Game::getInstance();
         const auto* replay = game ? dynamic_cast<battle::BattleReplay*>(game->m_Battle.get()) : nullptr;
@@ -270,6 +304,16 @@ public:
             managers::SkillPointManager::onGameLoadComplete();
         if (manager == "LocalNotificationManager")
             managers::LocalNotificationManager::onGameLoadComplete();
+        if (manager == "StoreManager")
+            managers::StoreManager::onGameLoadComplete();
+    }
+    bool storeInited() override { return managers::StoreManager::inited(); }
+    // Back from a battle.
+    void updateStoreItems() override { managers::StoreManager::updateStoreItems(); }
+    // The main player's special offers.
+    void requestPurchases() override {
+        if (const auto& player = Player::player())
+            player->requestSpecialOffers();
     }
     void localNotificationInit() override { managers::LocalNotificationManager::init(); }
     void localNotificationReschedule() override { managers::LocalNotificationManager::rescheduleAppointments(); }
@@ -343,6 +387,7 @@ void installGameServices() {
     GameServices::install(std::make_shared<BoundGameServices>());
     installLootBindings();
     installMissionBindings();
+    installStoreBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {

@@ -127,7 +127,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(step("BuildingManager", &BuildingManager::init, &BuildingManager::inited,
                          {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro", "UIManager"}));
     steps.push_back(
-        standIn("StoreManager", {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro"}));
+        defsStep("StoreManager", {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro"}));
     steps.push_back(step("TipsManager", &TipsManager::init, &TipsManager::inited, {"GlobalDataManager"}));
     steps.push_back(standIn("DailyBonusManager", {"GlobalDataManager", "MonsterManager"}));
     steps.push_back(step("HomeworldManager", &HomeworldManager::init, &HomeworldManager::inited, {}));

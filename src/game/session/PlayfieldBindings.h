@@ -137,6 +137,13 @@ public:
     void loadExplosions() override;
     // The loot service's breeding egg (LootBindings.cpp).
     int32_t getBreedEggLootId(int32_t monsterId) override;
+    // The store's prices and eggs (StoreBindings.cpp).
+    bool hasCosts(const CostList& costs) override;
+    void payCosts(const CostList& costs, std::string_view source) override;
+    CostPtr timeToCost(int32_t seconds) override;
+    int32_t getCostByType(const CostList& costs, uint32_t type) override;
+    std::optional<double> storeEggPrice(int32_t rarityId, int32_t elementId) override;
+    void resetEggsOfRarity(int32_t rarityId) override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the

@@ -1,5 +1,6 @@
 #include "managers/events/EventPlayer.h"
 
+#include "engine/defs/vo/CostVO.h"
 #include "engine/events/CustomEvent.h"
 
 #include <utility>
@@ -40,6 +41,23 @@ const std::vector<EventPlayer::BuildingPtr>& EventPlayer::buildingTable() const 
 const std::vector<EventPlayer::PetPtr>& EventPlayer::pets() const {
     static const std::vector<PetPtr> s_None;
     return s_None;
+}
+
+std::vector<EventPlayer::CostPtr> EventPlayer::getPerkAdjustedCosts(const std::vector<CostPtr>& costs) const {
+    std::vector<CostPtr> copies;
+    copies.reserve(costs.size());
+    for (const auto& cost : costs) {
+        if (!cost)
+            continue;
+        auto copy = std::make_shared<engine::vo::CostVO>(cost->m_Type, 0, cost->itemID);
+        copy->glowBugIndex = cost->glowBugIndex;
+        copy->monsterID = cost->monsterID;
+        copy->monsterLevel = cost->monsterLevel;
+        copy->m_TalismanRarity = cost->m_TalismanRarity;
+        copy->setValue(cost->value());
+        copies.push_back(std::move(copy));
+    }
+    return copies;
 }
 
 std::optional<int32_t> EventPlayer::eventLaboratoryItemLootId(const gpu2d::events::Event& event) const {

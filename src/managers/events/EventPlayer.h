@@ -14,8 +14,17 @@ class Pet;
 class Tile;
 class TileTag;
 } // namespace engine
+namespace engine::vo {
+class CostVO;
+}
 namespace game::tracked {
 class BuildingDataVO;
+}
+namespace io2 {
+class StoreItemSaveData;
+}
+namespace rt {
+class Value;
 }
 namespace gpu2d::events {
 class Event;
@@ -120,6 +129,38 @@ public:
     virtual std::optional<std::vector<PetPtr>> getHabitatPets(int32_t flags) const { return std::nullopt; }
     // Null for an index no pet has.
     virtual PetPtr getPetByPetIndex(int32_t index) const { return nullptr; }
+
+    // ---- the store: prices, payment and the store items' saved statuses ----
+    using CostPtr = std::shared_ptr<engine::vo::CostVO>;
+    // New copies of the costs with the player's perks applied (fuel costs
+    // lowered); the caller's list is never changed. The default copies them.
+    virtual std::vector<CostPtr> getPerkAdjustedCosts(const std::vector<CostPtr>& costs) const;
+    // The amount the player holds of a cost type; -1 for a type without a game variable.
+    virtual int32_t getCurrencyByCostType(uint32_t costType) const { return -1; }
+    virtual int32_t getGameVarByCostType(uint32_t costType) const { return -1; }
+    // The one road of a change of a game variable, with its reason and source
+    // information; -1 when nothing changed.
+    virtual int32_t adjustGameVarByCostType(uint32_t costType, int32_t amount, std::string_view reason,
+                                            const rt::Value& sourceInfo) {
+        return -1;
+    }
+    virtual void incXP(int32_t amount, std::string_view reason) {}
+    // Pets of the monster at the level or above.
+    virtual int32_t getPetCount(int32_t monsterId, int32_t minLevel) const { return 0; }
+    // The price of upgrading a building of the type to the level; nothing without one.
+    virtual std::optional<std::vector<CostPtr>> getCostsForBuildingsToUpgrade(std::string_view type,
+                                                                              int32_t level) const {
+        return std::nullopt;
+    }
+    virtual bool hasBuildingUpgradeAlready(std::string_view type, int32_t level, bool countScheduled) const {
+        return false;
+    }
+    // The saved status record of a store item; null without one (or without a player).
+    virtual std::shared_ptr<io2::StoreItemSaveData> getStoreItemData(int32_t storeItemId) const {
+        return nullptr;
+    }
+    // The existing record, else a new one at state 0.
+    virtual std::shared_ptr<io2::StoreItemSaveData> addStoreItemData(int32_t storeItemId) { return nullptr; }
 
     // ---- what the player's events carry ----
     // The loot id of the laboratory item an event carries: a job's item (the

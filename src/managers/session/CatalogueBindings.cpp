@@ -7,6 +7,7 @@
 #include "engine/defs/loot/LootTableVO.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTagLookups.h"
+#include "engine/defs/vo/StoreTabVO.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/tiles/TileTag.h"
 #include "managers/buildings/BuildingManager.h"
@@ -15,6 +16,8 @@
 #include "managers/events/EventBindings.h"
 #include "managers/events/EventManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
 
 #include <memory>
 #include <utility>
@@ -47,6 +50,15 @@ public:
         const auto& lookup = catalogueGameLookups().levelTable;
         return lookup ? lookup() : WorldDefsNeighbours::levelTable();
     }
+    // The store tabs' walks.
+    std::shared_ptr<vo::StoreTabVO> getStoreTabByID(int32_t tabId) override {
+        return StoreManager::getStoreTabByID(tabId);
+    }
+    bool isStoreItemShown(int32_t itemId) override {
+        const auto item = StoreManager::getItemById(itemId);
+        return item && (item->m_ShowIfLocked || EventManager::checkConditionsComplete(item->getConditions()));
+    }
+    bool isUnlockedAndUnseen(int32_t itemId) override { return StoreManager::isUnlockedAndUnseen(itemId); }
 };
 
 class CatalogueRewardTagLookups : public engine::RewardTagLookups {

@@ -19,6 +19,7 @@
 #include "managers/session/InitManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/StatsManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/ui/PlayerTitleManager.h"
 
 #include <string>
@@ -52,6 +53,11 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &engine::TileTag::inited,
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
     {"LootManager", &LootManager::init, &LootManager::inited, {"GlobalDataManager", "ABTestManager"}},
+    // Its tile items, eggs and fills read the tiles, the loot and the tuning values.
+    {"StoreManager",
+     &StoreManager::init,
+     &StoreManager::inited0,
+     {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro"}},
     {"LevelTags", &engine::LevelTag::init, &engine::LevelTag::inited, {"GlobalDataManager", "ABTestManager"}},
     {"CampaignManager",
      &CampaignManager::init,

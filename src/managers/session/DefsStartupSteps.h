@@ -12,7 +12,7 @@ namespace managers {
 // steps named after it:
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
 //   "Settings", "Macro", "MonsterRarityManager", "ElementManager",
-//   "EffectTags", "MonsterManager", "TileTags", "LootManager", "LevelTags",
+//   "EffectTags", "MonsterManager", "TileTags", "LootManager", "StoreManager", "LevelTags",
 //   "CampaignManager", "ChallengeManager", "PlayerTitleManager",
 //   "TalismanManager", "DummyPlayerTags", "StatsManager", "SkillPointManager"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
@@ -26,7 +26,7 @@ public:
         void (*init)();
         bool (*inited)();
         // The steps it waits for; unused places are empty.
-        std::array<std::string_view, 4> dependencies;
+        std::array<std::string_view, 5> dependencies;
     };
 
     DefsStartupSteps() = delete;

@@ -118,6 +118,9 @@
 #include "managers/sound/vo/SoundCategoryVO.h"
 #include "managers/sound/vo/SoundObjVO.h"
 #include "managers/sound/vo/SoundTagVO.h"
+#include "managers/store/vo/CostVectorVO.h"
+#include "managers/store/vo/StoreItemDiscountVO.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/vo/GameplayTipVO.h"
 #include "managers/ui/vo/PlayerTitle.h"
 #include "managers/ui/vo/ReferralRewardTag.h"
@@ -349,14 +352,15 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"StatsManager", "com.vexmoor.managers.vo.StatVO", &managers::vo::StatVO::staticClassInfo},
     // StoreManager
     {"StoreManager", "com.vexmoor.managers.vo.StoreTabVO", &managers::vo::StoreTabVO::staticClassInfo},
-    {"StoreManager", "com.vexmoor.managers.vo.StoreItemVO", kPending},
+    {"StoreManager", "com.vexmoor.managers.vo.StoreItemVO", &managers::vo::StoreItemVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.GameConditionVO",
      &managers::vo::GameConditionVO::staticClassInfo},
-    {"StoreManager", "com.vexmoor.managers.vo.CostVectorVO", kPending},
+    {"StoreManager", "com.vexmoor.managers.vo.CostVectorVO", &managers::vo::CostVectorVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.managers.vo.GameConditionVectorVO",
      &managers::vo::GameConditionVectorVO::staticClassInfo},
     {"StoreManager", "com.vexmoor.game.vo.StoreTabItemVO", &game::vo::StoreTabItemVO::staticClassInfo},
-    {"StoreManager", "com.vexmoor.managers.vo.StoreItemDiscountVO", kPending},
+    {"StoreManager", "com.vexmoor.managers.vo.StoreItemDiscountVO",
+     &managers::vo::StoreItemDiscountVO::staticClassInfo},
     // TimeLengthVO
     {"TimeLengthVO", "com.vexmoor.engine.vo.TimeLengthVO", &engine::vo::TimeLengthVO::staticClassInfo},
     // TipsManager

@@ -1,0 +1,38 @@
+#pragma once
+
+// The store's static state, shared by its source files only.
+
+#include "engine/defs/DefsCatalogue.h"
+#include "engine/defs/vo/StoreTabVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
+#include "rt/lang/Dictionary.h"
+
+#include <memory>
+
+namespace gpu2d::events {
+class EventDispatcher;
+}
+namespace rt {
+class EventDispatcher;
+}
+
+namespace managers::store_detail {
+
+struct StoreState {
+    // Views of the data table's lists (the A/B test manager edits them in place).
+    engine::DefsList<vo::StoreTabVO> s_Tabs;
+    engine::DefsList<vo::StoreItemVO> s_Items;
+    std::shared_ptr<rt::Dictionary> s_TabHash = rt::Dictionary::create();
+    std::shared_ptr<rt::Dictionary> s_ItemHash = rt::Dictionary::create();
+    int32_t s_ChallengeStoreID = 0;
+    bool m_Inited = false;
+    bool s_VipPromotion = false;
+    bool s_OnGameLoadCompleteCalled = false;
+    std::shared_ptr<rt::EventDispatcher> s_EventDispatcher;
+    std::shared_ptr<gpu2d::events::EventDispatcher> s_Gpu2DEventDispatcher;
+};
+
+StoreState& state();
+
+} // namespace managers::store_detail
