@@ -468,7 +468,13 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
         return;
     const bool forceSort = Utils::getObjectVal(options, "forceSort", false).toBoolean();
     const auto& owners = GameObj::modelToGameObj();
-    std::vector<GameObj*> list;
+    // Each model's child index is kept beside its object, so the children are
+    // put in order without looking any of them up again.
+    struct Entry {
+        GameObj* go;
+        size_t child;
+    };
+    std::vector<Entry> list;
     list.reserve(static_cast<size_t>(container->numChildren()));
     size_t moved = 0;
     for (int32_t i = 0; i < container->numChildren(); ++i) {
@@ -477,7 +483,7 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
             continue;
         GameObj* go = found->second;
         go->setDepth(true);
-        list.push_back(go);
+        list.push_back({go, static_cast<size_t>(i)});
         if (go->wasPosUpdated())
             ++moved;
     }
@@ -491,26 +497,26 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
         // all over memory).
         struct SortKey {
             int64_t key;
-            GameObj* go;
+            Entry entry;
         };
         std::vector<SortKey> keys;
         keys.reserve(list.size());
-        for (GameObj* go : list)
-            keys.push_back({go->depth < kNeverChosen ? static_cast<int64_t>(go->depth) : INT64_MAX, go});
+        for (const Entry& e : list)
+            keys.push_back({e.go->depth < kNeverChosen ? static_cast<int64_t>(e.go->depth) : INT64_MAX, e});
         std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
         for (size_t i = 0; i < keys.size(); ++i) {
-            list[i] = keys[i].go;
-            list[i]->clearPosUpdated();
+            list[i] = keys[i].entry;
+            list[i].go->clearPosUpdated();
         }
     } else {
         for (size_t i = 0; i < list.size(); ++i) {
-            GameObj* o = list[i];
-            if (!o->wasPosUpdated())
+            const Entry o = list[i];
+            if (!o.go->wasPosUpdated())
                 continue;
-            o->clearPosUpdated();
+            o.go->clearPosUpdated();
             size_t target = 0;
             for (size_t k = i; k-- > 0;) {
-                if (list[k]->depth < o->depth) {
+                if (list[k].go->depth < o.go->depth) {
                     target = k + 1;
                     break;
                 }
@@ -521,7 +527,7 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
                 continue;
             }
             size_t k = i + 1;
-            while (k < list.size() && list[k]->depth <= o->depth)
+            while (k < list.size() && list[k].go->depth <= o.go->depth)
                 ++k;
             if (k == list.size()) {
                 list.erase(list.begin() + static_cast<ptrdiff_t>(i));
@@ -537,33 +543,34 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
     // child's place known, in linear time (moving each model to its index in
     // turn searched and shifted the children for every one: n^2).
     const auto count = static_cast<size_t>(container->numChildren());
-    std::unordered_map<const gpu2d::display::DisplayObject*, size_t> place;
-    place.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        place.emplace(container->getChildAt(static_cast<int32_t>(i)).get(), i);
-    std::vector<const gpu2d::display::DisplayObject*> order;
+    std::vector<size_t> order;
     order.reserve(count);
     std::vector<bool> taken(count, false);
-    for (GameObj* go : list) {
-        const auto& model = go->model();
-        const auto found = model ? place.find(model.get()) : place.end();
-        if (found == place.end() || taken[found->second])
-            continue;
-        taken[found->second] = true;
-        order.push_back(model.get());
+    for (const Entry& e : list) {
+        taken[e.child] = true;
+        order.push_back(e.child);
     }
     for (size_t i = 0; i < count; ++i) {
         if (!taken[i])
-            order.push_back(container->getChildAt(static_cast<int32_t>(i)).get());
+            order.push_back(i);
+    }
+    // By the children's first indices: where each now is, and which is where.
+    std::vector<size_t> placeOf(count);
+    std::vector<size_t> childAt(count);
+    for (size_t i = 0; i < count; ++i) {
+        placeOf[i] = i;
+        childAt[i] = i;
     }
     for (size_t i = 0; i < count; ++i) {
-        const size_t from = place.at(order[i]);
+        const size_t from = placeOf[order[i]];
         if (from == i)
             continue;
-        const gpu2d::display::DisplayObject* displaced = container->getChildAt(static_cast<int32_t>(i)).get();
+        const size_t displaced = childAt[i];
         container->swapChildrenAt(static_cast<int32_t>(i), static_cast<int32_t>(from));
-        place[displaced] = from;
-        place[order[i]] = i;
+        placeOf[displaced] = from;
+        childAt[from] = displaced;
+        placeOf[order[i]] = i;
+        childAt[i] = order[i];
     }
 }
 

@@ -17,40 +17,52 @@ uint32_t narrow(uint32_t value, uint32_t maximum) {
 }
 
 // The top-left width x height pixels of the bitmap in the format's layout.
+// Written in place, a row at a time, with the format chosen once (the
+// bytes appended pixel by pixel were most of the cost of an upload).
 std::vector<uint8_t> convertPixels(const BitmapData& source, int width, int height,
                                    Context3DTextureFormat format) {
     const std::span<const uint32_t> pixels = source.pixels();
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                  static_cast<std::size_t>(bytesPerPixel(format)));
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const uint32_t pixel =
-                pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(source.width()) +
-                       static_cast<std::size_t>(column)];
-            const uint32_t alpha = pixel >> 24;
-            const uint32_t red = (pixel >> 16) & 0xFF;
-            const uint32_t green = (pixel >> 8) & 0xFF;
-            const uint32_t blue = pixel & 0xFF;
-            uint32_t packed = 0;
-            switch (format) {
-            case Context3DTextureFormat::Bgra:
-                bytes.insert(bytes.end(), {static_cast<uint8_t>(blue), static_cast<uint8_t>(green),
-                                           static_cast<uint8_t>(red), static_cast<uint8_t>(alpha)});
-                continue;
-            case Context3DTextureFormat::BgraPacked4444:
-                packed = narrow(alpha, 15) << 12 | narrow(red, 15) << 8 | narrow(green, 15) << 4 |
-                         narrow(blue, 15);
-                break;
-            case Context3DTextureFormat::BgrPacked565:
-                packed = narrow(red, 31) << 11 | narrow(green, 63) << 5 | narrow(blue, 31);
-                break;
-            case Context3DTextureFormat::Compressed:
-            case Context3DTextureFormat::CompressedAlpha:
-                break;
+    const auto columns = static_cast<std::size_t>(width);
+    const auto rows = static_cast<std::size_t>(height);
+    const auto stride = static_cast<std::size_t>(source.width());
+    const auto size = static_cast<std::size_t>(bytesPerPixel(format));
+    std::vector<uint8_t> bytes(columns * rows * size);
+    uint8_t* out = bytes.data();
+    for (std::size_t row = 0; row < rows; ++row) {
+        const uint32_t* in = pixels.data() + row * stride;
+        switch (format) {
+        case Context3DTextureFormat::Bgra:
+            for (std::size_t column = 0; column < columns; ++column, out += 4) {
+                const uint32_t pixel = in[column];
+                out[0] = static_cast<uint8_t>(pixel & 0xFF);
+                out[1] = static_cast<uint8_t>((pixel >> 8) & 0xFF);
+                out[2] = static_cast<uint8_t>((pixel >> 16) & 0xFF);
+                out[3] = static_cast<uint8_t>(pixel >> 24);
             }
-            bytes.push_back(static_cast<uint8_t>(packed & 0xFF));
-            bytes.push_back(static_cast<uint8_t>(packed >> 8));
+            break;
+        case Context3DTextureFormat::BgraPacked4444:
+            for (std::size_t column = 0; column < columns; ++column, out += 2) {
+                const uint32_t pixel = in[column];
+                const uint32_t packed = narrow(pixel >> 24, 15) << 12 |
+                                        narrow((pixel >> 16) & 0xFF, 15) << 8 |
+                                        narrow((pixel >> 8) & 0xFF, 15) << 4 | narrow(pixel & 0xFF, 15);
+                out[0] = static_cast<uint8_t>(packed & 0xFF);
+                out[1] = static_cast<uint8_t>(packed >> 8);
+            }
+            break;
+        case Context3DTextureFormat::BgrPacked565:
+            for (std::size_t column = 0; column < columns; ++column, out += 2) {
+                const uint32_t pixel = in[column];
+                const uint32_t packed = narrow((pixel >> 16) & 0xFF, 31) << 11 |
+                                        narrow((pixel >> 8) & 0xFF, 63) << 5 | narrow(pixel & 0xFF, 31);
+                out[0] = static_cast<uint8_t>(packed & 0xFF);
+                out[1] = static_cast<uint8_t>(packed >> 8);
+            }
+            break;
+        case Context3DTextureFormat::Compressed:
+        case Context3DTextureFormat::CompressedAlpha:
+            // Refused before any conversion.
+            break;
         }
     }
     return bytes;
