@@ -251,6 +251,9 @@ public:
     rt::Value getBuyFuelRefillItem() override {
         return storeItemValue(managers::StoreManager::getBuyFuelRefillItem());
     }
+    rt::Value getStoreItemFromTile(const std::shared_ptr<engine::Tile>& tile) override {
+        return tile ? storeItemValue(managers::StoreManager::getStoreItemFromTile(*tile)) : rt::Value::null();
+    }
     void replayBackButton() override {
         if (battle::BattleViewReplay* view = currentReplayView())
             view->onAndroidBackButton();

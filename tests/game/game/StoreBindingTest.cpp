@@ -9,10 +9,14 @@
 #include "engine/defs/WorldDefsNeighbours.h"
 #include "engine/defs/vo/CostVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/objects/GameObj.h"
 #include "engine/objects/ModelServices.h"
 #include "engine/objects/SoundServices.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/DDLRegistry.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
@@ -163,6 +167,19 @@ TEST_F(StoreBindingTest, PlayerHudEconomyAndDefinitionsAskTheStore) {
     EXPECT_EQ(player->getStoreItemsByLevel(10).size(), 1u);
     EXPECT_TRUE(game::PlayerServices::get().hasStoreItemsAtLevel(10));
     EXPECT_FALSE(game::PlayerServices::get().hasStoreItemsAtLevel(11));
+}
+
+TEST_F(StoreBindingTest, TheActionBarFindsATilesStoreItem) {
+    startDefinitions();
+    const auto player = makeMainPlayer();
+    auto& hud = game::hud::HudServices::get();
+    const auto rock =
+        player->newBuildTableTile(engine::TileTag::getTagByID(6), engine::GameObj::getNewBuildUID(),
+                                  std::make_shared<engine::IsoVec>(0, 0, 0));
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(hud.getStoreItemFromTile(rock).asObject(),
+              std::static_pointer_cast<rt::Object>(StoreManager::getItemById(101)));
+    EXPECT_TRUE(hud.getStoreItemFromTile(nullptr).isNull());
 }
 
 TEST_F(StoreBindingTest, ATabsUnseenCountFollowsTheStatuses) {
