@@ -271,6 +271,14 @@ public:
     void giveReward(const RewardPtr& reward, std::string_view reason) override {
         managers::LootManager::giveReward(reward, reason);
     }
+    RewardPtr createDynamicBattleRewardTag(const engine::CampaignBattleTag& battle, double bonus) override {
+        return managers::LootManager::createDynamicBattleRewardTag(
+            &battle, managers::LootManager::getBattleSpawns(battle), bonus);
+    }
+    RewardPtr createDynamicBattleRewardTagFromMonsters(const engine::CampaignBattleTag* battle,
+                                                       const MonsterVector& monsters) override {
+        return managers::LootManager::createDynamicBattleRewardTagFromMonsters(battle, monsters, 0);
+    }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     void buildingUpdate(int32_t elapsedMs) override { managers::BuildingManager::update(elapsedMs); }
     void clearUpdateTiles() override { managers::BuildingManager::clearUpdateTiles(); }
