@@ -56,9 +56,16 @@ size_t lootDropsPick(size_t count) {
     return std::min(index, count - 1);
 }
 
+// The creature a spawn names or draws; a spawn the catalogue cannot fill
+// (it comes from data) gives none, logged, and so no drop.
 std::shared_ptr<engine::MonsterTag> lootDropsMonsterAt(const LootManager::SpawnList& spawns, size_t index) {
-    return MonsterManager::getMonsterTagFromSpawnInfo(*spawns[index], CreaturePlayer::current(),
-                                                      static_cast<int32_t>(index));
+    try {
+        return MonsterManager::getMonsterTagFromSpawnInfo(*spawns[index], CreaturePlayer::current(),
+                                                          static_cast<int32_t>(index));
+    } catch (const rt::Error& failure) {
+        rt::Log::error(kLootDropsLog, std::string("dynamic drop: ") + failure.what());
+        return nullptr;
+    }
 }
 
 // A row of a tuning table read as a whole number (rows past the table are 0).
@@ -247,7 +254,13 @@ LootManager::RewardPtr LootManager::createBattleEggFromSpawnInfo(const SpawnList
         parent->m_MaxLevel = std::max(parent->m_MaxLevel / 2, 1);
     }
     const int32_t breedingLevel = std::max(LootServices::get().level() - 5, 1);
-    const auto child = BreedingManager::getMonsterFromParents(parentOne, parentTwo, breedingLevel, nullptr);
+    std::shared_ptr<engine::MonsterTag> child;
+    try {
+        child = BreedingManager::getMonsterFromParents(parentOne, parentTwo, breedingLevel, nullptr);
+    } catch (const rt::Error& failure) {
+        // Parents no breedable monster fits: no egg.
+        rt::Log::error(kLootDropsLog, std::string("dynamic drop: ") + failure.what());
+    }
     if (!child)
         return nullptr;
     auto reward = lootDropsReward(engine::RewardTag::kRewardTypeEgg);
