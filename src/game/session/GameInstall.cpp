@@ -19,6 +19,7 @@
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
+#include "game/session/GameActionBindings.h"
 #include "game/session/GameLoader.h"
 #include "game/session/GamePvpPlayers.h"
 #include "game/session/GameServices.h"
@@ -332,6 +333,7 @@ void installGameServices() {
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
     installLootBindings();
+    installGameActionBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {
