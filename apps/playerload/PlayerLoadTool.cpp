@@ -1,5 +1,6 @@
 #include "playerload/PlayerLoadTool.h"
 
+#include "playerload/PlayerLoadActions.h"
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadDrops.h"
 #include "playerload/PlayerLoadGrant.h"
@@ -75,7 +76,8 @@ constexpr const char* kPlayerLoadUsage =
     "       (--grant and the commands load the main player: not with --other)\n"
     "       commands: conditions <file.json>\n"
     "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
-    "                 drops <battle id|first|pvp> [--times=N] [--bonus=<b>] [--buildings=<names>] [--list]\n";
+    "                 drops <battle id|first|pvp> [--times=N] [--bonus=<b>] [--buildings=<names>] [--list]\n"
+    "                 actions <file.json>\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -93,7 +95,7 @@ struct PlayerLoadOptions {
 
 // The commands and how many arguments each takes.
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
-    if (command == "conditions" || command == "roll" || command == "drops")
+    if (command == "conditions" || command == "roll" || command == "drops" || command == "actions")
         return 1;
     return std::nullopt;
 }
@@ -305,8 +307,8 @@ private:
 void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, std::ostream& output) {
     const auto previousSource = engine::MathUtils::setRandomSource(
         [source = std::make_shared<engine::Rand>(options.seed)] { return source->random(); });
-    const auto previousEconomy =
-        managers::EconomyServices::install(std::make_shared<PlayerLoadEconomyServices>(player.activePlanetID));
+    const auto previousEconomy = managers::EconomyServices::install(
+        std::make_shared<PlayerLoadEconomyServices>(player.activePlanetID));
     try {
         managers::CatalogueBindings::install();
         managers::BuildingManager::init();
@@ -317,6 +319,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadRoll(options.command, output);
         if (options.command[0] == "drops")
             playerLoadDrops(player, options.command, output);
+        if (options.command[0] == "actions")
+            playerLoadActions(player, options.command[1], output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);
