@@ -3,6 +3,7 @@
 #include "playerload/PlayerLoadActions.h"
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadDrops.h"
+#include "playerload/PlayerLoadFeatured.h"
 #include "playerload/PlayerLoadGrant.h"
 #include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
@@ -77,7 +78,8 @@ constexpr const char* kPlayerLoadUsage =
     "       commands: conditions <file.json>\n"
     "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
     "                 drops <battle id|first|pvp> [--times=N] [--bonus=<b>] [--buildings=<names>] [--list]\n"
-    "                 actions <file.json>\n";
+    "                 actions <file.json>\n"
+    "                 featured [--seen=<ids>]\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -97,6 +99,8 @@ struct PlayerLoadOptions {
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
     if (command == "conditions" || command == "roll" || command == "drops" || command == "actions")
         return 1;
+    if (command == "featured")
+        return 0;
     return std::nullopt;
 }
 
@@ -137,6 +141,9 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
         } else if (!options.command.empty() && options.command[0] == "roll" && playerLoadRollOption(argument))
             options.command.push_back(argument);
         else if (!options.command.empty() && options.command[0] == "drops" && playerLoadDropsOption(argument))
+            options.command.push_back(argument);
+        else if (!options.command.empty() && options.command[0] == "featured" &&
+                 playerLoadFeaturedOption(argument))
             options.command.push_back(argument);
         else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
@@ -321,6 +328,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadDrops(player, options.command, output);
         if (options.command[0] == "actions")
             playerLoadActions(player, options.command[1], output);
+        if (options.command[0] == "featured")
+            playerLoadFeatured(options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);
