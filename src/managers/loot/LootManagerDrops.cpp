@@ -355,7 +355,8 @@ double LootManager::getRecipeRarityChance(int32_t rarityPosition, int32_t planet
     // A campaign of one planet has no second half to move along.
     if (span <= 0)
         return base(1);
-    return base(1) + ((p - mid) / span) * (base(2) - base(1));
+    // A planet past the last (data out of step) gives no negative weight.
+    return std::max(0.0, base(1) + ((p - mid) / span) * (base(2) - base(1)));
 }
 
 LootManager::RewardPtr LootManager::createBattleRecipeFromBattleTag(const engine::CampaignBattleTag* battle) {
