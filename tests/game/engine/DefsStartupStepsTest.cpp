@@ -54,7 +54,7 @@ using managers::InitManager;
 // Start-up order of the catalogues; each step waits only for steps before it
 // or for the data, localisation and A/B test steps.
 constexpr std::string_view kDefsStartupOrder[] = {
-    "ABTestManager",        "Settings",         "Macro",
+    "ABTestManager",        "Settings",         "Macro",            "FeaturedManager",
     "MonsterRarityManager", "ElementManager",   "EffectTags",
     "MonsterManager",       "TileTags",         "LootManager",      "LevelTags",
     "CampaignManager",      "ChallengeManager", "PlayerTitleManager",
