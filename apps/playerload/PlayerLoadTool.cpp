@@ -1,6 +1,9 @@
 #include "playerload/PlayerLoadTool.h"
 
+#include "playerload/PlayerLoadActions.h"
 #include "playerload/PlayerLoadConditions.h"
+#include "playerload/PlayerLoadDrops.h"
+#include "playerload/PlayerLoadFeatured.h"
 #include "playerload/PlayerLoadGrant.h"
 #include "playerload/PlayerLoadMissions.h"
 #include "playerload/PlayerLoadRoll.h"
@@ -81,7 +84,10 @@ constexpr const char* kPlayerLoadUsage =
     "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
     "                 missions [--level=<n>] [--events <name>...]\n"
     "                 notify --device=<type> --script <file> [--device-offset=<s>]\n"
-    "                 store [--level=<n>] [--set <game var>=<value>]...\n";
+    "                 store [--level=<n>] [--set <game var>=<value>]...\n"
+    "                 drops <battle id|first|pvp> [--times=N] [--bonus=<b>] [--buildings=<names>] [--list]\n"
+    "                 actions <file.json>\n"
+    "                 featured [--seen=<ids>]\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -99,9 +105,9 @@ struct PlayerLoadOptions {
 
 // The commands and how many arguments each takes.
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
-    if (command == "conditions" || command == "roll")
+    if (command == "conditions" || command == "roll" || command == "drops" || command == "actions")
         return 1;
-    if (command == "store")
+    if (command == "store" || command == "featured")
         return 0;
     return std::nullopt;
 }
@@ -156,7 +162,13 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
                     return std::nullopt;
                 options.command.push_back(arguments[++i]);
             }
-        } else if (argument.rfind("--", 0) == 0)
+        }
+        else if (!options.command.empty() && options.command[0] == "drops" && playerLoadDropsOption(argument))
+            options.command.push_back(argument);
+        else if (!options.command.empty() && options.command[0] == "featured" &&
+                 playerLoadFeaturedOption(argument))
+            options.command.push_back(argument);
+        else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
         else if (options.reply.empty())
             options.reply = argument;
@@ -329,8 +341,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
                        std::ostream& errors) {
     const auto previousSource = engine::MathUtils::setRandomSource(
         [source = std::make_shared<engine::Rand>(options.seed)] { return source->random(); });
-    const auto previousEconomy =
-        managers::EconomyServices::install(std::make_shared<PlayerLoadEconomyServices>(player.activePlanetID));
+    const auto previousEconomy = managers::EconomyServices::install(
+        std::make_shared<PlayerLoadEconomyServices>(player.activePlanetID));
     try {
         managers::CatalogueBindings::install();
         managers::BuildingManager::init();
@@ -345,6 +357,12 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             throw contentc::ContentError("notify stopped");
         if (options.command[0] == "store")
             playerLoadStore(player, options.command, output);
+        if (options.command[0] == "drops")
+            playerLoadDrops(player, options.command, output);
+        if (options.command[0] == "actions")
+            playerLoadActions(player, options.command[1], output);
+        if (options.command[0] == "featured")
+            playerLoadFeatured(options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);

@@ -42,6 +42,10 @@ public:
         auto player = m_Player.lock();
         return player ? &player->gameplayTipTable : nullptr;
     }
+    std::vector<int32_t>* featuredTable() const override {
+        auto player = m_Player.lock();
+        return player ? &player->featuredTable : nullptr;
+    }
 
 private:
     std::weak_ptr<Player> m_Player;

@@ -19,6 +19,7 @@
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
+#include "game/session/GameActionBindings.h"
 #include "game/session/GameLoader.h"
 #include "game/session/GamePvpPlayers.h"
 #include "game/session/GameServices.h"
@@ -328,6 +329,14 @@ public:
     void giveReward(const RewardPtr& reward, std::string_view reason) override {
         managers::LootManager::giveReward(reward, reason);
     }
+    RewardPtr createDynamicBattleRewardTag(const engine::CampaignBattleTag& battle, double bonus) override {
+        return managers::LootManager::createDynamicBattleRewardTag(
+            &battle, managers::LootManager::getBattleSpawns(battle), bonus);
+    }
+    RewardPtr createDynamicBattleRewardTagFromMonsters(const engine::CampaignBattleTag* battle,
+                                                       const MonsterVector& monsters) override {
+        return managers::LootManager::createDynamicBattleRewardTagFromMonsters(battle, monsters, 0);
+    }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     std::shared_ptr<WaitingDialog> gettingAttackedDialog() override { return gettingAttackedDialogBinding(); }
     void tournamentDialog(int32_t mode, const rt::Value& pool) override {
@@ -391,6 +400,7 @@ void installGameServices() {
     installLootBindings();
     installMissionBindings();
     installStoreBindings();
+    installGameActionBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {

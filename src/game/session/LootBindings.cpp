@@ -5,6 +5,7 @@
 #include "engine/defs/loot/LootTag.h"
 #include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/LootServices.h"
 #include "rt/app/Log.h"
@@ -45,6 +46,21 @@ public:
         if (!player)
             return LootServices::newPetById(monsterId, level, source);
         return player->newPetById(monsterId, level, rt::Value::null(), source, rt::Value::null());
+    }
+    bool hasUsableBuilding(std::string_view type) override {
+        const auto& player = Player::player();
+        if (!player)
+            return false;
+        const auto tiles = player->getBuildingTiles(type);
+        if (!tiles)
+            return false;
+        for (const auto& tile : *tiles) {
+            if (tile && !managers::BuildingManager::hasAppointment(
+                            tile, managers::BuildingManager::kAppointmentTypeConstruction,
+                            managers::BuildingManager::kAppointmentSlotWorking))
+                return true;
+        }
+        return false;
     }
 
 private:

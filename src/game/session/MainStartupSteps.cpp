@@ -90,7 +90,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(defsStep("ABTestManager", {"GlobalDataManager", "Platform"}));
     steps.push_back(defsStep("Settings", {"GlobalDataManager"}));
     steps.push_back(defsStep("Macro", {"GlobalDataManager", "ABTestManager"}));
-    steps.push_back(standIn("FeaturedManager", {"GlobalDataManager", "ABTestManager"}));
+    steps.push_back(defsStep("FeaturedManager", {"GlobalDataManager", "ABTestManager"}));
     steps.push_back(defsStep("MonsterRarityManager", {"GlobalDataManager", "LocalizationManager"}));
     steps.push_back(defsStep("ElementManager", {"GlobalDataManager"}));
     steps.push_back(step("ModelManager", &ModelManager::init, &ModelManager::inited, {}));

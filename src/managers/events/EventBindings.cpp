@@ -3,6 +3,7 @@
 #include "engine/app/Settings.h"
 #include "engine/creatures/SkillPointProgress.h"
 #include "managers/events/EventManager.h"
+#include "managers/events/GameActionServices.h"
 #include "managers/events/vo/GameConditionVO.h"
 #include "managers/ui/TipsManager.h"
 #include "rt/lang/Array.h"
@@ -73,6 +74,14 @@ void EventSettingsEvents::addConditionListener(ConditionCallback callback, int32
 void EventSettingsEvents::removeConditionListener(int32_t callbackId) {
     EventManager::removeConditionListener(rt::bind(this, &EventSettingsEvents::onProgress), callbackId);
     m_Callbacks.erase(callbackId);
+}
+
+void EventSettingsEvents::doGameActions(const rt::Value& actions, std::string_view source) {
+    EventManager::doGameActions(actions, source);
+}
+
+int32_t EventSettingsEvents::getCurLevel() {
+    return GameActionServices::get().getCurLevel();
 }
 
 void EventSettingsEvents::onProgress(const gpu2d::events::Event*, int32_t callbackId, int32_t progress,

@@ -13,9 +13,9 @@ class Event;
 
 namespace managers {
 
-// The data patches' conditions half answered by EventManager: lists are
-// checked and watched there; doGameActions and getCurLevel keep the
-// default until the game actions exist.
+// The data patches' side of the event system answered by EventManager:
+// lists are checked and watched there, actions carried out there, and the
+// level loaded is the game's (GameActionServices::getCurLevel).
 class EventSettingsEvents : public game::SettingsEvents,
                             public std::enable_shared_from_this<EventSettingsEvents> {
 public:
@@ -25,6 +25,8 @@ public:
     void addConditionListener(ConditionCallback callback, int32_t callbackId,
                               const rt::Value& conditions) override;
     void removeConditionListener(int32_t callbackId) override;
+    void doGameActions(const rt::Value& actions, std::string_view source) override;
+    int32_t getCurLevel() override;
 
 private:
     void onProgress(const gpu2d::events::Event* event, int32_t callbackId, int32_t progress,

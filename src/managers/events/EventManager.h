@@ -20,6 +20,7 @@ namespace managers {
 namespace vo {
 class GameConditionStatusVO;
 class GameConditionVO;
+struct GameActionVO;
 } // namespace vo
 
 // The hub of the data-driven conditions. At the end of game loading it
@@ -206,6 +207,30 @@ public:
 
     // The handler registered on the player's and the store's dispatchers.
     static void eventCallback(gpu2d::events::Event& event);
+
+    // ---- game actions (EventManagerActions.cpp) ----
+    // The action types; a type outside the handled ones does nothing.
+    static constexpr std::string_view ACTION_NONE = {};
+    static constexpr std::string_view ACTION_ADD_GAME_VAR = "add game var";
+    static constexpr std::string_view ACTION_SET_PLAYER_VAR = "set player variable";
+    static constexpr std::string_view ACTION_GOTO_HOME_LEVEL = "goto home level";
+    static constexpr std::string_view ACTION_GOTO_LEVEL = "goto level";
+    static constexpr std::string_view ACTION_TRIGGER_GROUP = "trigger group";
+    static constexpr std::string_view ACTION_SET_GATE_STATE = "set gate state";
+    static constexpr std::string_view ACTION_SET_TILE_STATE = "set tile state";
+    static constexpr std::string_view ACTION_TRIGGER_TILE = "trigger tile";
+    static constexpr std::string_view ACTION_UNLOCK_LEVEL = "unlock level";
+    static constexpr std::string_view ACTION_UNLOCK_SECTOR = "unlock sector";
+    static constexpr std::string_view ACTION_UNLOCK_REGION = "unlock region";
+    static constexpr std::string_view ACTION_UPGRADE_BUILDING = "upgrade building";
+    static constexpr std::string_view ACTION_GIVE_LOOT = "give loot";
+    static constexpr std::string_view ACTION_SET_LOOT = "set loot";
+    // Runs every action of a list (an Array or vector of plain objects, as
+    // the data stores them, or of GameActionVO records held in values) in
+    // order; an entry of another shape is skipped. Null does nothing.
+    static void doGameActions(const rt::Value& actions, std::string_view source);
+    // `source` goes with a game-variable change; loot always goes as "patch".
+    static void doGameAction(const vo::GameActionVO& action, std::string_view source);
 
 private:
     static void fireEventCallbacks(gpu2d::events::Event& event);

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace engine {
+class CampaignBattleTag;
 class LootCollectionTag;
 class LootTag;
 class Monster;
@@ -27,6 +28,9 @@ class CrystalDataVO;
 }
 namespace game::vo {
 struct UnclaimedRewardVO;
+}
+namespace managers::vo {
+class SpawnInfoVO;
 }
 
 namespace managers {
@@ -137,6 +141,56 @@ public:
     static const RewardPtr& rewardTagTemp();
     // Kept for the rolled results' callers; nothing fills it yet.
     static std::vector<std::vector<engine::vo::RolledLootVO>>& queuedLoot();
+
+    // ---- the dynamic battle drop (LootManagerDrops.cpp) ----
+    // One extra random reward for a battle: an egg bred from two enemies, a
+    // crystal, a talisman recipe, a talisman, an evolution rune, or nothing
+    // (null). A null battle is a battle against a player (no recipe, no
+    // talisman, the crystal levels of "...Pvp"). Draws: the kind first, then
+    // the builder's own, all from engine::MathUtils::random.
+    static constexpr int32_t kDynamicDropTypeNone = 0;
+    static constexpr int32_t kDynamicDropTypeRune = 1;
+    static constexpr int32_t kDynamicDropTypeEgg = 2;
+    static constexpr int32_t kDynamicDropTypeCrystal = 3;
+    static constexpr int32_t kDynamicDropTypeRecipe = 4;
+    static constexpr int32_t kDynamicDropTypeTalisman = 5;
+    using SpawnPtr = std::shared_ptr<vo::SpawnInfoVO>;
+    using SpawnList = std::vector<SpawnPtr>;
+    using MonsterList = std::vector<std::shared_ptr<engine::Monster>>;
+    // The kind drawn goes to drawnKind when given (before its builder runs).
+    static RewardPtr createDynamicBattleRewardTag(const engine::CampaignBattleTag* battle,
+                                                  const SpawnList& spawns, double bonus,
+                                                  int32_t* drawnKind = nullptr);
+    // The same from creatures on the field (null entries skipped).
+    static RewardPtr createDynamicBattleRewardTagFromMonsters(const engine::CampaignBattleTag* battle,
+                                                              const MonsterList& monsters, double bonus,
+                                                              int32_t* drawnKind = nullptr);
+    static RewardPtr createBattleRecipeFromBattleTag(const engine::CampaignBattleTag* battle);
+    static RewardPtr createBattleTalismanFromBattleTag(const engine::CampaignBattleTag* battle);
+    // The battle's enemy spawn list (m_SpawnInfo), null entries left out.
+    static SpawnList getBattleSpawns(const engine::CampaignBattleTag& battle);
+    // "egg", "crystal", ...; "none" for 0.
+    static std::string_view dynamicDropTypeName(int32_t kind);
+
+    // The drop's steps, public for the tests and the tools.
+    static int32_t getDynamicDropType(const engine::CampaignBattleTag* battle, double bonus);
+    static double getEggDropChance();
+    static double getCrystalDropChance(const engine::CampaignBattleTag* battle);
+    static double getRecipeDropChance();
+    static double getTalismanDropChance();
+    static double getRuneDropType(const engine::CampaignBattleTag* battle, double bonus);
+    static double getAverageRuneRarityOrder(const engine::CampaignBattleTag* battle);
+    static double getAverageMonsterRarityOrder(const SpawnList& spawns);
+    // The chance in percent of the recipe rarity at a position on the
+    // planet of that order in a campaign of planetCount planets: from the
+    // first planet to the middle one, then to the last; one planet (or two)
+    // takes the middle planet's column instead of dividing by zero.
+    static double getRecipeRarityChance(int32_t rarityPosition, int32_t planetOrder, int32_t planetCount);
+    static RewardPtr createBattleEggFromSpawnInfo(const SpawnList& spawns);
+    static RewardPtr createBattleRuneFromSpawnInfo(const engine::CampaignBattleTag* battle,
+                                                   const SpawnList& spawns);
+    static RewardPtr createBattleCrystalFromSpawnInfo(const engine::CampaignBattleTag* battle,
+                                                      const SpawnList& spawns);
 };
 
 } // namespace managers

@@ -36,6 +36,9 @@ public:
     // A new pet of the player (`newPetById`); null when there is no player.
     virtual std::shared_ptr<engine::Pet> newPetById(int32_t monsterId, int32_t level,
                                                     std::string_view source);
+    // Whether the player has a building of the type ("crystallizer", ...)
+    // that is not busy with its construction.
+    virtual bool hasUsableBuilding(std::string_view) { return false; }
 };
 
 } // namespace managers

@@ -1,4 +1,5 @@
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/events/FeaturedManager.h"
 
 #include "engine/app/Settings.h"
 #include "engine/creatures/ElementManager.h"
@@ -35,6 +36,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     {"ABTestManager", &ABTestManager::init, &ABTestManager::inited, {"GlobalDataManager"}},
     {"Settings", &game::Settings::init, &game::Settings::inited, {"GlobalDataManager"}},
     {"Macro", &game::Macro::init, &game::Macro::inited, {"GlobalDataManager", "ABTestManager"}},
+    {"FeaturedManager",
+     &FeaturedManager::init,
+     &FeaturedManager::inited,
+     {"GlobalDataManager", "ABTestManager"}},
     // Before the monster catalogue, which reads rarities while it loads.
     {"MonsterRarityManager",
      &MonsterRarityManager::init,

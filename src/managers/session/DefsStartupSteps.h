@@ -11,7 +11,7 @@ namespace managers {
 // "LocalizationManager" they wait for), in this order, each waiting for the
 // steps named after it:
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
-//   "Settings", "Macro", "MonsterRarityManager", "ElementManager",
+//   "Settings", "Macro", "FeaturedManager", "MonsterRarityManager", "ElementManager",
 //   "EffectTags", "MonsterManager", "TileTags", "LootManager", "StoreManager", "LevelTags",
 //   "CampaignManager", "ChallengeManager", "PlayerTitleManager",
 //   "TalismanManager", "DummyPlayerTags", "StatsManager", "SkillPointManager"

@@ -1,4 +1,5 @@
 #include "managers/session/RegisterClassAliases.h"
+#include "managers/events/vo/FeaturedTagVO.h"
 
 #include "engine/app/LocTokenVO.h"
 #include "engine/app/Settings.h"
@@ -274,7 +275,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusItemVO", kPending},
     {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusItemRewardsVO", kPending},
     // FeaturedManager
-    {"FeaturedManager", "com.vexmoor.managers.vo.FeaturedTagVO", kPending},
+    {"FeaturedManager", "com.vexmoor.managers.vo.FeaturedTagVO",
+     &managers::vo::FeaturedTagVO::staticClassInfo},
     // LocalizationManager
     {"LocalizationManager", "com.vexmoor.managers.vo.LocTokenVO", &managers::vo::LocTokenVO::staticClassInfo},
     // LootManager

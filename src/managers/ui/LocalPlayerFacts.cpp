@@ -37,4 +37,8 @@ std::vector<std::shared_ptr<game::tracked::GameplayTipDataVO>>* LocalPlayerFacts
     return nullptr;
 }
 
+std::vector<int32_t>* LocalPlayerFacts::featuredTable() const {
+    return nullptr;
+}
+
 } // namespace managers

@@ -27,6 +27,8 @@ public:
     virtual bool isFirstTimePlayer() const;
     // The local player's gameplay-tip records; null without a player.
     virtual std::vector<std::shared_ptr<game::tracked::GameplayTipDataVO>>* gameplayTipTable() const;
+    // The ids of the featured items the player has seen; null without a player.
+    virtual std::vector<int32_t>* featuredTable() const;
 };
 
 } // namespace managers

@@ -54,11 +54,10 @@ using managers::InitManager;
 // Start-up order of the catalogues; each step waits only for steps before it
 // or for the data, localisation and A/B test steps.
 constexpr std::string_view kDefsStartupOrder[] = {
-    "ABTestManager",    "Settings",           "Macro",           "MonsterRarityManager",
-    "ElementManager",   "EffectTags",         "MonsterManager",  "TileTags",
-    "LootManager",      "StoreManager",       "LevelTags",       "CampaignManager",
-    "ChallengeManager", "PlayerTitleManager", "TalismanManager", "FilenameTagVO",
-    "DummyPlayerTags",  "StatsManager",       "SkillPointManager",
+    "ABTestManager",   "Settings",      "Macro",           "FeaturedManager",  "MonsterRarityManager",
+    "ElementManager",  "EffectTags",    "MonsterManager",  "TileTags",         "LootManager",
+    "StoreManager",    "LevelTags",     "CampaignManager", "ChallengeManager", "PlayerTitleManager",
+    "TalismanManager", "FilenameTagVO", "DummyPlayerTags", "StatsManager",     "SkillPointManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {

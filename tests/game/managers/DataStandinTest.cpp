@@ -11,15 +11,26 @@
 
 #include "contentc/CdnBuilder.h"
 #include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
 #include "contentc/Stash.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/app/Settings.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/defs/vo/PatchTagVO.h"
+#include "engine/records/UnclaimedRewardVO.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/LoadManager.h"
 #include "managers/assets/SnoAssetManager.h"
 #include "managers/assets/UIManager.h"
+#include "managers/events/EventBindings.h"
+#include "managers/events/EventManager.h"
+#include "managers/events/EventPlayer.h"
+#include "managers/events/vo/GameConditionVO.h"
+#include "managers/loot/LootManager.h"
 #include "managers/platform/DeviceCapabilitiesManager.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/session/DailyNewsServices.h"
@@ -30,6 +41,9 @@
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Vector.h"
+#include "support/FakeEventPlayer.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -276,8 +290,8 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             // Animation libraries reach the package and the CDN folder compiled
             // from content/reel/<name> by the content target, not from the asset root.
             if (name.starts_with("reel/")) {
-                EXPECT_TRUE(std::filesystem::is_regular_file(content / "reel" /
-                                                             name.substr(5, name.size() - 9) / "library.json"))
+                EXPECT_TRUE(std::filesystem::is_regular_file(
+                    content / "reel" / name.substr(5, name.size() - 9) / "library.json"))
                     << name;
                 continue;
             }
@@ -289,7 +303,8 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
         }
     }
     EXPECT_EQ(images, 36) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
-                             "the ready marker and the collection burst two movies each, a tournament player two alliance icons";
+                             "the ready marker and the collection burst two movies each, a tournament player "
+                             "two alliance icons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {
@@ -329,6 +344,66 @@ TEST_F(DataStandinTest, PatchThatDoesNotDecodeIsFetchedAgainByTheNextStart) {
     EXPECT_EQ(fileRequests(kPatchFile), 1);
     EXPECT_EQ(fileRequests(kDataFile), 0);
     EXPECT_TRUE(std::filesystem::exists(storage.path() / "cache/xml/globalDataPatch.sno"));
+}
+
+// A patch of the server's data file whose conditions hold gives its loot
+// once: at the first application of the session's patches, not again.
+TEST_F(DataStandinTest, AServerPatchWhoseConditionsHoldGivesItsLootOncePerSession) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const rt::ObjectPtr table = contentc::DataCompiler::buildTable(
+        vex::test::testDataFolder().parent_path().parent_path() / "content");
+    auto patch = std::make_shared<game::vo::PatchTagVO>();
+    patch->id = 90;
+    patch->name = "server_currency_gift";
+    auto conditions = rt::VectorObject::create(managers::vo::GameConditionVO::kAlias);
+    auto level = std::make_shared<managers::vo::GameConditionVO>();
+    level->m_Type = managers::EventManager::kConditionPlayerLevel;
+    level->m_Count = 1;
+    conditions->push(rt::Value(level));
+    patch->conditions = rt::Value(conditions);
+    auto reward = std::make_shared<engine::RewardTag>();
+    reward->m_Type = engine::RewardTag::kRewardTypeGameVar;
+    reward->m_GameVar = "currency";
+    reward->setValue(25);
+    auto rewards = rt::VectorObject::create(engine::RewardTag::kAlias);
+    rewards->push(rt::Value(reward));
+    auto action = rt::Object::create();
+    action->set("type", "give loot");
+    action->set("rewards", rt::Value(rewards));
+    auto actions = rt::Array::create();
+    actions->push(rt::Value(action));
+    patch->actions = rt::Value(actions);
+    const auto patches = table->get("Settings.patchTags").as<rt::VectorObject>();
+    ASSERT_TRUE(patches);
+    patches->push(rt::Value(patch));
+    contentc::FileIo::writeBytes(
+        cdn.path() / kPatchFile,
+        contentc::DataCompiler::encode(rt::Value(table), contentc::DataCompiler::scrambling()));
+    ASSERT_NO_FATAL_FAILURE(setPatchUrl("xml/globalDataPatch.sno"));
+    startClient();
+    ASSERT_TRUE(tickUntil([this] { return isComplete; })) << allLog();
+    ASSERT_EQ(GlobalDataManager::globalDataAssetPath(), "xml/globalDataPatch.sno");
+
+    auto player = std::make_shared<vex::test::FakeEventPlayer>();
+    player->m_Level = 1;
+    const auto previousPlayer = managers::EventPlayer::install(player);
+    managers::EventBindings::install();
+    game::Settings::init();
+    std::vector<std::string> offers;
+    managers::LootManager::registerUnclaimedRewardHandler(
+        0xFFFFFFFF, [&offers](const game::vo::UnclaimedRewardVO& offer) {
+            offers.push_back(offer.m_Source + " " + offer.m_RewardTag->m_GameVar + " " +
+                             std::to_string(offer.m_RewardTag->getValue()));
+            return true;
+        });
+    game::Settings::applyPatches();
+    game::Settings::applyPatches();
+    EXPECT_EQ(offers, std::vector<std::string>{"patch currency 25"});
+    managers::LootManager::reset();
+    managers::EventBindings::reset();
+    managers::EventManager::reset();
+    managers::EventPlayer::install(previousPlayer);
+    engine::Defs::current().reset();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/SpawnInfoVO.h"
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/loot/LootRewardVO.h"
@@ -18,6 +20,7 @@
 #include "engine/objects/ModelServices.h"
 #include "engine/objects/SoundServices.h"
 #include "engine/playfield/PlayfieldServices.h"
+#include "engine/util/MathUtils.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudServices.h"
 #include "game/session/GameInstall.h"
@@ -34,6 +37,8 @@
 #include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -167,6 +172,33 @@ TEST_F(LootBindingTest, ABattleRuneRewardReachesThePlayerThroughTheLootService) 
     EXPECT_TRUE(LootManager::unclaimedRewards().empty());
     // The battles' loot lookup is the catalogue's.
     EXPECT_EQ(game::battle::BattleServices::get().getLootTag(kRune), LootManager::getTagById(kRune));
+}
+
+TEST_F(LootBindingTest, ACampaignBattlesDynamicDropComesFromTheLootManager) {
+    // Battle 21 is on the second planet, past the bundled start index.
+    const auto battle = managers::CampaignManager::getBattleTagById(21);
+    ASSERT_TRUE(battle);
+    const auto planet = managers::CampaignManager::getPlanetFromBattle(21);
+    ASSERT_TRUE(planet);
+    EXPECT_GE(planet->m_PlanetOrder + 1, game::Macro::getVal("battleDynamicLootStartPlanetIndex", 0, 0));
+    // A fresh player has no crystallizer: no crystal interval.
+    EXPECT_FALSE(managers::LootServices::get().hasUsableBuilding("crystallizer"));
+    EXPECT_EQ(LootManager::getCrystalDropChance(battle.get()), 0);
+    // Past the egg's interval, inside the rune's; then the spawn drawn.
+    std::vector<double> draws{LootManager::getEggDropChance() + 0.01, 0.0};
+    engine::MathUtils::setRandomSource([&draws] {
+        const double draw = draws.empty() ? 0.5 : draws.front();
+        if (!draws.empty())
+            draws.erase(draws.begin());
+        return draw;
+    });
+    const auto drop = game::GameServices::get().createDynamicBattleRewardTag(*battle, 0);
+    engine::MathUtils::setRandomSource({});
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(drop->m_Type, engine::RewardTag::kRewardTypeLoot);
+    const auto runes = LootManager::getAllEvoRunesItems();
+    EXPECT_NE(std::find(runes.begin(), runes.end(), LootManager::getTagById(drop->getId())), runes.end());
+    EXPECT_EQ(drop->getCount(), 1);
 }
 
 } // namespace
