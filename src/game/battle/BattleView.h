@@ -87,7 +87,7 @@ public:
     static constexpr double kItemSpacingX = 100;
     static constexpr double kItemBottom = 70;
     static constexpr double kItemIconSize = 80;
-    static constexpr double kItemClickYOffset = 15;
+    static constexpr double kItemClickYOffset = -15;
     static constexpr double kItemClickY = 110;
     static constexpr double kItemFadedAlpha = 0.3;
     static constexpr double kItemCooldownBrightness = -0.8;

@@ -267,7 +267,11 @@ TEST(ContentTables, EveryInterfaceImageHasAFileAndButtonsADefaultSound) {
                              "time_limit_warning",
                              "tombstone",
                              "tutorial arrow",
-                             "unspecified_url"})
+                             "unspecified_url",
+                             "up_arrow",
+                             "down_arrow",
+                             "target_on",
+                             "target_off"})
         EXPECT_TRUE(names.contains(name)) << name;
     const nlohmann::json& sounds = ui[managers::UIManager::kDataKeyButtonSoundList]["items"];
     ASSERT_EQ(sounds.size(), 2u);
@@ -346,8 +350,8 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
          {}},
         {"xp_player_gain", {"xp_source", "xp_gain_amount", "xp_sbal", "planet_ID", "feature_id"}, {}},
         {"xp_monster_gain",
-         {"xp_source", "monster_ID", "monster_level", "xp_monster_gain_amount", "xp_monster_sbal", "planet_ID",
-          "feature_id"},
+         {"xp_source", "monster_ID", "monster_level", "xp_monster_gain_amount", "xp_monster_sbal",
+          "planet_ID", "feature_id"},
          {}},
         {"coin_gain",
          {"coin_source", "coin_gain_amount", "coin_sbal", "planet_ID", "at_friends_map", "feature_id"},
@@ -385,9 +389,9 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"session_quality", {"av_fps"}, {}},
         {"load_step", {"step_name"}, {}},
         {"load_game_profile",
-         {"coins_sbal", "cash_purchased_sbal", "cash_promo_sbal", "xp_sbal", "user_level", "energy_sbal", "fuel_sbal",
-          "consecutive_login_days", "days_played", "sessions_played", "num_neighbors", "num_beasts",
-          "leaderboard_ranking", "petvalue_sbal"},
+         {"coins_sbal", "cash_purchased_sbal", "cash_promo_sbal", "xp_sbal", "user_level", "energy_sbal",
+          "fuel_sbal", "consecutive_login_days", "days_played", "sessions_played", "num_neighbors",
+          "num_beasts", "leaderboard_ranking", "petvalue_sbal"},
          {}},
         {"fullscreen_toggle", {"screen_size"}, {}},
         {"profiling_mem_load0", {"planet_ID", "memory", "playTime"}, {}},
