@@ -96,10 +96,8 @@ public:
     void addItem(int32_t itemId, int32_t itemUpgrade, int32_t targetSide, int32_t targetPos, int32_t time);
     // Six entries: the beast of each position rebuilt (options passed to the
     // monster), null where none stands or the beast cannot be built.
-    std::vector<std::shared_ptr<engine::Monster>>
-    getPlayerMonsters(const rt::Value& options = rt::Value::null()) const;
-    std::vector<std::shared_ptr<engine::Monster>>
-    getEnemyMonsters(const rt::Value& options = rt::Value::null()) const;
+    std::vector<std::shared_ptr<engine::Monster>> getPlayerMonsters(const rt::Value& options = rt::Value::null()) const;
+    std::vector<std::shared_ptr<engine::Monster>> getEnemyMonsters(const rt::Value& options = rt::Value::null()) const;
     bool validVersion() const { return m_BattleVersion == s_CurrentVersion; }
 
     MoveList moves() const;

@@ -41,8 +41,7 @@ public:
     std::vector<IBattleAttacker*>& getAttackers(std::vector<IBattleAttacker*>& list) const;
     // Active beasts, then the exposed chests.
     std::vector<IBattleTarget*>& getTargets(std::vector<IBattleTarget*>& list) const;
-    std::vector<std::shared_ptr<BattleTreasure>>&
-    getTreasures(std::vector<std::shared_ptr<BattleTreasure>>& list) const;
+    std::vector<std::shared_ptr<BattleTreasure>>& getTreasures(std::vector<std::shared_ptr<BattleTreasure>>& list) const;
     bool hasEntities() const;
     bool hasActiveEntities() const;
     bool hasActiveNonTreasureEntities() const;
@@ -52,9 +51,7 @@ public:
     void updateTreasure(int32_t row, int32_t now);
     // The slot's beast, active or not (no chest rule).
     const EntityPtr& slot(int32_t position) const { return m_Entities.at(static_cast<size_t>(position)); }
-    const std::shared_ptr<BattleTreasure>& treasure(int32_t row) const {
-        return m_Treasure.at(static_cast<size_t>(row));
-    }
+    const std::shared_ptr<BattleTreasure>& treasure(int32_t row) const { return m_Treasure.at(static_cast<size_t>(row)); }
 
 private:
     std::array<EntityPtr, 6> m_Entities;

@@ -35,8 +35,8 @@ public:
     using MonsterList = std::vector<std::shared_ptr<engine::Monster>>;
     // Called once at the end with the scene, the enemy team, the star rating
     // and the parameters (an Array, or null); answers the rewards (nullopt for none).
-    using OnComplete = std::function<RewardList(Battle& battle, const MonsterList& monsters,
-                                                uint32_t starRating, const rt::Value& params)>;
+    using OnComplete = std::function<RewardList(Battle& battle, const MonsterList& monsters, uint32_t starRating,
+                                                const rt::Value& params)>;
 
     static constexpr uint32_t kDefaultChestOptions = 31;
 
