@@ -153,21 +153,25 @@ void BattleViewInput::updateReadyTexts() {
     }
 }
 
+void BattleViewInput::hideLineTraced(const IBattleAttacker* attacker) {
+    const BattleAttackLine* line = getLine(attacker);
+    if (!line || !line->visible())
+        return;
+    hideLine(attacker);
+    traceLine(attacker);
+}
+
 void BattleViewInput::onStartAttack(BattleEvent& event) {
     if (event.m_AttackInfo) {
-        if (IBattleAttacker* attacker = event.m_AttackInfo->getAttacker()) {
-            hideLine(attacker);
-            traceLine(attacker);
-        }
+        if (IBattleAttacker* attacker = event.m_AttackInfo->getAttacker())
+            hideLineTraced(attacker);
     }
     BattleView::onStartAttack(event);
 }
 
 void BattleViewInput::onKillMonster(BattleEvent& event) {
-    if (auto* attacker = dynamic_cast<IBattleAttacker*>(event.m_TargetEntity.get())) {
-        hideLine(attacker);
-        traceLine(attacker);
-    }
+    if (auto* attacker = dynamic_cast<IBattleAttacker*>(event.m_TargetEntity.get()))
+        hideLineTraced(attacker);
     BattleView::onKillMonster(event);
 }
 

@@ -120,6 +120,7 @@ private:
     void showArrow(IBattleTarget* target);
     void removeArrows();
     void traceLine(const IBattleAttacker* attacker);
+    void hideLineTraced(const IBattleAttacker* attacker);
     std::shared_ptr<engine::Model> makeImage(const char* name);
 
     std::shared_ptr<PlayerControlledSimulation> m_PlayerControlledSimulation;
