@@ -619,3 +619,31 @@ TEST(BattleRunTest, TheScenePrintsItemSlotsAndTheItemsUnderPoints) {
         EXPECT_EQ(battleRunLines(result.output, "itemhit "), stage.expected) << stage.width;
     }
 }
+
+// The shapes line-up: a drag of the cross beast marks the four cells around
+// its target, a drag of the row beast the two beside it.
+TEST(BattleRunTest, DraggingShapedBeastsMarksTheCellsTheirAttacksHit) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    const std::string script = (folder.path() / "s.txt").string();
+    std::ofstream(script) << "1500 down 102.4 100\n1550 move 716.8 338.08\n1600 up 716.8 338.08\n"
+                             "1700 down 102.4 338.08\n1750 move 716.8 338.08\n1800 up 716.8 338.08\n";
+    const BattleRunResult result =
+        battleRunOnce({lineups + "/shapes-player.json", lineups + "/six-enemy.json", "--seed=5", "--scene",
+                       "--style=0", "--trace-view", "--script=" + script, "--frames=60"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::map<std::string, std::vector<std::string>> marksByFrame;
+    std::istringstream stream(result.output);
+    for (std::string line; std::getline(stream, line);) {
+        const size_t at = line.find(" mark extra ");
+        if (at != std::string::npos)
+            marksByFrame[line.substr(0, at)].push_back(line.substr(at + 12));
+    }
+    ASSERT_EQ(marksByFrame.size(), 2u) << result.output;
+    // 2:4 at (716.8, 338.08 above its graphic); columns 204.8 apart, rows 238.08.
+    EXPECT_EQ(marksByFrame.begin()->second,
+              (std::vector<std::string>{"0 921.6 338.08", "1 512 338.08", "2 716.8 100", "3 716.8 576.16"}));
+    EXPECT_EQ(std::next(marksByFrame.begin())->second,
+              (std::vector<std::string>{"0 921.6 338.08", "1 512 338.08"}));
+}
