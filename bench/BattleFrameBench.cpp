@@ -39,6 +39,7 @@
 #include "game/battle/BattleReadyText.h"
 #include "game/battle/BattleStatChange.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewInput.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/TimeActiveSimulation.h"
@@ -374,6 +375,11 @@ void BM_DragMove(benchmark::State& state) {
     auto& touches = *pictures.gpu->touchProcessor();
     using game::battle::BattleView;
     battleInputBenchTouch(touches, gpu2d::events::TouchPhase::BEGAN, BattleView::getScreenPosition(1, 0));
+    if (!scene->inputView() || !scene->inputView()->isDragging()) {
+        state.SkipWithError("no beast drag");
+        endBattleInputBenchScene(scene);
+        return;
+    }
     const rt::Point aims[] = {BattleView::getScreenPosition(2, 4), BattleView::getScreenPosition(2, 3)};
     size_t next = 0;
     for (auto _ : state) {

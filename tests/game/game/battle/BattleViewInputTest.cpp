@@ -27,6 +27,9 @@
 #include "gpu2d/events/TouchEvent.h"
 #include "gpu2d/events/TouchPhase.h"
 #include "gpu2d/text/TextField.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/display/Sprite.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/lang/Vector.h"
 #include "support/FakeBattleServices.h"
 
@@ -66,6 +69,22 @@ std::shared_ptr<managers::vo::MonsterModShape> inputShape(std::vector<std::pair<
         shape->m_Positions->push(rt::Value(std::make_shared<managers::vo::IntPoint>(x, y)));
     return shape;
 }
+
+// An open dialog as the dialog manager sees one.
+class InputOpenDialog : public managers::ManagedDialog {
+public:
+    const std::shared_ptr<rt::DisplayObject>& dialogDisplay() const override { return m_Display; }
+    bool doesDialogHaveFlag(uint32_t) const override { return false; }
+    void onAndroidBackButton() override {}
+    void close() override {}
+    void updateDialogDisplay() override {}
+    rt::EventDispatcher& dialogEvents() override { return *m_Events; }
+    std::string dialogClassName() const override { return "InputOpenDialog"; }
+
+private:
+    std::shared_ptr<rt::DisplayObject> m_Display = rt::Sprite::create();
+    std::shared_ptr<rt::EventDispatcher> m_Events = std::make_shared<rt::EventDispatcher>();
+};
 
 class BattleViewInputTest : public vex::test::BattlePicturesFixture {
 protected:
@@ -210,6 +229,11 @@ TEST_F(BattleViewInputTest, ATapMovesTheSpeedAlongOneTwoFourAndOnlyThoseSpeedsSh
     EXPECT_DOUBLE_EQ(view->speedOneButton()->y(), 768 * 0.73);
     view->setSpeedOptionsAvailable(true);
     EXPECT_EQ(visible(), "100");
+    managers::DialogManager::pushDialog(std::make_shared<InputOpenDialog>());
+    ASSERT_TRUE(managers::DialogManager::hasDialog());
+    release(view->speedOneButton());
+    EXPECT_EQ(simulation->getBattleSpeed(), 1) << "not while a dialog is open";
+    managers::DialogManager::reset();
     release(view->speedOneButton());
     EXPECT_EQ(simulation->getBattleSpeed(), 2);
     EXPECT_EQ(visible(), "010");
@@ -567,6 +591,10 @@ TEST_F(BattleViewInputTest, InTotalControlThePauseButtonStandsInForTheSpeedButto
     auto* marker = view->getReadyText(at(1, 0));
     ASSERT_TRUE(marker);
     EXPECT_TRUE(marker->isWaiting()) << "paused and not passing";
+    managers::DialogManager::pushDialog(std::make_shared<InputOpenDialog>());
+    release(view->pausedButton());
+    EXPECT_TRUE(simulation->isBattlePaused()) << "not while a dialog is open";
+    managers::DialogManager::reset();
     release(view->pausedButton());
     EXPECT_EQ(linesStartingWith("pause-break").size(), 1u);
     EXPECT_FALSE(simulation->isBattlePaused());
