@@ -362,8 +362,18 @@ TEST_F(BattleViewInputTest, IconsCloseUpAfterAUseAndCountersCountTheSharedCooldo
     EXPECT_EQ(counter->text(), "2");
     stepTo(30);
     EXPECT_EQ(counter->text(), "1");
+    const auto darkened = [this] {
+        int count = 0;
+        for (int32_t index = 0; index < view->itemsLayer()->numChildren(); ++index) {
+            const auto& child = view->itemsLayer()->getChildAt(index);
+            count += dynamic_cast<engine::Model*>(child.get()) && child->filter() ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(darkened(), 1) << "the cooling icon is dark";
     stepTo(0);
     EXPECT_FALSE(view->getItemTimer(second.get())) << "the counter goes with the cooldown";
+    EXPECT_EQ(darkened(), 0) << "and the icon is bright again";
 
     const auto lone = game::battle::BattleItem::itemFromItemInfo(504, 0);
     makeView();
@@ -614,6 +624,19 @@ TEST_F(BattleViewInputTest, TheTimeLimitWarningPlaysCentredWithTheFrenzySound) {
     EXPECT_DOUBLE_EQ(warning->x(), 512);
     EXPECT_DOUBLE_EQ(warning->y(), 384);
     EXPECT_EQ(linesStartingWith("sound lunar_frenzy").size(), 1u);
+}
+
+TEST_F(BattleViewInputTest, WithoutTheInterfaceArtTheWarningShowsNothingAndOrdersStillWork) {
+    managers::UIManager::reset();
+    makeView();
+    EXPECT_FALSE(view->timeLimitWarning());
+    EXPECT_FALSE(view->targetOn());
+    game::battle::BattleEvent event(game::battle::BattleEvent::kTimeLimitWarning);
+    simulation->dispatchEvent(event);
+    EXPECT_TRUE(linesStartingWith("sound lunar_frenzy").empty());
+    at(1, 0)->shape = inputShape({{0, 0}, {1, 0}});
+    drag(cell(1, 0), cell(2, 4));
+    EXPECT_EQ(targetOf(0), enemy(4));
 }
 
 // ---- marks -----------------------------------------------------------------------------
