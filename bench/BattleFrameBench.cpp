@@ -10,7 +10,11 @@
 // under 40 us. BM_BattleViewFrame is a frame of the battle on screen without
 // drawing: a six-against-six scene with its view, items and chests, started
 // through the view's fade and stepped (simulation, then view) on the
-// recording context.
+// recording context. BM_DragMove is one touch move during a beast drag in the
+// player's battle (the input view, a beast with a five-cell shape, its marks
+// and line), delivered through the stage's touch processor; the goal is under
+// 20 us. BM_DoubleTapOrder is one tap on an enemy that makes a double tap:
+// every beast of the player's side retargets and shows its stem; under 30 us.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
 //   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
@@ -35,6 +39,7 @@
 #include "game/battle/BattleReadyText.h"
 #include "game/battle/BattleStatChange.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewInput.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/TimeActiveSimulation.h"
@@ -43,6 +48,8 @@
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Sprite.h"
+#include "gpu2d/events/ITouchProcessor.h"
+#include "gpu2d/events/TouchPhase.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
 #include "managers/assets/UIManager.h"
@@ -113,6 +120,8 @@ std::shared_ptr<game::battle::PlayerBattle> newBattleFrameBenchBattle() {
     battle->addMonsters(battleFrameBenchLineup("six-player.json"), game::battle::BattleGrid::kSidePlayer);
     battle->addMonsters(battleFrameBenchLineup("six-enemy.json"), game::battle::BattleGrid::kSideEnemy);
     battle->setDifficulty(75);
+    // Nobody gives orders here: the player's side fights by itself.
+    battle->setBattleStyle(game::battle::PlayerBattle::kBattleStyleAuto);
     return battle;
 }
 
@@ -327,6 +336,80 @@ void BM_BattleViewFrame(benchmark::State& state) {
     game::Globals::stage = nullptr;
 }
 BENCHMARK(BM_BattleViewFrame);
+
+// A started player battle with its input view on the pictures' stage: the
+// shapes line-up (a cross at 1:0) against the six enemies.
+std::shared_ptr<game::battle::PlayerBattle> newBattleInputBenchScene(BattleHudBenchScene& pictures) {
+    game::Globals::stage = pictures.gpu->stage().get();
+    auto scene = std::make_shared<game::battle::PlayerBattle>(nullptr);
+    scene->simulation().setSeed(5);
+    scene->addMonsters(battleFrameBenchLineup("shapes-player.json"), game::battle::BattleGrid::kSidePlayer);
+    scene->addMonsters(battleFrameBenchLineup("six-enemy.json"), game::battle::BattleGrid::kSideEnemy);
+    auto& root = static_cast<gpu2d::display::Sprite&>(*pictures.gpu->root());
+    root.addChild(scene->sprite());
+    scene->startBattle();
+    pictures.gpu->juggler().advanceTime(1);
+    scene->updateBattle();
+    return scene;
+}
+
+void endBattleInputBenchScene(const std::shared_ptr<game::battle::PlayerBattle>& scene) {
+    scene->sprite()->removeFromParent(false);
+    scene->destroy();
+    game::Globals::stage = nullptr;
+}
+
+void battleInputBenchTouch(gpu2d::events::ITouchProcessor& touches, const char* phase,
+                           const rt::Point& point) {
+    touches.enqueue(1, phase, point.x, point.y);
+    touches.advanceTime(0);
+}
+
+void BM_DragMove(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady() || !pictures.gpu->touchProcessor()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    const auto scene = newBattleInputBenchScene(pictures);
+    auto& touches = *pictures.gpu->touchProcessor();
+    using game::battle::BattleView;
+    battleInputBenchTouch(touches, gpu2d::events::TouchPhase::BEGAN, BattleView::getScreenPosition(1, 0));
+    if (!scene->inputView() || !scene->inputView()->isDragging()) {
+        state.SkipWithError("no beast drag");
+        endBattleInputBenchScene(scene);
+        return;
+    }
+    const rt::Point aims[] = {BattleView::getScreenPosition(2, 4), BattleView::getScreenPosition(2, 3)};
+    size_t next = 0;
+    for (auto _ : state) {
+        battleInputBenchTouch(touches, gpu2d::events::TouchPhase::MOVED, aims[next]);
+        next = 1 - next;
+    }
+    battleInputBenchTouch(touches, gpu2d::events::TouchPhase::ENDED, aims[next]);
+    endBattleInputBenchScene(scene);
+}
+BENCHMARK(BM_DragMove);
+
+void BM_DoubleTapOrder(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady() || !pictures.gpu->touchProcessor()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    const auto scene = newBattleInputBenchScene(pictures);
+    auto& touches = *pictures.gpu->touchProcessor();
+    const rt::Point enemy = game::battle::BattleView::getScreenPosition(2, 4);
+    // The first tap; every later one falls within the double-tap window.
+    battleInputBenchTouch(touches, gpu2d::events::TouchPhase::BEGAN, enemy);
+    battleInputBenchTouch(touches, gpu2d::events::TouchPhase::ENDED, enemy);
+    for (auto _ : state) {
+        battleInputBenchTouch(touches, gpu2d::events::TouchPhase::BEGAN, enemy);
+        battleInputBenchTouch(touches, gpu2d::events::TouchPhase::ENDED, enemy);
+    }
+    endBattleInputBenchScene(scene);
+}
+BENCHMARK(BM_DoubleTapOrder);
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "game/battle/BattleView.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
+#include "game/battle/PlayerBattle.h"
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/ReplayDriver.h"
 #include "game/battle/TimeActiveSimulation.h"
@@ -52,6 +53,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -68,7 +70,8 @@ constexpr const char* kBattleRunUsage =
     "                 [--widgets=<png> [--stage=<W>x<H>]]\n"
     "                 [--scene [--stage=<W>x<H>] [--frames=<n>] [--low-memory] "
     "[--screenshot=<png>@<frame>,...]\n"
-    "                          [--trace-view] [--print-layout] [--hit=<x>,<y>;...]]\n"
+    "                          [--trace-view] [--print-layout] [--hit=<x>,<y>;...]\n"
+    "                          [--style=0|1|2 [--script=<file>]]]\n"
     "       battlerun --replay=<file> [--data=<content>] [--events]\n";
 constexpr int32_t kBattleRunDefaultLimit = 2700;
 
@@ -94,6 +97,9 @@ struct BattleRunOptions {
     bool scene = false;
     battlerun::BattleRunSceneOptions sceneOptions;
     bool hasSceneOption = false;
+    // The player's battle with its input view, in a battle style.
+    std::optional<int32_t> style;
+    std::string script;
 };
 
 // Input that cannot be used: the message names the file.
@@ -213,6 +219,16 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
                     return std::nullopt;
                 options.sceneOptions.screenshots.emplace_back(std::string(one.substr(0, at)), *frame);
             }
+        } else if (auto style = value("--style=")) {
+            options.style = battleRunNumber<int32_t>(*style);
+            if (!options.style || *options.style < 0 || *options.style > 2)
+                return std::nullopt;
+            options.hasSceneOption = true;
+        } else if (auto script = value("--script=")) {
+            options.script = std::string(*script);
+            if (options.script.empty())
+                return std::nullopt;
+            options.hasSceneOption = true;
         } else if (auto hits = value("--hit=")) {
             options.hasSceneOption = true;
             std::string_view rest = *hits;
@@ -242,6 +258,11 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
         return std::nullopt;
     if (options.scene && !options.widgets.empty())
         return std::nullopt;
+    // Touches need the input view; the player's battle has its own orders and record.
+    if (!options.script.empty() && !options.style)
+        return std::nullopt;
+    if (options.style && (options.playFirst || options.playAuto || !options.replay.empty()))
+        return std::nullopt;
     if (!options.replay.empty()) {
         if (options.hasStage && !options.scene)
             return std::nullopt;
@@ -258,8 +279,8 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
         return std::nullopt;
     if (!options.widgets.empty() && (options.playFirst || options.playAuto || !options.items.empty()))
         return std::nullopt;
-    // Orders come from the AIs only with --play=auto; the record only exists there.
-    if ((options.difficulty || !options.out.empty()) && !options.playAuto)
+    // Orders come from the AIs only with --play=auto (or a style); the record only exists there.
+    if ((options.difficulty || !options.out.empty()) && !options.playAuto && !options.style)
         return std::nullopt;
     options.player = files[0];
     options.enemy = files[1];
@@ -271,6 +292,51 @@ std::string battleRunReadFile(const std::string& path) {
     if (!file)
         throw BattleRunInputError{"cannot read " + path};
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Lines "<ms> down|move|up <x> <y> [<touch id>]", in non-decreasing ms.
+std::vector<battlerun::BattleRunSceneTouch> battleRunScript(const std::string& path) {
+    std::vector<battlerun::BattleRunSceneTouch> touches;
+    std::istringstream lines(battleRunReadFile(path));
+    std::string line;
+    int32_t number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string ms;
+        std::string phase;
+        std::string x;
+        std::string y;
+        std::string id;
+        std::string extra;
+        if (!(words >> ms))
+            continue;
+        words >> phase >> x >> y >> id >> extra;
+        const std::string where = path + ": line " + std::to_string(number);
+        battlerun::BattleRunSceneTouch touch;
+        const auto time = battleRunNumber<int64_t>(ms);
+        const auto px = battleRunNumber<double>(x);
+        const auto py = battleRunNumber<double>(y);
+        const auto touchId = id.empty() ? std::optional<int32_t>(1) : battleRunNumber<int32_t>(id);
+        if (!time || *time < 0 || !px || !py || !touchId || !extra.empty())
+            throw BattleRunInputError{where + ": not <ms> down|move|up <x> <y> [<touch id>]"};
+        if (phase == "down")
+            touch.phase = "began";
+        else if (phase == "move")
+            touch.phase = "moved";
+        else if (phase == "up")
+            touch.phase = "ended";
+        else
+            throw BattleRunInputError{where + ": the phase is down, move or up"};
+        if (!touches.empty() && *time < touches.back().ms)
+            throw BattleRunInputError{where + ": the times go back"};
+        touch.ms = *time;
+        touch.x = *px;
+        touch.y = *py;
+        touch.id = *touchId;
+        touches.push_back(std::move(touch));
+    }
+    return touches;
 }
 
 rt::Value battleRunJson(const std::string& path) {
@@ -463,17 +529,31 @@ void battleRunUseItems(game::battle::TimeActiveSimulation& simulation,
 
 // The same battle in a scene with its view: the beasts arrive after the
 // view listens, the art is preloaded, and the battle starts after the fade.
+// With a style the scene is the player's battle, whose simulation it makes itself.
 void battleRunFightScene(const BattleRunOptions& options,
-                         const std::shared_ptr<game::battle::TimeActiveSimulation>& simulation,
-                         const std::shared_ptr<game::battle::PlayerControlledSimulation>& controlled,
+                         std::shared_ptr<game::battle::TimeActiveSimulation> simulation,
+                         std::shared_ptr<game::battle::PlayerControlledSimulation> controlled,
                          std::ostream& output) {
     std::optional<game::battle::BattleTranscript> transcript;
     std::vector<BattleRunItemUse> uses;
     size_t nextUse = 0;
     gpu2d::events::EventListener orders;
     const auto makeScene = [&]() -> std::shared_ptr<game::battle::Battle> {
-        auto scene = std::make_shared<game::battle::Battle>(
-            simulation, std::make_shared<game::battle::BattleView>(simulation, nullptr));
+        std::shared_ptr<game::battle::Battle> scene;
+        if (options.style) {
+            auto battle = std::make_shared<game::battle::PlayerBattle>(nullptr);
+            controlled =
+                std::static_pointer_cast<game::battle::PlayerControlledSimulation>(battle->simulationPtr());
+            simulation = controlled;
+            simulation->setSeed(*options.seed);
+            if (options.difficulty)
+                battle->setDifficulty(*options.difficulty);
+            battle->setBattleStyle(*options.style);
+            scene = battle;
+        } else {
+            scene = std::make_shared<game::battle::Battle>(
+                simulation, std::make_shared<game::battle::BattleView>(simulation, nullptr));
+        }
         battleRunAddLineup(*simulation, BattleGrid::kSidePlayer, options.player);
         battleRunAddLineup(*simulation, BattleGrid::kSideEnemy, options.enemy);
         for (const auto& entity : simulation->getEntities(BattleGrid::kSideAll)) {
@@ -511,7 +591,10 @@ void battleRunFightScene(const BattleRunOptions& options,
                                game::battle::BattleRecordData::toString(*controlled->getRecord()));
         transcript.reset();
     };
-    BattleRunScene::run(options.sceneOptions, makeScene, onStart, afterUpdate, beforeDestroy, options.limit, output);
+    battlerun::BattleRunSceneOptions sceneOptions = options.sceneOptions;
+    if (!options.script.empty())
+        sceneOptions.script = battleRunScript(options.script);
+    BattleRunScene::run(sceneOptions, makeScene, onStart, afterUpdate, beforeDestroy, options.limit, output);
 }
 
 void battleRunFight(const BattleRunOptions& options, std::ostream& output) {

@@ -16,6 +16,7 @@
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
+#include "gpu2d/events/ITouchProcessor.h"
 #include "gpu2d/text/TextField.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
@@ -28,6 +29,7 @@
 #include "rt/lang/Num.h"
 #include "rt/platform/Screenshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -118,7 +120,8 @@ public:
     BattleRunSceneScope& operator=(const BattleRunSceneScope&) = delete;
 };
 
-void battleRunScenePrintLayout(const BattleRunSceneOptions& options, std::ostream& output) {
+void battleRunScenePrintLayout(const BattleRunSceneOptions& options, const game::battle::Battle& scene,
+                               std::ostream& output) {
     using game::battle::BattleView;
     for (const int32_t side : {1, 2}) {
         for (int32_t position = 0; position < 6; ++position) {
@@ -131,6 +134,25 @@ void battleRunScenePrintLayout(const BattleRunSceneOptions& options, std::ostrea
         output << "hit " << battleRunSceneNumber(x) << " " << battleRunSceneNumber(y) << " -> "
                << BattleView::getSideAtScreenPosition(x, y) << " "
                << BattleView::getPositionAtScreenPosition(x, y) << "\n";
+    }
+    const BattleView* view = scene.view().get();
+    if (!view)
+        return;
+    const auto& items = scene.simulation().getUsableItems();
+    for (size_t index = 0; index < items.size(); ++index) {
+        const rt::Point point = view->getScreenPositionForItemIndex(static_cast<int32_t>(index));
+        output << "item " << index << " " << battleRunSceneNumber(point.x) << " "
+               << battleRunSceneNumber(point.y) << "\n";
+    }
+    for (const auto& [x, y] : options.hits) {
+        const auto item = view->getItemAtScreenPosition(x, y);
+        const auto found = std::find(items.begin(), items.end(), item);
+        output << "itemhit " << battleRunSceneNumber(x) << " " << battleRunSceneNumber(y) << " -> ";
+        if (item && found != items.end())
+            output << (found - items.begin());
+        else
+            output << "none";
+        output << "\n";
     }
 }
 
@@ -184,12 +206,24 @@ void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& 
             simulation = scene->simulationPtr();
             root.addChild(scene->sprite());
             if (options.printLayout)
-                battleRunScenePrintLayout(options, output);
+                battleRunScenePrintLayout(options, *scene, output);
         }
         bool started = false;
         const int64_t lastFrame = options.frames > 0 ? options.frames : kBattleRunSceneMaxFrames;
+        const double scriptStart = clock->milliseconds();
+        size_t nextTouch = 0;
         for (frame = 1; scene && failure.empty() && frame <= lastFrame; ++frame) {
-            clock->nextFrame();
+            const double frameTime = clock->milliseconds() + kBattleRunSceneFrameMs;
+            while (nextTouch < options.script.size() &&
+                   scriptStart + static_cast<double>(options.script[nextTouch].ms) <= frameTime) {
+                const BattleRunSceneTouch& touch = options.script[nextTouch++];
+                clock->sleepUntil(scriptStart + static_cast<double>(touch.ms));
+                if (const auto& touches = gpu.touchProcessor()) {
+                    touches->enqueue(touch.id, touch.phase, touch.x, touch.y);
+                    touches->advanceTime(0);
+                }
+            }
+            clock->sleepUntil(frameTime);
             managers::ModelManager::update(static_cast<int32_t>(kBattleRunSceneFrameMs));
             if (limit >= 0 && simulation->isBattleStarted() && !simulation->isBattleEnded() &&
                 simulation->getBattleTime() >= limit)

@@ -15,6 +15,17 @@ class TimeActiveSimulation;
 
 namespace battlerun {
 
+// One line of a --script: a touch of the 2D stage at a time of the run.
+struct BattleRunSceneTouch {
+    // Milliseconds after the clock's value before the first frame.
+    int64_t ms = 0;
+    // "began", "moved" or "ended".
+    std::string phase;
+    double x = 0;
+    double y = 0;
+    int32_t id = 1;
+};
+
 struct BattleRunSceneOptions {
     int stageWidth = 1024;
     int stageHeight = 768;
@@ -26,6 +37,8 @@ struct BattleRunSceneOptions {
     bool traceView = false;
     bool printLayout = false;
     std::vector<std::pair<double, double>> hits;
+    // In non-decreasing ms.
+    std::vector<BattleRunSceneTouch> script;
 };
 
 // battlerun --scene: the battle as the session runs it, on a headless 2D
@@ -38,7 +51,9 @@ struct BattleRunSceneOptions {
 // frame), so the start waits only for that. --trace-view prints per frame
 // "frame <n> time <t> speed <s> overlay <alpha> state <state>" and the view's
 // presentation lines, each after the frame number; --print-layout the twelve
-// cells and the cell of each --hit point.
+// cells, the item slots and the cell and item slot of each --hit point.
+// Before the first frame whose clock reaches a script line's time, the clock
+// is set to that time and the touch is delivered to the 2D stage.
 class BattleRunScene {
 public:
     BattleRunScene() = delete;

@@ -546,3 +546,104 @@ TEST(BattleRunTest, TheScenePrintsItsCellsAndTheCellsOfPoints) {
         }
     }
 }
+
+// The player's battle: a scripted drag from side 1 position 0's cell point to
+// side 2 position 4's gives one order, and that beast's next charge goes there.
+TEST(BattleRunTest, AScriptedDragOrdersTheBeastAndItsNextChargeGoesThere) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    const std::string script = (folder.path() / "s.txt").string();
+    // After the fade (the countdown's art never arrives): the battle runs.
+    std::ofstream(script) << "1500 down 102.4 100\n1550 move 716.8 338.08\n\n1600 up 716.8 338.08 1\n";
+    const BattleRunResult result =
+        battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=5", "--scene",
+                       "--style=0", "--trace-view", "--script=" + script, "--frames=600"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> orders;
+    std::string nextCharge;
+    std::istringstream stream(result.output);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.find(" order ") != std::string::npos)
+            orders.push_back(line.substr(line.find(" order ") + 1));
+        else if (!orders.empty() && nextCharge.empty() && line.find(" charge 1:0 -> ") != std::string::npos)
+            nextCharge = line.substr(line.find(" charge ") + 1);
+    }
+    EXPECT_EQ(orders, (std::vector<std::string>{"order 1:0 -> 2:4"}));
+    EXPECT_EQ(nextCharge, "charge 1:0 -> 2:4");
+    EXPECT_FALSE(battleRunLines(result.output, "frame ").empty());
+
+    // A script needs the player's battle; a style takes no --play.
+    EXPECT_NE(battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=5", "--scene",
+                             "--script=" + script})
+                  .status,
+              0);
+    EXPECT_NE(battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=5", "--scene",
+                             "--style=1", "--play=auto"})
+                  .status,
+              0);
+}
+
+// Item slots and item hits on a plain and on a doubled stage: one formula,
+// centre x = W/2 + (i - (n - 1)/2) * 100 * s, y = H - 70, boxes 100 * s wide.
+TEST(BattleRunTest, TheScenePrintsItemSlotsAndTheItemsUnderPoints) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    struct Stage {
+        int width;
+        int height;
+        double scale;
+        std::string hits;
+        std::vector<std::string> expected;
+    };
+    for (const Stage& stage :
+         {Stage{1024, 768, 1, "455,700;455,650", {"itemhit 455 700 -> 2", "itemhit 455 650 -> none"}},
+          Stage{
+              2048, 1536, 2, "1090,1500;100,1500", {"itemhit 1090 1500 -> 3", "itemhit 100 1500 -> none"}}}) {
+        const BattleRunResult result = battleRunOnce(
+            {lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene", "--style=1",
+             "--items=" + lineups + "/six-items.json", "--frames=1", "--print-layout",
+             "--stage=" + std::to_string(stage.width) + "x" + std::to_string(stage.height),
+             "--hit=" + stage.hits});
+        ASSERT_EQ(result.status, 0) << stage.width;
+        const std::vector<std::string> items = battleRunLines(result.output, "item ");
+        ASSERT_EQ(items.size(), 6u) << result.output;
+        for (size_t index = 0; index < items.size(); ++index) {
+            auto fields = battleRunFields(items[index]);
+            ASSERT_EQ(fields["item"].size(), 3u) << items[index];
+            EXPECT_EQ(fields["item"][0], static_cast<double>(index));
+            EXPECT_NEAR(fields["item"][1], stage.width * 0.5 + (index - 2.5) * 100 * stage.scale, 1e-9)
+                << items[index];
+            EXPECT_NEAR(fields["item"][2], stage.height - 70, 1e-9) << items[index];
+        }
+        EXPECT_EQ(battleRunLines(result.output, "itemhit "), stage.expected) << stage.width;
+    }
+}
+
+// The shapes line-up: a drag of the cross beast marks the four cells around
+// its target, a drag of the row beast the two beside it.
+TEST(BattleRunTest, DraggingShapedBeastsMarksTheCellsTheirAttacksHit) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    const std::string script = (folder.path() / "s.txt").string();
+    std::ofstream(script) << "1500 down 102.4 100\n1550 move 716.8 338.08\n1600 up 716.8 338.08\n"
+                             "1700 down 102.4 338.08\n1750 move 716.8 338.08\n1800 up 716.8 338.08\n";
+    const BattleRunResult result =
+        battleRunOnce({lineups + "/shapes-player.json", lineups + "/six-enemy.json", "--seed=5", "--scene",
+                       "--style=0", "--trace-view", "--script=" + script, "--frames=60"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::map<std::string, std::vector<std::string>> marksByFrame;
+    std::istringstream stream(result.output);
+    for (std::string line; std::getline(stream, line);) {
+        const size_t at = line.find(" mark extra ");
+        if (at != std::string::npos)
+            marksByFrame[line.substr(0, at)].push_back(line.substr(at + 12));
+    }
+    ASSERT_EQ(marksByFrame.size(), 2u) << result.output;
+    // 2:4 at (716.8, 338.08 above its graphic); columns 204.8 apart, rows 238.08.
+    EXPECT_EQ(marksByFrame.begin()->second,
+              (std::vector<std::string>{"0 921.6 338.08", "1 512 338.08", "2 716.8 100", "3 716.8 576.16"}));
+    EXPECT_EQ(std::next(marksByFrame.begin())->second,
+              (std::vector<std::string>{"0 921.6 338.08", "1 512 338.08"}));
+}

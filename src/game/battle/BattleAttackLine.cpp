@@ -74,6 +74,7 @@ BattleAttackLine::BattleAttackLine() {
 BattleAttackLine::~BattleAttackLine() = default;
 
 void BattleAttackLine::setWidth(double width) {
+    m_AimWidth = width;
     const double length =
         std::max(width / Globals::s_GlobalScale - s_BallOffsetX - kTipLength, s_MinLineLength);
     m_ShaftBack->setWidth(length);

@@ -33,6 +33,8 @@ public:
 
     // The length in view units from the line's origin to its aim point.
     void setWidth(double width) override;
+    // The last width given to setWidth (the drawn width keeps a minimum).
+    double aimWidth() const { return m_AimWidth; }
 
     static void init();
     static void destroy();
@@ -45,6 +47,7 @@ public:
     const std::shared_ptr<gpu2d::display::Image>& tipBack() const { return m_TipBack; }
 
 private:
+    double m_AimWidth = 0;
     std::shared_ptr<gpu2d::display::Image> m_Ball;
     std::shared_ptr<gpu2d::display::Image> m_ShaftTop;
     std::shared_ptr<gpu2d::display::Image> m_ShaftBack;

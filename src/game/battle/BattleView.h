@@ -16,10 +16,15 @@ class Juggler;
 }
 namespace gpu2d::display {
 class DisplayObject;
+class Image;
 class Quad;
 } // namespace gpu2d::display
 namespace gpu2d::events {
 class Event;
+class TouchEvent;
+} // namespace gpu2d::events
+namespace gpu2d::text {
+class TextField;
 }
 namespace engine {
 class Model;
@@ -32,7 +37,9 @@ namespace game::battle {
 
 class BattleAttackInfo;
 class BattleCharge;
+class BattleElementWheel;
 class BattleEntity;
+class BattleItem;
 class BattleEvent;
 class BattleMonsterHud;
 class BattleReadyText;
@@ -52,7 +59,8 @@ class ViewEntity;
 // speed). The layout every view shares is class-wide: each construction sets
 // it from the stage. Files by concern: BattleView.cpp (layout and cells),
 // BattleViewLife.cpp (layers, start, update, restart, destroy),
-// BattleViewEvents.cpp (event presentation).
+// BattleViewEvents.cpp (event presentation), BattleViewControls.cpp (the
+// speed buttons, the element wheel, the names and the item bar).
 class BattleView : public gpu2d::display::Sprite {
 public:
     static constexpr int32_t kBufferTime = 2;
@@ -70,6 +78,21 @@ public:
     static constexpr const char* kBackgroundAnimName = "idle";
     static constexpr const char* kPoolEffects = "battleEffectPool";
     static constexpr const char* kEffectKoTextTag = "ko_text";
+    static constexpr const char* kSpeedOneSymbol = "SpeedOneButtonMC";
+    static constexpr const char* kSpeedTwoSymbol = "SpeedTwoButtonMC";
+    static constexpr const char* kSpeedFourSymbol = "SpeedFourButtonMC";
+    static constexpr double kSpeedButtonY = 0.73;
+    static constexpr double kNamesBottom = 50;
+    static constexpr double kNamesScale = 1.4;
+    static constexpr double kItemSpacingX = 100;
+    static constexpr double kItemBottom = 70;
+    static constexpr double kItemIconSize = 80;
+    static constexpr double kItemClickYOffset = -15;
+    static constexpr double kItemClickY = 110;
+    static constexpr double kItemFadedAlpha = 0.3;
+    static constexpr double kItemCooldownBrightness = -0.8;
+    static constexpr int32_t kItemCounterSize = 100;
+    static constexpr double kItemCounterFontSize = 36;
 
     // {"scaleX": 1, "scaleY": 1}: one-shot effects, beast and chest art.
     static const rt::Value& effectImageManagerOptions();
@@ -126,10 +149,31 @@ public:
     virtual void destroy();
     void onBackgroundLoaded(const std::shared_ptr<engine::Model>& model);
     virtual void setPlayersNames(const std::string& first, const std::string& second);
-    // The speed buttons, the wheel and the item bar arrive later.
-    virtual void setSpeedOptionsAvailable(bool) {}
-    virtual void hideSpeedButton() {}
-    virtual void showSpeedButton() {}
+
+    // ---- speed buttons, wheel, names, item bar (BattleViewControls.cpp) ----
+    // The button of the current speed, or none.
+    void setSpeedOptionsAvailable(bool available);
+    void hideSpeedButton();
+    // Speeds 1, 2 and 4 have a button; the frenzy's 3 and 5 none.
+    void showSpeedButton();
+    // A tap cycles the speed 1, 2, 4, 1; nothing while a dialog is open.
+    void onSpeedButtonTouch(gpu2d::events::TouchEvent& event);
+    rt::Point getElementChartPos() const;
+    // Slot i of n: centre x = W/2 + (i - (n - 1)/2) * 100 * s, y = H - 70.
+    rt::Point getScreenPositionForItemIndex(int32_t index) const;
+    rt::Point getScreenPositionFromItem(const BattleItem* item) const;
+    // The slot whose box (100 * s wide around its centre, H - 110 to H) holds the point.
+    std::shared_ptr<BattleItem> getItemAtScreenPosition(double x, double y) const;
+    void fadeItem(const BattleItem* item);
+    void unfadeItem(const BattleItem* item);
+    gpu2d::text::TextField* getItemTimer(const BattleItem* item) const;
+
+    const std::shared_ptr<gpu2d::display::Sprite>& speedOneButton() const { return m_SpeedOneButton; }
+    const std::shared_ptr<gpu2d::display::Sprite>& speedTwoButton() const { return m_SpeedTwoButton; }
+    const std::shared_ptr<gpu2d::display::Sprite>& speedFourButton() const { return m_SpeedFourButton; }
+    const std::shared_ptr<BattleElementWheel>& elementChart() const { return m_ElementChart; }
+    const std::shared_ptr<gpu2d::display::Image>& leftPlayerName() const { return m_LeftPlayerName; }
+    const std::shared_ptr<gpu2d::display::Image>& rightPlayerName() const { return m_RightPlayerName; }
 
     ViewEntity* getEntityGraphic(const BattleEntity* entity) const;
     BattleMonsterHud* getMonsterHud(const BattleEntity* entity) const;
@@ -179,9 +223,13 @@ protected:
     void addListeners();
     void removeListeners();
     void createCountdown();
-    virtual void createSpeedButton() {}
-    virtual void createElementChart() {}
-    virtual void updateItemCounters() {}
+    void createSpeedButton();
+    void createElementChart();
+    void updateItemCounters();
+    engine::Model* getItemGraphic(const BattleItem* item) const;
+    std::shared_ptr<BattleItem> getItemFromGraphic(const engine::Model* model) const;
+    gpu2d::text::TextField* addItemTimer(const std::shared_ptr<BattleItem>& item);
+    void checkItemTimers();
     void removeCharge(size_t index);
 
     // ---- events (BattleViewEvents.cpp) ----
@@ -191,8 +239,8 @@ protected:
     virtual void onKillMonster(BattleEvent& event);
     virtual void onReviveMonster(BattleEvent& event);
     virtual void onTakeDamage(BattleEvent& event);
-    virtual void onItemAdded(BattleEvent&) {}
-    virtual void onItemRemoved(BattleEvent&) {}
+    virtual void onItemAdded(BattleEvent& event);
+    virtual void onItemRemoved(BattleEvent& event);
     virtual void onApplySkill(BattleEvent& event);
     virtual void onApplyStatus(BattleEvent& event);
     virtual void onTakeHeal(BattleEvent& event);
@@ -231,6 +279,7 @@ protected:
     std::shared_ptr<gpu2d::display::Sprite> m_TouchableHud;
     std::shared_ptr<gpu2d::display::Sprite> m_DisplayItems;
     std::shared_ptr<gpu2d::display::Quad> m_DisplayBlackOverlay;
+    std::shared_ptr<BattleElementWheel> m_ElementChart;
 
 private:
     struct Shown {
@@ -247,6 +296,12 @@ private:
         int32_t time;
     };
     const Shown* findShown(const BattleEntity* entity) const;
+    void addItem(const std::shared_ptr<BattleItem>& item);
+    void removeItem(const std::shared_ptr<BattleItem>& item);
+    void positionItems();
+    void removeItemTimer(const BattleItem* item);
+    void positionTimer(const BattleItem* item);
+    void destroyControls();
 
     std::vector<Shown> m_Shown;
     std::vector<std::shared_ptr<BattleMonsterHud>> m_MonsterHuds;
@@ -268,6 +323,15 @@ private:
     // Lets the background's load callback and the fade's completion find out
     // whether the view still exists.
     std::shared_ptr<bool> m_Alive;
+    std::shared_ptr<gpu2d::display::Sprite> m_SpeedOneButton;
+    std::shared_ptr<gpu2d::display::Sprite> m_SpeedTwoButton;
+    std::shared_ptr<gpu2d::display::Sprite> m_SpeedFourButton;
+    std::vector<std::pair<gpu2d::display::Sprite*, gpu2d::events::EventListener>> m_SpeedListeners;
+    std::shared_ptr<gpu2d::display::Image> m_LeftPlayerName;
+    std::shared_ptr<gpu2d::display::Image> m_RightPlayerName;
+    // In the order the icons arrived; the bar's order is the simulation's.
+    std::vector<std::pair<std::shared_ptr<BattleItem>, std::shared_ptr<engine::Model>>> m_ItemHash;
+    std::vector<std::pair<std::shared_ptr<BattleItem>, std::shared_ptr<gpu2d::text::TextField>>> m_ItemTimers;
     bool m_BackgroundShown = false;
     bool m_Fading = false;
     bool m_CountingDown = false;

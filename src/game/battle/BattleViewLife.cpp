@@ -143,8 +143,6 @@ void BattleView::onBackgroundLoaded(const std::shared_ptr<engine::Model>& model)
     m_DisplayBackground->addChild(model);
 }
 
-void BattleView::setPlayersNames(const std::string&, const std::string&) {}
-
 // ---- state -----------------------------------------------------------------------------
 
 BattleView::State BattleView::state() const {
@@ -431,6 +429,8 @@ void BattleView::restart() {
     // battle time passed their tick: they go with their records.
     while (!m_AttackCharges.empty())
         removeCharge(m_AttackCharges.size() - 1);
+    while (!m_ItemTimers.empty())
+        removeItemTimer(m_ItemTimers.back().first.get());
     m_Fading = false;
     if (m_CountingDown) {
         m_CountingDown = false;
@@ -503,6 +503,7 @@ void BattleView::destroy() {
         m_LunarFrenzy->cleanup();
         m_LunarFrenzy.reset();
     }
+    destroyControls();
     m_Juggler->purge();
     BattleReadyText::destroyPool();
     for (gpu2d::display::DisplayObject* layer : std::initializer_list<gpu2d::display::DisplayObject*>{

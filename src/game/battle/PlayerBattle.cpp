@@ -3,14 +3,14 @@
 #include "engine/creatures/Monster.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleRecordData.h"
-#include "game/battle/BattleView.h"
+#include "game/battle/BattleViewInput.h"
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"
 #include "managers/session/TimeManager.h"
-#include "rt/lang/Num.h"
 
+#include <cmath>
 #include <string>
 
 namespace game::battle {
@@ -26,11 +26,11 @@ std::shared_ptr<PlayerControlledSimulation> newPlayerSimulation(const StartBattl
 PlayerBattle::PlayerBattle(const StartBattleOptionsVO* options)
     : PlayerBattle(newPlayerSimulation(options), options) {}
 
-// A plain view for now: the player's orders come with the input view.
 PlayerBattle::PlayerBattle(std::shared_ptr<PlayerControlledSimulation> simulation,
                            const StartBattleOptionsVO* options)
-    : Battle(simulation, hasStage() ? std::make_shared<BattleView>(simulation, options) : nullptr) {
+    : Battle(simulation, hasStage() ? std::make_shared<BattleViewInput>(simulation, options) : nullptr) {
     m_PlayerSimulation = std::static_pointer_cast<PlayerControlledSimulation>(m_Simulation);
+    m_InputView = std::dynamic_pointer_cast<BattleViewInput>(view());
     setBattleStyle(kBattleStyleNormal);
 }
 
@@ -42,10 +42,10 @@ void PlayerBattle::addPlayerParty(const Player& player, int32_t side, int32_t pa
 
 void PlayerBattle::setBattleStyle(int32_t style) {
     m_BattleStyle = style;
-    // Nobody can give orders without the view: the player's AI attacks and
-    // the battle never waits for orders.
-    m_PlayerSimulation->setPlayerAutoAttack(true);
-    m_PlayerSimulation->setPlayerPauseIfAttackersWaiting(false);
+    m_PlayerSimulation->setPlayerAutoAttack(style == kBattleStyleAuto);
+    m_PlayerSimulation->setPlayerPauseIfAttackersWaiting(style == kBattleStyleTotalControl);
+    if (const auto& shown = view())
+        shown->setSpeedOptionsAvailable(style != kBattleStyleNormal);
 }
 
 void PlayerBattle::setDifficulty(int32_t difficulty) {
@@ -60,7 +60,7 @@ void PlayerBattle::setClientTimeout(int32_t ticks) {
 }
 
 void PlayerBattle::setServerTimeout(double seconds) {
-    m_ServerTimeout = rt::num::toInt32(seconds + managers::TimeManager::getServerTime());
+    m_ServerTimeout = std::trunc(seconds + managers::TimeManager::getServerTime());
     m_ShowTimeLimitWarning = true;
 }
 

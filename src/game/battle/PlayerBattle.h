@@ -12,13 +12,15 @@ class Player;
 namespace game::battle {
 
 class BattleRecordData;
+class BattleViewInput;
 class PlayerControlledSimulation;
 class StartBattleOptionsVO;
 
-// The battle the player fights: the style, the enemy's AI difficulty, a tick
-// limit and a server-time limit with one warning ("kTimeLimitWarning") shortly
-// before, the record and the tip report. Without a view nobody gives orders,
-// so the player's side always fights on its own AI whatever the style.
+// The battle the player fights: the style (0 the player orders, 1 the
+// player's side attacks by itself, 2 the battle pauses for orders), the
+// enemy's AI difficulty, a tick limit and a server-time limit with one
+// warning ("kTimeLimitWarning") shortly before, the record and the tip
+// report. On a stage the view is a BattleViewInput, which takes the orders.
 class PlayerBattle : public Battle {
 public:
     static constexpr int32_t kPvpClientTimeout = 2700;
@@ -42,7 +44,8 @@ public:
     // Seconds from now in server time.
     void setServerTimeout(double seconds);
     int32_t getClientTimeout() const { return m_ClientTimeout; }
-    int32_t getServerTimeout() const { return m_ServerTimeout; }
+    // Server seconds; -1 for none.
+    double getServerTimeout() const { return m_ServerTimeout; }
     bool almostOutOfTime() const;
     const std::shared_ptr<BattleRecordData>& getRecord() const;
     uint32_t report(const Player& player);
@@ -50,6 +53,8 @@ public:
     void restart() override;
 
     PlayerControlledSimulation& playerSimulation() const { return *m_PlayerSimulation; }
+    // Null without a stage.
+    BattleViewInput* inputView() const { return m_InputView.get(); }
 
 private:
     PlayerBattle(std::shared_ptr<PlayerControlledSimulation> simulation, const StartBattleOptionsVO* options);
@@ -57,10 +62,12 @@ private:
     bool outOfTime() const;
 
     std::shared_ptr<PlayerControlledSimulation> m_PlayerSimulation;
+    std::shared_ptr<BattleViewInput> m_InputView;
     bool m_ShowTimeLimitWarning = false;
     int32_t m_BattleStyle = kBattleStyleNormal;
     int32_t m_Difficulty = 0;
-    int32_t m_ServerTimeout = -1;
+    // A server time, kept whole: seconds since 1970 pass 2^31 in 2038.
+    double m_ServerTimeout = -1;
     int32_t m_ClientTimeout = -1;
 };
 

@@ -267,7 +267,11 @@ TEST(ContentTables, EveryInterfaceImageHasAFileAndButtonsADefaultSound) {
                              "time_limit_warning",
                              "tombstone",
                              "tutorial arrow",
-                             "unspecified_url"})
+                             "unspecified_url",
+                             "up_arrow",
+                             "down_arrow",
+                             "target_on",
+                             "target_off"})
         EXPECT_TRUE(names.contains(name)) << name;
     const nlohmann::json& sounds = ui[managers::UIManager::kDataKeyButtonSoundList]["items"];
     ASSERT_EQ(sounds.size(), 2u);

@@ -302,9 +302,9 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             EXPECT_TRUE(toc.contains(name)) << name;
         }
     }
-    EXPECT_EQ(images, 36) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
-                             "the ready marker and the collection burst two movies each, a tournament player "
-                             "two alliance icons";
+    EXPECT_EQ(images, 40) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
+                             "the ready marker and the collection burst two movies each, a tournament player two alliance icons, "
+                             "the battle's aiming two arrows and two target icons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {

@@ -21,6 +21,7 @@
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
+#include "managers/session/TimeManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -62,7 +63,8 @@ protected:
         vex::test::loadContentTable(m_Dir.path());
         managers::LocalizationManager::init();
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps()) {
-            for (const std::string_view name : {"Macro", "MonsterRarityManager", "ElementManager", "MonsterManager"}) {
+            for (const std::string_view name :
+                 {"Macro", "MonsterRarityManager", "ElementManager", "MonsterManager"}) {
                 if (step.name == name)
                     step.init();
             }
@@ -100,9 +102,11 @@ protected:
         return engine::Monster::objectConstructor(rt::Value(data), rt::Value(options));
     }
 
-    // Strong player beasts against one weak enemy: a quick victory.
+    // Strong player beasts against one weak enemy: a quick victory, the
+    // player's side attacking by itself.
     std::shared_ptr<PlayerBattle> newBattle(int32_t playerLevel = 25, int32_t enemyLevel = 1) {
         auto battle = std::make_shared<PlayerBattle>(nullptr);
+        battle->setBattleStyle(PlayerBattle::kBattleStyleAuto);
         battle->simulation().setSeed(7);
         battle->addMonsters({monster(904, playerLevel), monster(904, playerLevel)}, Battle::kSidePlayer);
         battle->addMonsters({monster(904, enemyLevel)}, Battle::kSideEnemy);
@@ -198,17 +202,49 @@ TEST_F(BattleSceneTest, TickLimitWarnsOnceAndEndsTheBattle) {
     EXPECT_FALSE(unlimited->almostOutOfTime());
 }
 
-TEST_F(BattleSceneTest, StyleLeavesThePlayerSideOnItsAi) {
-    auto battle = newBattle();
-    for (const int32_t style : {PlayerBattle::kBattleStyleNormal, PlayerBattle::kBattleStyleTotalControl}) {
-        battle->setBattleStyle(style);
-        EXPECT_EQ(battle->getBattleStyle(), style);
-        EXPECT_FALSE(battle->simulation().isBattlePaused());
+TEST_F(BattleSceneTest, EachStyleDecidesWhoOrdersThePlayersSide) {
+    struct Case {
+        int32_t style;
+        bool paused;
+        bool victory;
+    };
+    // Normal: the player's side waits for orders that nobody gives; auto:
+    // it fights by itself; total control: the battle stops for orders.
+    for (const Case& c : {Case{PlayerBattle::kBattleStyleNormal, false, false},
+                          Case{PlayerBattle::kBattleStyleAuto, false, true},
+                          Case{PlayerBattle::kBattleStyleTotalControl, true, false}}) {
+        auto battle = newBattle();
+        battle->setBattleStyle(c.style);
+        EXPECT_EQ(battle->getBattleStyle(), c.style);
+        for (int frame = 0; frame < 600 && !battle->simulation().isBattleEnded(); ++frame)
+            battle->update();
+        EXPECT_EQ(battle->simulation().isBattlePaused(), c.paused) << c.style;
+        EXPECT_EQ(battle->isVictory(), c.victory) << c.style;
+        if (c.victory) {
+            ASSERT_NE(battle->getRecord(), nullptr);
+            EXPECT_FALSE(battle->getRecord()->moves().empty());
+        }
     }
-    runToEnd(*battle);
-    EXPECT_TRUE(battle->isVictory());
-    ASSERT_NE(battle->getRecord(), nullptr);
-    EXPECT_FALSE(battle->getRecord()->moves().empty());
+}
+
+TEST_F(BattleSceneTest, AServerLimitPast2038EndsTheBattleAtItsTime) {
+    // Seconds since 1970 beyond 2^31: a 32-bit limit would lie in the past.
+    const double now = 2147483647.0 + 1000;
+    ASSERT_TRUE(managers::TimeManager::setServerTime(now));
+    auto battle = std::make_shared<PlayerBattle>(nullptr);
+    m_Battles.push_back(battle);
+    battle->addMonsters({monster(904)}, Battle::kSidePlayer);
+    battle->addMonsters({monster(904)}, Battle::kSideEnemy);
+    battle->setServerTimeout(120);
+    EXPECT_DOUBLE_EQ(battle->getServerTimeout(), now + 120);
+    for (int frame = 0; frame < 30; ++frame)
+        battle->update();
+    EXPECT_FALSE(battle->simulation().isBattleEnded());
+    EXPECT_FALSE(battle->almostOutOfTime());
+    ASSERT_TRUE(managers::TimeManager::setServerTime(now + 120));
+    battle->update();
+    EXPECT_TRUE(battle->simulation().isBattleEnded());
+    managers::TimeManager::reset();
 }
 
 TEST_F(BattleSceneTest, ReplayPlaysTheRecordedOutcome) {
