@@ -22,6 +22,7 @@
 #include "rt/events/Event.h"
 #include "rt/platform/NativeStage.h"
 #include "support/BundledContent.h"
+#include "rt/NativeDisplaySupport.h"
 
 #include "game/art/ArtTestSupport.h"
 #include "game/managers/AssetCacheFixture.h"
