@@ -3,6 +3,7 @@
 #include "standin/AdminServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
+#include "standin/GiftServices.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
@@ -32,7 +33,8 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> grant-offer --player <id> --offer <id>\n"
     "       standin admin --db=<file> add-filtered-word <word>\n"
     "       standin admin --db=<file> set-last-view-time --player <id> --time <seconds>\n"
-    "       standin admin --db=<file> set-medals --player <id> --medals <count>\n";
+    "       standin admin --db=<file> set-medals --player <id> --medals <count>\n"
+    "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -141,6 +143,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"add-filtered-word", {"db"}},
         {"set-last-view-time", {"db", "player", "time"}},
         {"set-medals", {"db", "player", "medals"}},
+        {"send-gift", {"db", "from", "to", "type", "value"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -164,6 +167,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return adminUsageError(errors, "--db is required");
     if (addsWord)
         return addAdminFilteredWord(*dbPath, line.operands.front(), out, errors);
+    if (line.command == "send-gift")
+        return sendAdminGift(*dbPath, line.options, out, errors, now);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");

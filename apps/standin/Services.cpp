@@ -6,6 +6,7 @@
 #include "standin/CoreServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
+#include "standin/GiftServices.h"
 #include "standin/PlatformServices.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
@@ -28,6 +29,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerProfileServices(services);
     registerBattleRecordServices(services);
     registerPvpServices(services);
+    registerGiftServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,
@@ -39,6 +41,8 @@ std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const S
         PlayerTable::createSchema(*database);
         for (const std::string& sql : services.schemas())
             database->execute(sql);
+        for (const ServiceRegistry::Upgrade& upgrade : services.upgrades())
+            upgrade(*database);
     } catch (const DatabaseError& failure) {
         if (error)
             *error = failure.what();

@@ -23,6 +23,7 @@
 #include "game/session/GamePvpPlayers.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSocialServices.h"
+#include "game/session/GiftBindings.h"
 #include "game/session/LootBindings.h"
 #include "game/session/PlayfieldBindings.h"
 #include "gpu2d/display/Sprite.h"
@@ -34,6 +35,7 @@
 #include "managers/challenge/ChallengeServices.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/events/EventManager.h"
+#include "managers/loot/GiftManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
@@ -249,6 +251,7 @@ public:
     void platformGameLoadComplete() override {
         managers::ios::GameCenterManager::onGameLoadComplete();
         managers::ios::FacebookManager::onGameLoadComplete();
+        managers::GiftManager::onGameLoadComplete();
     }
     void initPushNotifications() override { managers::PushNotificationManager::init(); }
     void initAppTrackers() override {
@@ -324,6 +327,7 @@ void installGameServices() {
     engine::PetQuantumServices::install(std::make_shared<managers::QuantumManager::PetServices>());
     GameServices::install(std::make_shared<BoundGameServices>());
     installLootBindings();
+    installGiftBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {
