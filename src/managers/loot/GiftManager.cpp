@@ -28,6 +28,7 @@
 #include "utils/RollTable.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,15 +65,16 @@ void giftInfoDialog(std::string_view title, std::string_view text) {
     GiftServices::get().infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(text));
 }
 
-// The row of a by-level table for the level; null when the table has none.
-const std::vector<double>* giftRowByLevel(const game::Macro::Rows& table, int32_t level, size_t columns) {
+// The row of a by-level table for the level; nothing when the table has none.
+std::optional<std::vector<double>> giftRowByLevel(const game::Macro::Rows& table, int32_t level,
+                                                  size_t columns) {
     if (table.empty())
-        return nullptr;
+        return std::nullopt;
     const int32_t row = game::Macro::getPositionOfClosestValueWithoutGoingOver(level, table, 0);
     if (row < 0 || static_cast<size_t>(row) >= table.size() ||
         table[static_cast<size_t>(row)].size() < columns)
-        return nullptr;
-    return &table[static_cast<size_t>(row)];
+        return std::nullopt;
+    return table[static_cast<size_t>(row)];
 }
 
 void onGiftInsertComplete(const rt::ArrayPtr& entry) {
@@ -173,11 +175,11 @@ int32_t GiftManager::rollGiftRuneId(int32_t level) {
 
 int32_t GiftManager::rollGiftGameVarQuantity(int32_t level, int32_t type) {
     if (type == vo::GiftVO::kGiftTypeStargem) {
-        const auto* row = giftRowByLevel(game::Macro::getStargemGiftValues(), level, 2);
+        const auto row = giftRowByLevel(game::Macro::getStargemGiftValues(), level, 2);
         return row ? static_cast<int32_t>((*row)[1]) : 0;
     }
     if (type == vo::GiftVO::kGiftTypeLunar) {
-        const auto* row = giftRowByLevel(game::Macro::getLunarGiftValues(), level, 3);
+        const auto row = giftRowByLevel(game::Macro::getLunarGiftValues(), level, 3);
         return row ? lunarQuantity(static_cast<int32_t>((*row)[1]), static_cast<int32_t>((*row)[2]),
                                    engine::MathUtils::random())
                    : 0;

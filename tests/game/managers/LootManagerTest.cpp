@@ -26,6 +26,7 @@
 #include "managers/loot/LootServices.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
