@@ -1,10 +1,14 @@
 #include "game/session/GiftBindings.h"
 
+#include "engine/records/DDLArray.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
+#include "generated/io2/SpecialEventSaveData.h"
 #include "managers/loot/GiftManager.h"
 #include "managers/loot/GiftServices.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 
 #include <memory>
 #include <string>
@@ -63,6 +67,40 @@ public:
     }
     void infoDialog(std::string_view title, std::string_view text) override {
         hud::HudCreationManager::infoDialog(std::string(title), std::string(text));
+    }
+
+    std::shared_ptr<gpu2d::events::EventDispatcher> eventDispatcher() override { return Player::player(); }
+    void addRewardGift(int32_t giftSource, const engine::RewardTag& reward, std::string_view giver) override {
+        const auto& player = Player::player();
+        if (!player)
+            return;
+        auto info = rt::Object::create();
+        info->set("giverName", rt::Value(std::string(giver)));
+        player->addRewardGift(giftSource, reward, rt::Value(info));
+    }
+    SpecialEventRecord getSpecialEventSaveData(int32_t eventId) override {
+        const auto& player = Player::player();
+        return player ? player->getSpecialEventSaveData(eventId) : nullptr;
+    }
+    SpecialEventRecord addSpecialEventSaveData(int32_t eventId) override {
+        const auto& player = Player::player();
+        return player ? player->addSpecialEventSaveData(eventId) : nullptr;
+    }
+    void removeSpecialEventSaveData(int32_t eventId) override {
+        if (const auto& player = Player::player())
+            player->removeSpecialEventSaveData(eventId);
+    }
+    std::vector<SpecialEventRecord> specialEventSaveDatas() override {
+        std::vector<SpecialEventRecord> records;
+        const auto& player = Player::player();
+        if (!player || !player->getSpecialEventSaveDatas())
+            return records;
+        const engine::DDLArray& list = *player->getSpecialEventSaveDatas();
+        for (int32_t i = 0; i < list.length(); ++i) {
+            if (auto record = list.recordAt<io2::SpecialEventSaveData>(i))
+                records.push_back(std::move(record));
+        }
+        return records;
     }
 };
 

@@ -62,4 +62,8 @@ void GiftServices::infoDialog(std::string_view title, std::string_view text) {
     giftServicesUnanswered("infoDialog " + std::string(title) + " / " + std::string(text));
 }
 
+void GiftServices::addRewardGift(int32_t giftSource, const engine::RewardTag&, std::string_view giver) {
+    giftServicesUnanswered("addRewardGift " + std::to_string(giftSource) + " " + std::string(giver));
+}
+
 } // namespace managers

@@ -5,6 +5,17 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+namespace engine {
+class RewardTag;
+}
+namespace gpu2d::events {
+class EventDispatcher;
+}
+namespace io2 {
+class SpecialEventSaveData;
+}
 
 namespace managers {
 
@@ -40,6 +51,20 @@ public:
     virtual void giftsToClaimCounted(const rt::ArrayPtr& gifts);
     // The information dialog with two localised texts.
     virtual void infoDialog(std::string_view title, std::string_view text);
+
+    // ---- special events ----
+    using SpecialEventRecord = std::shared_ptr<io2::SpecialEventSaveData>;
+    // The dispatcher of the player's events; null without a player.
+    virtual std::shared_ptr<gpu2d::events::EventDispatcher> eventDispatcher() { return nullptr; }
+    // A reward in the gift inbox; `giver` names who it is from.
+    virtual void addRewardGift(int32_t giftSource, const engine::RewardTag& reward, std::string_view giver);
+    // The player's record of an event run; null when there is none.
+    virtual SpecialEventRecord getSpecialEventSaveData(int32_t eventId) { return nullptr; }
+    // The record of the run, made when there is none; null without a player.
+    virtual SpecialEventRecord addSpecialEventSaveData(int32_t eventId) { return nullptr; }
+    virtual void removeSpecialEventSaveData(int32_t eventId) {}
+    // Every record, in the list's order.
+    virtual std::vector<SpecialEventRecord> specialEventSaveDatas() { return {}; }
 };
 
 } // namespace managers

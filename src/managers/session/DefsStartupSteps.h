@@ -12,7 +12,7 @@ namespace managers {
 // steps named after it:
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
 //   "Settings", "Macro", "MonsterRarityManager", "ElementManager",
-//   "EffectTags", "MonsterManager", "TileTags", "LootManager", "LevelTags",
+//   "EffectTags", "SpecialEventsManager", "MonsterManager", "TileTags", "LootManager", "LevelTags",
 //   "CampaignManager", "ChallengeManager", "PlayerTitleManager",
 //   "TalismanManager", "DummyPlayerTags", "StatsManager"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'

@@ -24,6 +24,7 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/StatsManager.h"
+#include "managers/events/SpecialEventsManager.h"
 #include "reel/mold/PointRecord.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
@@ -56,14 +57,14 @@ using managers::InitManager;
 constexpr std::string_view kDefsStartupOrder[] = {
     "ABTestManager",        "Settings",         "Macro",
     "MonsterRarityManager", "ElementManager",   "EffectTags",
-    "MonsterManager",       "TileTags",         "LootManager",      "LevelTags",
+    "SpecialEventsManager", "MonsterManager",       "TileTags",         "LootManager",      "LevelTags",
     "CampaignManager",      "ChallengeManager", "PlayerTitleManager",
     "TalismanManager",      "FilenameTagVO",    "DummyPlayerTags",
     "StatsManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
-    std::vector<std::string_view> known = {"GlobalDataManager", "LocalizationManager", "SpecialEventsManager"};
+    std::vector<std::string_view> known = {"GlobalDataManager", "LocalizationManager"};
     const std::string_view* next = std::begin(kDefsStartupOrder);
     for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps()) {
         next = std::find(next, std::end(kDefsStartupOrder), step.name);
@@ -111,6 +112,7 @@ protected:
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
         managers::StatsManager::reset();
+        managers::SpecialEventsManager::reset();
         managers::CatalogueBindings::reset();
     }
 

@@ -398,6 +398,9 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"new_pet", {"funnel", "source", "monster"}, {}},
         {"rateApp", {"click"}, {{"click", {"rate", "feedback", "close"}}}},
         {"pvpBattleProgress", {"numMatches", "numWins"}, {}},
+        {"giftGive",
+         {"friendType", "receipientId"},
+         {{"friendType", {"alliance", "facebook", "gamecenter", "social"}}}},
     };
     return cases;
 }

@@ -9,20 +9,20 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
-#include "managers/session/GlobalDataManager.h"
-#include "rt/amf/ByteArray.h"
-#include "rt/lang/Vector.h"
 #include "managers/loot/GiftServices.h"
 #include "managers/loot/vo/GiftVO.h"
+#include "managers/session/GlobalDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +117,8 @@ protected:
                 const std::string name = transaction->at(0).toString();
                 sent.push_back({name, transaction->at(1).as<rt::Array>()});
                 const auto found = results.find(name);
-                body->push(vex::test::replyEntry(name, found == results.end() ? std::vector<rt::Value>{rt::Value(1)}
-                                                                                : found->second));
+                body->push(vex::test::replyEntry(
+                    name, found == results.end() ? std::vector<rt::Value>{rt::Value(1)} : found->second));
             }
             return rt::FakeHttpReply::ok(vex::test::frameReply(header, body));
         });
@@ -209,8 +209,8 @@ protected:
 
 TEST_F(GiftManagerTest, AFetchKeepsTheLastGiftsOfTheCapacityAndDropsTheRestInOneRequest) {
     player->capacity = 3;
-    EXPECT_EQ(fetch({giftObject(1, 3, 100), giftObject(1, 3, 200), giftObject(1, 3, 300), giftObject(1, 3, 400),
-                     giftObject(1, 3, 500)}),
+    EXPECT_EQ(fetch({giftObject(1, 3, 100), giftObject(1, 3, 200), giftObject(1, 3, 300),
+                     giftObject(1, 3, 400), giftObject(1, 3, 500)}),
               "3:300 3:400 3:500");
     const auto drops = sentOf(GiftManager::kNullifyGiftsReceived);
     ASSERT_EQ(drops.size(), 1u);
