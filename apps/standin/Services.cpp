@@ -14,6 +14,7 @@
 #include "standin/SaveServices.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/SocialServices.h"
+#include "standin/SpecialEventServices.h"
 #include "standin/StatServices.h"
 
 namespace standin {
@@ -30,6 +31,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerBattleRecordServices(services);
     registerPvpServices(services);
     registerGiftServices(services);
+    registerSpecialEventServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,
