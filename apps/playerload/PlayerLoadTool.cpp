@@ -2,6 +2,7 @@
 
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadGrant.h"
+#include "playerload/PlayerLoadGift.h"
 #include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
 
@@ -73,7 +74,8 @@ constexpr const char* kPlayerLoadUsage =
     "       playerload <reply.amf> [--data=<file>] [--clock=<server seconds>] [--seed=<n>] <command> [args]\n"
     "       (--grant and the commands load the main player: not with --other)\n"
     "       commands: conditions <file.json>\n"
-    "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n";
+    "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
+    "                 gift-draw <level> [--times=N]\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -91,7 +93,7 @@ struct PlayerLoadOptions {
 
 // The commands and how many arguments each takes.
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
-    if (command == "conditions" || command == "roll")
+    if (command == "conditions" || command == "roll" || command == "gift-draw")
         return 1;
     return std::nullopt;
 }
@@ -131,6 +133,8 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
                 return std::nullopt;
             options.seed = *seed;
         } else if (!options.command.empty() && options.command[0] == "roll" && playerLoadRollOption(argument))
+            options.command.push_back(argument);
+        else if (!options.command.empty() && options.command[0] == "gift-draw" && argument.rfind("--times=", 0) == 0)
             options.command.push_back(argument);
         else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
@@ -311,6 +315,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadConditions(player, options.command[1], output);
         if (options.command[0] == "roll")
             playerLoadRoll(options.command, output);
+        if (options.command[0] == "gift-draw")
+            playerLoadGiftDraw(options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);
