@@ -1,8 +1,8 @@
 #include "game/session/GiftBindings.h"
 
 #include "engine/records/DDLArray.h"
-#include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerServices.h"
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/SpecialEventSaveData.h"
 #include "managers/loot/GiftManager.h"
@@ -65,8 +65,9 @@ public:
     void giftsToClaimCounted(const rt::ArrayPtr& gifts) override {
         Player::onLoadGiftsToClaimCountCalculated(gifts);
     }
+    // The player's own road to the dialog factory.
     void infoDialog(std::string_view title, std::string_view text) override {
-        hud::HudCreationManager::infoDialog(std::string(title), std::string(text));
+        PlayerServices::get().infoDialog(title, text);
     }
 
     std::shared_ptr<gpu2d::events::EventDispatcher> eventDispatcher() override { return Player::player(); }
