@@ -448,30 +448,32 @@ void SpecialEventsManager::deactivateFinishedSpecialEvents(const std::vector<Sta
     for (const StatePtr& run : states) {
         const TagPtr tag = getTag(run->m_EventTagId);
         const auto record = player.getSpecialEventSaveData(run->m_Id);
-        if (!tag || !record) {
-            rt::Log::info(kSpecialEventsLog, "finished event run " + std::to_string(run->m_Id) +
-                                                 " has no definition or record; skipped");
-            const auto applied = state.appliedMultipliers.find(run->m_Id);
-            if (applied != state.appliedMultipliers.end())
-                state.appliedMultipliers.erase(applied);
+        if (!tag) {
+            rt::Log::info(kSpecialEventsLog,
+                          "finished event run " + std::to_string(run->m_Id) + " has no definition; skipped");
+            state.appliedMultipliers.erase(run->m_Id);
             if (record)
                 player.removeSpecialEventSaveData(run->m_Id);
             continue;
         }
-        const double value = record->getEventValue();
-        switch (tag->m_Category) {
-        case kEventMacroModification: {
-            // Only a multiplier this process applied is undone.
+        // What this process applied ends with or without a record.
+        if (tag->m_Category == kEventMacroModification) {
             const auto applied = state.appliedMultipliers.find(run->m_Id);
             if (applied != state.appliedMultipliers.end()) {
                 game::Macro::adjustMultiplier(tag->m_MacroId, 1 / applied->second);
                 state.appliedMultipliers.erase(applied);
             }
-            break;
-        }
-        case kEventBreedingScarcityModification:
+        } else if (tag->m_Category == kEventBreedingScarcityModification) {
             state.modifiedBeasts.erase(tag->m_BeastId);
-            break;
+        }
+        if (!record) {
+            if (tag->m_Category == kEventGoodwillGiveaway || tag->m_Category == kEventBonusRewardGiveaway)
+                rt::Log::info(kSpecialEventsLog,
+                              "finished event run " + std::to_string(run->m_Id) + " has no record; skipped");
+            continue;
+        }
+        const double value = record->getEventValue();
+        switch (tag->m_Category) {
         case kEventGoodwillGiveaway:
             if (record->getData() == kSpecialEventsSeen) {
                 specialEventsGoodwill(*tag, value);

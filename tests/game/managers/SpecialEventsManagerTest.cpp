@@ -240,6 +240,11 @@ TEST_F(SpecialEventsManagerTest, AMultiplierRunsWhileActiveAndOnlyWhatWasApplied
     EXPECT_DOUBLE_EQ(multiplier(), before * 2) << "a run still active is not applied again";
     ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {})));
     EXPECT_DOUBLE_EQ(multiplier(), before);
+    // Applied here, its record lost: still undone.
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(11, 1, 2)})));
+    player->records.erase(11);
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {})));
+    EXPECT_DOUBLE_EQ(multiplier(), before);
 
     // A value of 0 (the definition's too) applies nothing and divides by nothing.
     ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(20, 2, 0)})));
@@ -310,6 +315,20 @@ TEST_F(SpecialEventsManagerTest, BonusesPayTheirShareAtTheEnd) {
               (std::vector<std::string>{"3 4 currency id 365 value 8 count 1 event_reward_gift",
                                         "3 1  id 12 value 0 count 2 event_reward_gift",
                                         "3 1  id 15 value 0 count 1 event_reward_gift"}));
+}
+
+TEST_F(SpecialEventsManagerTest, FinishedRunsWithoutDefinitionOrRecordAreSkippedWithOneLine) {
+    load({eventTag(1, SpecialEventsManager::kEventGoodwillGiveaway, managers::LootManager::kLootIdLunarSingle)});
+    // A record of a definition the data no longer has, and a running goodwill that lost its record.
+    player->addSpecialEventSaveData(40)->setEventTagId(99);
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(10, 1, 5)})));
+    EXPECT_EQ(countLog("finished event run 40 has no definition"), 1);
+    EXPECT_EQ(player->records.count(40), 0u);
+    player->records.erase(10);
+    player->gifts.clear();
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {})));
+    EXPECT_EQ(countLog("finished event run 10 has no record"), 1);
+    EXPECT_TRUE(player->gifts.empty());
 }
 
 TEST_F(SpecialEventsManagerTest, AScarcityOverrideHoldsWhileItsRunIsActive) {
