@@ -2,6 +2,7 @@
 
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadGrant.h"
+#include "playerload/PlayerLoadEvents.h"
 #include "playerload/PlayerLoadGift.h"
 #include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
@@ -40,6 +41,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/events/EventManager.h"
+#include "managers/events/SpecialEventsManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/LootServices.h"
 #include "managers/session/CatalogueBindings.h"
@@ -75,7 +77,8 @@ constexpr const char* kPlayerLoadUsage =
     "       (--grant and the commands load the main player: not with --other)\n"
     "       commands: conditions <file.json>\n"
     "                 roll <table id|name> [--times=N] [--table=<m>] [--count=<m>] [--rarity=<m>] [--list]\n"
-    "                 gift-draw <level> [--times=N]\n";
+    "                 gift-draw <level> [--times=N]\n"
+    "                 events <script>\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -93,7 +96,8 @@ struct PlayerLoadOptions {
 
 // The commands and how many arguments each takes.
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
-    if (command == "conditions" || command == "roll" || command == "gift-draw")
+    if (command == "conditions" || command == "roll" || command == "gift-draw" ||
+        command == "events")
         return 1;
     return std::nullopt;
 }
@@ -281,6 +285,7 @@ void playerLoadReset() {
     managers::EventManager::reset();
     managers::CatalogueBindings::reset();
     managers::LootManager::reset();
+    managers::SpecialEventsManager::reset();
     managers::LootServices::install(nullptr);
     managers::BuildingManager::reset();
     engine::Tile::reset();
@@ -317,6 +322,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadRoll(options.command, output);
         if (options.command[0] == "gift-draw")
             playerLoadGiftDraw(options.command, output);
+        if (options.command[0] == "events")
+            playerLoadEvents(player, options.command[1], output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);

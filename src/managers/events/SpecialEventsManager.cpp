@@ -58,6 +58,7 @@ struct SpecialEventsState {
     std::weak_ptr<gpu2d::events::EventDispatcher> listenedPlayer;
     std::shared_ptr<engine::MonsterEventLookups> replacedLookups;
     bool installedLookups = false;
+    SpecialEventsManager::Trace trace;
 };
 
 SpecialEventsState& specialEvents() {
@@ -81,6 +82,16 @@ const rt::Delegate<void(rt::Event&)>& specialEventsTimerListener() {
 const gpu2d::events::EventListener& specialEventsPlayerListener() {
     static const gpu2d::events::EventListener listener(&SpecialEventsManager::onPlayerEvent);
     return listener;
+}
+
+void specialEventsTrace(const std::string& line) {
+    if (specialEvents().trace)
+        specialEvents().trace(line);
+}
+
+void specialEventsMultiply(int32_t macroId, double value) {
+    game::Macro::adjustMultiplier(macroId, value);
+    specialEventsTrace("multiplier " + std::to_string(macroId) + " " + rt::Value(value).toString());
 }
 
 bool specialEventsIsLunar(int32_t lootId) {
@@ -349,6 +360,7 @@ void SpecialEventsManager::triggerNewSpecialEvents(const std::vector<StatePtr>& 
             record->setEventValue(value);
             isFresh = true;
         }
+        specialEventsTrace("trigger " + std::to_string(run->m_Id) + " " + std::to_string(tag->m_Category));
         switch (tag->m_Category) {
         case kEventMacroModification:
             // A zero or missing value would be divided by at the end.
@@ -357,7 +369,7 @@ void SpecialEventsManager::triggerNewSpecialEvents(const std::vector<StatePtr>& 
                                                      " has no usable multiplier; none is applied");
                 break;
             }
-            game::Macro::adjustMultiplier(tag->m_MacroId, value);
+            specialEventsMultiply(tag->m_MacroId, value);
             state.appliedMultipliers[run->m_Id] = value;
             break;
         case kEventBreedingScarcityModification:
@@ -456,11 +468,12 @@ void SpecialEventsManager::deactivateFinishedSpecialEvents(const std::vector<Sta
                 player.removeSpecialEventSaveData(run->m_Id);
             continue;
         }
+        specialEventsTrace("deactivate " + std::to_string(run->m_Id));
         // What this process applied ends with or without a record.
         if (tag->m_Category == kEventMacroModification) {
             const auto applied = state.appliedMultipliers.find(run->m_Id);
             if (applied != state.appliedMultipliers.end()) {
-                game::Macro::adjustMultiplier(tag->m_MacroId, 1 / applied->second);
+                specialEventsMultiply(tag->m_MacroId, 1 / applied->second);
                 state.appliedMultipliers.erase(applied);
             }
         } else if (tag->m_Category == kEventBreedingScarcityModification) {
@@ -519,6 +532,10 @@ double SpecialEventsManager::isModifiedBeast(const engine::MonsterTag& monster) 
     const auto& beasts = specialEvents().modifiedBeasts;
     const auto found = beasts.find(monster.id);
     return found == beasts.end() ? 0 : found->second;
+}
+
+void SpecialEventsManager::setTrace(Trace trace) {
+    specialEvents().trace = std::move(trace);
 }
 
 void SpecialEventsManager::clearSpecialEventData() {

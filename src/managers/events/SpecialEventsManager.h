@@ -4,7 +4,9 @@
 #include "rt/events/Delegate.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +76,11 @@ public:
     // The scarcity a running event sets for the beast; 0 when none does.
     static double isModifiedBeast(const engine::MonsterTag& monster);
     static void clearSpecialEventData();
+
+    // Each start ("trigger <run> <category>"), end ("deactivate <run>") and
+    // multiplier applied ("multiplier <macro id> <value>"), for tools; empty: none.
+    using Trace = std::function<void(const std::string& line)>;
+    static void setTrace(Trace trace);
 
     static const std::vector<StatePtr>& activeStates();
     static double lastRefreshTime();
