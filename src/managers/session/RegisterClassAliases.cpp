@@ -393,7 +393,8 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"PlayerTitleManager", "com.vexmoor.managers.vo.PlayerTitle",
      &managers::vo::PlayerTitle::staticClassInfo},
     // SpecialEventsManager
-    {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventTag", &managers::vo::SpecialEventTag::staticClassInfo},
+    {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventTag",
+     &managers::vo::SpecialEventTag::staticClassInfo},
     {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventStateVO",
      &managers::vo::SpecialEventStateVO::staticClassInfo},
 };
