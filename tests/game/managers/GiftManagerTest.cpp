@@ -390,3 +390,23 @@ TEST(GiftManagerRules, AGiftObjectReadsItsKeysWithDefaults) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GiftManagerTest, DescriptionsNameTheContents) {
+    GiftVO gift;
+    gift.m_GiftType = GiftVO::kGiftTypeStargem;
+    gift.m_GiftValue = 5;
+    const std::string gems = GiftManager::describeGift(gift);
+    EXPECT_EQ(gems.rfind("5 ", 0), 0u) << gems;
+    gift.m_GiftType = GiftVO::kGiftTypeLunar;
+    gift.m_GiftValue = 12500;
+    const std::string lunar = GiftManager::describeGift(gift);
+    EXPECT_EQ(lunar.rfind("12,500 ", 0), 0u) << lunar;
+    gift.m_GiftType = GiftVO::kGiftTypeRune;
+    EXPECT_EQ(GiftManager::describeGift(gift), "?") << "no such rune";
+    gift.m_GiftType = GiftVO::kGiftTypeCrystal;
+    EXPECT_EQ(GiftManager::describeGift(gift), "?");
+}
+
+} // namespace
