@@ -8,7 +8,12 @@
 // over 900 ms), failed requests, and whether every save the server
 // acknowledged is present afterwards.
 //
-//   bench_StandinLoadBench [--clients=32] [--batches=25] [--half-open=0] [--standin=<path>]
+//   bench_StandinLoadBench [--clients=32] [--batches=25] [--half-open=0] [--poll] [--standin=<path>]
+//
+// --poll runs the timers' polls instead (100 clients unless --clients says
+// otherwise): each sends --batches batches of "getGiftsForPlayerId" and
+// "getActiveSpecialEvents" back to back, and the median and p99 latency per
+// request are reported (the save check is left out).
 //
 // --half-open=N first opens N connections that send the start of a request
 // and never finish it, and keeps them open while the clients run: they must
@@ -294,6 +299,14 @@ struct Client {
             acknowledged[path][key] = value;
     }
 
+    // One batch of the two polls of the game's timers.
+    void poll() {
+        auto gifts = rt::Array::of({rt::Value("getGiftsForPlayerId"),
+                                    rt::Value(rt::Array::of({rt::Value(static_cast<double>(playerId))}))});
+        auto events = rt::Array::of({rt::Value("getActiveSpecialEvents"), rt::Value(rt::Array::create())});
+        sendBatch(rt::Array::of({rt::Value(gifts), rt::Value(events)}));
+    }
+
     // Reads the player's records back and counts acknowledged values that are missing.
     void verify() {
         using Blob = engine::DDLBlobLoader;
@@ -379,7 +392,10 @@ std::string option(int argc, char** argv, const std::string& name, const std::st
 } // namespace
 
 int main(int argc, char** argv) {
-    const int clientCount = std::stoi(option(argc, argv, "clients", "32"));
+    bool isPoll = false;
+    for (int index = 1; index < argc; ++index)
+        isPoll = isPoll || std::string(argv[index]) == "--poll";
+    const int clientCount = std::stoi(option(argc, argv, "clients", isPoll ? "100" : "32"));
     const int batches = std::stoi(option(argc, argv, "batches", "25"));
     const int halfOpenCount = std::stoi(option(argc, argv, "half-open", "0"));
     if (halfOpenCount > 0) {
@@ -429,10 +445,17 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         std::vector<std::thread> threads;
         for (auto& client : clients) {
-            threads.emplace_back([&client, &ready, batches] {
+            threads.emplace_back([&client, &ready, batches, isPoll] {
                 ready.arrive_and_wait();
                 if (!client->startSession())
                     return;
+                if (isPoll) {
+                    // The session start is not a poll.
+                    client->latenciesMs.clear();
+                    for (int round = 0; round < batches; ++round)
+                        client->poll();
+                    return;
+                }
                 for (int round = 0; round < batches; ++round)
                     client->save(round);
                 client->verify();
@@ -470,10 +493,16 @@ int main(int argc, char** argv) {
             std::printf("slowest: client %d, %s, %.1f ms\n", slowestClient->index, slowestClient->slowest.c_str(),
                         slowestClient->slowestMs);
         std::printf("failed requests: %d\n", failures);
-        std::printf("acknowledged saves: %d, missing afterwards: %d\n", checked, missing);
-        const bool isMet = maxMs <= kLatencyGoalMs && failures == 0 && missing == 0 && checked > 0;
-        std::printf("%s\n", isMet ? "goal met" : "goal missed");
-        exitCode = isMet ? 0 : 1;
+        if (isPoll) {
+            std::printf("polls: median %.2f ms, p99 %.2f ms per request\n", percentile(latencies, 0.5),
+                        percentile(latencies, 0.99));
+            exitCode = failures == 0 ? 0 : 1;
+        } else {
+            std::printf("acknowledged saves: %d, missing afterwards: %d\n", checked, missing);
+            const bool isMet = maxMs <= kLatencyGoalMs && failures == 0 && missing == 0 && checked > 0;
+            std::printf("%s\n", isMet ? "goal met" : "goal missed");
+            exitCode = isMet ? 0 : 1;
+        }
     }
     std::filesystem::remove_all(folder);
     return exitCode;

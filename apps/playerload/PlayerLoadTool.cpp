@@ -6,6 +6,8 @@
 #include "playerload/PlayerLoadFeatured.h"
 #include "playerload/PlayerLoadGrant.h"
 #include "playerload/PlayerLoadMissions.h"
+#include "playerload/PlayerLoadEvents.h"
+#include "playerload/PlayerLoadGift.h"
 #include "playerload/PlayerLoadRoll.h"
 #include "playerload/PlayerLoadServices.h"
 #include "playerload/PlayerLoadStore.h"
@@ -46,6 +48,7 @@
 #include "managers/events/EventManager.h"
 #include "managers/events/LocalNotificationManager.h"
 #include "managers/events/SkillPointManager.h"
+#include "managers/events/SpecialEventsManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/LootServices.h"
 #include "managers/session/CatalogueBindings.h"
@@ -87,7 +90,9 @@ constexpr const char* kPlayerLoadUsage =
     "                 store [--level=<n>] [--set <game var>=<value>]...\n"
     "                 drops <battle id|first|pvp> [--times=N] [--bonus=<b>] [--buildings=<names>] [--list]\n"
     "                 actions <file.json>\n"
-    "                 featured [--seen=<ids>]\n";
+    "                 featured [--seen=<ids>]\n"
+    "                 gift-draw <level> [--times=N]\n"
+    "                 events <script>\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -105,7 +110,8 @@ struct PlayerLoadOptions {
 
 // The commands and how many arguments each takes.
 std::optional<size_t> playerLoadCommandArity(std::string_view command) {
-    if (command == "conditions" || command == "roll" || command == "drops" || command == "actions")
+    if (command == "conditions" || command == "roll" || command == "drops" || command == "actions" ||
+        command == "gift-draw" || command == "events")
         return 1;
     if (command == "store" || command == "featured")
         return 0;
@@ -167,6 +173,8 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
             options.command.push_back(argument);
         else if (!options.command.empty() && options.command[0] == "featured" &&
                  playerLoadFeaturedOption(argument))
+            options.command.push_back(argument);
+        else if (!options.command.empty() && options.command[0] == "gift-draw" && argument.rfind("--times=", 0) == 0)
             options.command.push_back(argument);
         else if (argument.rfind("--", 0) == 0)
             return std::nullopt;
@@ -316,6 +324,7 @@ void playerLoadReset() {
     managers::CatalogueBindings::reset();
     managers::LootManager::reset();
     managers::StoreManager::reset();
+    managers::SpecialEventsManager::reset();
     managers::LootServices::install(nullptr);
     managers::BuildingManager::reset();
     engine::Tile::reset();
@@ -363,6 +372,10 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadActions(player, options.command[1], output);
         if (options.command[0] == "featured")
             playerLoadFeatured(options.command, output);
+        if (options.command[0] == "gift-draw")
+            playerLoadGiftDraw(options.command, output);
+        if (options.command[0] == "events")
+            playerLoadEvents(player, options.command[1], output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);

@@ -3,12 +3,14 @@
 #include "standin/AdminServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
+#include "standin/GiftServices.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
 #include "standin/PvpServices.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
+#include "standin/SpecialEventServices.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,7 +34,9 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> grant-offer --player <id> --offer <id>\n"
     "       standin admin --db=<file> add-filtered-word <word>\n"
     "       standin admin --db=<file> set-last-view-time --player <id> --time <seconds>\n"
-    "       standin admin --db=<file> set-medals --player <id> --medals <count>\n";
+    "       standin admin --db=<file> set-medals --player <id> --medals <count>\n"
+    "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
+    "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -141,6 +145,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"add-filtered-word", {"db"}},
         {"set-last-view-time", {"db", "player", "time"}},
         {"set-medals", {"db", "player", "medals"}},
+        {"send-gift", {"db", "from", "to", "type", "value"}},
+        {"add-special-event", {"db", "event", "start", "finish", "value"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -164,6 +170,10 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return adminUsageError(errors, "--db is required");
     if (addsWord)
         return addAdminFilteredWord(*dbPath, line.operands.front(), out, errors);
+    if (line.command == "send-gift")
+        return sendAdminGift(*dbPath, line.options, out, errors, now);
+    if (line.command == "add-special-event")
+        return addAdminSpecialEvent(*dbPath, line.options, out, errors);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");

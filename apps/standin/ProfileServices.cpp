@@ -4,7 +4,6 @@
 #include "standin/PlayerTable.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
-#include "standin/ValueJson.h"
 
 #include "engine/util/NameRule.h"
 #include "rt/app/Log.h"
@@ -13,8 +12,6 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Utf16.h"
 #include "rt/lang/Value.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -138,34 +135,6 @@ ServiceResult getFilteredName(ServiceContext& context, const rt::Array& params) 
     return rt::Value(reply);
 }
 
-// The session player's records that `select` reads (its one parameter the
-// player id), oldest first; a record that is not a JSON object is left out.
-rt::Value storedRecords(ServiceContext& context, const char* select, const char* table) {
-    Statement row = context.database.query(select, context.playerId);
-    auto records = rt::Array::create();
-    while (row.step()) {
-        const nlohmann::json record = nlohmann::json::parse(row.columnText(0), nullptr, false);
-        if (!record.is_object()) {
-            rt::Log::warning(kProfileServicesLog,
-                             std::string("a record of ") + table + " is not a JSON object");
-            continue;
-        }
-        records->push(ValueJson::fromJson(record));
-    }
-    return rt::Value(records);
-}
-
-// Parameter: the player's own id.
-ServiceResult getGiftsForPlayerId(ServiceContext& context, const rt::Array& params) {
-    const rt::Value requested = params.length() > 0 ? params.at(0) : rt::Value::null();
-    if (!requested.isNullish() && positiveIdParam(requested) != context.playerId) {
-        rt::Log::warning(kProfileServicesLog, "getGiftsForPlayerId of another player refused for player " +
-                                                  std::to_string(context.playerId));
-        return rt::Value(rt::Array::create());
-    }
-    return storedRecords(context, "SELECT record FROM gifts WHERE player_id = ? ORDER BY id", "gifts");
-}
-
 } // namespace
 
 std::optional<int64_t> positiveIdParam(const rt::Value& value) {
@@ -225,21 +194,11 @@ void registerProfileServices(ServiceRegistry& services) {
             changed INTEGER NOT NULL,
             PRIMARY KEY (player_id, field)
         ))sql");
-    // Gifts waiting for the player: one JSON object per row, as the client reads it.
-    services.addSchema(R"sql(
-        CREATE TABLE IF NOT EXISTS gifts (
-            id INTEGER PRIMARY KEY AUTOINCREMENT,
-            player_id INTEGER NOT NULL,
-            created INTEGER NOT NULL,
-            record TEXT NOT NULL
-        );
-        CREATE INDEX IF NOT EXISTS gifts_by_player ON gifts (player_id))sql");
     services.add("updatePlayerFields", updatePlayerFields);
     services.add("getLastActiveTime", getLastActiveTime);
     services.add("setPlayerName", setPlayerName);
     services.add("getPlayerName", getPlayerName);
     services.add("getFilteredName", getFilteredName);
-    services.add("getGiftsForPlayerId", getGiftsForPlayerId);
 }
 
 } // namespace standin

@@ -27,9 +27,7 @@ class ServiceRegistry;
 // "setPlayerName" would accept, with every stored filtered word in it (a
 // whole word, in any case) replaced by as many "*"; a refused name answers
 // success false and an empty name. Nothing is stored.
-// "getGiftsForPlayerId" [own playerId] answers [info, the stored records] of
-// the session player from gifts (records as JSON objects; another player's
-// gifts are not handed out).
+// (The gifts between players are GiftServices'.)
 void registerProfileServices(ServiceRegistry& services);
 
 // The display name as stored, by the client's rule (engine::NameRule):

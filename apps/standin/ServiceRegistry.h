@@ -12,6 +12,7 @@
 
 namespace standin {
 
+class Database;
 struct ServiceContext;
 
 // The transaction services the server answers, by name. Each feature adds
@@ -35,10 +36,16 @@ public:
     // ("CREATE TABLE IF NOT EXISTS").
     void addSchema(std::string sql);
     const std::vector<std::string>& schemas() const { return m_Schemas; }
+    // Code run after every schema, for what SQL alone cannot say (a column
+    // that an older file lacks); it must change nothing the second time.
+    using Upgrade = std::function<void(Database& database)>;
+    void addUpgrade(Upgrade upgrade) { m_Upgrades.push_back(std::move(upgrade)); }
+    const std::vector<Upgrade>& upgrades() const { return m_Upgrades; }
 
 private:
     std::map<std::string, Handler, std::less<>> m_Handlers;
     std::vector<std::string> m_Schemas;
+    std::vector<Upgrade> m_Upgrades;
 };
 
 } // namespace standin

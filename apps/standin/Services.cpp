@@ -6,6 +6,7 @@
 #include "standin/CoreServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
+#include "standin/GiftServices.h"
 #include "standin/PlatformServices.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
@@ -13,6 +14,7 @@
 #include "standin/SaveServices.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/SocialServices.h"
+#include "standin/SpecialEventServices.h"
 #include "standin/StatServices.h"
 
 namespace standin {
@@ -28,6 +30,8 @@ void registerAllServices(ServiceRegistry& services) {
     registerProfileServices(services);
     registerBattleRecordServices(services);
     registerPvpServices(services);
+    registerGiftServices(services);
+    registerSpecialEventServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,
@@ -39,6 +43,8 @@ std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const S
         PlayerTable::createSchema(*database);
         for (const std::string& sql : services.schemas())
             database->execute(sql);
+        for (const ServiceRegistry::Upgrade& upgrade : services.upgrades())
+            upgrade(*database);
     } catch (const DatabaseError& failure) {
         if (error)
             *error = failure.what();

@@ -28,13 +28,6 @@ protected:
         return result;
     }
 
-    void storeRecord(const char* table, int64_t playerId, const std::string& record) {
-        openFile()
-            ->query(std::string("INSERT INTO ") + table + " (player_id, created, record) VALUES (?, 0, ?)",
-                    playerId, record)
-            .run();
-    }
-
     rt::Value rename(const Session& session, const std::string& name) {
         return answer(session, "setPlayerName", {rt::Value(name)});
     }
@@ -158,28 +151,6 @@ TEST_F(ProfileServices, LastActiveTimeIsTheStoredOne) {
               static_cast<double>(kServerTime - 3600));
     EXPECT_EQ(answer(asking, "getLastActiveTime", {rt::Value(9999)}).toNumber(), 0.0);
     EXPECT_EQ(answer(asking, "getLastActiveTime", {}).toNumber(), 0.0);
-}
-
-TEST_F(ProfileServices, GiftsAreTheStoredRecords) {
-    const Session player = client().start("log-uuid");
-    const Session other = client().start("neighbour-uuid");
-    storeRecord("gifts", player.playerId, R"({"giftType": 1, "giftValue": 20})");
-    storeRecord("gifts", player.playerId, R"({"giftType": 2, "giftValue": 5})");
-
-    const rt::ArrayPtr gifts =
-        answer(player, "getGiftsForPlayerId", {rt::Value(static_cast<double>(player.playerId))})
-            .as<rt::Array>();
-    ASSERT_TRUE(gifts);
-    ASSERT_EQ(gifts->length(), 2u);
-    EXPECT_EQ(gifts->at(0).get("giftValue"), rt::Value(20));
-    EXPECT_EQ(gifts->at(1).get("giftType"), rt::Value(2));
-
-    // Nobody reads another player's gifts.
-    const rt::ArrayPtr theirs =
-        answer(other, "getGiftsForPlayerId", {rt::Value(static_cast<double>(player.playerId))})
-            .as<rt::Array>();
-    ASSERT_TRUE(theirs);
-    EXPECT_EQ(theirs->length(), 0u);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "game/session/GameServices.h"
 #include "game/session/GameSocialServices.h"
 #include "game/session/HudDialogBindings.h"
+#include "game/session/GiftBindings.h"
 #include "game/session/LootBindings.h"
 #include "game/session/MissionBindings.h"
 #include "game/session/PlayfieldBindings.h"
@@ -40,6 +41,7 @@
 #include "managers/events/EventManager.h"
 #include "managers/events/LocalNotificationManager.h"
 #include "managers/events/SkillPointManager.h"
+#include "managers/loot/GiftManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
 #include "managers/platform/FacebookManager.h"
@@ -291,6 +293,7 @@ public:
     void platformGameLoadComplete() override {
         managers::ios::GameCenterManager::onGameLoadComplete();
         managers::ios::FacebookManager::onGameLoadComplete();
+        managers::GiftManager::onGameLoadComplete();
     }
     void initPushNotifications() override { managers::PushNotificationManager::init(); }
     void initAppTrackers() override {
@@ -401,6 +404,7 @@ void installGameServices() {
     installMissionBindings();
     installStoreBindings();
     installGameActionBindings();
+    installGiftBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {

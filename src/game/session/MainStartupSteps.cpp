@@ -110,7 +110,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
                              {"GlobalDataManager", "ABTestManager", "SpecialEventsManager", "LootManager"}));
     steps.push_back(standIn("MPTournamentManager", {"TransactionManager", "Macro", "MonsterManager"}));
     steps.push_back(defsStep("PlayerTitleManager", {"LocalizationManager"}));
-    steps.push_back(standIn("SpecialEventsManager", {"GlobalDataManager", "ABTestManager"}));
+    steps.push_back(defsStep("SpecialEventsManager", {"GlobalDataManager", "ABTestManager"}));
     steps.push_back(standIn("ReferralManager",
                             {"GlobalDataManager", "ABTestManager", "MonsterRarityManager", "MonsterManager"}));
     steps.push_back(defsStep("SkillPointManager", {"LocalizationManager", "GlobalDataManager"}));

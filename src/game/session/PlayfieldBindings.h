@@ -21,6 +21,8 @@ class Player;
 class PlayfieldPlayerServices : public PlayerServices {
 public:
     std::shared_ptr<engine::Tile> getPlayfieldTileByLuid(int32_t luid) override;
+    // The gift manager's fetch, capacity walk and drops included (GiftBindings.cpp).
+    void getGiftsToClaim(double playerId, GiftListCallback callback) override;
     bool hasPlayfield() override;
     void playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) override;
     void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec& position,

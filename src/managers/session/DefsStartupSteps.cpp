@@ -14,6 +14,7 @@
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/events/SkillPointManager.h"
+#include "managers/events/SpecialEventsManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
@@ -47,12 +48,16 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      {"GlobalDataManager", "LocalizationManager"}},
     {"ElementManager", &ElementManager::init, &ElementManager::inited, {"GlobalDataManager"}},
     {"EffectTags", &engine::EffectTag::init, &engine::EffectTag::inited, {"GlobalDataManager"}},
-    // Its stage costs read the rarities. It would also wait for "SpecialEventsManager",
-    // which has no step yet (no beast is modified by an event until it has).
+    // Before the beasts, whose breeding scarcity a running event may set.
+    {"SpecialEventsManager",
+     &SpecialEventsManager::init,
+     &SpecialEventsManager::inited,
+     {"GlobalDataManager", "ABTestManager"}},
+    // Its stage costs read the rarities.
     {"MonsterManager",
      &MonsterManager::init,
      &MonsterManager::inited,
-     {"LocalizationManager", "GlobalDataManager", "MonsterRarityManager"}},
+     {"LocalizationManager", "GlobalDataManager", "MonsterRarityManager", "SpecialEventsManager"}},
     {"TileTags",
      &engine::TileTag::init,
      &engine::TileTag::inited,
@@ -68,12 +73,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &CampaignManager::init,
      &CampaignManager::inited,
      {"LocalizationManager", "GlobalDataManager", "ABTestManager"}},
-    // The challenges also wait for the special events, whose step nothing
-    // registers yet: waiting for it would stall start-up.
     {"ChallengeManager",
      &ChallengeManager::init,
      &ChallengeManager::inited,
-     {"GlobalDataManager", "ABTestManager", "LootManager"}},
+     {"GlobalDataManager", "ABTestManager", "LootManager", "SpecialEventsManager"}},
     {"PlayerTitleManager", &PlayerTitleManager::init, &PlayerTitleManager::inited, {"LocalizationManager"}},
     {"TalismanManager",
      &TalismanManager::init,

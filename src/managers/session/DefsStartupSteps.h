@@ -12,7 +12,7 @@ namespace managers {
 // steps named after it:
 //   "ABTestManager" (the A/B test data the catalogues' variants are chosen by)
 //   "Settings", "Macro", "FeaturedManager", "MonsterRarityManager", "ElementManager",
-//   "EffectTags", "MonsterManager", "TileTags", "LootManager", "StoreManager", "LevelTags",
+//   "EffectTags", "SpecialEventsManager", "MonsterManager", "TileTags", "LootManager", "StoreManager", "LevelTags",
 //   "CampaignManager", "ChallengeManager", "PlayerTitleManager",
 //   "TalismanManager", "DummyPlayerTags", "StatsManager", "SkillPointManager"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'

@@ -105,6 +105,7 @@
 #include "managers/events/vo/GameConditionVectorVO.h"
 #include "managers/events/vo/NotificationConditionVO.h"
 #include "managers/events/vo/NotificationTagVO.h"
+#include "managers/events/vo/SpecialEventTag.h"
 #include "managers/session/vo/ABTestActionVO.h"
 #include "managers/session/vo/ABTestGroupVO.h"
 #include "managers/session/vo/ABTestTagVO.h"
@@ -402,8 +403,10 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"PlayerTitleManager", "com.vexmoor.managers.vo.PlayerTitle",
      &managers::vo::PlayerTitle::staticClassInfo},
     // SpecialEventsManager
-    {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventTag", kPending},
-    {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventStateVO", kPending},
+    {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventTag",
+     &managers::vo::SpecialEventTag::staticClassInfo},
+    {"SpecialEventsManager", "com.vexmoor.managers.vo.SpecialEventStateVO",
+     &managers::vo::SpecialEventStateVO::staticClassInfo},
 };
 
 void registerClassAliasRow(const ClassAliasRow& row) {

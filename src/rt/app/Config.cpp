@@ -52,6 +52,8 @@ const BuiltInKey kBuiltInKeys[] = {
     {"checksumStart", "3988292384"},
     // The 32-bit project id sent with every transaction.
     {"projectId", "1234567890"},
+    // The stand-in server: how many players one giver may give gifts to in one gift period.
+    {"standinGiftsPerPeriod", "12"},
     // Scrambling of the data and level files, shared by the client, contentc
     // and the stand-in server: the key word XORed into each scrambled run, the
     // run length and the plain gap after each run, in bytes.

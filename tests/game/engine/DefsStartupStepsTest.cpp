@@ -24,6 +24,7 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/StatsManager.h"
+#include "managers/events/SpecialEventsManager.h"
 #include "reel/mold/PointRecord.h"
 #include "rt/amf/Amf3Writer.h"
 #include "rt/amf/ByteArray.h"
@@ -54,14 +55,31 @@ using managers::InitManager;
 // Start-up order of the catalogues; each step waits only for steps before it
 // or for the data, localisation and A/B test steps.
 constexpr std::string_view kDefsStartupOrder[] = {
-    "ABTestManager",   "Settings",      "Macro",           "FeaturedManager",  "MonsterRarityManager",
-    "ElementManager",  "EffectTags",    "MonsterManager",  "TileTags",         "LootManager",
-    "StoreManager",    "LevelTags",     "CampaignManager", "ChallengeManager", "PlayerTitleManager",
-    "TalismanManager", "FilenameTagVO", "DummyPlayerTags", "StatsManager",     "SkillPointManager",
+    "ABTestManager",
+    "Settings",
+    "Macro",
+    "FeaturedManager",
+    "MonsterRarityManager",
+    "ElementManager",
+    "EffectTags",
+    "SpecialEventsManager",
+    "MonsterManager",
+    "TileTags",
+    "LootManager",
+    "StoreManager",
+    "LevelTags",
+    "CampaignManager",
+    "ChallengeManager",
+    "PlayerTitleManager",
+    "TalismanManager",
+    "FilenameTagVO",
+    "DummyPlayerTags",
+    "StatsManager",
+    "SkillPointManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
-    std::vector<std::string_view> known = {"GlobalDataManager", "LocalizationManager", "SpecialEventsManager"};
+    std::vector<std::string_view> known = {"GlobalDataManager", "LocalizationManager"};
     const std::string_view* next = std::begin(kDefsStartupOrder);
     for (const DefsStartupSteps::Step& step : DefsStartupSteps::steps()) {
         next = std::find(next, std::end(kDefsStartupOrder), step.name);
@@ -109,6 +127,7 @@ protected:
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
         managers::StatsManager::reset();
+        managers::SpecialEventsManager::reset();
         managers::CatalogueBindings::reset();
     }
 

@@ -403,6 +403,9 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"rateApp", {"click"}, {{"click", {"rate", "feedback", "close"}}}},
         {"pvpBattleProgress", {"numMatches", "numWins"}, {}},
         {"achievement_unlocked", {"achievement_ID"}, {}},
+        {"giftGive",
+         {"friendType", "receipientId"},
+         {{"friendType", {"alliance", "facebook", "gamecenter", "social"}}}},
     };
     return cases;
 }
