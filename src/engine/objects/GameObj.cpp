@@ -13,6 +13,7 @@
 #include "rt/geom/ColorTransform.h"
 #include "rt/geom/Point.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 
 #include <algorithm>
@@ -112,6 +113,10 @@ void GameObj::initLevelUIDs() {
 }
 
 int32_t GameObj::getNewLevelUID() {
+    // Level ids stay below the build offset, so a build id (level id plus
+    // offset) still fits in 32 bits and the two ranges stay apart.
+    if (context().highestLuid >= kMaxLevelUID)
+        throw rt::RangeError("GameObj: no level id is left after " + std::to_string(context().highestLuid));
     return ++context().highestLuid;
 }
 

@@ -54,6 +54,8 @@ struct GameObjContext {
 class GameObj : public std::enable_shared_from_this<GameObj> {
 public:
     static constexpr int32_t LUID_BUILD_OFFSET = 1073741824;
+    // The highest id getNewLevelUID hands out; past it, it throws.
+    static constexpr int32_t kMaxLevelUID = LUID_BUILD_OFFSET - 1;
 
     static constexpr int32_t CLASS_UNDEFINED = -1;
     static constexpr int32_t CLASS_MONSTER = 0;

@@ -242,6 +242,16 @@ bool Playfield::parseLevelByteArray(const std::shared_ptr<rt::ByteArray>& bytes)
         playfieldLoadRaiseLuidCounter(p->luid);
     for (const auto& p : level->gameObjPriuses())
         playfieldLoadRaiseLuidCounter(p->luid);
+    // A level whose ids leave no fresh one could give no later tile or
+    // building an id: it is refused as a whole.
+    if (GameObj::getHighestLevelUID() >= GameObj::kMaxLevelUID) {
+        const std::string reason = "luid counter " + std::to_string(GameObj::getHighestLevelUID()) +
+                                   " leaves no fresh level id";
+        GameObj::initLevelUIDs();
+        rt::Log::error(kPlayfieldLoadLog, "Playfield: level " + s.m_Filename.toString() + " not loaded: " + reason);
+        PlayfieldServices::get().onLevelLoadFailed(s.m_Filename.toString(), reason);
+        return false;
+    }
     startLevelBudget();
     parseTilesPrius(*level);
     parseGameObjectPrius(*level);

@@ -1,5 +1,6 @@
 #include "PlayfieldFixture.h"
 #include "engine/defs/Defs.h"
+#include "engine/objects/GameObj.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldObjects.h"
 #include "engine/playfield/vo/LevelGameDataVO.h"
@@ -11,6 +12,7 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Vector.h"
 #include "support/FakePlayfieldServices.h"
 
@@ -435,6 +437,37 @@ TEST_F(PlayfieldLoadTest, ARepeatedLuidTakesAFreshOneWithALine) {
     EXPECT_NE(m_Errors[0].find("levels/twins.sno: tile luid 5 repeats"), std::string::npos) << m_Errors[0];
     EXPECT_NE(m_Errors[1].find("object 0 repeats luid 5"), std::string::npos) << m_Errors[1];
     EXPECT_NE(m_Errors[2].find("object 2 repeats luid 7"), std::string::npos) << m_Errors[2];
+}
+
+TEST_F(PlayfieldLoadTest, ALevelWhoseIdsLeaveNoFreshOneIsRefused) {
+    constexpr int32_t kMax = GameObj::kMaxLevelUID;
+    struct Case {
+        int32_t highest;
+        int32_t tileLuid;
+        bool loads;
+    };
+    const Case cases[] = {
+        {kMax - 1, 3, true},
+        {kMax, 3, false},
+        {5, std::numeric_limits<int32_t>::max(), false},
+        {5, GameObj::LUID_BUILD_OFFSET, false},
+        {std::numeric_limits<int32_t>::max(), 3, false},
+        {5, GameObj::LUID_BUILD_OFFSET + kMax - 1, true},
+    };
+    for (const Case& c : cases) {
+        m_Services->failures.clear();
+        auto level = std::make_shared<vo::PlayfieldPriusVO>();
+        level->m_HighestLuid = c.highest;
+        level->m_TilePriuses.as<rt::VectorObject>()->push(tileRecord(0, 0, 1, c.tileLuid));
+        m_Playfield->loadLevel("levels/edge.sno");
+        m_Services->deliver(levelBytes(level));
+        EXPECT_EQ(m_Services->failures.size(), c.loads ? 0u : 1u) << c.highest << " " << c.tileLuid;
+        if (c.loads) {
+            // The one fresh id left is handed out; after it the counter refuses.
+            EXPECT_EQ(GameObj::getNewBuildUID(), std::numeric_limits<int32_t>::max());
+            EXPECT_THROW(GameObj::getNewLevelUID(), rt::RangeError);
+        }
+    }
 }
 
 } // namespace
