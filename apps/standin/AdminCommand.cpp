@@ -42,7 +42,7 @@ struct AdminCommandLine {
     std::string command;
     // Words after the command (add-filtered-word takes one).
     std::vector<std::string> operands;
-    std::map<std::string, std::string, std::less<>> options;
+    AdminOptions options;
 };
 
 // The command word and the options; an error text when they do not parse.
@@ -92,24 +92,6 @@ std::optional<double> parseAdminAmount(std::string_view text) {
 int adminUsageError(std::ostream& errors, const std::string& reason) {
     errors << "standin admin: " << reason << "\n" << kAdminCommandUsage;
     return 2;
-}
-
-// The server file opened as the server opens it; null (reported) when it
-// cannot be, or is not there: a mistyped path must not leave an empty server
-// file behind.
-std::unique_ptr<Database> openAdminStorage(const std::string& dbPath, std::ostream& errors) {
-    std::error_code existsError;
-    if (!std::filesystem::exists(dbPath, existsError)) {
-        errors << "standin admin: no server file " << dbPath << "\n";
-        return nullptr;
-    }
-    ServiceRegistry services;
-    registerAllServices(services);
-    std::string error;
-    auto database = openStorage(dbPath, services, &error);
-    if (!database)
-        errors << "standin admin: " << error << "\n";
-    return database;
 }
 
 int addAdminFilteredWord(const std::string& dbPath, const std::string& word, std::ostream& out,
@@ -262,6 +244,31 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return 1;
     }
     return 0;
+}
+
+std::optional<int64_t> adminOptionWhole(const AdminOptions& options, std::string_view name) {
+    const auto found = options.find(name);
+    return found == options.end() ? std::nullopt : parseAdminWhole<int64_t>(found->second);
+}
+
+std::optional<double> adminOptionNumber(const AdminOptions& options, std::string_view name) {
+    const auto found = options.find(name);
+    return found == options.end() ? std::nullopt : parseAdminAmount(found->second);
+}
+
+std::unique_ptr<Database> openAdminStorage(const std::string& dbPath, std::ostream& errors) {
+    std::error_code existsError;
+    if (!std::filesystem::exists(dbPath, existsError)) {
+        errors << "standin admin: no server file " << dbPath << "\n";
+        return nullptr;
+    }
+    ServiceRegistry services;
+    registerAllServices(services);
+    std::string error;
+    auto database = openStorage(dbPath, services, &error);
+    if (!database)
+        errors << "standin admin: " << error << "\n";
+    return database;
 }
 
 } // namespace standin

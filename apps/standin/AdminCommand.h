@@ -1,11 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
+
+class Database;
+
+// An admin command's options by name.
+using AdminOptions = std::map<std::string, std::string, std::less<>>;
 
 // The operator's commands on the server's file, the only way besides the
 // developer service "createCrmAction" that admin actions, roles and offers
@@ -26,5 +36,13 @@ namespace standin {
 // error (the reason and the usage go to `errors`). `now` stamps the change.
 int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
                     int64_t now);
+
+// For the commands other services add: an option's whole number or finite
+// number, none when it is absent or not one; and the server file opened as
+// the server opens it, null (reported to `errors`) when it cannot be or is
+// not there, so a mistyped path leaves no empty server file behind.
+std::optional<int64_t> adminOptionWhole(const AdminOptions& options, std::string_view name);
+std::optional<double> adminOptionNumber(const AdminOptions& options, std::string_view name);
+std::unique_ptr<Database> openAdminStorage(const std::string& dbPath, std::ostream& errors);
 
 } // namespace standin

@@ -1,5 +1,6 @@
 #include "standin/GiftServices.h"
 
+#include "standin/AdminCommand.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 #include "standin/PlayerFacts.h"
@@ -17,9 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -251,19 +250,6 @@ void upgradeGiftTable(Database& database) {
     database.execute("CREATE INDEX IF NOT EXISTS gifts_by_giver ON gifts (giver_id, created)");
 }
 
-std::optional<int64_t> adminGiftWhole(const std::map<std::string, std::string, std::less<>>& options,
-                                      std::string_view name) {
-    const auto found = options.find(name);
-    if (found == options.end())
-        return std::nullopt;
-    int64_t value = 0;
-    const std::string& text = found->second;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 void registerGiftServices(ServiceRegistry& services) {
@@ -290,10 +276,10 @@ void registerGiftServices(ServiceRegistry& services) {
 
 int sendAdminGift(const std::string& dbPath, const std::map<std::string, std::string, std::less<>>& options,
                   std::ostream& out, std::ostream& errors, int64_t now) {
-    const auto from = adminGiftWhole(options, "from");
-    const auto to = adminGiftWhole(options, "to");
-    const auto type = adminGiftWhole(options, "type");
-    const auto value = adminGiftWhole(options, "value");
+    const auto from = adminOptionWhole(options, "from");
+    const auto to = adminOptionWhole(options, "to");
+    const auto type = adminOptionWhole(options, "type");
+    const auto value = adminOptionWhole(options, "value");
     if (!from || *from < 1 || !to || *to < 1) {
         errors << "standin admin: send-gift needs --from <operator id> and --to <player id>\n";
         return 2;
@@ -303,19 +289,9 @@ int sendAdminGift(const std::string& dbPath, const std::map<std::string, std::st
         errors << "standin admin: send-gift: " << *error << "\n";
         return 2;
     }
-    std::error_code existsError;
-    if (!std::filesystem::exists(dbPath, existsError)) {
-        errors << "standin admin: no server file " << dbPath << "\n";
+    const auto database = openAdminStorage(dbPath, errors);
+    if (!database)
         return 1;
-    }
-    ServiceRegistry services;
-    registerAllServices(services);
-    std::string error;
-    const auto database = openStorage(dbPath, services, &error);
-    if (!database) {
-        errors << "standin admin: " << error << "\n";
-        return 1;
-    }
     try {
         if (!PlayerTable::findById(*database, *to)) {
             errors << "standin admin: no player " << *to << " in " << dbPath << "\n";

@@ -1,5 +1,6 @@
 #include "standin/SpecialEventServices.h"
 
+#include "standin/AdminCommand.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 #include "standin/ServiceContext.h"
@@ -10,9 +11,7 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 
-#include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -43,16 +42,10 @@ ServiceResult getActiveSpecialEvents(ServiceContext& context, const rt::Array&) 
     return rt::Value(reply);
 }
 
-std::optional<int64_t> specialEventWhole(const std::map<std::string, std::string, std::less<>>& options,
-                                         std::string_view name) {
-    const auto found = options.find(name);
-    if (found == options.end())
-        return std::nullopt;
-    int64_t value = 0;
-    const std::string& text = found->second;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-        value > std::numeric_limits<int32_t>::max())
+// A whole option in 0..INT32_MAX (server seconds, definition ids).
+std::optional<int64_t> specialEventWhole(const AdminOptions& options, std::string_view name) {
+    const auto value = adminOptionWhole(options, name);
+    if (!value || *value < 0 || *value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return value;
 }
@@ -77,39 +70,21 @@ int addAdminSpecialEvent(const std::string& dbPath,
     const auto event = specialEventWhole(options, "event");
     const auto start = specialEventWhole(options, "start");
     const auto finish = specialEventWhole(options, "finish");
-    double value = 0;
-    const auto valueOption = options.find("value");
-    bool hasValue = false;
-    if (valueOption != options.end()) {
-        const std::string& text = valueOption->second;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        hasValue =
-            !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-    }
-    if (!event || *event < 1 || !start || !finish || *start >= *finish || !hasValue) {
+    const auto value = adminOptionNumber(options, "value");
+    if (!event || *event < 1 || !start || !finish || *start >= *finish || !value) {
         errors
             << "standin admin: add-special-event needs --event <definition id>, --start and --finish (server "
                "seconds, start before finish) and --value <number>\n";
         return 2;
     }
-    std::error_code existsError;
-    if (!std::filesystem::exists(dbPath, existsError)) {
-        errors << "standin admin: no server file " << dbPath << "\n";
+    const auto database = openAdminStorage(dbPath, errors);
+    if (!database)
         return 1;
-    }
-    ServiceRegistry services;
-    registerAllServices(services);
-    std::string error;
-    const auto database = openStorage(dbPath, services, &error);
-    if (!database) {
-        errors << "standin admin: " << error << "\n";
-        return 1;
-    }
     try {
         database
             ->query(
                 "INSERT INTO special_events (event_id, start_time, finish_time, value) VALUES (?, ?, ?, ?)",
-                *event, *start, *finish, value)
+                *event, *start, *finish, *value)
             .run();
         out << "special event run " << database->lastInsertId() << " of event " << *event << " added\n";
     } catch (const DatabaseError& failure) {
