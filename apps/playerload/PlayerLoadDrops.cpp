@@ -1,4 +1,5 @@
 #include "playerload/PlayerLoadDrops.h"
+#include "playerload/PlayerLoadRoll.h"
 
 #include "contentc/ContentError.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 using managers::LootManager;
 
-constexpr long long kPlayerLoadDropsMaxTimes = 10'000'000;
 constexpr std::string_view kPlayerLoadDropsOptions[] = {"--times=", "--bonus=", "--buildings="};
 
 // The loaded player's loot services, with the named building types usable.
@@ -141,12 +141,7 @@ void playerLoadDrops(game::Player& player, const std::vector<std::string>& comma
         if (argument == "--list") {
             list = true;
         } else if (argument.rfind("--times=", 0) == 0) {
-            const std::string text = argument.substr(8);
-            if (text.empty() || text.size() > 8 ||
-                text.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoll(text) > kPlayerLoadDropsMaxTimes)
-                throw contentc::ContentError("drops: bad option " + argument);
-            times = std::stoll(text);
+            times = playerLoadTimes(argument, "drops");
         } else if (argument.rfind("--bonus=", 0) == 0) {
             const std::string text = argument.substr(8);
             char* end = nullptr;

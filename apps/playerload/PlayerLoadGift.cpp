@@ -1,4 +1,5 @@
 #include "playerload/PlayerLoadGift.h"
+#include "playerload/PlayerLoadRoll.h"
 
 #include "contentc/ContentError.h"
 
@@ -12,8 +13,6 @@
 namespace playerload {
 
 namespace {
-
-constexpr long long kPlayerLoadGiftMaxTimes = 10'000'000;
 
 long long playerLoadGiftWhole(const std::string& text, long long maximum, const std::string& argument) {
     if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string::npos ||
@@ -30,7 +29,7 @@ void playerLoadGiftDraw(const std::vector<std::string>& command, std::ostream& o
     for (size_t i = 2; i < command.size(); ++i) {
         if (command[i].rfind("--times=", 0) != 0)
             throw contentc::ContentError("gift-draw: bad option " + command[i]);
-        times = playerLoadGiftWhole(command[i].substr(8), kPlayerLoadGiftMaxTimes, command[i]);
+        times = playerLoadTimes(command[i], "gift-draw");
     }
     std::map<std::pair<int32_t, int32_t>, long long> drawn;
     long long none = 0;

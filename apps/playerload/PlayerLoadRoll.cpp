@@ -8,10 +8,12 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace playerload {
@@ -44,6 +46,14 @@ bool playerLoadRollOption(std::string_view argument) {
     return false;
 }
 
+long long playerLoadTimes(const std::string& argument, std::string_view command) {
+    const std::string text = argument.substr(std::min<size_t>(argument.size(), 8));
+    if (argument.rfind("--times=", 0) != 0 || text.empty() || text.size() > 8 ||
+        text.find_first_not_of("0123456789") != std::string::npos || std::stoll(text) > kPlayerLoadRollMaxTimes)
+        throw contentc::ContentError(std::string(command) + ": bad option " + argument);
+    return std::stoll(text);
+}
+
 void playerLoadRoll(const std::vector<std::string>& command, std::ostream& output) {
     const auto table = managers::LootManager::getLootTable(rt::Value(command.at(1)));
     if (!table)
@@ -56,12 +66,7 @@ void playerLoadRoll(const std::vector<std::string>& command, std::ostream& outpu
         if (argument == "--list") {
             list = true;
         } else if (argument.rfind("--times=", 0) == 0) {
-            const std::string text = argument.substr(8);
-            if (text.empty() || text.size() > 8 ||
-                text.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoll(text) > kPlayerLoadRollMaxTimes)
-                throw contentc::ContentError("roll: bad option " + argument);
-            times = std::stoll(text);
+            times = playerLoadTimes(argument, "roll");
         } else if (argument.rfind("--table=", 0) == 0) {
             options->set("tableMultiplier", playerLoadRollMultiplier(argument, 8));
         } else if (argument.rfind("--count=", 0) == 0) {

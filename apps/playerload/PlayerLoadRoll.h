@@ -7,6 +7,11 @@
 
 namespace playerload {
 
+// The N of a "--times=N" option (roll, drops, gift-draw): a whole number up
+// to ten million. Throws contentc::ContentError "<command>: bad option
+// <argument>" otherwise.
+long long playerLoadTimes(const std::string& argument, std::string_view command);
+
 // Whether an argument is one of the roll command's options.
 bool playerLoadRollOption(std::string_view argument);
 
