@@ -20,7 +20,6 @@
 //   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
 
 #include "art/ArtLibrary.h"
-#include "art/BitmapFonts.h"
 #include "contentc/ArtCompiler.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
@@ -31,7 +30,9 @@
 #include "engine/display/Gpu2DUtils.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleAttackInfo.h"
+#include "game/battle/BattleAttackLine.h"
 #include "game/battle/BattleCharge.h"
+#include "game/battle/BattleElementWheel.h"
 #include "game/battle/BattleGrid.h"
 #include "game/battle/BattleItem.h"
 #include "game/battle/BattleMonster.h"
@@ -65,6 +66,7 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/platform/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -183,6 +185,10 @@ struct BattleHudBenchScene {
     std::vector<std::shared_ptr<game::battle::BattleAttackInfo>> attacks;
     std::vector<std::shared_ptr<game::battle::BattleCharge>> charges;
     std::vector<std::shared_ptr<game::battle::BattleReadyText>> markers;
+    // The pictures above, on the root. Every battle's destroy releases the
+    // bars' class-wide textures, so these bars are not drawn once a battle
+    // has come and gone.
+    std::shared_ptr<gpu2d::display::Sprite> layer;
 
     bool isReady() const { return gpu && gpu->contextValid(); }
 };
@@ -211,10 +217,15 @@ BattleHudBenchScene& battleHudBenchScene() {
         const std::vector<uint8_t> library =
             contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art");
         (void)art::ArtLibrary::load(library, "bundled");
-        (void)art::BitmapFonts::registerPair("battleScroll", "battleScroll");
+        // The battle's fonts need the context: registered now, not with the content.
+        game::Globals::stage = scene.gpu->stage().get();
+        game::battle::Battle::init();
+        game::Globals::stage = nullptr;
         game::battle::TimeActiveSimulation& simulation = scene.battle->simulation();
         simulation.startBattle();
-        auto& root = static_cast<gpu2d::display::Sprite&>(*scene.gpu->root());
+        scene.layer = std::make_shared<gpu2d::display::Sprite>();
+        static_cast<gpu2d::display::Sprite&>(*scene.gpu->root()).addChild(scene.layer);
+        auto& root = *scene.layer;
         for (const int32_t side :
              {game::battle::BattleGrid::kSidePlayer, game::battle::BattleGrid::kSideEnemy}) {
             for (const auto& entity : simulation.getEntities(side)) {
@@ -300,13 +311,12 @@ void BM_BattleHudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleHudFrame);
 
-void BM_BattleViewFrame(benchmark::State& state) {
-    BattleHudBenchScene& pictures = battleHudBenchScene();
-    if (!pictures.isReady()) {
-        state.SkipWithError("no GPU context");
-        return;
-    }
-    game::Globals::stage = pictures.gpu->stage().get();
+// The six-against-six scene with its view, items and chests on a picture
+// stage, started through the view's fade, stepped once a benchmark iteration
+// (simulation, then view) and restarted when it ends; `draw` follows each step.
+template <typename Draw>
+void runBattleViewBenchFrames(benchmark::State& state, gpu2d::core::Gpu2D& gpu, Draw draw) {
+    game::Globals::stage = gpu.stage().get();
     auto simulation = std::make_shared<game::battle::PlayerControlledSimulation>();
     simulation->setPlayerAutoAttack(true);
     simulation->setSeed(5);
@@ -319,23 +329,47 @@ void BM_BattleViewFrame(benchmark::State& state) {
         if (auto item = game::battle::BattleItem::itemFromItemInfo(id, 1))
             scene->addBattleItem(item);
     }
-    auto& root = static_cast<gpu2d::display::Sprite&>(*pictures.gpu->root());
+    auto& root = static_cast<gpu2d::display::Sprite&>(*gpu.root());
     root.addChild(scene->sprite());
     // The art never arrives here: the scene starts without waiting for it.
     scene->startBattle();
-    pictures.gpu->juggler().advanceTime(1);
+    gpu.juggler().advanceTime(1);
     for (auto _ : state) {
         if (simulation->isBattleEnded()) {
             scene->restart();
-            pictures.gpu->juggler().advanceTime(1);
+            gpu.juggler().advanceTime(1);
         }
         scene->updateBattle();
+        draw();
     }
     scene->sprite()->removeFromParent(false);
     scene->destroy();
     game::Globals::stage = nullptr;
 }
+
+void BM_BattleViewFrame(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    runBattleViewBenchFrames(state, *pictures.gpu, [] {});
+}
 BENCHMARK(BM_BattleViewFrame);
+
+void BM_BattleViewFrameRecording(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    gpu2d::core::Gpu2D& gpu = *pictures.gpu;
+    // Only the battle is drawn (see BattleHudBenchScene::layer).
+    pictures.layer->removeFromParent(false);
+    runBattleViewBenchFrames(state, gpu, [&gpu] { gpu.render(); });
+    static_cast<gpu2d::display::Sprite&>(*gpu.root()).addChild(pictures.layer);
+}
+BENCHMARK(BM_BattleViewFrameRecording);
 
 // A started player battle with its input view on the pictures' stage: the
 // shapes line-up (a cross at 1:0) against the six enemies.
@@ -410,6 +444,87 @@ void BM_DoubleTapOrder(benchmark::State& state) {
     endBattleInputBenchScene(scene);
 }
 BENCHMARK(BM_DoubleTapOrder);
+
+// The battle's pictures on OpenGL ES in a headless window (SDL's offscreen
+// driver; Mesa's software renderer where there is no GPU). The class-wide
+// pictures (bars, texts, lines, fonts, pools) hold textures of the context
+// they were made on, so they are made again here: this runs after every
+// benchmark on the recording context.
+struct BattleMesaBenchScene {
+    std::shared_ptr<rt::Window> window;
+    std::shared_ptr<rt::NativeStage> nativeStage;
+    std::shared_ptr<gpu2d::core::Gpu2D> gpu;
+    std::string error;
+};
+
+BattleMesaBenchScene& battleMesaBenchScene() {
+    static BattleMesaBenchScene s_Scene = [] {
+        BattleMesaBenchScene scene;
+        loadBattleFrameBenchContent();
+        rt::WindowOptions options;
+        options.width = 1024;
+        options.height = 768;
+        options.isHeadless = true;
+        rt::Window::CreateResult created = rt::Window::create(options);
+        if (!created.window) {
+            scene.error = "no window: " + created.error;
+            return scene;
+        }
+        scene.window = created.window;
+        // Lost contexts are not handled here either (settable only before the first Gpu2D).
+        if (!gpu2d::core::Gpu2D::current())
+            gpu2d::core::Gpu2D::setHandleLostContext(false);
+        scene.nativeStage = rt::NativeStage::create(1024, 768, scene.window->contextFactory());
+        scene.gpu = gpu2d::core::Gpu2D::create(
+            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), scene.nativeStage,
+            std::nullopt, nullptr, "auto", std::string("baseline"));
+        for (int frame = 0; frame < 100 && !scene.gpu->contextValid(); ++frame)
+            rt::Application::instance().runFrame();
+        if (!scene.gpu->contextValid()) {
+            scene.error = "no GPU context: " + scene.gpu->fatalErrorMessage();
+            return scene;
+        }
+        scene.gpu->makeCurrent();
+        game::battle::BattleMonsterHud::destroy();
+        game::battle::BattleStatChange::resetForTests();
+        game::battle::BattleAttackLine::destroy();
+        game::battle::BattleElementWheel::resetForTests();
+        game::battle::BattleReadyText::destroyPool();
+        engine::Gpu2DUtils::gpu2d = scene.gpu.get();
+        game::Globals::nativeStage = scene.nativeStage.get();
+        game::Globals::stage = scene.gpu->stage().get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        game::battle::BattleView::setLayoutFromStage(1024, 768);
+        managers::UIManager::reset();
+        managers::UIManager::init();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(std::make_shared<BattleHudBenchLoaders>());
+        managers::ModelManager::init();
+        if (!art::ArtLibrary::has("CancelButtonMC")) {
+            const std::vector<uint8_t> library =
+                contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art");
+            (void)art::ArtLibrary::load(library, "bundled");
+        }
+        // The three battle fonts, now on this context.
+        game::battle::Battle::init();
+        game::Globals::stage = nullptr;
+        return scene;
+    }();
+    return s_Scene;
+}
+
+void BM_BattleViewFrameMesa(benchmark::State& state) {
+    BattleMesaBenchScene& pictures = battleMesaBenchScene();
+    if (!pictures.gpu || !pictures.gpu->contextValid()) {
+        state.SkipWithError(pictures.error.c_str());
+        return;
+    }
+    gpu2d::core::Gpu2D& gpu = *pictures.gpu;
+    // The whole frame as the application runs it: the step, then the
+    // framework's frame (touches, stage, juggler, clear, draw, present).
+    runBattleViewBenchFrames(state, gpu, [&gpu] { gpu.nextFrame(); });
+}
+BENCHMARK(BM_BattleViewFrameMesa);
 
 } // namespace
 
