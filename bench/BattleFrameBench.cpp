@@ -10,7 +10,14 @@
 // under 40 us. BM_BattleViewFrame is a frame of the battle on screen without
 // drawing: a six-against-six scene with its view, items and chests, started
 // through the view's fade and stepped (simulation, then view) on the
-// recording context. BM_DragMove is one touch move during a beast drag in the
+// recording context. BM_BattleViewFrameRecording is that frame drawn on the
+// recording context (Gpu2D::render); its goal, under 0.5 ms, is counted with
+// the context's call lines off (/0; /1 keeps them, as tests do).
+// BM_BattleViewFrameMesa is the whole frame (the step, then Gpu2D::nextFrame)
+// on OpenGL ES in a headless window (SDL_VIDEODRIVER=offscreen; Mesa where
+// there is no GPU); the goal is under 2 ms of CPU on the frame's thread (the
+// CPU column). It runs last: it makes the class-wide pictures again on its
+// own context. BM_DragMove is one touch move during a beast drag in the
 // player's battle (the input view, a beast with a five-cell shape, its marks
 // and line), delivered through the stage's touch processor; the goal is under
 // 20 us. BM_DoubleTapOrder is one tap on an enemy that makes a double tap:
@@ -366,10 +373,22 @@ void BM_BattleViewFrameRecording(benchmark::State& state) {
     gpu2d::core::Gpu2D& gpu = *pictures.gpu;
     // Only the battle is drawn (see BattleHudBenchScene::layer).
     pictures.layer->removeFromParent(false);
-    runBattleViewBenchFrames(state, gpu, [&gpu] { gpu.render(); });
+    // The recording context keeps every call, draw and upload; a frame's
+    // records are dropped after it, as a test would, so they do not pile up.
+    const auto recording = std::dynamic_pointer_cast<rt::RecordingContext3D>(gpu.context());
+    if (recording)
+        recording->setRecordsCalls(state.range(0) != 0);
+    runBattleViewBenchFrames(state, gpu, [&gpu, &recording] {
+        gpu.render();
+        if (recording)
+            recording->clearRecords();
+    });
+    if (recording)
+        recording->setRecordsCalls(true);
     static_cast<gpu2d::display::Sprite&>(*gpu.root()).addChild(pictures.layer);
 }
-BENCHMARK(BM_BattleViewFrameRecording);
+// Argument: 1 with the context's call lines, 0 without (what the goal counts).
+BENCHMARK(BM_BattleViewFrameRecording)->Arg(0)->Arg(1);
 
 // A started player battle with its input view on the pictures' stage: the
 // shapes line-up (a cross at 1:0) against the six enemies.
