@@ -10,7 +10,14 @@
 // under 40 us. BM_BattleViewFrame is a frame of the battle on screen without
 // drawing: a six-against-six scene with its view, items and chests, started
 // through the view's fade and stepped (simulation, then view) on the
-// recording context. BM_DragMove is one touch move during a beast drag in the
+// recording context. BM_BattleViewFrameRecording is that frame drawn on the
+// recording context (Gpu2D::render); its goal, under 0.5 ms, is counted with
+// the context's call lines off (/0; /1 keeps them, as tests do).
+// BM_BattleViewFrameMesa is the whole frame (the step, then Gpu2D::nextFrame)
+// on OpenGL ES in a headless window (SDL_VIDEODRIVER=offscreen; Mesa where
+// there is no GPU); the goal is under 2 ms of CPU on the frame's thread (the
+// CPU column). It runs last: it makes the class-wide pictures again on its
+// own context. BM_DragMove is one touch move during a beast drag in the
 // player's battle (the input view, a beast with a five-cell shape, its marks
 // and line), delivered through the stage's touch processor; the goal is under
 // 20 us. BM_DoubleTapOrder is one tap on an enemy that makes a double tap:
@@ -20,7 +27,6 @@
 //   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
 
 #include "art/ArtLibrary.h"
-#include "art/BitmapFonts.h"
 #include "contentc/ArtCompiler.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
@@ -31,7 +37,9 @@
 #include "engine/display/Gpu2DUtils.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleAttackInfo.h"
+#include "game/battle/BattleAttackLine.h"
 #include "game/battle/BattleCharge.h"
+#include "game/battle/BattleElementWheel.h"
 #include "game/battle/BattleGrid.h"
 #include "game/battle/BattleItem.h"
 #include "game/battle/BattleMonster.h"
@@ -65,6 +73,7 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/platform/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -183,6 +192,10 @@ struct BattleHudBenchScene {
     std::vector<std::shared_ptr<game::battle::BattleAttackInfo>> attacks;
     std::vector<std::shared_ptr<game::battle::BattleCharge>> charges;
     std::vector<std::shared_ptr<game::battle::BattleReadyText>> markers;
+    // The pictures above, on the root. Every battle's destroy releases the
+    // bars' class-wide textures, so these bars are not drawn once a battle
+    // has come and gone.
+    std::shared_ptr<gpu2d::display::Sprite> layer;
 
     bool isReady() const { return gpu && gpu->contextValid(); }
 };
@@ -211,10 +224,15 @@ BattleHudBenchScene& battleHudBenchScene() {
         const std::vector<uint8_t> library =
             contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art");
         (void)art::ArtLibrary::load(library, "bundled");
-        (void)art::BitmapFonts::registerPair("battleScroll", "battleScroll");
+        // The battle's fonts need the context: registered now, not with the content.
+        game::Globals::stage = scene.gpu->stage().get();
+        game::battle::Battle::init();
+        game::Globals::stage = nullptr;
         game::battle::TimeActiveSimulation& simulation = scene.battle->simulation();
         simulation.startBattle();
-        auto& root = static_cast<gpu2d::display::Sprite&>(*scene.gpu->root());
+        scene.layer = std::make_shared<gpu2d::display::Sprite>();
+        static_cast<gpu2d::display::Sprite&>(*scene.gpu->root()).addChild(scene.layer);
+        auto& root = *scene.layer;
         for (const int32_t side :
              {game::battle::BattleGrid::kSidePlayer, game::battle::BattleGrid::kSideEnemy}) {
             for (const auto& entity : simulation.getEntities(side)) {
@@ -300,13 +318,12 @@ void BM_BattleHudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleHudFrame);
 
-void BM_BattleViewFrame(benchmark::State& state) {
-    BattleHudBenchScene& pictures = battleHudBenchScene();
-    if (!pictures.isReady()) {
-        state.SkipWithError("no GPU context");
-        return;
-    }
-    game::Globals::stage = pictures.gpu->stage().get();
+// The six-against-six scene with its view, items and chests on a picture
+// stage, started through the view's fade, stepped once a benchmark iteration
+// (simulation, then view) and restarted when it ends; `draw` follows each step.
+template <typename Draw>
+void runBattleViewBenchFrames(benchmark::State& state, gpu2d::core::Gpu2D& gpu, Draw draw) {
+    game::Globals::stage = gpu.stage().get();
     auto simulation = std::make_shared<game::battle::PlayerControlledSimulation>();
     simulation->setPlayerAutoAttack(true);
     simulation->setSeed(5);
@@ -319,23 +336,59 @@ void BM_BattleViewFrame(benchmark::State& state) {
         if (auto item = game::battle::BattleItem::itemFromItemInfo(id, 1))
             scene->addBattleItem(item);
     }
-    auto& root = static_cast<gpu2d::display::Sprite&>(*pictures.gpu->root());
+    auto& root = static_cast<gpu2d::display::Sprite&>(*gpu.root());
     root.addChild(scene->sprite());
     // The art never arrives here: the scene starts without waiting for it.
     scene->startBattle();
-    pictures.gpu->juggler().advanceTime(1);
+    gpu.juggler().advanceTime(1);
     for (auto _ : state) {
         if (simulation->isBattleEnded()) {
             scene->restart();
-            pictures.gpu->juggler().advanceTime(1);
+            gpu.juggler().advanceTime(1);
         }
         scene->updateBattle();
+        draw();
     }
     scene->sprite()->removeFromParent(false);
     scene->destroy();
     game::Globals::stage = nullptr;
 }
+
+void BM_BattleViewFrame(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    runBattleViewBenchFrames(state, *pictures.gpu, [] {});
+}
 BENCHMARK(BM_BattleViewFrame);
+
+void BM_BattleViewFrameRecording(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    gpu2d::core::Gpu2D& gpu = *pictures.gpu;
+    // Only the battle is drawn (see BattleHudBenchScene::layer).
+    pictures.layer->removeFromParent(false);
+    // The recording context keeps every call, draw and upload; a frame's
+    // records are dropped after it, as a test would, so they do not pile up.
+    const auto recording = std::dynamic_pointer_cast<rt::RecordingContext3D>(gpu.context());
+    if (recording)
+        recording->setRecordsCalls(state.range(0) != 0);
+    runBattleViewBenchFrames(state, gpu, [&gpu, &recording] {
+        gpu.render();
+        if (recording)
+            recording->clearRecords();
+    });
+    if (recording)
+        recording->setRecordsCalls(true);
+    static_cast<gpu2d::display::Sprite&>(*gpu.root()).addChild(pictures.layer);
+}
+// Argument: 1 with the context's call lines, 0 without (what the goal counts).
+BENCHMARK(BM_BattleViewFrameRecording)->Arg(0)->Arg(1);
 
 // A started player battle with its input view on the pictures' stage: the
 // shapes line-up (a cross at 1:0) against the six enemies.
@@ -410,6 +463,87 @@ void BM_DoubleTapOrder(benchmark::State& state) {
     endBattleInputBenchScene(scene);
 }
 BENCHMARK(BM_DoubleTapOrder);
+
+// The battle's pictures on OpenGL ES in a headless window (SDL's offscreen
+// driver; Mesa's software renderer where there is no GPU). The class-wide
+// pictures (bars, texts, lines, fonts, pools) hold textures of the context
+// they were made on, so they are made again here: this runs after every
+// benchmark on the recording context.
+struct BattleMesaBenchScene {
+    std::shared_ptr<rt::Window> window;
+    std::shared_ptr<rt::NativeStage> nativeStage;
+    std::shared_ptr<gpu2d::core::Gpu2D> gpu;
+    std::string error;
+};
+
+BattleMesaBenchScene& battleMesaBenchScene() {
+    static BattleMesaBenchScene s_Scene = [] {
+        BattleMesaBenchScene scene;
+        loadBattleFrameBenchContent();
+        rt::WindowOptions options;
+        options.width = 1024;
+        options.height = 768;
+        options.isHeadless = true;
+        rt::Window::CreateResult created = rt::Window::create(options);
+        if (!created.window) {
+            scene.error = "no window: " + created.error;
+            return scene;
+        }
+        scene.window = created.window;
+        // Lost contexts are not handled here either (settable only before the first Gpu2D).
+        if (!gpu2d::core::Gpu2D::current())
+            gpu2d::core::Gpu2D::setHandleLostContext(false);
+        scene.nativeStage = rt::NativeStage::create(1024, 768, scene.window->contextFactory());
+        scene.gpu = gpu2d::core::Gpu2D::create(
+            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), scene.nativeStage,
+            std::nullopt, nullptr, "auto", std::string("baseline"));
+        for (int frame = 0; frame < 100 && !scene.gpu->contextValid(); ++frame)
+            rt::Application::instance().runFrame();
+        if (!scene.gpu->contextValid()) {
+            scene.error = "no GPU context: " + scene.gpu->fatalErrorMessage();
+            return scene;
+        }
+        scene.gpu->makeCurrent();
+        game::battle::BattleMonsterHud::destroy();
+        game::battle::BattleStatChange::resetForTests();
+        game::battle::BattleAttackLine::destroy();
+        game::battle::BattleElementWheel::resetForTests();
+        game::battle::BattleReadyText::destroyPool();
+        engine::Gpu2DUtils::gpu2d = scene.gpu.get();
+        game::Globals::nativeStage = scene.nativeStage.get();
+        game::Globals::stage = scene.gpu->stage().get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        game::battle::BattleView::setLayoutFromStage(1024, 768);
+        managers::UIManager::reset();
+        managers::UIManager::init();
+        managers::ModelManager::reset();
+        managers::ModelManager::setLoaders(std::make_shared<BattleHudBenchLoaders>());
+        managers::ModelManager::init();
+        if (!art::ArtLibrary::has("CancelButtonMC")) {
+            const std::vector<uint8_t> library =
+                contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art");
+            (void)art::ArtLibrary::load(library, "bundled");
+        }
+        // The three battle fonts, now on this context.
+        game::battle::Battle::init();
+        game::Globals::stage = nullptr;
+        return scene;
+    }();
+    return s_Scene;
+}
+
+void BM_BattleViewFrameMesa(benchmark::State& state) {
+    BattleMesaBenchScene& pictures = battleMesaBenchScene();
+    if (!pictures.gpu || !pictures.gpu->contextValid()) {
+        state.SkipWithError(pictures.error.c_str());
+        return;
+    }
+    gpu2d::core::Gpu2D& gpu = *pictures.gpu;
+    // The whole frame as the application runs it: the step, then the
+    // framework's frame (touches, stage, juggler, clear, draw, present).
+    runBattleViewBenchFrames(state, gpu, [&gpu] { gpu.nextFrame(); });
+}
+BENCHMARK(BM_BattleViewFrameMesa);
 
 } // namespace
 

@@ -113,6 +113,18 @@ TEST_F(Context3DRecording, LogsEveryCallByTheRuntimesNames) {
     EXPECT_EQ(context->clears()[0].renderTarget, target);
 }
 
+TEST_F(Context3DRecording, WithoutCallLinesTheStateAndClearsAreStillRecorded) {
+    context->clearRecords();
+    context->setRecordsCalls(false);
+    context->setCulling("back");
+    context->clear(0, 1, 0, 1);
+    EXPECT_TRUE(context->calls().empty());
+    EXPECT_EQ(context->clears().size(), 1u);
+    context->setRecordsCalls(true);
+    context->setCulling("none");
+    EXPECT_THAT(context->calls(), ElementsAre("setCulling(none)"));
+}
+
 TEST_F(Context3DRecording, MatrixConstantsFillRowsWhenTransposedAndColumnsOtherwise) {
     rt::Matrix3D matrix;
     for (int index = 0; index < 16; ++index)

@@ -46,8 +46,12 @@ void BattleViewReplay::createButtons() {
 void BattleViewReplay::onExitTouch(gpu2d::events::TouchEvent& event) {
     if (managers::DialogManager::hasDialog())
         return;
-    if (event.getTouch(m_ExitButton.get(), gpu2d::events::TouchPhase::ENDED, -1))
-        m_Simulation->endBattle();
+    if (!event.getTouch(m_ExitButton.get(), gpu2d::events::TouchPhase::ENDED, -1))
+        return;
+    m_Simulation->endBattle();
+    // The tap is the button's: on the stage it would count as the tap after
+    // the end and close the scene at once instead of after the usual wait.
+    event.stopPropagation();
 }
 
 void BattleViewReplay::onAndroidBackButton() {

@@ -72,6 +72,10 @@ public:
     // Handles of the resources not yet released.
     std::vector<uint32_t> liveHandles() const;
 
+    // Whether calls() grows (default yes). A caller that never reads the
+    // lines (a benchmark) turns it off: formatting them is most of the cost.
+    void setRecordsCalls(bool value) { m_RecordsCalls = value; }
+
     // The driver description to report (default "Recording").
     void setDriverDescription(std::string description) { m_DriverDescription = std::move(description); }
 
@@ -92,11 +96,12 @@ protected:
     void onPresent() override;
     void onDrawToBitmapData(BitmapData& destination) override;
     void onDispose() override;
-    bool wantsCallLog() const override { return true; }
+    bool wantsCallLog() const override { return m_RecordsCalls; }
     void onCallLogged(std::string entry) override { m_Calls.push_back(std::move(entry)); }
 
 private:
     std::string m_DriverDescription = "Recording";
+    bool m_RecordsCalls = true;
     uint32_t m_NextHandle = 1;
     std::vector<std::string> m_Calls;
     std::vector<Draw> m_Draws;

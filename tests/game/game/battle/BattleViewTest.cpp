@@ -5,22 +5,49 @@
 #include "game/game/battle/BattlePicturesFixture.h"
 
 #include "contentc/ReelCompiler.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/objects/Model.h"
+#include "engine/playfield/PlayfieldServices.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleCharge.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleMonsterHud.h"
+#include "game/battle/BattleRecordData.h"
+#include "game/battle/BattleReplay.h"
+#include "game/battle/BattleServices.h"
 #include "game/battle/BattleStatChange.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/BattleViewReplay.h"
 #include "game/battle/PlayerBattle.h"
+#include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/TimeActiveSimulation.h"
+#include "game/hud/HudServices.h"
+#include "game/player/PlayerServices.h"
+#include "game/session/Game.h"
+#include "game/session/GameInstall.h"
+#include "game/session/GameServices.h"
 #include "gpu2d/animation/Juggler.h"
 #include "gpu2d/display/Quad.h"
+#include "gpu2d/display/Stage.h"
+#include "gpu2d/events/ITouchProcessor.h"
+#include "gpu2d/events/TouchPhase.h"
 #include "gpu2d/text/TextField.h"
 #include "managers/assets/ModelManager.h"
+#include "managers/buildings/EconomyServices.h"
+#include "managers/challenge/ChallengeServices.h"
+#include "managers/combat/CampaignView.h"
+#include "managers/loot/LootManager.h"
+#include "managers/platform/SocialGameServices.h"
+#include "managers/session/SessionServices.h"
+#include "managers/ui/DialogManager.h"
+#include "managers/ui/InputManager.h"
+#include "rt/NativeDisplaySupport.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/platform/NativeStage.h"
 #include "support/FakeBattleServices.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +58,38 @@ namespace {
 
 using game::battle::BattleEvent;
 using game::battle::BattleView;
+
+// An open dialog as the dialog manager sees one.
+class ReplayOpenDialog : public managers::ManagedDialog {
+public:
+    const std::shared_ptr<rt::DisplayObject>& dialogDisplay() const override { return m_Display; }
+    bool doesDialogHaveFlag(uint32_t) const override { return false; }
+    void onAndroidBackButton() override {}
+    void close() override {}
+    void updateDialogDisplay() override {}
+    rt::EventDispatcher& dialogEvents() override { return *m_Events; }
+    std::string dialogClassName() const override { return "ReplayOpenDialog"; }
+
+private:
+    std::shared_ptr<rt::DisplayObject> m_Display = rt::Sprite::create();
+    std::shared_ptr<rt::EventDispatcher> m_Events = std::make_shared<rt::EventDispatcher>();
+};
+
+// Back to the default services after a test that installed the session's.
+void battleViewDefaultServices() {
+    managers::SessionServices::install(nullptr);
+    engine::PlayfieldServices::install(nullptr);
+    game::PlayerServices::install(nullptr);
+    game::hud::HudServices::install(nullptr);
+    game::battle::BattleServices::install(nullptr);
+    managers::ios::SocialGameServices::install(nullptr);
+    managers::EconomyServices::install(nullptr);
+    engine::PetQuantumServices::install(nullptr);
+    game::GameServices::install(nullptr);
+    managers::CampaignView::install(nullptr);
+    managers::ChallengeServices::install(nullptr);
+    managers::LootManager::reset();
+}
 
 // A simulation whose clocks and end a test sets.
 class StageSimulation : public game::battle::TimeActiveSimulation {
@@ -90,6 +149,37 @@ protected:
                 found.push_back(line);
         }
         return found;
+    }
+
+    // The replay scene of a short battle recorded headless, shown on the
+    // fixture's stage with its view (and exit button).
+    std::shared_ptr<game::battle::BattleReplay> replayOnStage() {
+        game::Globals::stage = nullptr;
+        auto live = std::make_shared<game::battle::PlayerBattle>(nullptr);
+        live->setBattleStyle(game::battle::PlayerBattle::kBattleStyleAuto);
+        live->simulation().setSeed(7);
+        live->addMonsters({beast(1, 0)->getMonster()}, game::battle::Battle::kSidePlayer);
+        live->addMonsters({beast(2, 4)->getMonster()}, game::battle::Battle::kSideEnemy);
+        for (int32_t frame = 0; frame < 20000 && !live->simulation().isBattleEnded(); ++frame)
+            live->update();
+        EXPECT_TRUE(live->simulation().isBattleEnded());
+        const std::string text = game::battle::BattleRecordData::toString(*live->getRecord());
+        live->destroy();
+        game::Globals::stage = gpu->stage().get();
+        std::string reason;
+        auto replay = game::battle::BattleReplay::create(game::battle::BattleRecordData::toRecord(text),
+                                                         nullptr, reason);
+        EXPECT_TRUE(replay) << reason;
+        if (replay)
+            gpu->stage()->addChild(replay->sprite());
+        return replay;
+    }
+
+    void tapAt(double x, double y) {
+        gpu->touchProcessor()->enqueue(1, gpu2d::events::TouchPhase::BEGAN, x, y);
+        gpu->touchProcessor()->advanceTime(0);
+        gpu->touchProcessor()->enqueue(1, gpu2d::events::TouchPhase::ENDED, x, y);
+        gpu->touchProcessor()->advanceTime(0);
     }
 
     std::shared_ptr<StageSimulation> simulation;
@@ -334,6 +424,99 @@ TEST_F(BattleViewTest, TheReplaysExitButtonSitsCentredAboveTheBottomAndEndsTheBa
     simulation->startBattle();
     replayView->onAndroidBackButton();
     EXPECT_TRUE(simulation->isBattleEnded());
+}
+
+TEST_F(BattleViewTest, TheExitTapEndsTheReplayUnlessADialogIsOpenAndTheSceneStaysTwoSeconds) {
+    vex::test::ManualClock::Installed clock;
+    for (const bool dialogOpen : {true, false}) {
+        const auto replay = replayOnStage();
+        ASSERT_TRUE(replay && replay->replayView());
+        const auto& button = replay->replayView()->exitButton();
+        ASSERT_GT(button->width(), 0);
+        if (dialogOpen) {
+            managers::DialogManager::pushDialog(std::make_shared<ReplayOpenDialog>());
+            ASSERT_TRUE(managers::DialogManager::hasDialog());
+        }
+        tapAt(button->x() + button->width() / 2, button->y() + button->height() / 2);
+        EXPECT_EQ(replay->simulation().isBattleEnded(), !dialogOpen) << dialogOpen;
+        // The wait starts at the first poll after the end; the tap itself does not cut it short.
+        EXPECT_FALSE(replay->isFinished()) << dialogOpen;
+        clock->advance(game::battle::Battle::kFinishTimerMs);
+        EXPECT_FALSE(replay->isFinished()) << dialogOpen;
+        clock->advance(1);
+        EXPECT_EQ(replay->isFinished(), !dialogOpen) << dialogOpen;
+        managers::DialogManager::reset();
+        replay->sprite()->removeFromParent(false);
+        replay->destroy();
+    }
+    game::Globals::stage = nullptr;
+}
+
+TEST_F(BattleViewTest, EscapeFinishesTheReplayAtTheNextPollThroughTheInstalledServices) {
+    game::installGameServices();
+    game::hud::HudServices::installDialogServices();
+    managers::InputManager::init();
+    const auto replay = replayOnStage();
+    ASSERT_TRUE(replay && replay->replayView());
+    const auto session = game::Game::create();
+    session->m_Battle = replay;
+    EXPECT_TRUE(game::hud::HudServices::get().hasReplayView());
+    EXPECT_FALSE(replay->isFinished());
+    nativeStage->injectKey("keyDown", 0, managers::InputManager::kKeyCodeEscape);
+    EXPECT_TRUE(replay->simulation().isBattleEnded());
+    EXPECT_TRUE(replay->isFinished());
+
+    session->m_Battle.reset();
+    replay->sprite()->removeFromParent(false);
+    replay->destroy();
+    game::Game::reset();
+    managers::InputManager::reset();
+    managers::DialogServices::install(nullptr);
+    battleViewDefaultServices();
+    game::Globals::stage = nullptr;
+}
+
+TEST_F(BattleViewTest, TheBackgroundIsFittedToTheStageFromItsBounds) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        double scale;
+    };
+    // The view takes its layout from the stage it is shown on.
+    game::Globals::stage = gpu->stage().get();
+    const auto width = gpu->stage()->stageWidth();
+    const auto height = gpu->stage()->stageHeight();
+    for (const Case& each : {Case{1024, 768, 1}, Case{2048, 1536, 2}}) {
+        gpu->stage()->setStageWidth(each.width);
+        gpu->stage()->setStageHeight(each.height);
+        auto options = std::make_shared<game::battle::StartBattleOptionsVO>();
+        options->m_BackgroundFilenameTagVO = std::make_shared<engine::vo::FilenameTagVO>();
+        options->m_BackgroundFilenameTagVO->_filename = "art/fitted" + std::to_string(each.width) + ".swf";
+        simulation = std::make_shared<StageSimulation>();
+        const std::size_t before = loaders->requests.size();
+        view = std::make_shared<BattleView>(simulation, options.get());
+        ASSERT_TRUE(view->background());
+        EXPECT_EQ(view->backgroundLayer()->numChildren(), 0) << "nothing until the art arrives";
+        std::size_t request = before;
+        while (request < loaders->requests.size() &&
+               loaders->requests[request].urlStr.find("fitted") == std::string::npos)
+            ++request;
+        ASSERT_LT(request, loaders->requests.size());
+        loaders->deliverArt(request, vex::test::filledRect(30, 20, 400, 300));
+        managers::ModelManager::handleCallbacks(0);
+        ASSERT_EQ(view->backgroundLayer()->numChildren(), 1) << each.width;
+        const auto& model = view->background();
+        EXPECT_DOUBLE_EQ(model->x(), -30 * each.scale) << each.width;
+        EXPECT_DOUBLE_EQ(model->y(), -20 * each.scale) << each.width;
+        EXPECT_DOUBLE_EQ(model->dynamicScaleX(), each.scale) << each.width;
+        EXPECT_DOUBLE_EQ(model->dynamicScaleY(), each.scale) << each.width;
+        view->destroy();
+        view.reset();
+    }
+    gpu->stage()->setStageWidth(width);
+    gpu->stage()->setStageHeight(height);
+    game::Globals::stage = nullptr;
+    BattleView::setLayoutFromStage(1024, 768);
 }
 
 TEST_F(BattleViewTest, OnAStageTheSceneHoldsItsViewWaitsForEveryModelAndRegistersTheFonts) {
