@@ -297,7 +297,8 @@ void renderArtSymbol(const std::shared_ptr<art::SymbolTable>& table, const ArtTo
         throw std::runtime_error("the picture would be " + std::to_string(width) + "x" +
                                  std::to_string(height));
     auto bitmap = rt::BitmapData::create(width, height, true, 0);
-    const rt::Matrix placed(command.scale, 0, 0, command.scale, -bounds.x * command.scale, -bounds.y * command.scale);
+    const rt::Matrix placed(command.scale, 0, 0, command.scale, -bounds.x * command.scale,
+                            -bounds.y * command.scale);
     if (picture)
         bitmap->draw(*picture, placed, std::nullopt, std::nullopt, true);
     else
