@@ -267,22 +267,42 @@ std::shared_ptr<art::SymbolInstance> makeArtToolInstance(const std::shared_ptr<a
     return instance;
 }
 
+// A picture symbol has no frames: it is drawn as it is, scaled.
+std::shared_ptr<rt::BitmapData> artToolPicture(const art::SymbolTable& table, const std::string& name) {
+    const std::shared_ptr<const art::SymbolDef> symbol = table.find(name);
+    if (!symbol || symbol->base != art::SymbolBase::BitmapData)
+        return nullptr;
+    const auto found = table.bitmaps.find(name);
+    if (found == table.bitmaps.end() || !found->second->get())
+        throw std::runtime_error(name + " has no readable picture");
+    return found->second->get();
+}
+
 void renderArtSymbol(const std::shared_ptr<art::SymbolTable>& table, const ArtToolCommand& command) {
     rt::Font::ensureFonts();
-    auto instance = makeArtToolInstance(table, command.operands[1]);
-    if (command.label)
-        instance->gotoAndStop(std::string_view(*command.label));
-    else
-        instance->gotoAndStop(command.frame.value_or(1));
-    const rt::Rectangle bounds = instance->getBounds(instance.get());
+    const std::shared_ptr<rt::BitmapData> picture = artToolPicture(*table, command.operands[1]);
+    std::shared_ptr<art::SymbolInstance> instance;
+    rt::Rectangle bounds(0, 0, picture ? picture->width() : 0, picture ? picture->height() : 0);
+    if (!picture) {
+        instance = makeArtToolInstance(table, command.operands[1]);
+        if (command.label)
+            instance->gotoAndStop(std::string_view(*command.label));
+        else
+            instance->gotoAndStop(command.frame.value_or(1));
+        bounds = instance->getBounds(instance.get());
+    }
     const int width = std::max(1, static_cast<int>(std::ceil(bounds.width * command.scale - 1e-6)));
     const int height = std::max(1, static_cast<int>(std::ceil(bounds.height * command.scale - 1e-6)));
     if (width > 8192 || height > 8192)
         throw std::runtime_error("the picture would be " + std::to_string(width) + "x" +
                                  std::to_string(height));
     auto bitmap = rt::BitmapData::create(width, height, true, 0);
-    bitmap->draw(*instance, rt::Matrix(command.scale, 0, 0, command.scale, -bounds.x * command.scale,
-                                       -bounds.y * command.scale));
+    const rt::Matrix placed(command.scale, 0, 0, command.scale, -bounds.x * command.scale,
+                            -bounds.y * command.scale);
+    if (picture)
+        bitmap->draw(*picture, placed, std::nullopt, std::nullopt, true);
+    else
+        bitmap->draw(*instance, placed);
     const rt::ByteArrayPtr png = formats::images::PNGEncoder::encode(*bitmap);
     std::ofstream out(*command.out, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->length()));

@@ -17,7 +17,8 @@ namespace artlib {
 //                          a manifest "  need <name> <kind>" per other named
 //                          item (a part the code needs), as check counts them
 //   artlib render <lib> <symbol> [--frame N|--label L] [--scale S] --out <png>
-//                          the symbol on that frame, its bounds scaled, as a PNG
+//                          the symbol on that frame (a picture symbol as it
+//                          is), its bounds scaled, as a PNG
 //   artlib frames <lib> <symbol> (--label L|--frame N) [--stop] --steps K
 //                          after a gotoAndPlay (with --stop a gotoAndStop) on a
 //                          new instance: "<step> <frame>" for step 0 and after

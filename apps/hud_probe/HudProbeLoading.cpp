@@ -6,9 +6,11 @@
 #include "formats/json/JSON.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
+#include "game/hud/buttons/NumPad.h"
 #include "game/hud/common/DebugPlayerTools.h"
 #include "game/hud/main/LoadingScreen.h"
 #include "managers/platform/PlatformManager.h"
+#include "managers/platform/PlayerSelectScreen.h"
 #include "managers/session/InitManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/TipsManager.h"
@@ -100,6 +102,18 @@ struct LoadingProbe::State {
     std::shared_ptr<rt::Sprite> overlay;
     std::shared_ptr<game::hud::HudElement> holder;
     std::shared_ptr<game::hud::DebugPlayerVerticalContainer> list;
+    std::shared_ptr<game::hud::NumPad> pad;
+    std::string padDigits;
+    // Selections since the last frame's print, as JSON lists of their arguments.
+    std::vector<std::string> selections;
+    // What a selection changes in the globals, put back at the end.
+    double playerId = 0;
+    std::string playerName;
+    bool isSpoofing = false;
+    uint32_t hashCrc = 0;
+    std::string hashMd5;
+    int32_t abTestId = 0;
+    int32_t abTestGroupId = 0;
     bool printedLayout = false;
     bool levelUpShown = false;
     bool debugBuildSet = false;
@@ -225,15 +239,44 @@ void LoadingProbe::start(rt::NativeStage& stage, std::ostream& out) {
         if (!content)
             throw std::runtime_error("no symbol MaskParentObjectMC");
         art->addChild(content);
-        stage.addChild(art);
+        // The list's press area: the left half of the stage.
+        auto area = art::ArtLibrary::create("ScrollCollectionTargetAreaMC");
+        if (!area)
+            throw std::runtime_error("no symbol ScrollCollectionTargetAreaMC");
+        area->setWidth(stage.stageWidth() / 2.0);
+        area->setHeight(stage.stageHeight());
+        art->addChild(area);
         s.holder = game::hud::HudElement::create<game::hud::HudElement>(rt::Sprite::create(), nullptr);
         s.list = game::hud::HudElement::create<game::hud::DebugPlayerVerticalContainer>(art, s.holder.get());
+        // Added after the list is made: the list takes its press area when it reaches the stage.
+        stage.addChild(art);
         s.holder->addChildElement(s.list);
         s.list->initVariables();
+        s.list->enable();
         if (s.print) {
             for (const auto& row : s.list->scrollObjects())
                 out << "row " << row->name() << " y " << rt::num::toString(row->y()) << '\n';
         }
+        // The ten-key pad at the stage's right edge, shown, so its keys and buttons can be tried.
+        auto padArt = art::ArtLibrary::create("NumPadMC");
+        if (!padArt)
+            throw std::runtime_error("no symbol NumPadMC");
+        stage.addChild(padArt);
+        s.pad = game::hud::HudElement::create<game::hud::NumPad>(padArt, s.holder.get());
+        s.holder->addChildElement(s.pad);
+        s.pad->initVariables();
+        s.pad->toggleVisibility();
+        padArt->setX(stage.stageWidth() - padArt->width());
+        s.playerId = game::Globals::playerID;
+        s.playerName = game::Globals::playerName;
+        s.isSpoofing = game::Globals::isSpoofing();
+        s.hashCrc = game::Globals::s_GameCenterPlayerIdHashCrc;
+        s.hashMd5 = game::Globals::s_GameCenterPlayerIdHashMd5;
+        s.abTestId = game::Globals::m_AbTestId;
+        s.abTestGroupId = game::Globals::m_AbTestGroupId;
+        managers::PlayerSelectScreen::setSelectObserver([&s](const rt::ArrayPtr& arguments) {
+            s.selections.push_back(formats::json::JSON::encode(rt::Value(arguments)));
+        });
     }
 }
 
@@ -266,6 +309,13 @@ void LoadingProbe::afterFrame(int frame, std::ostream& out) {
         out << frame << " loading progress " << rt::num::toString(screen->getProgress()) << " tip "
             << loadingProbeQuoted(screen->tip()) << " done " << (screen->isDone() ? 1 : 0) << '\n';
     }
+    if (s.pad && s.pad->digits() != s.padDigits) {
+        s.padDigits = s.pad->digits();
+        out << frame << " numpad " << loadingProbeQuoted(s.padDigits) << '\n';
+    }
+    for (const std::string& selection : s.selections)
+        out << frame << " select " << selection << '\n';
+    s.selections.clear();
     const auto& splash = game::hud::HudCreationManager::levelUpDisplay();
     const bool shown = splash && splash->parent();
     if (shown != s.levelUpShown) {
@@ -276,6 +326,18 @@ void LoadingProbe::afterFrame(int frame, std::ostream& out) {
 
 void LoadingProbe::finish() {
     State& s = *m_State;
+    if (s.pad) {
+        managers::PlayerSelectScreen::setSelectObserver(nullptr);
+        game::Globals::playerID = s.playerId;
+        game::Globals::playerName = s.playerName;
+        game::Globals::setSpoofing(s.isSpoofing);
+        game::Globals::s_GameCenterPlayerIdHashCrc = s.hashCrc;
+        game::Globals::s_GameCenterPlayerIdHashMd5 = s.hashMd5;
+        game::Globals::m_AbTestId = s.abTestId;
+        game::Globals::m_AbTestGroupId = s.abTestGroupId;
+        s.pad->cleanup();
+    }
+    s.pad.reset();
     if (s.list)
         s.list->cleanup();
     if (s.holder)

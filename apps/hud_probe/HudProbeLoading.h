@@ -21,7 +21,10 @@ namespace hudprobe {
 //   --debug-players <json>  a list of identities (UuidPlayerIdPair fields) in a debug build
 //   --print-loading         per frame "loading progress <p> tip "<t>" done <0|1>"; once
 //                           "splash <name> x <x> y <y> w <w> h <h>" and "gameLoad <x> <y> <w> <h>";
-//                           "<frame> levelup on|off" when it changes; "row <name> y <y>" per row
+//                           "<frame> levelup on|off" when it changes; "row <name> y <y>" per row;
+//                           with --debug-players a shown ten-key pad, "<frame> numpad "<digits>""
+//                           when its digits change and "<frame> select <json list>" per
+//                           selection asked for (the arguments in call order)
 class LoadingProbe {
 public:
     LoadingProbe();

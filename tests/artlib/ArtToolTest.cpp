@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,21 @@ TEST(ArtTool, RenderDrawsTheSymbolScaled) {
     };
     near(400, 300, 0x3A5F8F);
     near(220, 480, 0x2E7D32);
+}
+
+TEST(ArtTool, RenderDrawsAPictureSymbolAtItsSizeScaled) {
+    vex::test::TempDir folder;
+    const std::string bundled = vex::test::artFixture("bundled").string();
+    for (const auto& [scale, text] : {std::pair{1.0, "1"}, std::pair{0.5, "0.5"}}) {
+        const std::string out = folder.file("p.png").string();
+        const ArtToolRun run = runArtTool({"render", bundled, "splash1136", "--scale", text, "--out", out});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const rt::ImageDecoder::Result image = rt::ImageDecoder::decodeFile(out);
+        ASSERT_TRUE(image.ok()) << image.error;
+        EXPECT_EQ(image.bitmap->width(), static_cast<int>(1136 * scale));
+        EXPECT_EQ(image.bitmap->height(), static_cast<int>(640 * scale));
+        EXPECT_EQ(image.bitmap->getPixel32(10, 10) >> 24, 0xFFu);
+    }
 }
 
 TEST(ArtTool, FramesFollowsTheScriptsAfterAJump) {

@@ -8,6 +8,9 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
+#include <cmath>
+#include <vector>
+
 namespace standin::test {
 namespace {
 
@@ -168,6 +171,31 @@ TEST_F(TransactionEndpoint, SetPlayerIdSwitchesOnlyDeveloperAccounts) {
     // The session stays with the chosen player for the batches that follow.
     client().sendBatch(session, StandinClient::batch({{"reticulateSplines", {}}}));
     EXPECT_EQ(playerOfLastTransaction(), other.playerId);
+}
+
+TEST_F(TransactionEndpoint, SetPlayerIdRefusesAnUnknownPlayerAndBadArguments) {
+    const Session session = client().start("refusing-developer-uuid");
+    client().setPlayer({{"playerId", session.playerId}, {"isDebug", true}});
+    const struct {
+        const char* name;
+        std::vector<rt::Value> params;
+    } cases[] = {
+        {"unknown id", {rt::Value(static_cast<double>(session.playerId + 1000))}},
+        {"no argument", {}},
+        {"a fraction", {rt::Value(1.5)}},
+        {"a text", {rt::Value("abc")}},
+        {"not a number", {rt::Value(std::nan(""))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto body = client().sendBatch(
+            session, StandinClient::batch({{"setPlayerID", c.params}, {"reticulateSplines", {}}}));
+        ASSERT_TRUE(body);
+        const rt::ArrayPtr reply = StandinClient::decodeReply(*body);
+        ASSERT_TRUE(reply) << *body;
+        EXPECT_EQ(reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1), rt::Value(false));
+        EXPECT_EQ(client().log().back()["playerId"].get<int64_t>(), session.playerId);
+    }
 }
 
 class TransactionServices : public StandinFixture {

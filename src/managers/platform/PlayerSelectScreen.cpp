@@ -5,12 +5,18 @@
 #include "managers/session/SessionServices.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Array.h"
 
 namespace managers {
 
 void PlayerSelectScreen::selectPlayer(int32_t playerId, std::string_view uuid, std::string_view playerName,
                                       uint32_t platformIdHashCrc, std::string_view platformIdHashMd5,
                                       uint32_t flags, int32_t abTestId, int32_t abTestGroupId) {
+    if (s_SelectObserver)
+        s_SelectObserver(rt::Array::of({rt::Value(playerId), rt::Value(std::string(uuid)),
+                                        rt::Value(std::string(playerName)), rt::Value(platformIdHashCrc),
+                                        rt::Value(std::string(platformIdHashMd5)), rt::Value(flags),
+                                        rt::Value(abTestId), rt::Value(abTestGroupId)}));
     // Playing another account of the device is for developers only.
     if (game::Globals::s_ProfileId != game::Globals::kProfileInternal) {
         rt::Log::warning("PlayerSelectScreen",

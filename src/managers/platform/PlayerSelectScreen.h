@@ -3,6 +3,7 @@
 #include "rt/Forward.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,17 @@ public:
                              uint32_t platformIdHashCrc, std::string_view platformIdHashMd5, uint32_t flags,
                              int32_t abTestId, int32_t abTestGroupId);
     static void onSetPlayerId(const rt::ArrayPtr& reply);
+    // Hears every selection asked for, with its arguments in call order
+    // (developer tools print them); empty to stop.
+    using SelectObserver = std::function<void(const rt::ArrayPtr& arguments)>;
+    static void setSelectObserver(SelectObserver observer) { s_SelectObserver = std::move(observer); }
     static void init() { s_Inited = true; }
     static bool inited() { return s_Inited; }
     static void reset() { s_Inited = false; }
 
 private:
     static inline bool s_Inited = false;
+    static inline SelectObserver s_SelectObserver;
 };
 
 } // namespace managers

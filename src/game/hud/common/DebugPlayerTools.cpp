@@ -10,6 +10,7 @@
 #include "rt/display/MovieClip.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Num.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,8 +165,8 @@ void DebugPlayerSelectorInfoLight::onPlayerSelectClick(rt::MouseEvent&) {
     if (!found)
         return;
     const auto& pair = found->pair();
-    const double id = std::isfinite(pair.m_PlayerId) ? std::trunc(pair.m_PlayerId) : 0;
-    managers::PlayerSelectScreen::selectPlayer(static_cast<int32_t>(id), pair.m_Uuid, pair.m_PlayerName,
+    // An id past 32 bits wraps as the int conversion does; a plain cast of it is undefined.
+    managers::PlayerSelectScreen::selectPlayer(rt::num::toInt32(pair.m_PlayerId), pair.m_Uuid, pair.m_PlayerName,
                                                pair.m_PlatformIdHashCrc, pair.m_PlatformIdHashMd5,
                                                selectFlags(pair), pair.m_ABTestId, pair.m_ABTestGroupId);
 }

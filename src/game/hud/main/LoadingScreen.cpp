@@ -167,13 +167,13 @@ void LoadingScreen::setSplash() {
     const int height = stage ? stage->stageHeight() : 768;
     const bool wide = width == kStageSizeIphone5 || width == kStageSizeIphone4;
     s_SplashName = wide ? "splash1136" : "splash1024";
-    auto bitmap = art::ArtLibrary::createBitmap(s_SplashName);
-    if (!bitmap)
-        bitmap = rt::Bitmap::create();
+    // The splashes are picture (BitmapData) symbols, made at their design size.
+    const int splashWidth = wide ? 1136 : 1024;
+    const int splashHeight = wide ? 640 : 768;
+    auto bitmap = rt::Bitmap::create(art::ArtLibrary::createBitmapData(s_SplashName, splashWidth, splashHeight));
     // A library without the picture still lays out as if it were there.
     if (!bitmap->bitmapData())
-        bitmap->setBitmapData(wide ? rt::BitmapData::create(1136, 640, true, 0)
-                                   : rt::BitmapData::create(1024, 768, true, 0));
+        bitmap->setBitmapData(rt::BitmapData::create(splashWidth, splashHeight, true, 0));
     bitmap->setPixelSnapping("auto");
     bitmap->setSmoothing(false);
     s_LoadingScreenSplashToSize = bitmap;
