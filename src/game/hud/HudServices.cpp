@@ -140,6 +140,21 @@ void HudServices::clearTargetTileHard(bool) {
 void HudServices::targetTile(const std::shared_ptr<engine::Tile>&) {
     logUnanswered("targetTile");
 }
+bool HudServices::canSeeAttackButton() {
+    return true;
+}
+bool HudServices::showGlobalChat() {
+    return false;
+}
+bool HudServices::getAlliancesAvailable() {
+    return false;
+}
+bool HudServices::canDisplayPlayerPromotions() {
+    return false;
+}
+void HudServices::displayPlayerPromosFromButton() {
+    logUnanswered("displayPlayerPromosFromButton");
+}
 
 // ---- game mode and music ----
 

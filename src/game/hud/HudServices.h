@@ -91,6 +91,14 @@ public:
     // Selects a tile on the map (MainHud.targetTile).
     virtual void targetTile(const std::shared_ptr<engine::Tile>& tile);
 
+    // ---- what the main HUD shows (TutorialManager, AllianceManager,
+    // PromotionManager; the defaults: attack shown, no chat, no promotion) ----
+    virtual bool canSeeAttackButton();
+    virtual bool showGlobalChat();
+    virtual bool getAlliancesAvailable();
+    virtual bool canDisplayPlayerPromotions();
+    virtual void displayPlayerPromosFromButton();
+
     // ---- game mode and music (Game) ----
     // Game.gameMode; 0 before a game exists.
     virtual int32_t gameMode();
