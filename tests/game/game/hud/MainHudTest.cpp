@@ -10,6 +10,8 @@
 #include "game/hud/main/FuelBar.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/StargemBar.h"
+#include "game/session/MainHudBindings.h"
+#include "game/session/PlayfieldBindings.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Shape.h"
@@ -268,6 +270,41 @@ TEST_F(MainHudTest, TheBackdropCoversTheHudButNotTheCoinBar) {
     hud.enableMainHud();
     EXPECT_FALSE(hud.m_ShowMainHudBackdrop);
     EXPECT_TRUE(hud.m_AttackButton->m_ButtonEnabled);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainHudTest, TheSessionsServicesReachTheSessionsMainHud) {
+    const auto display = game::createSessionMainHud();
+    game::hud::MainHud* hud = game::sessionMainHud();
+    ASSERT_TRUE(display && hud);
+    EXPECT_EQ(display.get(), hud->getDisplay().get());
+    game::hud::HudManager::update();
+    const auto tile = placeBuilding(kTargetTileBreeder);
+    game::GameEconomyServices economy;
+    game::GamePlayfieldServices playfield;
+    game::PlayfieldPlayerServices player;
+    EXPECT_TRUE(player.hasMainHud());
+    economy.targetTile(tile);
+    EXPECT_EQ(hud->m_Tile, tile);
+    ASSERT_TRUE(hud->m_TileHud);
+    playfield.clearTargetTileHard(false);
+    EXPECT_EQ(hud->m_Tile, tile);
+    EXPECT_FALSE(hud->m_TileHud);
+    economy.clearTargetTile();
+    EXPECT_FALSE(hud->hasTargetTile());
+    player.mainHudTargetTile(tile);
+    EXPECT_EQ(hud->m_Tile, tile);
+    playfield.showCancelPlacementButton();
+    EXPECT_TRUE(hud->cancelPlacementButtonIsVisible());
+    playfield.hideCancelPlacementButton();
+    EXPECT_FALSE(hud->cancelPlacementButtonIsVisible());
+    game::resetSessionMainHud();
+    EXPECT_FALSE(game::sessionMainHud());
+    EXPECT_FALSE(player.hasMainHud());
+    economy.targetTile(tile);
 }
 
 } // namespace
