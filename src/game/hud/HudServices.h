@@ -154,6 +154,16 @@ public:
     virtual bool canManageChallenges();
     virtual bool isInAllianceChallenge();
     virtual bool canSendAllianceMessage();
+    // The alliance challenge commands of the comm tower (AllianceManager's
+    // registerForChallenge, deregisterFromChallenge, hasSetChallengePets,
+    // showChallengeMap, getChallengeState and the points of getChallengePlayer;
+    // the defaults: nothing, no state, no points).
+    virtual void registerForChallenge(const std::vector<rt::Value>& answer);
+    virtual void deregisterFromChallenge(const std::vector<rt::Value>& answer);
+    virtual bool hasSetChallengePets();
+    virtual void showChallengeMap();
+    virtual rt::Value getChallengeState();
+    virtual std::optional<int32_t> getChallengePlayerPoints(int32_t playerId);
 
     // ---- alliances (AllianceManager; the default: locked) ----
     virtual bool getAlliancesUnlocked();

@@ -97,6 +97,8 @@ protected:
             table.get(engine::TileTag::kDataKey).as<rt::VectorObject>()->push(rt::Value(fountain));
         };
         m_MoreCatalogues = [] { managers::MonsterRarityManager::init(); };
+        m_MoreTuning.push_back({"CancelUpgradeReduction", {0.5}});
+        m_MoreTuning.push_back({"percentSellValue", {0.25}});
         loadCatalogue(kTargetTileCatalogue);
         engine::TileTag::getTagByID(1000 + kTargetTileHabitat)->name = "Habitat";
         for (const auto& [tag, text] :
