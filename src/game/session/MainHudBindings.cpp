@@ -61,14 +61,19 @@ void PlayfieldPlayerServices::checkCargo() {
 
 // ---- the buildings ----
 
+// Without a main HUD (tools, tests) the defaults log the selection.
 void GameEconomyServices::targetTile(const std::shared_ptr<engine::Tile>& tile) {
     if (hud::MainHud* hud = sessionMainHud())
         hud->targetTile(tile);
+    else
+        managers::EconomyServices::targetTile(tile);
 }
 
 void GameEconomyServices::clearTargetTile() {
     if (hud::MainHud* hud = sessionMainHud())
         hud->clearTargetTile();
+    else
+        managers::EconomyServices::clearTargetTile();
 }
 
 void GameEconomyServices::updateMainHudBars() {
