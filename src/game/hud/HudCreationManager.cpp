@@ -1,4 +1,5 @@
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/main/MainHud.h"
 
 #include "engine/creatures/Pet.h"
 #include "engine/tiles/Tile.h"
@@ -251,6 +252,10 @@ std::shared_ptr<dialog::LostConnectionDialog> HudCreationManager::showLostConnec
     else
         rt::Log::error("HudCreationManager", "HudCreationManager: no \"loadingUi\" layer for the lost-connection message");
     return created;
+}
+
+std::shared_ptr<MainHud> HudCreationManager::mainHud() {
+    return HudElement::create<MainHud>();
 }
 
 std::shared_ptr<dialog::GameOptionsDialog> HudCreationManager::gameOptionsDialog() {

@@ -45,6 +45,8 @@ class Sprite;
 
 namespace game::hud {
 
+class MainHud;
+
 namespace main {
 class LoadingScreen;
 } // namespace main
@@ -234,6 +236,8 @@ public:
     tutorialDialog(const std::shared_ptr<managers::vo::TutorialDialogTag>& tag);
     static std::shared_ptr<dialog::CourtesyLoadingDialog> courtesyLoadingDialog();
     static std::shared_ptr<dialog::GameOptionsDialog> gameOptionsDialog();
+    // A new main HUD, handed to nobody: the caller places it.
+    static std::shared_ptr<MainHud> mainHud();
     // Null (and nothing shown) once the player answered for this application version.
     static std::shared_ptr<dialog::RateThisAppDialog> rateThisAppDialog();
     static std::shared_ptr<dialog::SetPlayerNameDialog> setPlayerNameDialog(std::function<void()> callback);

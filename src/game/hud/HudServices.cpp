@@ -140,6 +140,39 @@ void HudServices::clearTargetTileHard(bool) {
 void HudServices::targetTile(const std::shared_ptr<engine::Tile>&) {
     logUnanswered("targetTile");
 }
+void HudServices::registerForChallenge(const std::vector<rt::Value>&) {
+    logUnanswered("registerForChallenge");
+}
+void HudServices::deregisterFromChallenge(const std::vector<rt::Value>&) {
+    logUnanswered("deregisterFromChallenge");
+}
+bool HudServices::hasSetChallengePets() {
+    return false;
+}
+void HudServices::showChallengeMap() {
+    logUnanswered("showChallengeMap");
+}
+rt::Value HudServices::getChallengeState() {
+    return rt::Value::null();
+}
+std::optional<int32_t> HudServices::getChallengePlayerPoints(int32_t) {
+    return std::nullopt;
+}
+bool HudServices::canSeeAttackButton() {
+    return true;
+}
+bool HudServices::showGlobalChat() {
+    return false;
+}
+bool HudServices::getAlliancesAvailable() {
+    return false;
+}
+bool HudServices::canDisplayPlayerPromotions() {
+    return false;
+}
+void HudServices::displayPlayerPromosFromButton() {
+    logUnanswered("displayPlayerPromosFromButton");
+}
 
 // ---- game mode and music ----
 

@@ -91,6 +91,14 @@ public:
     // Selects a tile on the map (MainHud.targetTile).
     virtual void targetTile(const std::shared_ptr<engine::Tile>& tile);
 
+    // ---- what the main HUD shows (TutorialManager, AllianceManager,
+    // PromotionManager; the defaults: attack shown, no chat, no promotion) ----
+    virtual bool canSeeAttackButton();
+    virtual bool showGlobalChat();
+    virtual bool getAlliancesAvailable();
+    virtual bool canDisplayPlayerPromotions();
+    virtual void displayPlayerPromosFromButton();
+
     // ---- game mode and music (Game) ----
     // Game.gameMode; 0 before a game exists.
     virtual int32_t gameMode();
@@ -146,6 +154,16 @@ public:
     virtual bool canManageChallenges();
     virtual bool isInAllianceChallenge();
     virtual bool canSendAllianceMessage();
+    // The alliance challenge commands of the comm tower (AllianceManager's
+    // registerForChallenge, deregisterFromChallenge, hasSetChallengePets,
+    // showChallengeMap, getChallengeState and the points of getChallengePlayer;
+    // the defaults: nothing, no state, no points).
+    virtual void registerForChallenge(const std::vector<rt::Value>& answer);
+    virtual void deregisterFromChallenge(const std::vector<rt::Value>& answer);
+    virtual bool hasSetChallengePets();
+    virtual void showChallengeMap();
+    virtual rt::Value getChallengeState();
+    virtual std::optional<int32_t> getChallengePlayerPoints(int32_t playerId);
 
     // ---- alliances (AllianceManager; the default: locked) ----
     virtual bool getAlliancesUnlocked();

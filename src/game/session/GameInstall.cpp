@@ -15,6 +15,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/common/ExpansionFlag.h"
 #include "game/hud/common/LunarAnimation.h"
+#include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
@@ -24,9 +25,10 @@
 #include "game/session/GamePvpPlayers.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSocialServices.h"
-#include "game/session/HudDialogBindings.h"
 #include "game/session/GiftBindings.h"
+#include "game/session/HudDialogBindings.h"
 #include "game/session/LootBindings.h"
+#include "game/session/MainHudBindings.h"
 #include "game/session/MissionBindings.h"
 #include "game/session/PlayfieldBindings.h"
 #include "game/session/StoreBindings.h"
@@ -261,6 +263,51 @@ public:
         if (battle::BattleViewReplay* view = currentReplayView())
             view->onAndroidBackButton();
     }
+    // The main HUD's section: the session's main HUD once it exists.
+    void addBackdropOnMultipleDialogs() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->addBackdropOnMultipleDialogs();
+    }
+    void removeBackdropOnMultipleDialogs() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->removeBackdropOnMultipleDialogs();
+    }
+    void hideOnFullscreenDialog() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->hideOnFullscreenDialog();
+    }
+    void showOnFullscreenDialog() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->showOnFullscreenDialog();
+    }
+    bool isChatWindowOpen() override {
+        hud::MainHud* main = sessionMainHud();
+        return main && main->isChatWindowOpen();
+    }
+    void mainHudBackButton() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->onAndroidBackButton();
+    }
+    bool hasTargetTile() override {
+        hud::MainHud* main = sessionMainHud();
+        return main && main->hasTargetTile();
+    }
+    void clearTargetTile() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->clearTargetTile();
+    }
+    bool cancelPlacementButtonIsVisible() override {
+        hud::MainHud* main = sessionMainHud();
+        return main && main->cancelPlacementButtonIsVisible();
+    }
+    void clearTargetTileHard(bool forget) override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->clearTargetTileHard(forget);
+    }
+    void targetTile(const std::shared_ptr<engine::Tile>& tile) override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->targetTile(tile);
+    }
 
 private:
     static rt::Value storeItemValue(const std::shared_ptr<managers::vo::StoreItemVO>& item) {
@@ -282,6 +329,28 @@ public:
 // The default services, with the parts whose class exists bound to it.
 class BoundGameServices final : public GameServices {
 public:
+    // The main HUD.
+    std::shared_ptr<rt::DisplayObjectContainer> createMainHud() override { return createSessionMainHud(); }
+    void mainHudPlayerLoaded() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->onPlayerLoaded();
+    }
+    void mainHudUpdateDisplay() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->updateDisplay();
+    }
+    void mainHudCheckPromos() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->checkPromos();
+    }
+    void targetTile(const std::shared_ptr<engine::Tile>& tile) override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->targetTile(tile);
+    }
+    void clearTargetTile() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->clearTargetTile();
+    }
     // An attacker's view of the home keeps the player out until it ends.
     void checkValidLogin(Callback onValid, WaitingCallback onWaiting) override {
         managers::PvpManager::checkValidLogin(std::move(onValid), std::move(onWaiting));

@@ -222,6 +222,7 @@ void Game::stepIniting() {
     player->registerTimerListeners();
     player->registerLootHandler();
     GameServices::get().managerGameLoadComplete("LocalNotificationManager");
+    GameServices::get().mainHudPlayerLoaded();
     loadLevel(player->planetID < 1 ? engine::LevelTag::DEFAULT_HOMEWORLD_ID : player->planetID);
 }
 

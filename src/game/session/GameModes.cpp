@@ -11,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/session/Debug.h"
 #include "game/session/GameServices.h"
+#include "game/session/MainHudBindings.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/Event.h"
 #include "managers/session/TimeManager.h"
@@ -109,6 +110,7 @@ Game::~Game() = default;
 
 void Game::reset() {
     s_GameInstance.reset();
+    resetSessionMainHud();
     s_Mode = GAME_MODE_INIT;
     s_SubMode = SUBMODE_DEFAULT;
     s_PreviousMode = GAME_MODE_INIT;

@@ -152,6 +152,8 @@ public:
     virtual void tutorialCheckArrowDisplay() {}
     virtual void mainHudUpdateDisplay() {}
     virtual void mainHudCheckPromos() {}
+    // The player's data is there: the main HUD follows its alliance.
+    virtual void mainHudPlayerLoaded() {}
     // The player's special offers are asked for.
     virtual void requestPurchases() {}
     // The daily news arrived (the default closes the wait it opened).

@@ -102,6 +102,11 @@ public:
 
     // The raid level gate is managers::PvpManager's (GamePvpPlayers.cpp).
     bool canPvpAtLevel(int32_t level) override;
+    // The session's main HUD (MainHudBindings.cpp).
+    bool hasMainHud() override;
+    void mainHudTargetTile(const std::shared_ptr<engine::Tile>& tile) override;
+    void updateMainHudDisplay() override;
+    void checkCargo() override;
 };
 
 // The player model as the home-world economy sees it: a view of the player
@@ -146,6 +151,11 @@ public:
     int32_t getCostByType(const CostList& costs, uint32_t type) override;
     std::optional<double> storeEggPrice(int32_t rarityId, int32_t elementId) override;
     void resetEggsOfRarity(int32_t rarityId) override;
+    // The session's main HUD (MainHudBindings.cpp).
+    void targetTile(const std::shared_ptr<engine::Tile>& tile) override;
+    void clearTargetTile() override;
+    void updateMainHudBars() override;
+    void updateMainHudDisplay() override;
 };
 
 // The playfield's neighbours as the game provides them: level files from the
@@ -212,6 +222,12 @@ public:
                                                                bool showMoveArrows) override;
     // Whether the job has finished at server time.
     bool appointmentFinished(const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& job) override;
+    // The session's main HUD (MainHudBindings.cpp).
+    void moveTargetTile() override;
+    void clearTargetTile() override;
+    void clearTargetTileHard(bool forget) override;
+    void showCancelPlacementButton() override;
+    void hideCancelPlacementButton() override;
 
 private:
     int32_t m_CurLevel = -1;

@@ -6,6 +6,7 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "managers/assets/loader/SnoVO.h"
 #include "ManagerTestSupport.h"
 #include "StandinClientTest.h"
 

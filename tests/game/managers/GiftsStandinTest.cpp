@@ -6,6 +6,7 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "managers/social/PlayerInfoVO.h"
 #include "ManagerTestSupport.h"
 #include "StandinClientTest.h"
 

@@ -5,14 +5,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace engine {
+class Pet;
 class Tile;
-}
+} // namespace engine
 namespace game::tracked {
 class BuildingAppointmentDataVO;
 }
@@ -25,6 +27,7 @@ class MovieClip;
 namespace game::hud {
 
 class ButtonElement;
+class MainHud;
 
 // The action bar of the selected building or decoration: a row of art
 // buttons centred at the bottom of the stage with the tile's name above it.
@@ -49,10 +52,14 @@ public:
     static constexpr int32_t kAnimationStateNone = 0;
     static constexpr int32_t kAnimationStateIn = 1;
     static constexpr int32_t kAnimationStateOut = 2;
+    // What doesFusionPairExist finds when no creature can be a fusion base.
     static constexpr int32_t kFusionFailureNoMatch = -1;
-    static constexpr int32_t kFusionFailureNoBase = -2;
-    static constexpr int32_t kFusionFailureNoFeeder = -3;
+    static constexpr int32_t kFusionFailureWrongLevel = -2;
+    static constexpr int32_t kFusionFailureWrongEchelon = -3;
     static constexpr int32_t kFusionFailureInCryo = -4;
+    // The paying calls' codes the flows tell apart.
+    static constexpr int32_t kAppointmentErrorNoSlot = -1;
+    static constexpr int32_t kAppointmentErrorInsufficientFunds = -5;
     static constexpr double kButtonSpacingX = 10;
     static constexpr double kButtonSpacingY = 55;
     static constexpr double kButtonStartY = 3 * kButtonSpacingY;
@@ -93,7 +100,7 @@ public:
     double getUnbiasedHeight() const { return m_UnbiasedHeight; }
     double getUnbiasedWidth() const { return m_UnbiasedWidth; }
 
-    // ---- click handlers (what they do is the next step; now wired, inert) ----
+    // ---- click handlers (TargetTileHudCommands.cpp) ----
     void onInfoClick(rt::MouseEvent& event);
     void onSellClick(rt::MouseEvent& event);
     void onBreedClick(rt::MouseEvent& event);
@@ -127,6 +134,44 @@ public:
     void onEquipTalismansClick(rt::MouseEvent& event);
     void onModifyTalismansClick(rt::MouseEvent& event);
     void onSuperChargeClick(rt::MouseEvent& event);
+
+    // ---- the completions of the confirmations: (tile, the dialog's result) ----
+    // A dialog that becomes active takes the bar away, so a completion may
+    // run after its bar is gone: it holds the bar and its parent weakly, and
+    // skips only the bar's own redraw then.
+    struct Owner {
+        std::weak_ptr<TargetTileHud> bar;
+        std::weak_ptr<rt::Object> parent;
+        // The incubation job of the last egg click.
+        JobPtr appointment;
+        void redraw() const;
+        MainHud* mainHud() const;
+        // The bar slides out and the building's click handling runs again.
+        void clickAgain(const TilePtr& tile) const;
+        void releaseHard() const;
+    };
+    Owner owner();
+    static void completeFinishConstruction(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void completeFinishUpgrade(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void completeFinishBreeding(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void completeFinishCrystallizing(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void completeFinishFusing(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void completeFinishRecipe(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void completeFinishIncubation(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void completeSellDecoration(const Owner& owner, const TilePtr& tile, int32_t result);
+    static void onCancelBreedCallback(int32_t result, const TilePtr& tile);
+    static void onCancelUpgradeCallback(int32_t result, const TilePtr& tile);
+    static void onSuperChargeCallback(const Owner& owner, int32_t result, const TilePtr& tile);
+
+    // ---- fusion pairing over the player's creatures (TargetTileHudFusion.cpp) ----
+    using PetPtr = std::shared_ptr<engine::Pet>;
+    using PetList = std::vector<PetPtr>;
+    static bool petCanFuseAsFeeder(const TilePtr& tile, const PetPtr& feeder, const PetPtr& base);
+    static bool petCanFuseAsBase(const TilePtr& tile, const PetPtr& pet);
+    static std::optional<PetList> findFuseBasePets(const TilePtr& tile);
+    static std::optional<PetList> findFuseFeederPetsFromPet(const TilePtr& tile, const PetPtr& base);
+    static int32_t sortPetsById(const PetPtr& a, const PetPtr& b);
+    static int32_t doesFusionPairExist(const TilePtr& tile);
 
     // The variables registered for a button of the current build, in order.
     std::vector<std::string> variablesOf(const ClipPtr& button) const;
@@ -231,6 +276,12 @@ private:
     void craftTalismansButton();
     void equipTalismansButton();
     void modifyTalismanButton();
+
+    // ---- commands (TargetTileHudCommands.cpp) ----
+    using Completion = void (*)(const Owner&, const TilePtr&, int32_t);
+    // The star-gem confirmation of the job's speed-up, at its price now.
+    void confirmSpeedUp(uint32_t type, Completion completion);
+    static bool resultWaiting(const TilePtr& tile);
 
     // ---- wiring (TargetTileHudWiring.cpp) ----
     void addListenersOnButtons();

@@ -1,6 +1,5 @@
 // The action bar's wiring: each button's click function by its art symbol,
-// the tutorial gates, the unwiring at clean-up and the click handlers (inert
-// until their flows exist).
+// the tutorial gates and the unwiring at clean-up.
 #include "game/hud/main/TargetTileHud.h"
 
 #include "game/hud/HudServices.h"
@@ -106,7 +105,11 @@ void TargetTileHud::addListenersOnButtons() {
             continue;
         }
         const TargetTileHudClick click = wire->click;
-        button->addClickFunction([this, click](rt::MouseEvent& event) { (this->*click)(event); });
+        button->addClickFunction([this, click](rt::MouseEvent& event) {
+            // A dialog the command opens may take the bar away at once.
+            const auto keep = shared_from_this();
+            (this->*click)(event);
+        });
         if (!targetTileHudOpen(wire->gate))
             button->disable();
     }
@@ -192,41 +195,5 @@ std::vector<std::string> TargetTileHud::variablesOf(const ClipPtr& button) const
             names.push_back(name);
     return names;
 }
-
-// ---- click handlers: wired now, their flows come next ----
-
-void TargetTileHud::onInfoClick(rt::MouseEvent&) {}
-void TargetTileHud::onSellClick(rt::MouseEvent&) {}
-void TargetTileHud::onBreedClick(rt::MouseEvent&) {}
-void TargetTileHud::onUpgradeClick(rt::MouseEvent&) {}
-void TargetTileHud::onFinishConstructionClick(rt::MouseEvent&) {}
-void TargetTileHud::onFinishUpgradeClick(rt::MouseEvent&) {}
-void TargetTileHud::onFinishFusingClick(rt::MouseEvent&) {}
-void TargetTileHud::onFinishCrystallizingClick(rt::MouseEvent&) {}
-void TargetTileHud::onFinishBreedingClick(rt::MouseEvent&) {}
-void TargetTileHud::onFinishRecipeClick(rt::MouseEvent&) {}
-void TargetTileHud::onEggClick(rt::MouseEvent&) {}
-void TargetTileHud::onPetButtonClick(rt::MouseEvent&) {}
-void TargetTileHud::onManagePetsClick(rt::MouseEvent&) {}
-void TargetTileHud::onCrystalizePetClick(rt::MouseEvent&) {}
-void TargetTileHud::onFuseTogetherClick(rt::MouseEvent&) {}
-void TargetTileHud::onCraftItemsClick(rt::MouseEvent&) {}
-void TargetTileHud::onCreatePartyClick(rt::MouseEvent&) {}
-void TargetTileHud::onCollectLunarClick(rt::MouseEvent&) {}
-void TargetTileHud::onAllianceClick(rt::MouseEvent&) {}
-void TargetTileHud::onAllianceChallengeRegisterClick(rt::MouseEvent&) {}
-void TargetTileHud::onAllianceChallengeDeregisterClick(rt::MouseEvent&) {}
-void TargetTileHud::onAllianceChallengePlayClick(rt::MouseEvent&) {}
-void TargetTileHud::onAllianceChallengeResultsClick(rt::MouseEvent&) {}
-void TargetTileHud::onAllianceSendMessageClick(rt::MouseEvent&) {}
-void TargetTileHud::onRuneClick(rt::MouseEvent&) {}
-void TargetTileHud::onCancelUpgradeClick(rt::MouseEvent&) {}
-void TargetTileHud::onCancelBreedClick(rt::MouseEvent&) {}
-void TargetTileHud::onArenaClick(rt::MouseEvent&) {}
-void TargetTileHud::onChallengeShopClick(rt::MouseEvent&) {}
-void TargetTileHud::onCraftTalismansClick(rt::MouseEvent&) {}
-void TargetTileHud::onEquipTalismansClick(rt::MouseEvent&) {}
-void TargetTileHud::onModifyTalismansClick(rt::MouseEvent&) {}
-void TargetTileHud::onSuperChargeClick(rt::MouseEvent&) {}
 
 } // namespace game::hud
