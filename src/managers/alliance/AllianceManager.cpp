@@ -149,6 +149,11 @@ bool AllianceManager::getAlliancesAvailable() {
     return AllianceServices::get().firstBuildingUpgraded("comm tower");
 }
 
+void AllianceManager::setSessionMembership(int32_t allianceId, int32_t allianceRank) {
+    state().playerAllianceId = allianceId;
+    state().playerAllianceRank = allianceRank;
+}
+
 int32_t AllianceManager::playerAllianceId() {
     return state().playerAllianceId;
 }

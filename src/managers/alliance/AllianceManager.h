@@ -116,6 +116,8 @@ public:
     static bool canEditAlliance();
     static bool getAlliancesUnlocked();
     static bool getAlliancesAvailable();
+    // The stored membership the session start reports, before any refresh.
+    static void setSessionMembership(int32_t allianceId, int32_t allianceRank);
     static int32_t playerAllianceId();
     static int32_t playerAllianceRank();
     static int32_t playerAlliancePoints();
