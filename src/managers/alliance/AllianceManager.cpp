@@ -429,7 +429,14 @@ void AllianceManager::onTimerFiveSeconds() {
     }
 }
 
+AllianceManager::DialogTrace& AllianceManager::dialogTrace() {
+    static DialogTrace trace;
+    return trace;
+}
+
 void AllianceManager::dialog(std::string_view key, const rt::Value& params) {
+    if (const DialogTrace& trace = dialogTrace())
+        trace("alliance", key);
     AllianceServices::get().allianceInfoDialog(LocalizationManager::msg("alliance"),
                                                LocalizationManager::msg(key, params));
 }
@@ -449,6 +456,8 @@ void AllianceManager::onAllianceRequestError(int32_t requestType, const rt::Arra
         line += " - " + message.toString();
     const std::string textKey = !message.isNullish() ? message.toString() : std::string(defaultError);
     if (!textKey.empty()) {
+        if (const DialogTrace& trace = dialogTrace())
+            trace(titleKey, textKey);
         AllianceServices& services = AllianceServices::get();
         const std::string titleText = LocalizationManager::msg(titleKey);
         const std::string text = LocalizationManager::msg(textKey);

@@ -167,6 +167,10 @@ public:
     static void changeMemberRank(const FriendsInfoVO& member, int32_t newRank,
                                  bool openAllianceDialog = true);
 
+    // Tools see every alliance dialog's title and text keys (null: none).
+    using DialogTrace = std::function<void(std::string_view titleKey, std::string_view textKey)>;
+    static DialogTrace& dialogTrace();
+
     // ---- the alliance window ----
     static void displayAllianceUI(bool ignoreQueue = false);
     static void refreshedDisplayAllianceUI(bool ignoreQueue = false);
