@@ -12,6 +12,7 @@
 #include "managers/store/StoreManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 
 namespace managers {
@@ -48,7 +49,8 @@ engine::vo::CostVO allianceStartCost() {
 } // namespace
 
 int32_t AllianceManager::allianceStartCostLunar() {
-    return static_cast<int32_t>(game::Macro::getVal("allianceStartCostLunar"));
+    // Tuning is outside input: NaN or a huge value must not overflow.
+    return rt::num::toInt32(game::Macro::getVal("allianceStartCostLunar"));
 }
 
 bool AllianceManager::canStartAlliance() {
