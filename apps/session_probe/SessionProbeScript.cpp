@@ -1,9 +1,12 @@
 #include "session_probe/SessionProbeScript.h"
 
 #include "game/player/Player.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/AllianceVO.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/PvpPlayerServices.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/social/FriendsInfoVO.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "rt/app/Log.h"
@@ -64,6 +67,8 @@ enum class ArgumentKind {
     Text,
     // Whole numbers (32 bits).
     Numbers,
+    // Words; the operation's check reads them.
+    Words,
 };
 
 struct Operation {
@@ -257,6 +262,169 @@ Progress startWhoami(const Context& context) {
     return {[] { return true; }, nullptr};
 }
 
+// ---- alliances ---------------------------------------------------------------------------
+
+using managers::AllianceManager;
+
+// "alliance <id> rank <r> points <p> members <id>:<rank> ..." of the player's own alliance.
+std::string allianceLine() {
+    std::string line = "alliance " + std::to_string(AllianceManager::playerAllianceId()) + " rank " +
+                       std::to_string(AllianceManager::playerAllianceRank()) + " points " +
+                       std::to_string(AllianceManager::playerAlliancePoints()) + " members";
+    const auto alliance = AllianceManager::playerAlliance();
+    if (alliance && alliance->members) {
+        for (const auto& member : *alliance->members)
+            line += " " + wholeOrNot(member->friendID) + ":" + std::to_string(member->allianceRank);
+    }
+    return line;
+}
+
+// Done once every reply is handled; then the player's alliance is printed.
+Progress allianceDone(const OutcomePtr& outcome) {
+    return {[outcome] {
+                if (!transactionsIdle())
+                    return false;
+                outcome->print(allianceLine());
+                return true;
+            },
+            nullptr};
+}
+
+// Alliance dialogs of the start-up (the first refresh announces what others
+// changed meanwhile), printed by the first alliance operation.
+std::vector<std::string>& earlyAllianceDialogs() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+std::string allianceDialogLine(std::string_view title, std::string_view text) {
+    return "dialog " + quotedText(title) + " " + quotedText(text);
+}
+
+// Prints every alliance dialog while the operation runs.
+void traceAllianceDialogs(const OutcomePtr& outcome) {
+    for (const std::string& line : earlyAllianceDialogs())
+        outcome->print(line);
+    earlyAllianceDialogs().clear();
+    AllianceManager::dialogTrace() = [outcome](std::string_view title, std::string_view text) {
+        outcome->print(allianceDialogLine(title, text));
+    };
+}
+
+const char* checkAllianceDetails(const Arguments& arguments) {
+    if (arguments.size() != 3)
+        return "a name, 0 or 1, and the medals to join";
+    const auto isPrivate = number(arguments.at(1));
+    if (!isPrivate || (*isPrivate != 0 && *isPrivate != 1))
+        return "private is 0 or 1";
+    return number(arguments.at(2)) ? nullptr : "the medals are a whole number";
+}
+
+Progress startAllianceFound(const Context& context) {
+    traceAllianceDialogs(context.outcome);
+    const Arguments& arguments = context.step.arguments;
+    AllianceManager::startAlliance(arguments.at(0), "", 0, 0, 0, *number(arguments.at(1)),
+                                   *number(arguments.at(2)));
+    return allianceDone(context.outcome);
+}
+
+Progress startAllianceEdit(const Context& context) {
+    traceAllianceDialogs(context.outcome);
+    const Arguments& arguments = context.step.arguments;
+    AllianceManager::editAlliance(arguments.at(0), "", 0, 0, 0, *number(arguments.at(1)),
+                                  *number(arguments.at(2)));
+    return allianceDone(context.outcome);
+}
+
+const char* checkAllianceRequest(const Arguments& arguments) {
+    return arguments.empty() || !number(arguments.at(0)) ? "an alliance id first" : nullptr;
+}
+
+// The alliance's record first (fetched when not known), then the request.
+Progress withAlliance(const Context& context,
+                      void (*request)(const managers::AllianceVO&, const std::string&)) {
+    traceAllianceDialogs(context.outcome);
+    std::string text;
+    for (size_t i = 1; i < context.step.arguments.size(); ++i)
+        text += (i > 1 ? " " : "") + context.step.arguments[i];
+    AllianceManager::getCachedAlliance(*number(context.step.arguments.at(0)), false,
+                                       [request, text](const AllianceManager::AlliancePtr& alliance) {
+                                           if (alliance)
+                                               request(*alliance, text);
+                                       });
+    return allianceDone(context.outcome);
+}
+
+Progress startAllianceJoin(const Context& context) {
+    return withAlliance(context, [](const managers::AllianceVO& alliance, const std::string&) {
+        AllianceManager::joinAlliance(alliance);
+    });
+}
+
+Progress startAllianceRequest(const Context& context) {
+    return withAlliance(context, [](const managers::AllianceVO& alliance, const std::string& text) {
+        AllianceManager::joinAllianceRequest(alliance, text);
+    });
+}
+
+Progress startAllianceLeave(const Context& context) {
+    traceAllianceDialogs(context.outcome);
+    AllianceManager::leaveAlliance();
+    return allianceDone(context.outcome);
+}
+
+Progress startAlliancePrivate(const Context& context) {
+    traceAllianceDialogs(context.outcome);
+    AllianceManager::setAlliancePrivate(numberArgument(context, 0) != 0);
+    managers::TransactionManager::flush();
+    return allianceDone(context.outcome);
+}
+
+// The member's record from a fresh refresh, then the change; its reply
+// refreshes again as the alliance window would.
+Progress withMember(const Context& context, int32_t newRank) {
+    traceAllianceDialogs(context.outcome);
+    const int32_t memberId = numberArgument(context, 0);
+    AllianceManager::refreshPlayerAlliance([memberId, newRank] {
+        const auto member = AllianceManager::getPlayerAllianceMember(memberId);
+        if (!member)
+            return;
+        if (newRank == AllianceManager::kAllianceRankRemoved)
+            AllianceManager::removeMember(*member);
+        else
+            AllianceManager::changeMemberRank(*member, newRank);
+    });
+    return allianceDone(context.outcome);
+}
+
+Progress startAllianceRank(const Context& context) {
+    return withMember(context, numberArgument(context, 1));
+}
+
+Progress startAllianceRemove(const Context& context) {
+    return withMember(context, AllianceManager::kAllianceRankRemoved);
+}
+
+Progress startAllianceRefresh(const Context& context) {
+    traceAllianceDialogs(context.outcome);
+    AllianceManager::refreshPlayerAlliance();
+    return allianceDone(context.outcome);
+}
+
+Progress startAlliances(const Context& context) {
+    auto outcome = context.outcome;
+    AllianceManager::getAlliances(context.step.arguments.at(0),
+                                  managers::AllianceManager::kAllianceMemberLimit,
+                                  [outcome](const std::vector<AllianceManager::AlliancePtr>& alliances) {
+                                      std::string line = "alliances";
+                                      for (const auto& alliance : alliances)
+                                          line += " " + std::to_string(alliance->id);
+                                      outcome->print(line);
+                                      outcome->finish();
+                                  });
+    return finishedWhen(outcome);
+}
+
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
 
 // The operations, by name. An operation is a row: its arguments and the
@@ -270,6 +438,16 @@ const Operation kOperations[] = {
     {"raid", ArgumentKind::Numbers, 3, 3, &checkRaid, &startRaid},
     {"wait", ArgumentKind::Numbers, 1, 1, &checkWait, &startWait},
     {"whoami", ArgumentKind::Numbers, 0, 0, nullptr, &startWhoami},
+    {"alliance-found", ArgumentKind::Words, 3, 3, &checkAllianceDetails, &startAllianceFound},
+    {"alliance-edit", ArgumentKind::Words, 3, 3, &checkAllianceDetails, &startAllianceEdit},
+    {"alliance-join", ArgumentKind::Numbers, 1, 1, nullptr, &startAllianceJoin},
+    {"alliance-request", ArgumentKind::Words, 1, kAny, &checkAllianceRequest, &startAllianceRequest},
+    {"alliance-leave", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceLeave},
+    {"alliance-private", ArgumentKind::Numbers, 1, 1, nullptr, &startAlliancePrivate},
+    {"alliance-rank", ArgumentKind::Numbers, 2, 2, nullptr, &startAllianceRank},
+    {"alliance-remove", ArgumentKind::Numbers, 1, 1, nullptr, &startAllianceRemove},
+    {"alliance-refresh", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceRefresh},
+    {"alliances", ArgumentKind::Text, 1, 1, nullptr, &startAlliances},
 };
 
 std::vector<std::string> words(std::string_view text) {
@@ -342,6 +520,10 @@ std::optional<Script> Script::parse(std::string_view text, std::string* error) {
             return fail(why);
         script.m_Steps.push_back(std::move(step));
     }
+    earlyAllianceDialogs().clear();
+    AllianceManager::dialogTrace() = [](std::string_view title, std::string_view text) {
+        earlyAllianceDialogs().push_back(allianceDialogLine(title, text));
+    };
     return script;
 }
 
@@ -381,6 +563,7 @@ void Script::run(const std::function<void()>& runFrame, double frameMs, std::ost
             rt::Log::warning(kScriptLog, "script: no answer within 10 s: " + step.line);
         }
         outcome->close();
+        managers::AllianceManager::dialogTrace() = nullptr;
     }
 }
 

@@ -27,6 +27,14 @@ namespace sessionprobe {
 //                                  of a finished raid)
 //   wait <s>                     runs frames for s seconds
 //   whoami                       me <id>
+//   alliance-found <name> <private 0|1> <min medals>, alliance-edit (the same),
+//   alliance-join <id>, alliance-request <id> [<text>], alliance-leave,
+//   alliance-private <0|1>, alliance-rank <member> <rank>, alliance-remove <member>,
+//   alliance-refresh             alliance <id> rank <r> points <p> members <id>:<rank>...
+//                                  after every dialog opened, each as
+//                                  dialog "<title key>" "<text key>" (the first
+//                                  also those of the start-up's refresh)
+//   alliances <filter>           alliances <id>... ("join", "top", "search~<text>")
 // An operation whose replies do not come in time prints "timeout <line>"
 // (a search: its "opponent none" line and keeps searching).
 // New operations are rows of the table in SessionProbeScript.cpp.

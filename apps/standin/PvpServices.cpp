@@ -1,5 +1,6 @@
 #include "standin/PvpServices.h"
 
+#include "standin/AllianceServices.h"
 #include "standin/Database.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerFacts.h"
@@ -30,7 +31,7 @@ constexpr int64_t kCheckPvpShield = 3;
 // One lookup names at most this many players; more are dropped.
 constexpr uint32_t kPvpServicesMaxLookupIds = 500;
 
-// A player object as other players see it; alliances have no members yet.
+// A player object as other players see it, with its alliance standing.
 rt::Value pvpPlayerObject(Database& database, const PlayerFacts& facts) {
     auto object = rt::Object::create();
     object->set("player_id", rt::Value::fromInteger(facts.id));
@@ -40,6 +41,7 @@ rt::Value pvpPlayerObject(Database& database, const PlayerFacts& facts) {
     object->set("medals", rt::Value::fromInteger(PlayerCompetition::medals(database, facts.id)));
     object->set("level", rt::Value(facts.level));
     object->set("lunarJacked", rt::Value::fromInteger(PlayerCompetition::lunarTaken(database, facts.id)));
+    addAllianceStanding(database, facts.id, *object);
     return rt::Value(object);
 }
 

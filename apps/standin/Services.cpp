@@ -1,6 +1,7 @@
 #include "standin/Services.h"
 
 #include "standin/ABTestServices.h"
+#include "standin/AllianceServices.h"
 #include "standin/AdminServices.h"
 #include "standin/BattleRecordServices.h"
 #include "standin/CoreServices.h"
@@ -32,6 +33,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerPvpServices(services);
     registerGiftServices(services);
     registerSpecialEventServices(services);
+    registerAllianceServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

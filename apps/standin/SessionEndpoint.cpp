@@ -1,5 +1,6 @@
 #include "standin/SessionEndpoint.h"
 
+#include "standin/AllianceServices.h"
 #include "standin/Database.h"
 #include "standin/DbTransaction.h"
 #include "standin/FormFields.h"
@@ -111,6 +112,7 @@ nlohmann::json SessionEndpoint::start(const FormFields& form, int64_t now) {
     PlayerTable::setClientInfo(m_Database, played.id, form.get("appVersion"), form.get("device"));
     transaction.commit();
 
+    const StoredAlliance alliance = storedAlliance(m_Database, played.id);
     nlohmann::json reply = {{"success", true},
                             {"time", now},
                             {"traceEnabled", played.isTraceEnabled},
@@ -126,8 +128,8 @@ nlohmann::json SessionEndpoint::start(const FormFields& form, int64_t now) {
                             {"lastActive", played.lastActive},
                             {"platformIdHashCrc", played.platformIdHashCrc},
                             {"platformIdHashMd5", played.platformIdHashMd5},
-                            {"alliance_id", -1},
-                            {"alliance_rank", -1}};
+                            {"alliance_id", alliance.allianceId},
+                            {"alliance_rank", alliance.rank}};
     // One element per uuid in each of these lists, in the order of "uuids".
     auto& uuidList = reply["uuids"] = nlohmann::json::array();
     auto& playerIds = reply["playerIds"] = nlohmann::json::array();

@@ -223,4 +223,52 @@ TEST_F(SessionProbeLoopback, ASearchFindsTheOtherPlayerARaidMovesTheLedgerAndThe
     EXPECT_TRUE(m_PlayedAfterTheViewEnded.back()) << "B played before the view ended";
 }
 
+TEST_F(SessionProbeLoopback, AlliancesFoundJoinRequestAcceptPromoteRemoveAndLeave) {
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const vex::test::TempDir storageC;
+    const int32_t a = newPlayer(storageA, "Ann");
+    const int32_t b = newPlayer(storageB, "Ben");
+    const int32_t c = newPlayer(storageC, "Cid");
+    ASSERT_GT(a, 0);
+    const std::string as = std::to_string(a), bs = std::to_string(b), cs = std::to_string(c);
+    int exitCode = -1;
+    const auto found = play(storageA, "alliance-found Wolves 0 0\nalliance-private 1\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    ASSERT_EQ(found.size(), 3u) << allLog();
+    EXPECT_EQ(found[0], "dialog \"alliance\" \"alliance_creation_success\"");
+    ASSERT_EQ(found[1].rfind("alliance ", 0), 0u);
+    const std::string id = found[1].substr(9, found[1].find(' ', 9) - 9);
+    EXPECT_EQ(found[1], "alliance " + id + " rank 0 points 0 members " + as + ":0");
+    EXPECT_EQ(found[2], found[1]);
+
+    const auto join = play(storageB, "alliance-join " + id + "\n", &exitCode);
+    EXPECT_EQ(join, (std::vector<std::string>{"alliance -1 rank -1 points 0 members"})) << allLog();
+    EXPECT_EQ(play(storageC, "alliance-request " + id + " let me in\n", &exitCode),
+              (std::vector<std::string>{"dialog \"alliance\" \"alliance_join_request_sent\"",
+                                        "alliance " + id + " rank 7 points 0 members"}));
+    const auto manage = play(storageA, "alliance-private 0\nalliance-rank " + cs + " 4\n", &exitCode);
+    ASSERT_EQ(manage.size(), 2u) << allLog();
+    EXPECT_EQ(manage[1], "alliance " + id + " rank 0 points 0 members " + as + ":0 " + cs + ":4");
+    EXPECT_EQ(
+        play(storageC, "alliance-refresh\n", &exitCode),
+        (std::vector<std::string>{"dialog \"alliance\" \"alliance_joined_notification\"",
+                                  "alliance " + id + " rank 4 points 0 members " + as + ":0 " + cs + ":4"}));
+    EXPECT_EQ(play(storageB, "alliance-join " + id + "\n", &exitCode),
+              (std::vector<std::string>{"dialog \"alliance\" \"alliance_joined_notification\"",
+                                        "alliance " + id + " rank 4 points 0 members " + as + ":0 " + bs +
+                                            ":4 " + cs + ":4"}));
+    play(storageA, "alliance-rank " + bs + " 3\nalliance-remove " + cs + "\n", &exitCode);
+    EXPECT_EQ(
+        play(storageB, "alliance-refresh\n", &exitCode),
+        (std::vector<std::string>{"dialog \"alliance\" \"alliance_promotion\"",
+                                  "alliance " + id + " rank 3 points 0 members " + as + ":0 " + bs + ":3"}));
+    EXPECT_EQ(play(storageC, "alliance-refresh\n", &exitCode),
+              (std::vector<std::string>{"dialog \"alliance\" \"alliance_member_removed_notification\"",
+                                        "alliance " + id + " rank 6 points 0 members"}));
+    EXPECT_EQ(play(storageB, "alliance-leave\nalliances join\n", &exitCode),
+              (std::vector<std::string>{"dialog \"alliance\" \"alliance_leave_success\"",
+                                        "alliance " + id + " rank 5 points 0 members", "alliances " + id}));
+}
+
 } // namespace

@@ -40,11 +40,12 @@ class TalismanDataVO;
 class UnlockDataVO;
 } // namespace game::tracked
 namespace managers {
+class FriendsInfoVO;
 class PlayerInfoVO;
 } // namespace managers
 namespace game::vo {
 class BattleLogRecordVO;
-class FriendsInfoVO;
+using FriendsInfoVO = managers::FriendsInfoVO;
 class GameConditionListDataVO;
 using PlayerInfoVO = managers::PlayerInfoVO;
 } // namespace game::vo

@@ -17,6 +17,8 @@
 #include "game/hud/common/LunarAnimation.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
+#include "game/challenge/ChallengeAlliance.h"
+#include "game/session/AllianceBindings.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
@@ -33,6 +35,8 @@
 #include "game/session/PlayfieldBindings.h"
 #include "game/session/StoreBindings.h"
 #include "gpu2d/display/Sprite.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/AllianceVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/buildings/HomeworldManager.h"
@@ -55,6 +59,7 @@
 #include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/store/StoreManager.h"
+#include "managers/social/FriendsInfoVO.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/lang/Object.h"
@@ -72,19 +77,29 @@ namespace {
 // the session layer.
 class GameSessionServices final : public managers::SessionServices {
 public:
+    // A failed batch or a new session drops the replies the alliance window waits for.
     void transactionErrorWithModal(std::string_view title, std::string_view message) override {
+        managers::AllianceManager::onSessionInterrupted();
         GameLoader::transactionErrorWithModal(title, message);
     }
     void reestablishSessionWithModal(std::string_view title, std::string_view message) override {
+        managers::AllianceManager::onSessionInterrupted();
         GameLoader::reestablishSessionWithModal(title, message);
     }
     void reestablishSessionAndReloadWithModal(std::string_view title, std::string_view message) override {
+        managers::AllianceManager::onSessionInterrupted();
         GameLoader::reestablishSessionAndReloadWithModal(title, message);
     }
     void forceReloadWithModal(std::string_view title, std::string_view message) override {
         GameLoader::forceReloadWithModal(title, message);
     }
-    void reestablishSession() override { GameLoader::staticReestablishSession(); }
+    void reestablishSession() override {
+        managers::AllianceManager::onSessionInterrupted();
+        GameLoader::staticReestablishSession();
+    }
+    void setAllianceMembership(int32_t allianceId, int32_t allianceRank) override {
+        managers::AllianceManager::setSessionMembership(allianceId, allianceRank);
+    }
     void idleForever() override { GameLoader::staticIdleForever(); }
     void showNativeAlert(std::string_view title, std::string_view message, std::string_view button,
                          AlertButton onButton) override {
@@ -211,6 +226,7 @@ public:
     int32_t getPromotionLevel(const rt::Value& conditions) override {
         return managers::EventManager::getPromotionLevel(conditions);
     }
+    double playerAllianceId() override { return managers::AllianceManager::playerAllianceId(); }
     // The store's part of the player's questions.
     bool storeInited() override { return managers::StoreManager::inited(); }
     void setVipPromotionUnderway(bool underway) override {
@@ -235,6 +251,30 @@ public:
         return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
     }
     void initBattleElementWheel() override { battle::BattleElementWheel::init(); }
+    // The player's alliance.
+    bool getAlliancesUnlocked() override { return managers::AllianceManager::getAlliancesUnlocked(); }
+    void displayAllianceUI(bool ignoreQueue) override { managers::AllianceManager::displayAllianceUI(ignoreQueue); }
+    bool isInAlliance() override { return managers::AllianceManager::isInAlliance(); }
+    bool canManageChallenges() override {
+        return managers::AllianceManager::isInAlliance() &&
+               managers::AllianceManager::rankManagesChallenges(managers::AllianceManager::playerAllianceRank());
+    }
+    void getCachedAlliance(int32_t allianceId, bool refresh,
+                           std::function<void(const std::shared_ptr<challenge::ChallengeAlliance>&)> callback) override {
+        managers::AllianceManager::getCachedAlliance(
+            allianceId, refresh, [callback = std::move(callback)](const managers::AllianceManager::AlliancePtr& record) {
+                if (!callback || !record)
+                    return;
+                auto alliance = std::make_shared<challenge::ChallengeAlliance>();
+                alliance->id = record->id;
+                alliance->name = record->name;
+                if (record->members) {
+                    for (const auto& member : *record->members)
+                        alliance->members.push_back({member->friendID, member->name, member->allianceId});
+                }
+                callback(alliance);
+            });
+    }
     void initHudCreationManager() override { hud::HudCreationManager::init(); }
     // The session's mode: homeworld-only dialogs show in play.
     int32_t gameMode() override { return Game::gameMode(); }
@@ -382,6 +422,8 @@ public:
             managers::LocalNotificationManager::onGameLoadComplete();
         if (manager == "StoreManager")
             managers::StoreManager::onGameLoadComplete();
+        if (manager == "AllianceManager")
+            managers::AllianceManager::onGameLoadComplete();
     }
     bool storeInited() override { return managers::StoreManager::inited(); }
     // Back from a battle.
@@ -474,6 +516,7 @@ void installGameServices() {
     installStoreBindings();
     installGameActionBindings();
     installGiftBindings();
+    installAllianceBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {

@@ -4,6 +4,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/session/PlayfieldBindings.h"
 #include "gpu2d/events/EventDispatcher.h"
+#include "managers/alliance/AllianceManager.h"
 #include "managers/events/EventServices.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
@@ -31,7 +32,7 @@ public:
     }
     bool isCollected(int32_t skillPointId) override { return next().isCollected(skillPointId); }
     int32_t hasBeenSeen(int32_t skillPointId) override { return next().hasBeenSeen(skillPointId); }
-    bool isInAlliance() override { return next().isInAlliance(); }
+    bool isInAlliance() override { return managers::AllianceManager::isInAlliance(); }
 
 private:
     managers::EventServices& next() {

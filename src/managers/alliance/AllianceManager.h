@@ -4,19 +4,26 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace managers {
 
+class AllianceVO;
 class ChallengeBattleTag;
 class ChallengePlanetTag;
+class FriendsInfoVO;
 
-// The alliance service: for now the alliance challenge's definitions (the
-// planet looks and the neutral defenders' battles, read once at start-up)
-// and the challenge constants. All state is static.
+// The alliance service: member ranks and their permissions, the records of
+// every alliance seen, the player's own membership kept fresh on a timer,
+// the requests that change alliances and the alliance window's entry; the
+// alliance challenge's definitions and constants. The server decides
+// membership and ranks; the checks here only spare requests. All state is
+// static.
 class AllianceManager {
 public:
     static constexpr std::string_view kStepName = "AllianceManager";
@@ -32,7 +39,148 @@ public:
     using PlanetTagList = std::vector<PlanetTagPtr>;
     using BattleTagList = std::vector<BattleTagPtr>;
 
+    using AlliancePtr = std::shared_ptr<AllianceVO>;
+    using MemberPtr = std::shared_ptr<FriendsInfoVO>;
+    using AllianceCallback = std::function<void(const AlliancePtr&)>;
+    using AlliancesCallback = std::function<void(const std::vector<AlliancePtr>&)>;
+    // Told apart by this id (functions cannot be compared); 0: anonymous.
+    using CallbackId = uint64_t;
+
+    // ---- ranks: a smaller value is a higher rank ----
+    static constexpr int32_t kAllianceRankLeader = 0;
+    static constexpr int32_t kAllianceRankFIRST = 0;
+    static constexpr int32_t kAllianceRankCaptain = 1;
+    static constexpr int32_t kAllianceRankPLACEHOLDER = 2;
+    static constexpr int32_t kAllianceRankLieutenant = 3;
+    static constexpr int32_t kAllianceRankCadet = 4;
+    static constexpr int32_t kAllianceRankLeft = 5;
+    static constexpr int32_t kAllianceRankRemoved = 6;
+    static constexpr int32_t kAllianceRankRequested = 7;
+    static constexpr int32_t kAllianceRankInvited = 8;
+    static constexpr int32_t kAllianceRankRejected = 9;
+    static constexpr int32_t kAllianceRankLAST = 9;
+    static constexpr std::array<int32_t, 5> kAllianceRanks = {7, 4, 3, 1, 0};
+    static constexpr std::array<std::string_view, 5> kAllianceRankNames = {
+        "alliance_rank_pending", "alliance_rank_cadet", "alliance_rank_lieutenant", "alliance_rank_captain",
+        "alliance_rank_leader"};
+
+    static constexpr int32_t kAllianceNameMaxLength = 16;
+    static constexpr int32_t kAllianceDescriptionMaxLength = 26;
+    static constexpr int32_t kAllianceMemberLimit = 50;
+    static constexpr double kJoinRequestStatePollPeriodSeconds = 60;
+    static constexpr int32_t kIsPrivateNo = 0;
+    static constexpr int32_t kIsPrivateYes = 1;
+    static constexpr std::string_view SORT_FILTER_TOP = "top";
+    static constexpr std::string_view SORT_FILTER_JOIN = "join";
+    static constexpr int32_t kAllianceRequestAlliance = 1;
+    static constexpr int32_t kAllianceRequestChallenge = 2;
+    static constexpr int32_t kAllianceRequestChallengeMap = 3;
+    static constexpr std::string_view kLoadingKey = "displayAllianceUI.refreshPlayerAlliance";
+    static constexpr std::string_view EVENT_ALLIANCE_REFRESH_COMPLETE = "EVENT_ALLIANCE_REFRESH_COMPLETE";
+    static constexpr std::string_view EVENT_ALLIANCE_LEAVE = "EVENT_ALLIANCE_LEAVE";
+
     AllianceManager() = delete;
+
+    // ---- rank rules ----
+    static bool rankIsMember(int32_t rank) { return rank >= 0 && rank < kAllianceRankLeft; }
+    static bool rankIsValid(int32_t rank) {
+        return rank >= 0 && rank < 10 && rank != kAllianceRankPLACEHOLDER && rank != kAllianceRankInvited;
+    }
+    static bool rankIsPending(int32_t rank) {
+        return rank == kAllianceRankRequested || rank == kAllianceRankRejected ||
+               rank == kAllianceRankRemoved;
+    }
+    static bool rankManagesChallenges(int32_t rank) { return rank == 0 || rank == 1; }
+    static bool rankEditsAlliances(int32_t rank) { return rank == 0 || rank == 1; }
+    static bool rankManagesMembership(int32_t rank) { return rank == 0 || rank == 1; }
+    static bool rankSendsSticky(int32_t rank) { return rank == 0 || rank == 1; }
+    static bool rankHasAdminPrivs(int32_t rank) { return rank == 0 || rank == 1; }
+    // 0 when neither is a member rank, else the sign of rank1 - rank0 (+1:
+    // rank0 is the higher).
+    static int32_t rankCompare(int32_t rank0, int32_t rank1);
+    static std::string rankNameFromRank(int32_t allianceRank);
+    static std::string getIsPrivateName(int32_t isPrivate);
+    // Whether a member of actorRank may set a member of memberRank (both in
+    // the actor's alliance) to newRank. The client and the stand-in server
+    // both decide with this. Below captain only member ranks are handed out,
+    // never cadet: no removal or rejection in disguise.
+    static bool rankChangeAllowed(int32_t actorRank, int32_t memberRank, int32_t newRank);
+
+    // ---- the player's alliance ----
+    static bool isInAlliance();
+    static bool isAlliancePending();
+    static MemberPtr getPlayerAllianceMember(int32_t memberID);
+    static bool canAddMember();
+    static bool canChangeMemberRank(const FriendsInfoVO& member, int32_t newRank);
+    static bool canRemoveMember(const FriendsInfoVO& member);
+    static bool canEditAlliance();
+    static bool getAlliancesUnlocked();
+    static bool getAlliancesAvailable();
+    // The stored membership the session start reports, before any refresh.
+    static void setSessionMembership(int32_t allianceId, int32_t allianceRank);
+    static int32_t playerAllianceId();
+    static int32_t playerAllianceRank();
+    static int32_t playerAlliancePoints();
+    static int32_t playerAllianceRefreshTime();
+    static AlliancePtr playerAlliance();
+    // Null when the id was never seen.
+    static AlliancePtr findAlliance(int32_t allianceId);
+    // The cached record (the callback at once) unless members are wanted and
+    // it has none; else null and a "getAlliance" whose reply calls back.
+    static AlliancePtr getCachedAlliance(int32_t allianceId, bool getMembers = false,
+                                         AllianceCallback callback = nullptr);
+    // Challenge points not yet counted by the server (the challenge's part).
+    static int32_t getChallengePendingPointsForAlliance(int32_t allianceId);
+
+    // ---- fetches ----
+    static void getAlliance(int32_t allianceId, bool getMembers = false, AllianceCallback callback = nullptr);
+    static void getAlliances(std::string_view sortFilter, int32_t limit, AlliancesCallback callback);
+    // At most one refresh waits in the queue; a callback id given twice is
+    // called once.
+    static void refreshPlayerAlliance(std::function<void()> callback = nullptr, CallbackId callbackId = 0);
+    static AlliancePtr updateAllianceVO(const rt::Value& allianceData);
+    static std::vector<AlliancePtr> updateAllianceVOs(const rt::ArrayPtr& alliancesData);
+    static void onPlayerAllianceResponse(const rt::Value& response);
+    static void onRefreshPlayerAllianceComplete(const rt::ArrayPtr& data);
+    static void onTimerFiveSeconds();
+    static void onAllianceRequestError(int32_t requestType, const rt::ArrayPtr& data,
+                                       std::string_view context = {}, std::string_view defaultError = {},
+                                       std::string_view title = {});
+    // Rewrites "alliance" (an id in "allianceId" here, with "memberCount")
+    // and "player" into their numbers, then hands the event to StatsManager.
+    static void fireStat(std::string_view name, const rt::ObjectPtr& params,
+                         const AlliancePtr& alliance = nullptr, bool withPlayer = true);
+    static void onGameLoadComplete();
+
+    // ---- requests ----
+    static int32_t allianceStartCostLunar();
+    static bool canStartAlliance();
+    static void startAlliance(std::string_view name, std::string_view description, int32_t iconID,
+                              int32_t iconEvo, int32_t iconSkin, int32_t isPrivate, int32_t memberMinMedals);
+    static void editAlliance(std::string_view name, std::string_view description, int32_t iconID,
+                             int32_t iconEvo, int32_t iconSkin, int32_t isPrivate, int32_t memberMinMedals);
+    static void joinAlliance(const AllianceVO& alliance);
+    static void joinAllianceRequest(const AllianceVO& alliance, std::string_view extraMessage = {});
+    static void leaveAlliance();
+    static void setAlliancePrivate(bool isPrivate = false);
+    static void removeMember(const FriendsInfoVO& member, bool openAllianceDialog = true);
+    static void changeMemberRank(const FriendsInfoVO& member, int32_t newRank,
+                                 bool openAllianceDialog = true);
+
+    // Tools see every alliance dialog's title and text keys (null: none).
+    using DialogTrace = std::function<void(std::string_view titleKey, std::string_view textKey)>;
+    static DialogTrace& dialogTrace();
+
+    // ---- the alliance window ----
+    static void displayAllianceUI(bool ignoreQueue = false);
+    static void refreshedDisplayAllianceUI(bool ignoreQueue = false);
+    static void restartAllianceUI();
+    static void lockAllianceUI();
+    static void unlockAllianceUI();
+    static bool isAllianceUILocked();
+    // A locking request's reply may never come: a re-established session or
+    // a failed batch frees the window.
+    static void onSessionInterrupted();
 
     // ---- start-up (the step "AllianceManager") ----
     static void init();
@@ -73,8 +221,34 @@ private:
         BattleTagList s_ChallengeBattleTags;
         PlanetTagList s_ChallengePlanetTagsWithUniqueImages;
         std::unordered_map<int32_t, PlanetTagPtr> s_ChallengePlanetTagHash;
+        bool s_UiLocked = false;
+        std::unordered_map<int32_t, AlliancePtr> s_AllianceHash;
+        int32_t playerAllianceRefreshTime = 0;
+        int32_t playerAllianceId = 0;
+        int32_t playerAllianceRank = 0;
+        int32_t playerAlliancePoints = 0;
+        AlliancePtr playerAlliance;
+        std::vector<std::pair<CallbackId, std::function<void()>>> s_RefreshPlayerAllianceCallbacks;
+        MemberPtr s_SystemMember;
+        MemberPtr s_ChallengeMember;
+        MemberPtr s_NonMember;
+        bool timerListening = false;
     };
     static State& state();
+    static void buildPlaceholderAuthors();
+    static void stopTimer();
+    static void onGetAllianceComplete(const AllianceCallback& callback, const rt::ArrayPtr& data);
+    static void onGetAlliancesComplete(const AlliancesCallback& callback, const rt::ArrayPtr& data);
+    static void updateAllianceMembersData(AllianceVO& alliance, const rt::ArrayPtr& membersData);
+    static void updateAllianceMemberData(AllianceVO& alliance, const rt::Value& memberData);
+    static void dialog(std::string_view key, const rt::Value& params = rt::Value::null());
+    static void onStartAllianceComplete(const rt::ArrayPtr& data);
+    static void onEditAllianceComplete(const rt::ArrayPtr& data);
+    static void onJoinAllianceComplete(const rt::ArrayPtr& data);
+    static void onJoinAllianceRequestComplete(const rt::ArrayPtr& data);
+    static void onLeaveAllianceComplete(const rt::ArrayPtr& data);
+    static void onRemoveMemberComplete(const rt::ArrayPtr& data, bool withDialog);
+    static void onChangeMemberRankComplete(const rt::ArrayPtr& data, bool withDialog);
 
     // Without a challenge map both are 0.
     static int32_t getChallengePlayerTeamSize();

@@ -40,6 +40,9 @@ AllianceManager::State& AllianceManager::state() {
 }
 
 void AllianceManager::init() {
+    State& current = state();
+    current.s_AllianceHash.clear();
+    buildPlaceholderAuthors();
     loadLocal();
     state().inited = true;
     state().onGameLoadCompleteCalled = false;
@@ -71,6 +74,7 @@ void AllianceManager::loadFinalize() {
 }
 
 void AllianceManager::reset() {
+    stopTimer();
     state() = State();
 }
 

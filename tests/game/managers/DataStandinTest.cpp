@@ -27,6 +27,7 @@
 #include "managers/assets/LoadManager.h"
 #include "managers/assets/SnoAssetManager.h"
 #include "managers/assets/UIManager.h"
+#include "managers/assets/loader/SnoVO.h"
 #include "managers/events/EventBindings.h"
 #include "managers/events/EventManager.h"
 #include "managers/events/EventPlayer.h"
