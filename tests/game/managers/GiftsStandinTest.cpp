@@ -29,6 +29,7 @@
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/events/Event.h"
