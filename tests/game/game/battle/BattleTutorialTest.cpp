@@ -364,12 +364,19 @@ TEST_F(BattleTutorialTest, ANewBoxFadesTheOldOutWhichIsReleasedOnce) {
     EXPECT_EQ(second->releases, 1);
 }
 
-TEST_F(BattleTutorialTest, ABoxIsBuiltFromItsArtAndScaled) {
+TEST_F(BattleTutorialTest, ABoxIsBuiltFromItsArtFrameAndScaled) {
     make();
-    const auto box = battle->createTextBox("tutorial_charging_0", 1);
-    ASSERT_TRUE(box);
-    EXPECT_GT(box->width(), 0);
-    EXPECT_DOUBLE_EQ(box->scaleX(), 1);
+    ASSERT_TRUE(art::ArtLibrary::has(BattleTutorial::kTextBoxSymbol));
+    const auto first = battle->createTextBox("tutorial_charging_0", 1);
+    const auto small = battle->createTextBox("tutorial_charging_1", 8);
+    ASSERT_TRUE(first && small);
+    EXPECT_NEAR(first->width(), 448, 6) << "the box's own art";
+    EXPECT_GT(first->height(), small->height()) << "the frame picks the shape";
+    EXPECT_DOUBLE_EQ(first->scaleX(), 1);
+    game::Globals::s_GlobalScale = 0.5;
+    const auto scaled = battle->createTextBox("tutorial_charging_0", 1);
+    EXPECT_DOUBLE_EQ(scaled->scaleY(), 0.5);
+    EXPECT_NEAR(scaled->width(), first->width() * 0.5, 1);
 }
 
 TEST_F(BattleTutorialTest, TheFingerRepeatsAFourStepCycleUntilStoppedMidStep) {
