@@ -62,8 +62,16 @@ void BattleTutorialOne::updateBattle() {
         updateView();
         return;
     }
+    // Only a player who gives orders by touch can release a hold; a battle
+    // without a view, or whose side attacks by itself, is never held.
+    const bool canHold = inputView() && getBattleStyle() != kBattleStyleAuto;
     if (!m_PlayerMonster) {
-        traceTutorial("hold");
+        if (canHold) {
+            traceTutorial("hold");
+            return;
+        }
+        advance();
+        updateView();
         return;
     }
     bool advances = true;
@@ -93,7 +101,7 @@ void BattleTutorialOne::updateBattle() {
             advances = target != nullptr;
         }
     }
-    if (advances)
+    if (advances || !canHold)
         advance();
     else
         traceTutorial("hold");

@@ -25,6 +25,7 @@
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/ui/InputManager.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
@@ -96,7 +97,7 @@ bool Game::startBattleWithMonsters(const MonsterList& monsters, int32_t partyId,
     } else {
         scene = std::make_shared<battle::PlayerBattle>(options.get());
     }
-    Debug::log(std::string("battle scene ") + sceneClass + " index " + std::to_string(battleIndex), 0);
+    rt::Log::info("Game", std::string("battle scene ") + sceneClass + " index " + std::to_string(battleIndex));
     battle::Battle::s_AllowClickTarget = services.allowClickTarget();
     scene->addPlayerParty(*player, battle::BattleGrid::kSidePlayer, partyId);
     m_BattleMonsters = monsters;

@@ -474,6 +474,21 @@ TEST_F(BattleTutorialOneTest, TheBattleIsHeldAtSpeedThreeUntilTheFirstOrder) {
     EXPECT_EQ(battle->dimHolder()->numChildren(), 0) << "the veil goes when its fade ends";
 }
 
+TEST_F(BattleTutorialOneTest, NoHoldWhereNoTouchCouldReleaseIt) {
+    for (const bool withView : {false, true}) {
+        game::Globals::stage = withView ? gpu->stage().get() : nullptr;
+        make<BattleTutorialOne>();
+        if (withView)
+            battle->setBattleStyle(game::battle::PlayerBattle::kBattleStyleAuto);
+        add(1, 0, strong);
+        add(2, 4, weakTarget);
+        start();
+        frames(3);
+        EXPECT_GT(battle->simulation().getBattleTime(), 0) << withView;
+        battle->destroy();
+    }
+}
+
 TEST_F(BattleTutorialOneTest, TheChargingTextFollowsTheChargeAndThePlayersAttackEndsIt) {
     make<BattleTutorialOne>();
     auto* own = add(1, 0, strong);
