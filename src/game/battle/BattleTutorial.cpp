@@ -449,7 +449,8 @@ void BattleTutorial::startDragAction() {
 
 void BattleTutorial::dragFadeInComplete() {
     const std::vector<IBattleTarget*> targets = m_Simulation->getTargets(kSideEnemy);
-    if (targets.empty()) {
+    // No enemy to point at (the veil has no enemy hole either): the travel ends at once.
+    if (targets.empty() || !getEnemy()) {
         dragMoveComplete();
         return;
     }

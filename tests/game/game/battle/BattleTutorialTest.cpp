@@ -267,6 +267,11 @@ TEST_F(BattleTutorialTest, WithoutAnEnemyOrPastAnEdgeTheVeilHasNoHoleThereAndNoE
     const auto twoDim = battle->createTwoBeastDim();
     EXPECT_EQ(holesOf(*twoDim).size(), 1u);
     EXPECT_EQ(quadsOf(*twoDim).back(), (Rect{512, 0, 512, 768}));
+    battle->showDragAction();
+    advance(0.3);
+    EXPECT_TRUE(linesStartingWith("finger 2 ").empty()) << "no travel without an enemy";
+    EXPECT_EQ(linesStartingWith("finger 3 ").size(), 1u);
+    battle->removeDragAction();
 
     // A stage that ends where the hole does: no quad of width 0 on the right.
     gpu->stage()->setStageWidth(827);
