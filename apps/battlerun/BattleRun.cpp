@@ -13,6 +13,7 @@
 #include "engine/util/MathUtils.h"
 #include "engine/util/Rand.h"
 #include "game/battle/Battle.h"
+#include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleGrid.h"
@@ -23,6 +24,7 @@
 #include "game/battle/BattleTranscript.h"
 #include "game/battle/BattleReplay.h"
 #include "game/battle/BattleTreasureSource.h"
+#include "game/battle/BattleTutorial.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
@@ -71,7 +73,7 @@ constexpr const char* kBattleRunUsage =
     "                 [--scene [--stage=<W>x<H>] [--frames=<n>] [--low-memory] "
     "[--screenshot=<png>@<frame>,...]\n"
     "                          [--trace-view] [--print-layout] [--hit=<x>,<y>;...]\n"
-    "                          [--style=0|1|2 [--script=<file>]]]\n"
+    "                          [--style=0|1|2 [--script=<file>]] [--tutorial=1|2|3]]\n"
     "       battlerun --replay=<file> [--data=<content>] [--events]\n";
 constexpr int32_t kBattleRunDefaultLimit = 2700;
 
@@ -99,6 +101,8 @@ struct BattleRunOptions {
     bool hasSceneOption = false;
     // The player's battle with its input view, in a battle style.
     std::optional<int32_t> style;
+    // The tutorial battle's scene instead of the player's battle.
+    std::optional<int32_t> tutorial;
     std::string script;
 };
 
@@ -224,6 +228,11 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
             if (!options.style || *options.style < 0 || *options.style > 2)
                 return std::nullopt;
             options.hasSceneOption = true;
+        } else if (auto tutorial = value("--tutorial=")) {
+            options.tutorial = battleRunNumber<int32_t>(*tutorial);
+            if (!options.tutorial || *options.tutorial < 1 || *options.tutorial > 3)
+                return std::nullopt;
+            options.hasSceneOption = true;
         } else if (auto script = value("--script=")) {
             options.script = std::string(*script);
             if (options.script.empty())
@@ -254,6 +263,9 @@ std::optional<BattleRunOptions> battleRunParse(const std::vector<std::string>& a
     options.sceneOptions.stageWidth = options.stageWidth;
     options.sceneOptions.stageHeight = options.stageHeight;
     // The scene's own flags need the scene, and the scene draws no sheet.
+    // A tutorial is a player's battle of the normal style.
+    if (options.tutorial && !options.style)
+        options.style = 0;
     if (options.hasSceneOption && !options.scene)
         return std::nullopt;
     if (options.scene && !options.widgets.empty())
@@ -538,17 +550,45 @@ void battleRunFightScene(const BattleRunOptions& options,
     std::vector<BattleRunItemUse> uses;
     size_t nextUse = 0;
     gpu2d::events::EventListener orders;
+    gpu2d::events::EventListener damageTrace;
     const auto makeScene = [&]() -> std::shared_ptr<game::battle::Battle> {
         std::shared_ptr<game::battle::Battle> scene;
-        if (options.style) {
-            auto battle = std::make_shared<game::battle::PlayerBattle>(nullptr);
+        if (options.style || options.tutorial) {
+            std::shared_ptr<game::battle::PlayerBattle> battle;
+            if (options.tutorial == 1)
+                battle = std::make_shared<game::battle::BattleTutorialOne>(nullptr);
+            else if (options.tutorial == 2)
+                battle = std::make_shared<game::battle::BattleTutorialTwo>(nullptr);
+            else if (options.tutorial == 3)
+                battle = std::make_shared<game::battle::BattleTutorialThree>(nullptr);
+            else
+                battle = std::make_shared<game::battle::PlayerBattle>(nullptr);
+            // As for a player with 0, 1 or 3 campaign wins: tapping a target from the third on.
+            if (options.tutorial)
+                game::battle::Battle::s_AllowClickTarget = *options.tutorial == 3;
             controlled =
                 std::static_pointer_cast<game::battle::PlayerControlledSimulation>(battle->simulationPtr());
             simulation = controlled;
             simulation->setSeed(*options.seed);
             if (options.difficulty)
                 battle->setDifficulty(*options.difficulty);
-            battle->setBattleStyle(*options.style);
+            if (options.style)
+                battle->setBattleStyle(*options.style);
+            if (options.tutorial) {
+                // Added after the tutorial's own listener: the factor as the attack leaves it.
+                damageTrace = simulation->addEventListener(
+                    game::battle::BattleEvent::kStartAttack, [](gpu2d::events::Event& event) {
+                        const auto* started = dynamic_cast<game::battle::BattleEvent*>(&event);
+                        const game::battle::IBattleAttacker* attacker =
+                            started && started->m_AttackInfo ? started->m_AttackInfo->getAttacker() : nullptr;
+                        if (!attacker || !game::battle::BattleView::s_Trace)
+                            return;
+                        std::ostringstream line;
+                        line << "damageMod " << attacker->getSide() << ":" << attacker->getPosition() << " "
+                             << started->m_AttackInfo->m_DamageMod;
+                        game::battle::BattleView::s_Trace(line.str());
+                    });
+            }
             scene = battle;
         } else {
             scene = std::make_shared<game::battle::Battle>(

@@ -584,6 +584,51 @@ TEST(BattleRunTest, AScriptedDragOrdersTheBeastAndItsNextChargeGoesThere) {
               0);
 }
 
+// The first tutorial holds the battle until the drag from the followed beast
+// (1:0, the first not at the top front) and then steers every attack's factor.
+TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    const std::string script = (folder.path() / "s.txt").string();
+    std::ofstream(script) << "3000 down 102.4 100\n3050 move 921.6 338.08\n3100 up 921.6 338.08\n";
+    const BattleRunResult result =
+        battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
+                       "--tutorial=1", "--trace-view", "--script=" + script, "--frames=160"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    int64_t orderFrame = 0;
+    int64_t lastHold = 0;
+    std::vector<std::string> factors;
+    std::vector<std::string> veil;
+    std::istringstream stream(result.output);
+    for (std::string line; std::getline(stream, line);) {
+        const std::string rest = line.substr(line.find(' ') + 1);
+        const int64_t frame = std::atoll(line.c_str());
+        if (rest.rfind("order ", 0) == 0 && orderFrame == 0)
+            orderFrame = frame;
+        else if (rest == "hold")
+            lastHold = frame;
+        else if (rest.rfind("damageMod ", 0) == 0)
+            factors.push_back(rest.substr(10, 1) + " " + rest.substr(rest.rfind(' ') + 1));
+        else if (rest.rfind("veil 1 ", 0) == 0)
+            veil.push_back(rest.substr(7));
+    }
+    ASSERT_GT(orderFrame, 0) << result.output;
+    EXPECT_EQ(lastHold, orderFrame - 1) << "held on every frame up to the order";
+    ASSERT_FALSE(factors.empty());
+    for (const std::string& factor : factors)
+        EXPECT_TRUE(factor == "1 5" || factor == "2 0.5") << factor;
+    // The followed beast's hole reaches past the left edge: no quad there.
+    EXPECT_EQ(veil,
+              (std::vector<std::string>{"hole -8 10 220 220", "quad 212 0 300 768", "quad -8 0 220 10",
+                                        "quad -8 230 220 538", "hole 812 248 220 220", "quad 512 0 300 768",
+                                        "quad 812 0 220 248", "quad 812 468 220 300", "in", "out"}));
+    EXPECT_NE(battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
+                             "--tutorial=4"})
+                  .status,
+              0);
+}
+
 // Item slots and item hits on a plain and on a doubled stage: one formula,
 // centre x = W/2 + (i - (n - 1)/2) * 100 * s, y = H - 70, boxes 100 * s wide.
 TEST(BattleRunTest, TheScenePrintsItemSlotsAndTheItemsUnderPoints) {

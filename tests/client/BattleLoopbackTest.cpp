@@ -90,8 +90,9 @@ protected:
     int port = -1;
 };
 
+// The fourth battle (no tutorial for a new player): the first is a tutorial, which holds until a touch orders.
 TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
-    const Outcome run = client("campaign");
+    const Outcome run = client("campaign:1:14");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& log = run.output;
     const auto at = [&log](const std::string& text) { return log.find(text); };
@@ -108,6 +109,7 @@ TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
     ASSERT_TRUE(
         std::regex_search(log, ended, std::regex("battle ended: (victory|defeat) stars ([0-3]) xp ([0-9]+)")))
         << log;
+    EXPECT_NE(at("battle scene PlayerBattle index 4"), std::string::npos) << log;
 
     // The restarted client holds what the battle paid: its experience and, after a victory, its stars.
     const Outcome again = client("campaign:" + before[1].str() + ":" + before[2].str());
@@ -119,6 +121,12 @@ TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
         << again.output;
     EXPECT_EQ(std::stoi(after[1]), std::stoi(before[3]) + std::stoi(ended[3])) << log;
     EXPECT_EQ(std::stoi(after[2]), ended[1] == "victory" ? std::stoi(ended[2]) : std::stoi(before[4])) << log;
+}
+
+TEST_F(BattleLoopback, ANewPlayersFirstCampaignBattleIsTheFirstTutorial) {
+    const Outcome run = client("campaign:1:11", "GAME_MODE_BATTLE+30");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("battle scene BattleTutorialOne index 1"), std::string::npos) << run.output;
 }
 
 TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {

@@ -25,6 +25,7 @@
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/ui/InputManager.h"
+#include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
@@ -83,14 +84,20 @@ bool Game::startBattleWithMonsters(const MonsterList& monsters, int32_t partyId,
     auto& services = GameServices::get();
     const int32_t battleIndex = options ? options->m_BattleIndex : -1;
     std::shared_ptr<battle::PlayerBattle> scene;
-    if (options && battleIndex == 1 && services.showFirstBattleTutorial())
+    const char* sceneClass = "PlayerBattle";
+    if (options && battleIndex == 1 && services.showFirstBattleTutorial()) {
         scene = std::make_shared<battle::BattleTutorialOne>(options.get());
-    else if (options && battleIndex == 2 && services.showSecondBattleTutorial())
+        sceneClass = "BattleTutorialOne";
+    } else if (options && battleIndex == 2 && services.showSecondBattleTutorial()) {
         scene = std::make_shared<battle::BattleTutorialTwo>(options.get());
-    else if (options && battleIndex == 4 && services.showThirdBattleTutorial())
+        sceneClass = "BattleTutorialTwo";
+    } else if (options && battleIndex == 4 && services.showThirdBattleTutorial()) {
         scene = std::make_shared<battle::BattleTutorialThree>(options.get());
-    else
+        sceneClass = "BattleTutorialThree";
+    } else {
         scene = std::make_shared<battle::PlayerBattle>(options.get());
+    }
+    rt::Log::info("Game", std::string("battle scene ") + sceneClass + " index " + std::to_string(battleIndex));
     battle::Battle::s_AllowClickTarget = services.allowClickTarget();
     scene->addPlayerParty(*player, battle::BattleGrid::kSidePlayer, partyId);
     m_BattleMonsters = monsters;

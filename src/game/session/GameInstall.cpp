@@ -496,6 +496,19 @@ public:
                          Callback onButton) override {
         rt::NativeAlert::shared().show(title, message, button, std::move(onButton));
     }
+    // The tutorial battles by the main player's campaign wins, until the
+    // tutorial manager answers them.
+    bool showFirstBattleTutorial() override { return campaignBattlesWon() == 0; }
+    bool showSecondBattleTutorial() override { return campaignBattlesWon() == 1; }
+    bool showThirdBattleTutorial() override { return campaignBattlesWon() == 3; }
+    bool allowClickTarget() override { return campaignBattlesWon() > 1; }
+
+private:
+    // Without a main player: no tutorial, and targets by tap allowed.
+    static int32_t campaignBattlesWon() {
+        const auto& player = Player::player();
+        return player ? player->getTotalCampaignBattlesWon() : 2;
+    }
 };
 
 } // namespace
