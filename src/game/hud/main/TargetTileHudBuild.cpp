@@ -22,6 +22,7 @@
 #include "rt/display/MovieClip.h"
 #include "rt/geom/Rectangle.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
 #include "rt/text/TextField.h"
 
 #include <cmath>
