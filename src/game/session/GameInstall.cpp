@@ -253,6 +253,7 @@ public:
     void initBattleElementWheel() override { battle::BattleElementWheel::init(); }
     // The player's alliance.
     bool getAlliancesUnlocked() override { return managers::AllianceManager::getAlliancesUnlocked(); }
+    bool getAlliancesAvailable() override { return managers::AllianceManager::getAlliancesAvailable(); }
     void displayAllianceUI(bool ignoreQueue) override { managers::AllianceManager::displayAllianceUI(ignoreQueue); }
     bool isInAlliance() override { return managers::AllianceManager::isInAlliance(); }
     bool canManageChallenges() override {

@@ -340,6 +340,15 @@ TEST_F(HudCreationBindingTest, ANamelessPlayersCommTowerAsksForTheNameThenOpensT
     game::Globals::playerName = name;
 }
 
+TEST_F(HudCreationBindingTest, AlliancesAreAvailableOnceTheCommTowerIsUpgraded) {
+    auto& hud = game::hud::HudServices::get();
+    EXPECT_FALSE(hud.getAlliancesAvailable());
+    const auto tower = placeBuilding(kHudBindingCommTowerTile);
+    EXPECT_FALSE(hud.getAlliancesAvailable()) << "a tower still at its first level";
+    BM::buildingDataOf(tower)->setUpgrade(1);
+    EXPECT_TRUE(hud.getAlliancesAvailable());
+}
+
 TEST_F(HudCreationBindingTest, TheSessionsWaitTournamentAndBattleReportDialogsComeFromTheFactory) {
     game::GameServices& services = game::GameServices::get();
     const auto waiting = services.gettingAttackedDialog();
