@@ -9,6 +9,7 @@
 // clamp, the friction). Goal: under 20 µs.
 // BM_AssemblePanel: one planet panel built from its three symbols (texts
 // fitted, a lock) and drawn into its GPU image. Goal: under 3 ms.
+#include "BenchRecordingStage.h"
 #include "art/ArtLibrary.h"
 #include "contentc/ArtCompiler.h"
 #include "engine/app/Globals.h"
@@ -69,23 +70,13 @@ public:
 
 private:
     CampaignMapBenchScene() {
-        rt::Log::setLevel(rt::LogLevel::Warning);
-        rt::Log::setConsoleOutput(false);
-        managers::bindEngineServices();
-        managers::RegisterClassAliases::registerClassAliases();
-        gpu2d::core::Gpu2D::setHandleLostContext(false);
-        m_NativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
-        m_Gpu = gpu2d::core::Gpu2D::create(
-            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), m_NativeStage,
-            std::nullopt, nullptr, "auto", std::string("baseline"));
-        for (int frame = 0; frame < 100 && !m_Gpu->contextValid(); ++frame)
-            rt::Application::instance().runFrame();
+        auto recording = vex::bench::makeRecordingStage();
+        m_NativeStage = std::move(recording.stage);
+        m_Gpu = std::move(recording.gpu);
         game::Globals::nativeStage = m_NativeStage.get();
         game::Globals::s_GlobalScale = 1;
         static_cast<void>(rt::Font::loadBundledFonts(std::string(VEX_CONTENT_DIR) + "/fonts"));
-        if (!art::ArtLibrary::load(contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art"),
-                                   "bundled"))
-            throw std::runtime_error("the bundled art library does not load");
+        vex::bench::loadBundledArt(VEX_CONTENT_DIR);
         std::vector<rt::Value> planets;
         for (int32_t id = 1; id <= kCampaignMapBenchPlanets; ++id)
             planets.emplace_back(campaignMapBenchPlanet(id));

@@ -10,6 +10,7 @@
 // composed and drawn into their images). Goal: under 10 ms.
 // BM_CooldownRefresh: the minute refresh of 30 planet tiles whose shields
 // keep their text. Goal: under 100 µs.
+#include "BenchRecordingStage.h"
 #include "art/ArtLibrary.h"
 #include "contentc/ArtCompiler.h"
 #include "engine/app/Globals.h"
@@ -77,24 +78,14 @@ public:
 
 private:
     ChallengeViewBenchScene() {
-        rt::Log::setLevel(rt::LogLevel::Warning);
-        rt::Log::setConsoleOutput(false);
-        managers::bindEngineServices();
-        managers::RegisterClassAliases::registerClassAliases();
-        gpu2d::core::Gpu2D::setHandleLostContext(false);
-        m_NativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
-        m_Gpu = gpu2d::core::Gpu2D::create(
-            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), m_NativeStage,
-            std::nullopt, nullptr, "auto", std::string("baseline"));
-        for (int frame = 0; frame < 100 && !m_Gpu->contextValid(); ++frame)
-            rt::Application::instance().runFrame();
+        auto recording = vex::bench::makeRecordingStage();
+        m_NativeStage = std::move(recording.stage);
+        m_Gpu = std::move(recording.gpu);
         game::Globals::nativeStage = m_NativeStage.get();
         game::Globals::s_GlobalScale = 1;
         game::challenge::ChallengeHudState::s_StarBgStartingMarker = 100;
         static_cast<void>(rt::Font::loadBundledFonts(std::string(VEX_CONTENT_DIR) + "/fonts"));
-        if (!art::ArtLibrary::load(contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art"),
-                                   "bundled"))
-            throw std::runtime_error("the bundled art library does not load");
+        vex::bench::loadBundledArt(VEX_CONTENT_DIR);
         ChallengePlanetSprite::s_Viewer = [] { return game::challenge::ChallengeViewer{7, 5, 5}; };
         ChallengePlanetSprite::s_CooldownRemaining = [](const managers::ChallengePlanet&) { return 3000.0; };
     }

@@ -5,6 +5,7 @@
 // texts stay, goal under 60 us; one frame of 10 bursts of 40 coins, goal
 // under 40 us; a 4 x 4 footprint's igRender, goal under 5 us.
 
+#include "BenchRecordingStage.h"
 #include "art/ArtLibrary.h"
 #include "contentc/ArtCompiler.h"
 #include "contentc/DataCompiler.h"
@@ -162,21 +163,11 @@ public:
 
 private:
     TileBenchHudScene() {
-        rt::Log::setLevel(rt::LogLevel::Warning);
-        rt::Log::setConsoleOutput(false);
-        managers::bindEngineServices();
-        managers::RegisterClassAliases::registerClassAliases();
-        gpu2d::core::Gpu2D::setHandleLostContext(false);
-        m_NativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
-        m_Gpu = gpu2d::core::Gpu2D::create(
-            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), m_NativeStage,
-            std::nullopt, nullptr, "auto", std::string("baseline"));
-        for (int frame = 0; frame < 100 && !m_Gpu->contextValid(); ++frame)
-            rt::Application::instance().runFrame();
+        auto recording = vex::bench::makeRecordingStage();
+        m_NativeStage = std::move(recording.stage);
+        m_Gpu = std::move(recording.gpu);
         engine::Gpu2DUtils::gpu2d = m_Gpu.get();
-        if (!art::ArtLibrary::load(contentc::ArtCompiler::compile(std::string(VEX_CONTENT_DIR) + "/art"),
-                                   "bundled"))
-            throw std::runtime_error("the bundled art library does not load");
+        vex::bench::loadBundledArt(VEX_CONTENT_DIR);
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));
         bytes.setPosition(0);
