@@ -69,6 +69,14 @@ void parseStageSize(const std::string& size, int minSide, int maxSide, int& widt
 // "<frame> tap <planet id|none>", "<frame> selected <planet id>", "<frame> enabled <0|1>".
 int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// What the map modes share: a fake CDN answering every request under
+// kProbeCdnUrl from the built delivery folder (paths that leave the folder,
+// and missing files, 404), and the bundled content compiled in-process with
+// the catalogues started on it.
+inline constexpr const char* kProbeCdnUrl = "http://cdn.probe/";
+void serveProbeCdn();
+void loadProbeContent();
+
 // --map challenge --state <state.json>: the alliance challenge's map view over a stored state (the
 // planets' defenders and times, the alliance records), the map generated from the bundled tags.
 //   --player <id>, --alliance <id> (the viewer), --return <planet id>, --mode 0|1|2, --clock <server s>

@@ -364,28 +364,6 @@ void printChallengeProbeGrid(const ChallengePlanetsScrollMap& view, const manage
     }
 }
 
-constexpr const char* kChallengeProbeCdn = "http://cdn.probe/";
-
-// Answers every request under kChallengeProbeCdn with the file of the delivery
-// folder at that path; paths that leave the folder, and missing files, 404.
-void serveChallengeProbeCdn() {
-    auto transport = rt::FakeHttpTransport::install();
-    transport->setResponder([](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
-        const std::string_view prefix = kChallengeProbeCdn;
-        if (!request.url.starts_with(prefix))
-            return rt::FakeHttpReply::withStatus(404);
-        const std::filesystem::path root = std::filesystem::path(VEX_HUD_PROBE_BUILT_CDN).lexically_normal();
-        const std::filesystem::path file = (root / request.url.substr(prefix.size())).lexically_normal();
-        const auto relative = file.lexically_relative(root);
-        std::error_code error;
-        if (relative.empty() || *relative.begin() == ".." || !std::filesystem::is_regular_file(file, error))
-            return rt::FakeHttpReply::withStatus(404);
-        std::ifstream input(file, std::ios::binary);
-        return rt::FakeHttpReply::ok(
-            std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()));
-    });
-}
-
 void resetChallengeProbe() {
     ChallengePlanetSprite::s_Viewer = nullptr;
     ChallengePlanetSprite::resetCaches();
@@ -456,21 +434,13 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
                                      "library.zip"))
             config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
         config.set("storageDir", storage.string());
-        config.set("cdnUrl", kChallengeProbeCdn);
-        serveChallengeProbeCdn();
+        config.set("cdnUrl", kProbeCdnUrl);
+        serveProbeCdn();
         managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         if (!art::ArtLibrary::loadBundled())
             throw std::runtime_error("no bundled art library");
-        contentc::registerContentClasses();
-        const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
-        rt::ByteArray bytes;
-        bytes.writeObject(table);
-        bytes.setPosition(0u);
-        managers::GlobalDataManager::readByteArray(bytes);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
+        loadProbeContent();
         if (!managers::AllianceManager::inited())
             managers::AllianceManager::init();
         managers::AssetManager::init();

@@ -207,40 +207,6 @@ private:
     std::ostream& m_Out;
 };
 
-constexpr const char* kMapProbeCdn = "http://cdn.probe/";
-
-// Answers every request under kMapProbeCdn with the file of the delivery
-// folder at that path; paths that leave the folder, and missing files, 404.
-void serveMapProbeCdn() {
-    auto transport = rt::FakeHttpTransport::install();
-    transport->setResponder([](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
-        const std::string_view prefix = kMapProbeCdn;
-        if (!request.url.starts_with(prefix))
-            return rt::FakeHttpReply::withStatus(404);
-        const std::filesystem::path root = std::filesystem::path(VEX_HUD_PROBE_BUILT_CDN).lexically_normal();
-        const std::filesystem::path file = (root / request.url.substr(prefix.size())).lexically_normal();
-        const auto relative = file.lexically_relative(root);
-        std::error_code error;
-        if (relative.empty() || *relative.begin() == ".." || !std::filesystem::is_regular_file(file, error))
-            return rt::FakeHttpReply::withStatus(404);
-        std::ifstream input(file, std::ios::binary);
-        return rt::FakeHttpReply::ok(
-            std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()));
-    });
-}
-
-void loadMapProbeContent() {
-    contentc::registerContentClasses();
-    const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
-    rt::ByteArray bytes;
-    bytes.writeObject(table);
-    bytes.setPosition(0u);
-    managers::GlobalDataManager::readByteArray(bytes);
-    managers::LocalizationManager::init();
-    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-        step.init();
-}
-
 // The main player: a new one, or the one a stored "io2LoadMain" reply holds.
 game::Player::PlayerPtr loadMapProbePlayer(const std::string& replyFile,
                                            const std::shared_ptr<playerload::PlayerLoadServices>& services) {
@@ -370,14 +336,14 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
             config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
         config.set("storageDir", storage.string());
         // No server: downloads are answered from this build's delivery folder.
-        config.set("cdnUrl", kMapProbeCdn);
-        serveMapProbeCdn();
+        config.set("cdnUrl", kProbeCdnUrl);
+        serveProbeCdn();
         managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
         // The art library first: the catalogues' start makes the map's background from it.
         if (!art::ArtLibrary::loadBundled())
             throw std::runtime_error("no bundled art library");
-        loadMapProbeContent();
+        loadProbeContent();
         managers::AssetManager::init();
         managers::MovieClipAssetManager::init();
         const auto step = [&] {
@@ -475,6 +441,36 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
 }
 
 } // namespace
+
+void serveProbeCdn() {
+    auto transport = rt::FakeHttpTransport::install();
+    transport->setResponder([](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
+        const std::string_view prefix = kProbeCdnUrl;
+        if (!request.url.starts_with(prefix))
+            return rt::FakeHttpReply::withStatus(404);
+        const std::filesystem::path root = std::filesystem::path(VEX_HUD_PROBE_BUILT_CDN).lexically_normal();
+        const std::filesystem::path file = (root / request.url.substr(prefix.size())).lexically_normal();
+        const auto relative = file.lexically_relative(root);
+        std::error_code error;
+        if (relative.empty() || *relative.begin() == ".." || !std::filesystem::is_regular_file(file, error))
+            return rt::FakeHttpReply::withStatus(404);
+        std::ifstream input(file, std::ios::binary);
+        return rt::FakeHttpReply::ok(
+            std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()));
+    });
+}
+
+void loadProbeContent() {
+    contentc::registerContentClasses();
+    const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
+    rt::ByteArray bytes;
+    bytes.writeObject(table);
+    bytes.setPosition(0u);
+    managers::GlobalDataManager::readByteArray(bytes);
+    managers::LocalizationManager::init();
+    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+        step.init();
+}
 
 int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const auto map = std::find(arguments.begin(), arguments.end(), "--map");
