@@ -749,6 +749,9 @@ int probeRun(const ProbeOptions& options) {
     services->server = options.server;
     engine::PlayfieldServices::install(services);
     engine::WorldDefsNeighbours::install(std::make_shared<ProbeDefsNeighbours>(services));
+    // Tiles learn their building from the catalogue when made: without it no
+    // tile is a habitat or a booster, and no per-island limit counts them.
+    engine::Tile::setBuildingTagLookup([services](int32_t buildingId) { return services->getTag(buildingId); });
     game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
 
     game::Globals::playerID = 1;
