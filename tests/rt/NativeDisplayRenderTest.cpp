@@ -155,6 +155,58 @@ TEST(NativeDisplayRender, TestSceneMatchesItsReferencePicture) {
     EXPECT_LE(differing, frame->width() * frame->height() / 200);
 }
 
+// Fields of the same text share their shaping: each must still draw in its own
+// colour, and a change to one leaves the others as they were.
+TEST(NativeDisplayRender, FieldsOfOneTextKeepTheirOwnColourSizeAndWrap) {
+    vex::test::useBundledFonts();
+    auto stage = rt::NativeStage::create(240, 120, rt::RecordingContext3D::factory());
+    stage->setColor(0x000000);
+    auto red = label("WWWW", "GameFont", 24, 0xFF0000);
+    auto blue = label("WWWW", "GameFont", 24, 0x0000FF);
+    blue->setY(60);
+    stage->addChild(red);
+    stage->addChild(blue);
+    const auto frame = stage->composite();
+    const auto count = [&](int top, uint32_t channelShift) {
+        int found = 0, other = 0;
+        for (int y = top; y < top + 50; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                const uint32_t pixel = frame->getPixel32(x, y);
+                found += ((pixel >> channelShift) & 0xFF) > 128;
+                other += ((pixel >> (16 - channelShift)) & 0xFF) > 128;
+            }
+        }
+        return std::make_pair(found, other);
+    };
+    const auto [redPixels, blueInRed] = count(0, 16);
+    const auto [bluePixels, redInBlue] = count(60, 0);
+    EXPECT_GT(redPixels, 40);
+    EXPECT_GT(bluePixels, 40);
+    EXPECT_EQ(blueInRed, 0);
+    EXPECT_EQ(redInBlue, 0);
+
+    const double width = blue->textWidth();
+    red->setTextFormat(rt::TextFormat("GameFont", 40));
+    EXPECT_GT(red->textWidth(), width);
+    EXPECT_EQ(blue->textWidth(), width);
+
+    const auto wrapped = [](double boxWidth) {
+        auto field = rt::TextField::create();
+        field->setEmbedFonts(true);
+        field->setDefaultTextFormat(rt::TextFormat("GameFont", 14, 0xFFFFFF));
+        field->setWordWrap(true);
+        field->setWidth(boxWidth);
+        field->setText("one two three four five six");
+        return field;
+    };
+    const auto narrow = wrapped(60);
+    const auto wide = wrapped(400);
+    EXPECT_GT(narrow->numLines(), 1);
+    EXPECT_EQ(wide->numLines(), 1);
+    wide->setWidth(60);
+    EXPECT_EQ(wide->numLines(), narrow->numLines());
+}
+
 TEST(NativeDisplayRender, OnlyTheChangedAreaIsRedrawn) {
     auto stage = rt::NativeStage::create(400, 300, rt::RecordingContext3D::factory());
     auto left = vex::test::filledRect(0, 0, 20, 20);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <unordered_map>
 
 namespace rt {
 
@@ -39,6 +41,66 @@ void insertAttribute(PangoAttrList* list, PangoAttribute* attribute, int startBy
     pango_attr_list_insert(list, attribute);
 }
 
+// Shaping text is most of what a dialog costs to build, and dialogs are built
+// again and again with the same texts: finished layouts are shared by every
+// field whose text, formats and box would shape the same. A shared layout is
+// never changed; a field that changes gets another one.
+constexpr size_t kLayoutCacheEntries = 2048;
+// Long texts (logs, chat) seldom repeat and would hold the most memory.
+constexpr size_t kLayoutCacheMaxUnits = 4096;
+
+// Entry: a shared, finished layout (the layout type is the field's own).
+template <typename Entry> class LayoutCache {
+public:
+    Entry find(const std::string& key) {
+        const auto found = m_Entries.find(key);
+        if (found == m_Entries.end())
+            return nullptr;
+        m_Order.splice(m_Order.begin(), m_Order, found->second.second);
+        return found->second.first;
+    }
+
+    void add(std::string key, Entry entry) {
+        if (m_Entries.count(key))
+            return;
+        m_Order.push_front(key);
+        m_Entries.emplace(std::move(key), std::make_pair(std::move(entry), m_Order.begin()));
+        if (m_Entries.size() > kLayoutCacheEntries) {
+            m_Entries.erase(m_Order.back());
+            m_Order.pop_back();
+        }
+    }
+
+private:
+    std::list<std::string> m_Order;
+    std::unordered_map<std::string, std::pair<Entry, std::list<std::string>::iterator>> m_Entries;
+};
+
+void appendKey(std::string& key, const void* data, size_t size) {
+    key.append(static_cast<const char*>(data), size);
+}
+
+template <typename T> void appendKeyValue(std::string& key, const T& value) {
+    appendKey(key, &value, sizeof value);
+}
+
+void appendKeyText(std::string& key, const std::optional<std::string>& text) {
+    const std::string& value = text ? *text : std::string();
+    appendKeyValue(key, static_cast<uint32_t>(value.size()));
+    key += value;
+}
+
+// What of a format the shaping reads.
+void appendKeyFormat(std::string& key, const TextFormat& format) {
+    appendKeyText(key, format.font);
+    appendKeyValue(key, format.size.value_or(12));
+    appendKeyValue(key, format.color.value_or(0));
+    appendKeyValue(key, format.bold.value_or(false));
+    appendKeyValue(key, format.italic.value_or(false));
+    appendKeyValue(key, format.underline.value_or(false));
+    appendKeyValue(key, format.letterSpacing.value_or(0));
+}
+
 } // namespace
 
 void TextField::relayout() {
@@ -57,112 +119,156 @@ void TextField::layOut() {
     m_IsLayoutStale = false;
     if (!m_Layout)
         m_Layout = std::make_unique<Layout>();
-    Layout& result = *m_Layout;
-    if (!result.pango)
-        result.pango = pango_layout_new(fontregistry::context());
-    result.fontGeneration = fontregistry::generation();
-
-    // The text as Pango takes it, with where each unit went.
     const size_t count = m_Text.size();
-    result.utf8.clear();
-    result.byteOfUnit.assign(count + 1, 0);
-    for (size_t unit = 0; unit < count; ++unit) {
-        result.byteOfUnit[unit] = static_cast<int>(result.utf8.size());
-        const char16_t value = m_Text[unit];
-        if (m_IsPassword) {
-            result.utf8 += '*';
-        } else if (value == u'\r') {
-            result.utf8 += '\n';
-        } else if (value >= 0xD800 && value <= 0xDBFF && unit + 1 < count && m_Text[unit + 1] >= 0xDC00 &&
-                   m_Text[unit + 1] <= 0xDFFF) {
-            const char32_t codePoint = 0x10000 + ((static_cast<char32_t>(value) - 0xD800) << 10) +
-                                       (static_cast<char32_t>(m_Text[unit + 1]) - 0xDC00);
-            appendUtf8(result.utf8, codePoint);
-            ++unit;
-            result.byteOfUnit[unit] = result.byteOfUnit[unit - 1];
-        } else if (value >= 0xD800 && value <= 0xDFFF) {
-            appendUtf8(result.utf8, kReplacementCharacter);
-        } else {
-            appendUtf8(result.utf8, value);
+    const unsigned fontGeneration = fontregistry::generation();
+    const bool isCached = count <= kLayoutCacheMaxUnits;
+    std::string key;
+    // Pango objects stay on the thread that made them.
+    thread_local LayoutCache<std::shared_ptr<const Layout>> s_Cache;
+    std::shared_ptr<const Layout> shared;
+    if (isCached) {
+        appendKeyValue(key, fontGeneration);
+        appendKeyValue(key, m_IsPassword);
+        appendKeyValue(key, m_IsEmbedFonts);
+        appendKeyValue(key, m_IsWordWrap);
+        if (m_IsWordWrap)
+            appendKeyValue(key, toPangoUnits(std::max(1.0, m_BoxWidth - 2 * kGutter)));
+        appendKeyValue(key, toPangoUnits(std::max(0.0, formatAt(0).leading.value_or(0))));
+        appendKeyText(key, m_DefaultFormat.font);
+        appendKeyValue(key, m_DefaultFormat.bold.value_or(false));
+        appendKeyValue(key, m_DefaultFormat.italic.value_or(false));
+        appendKeyValue(key, m_DefaultFormat.size.value_or(12));
+        appendKeyValue(key, static_cast<uint32_t>(count));
+        appendKey(key, m_Text.data(), count * sizeof(char16_t));
+        for (size_t runStart = 0; runStart < count;) {
+            size_t runEnd = runStart + 1;
+            while (runEnd < count && m_CharFormats[runEnd] == m_CharFormats[runStart])
+                ++runEnd;
+            appendKeyValue(key, static_cast<uint32_t>(runEnd));
+            appendKeyFormat(key, m_Formats[m_CharFormats[runStart]]);
+            runStart = runEnd;
         }
+        shared = s_Cache.find(key);
     }
-    result.byteOfUnit[count] = static_cast<int>(result.utf8.size());
-    result.unitOfByte.assign(result.utf8.size() + 1, static_cast<int>(count));
-    for (size_t unit = 0; unit < count; ++unit) {
-        for (int byte = result.byteOfUnit[unit]; byte < result.byteOfUnit[unit + 1]; ++byte)
-            result.unitOfByte[static_cast<size_t>(byte)] = static_cast<int>(unit);
-    }
+    // Shapes the text into a new layout.
+    const auto shape = [&](Layout& result) {
+        // The text as Pango takes it, with where each unit went.
+        result.utf8.clear();
+        result.byteOfUnit.assign(count + 1, 0);
+        for (size_t unit = 0; unit < count; ++unit) {
+            result.byteOfUnit[unit] = static_cast<int>(result.utf8.size());
+            const char16_t value = m_Text[unit];
+            if (m_IsPassword) {
+                result.utf8 += '*';
+            } else if (value == u'\r') {
+                result.utf8 += '\n';
+            } else if (value >= 0xD800 && value <= 0xDBFF && unit + 1 < count && m_Text[unit + 1] >= 0xDC00 &&
+                       m_Text[unit + 1] <= 0xDFFF) {
+                const char32_t codePoint = 0x10000 + ((static_cast<char32_t>(value) - 0xD800) << 10) +
+                                           (static_cast<char32_t>(m_Text[unit + 1]) - 0xDC00);
+                appendUtf8(result.utf8, codePoint);
+                ++unit;
+                result.byteOfUnit[unit] = result.byteOfUnit[unit - 1];
+            } else if (value >= 0xD800 && value <= 0xDFFF) {
+                appendUtf8(result.utf8, kReplacementCharacter);
+            } else {
+                appendUtf8(result.utf8, value);
+            }
+        }
+        result.byteOfUnit[count] = static_cast<int>(result.utf8.size());
+        result.unitOfByte.assign(result.utf8.size() + 1, static_cast<int>(count));
+        for (size_t unit = 0; unit < count; ++unit) {
+            for (int byte = result.byteOfUnit[unit]; byte < result.byteOfUnit[unit + 1]; ++byte)
+                result.unitOfByte[static_cast<size_t>(byte)] = static_cast<int>(unit);
+        }
 
-    PangoLayout* pango = result.pango;
-    pango_layout_set_text(pango, result.utf8.data(), static_cast<int>(result.utf8.size()));
+        PangoLayout* pango = result.pango;
+        pango_layout_set_text(pango, result.utf8.data(), static_cast<int>(result.utf8.size()));
 
-    // The default format sizes an empty line.
-    PangoFontDescription* base = fontregistry::describe(m_DefaultFormat.font.value_or(""), m_DefaultFormat.bold.value_or(false),
-                                                        m_DefaultFormat.italic.value_or(false), m_IsEmbedFonts,
-                                                        m_DefaultFormat.size.value_or(12));
-    pango_layout_set_font_description(pango, base);
-    pango_font_description_free(base);
+        // The default format sizes an empty line.
+        PangoFontDescription* base = fontregistry::describe(
+            m_DefaultFormat.font.value_or(""), m_DefaultFormat.bold.value_or(false),
+            m_DefaultFormat.italic.value_or(false), m_IsEmbedFonts, m_DefaultFormat.size.value_or(12));
+        pango_layout_set_font_description(pango, base);
+        pango_font_description_free(base);
 
-    PangoAttrList* attributes = pango_attr_list_new();
-    size_t runStart = 0;
-    while (runStart < count) {
-        size_t runEnd = runStart + 1;
-        while (runEnd < count && m_CharFormats[runEnd] == m_CharFormats[runStart])
-            ++runEnd;
-        const TextFormat& format = m_Formats[m_CharFormats[runStart]];
-        const int startByte = result.byteOfUnit[runStart];
-        const int endByte = result.byteOfUnit[runEnd];
-        PangoFontDescription* description =
-            fontregistry::describe(format.font.value_or(""), format.bold.value_or(false), format.italic.value_or(false),
-                                   m_IsEmbedFonts, format.size.value_or(12));
-        insertAttribute(attributes, pango_attr_font_desc_new(description), startByte, endByte);
-        pango_font_description_free(description);
-        const uint32_t color = format.color.value_or(0);
-        insertAttribute(attributes,
-                        pango_attr_foreground_new(channel16(color, 16), channel16(color, 8), channel16(color, 0)),
-                        startByte, endByte);
-        if (format.underline.value_or(false))
-            insertAttribute(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), startByte, endByte);
-        if (const double spacing = format.letterSpacing.value_or(0); spacing != 0)
-            insertAttribute(attributes, pango_attr_letter_spacing_new(toPangoUnits(spacing)), startByte, endByte);
-        runStart = runEnd;
-    }
-    pango_layout_set_attributes(pango, attributes);
-    pango_attr_list_unref(attributes);
+        PangoAttrList* attributes = pango_attr_list_new();
+        size_t runStart = 0;
+        while (runStart < count) {
+            size_t runEnd = runStart + 1;
+            while (runEnd < count && m_CharFormats[runEnd] == m_CharFormats[runStart])
+                ++runEnd;
+            const TextFormat& format = m_Formats[m_CharFormats[runStart]];
+            const int startByte = result.byteOfUnit[runStart];
+            const int endByte = result.byteOfUnit[runEnd];
+            PangoFontDescription* description = fontregistry::describe(
+                format.font.value_or(""), format.bold.value_or(false), format.italic.value_or(false),
+                m_IsEmbedFonts, format.size.value_or(12));
+            insertAttribute(attributes, pango_attr_font_desc_new(description), startByte, endByte);
+            pango_font_description_free(description);
+            const uint32_t color = format.color.value_or(0);
+            insertAttribute(
+                attributes,
+                pango_attr_foreground_new(channel16(color, 16), channel16(color, 8), channel16(color, 0)),
+                startByte, endByte);
+            if (format.underline.value_or(false))
+                insertAttribute(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), startByte,
+                                endByte);
+            if (const double spacing = format.letterSpacing.value_or(0); spacing != 0)
+                insertAttribute(attributes, pango_attr_letter_spacing_new(toPangoUnits(spacing)), startByte,
+                                endByte);
+            runStart = runEnd;
+        }
+        pango_layout_set_attributes(pango, attributes);
+        pango_attr_list_unref(attributes);
 
-    const TextFormat& first = formatAt(0);
-    pango_layout_set_spacing(pango, toPangoUnits(std::max(0.0, first.leading.value_or(0))));
-    if (m_IsWordWrap) {
-        pango_layout_set_width(pango, toPangoUnits(std::max(1.0, m_BoxWidth - 2 * kGutter)));
-        pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
-    } else {
-        pango_layout_set_width(pango, -1);
-    }
+        const TextFormat& first = formatAt(0);
+        pango_layout_set_spacing(pango, toPangoUnits(std::max(0.0, first.leading.value_or(0))));
+        if (m_IsWordWrap) {
+            pango_layout_set_width(pango, toPangoUnits(std::max(1.0, m_BoxWidth - 2 * kGutter)));
+            pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
+        } else {
+            pango_layout_set_width(pango, -1);
+        }
 
-    result.lines.clear();
-    result.textWidth = 0;
-    PangoLayoutIter* iterator = pango_layout_get_iter(pango);
-    do {
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iterator);
+        result.lines.clear();
+        result.textWidth = 0;
+        PangoLayoutIter* iterator = pango_layout_get_iter(pango);
+        do {
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iterator);
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
+            Layout::Line entry;
+            entry.firstUnit = result.unitOfByte[static_cast<size_t>(
+                std::clamp(line->start_index, 0, static_cast<int>(result.utf8.size())))];
+            entry.endUnit = result.unitOfByte[static_cast<size_t>(
+                std::clamp(line->start_index + line->length, 0, static_cast<int>(result.utf8.size())))];
+            entry.width = toPixels(logical.width);
+            entry.top = toPixels(logical.y);
+            entry.height = toPixels(logical.height);
+            entry.baseline = toPixels(pango_layout_iter_get_baseline(iterator));
+            entry.pangoLine = line;
+            result.textWidth = std::max(result.textWidth, entry.width);
+            result.lines.push_back(entry);
+        } while (pango_layout_iter_next_line(iterator));
+        pango_layout_iter_free(iterator);
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
-        Layout::Line entry;
-        entry.firstUnit = result.unitOfByte[static_cast<size_t>(std::clamp(line->start_index, 0, static_cast<int>(result.utf8.size())))];
-        entry.endUnit = result.unitOfByte[static_cast<size_t>(
-            std::clamp(line->start_index + line->length, 0, static_cast<int>(result.utf8.size())))];
-        entry.width = toPixels(logical.width);
-        entry.top = toPixels(logical.y);
-        entry.height = toPixels(logical.height);
-        entry.baseline = toPixels(pango_layout_iter_get_baseline(iterator));
-        entry.pangoLine = line;
-        result.textWidth = std::max(result.textWidth, entry.width);
-        result.lines.push_back(entry);
-    } while (pango_layout_iter_next_line(iterator));
-    pango_layout_iter_free(iterator);
-    PangoRectangle logical;
-    pango_layout_get_extents(pango, nullptr, &logical);
-    result.textHeight = toPixels(logical.height);
+        pango_layout_get_extents(pango, nullptr, &logical);
+        result.textHeight = toPixels(logical.height);
+    };
+    if (shared) {
+        m_Layout->assign(*shared);
+    } else {
+        auto built = std::make_shared<Layout>();
+        built->pango = pango_layout_new(fontregistry::context());
+        built->fontGeneration = fontGeneration;
+        shape(*built);
+        m_Layout->assign(*built);
+        if (isCached)
+            s_Cache.add(std::move(key), std::move(built));
+    }
 
+    const Layout& result = *m_Layout;
     if (m_AutoSize != TextFieldAutoSize::kNone) {
         const double newHeight = result.textHeight + 2 * kGutter;
         if (!m_IsWordWrap) {

@@ -33,6 +33,25 @@ struct TextField::Layout {
             g_object_unref(pango);
     }
 
+    // Takes another layout's results, sharing its Pango layout (its lines
+    // point into it).
+    void assign(const Layout& other) {
+        if (this == &other)
+            return;
+        if (other.pango)
+            g_object_ref(other.pango);
+        if (pango)
+            g_object_unref(pango);
+        pango = other.pango;
+        utf8 = other.utf8;
+        byteOfUnit = other.byteOfUnit;
+        unitOfByte = other.unitOfByte;
+        lines = other.lines;
+        textWidth = other.textWidth;
+        textHeight = other.textHeight;
+        fontGeneration = other.fontGeneration;
+    }
+
     PangoLayout* pango = nullptr;
     std::string utf8;
     // byteOfUnit[i]: where unit i starts in utf8 (one entry past the end too).
