@@ -519,6 +519,16 @@ void battleRunPrintStart(const game::battle::BattleTranscript& transcript, std::
         output << line << "\n";
 }
 
+// A headless run prints its event lines as they come (with --events) and
+// keeps none, so a long record costs no memory for them.
+void battleRunStreamEvents(game::battle::BattleTranscript& transcript, bool events, std::ostream& output) {
+    if (!events) {
+        transcript.streamLines(nullptr);
+        return;
+    }
+    transcript.streamLines([&output](const std::string& line) { output << "event " << line << "\n"; });
+}
+
 void battleRunPrintEnd(const game::battle::BattleTranscript& transcript, bool events, std::ostream& output) {
     if (events) {
         for (const std::string& line : transcript.eventLines())
@@ -680,6 +690,8 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     output << game::battle::BattleTranscript::setupLine() << "\n";
     simulation->startBattle();
     battleRunPrintStart(*transcript, output);
+    if (options.widgets.empty())
+        battleRunStreamEvents(*transcript, options.events, output);
     if (!options.widgets.empty()) {
         transcript.reset();
         // The pictures always come from the bundled art, whatever --data names.
@@ -795,6 +807,7 @@ void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
     output << game::battle::BattleTranscript::setupLine() << "\n";
     simulation->startBattle();
     battleRunPrintStart(*transcript, output);
+    battleRunStreamEvents(*transcript, options.events, output);
     while (!simulation->isBattleEnded())
         simulation->update();
     battleRunPrintEnd(*transcript, options.events, output);

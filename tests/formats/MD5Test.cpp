@@ -61,6 +61,27 @@ TEST(MD5, EqualsMd5sumOverSampleInputs) {
     }
 }
 
+// Pieces of every size around the 64-byte block and the 56-byte padding edge.
+TEST(MD5, AStreamInPiecesEqualsTheWholeHash) {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += static_cast<char>('a' + i * 7 % 26);
+    for (const size_t length : {0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 300}) {
+        const std::string whole = text.substr(0, length);
+        for (const size_t piece : {1, 3, 55, 64, 70, 300}) {
+            MD5::Stream stream;
+            for (size_t at = 0; at < whole.size(); at += piece)
+                stream.update(std::string_view(whole).substr(at, piece));
+            EXPECT_EQ(stream.hex(), MD5::hash(whole)) << "length " << length << " piece " << piece;
+        }
+    }
+    MD5::Stream growing;
+    growing.update("abc");
+    EXPECT_EQ(growing.hex(), "900150983cd24fb0d6963f7d28e17f72");
+    growing.update("defghijklmnopqrstuvwxyz");
+    EXPECT_EQ(growing.hex(), "c3fcd3d76192e4007dfb496cca67e13b");
+}
+
 TEST(IntUtil, HexAndRotations) {
     EXPECT_EQ(IntUtil::toHex(0x01020304), "04030201");
     EXPECT_EQ(IntUtil::toHex(0x01020304, true), "01020304");

@@ -3,6 +3,7 @@
 #include "formats/digest/IntUtil.h"
 #include "rt/amf/ByteArray.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -133,6 +134,49 @@ std::string MD5::hashBinary(std::span<const uint8_t> bytes) {
     digestBytes->setPosition(0);
     s_Digest = digestBytes;
 
+    return IntUtil::toHex(int32_t(state.a)) + IntUtil::toHex(int32_t(state.b)) +
+           IntUtil::toHex(int32_t(state.c)) + IntUtil::toHex(int32_t(state.d));
+}
+
+void MD5::Stream::update(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    size_t size = text.size();
+    m_Length += size;
+    State state{m_State[0], m_State[1], m_State[2], m_State[3]};
+    if (m_PendingLength > 0) {
+        const size_t taken = std::min(size, sizeof m_Pending - m_PendingLength);
+        std::memcpy(m_Pending + m_PendingLength, bytes, taken);
+        m_PendingLength += taken;
+        bytes += taken;
+        size -= taken;
+        if (m_PendingLength == sizeof m_Pending) {
+            state.block(m_Pending);
+            m_PendingLength = 0;
+        }
+    }
+    for (; size >= 64; bytes += 64, size -= 64)
+        state.block(bytes);
+    if (size > 0) {
+        std::memcpy(m_Pending, bytes, size);
+        m_PendingLength = size;
+    }
+    m_State[0] = state.a;
+    m_State[1] = state.b;
+    m_State[2] = state.c;
+    m_State[3] = state.d;
+}
+
+std::string MD5::Stream::hex() const {
+    State state{m_State[0], m_State[1], m_State[2], m_State[3]};
+    uint8_t tail[128] = {};
+    std::memcpy(tail, m_Pending, m_PendingLength);
+    tail[m_PendingLength] = 0x80;
+    const size_t tailLength = m_PendingLength < 56 ? 64 : 128;
+    const uint64_t bitLength = m_Length * 8;
+    for (int k = 0; k < 8; ++k)
+        tail[tailLength - 8 + k] = uint8_t(bitLength >> (8 * k));
+    for (size_t offset = 0; offset < tailLength; offset += 64)
+        state.block(tail + offset);
     return IntUtil::toHex(int32_t(state.a)) + IntUtil::toHex(int32_t(state.b)) +
            IntUtil::toHex(int32_t(state.c)) + IntUtil::toHex(int32_t(state.d));
 }

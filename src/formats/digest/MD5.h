@@ -27,6 +27,21 @@ public:
     // standard digest's bytes); position 0. Null before the first hash.
     static rt::ByteArrayPtr digest();
 
+    // A digest over text that arrives in pieces: the same as hash() of all
+    // the pieces joined, without holding them.
+    class Stream {
+    public:
+        void update(std::string_view text);
+        // The digest so far; more may be added afterwards.
+        std::string hex() const;
+
+    private:
+        uint32_t m_State[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+        uint8_t m_Pending[64] = {};
+        size_t m_PendingLength = 0;
+        uint64_t m_Length = 0;
+    };
+
 private:
     static rt::ByteArrayPtr s_Digest;
 };

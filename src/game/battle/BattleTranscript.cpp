@@ -105,16 +105,29 @@ void BattleTranscript::onEvent(const BattleEvent& event) {
         if (IBattleTarget* target = event.m_TargetEntity->asTarget())
             line << " health=" << number(target->getHealth());
     }
-    m_Lines.push_back(line.str());
+    std::string text = line.str();
+    m_Digest.update(text);
+    m_Digest.update("\n");
+    ++m_LineCount;
+    if (!m_IsStreaming)
+        m_Lines.push_back(std::move(text));
+    else if (m_Sink)
+        m_Sink(text);
+}
+
+void BattleTranscript::streamLines(std::function<void(const std::string&)> sink) {
+    m_IsStreaming = true;
+    m_Sink = std::move(sink);
+    if (m_Sink) {
+        for (const std::string& line : m_Lines)
+            m_Sink(line);
+    }
+    m_Lines.clear();
+    m_Lines.shrink_to_fit();
 }
 
 std::string BattleTranscript::eventsDigest() const {
-    std::string all;
-    for (const std::string& line : m_Lines) {
-        all += line;
-        all += '\n';
-    }
-    return formats::digest::MD5::hash(all);
+    return m_Digest.hex();
 }
 
 std::string BattleTranscript::canonicalState() const {
@@ -208,7 +221,7 @@ std::vector<std::string> BattleTranscript::resultLines() const {
         lines.push_back("final side=" + std::to_string(side) + " pos=" + std::to_string(position) +
                         " health=" + number(monster.getHealth()) + " active=" + (monster.isActive() ? "1" : "0"));
     });
-    lines.push_back("events " + std::to_string(m_Lines.size()) + " " + eventsDigest());
+    lines.push_back("events " + std::to_string(m_LineCount) + " " + eventsDigest());
     lines.push_back("state " + stateDigest());
     return lines;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "formats/digest/MD5.h"
+
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -28,7 +31,12 @@ public:
     BattleTranscript(const BattleTranscript&) = delete;
     BattleTranscript& operator=(const BattleTranscript&) = delete;
 
+    // The event lines kept so far: all of them unless they are streamed.
     const std::vector<std::string>& eventLines() const { return m_Lines; }
+    // From now on each event line goes to the sink (null: nowhere) instead of
+    // being kept, the lines kept so far first; the count and digest still
+    // cover every line. A long battle then holds no lines.
+    void streamLines(std::function<void(const std::string&)> sink);
     // MD5 of the event lines, each ended by a newline.
     std::string eventsDigest() const;
     std::string canonicalState() const;
@@ -52,6 +60,10 @@ private:
     std::shared_ptr<TimeActiveSimulation> m_Simulation;
     std::vector<std::pair<std::string, std::shared_ptr<void>>> m_Listeners;
     std::vector<std::string> m_Lines;
+    formats::digest::MD5::Stream m_Digest;
+    size_t m_LineCount = 0;
+    bool m_IsStreaming = false;
+    std::function<void(const std::string&)> m_Sink;
     bool m_Recording = false;
 };
 
