@@ -371,6 +371,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         application.runFrame();
     }
     compositor.writeScreenshot();
+    if (compositor.isScreenshotPending())
+        application.runFrame();
 
     // A run that ends inside a battle lets its pictures and art go while the
     // display still exists.

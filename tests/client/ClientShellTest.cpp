@@ -183,6 +183,18 @@ TEST_F(ClientProcess, AHeadlessRunEndsAtItsFrameLimitWithItsScreenshot) {
     EXPECT_NE(run.errors.find("frame limit 2 reached in mode "), std::string::npos) << run.errors;
 }
 
+// SDL's offscreen driver, asked for by name, is a window that nobody sees:
+// the run is not headless, and its picture must still be written.
+TEST_F(ClientProcess, AWindowedRunWritesItsScreenshotToo) {
+    vex::test::TempDir shots;
+    const std::string atLimit = shots.file("limit.png").string();
+    ClientOutcome run = runClientProcess({"--frames=3", "--screenshotPath=" + atLimit, storage()},
+                                         {{"SDL_VIDEODRIVER", std::string("offscreen")}});
+    EXPECT_EQ(run.status, 3) << run.errors;
+    ASSERT_TRUE(std::filesystem::exists(atLimit)) << run.errors;
+    EXPECT_GT(std::filesystem::file_size(atLimit), 0u);
+}
+
 TEST(ClientContent, TheDataFileAndALoadableArtLibraryAreNeeded) {
     vex::test::TempDir folder;
     const std::string dir = folder.path().string();

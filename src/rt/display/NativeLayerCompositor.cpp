@@ -227,18 +227,33 @@ void NativeLayerCompositor::waitForGpu() {
 }
 
 void NativeLayerCompositor::writeScreenshotIfDue() {
-    if (m_IsScreenshotWritten || !m_Window->isHeadless() || !m_Application)
+    if (m_IsScreenshotPending) {
+        writeScreenshotNow();
+        return;
+    }
+    if (m_IsScreenshotWritten || !m_Application)
         return;
     const Config& config = Config::instance();
     const std::string path = config.getString("screenshotPath");
     const uint32_t frameLimit = config.getUint("frameLimit");
     if (path.empty() || frameLimit == 0 || m_Application->frameCount() < frameLimit)
         return;
-    writeScreenshot();
+    writeScreenshotNow();
 }
 
 void NativeLayerCompositor::writeScreenshot() {
-    if (m_IsScreenshotWritten || !m_Window->isHeadless())
+    if (m_IsScreenshotWritten || Config::instance().getString("screenshotPath").empty())
+        return;
+    if (m_Window->isHeadless())
+        writeScreenshotNow();
+    else
+        m_IsScreenshotPending = true;
+}
+
+// Reads the frame just composited, before the window shows it.
+void NativeLayerCompositor::writeScreenshotNow() {
+    m_IsScreenshotPending = false;
+    if (m_IsScreenshotWritten)
         return;
     const std::string path = Config::instance().getString("screenshotPath");
     if (path.empty())

@@ -37,9 +37,13 @@ public:
     void clearFrame();
     // Renders, uploads and draws one frame's picture.
     void composite();
-    // Headless with "screenshotPath": writes the last composited frame now,
-    // for a run that ends before its frame limit (once per compositor).
+    // With "screenshotPath": writes the last composited frame, for a run
+    // that ends before its frame limit (once per compositor). Headless it is
+    // written now; a window's frame is gone once shown, so there the next
+    // composited frame is written (see isScreenshotPending).
     void writeScreenshot();
+    // A window's screenshot waits for a frame to be composited.
+    bool isScreenshotPending() const { return m_IsScreenshotPending; }
 
     // Waits until the GPU has drawn everything asked of it (benchmarks).
     void waitForGpu();
@@ -52,6 +56,7 @@ private:
     struct GL;
 
     void writeScreenshotIfDue();
+    void writeScreenshotNow();
 
     std::shared_ptr<Window> m_Window;
     std::weak_ptr<NativeStage> m_Stage;
@@ -62,6 +67,7 @@ private:
     int64_t m_LastUploadPixels = 0;
     int64_t m_UploadCount = 0;
     bool m_IsScreenshotWritten = false;
+    bool m_IsScreenshotPending = false;
 };
 
 } // namespace rt
