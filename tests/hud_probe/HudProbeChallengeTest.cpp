@@ -4,6 +4,8 @@
 #include "hud_probe/HudProbe.h"
 
 #include "art/ArtLibrary.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -148,6 +150,55 @@ TEST(HudProbeChallenge, ATapOnTheFirstTileOpensItAndACaptureIsAnnounced) {
     const auto at = returned.out.find("sound alliance_challenge_planetcaptured");
     EXPECT_NE(at, std::string::npos) << returned.out;
     EXPECT_EQ(returned.out.find("sound alliance_challenge_planetcaptured", at + 1), std::string::npos);
+}
+
+// The owner's colour shows in the picture: the hex under the badge, tinted and
+// at alpha 0.8, over the dark star field. Tiles' rectangles overlap (the planet
+// art reaches past its hex), so "none of the other colour" is judged where no
+// other tile's rectangle reaches.
+TEST(HudProbeChallenge, EachTilesOwnerColourShowsInThePicture) {
+    vex::test::TempDir folder;
+    const std::string shot = (folder.path() / "challenge.png").string();
+    const ChallengeProbeRun run = challengeProbeRun({"--screenshot", shot});
+    const auto decoded = rt::ImageDecoder::decodeFile(shot);
+    ASSERT_TRUE(decoded.bitmap) << decoded.error;
+    const rt::BitmapData& picture = *decoded.bitmap;
+    // 0.8 of the owner's colour over the hex grid and the star field (0.2 of at most 90).
+    const auto isTinted = [](uint32_t pixel, int r, int g, int b) {
+        const int pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
+        const auto near = [](int value, int colour) {
+            const int low = static_cast<int>(colour * 0.8);
+            return value >= low - 3 && value <= low + 18;
+        };
+        return near(pr, r) && near(pg, g) && near(pb, b);
+    };
+    int ownTiles = 0, enemyTiles = 0;
+    for (const ChallengeProbeTile& tile : run.tiles) {
+        if (tile.owner == 0)
+            continue;
+        const bool own = tile.owner == 5;
+        int mine = 0, other = 0;
+        for (int y = static_cast<int>(tile.y); y < static_cast<int>(tile.y + tile.h) && y < picture.height(); ++y) {
+            for (int x = static_cast<int>(tile.x); x < static_cast<int>(tile.x + tile.w) && x < picture.width(); ++x) {
+                const uint32_t pixel = picture.getPixel32(x, y);
+                const bool teal = isTinted(pixel, 0, 153, 102);
+                const bool orange = isTinted(pixel, 237, 155, 33);
+                mine += own ? teal : orange;
+                bool alone = true;
+                for (const ChallengeProbeTile& neighbour : run.tiles) {
+                    if (&neighbour != &tile && x >= neighbour.x && x < neighbour.x + neighbour.w &&
+                        y >= neighbour.y && y < neighbour.y + neighbour.h)
+                        alone = false;
+                }
+                other += alone && (own ? orange : teal);
+            }
+        }
+        EXPECT_GT(mine, 20) << "tile " << tile.id;
+        EXPECT_EQ(other, 0) << "tile " << tile.id;
+        (own ? ownTiles : enemyTiles) += 1;
+    }
+    EXPECT_GT(ownTiles, 0) << run.out;
+    EXPECT_GT(enemyTiles, 0) << run.out;
 }
 
 } // namespace
