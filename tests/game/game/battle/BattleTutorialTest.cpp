@@ -1015,8 +1015,10 @@ TEST_F(BattleTutorialThreeTest, TheClosingTextShowsPastSixtyTicksAndGoesPastOneE
     own->setAttackTime(battle->simulation().getBattleTime() + 40000);
     frames(1);
     ASSERT_EQ(three().targetPhase(), 2);
+    EXPECT_EQ(three().switchTargetStartTime(), -1);
+    frames(1);
     const int32_t start = three().switchTargetStartTime();
-    ASSERT_GE(start, 0);
+    EXPECT_EQ(start, battle->simulation().getBattleTime() - 1) << "the first frame of phase 2";
     int32_t shownAt = -1;
     int32_t hiddenAt = -1;
     for (int frame = 0; frame < 400 && three().targetPhase() == 2; ++frame) {
