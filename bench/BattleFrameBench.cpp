@@ -539,7 +539,8 @@ void BM_TutorialThreeStep(benchmark::State& state) {
         game::battle::BattleServices::install(previous);
     endBattleInputBenchScene(scene);
 }
-// Argument 0: the script's step alone (view and simulation idle, what the goal counts); 1: with the view's update.
+// Argument 0: the script's step alone (view and simulation idle, what the goal counts); 1: with the view's
+// update.
 BENCHMARK(BM_TutorialThreeStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The battle's pictures on OpenGL ES in a headless window (SDL's offscreen

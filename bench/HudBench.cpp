@@ -470,7 +470,8 @@ void BM_SetTextAndDirection(benchmark::State& state) {
     rt::Log::setConsoleOutput(false);
     std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!art::ArtLibrary::load(bytes, "bundled") || !art::ArtLibrary::has(game::tutorials::TutorialArrowText::kSymbol)) {
+    if (!art::ArtLibrary::load(bytes, "bundled") ||
+        !art::ArtLibrary::has(game::tutorials::TutorialArrowText::kSymbol)) {
         state.SkipWithError("no speech box art in " VEX_BUNDLED_ART);
         return;
     }
@@ -478,8 +479,9 @@ void BM_SetTextAndDirection(benchmark::State& state) {
     game::tutorials::TutorialArrowText box("");
     // A one-line and a four-line text, so the box's height and masks change each time.
     const std::array<const char*, 2> texts{
-        "Tap the hatchery.", "Your beasts work while you are away. Come back often to collect what they made, "
-                             "and keep your buildings busy: a full building waits for you before it starts again."};
+        "Tap the hatchery.",
+        "Your beasts work while you are away. Come back often to collect what they made, "
+        "and keep your buildings busy: a full building waits for you before it starts again."};
     const std::array<const char*, 2> directions{"bottom left", "top center"};
     size_t next = 0;
     for (auto _ : state) {

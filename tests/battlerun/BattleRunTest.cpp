@@ -719,8 +719,10 @@ TEST(BattleRunTest, TheSecondTutorialUncoversTheChartAndHoldsForTheFrenzy) {
     ASSERT_EQ(holds.size(), 121u) << result.output;
     for (size_t index = 0; index < holds.size(); ++index) {
         EXPECT_EQ(holds[index].second, static_cast<int64_t>(index) + 1);
-        EXPECT_EQ(holds[index].first, holds.front().first + static_cast<int64_t>(index)) << "consecutive frames";
-        EXPECT_EQ(timeOfFrame[holds[index].first], timeOfFrame[holds.front().first - 1]) << "the time stands still";
+        EXPECT_EQ(holds[index].first, holds.front().first + static_cast<int64_t>(index))
+            << "consecutive frames";
+        EXPECT_EQ(timeOfFrame[holds[index].first], timeOfFrame[holds.front().first - 1])
+            << "the time stands still";
     }
     EXPECT_GT(timeOfFrame[holds.back().first + 1], timeOfFrame[holds.back().first]) << "and goes on after";
 }
@@ -750,9 +752,9 @@ TEST(BattleRunTest, TheThirdTutorialIsPlayedByTaps) {
             continue;
         }
         const std::string rest = line.substr(line.find(' ') + 1);
-        for (const char* key : {"phase 1", "phase 2", "phase 3", "tap 1 ", "tap 2 ", "text \"tutorial_click_1\"",
-                                "text \"tutorial_click_3\"", "text \"tutorial_click_2\"", "order 1:0 -> 2:5",
-                                "order 1:0 -> 2:4"}) {
+        for (const char* key : {"phase 1", "phase 2", "phase 3", "tap 1 ", "tap 2 ",
+                                "text \"tutorial_click_1\"", "text \"tutorial_click_3\"",
+                                "text \"tutorial_click_2\"", "order 1:0 -> 2:5", "order 1:0 -> 2:4"}) {
             if (rest.rfind(key, 0) == 0 && !firstFrame.count(key))
                 firstFrame[key] = std::atoll(line.c_str());
         }
