@@ -22,6 +22,11 @@
 // and line), delivered through the stage's touch processor; the goal is under
 // 20 us. BM_DoubleTapOrder is one tap on an enemy that makes a double tap:
 // every beast of the player's side retargets and shows its stem; under 30 us.
+// BM_ElementDimmer builds the second tutorial's three-hole veil (the element
+// chart, the followed beast and the enemy: three hole images and up to ten
+// quads); under 0.3 ms. BM_TutorialThreeStep is one frame of the third
+// tutorial's script while it holds for the first tap (/0 with the view and
+// the simulation idle, the goal: under 5 us; /1 with the view's update).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
 //   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
@@ -46,6 +51,8 @@
 #include "game/battle/BattleMonsterHud.h"
 #include "game/battle/BattleReadyText.h"
 #include "game/battle/BattleStatChange.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/BattleTutorial.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/BattleViewInput.h"
 #include "game/battle/PlayerBattle.h"
@@ -463,6 +470,78 @@ void BM_DoubleTapOrder(benchmark::State& state) {
     endBattleInputBenchScene(scene);
 }
 BENCHMARK(BM_DoubleTapOrder);
+
+// A started tutorial battle of the six line-ups on the pictures' stage, its
+// followed beast chosen (null when the battle did not start).
+template <typename Tutorial>
+std::shared_ptr<Tutorial> newBattleTutorialBenchScene(BattleHudBenchScene& pictures) {
+    game::Globals::stage = pictures.gpu->stage().get();
+    auto scene = std::make_shared<Tutorial>(nullptr);
+    scene->simulation().setSeed(5);
+    scene->addMonsters(battleFrameBenchLineup("six-player.json"), game::battle::BattleGrid::kSidePlayer);
+    scene->addMonsters(battleFrameBenchLineup("six-enemy.json"), game::battle::BattleGrid::kSideEnemy);
+    static_cast<gpu2d::display::Sprite&>(*pictures.gpu->root()).addChild(scene->sprite());
+    scene->startBattle();
+    pictures.gpu->juggler().advanceTime(1);
+    for (int frame = 0; frame < 3 && !scene->playerMonster(); ++frame)
+        scene->updateBattle();
+    return scene;
+}
+
+void BM_ElementDimmer(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    const auto scene = newBattleTutorialBenchScene<game::battle::BattleTutorialTwo>(pictures);
+    if (!scene->playerMonster() || !scene->elementSpotlightTexture()) {
+        state.SkipWithError("the tutorial did not start");
+        endBattleInputBenchScene(scene);
+        return;
+    }
+    int64_t children = 0;
+    for (auto _ : state) {
+        const auto veil = scene->createElementDimmer();
+        children = veil->numChildren();
+        veil->dispose();
+    }
+    state.counters["children"] = static_cast<double>(children);
+    endBattleInputBenchScene(scene);
+}
+BENCHMARK(BM_ElementDimmer)->Unit(benchmark::kMicrosecond);
+
+// The application in the background: the simulation runs no tick and the view does nothing.
+class BattleFrameBenchInactive final : public game::battle::BattleServices {
+public:
+    bool isAppActive() override { return false; }
+};
+
+void BM_TutorialThreeStep(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    const auto scene = newBattleTutorialBenchScene<game::battle::BattleTutorialThree>(pictures);
+    if (!scene->playerMonster() || scene->targetPhase() != 0) {
+        state.SkipWithError("the tutorial did not start");
+        endBattleInputBenchScene(scene);
+        return;
+    }
+    // Phase 0 holds until a tap gives the beast a target: the same step every frame.
+    std::shared_ptr<game::battle::BattleServices> previous;
+    if (state.range(0) == 0)
+        previous = game::battle::BattleServices::install(std::make_shared<BattleFrameBenchInactive>());
+    for (auto _ : state)
+        scene->updateBattle();
+    if (state.range(0) == 0)
+        game::battle::BattleServices::install(previous);
+    endBattleInputBenchScene(scene);
+}
+// Argument 0: the script's step alone (view and simulation idle, what the goal counts); 1: with the view's
+// update.
+BENCHMARK(BM_TutorialThreeStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The battle's pictures on OpenGL ES in a headless window (SDL's offscreen
 // driver; Mesa's software renderer where there is no GPU). The class-wide

@@ -22,6 +22,10 @@
 // clean-up, the nine buttons, the label, the conversion walk and the first
 // redraw of its children (aim: under 2 ms in Release).
 // BM_SlideFrame: one frame of that bar's slide-in (aim: under 20 us in Release).
+// BM_SetTextAndDirection: the tutorials' speech box given a new text and
+// direction (the text fitted, the box's height and both octagon masks
+// redrawn, the tail and place set), alternating a short and a long text
+// (aim: under 0.3 ms in Release).
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -36,6 +40,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/main/HudShieldTimer.h"
 #include "game/player/Player.h"
+#include "game/tutorials/TutorialArrow.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "gpu2d/events/Event.h"
@@ -460,5 +465,33 @@ void BM_SlideFrame(benchmark::State& state) {
         bench.bar->slideButtons(frame);
 }
 BENCHMARK(BM_SlideFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SetTextAndDirection(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!art::ArtLibrary::load(bytes, "bundled") ||
+        !art::ArtLibrary::has(game::tutorials::TutorialArrowText::kSymbol)) {
+        state.SkipWithError("no speech box art in " VEX_BUNDLED_ART);
+        return;
+    }
+    game::Globals::s_GlobalScale = 1;
+    game::tutorials::TutorialArrowText box("");
+    // A one-line and a four-line text, so the box's height and masks change each time.
+    const std::array<const char*, 2> texts{
+        "Tap the hatchery.",
+        "Your beasts work while you are away. Come back often to collect what they made, "
+        "and keep your buildings busy: a full building waits for you before it starts again."};
+    const std::array<const char*, 2> directions{"bottom left", "top center"};
+    size_t next = 0;
+    for (auto _ : state) {
+        box.setText(texts[next]);
+        box.setDirection(directions[next]);
+        next = 1 - next;
+    }
+    state.counters["height"] = box.boxHeight();
+    art::ArtLibrary::reset();
+}
+BENCHMARK(BM_SetTextAndDirection)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

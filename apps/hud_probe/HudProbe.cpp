@@ -467,6 +467,14 @@ bool loadProbeLibrary(const std::string& path, std::ostream& err) {
 
 } // namespace
 
+void loadProbeTextsFile(const std::string& path) {
+    loadProbeTexts(path);
+}
+
+bool loadProbeArt(const std::string& path, std::ostream& err) {
+    return loadProbeLibrary(path, err);
+}
+
 RT_DEFINE_CLASS(ProbePlayer, "com.vexmoor.hudprobe", rt::Object,
                 [](rt::ClassBuilder<ProbePlayer>& c) { c.dynamic(); })
 
@@ -475,6 +483,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         return runMap(arguments, out, err);
     if (std::find(arguments.begin(), arguments.end(), "--economy") != arguments.end())
         return runBar(arguments, out, err);
+    if (std::find(arguments.begin(), arguments.end(), "--onboarding") != arguments.end())
+        return runOnboarding(arguments, out, err);
     ProbeOptions options;
     LoadingProbe loading;
     try {

@@ -104,4 +104,18 @@ int runChallengeMap(const std::vector<std::string>& arguments, std::ostream& out
 // "<frame> FinishedTileSlideOut" is printed when the bar dispatches it.
 int runBar(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// --onboarding <direction> --text <key>: the tutorials' arrow and speech box
+// (TutorialArrow, TutorialArrowText) at the stage centre, the box showing the
+// key's English text, both turned or placed for the direction.
+//   --art <library.zip> (more art after the bundled library), --texts <en.json>
+//   (default: the bundled content's), --stage WxH, --screenshot <png>
+// Prints "arrow <direction> rotation <r> exclamation <e>" and "box <direction> x <x> y <y>
+// w <w> h <h> tail <name|none>" (the window art's place within the box object, at its own scale).
+int runOnboarding(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// Shared with the other modes: a content texts file as the English texts, a
+// further art library (false, with a message on `err`, when unreadable).
+void loadProbeTextsFile(const std::string& path);
+bool loadProbeArt(const std::string& path, std::ostream& err);
+
 } // namespace hudprobe

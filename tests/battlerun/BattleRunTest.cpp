@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -627,6 +629,146 @@ TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
                              "--tutorial=4"})
                   .status,
               0);
+}
+
+// The second tutorial in the automatic style: the element veil's quads follow
+// from its three printed holes, and once only chests are left the battle is
+// held for 121 consecutive frames (no touch) while its time stands still.
+TEST(BattleRunTest, TheSecondTutorialUncoversTheChartAndHoldsForTheFrenzy) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    const BattleRunResult result =
+        battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
+                       "--tutorial=2", "--style=1", "--chests=1000:31", "--trace-view", "--frames=620"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::string elementVeil;
+    std::vector<std::array<double, 4>> holes;
+    std::vector<std::array<double, 4>> quads;
+    std::map<int64_t, int64_t> timeOfFrame;
+    std::vector<std::pair<int64_t, int64_t>> holds;
+    std::istringstream stream(result.output);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind("frame ", 0) == 0) {
+            long long frame = 0;
+            long long time = 0;
+            std::sscanf(line.c_str(), "frame %lld time %lld", &frame, &time);
+            timeOfFrame[frame] = time;
+            continue;
+        }
+        const int64_t frame = std::atoll(line.c_str());
+        const std::string rest = line.substr(line.find(' ') + 1);
+        // The veil whose lines follow the chart's centre is the element veil.
+        if (rest.rfind("element ", 0) == 0)
+            elementVeil = "?";
+        else if (elementVeil == "?" && rest.rfind("veil ", 0) == 0)
+            elementVeil = rest.substr(0, rest.find(' ', 5) + 1);
+        if (elementVeil.size() > 1 && rest.rfind(elementVeil, 0) == 0) {
+            std::istringstream words(rest.substr(elementVeil.size()));
+            std::string kind;
+            std::array<double, 4> box{};
+            if (words >> kind >> box[0] >> box[1] >> box[2] >> box[3])
+                (kind == "hole" ? holes : quads).push_back(box);
+        }
+        if (rest.rfind("frenzy-hold ", 0) == 0)
+            holds.emplace_back(frame, std::atoll(rest.c_str() + 12));
+    }
+    ASSERT_EQ(holes.size(), 3u) << result.output;
+    // G, P, E from the printed corners; the table with sizes truncated and empty quads left out.
+    const double w = 1024;
+    const double h = 768;
+    const double m = w / 2;
+    const auto [gx, gy, uw, uh] = holes[0];
+    const auto [px, py, tw, th] = holes[1];
+    const double ex = holes[2][0];
+    const double ey = holes[2][1];
+    const double gr = gx + uw;
+    const double gb = gy + uh;
+    const double pr = px + tw;
+    const double pb = py + th;
+    const double er = ex + tw;
+    const double eb = ey + th;
+    std::vector<std::array<double, 4>> table{{0, 0, px, h}, {px, pb, tw, h - pb}, {pr, gb, m - pr, h - gb}};
+    if (gb > py || pr <= gx) {
+        table.push_back({px, 0, tw, py});
+        table.push_back({pr, 0, gx - pr, gb});
+    } else {
+        table.push_back({px, 0, tw - (pr - gx), py});
+        table.push_back({gx, gb, pr - gx, py - gb});
+    }
+    table.push_back({er, 0, w - er, h});
+    table.push_back({ex, eb, tw, h - eb});
+    table.push_back({m, gb, ex - m, h - gb});
+    if (gb > ey || gr <= ex) {
+        table.push_back({ex, 0, tw, ey});
+        table.push_back({gr, 0, ex - gr, gb});
+    } else {
+        table.push_back({gr, 0, tw - (gr - ex), ey});
+        table.push_back({ex, gb, gr - ex, ey - gb});
+    }
+    std::vector<std::array<double, 4>> expected;
+    for (const auto& quad : table) {
+        if (std::trunc(quad[2]) > 0 && std::trunc(quad[3]) > 0)
+            expected.push_back(quad);
+    }
+    ASSERT_EQ(quads.size(), expected.size()) << result.output;
+    for (size_t index = 0; index < quads.size(); ++index) {
+        for (size_t part = 0; part < 4; ++part)
+            EXPECT_NEAR(quads[index][part], expected[index][part], 1) << index << " " << part;
+    }
+
+    ASSERT_EQ(holds.size(), 121u) << result.output;
+    for (size_t index = 0; index < holds.size(); ++index) {
+        EXPECT_EQ(holds[index].second, static_cast<int64_t>(index) + 1);
+        EXPECT_EQ(holds[index].first, holds.front().first + static_cast<int64_t>(index))
+            << "consecutive frames";
+        EXPECT_EQ(timeOfFrame[holds[index].first], timeOfFrame[holds.front().first - 1])
+            << "the time stands still";
+    }
+    EXPECT_GT(timeOfFrame[holds.back().first + 1], timeOfFrame[holds.back().first]) << "and goes on after";
+}
+
+// The third tutorial: a tap picks the first target, a double tap at half
+// charge switches it, then the closing text shows from 61 to 180 ticks later.
+TEST(BattleRunTest, TheThirdTutorialIsPlayedByTaps) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    const std::string script = (folder.path() / "taps.txt").string();
+    std::ofstream(script) << "1000 down 717 576\n1050 up 717 576\n3500 down 717 338\n3550 up 717 338\n"
+                             "3700 down 717 338\n3750 up 717 338\n";
+    const BattleRunResult result =
+        battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
+                       "--tutorial=3", "--trace-view", "--script=" + script, "--frames=320"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::map<std::string, int64_t> firstFrame;
+    std::map<int64_t, int64_t> timeOfFrame;
+    std::istringstream stream(result.output);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind("frame ", 0) == 0) {
+            long long frame = 0;
+            long long time = 0;
+            std::sscanf(line.c_str(), "frame %lld time %lld", &frame, &time);
+            timeOfFrame[frame] = time;
+            continue;
+        }
+        const std::string rest = line.substr(line.find(' ') + 1);
+        for (const char* key : {"phase 1", "phase 2", "phase 3", "tap 1 ", "tap 2 ",
+                                "text \"tutorial_click_1\"", "text \"tutorial_click_3\"",
+                                "text \"tutorial_click_2\"", "order 1:0 -> 2:5", "order 1:0 -> 2:4"}) {
+            if (rest.rfind(key, 0) == 0 && !firstFrame.count(key))
+                firstFrame[key] = std::atoll(line.c_str());
+        }
+    }
+    for (const char* key : {"phase 1", "phase 2", "phase 3", "tap 1 ", "tap 2 ", "text \"tutorial_click_1\"",
+                            "text \"tutorial_click_3\"", "text \"tutorial_click_2\""})
+        ASSERT_TRUE(firstFrame.count(key)) << key << "\n" << result.output;
+    EXPECT_EQ(firstFrame["phase 1"], firstFrame["order 1:0 -> 2:5"]) << "the tap on the last enemy";
+    EXPECT_EQ(firstFrame["phase 2"], firstFrame["order 1:0 -> 2:4"]) << "the double tap on the last but one";
+    EXPECT_GT(firstFrame["tap 2 "], firstFrame["phase 1"]) << "double taps from phase 1 on";
+    EXPECT_LT(firstFrame["text \"tutorial_click_3\""], firstFrame["phase 2"]);
+    const int64_t switched = timeOfFrame[firstFrame["phase 2"]];
+    EXPECT_EQ(timeOfFrame[firstFrame["text \"tutorial_click_2\""] - 1] - switched, 61);
+    EXPECT_EQ(timeOfFrame[firstFrame["phase 3"] - 1] - switched, 181);
 }
 
 // Item slots and item hits on a plain and on a doubled stage: one formula,

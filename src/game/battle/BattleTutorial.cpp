@@ -100,6 +100,14 @@ BattleTutorial::~BattleTutorial() {
     }
 }
 
+double BattleTutorial::stageWidth() {
+    return battleTutorialStageWidth();
+}
+
+double BattleTutorial::stageHeight() {
+    return battleTutorialStageHeight();
+}
+
 gpu2d::animation::Juggler* BattleTutorial::juggler() {
     return engine::Gpu2DUtils::gpu2d ? &engine::Gpu2DUtils::gpu2d->juggler() : nullptr;
 }
@@ -120,9 +128,13 @@ int32_t BattleTutorial::spotlightSizeFor(double scale) {
 }
 
 std::shared_ptr<rt::Shape> BattleTutorial::makeSpotlightShape(int32_t size) {
+    return makeSpotlightShape(size, 200);
+}
+
+std::shared_ptr<rt::Shape> BattleTutorial::makeSpotlightShape(int32_t size, double clearRatio) {
     auto shape = rt::Shape::create();
     rt::Graphics& graphics = shape->graphics();
-    graphics.beginGradientFill("radial", {0x000000, 0x000000, 0x000000}, {0, 0, 0.7}, {0, 200, 255},
+    graphics.beginGradientFill("radial", {0x000000, 0x000000, 0x000000}, {0, 0, 0.7}, {0, clearRatio, 255},
                                rt::createGradientBox(size, size, 0, 0, 0), "pad", "rgb", 0);
     graphics.drawRect(0, 0, size, size);
     graphics.endFill();
@@ -188,11 +200,16 @@ IBattleTarget* BattleTutorial::getEnemy() const {
 // ---- veils --------------------------------------------------------------------------------
 
 void BattleTutorial::addHole(Sprite& veil, const rt::Point& anchor, double& cornerX, double& cornerY) const {
-    const double width = m_SpotlightTexture->width();
-    const double height = m_SpotlightTexture->height();
+    addHole(veil, m_SpotlightTexture, anchor, cornerX, cornerY);
+}
+
+void BattleTutorial::addHole(Sprite& veil, const std::shared_ptr<gpu2d::textures::Texture>& texture,
+                             const rt::Point& anchor, double& cornerX, double& cornerY) {
+    const double width = texture->width();
+    const double height = texture->height();
     cornerX = battleTutorialRoundHalfUp(anchor.x - width / 2);
     cornerY = battleTutorialRoundHalfUp(anchor.y - height / 2);
-    auto hole = std::make_shared<gpu2d::display::Image>(m_SpotlightTexture);
+    auto hole = std::make_shared<gpu2d::display::Image>(texture);
     hole->setX(cornerX);
     hole->setY(cornerY);
     veil.addChild(hole);

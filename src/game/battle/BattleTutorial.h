@@ -24,8 +24,9 @@ class Juggler;
 class Tween;
 } // namespace gpu2d::animation
 namespace gpu2d::display {
+class DisplayObject;
 class Sprite;
-}
+} // namespace gpu2d::display
 namespace gpu2d::textures {
 class Texture;
 }
@@ -106,12 +107,21 @@ public:
     static int32_t spotlightSizeFor(double scale);
     // The soft hole: clear to 200/255 of the radius, 0.7 black at the rim and outside.
     static std::shared_ptr<rt::Shape> makeSpotlightShape(int32_t size);
+    // A soft hole clear to clearRatio/255 of its radius.
+    static std::shared_ptr<rt::Shape> makeSpotlightShape(int32_t size, double clearRatio);
     static std::shared_ptr<gpu2d::textures::Texture> makeSpotlightTexture(int32_t size);
+    // The stage's size as the veils see it.
+    static double stageWidth();
+    static double stageHeight();
 
 protected:
     // The veil building blocks: a hole image at an anchor, a quad when it has area.
     void addHole(gpu2d::display::Sprite& veil, const rt::Point& anchor, double& cornerX,
                  double& cornerY) const;
+    // The same with another hole texture.
+    static void addHole(gpu2d::display::Sprite& veil,
+                        const std::shared_ptr<gpu2d::textures::Texture>& texture, const rt::Point& anchor,
+                        double& cornerX, double& cornerY);
     void addQuad(gpu2d::display::Sprite& veil, double left, double top, double width, double height) const;
     // The juggler of the running framework; null without one.
     static gpu2d::animation::Juggler* juggler();
@@ -198,17 +208,148 @@ private:
     gpu2d::events::EventListener m_StartedListener;
 };
 
-// Scripts of the second and third battles come later; until then they fight
-// as player battles with the tutorial base's layers and damage steering.
+// The second battle: arrows at the player's beast and at an enemy it is strong
+// against, the element chart uncovered while the player drags an order, and a
+// hold once only chests are left to tell of the lunar frenzy. Player attacks
+// with element advantage do five times their factor.
 class BattleTutorialTwo : public BattleTutorial {
 public:
-    using BattleTutorial::BattleTutorial;
+    static constexpr double kElementSpotlightSize = 300;
+    static constexpr double kPlayerDamageFactor = 5;
+    static constexpr double kArrowFadeTime = 0.4;
+    // The frenzy hold lasts at least kFrenzyMinFrames + 1 frames (a touch ends it from then
+    // on) and at most kFrenzyMaxFrames + 1; frames, not ticks, so battle speed does not shorten it.
+    static constexpr int32_t kFrenzyMinFrames = 30;
+    static constexpr int32_t kFrenzyMaxFrames = 120;
+    static constexpr int32_t kPositionMidFront = 4;
+    static constexpr const char* kArrowImage = "tutorial arrow";
+    static constexpr const char* kElementTextKey = "tutorial_element_0";
+    static constexpr const char* kChartTextKey = "tutorial_element_1";
+    static constexpr const char* kFrenzyTextKey = "tutorial_frenzy_1";
+
+    explicit BattleTutorialTwo(const StartBattleOptionsVO* options);
+    ~BattleTutorialTwo() override;
+
     void updateBattle() override;
+    void handleStartAttack(BattleAttackInfo& attack) override;
+    void destroy() override;
+    // Fades an arrow (or any object) to the opacity over 0.4 s from where it is.
+    virtual void fadeArrow(const std::shared_ptr<gpu2d::display::DisplayObject>& object, double alpha);
+    // The three-hole veil: the element chart, the player's beast and the enemy.
+    virtual std::shared_ptr<gpu2d::display::Sprite> createElementDimmer();
+
+    // The element hole's side in pixels at a global scale.
+    static int32_t elementSpotlightSizeFor(double scale);
+    // The larger soft hole: clear to 220/255 of the radius.
+    static std::shared_ptr<rt::Shape> makeElementSpotlightShape(int32_t size);
+
+    int32_t attackCount() const { return m_AttackCount; }
+    const std::shared_ptr<gpu2d::display::Sprite>& characterDim() const { return m_CharacterDim; }
+    const std::shared_ptr<gpu2d::display::Sprite>& elementDim() const { return m_ElementDim; }
+    bool isCharDimmed() const { return m_CharDimmed; }
+    const std::shared_ptr<gpu2d::textures::Texture>& elementSpotlightTexture() const {
+        return m_ElementSpotlightTexture;
+    }
+    const std::shared_ptr<engine::Model>& playerArrow() const { return m_PlayerArrow; }
+    const std::shared_ptr<engine::Model>& enemyArrow() const { return m_EnemyArrow; }
+    const std::shared_ptr<gpu2d::display::Sprite>& arrowHolder() const { return m_ArrowHolder; }
+    bool isLunarFrenzyShown() const { return m_LunarFrenzyShown; }
+    int32_t lunarFrenzyTimer() const { return m_LunarFrenzyTimer; }
+    // The veils built so far (each once per battle).
+    int32_t veilsBuilt() const { return m_VeilsBuilt; }
+
+private:
+    void createSpotlightTexture();
+    void showArrowStep();
+    void showChartStep();
+    void showCentredText(const char* key, int32_t frame, double y);
+    void showTextAt(const char* key, int32_t frame, double x, double y);
+    void traceArrow(const char* which, const engine::Model& arrow, double alpha) const;
+
+    int32_t m_AttackCount = 0;
+    std::shared_ptr<gpu2d::display::Sprite> m_CharacterDim;
+    std::shared_ptr<gpu2d::display::Sprite> m_ElementDim;
+    bool m_CharDimmed = false;
+    std::shared_ptr<gpu2d::textures::Texture> m_ElementSpotlightTexture;
+    std::shared_ptr<engine::Model> m_PlayerArrow;
+    std::shared_ptr<engine::Model> m_EnemyArrow;
+    std::shared_ptr<gpu2d::display::Sprite> m_ArrowHolder;
+    bool m_LunarFrenzyShown = false;
+    int32_t m_LunarFrenzyTimer = 0;
+    // The order's fades run once per order, not again on every frame of its charge.
+    bool m_OrderFaded = false;
+    int32_t m_VeilsBuilt = 0;
+    bool m_TwoDestroyed = false;
 };
+
+// The third battle: the first target is chosen by tapping (drags are off),
+// switched with a double tap at half charge, then drags come back and a last
+// text shows for a while. A finger shows the taps on the enemy to choose.
 class BattleTutorialThree : public BattleTutorial {
 public:
-    using BattleTutorial::BattleTutorial;
+    static constexpr double kFingerScale = 2;
+    static constexpr double kPressTime = 0.5;
+    static constexpr double kSecondTapTime = 0.2;
+    static constexpr double kSecondTapSwell = 0.3;
+    static constexpr double kLiftTime = 0.5;
+    static constexpr double kTapPauseTime = 2.0;
+    static constexpr double kSwitchCharge = 0.5;
+    // Ticks after the switch before the closing text shows, and before it goes.
+    static constexpr int32_t kClosingTextShow = 60;
+    static constexpr int32_t kClosingTextHide = 180;
+    static constexpr const char* kPickTextKey = "tutorial_click_1";
+    static constexpr const char* kClosingTextKey = "tutorial_click_2";
+    static constexpr const char* kSwitchTextKey = "tutorial_click_3";
+
+    explicit BattleTutorialThree(const StartBattleOptionsVO* options);
+    ~BattleTutorialThree() override;
+
     void updateBattle() override;
+    // The last enemy target that the followed beast does not aim at.
+    IBattleTarget* getEnemy() const override;
+    void destroy() override;
+    virtual void showClickAction();
+    virtual void removeClickAction();
+
+    int32_t targetPhase() const { return m_TargetPhase; }
+    const IBattleEntity* phaseOneTarget() const { return m_PhaseOneTarget; }
+    const std::shared_ptr<gpu2d::display::Sprite>& characterDim() const { return m_CharacterDim; }
+    bool isCharDimmed() const { return m_CharDimmed; }
+    const std::shared_ptr<gpu2d::animation::Tween>& clickTween() const { return m_ClickTween; }
+    const std::shared_ptr<gpu2d::display::Sprite>& clickHolder() const { return m_ClickHolder; }
+    bool isShowingClick() const { return m_ShowingClick; }
+    int32_t switchTargetStartTime() const { return m_SwitchTargetStartTime; }
+
+private:
+    void startClickAction();
+    void onDownTweenUpdate();
+    void onDoubleClickStart();
+    void onDoubleTweenUpdate();
+    void onClickFadeOut();
+    void onUpTweenUpdate();
+    void clickComplete();
+    void clickStep(std::shared_ptr<gpu2d::animation::Tween> tween, void (BattleTutorialThree::*next)());
+    void traceTap(int32_t step) const;
+    void setFingerScale(double scale);
+    void setPhase(int32_t phase);
+    // A box whose left edge is at x, or whose right edge is when it lies left of x.
+    void showTextAt(const char* key, int32_t frame, double x, double y, bool leftOfX);
+    void hideCurrentText();
+    void endPhaseOne();
+    // Whether the enemy to switch to can still be chosen.
+    bool phaseOneTargetIsThere() const;
+
+    int32_t m_TargetPhase = 0;
+    IBattleEntity* m_PhaseOneTarget = nullptr;
+    std::shared_ptr<gpu2d::display::Sprite> m_CharacterDim;
+    bool m_CharDimmed = false;
+    std::shared_ptr<gpu2d::animation::Tween> m_ClickTween;
+    std::shared_ptr<gpu2d::display::Sprite> m_ClickHolder;
+    bool m_ShowingClick = false;
+    int32_t m_SwitchTargetStartTime = -1;
+    // Veils faded out of phase 0, released when their fade ends (or with the scene).
+    std::vector<std::shared_ptr<gpu2d::display::Sprite>> m_DroppedDims;
+    bool m_ThreeDestroyed = false;
 };
 
 } // namespace game::battle

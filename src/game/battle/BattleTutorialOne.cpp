@@ -208,20 +208,4 @@ void BattleTutorialOne::showChestText() {
     showText(box);
 }
 
-// ---- the later battles until their scripts come ------------------------------------------
-
-void BattleTutorialTwo::updateBattle() {
-    BattleTutorial::updateBattle();
-    m_Simulation->update();
-    if (BattleViewInput* input = inputView())
-        input->update();
-}
-
-void BattleTutorialThree::updateBattle() {
-    BattleTutorial::updateBattle();
-    m_Simulation->update();
-    if (BattleViewInput* input = inputView())
-        input->update();
-}
-
 } // namespace game::battle

@@ -20,12 +20,15 @@
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
+#include "gpu2d/events/ITouchProcessor.h"
+#include "gpu2d/events/TouchPhase.h"
 #include "rt/display/Shape.h"
 #include "rt/image/BitmapData.h"
 #include "support/FakeBattleServices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -575,6 +578,483 @@ TEST_F(BattleTutorialOneTest, AShapedAttackOnThreeCountsThreeAndEndsTheScript) {
     const int32_t time = battle->simulation().getBattleTime();
     frames(2);
     EXPECT_EQ(battle->simulation().getBattleTime(), time + 6) << "free from here";
+}
+
+// ---- the second battle --------------------------------------------------------------------
+
+using game::battle::BattleTutorialThree;
+using game::battle::BattleTutorialTwo;
+
+class BattleTutorialTwoTest : public BattleTutorialTest {
+protected:
+    BattleTutorialTwo& two() { return static_cast<BattleTutorialTwo&>(*battle); }
+    void frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            battle->updateBattle();
+            advance(1.0 / 30);
+        }
+    }
+    void touch(const char* phase, rt::Point point) {
+        gpu->touchProcessor()->enqueue(1, phase, point.x, point.y);
+        gpu->touchProcessor()->advanceTime(0);
+    }
+    // A started attack of a beast on a defender, as the simulation sends it.
+    double attackOn(game::battle::IBattleAttacker* attacker, game::battle::IBattleTarget* defender,
+                    double factor) {
+        auto info = std::make_shared<game::battle::BattleAttackInfo>(&battle->simulation());
+        info->setAttacker(attacker);
+        info->setDefender(defender);
+        info->m_DamageMod = factor;
+        game::battle::BattleEvent event(game::battle::BattleEvent::kStartAttack);
+        event.m_AttackInfo = info;
+        battle->simulation().dispatchEvent(event);
+        return info->m_DamageMod;
+    }
+    size_t count(const std::string& line) const {
+        return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+};
+
+TEST_F(BattleTutorialTwoTest, ItsLayersAndTheLargerHole) {
+    auto& tutorial = make<BattleTutorialTwo>();
+    const auto& scene = *tutorial.sprite();
+    ASSERT_EQ(scene.numChildren(), 5);
+    EXPECT_EQ(scene.getChildAt(4), two().arrowHolder()) << "the arrows over the texts";
+    EXPECT_FALSE(two().arrowHolder()->touchable());
+    ASSERT_EQ(two().arrowHolder()->numChildren(), 2);
+    EXPECT_NE(two().playerArrow(), two().enemyArrow());
+    EXPECT_DOUBLE_EQ(two().playerArrow()->alpha(), 0);
+    ASSERT_TRUE(two().elementSpotlightTexture());
+    EXPECT_DOUBLE_EQ(two().elementSpotlightTexture()->width(), 300);
+    for (const auto& [scale, size] : std::vector<std::pair<double, int32_t>>{{1, 300}, {0.8333, 250}})
+        EXPECT_EQ(BattleTutorialTwo::elementSpotlightSizeFor(scale), size) << scale;
+    auto bitmap = rt::BitmapData::create(300, 300, true, 0);
+    bitmap->draw(*BattleTutorialTwo::makeElementSpotlightShape(300));
+    const auto alpha = [&](int x, int y) { return static_cast<int>(bitmap->getPixel32(x, y) >> 24); };
+    const int clearEdge = 150 + static_cast<int>(150.0 * 220 / 255) - 1;
+    EXPECT_LE(alpha(clearEdge, 150), 3) << "clear to 220/255";
+    EXPECT_NEAR(alpha(0, 0), 178, 3);
+}
+
+TEST_F(BattleTutorialTwoTest, DragsSwitchTheVeilsEachWayFromWhereTheyAreAndBuildThemOnce) {
+    make<BattleTutorialTwo>();
+    add(1, 0, strong);
+    add(2, 4, weakTarget);
+    start();
+    frames(1);
+    EXPECT_TRUE(two().isCharDimmed());
+    EXPECT_EQ(two().veilsBuilt(), 2);
+    const std::string character = "veil " + two().characterDim()->name();
+    const std::string element = "veil " + two().elementDim()->name();
+    EXPECT_EQ(count(character + " in"), 1u);
+    EXPECT_EQ(battle->simulation().getBattleTime(), 0) << "held";
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(two().characterDim()->alpha(), 1);
+    EXPECT_DOUBLE_EQ(two().playerArrow()->alpha(), 1);
+    const rt::Point own = BattleView::getScreenPosition(1, 0);
+    for (int round = 0; round < 5; ++round) {
+        touch(gpu2d::events::TouchPhase::BEGAN, own);
+        ASSERT_TRUE(battle->inputView()->isDragging());
+        frames(1);
+        EXPECT_FALSE(two().isCharDimmed());
+        // Half way, then back: the next fade starts where this one is.
+        advance(0.2);
+        const double character = two().characterDim()->alpha();
+        const double arrow = two().playerArrow()->alpha();
+        EXPECT_GT(character, 0);
+        EXPECT_LT(character, 1);
+        EXPECT_NEAR(arrow, 1 - (0.2 + 1.0 / 30) / 0.4, 1e-6) << "arrows fade linearly over 0.4 s";
+        touch(gpu2d::events::TouchPhase::ENDED, rt::Point(512, 700));
+        frames(1);
+        EXPECT_TRUE(two().isCharDimmed());
+        EXPECT_GT(two().characterDim()->alpha(), character) << "from the current opacity up";
+        EXPECT_GT(two().playerArrow()->alpha(), arrow);
+        advance(0.5);
+        EXPECT_DOUBLE_EQ(two().characterDim()->alpha(), 1) << "veils fade in 0.5 s";
+        EXPECT_DOUBLE_EQ(two().elementDim()->alpha(), 0);
+    }
+    EXPECT_EQ(count(character + " in"), 6u);
+    EXPECT_EQ(count(character + " out"), 5u);
+    EXPECT_EQ(count(element + " in"), 5u);
+    EXPECT_EQ(count(element + " out"), 5u);
+    EXPECT_EQ(two().veilsBuilt(), 2) << "built once";
+    EXPECT_EQ(battle->simulation().getBattleTime(), 0);
+    EXPECT_EQ(linesStartingWith("text \"tutorial_element_1\" frame 2 at ").size(), 5u);
+}
+
+TEST_F(BattleTutorialTwoTest, TheFirstTextIsBelowABeastAtMidFrontElseAbove) {
+    for (const auto& [position, frame, dy] :
+         std::vector<std::tuple<int32_t, int, double>>{{4, 1, 50}, {0, 8, -40}}) {
+        lines.clear();
+        make<BattleTutorialTwo>();
+        add(1, position, strong);
+        add(2, 4, weakTarget);
+        start();
+        frames(1);
+        const rt::Point p = *battle->playerPos();
+        EXPECT_EQ(linesStartingWith("text \"tutorial_element_0\""),
+                  (std::vector<std::string>{"text \"tutorial_element_0\" frame " + std::to_string(frame) +
+                                            " at " + std::to_string(static_cast<int>(std::round(p.x + 40))) +
+                                            " " + std::to_string(static_cast<int>(std::round(p.y + dy)))}))
+            << position;
+        const rt::Point e = BattleView::getScreenPosition(2, 4);
+        char arrows[128];
+        std::snprintf(arrows, sizeof arrows, "arrow enemy %d %d alpha 1",
+                      static_cast<int>(std::round(e.x - 70)), static_cast<int>(std::round(e.y - 40)));
+        EXPECT_EQ(linesStartingWith("arrow enemy").back(), arrows);
+        battle->destroy();
+    }
+}
+
+TEST_F(BattleTutorialTwoTest, OnlyElementAdvantageGetsFactorFiveAndTheOrderReleasesTheHold) {
+    int32_t weakAgainst = -1;
+    for (int32_t other = 0; other < 12 && strong >= 0 && weakAgainst < 0; ++other) {
+        if (managers::ElementManager::getElementMultiplier(strong, other) < 1)
+            weakAgainst = other;
+    }
+    ASSERT_GE(weakAgainst, 0);
+    make<BattleTutorialTwo>();
+    auto* own = add(1, 0, strong);
+    auto* good = add(2, 4, weakTarget);
+    auto* plain = add(2, 3, neutral);
+    auto* bad = add(2, 5, weakAgainst);
+    start();
+    frames(2);
+    own->target = good;
+    frames(1);
+    EXPECT_GT(battle->simulation().getBattleTime(), 0);
+    EXPECT_EQ(battle->tutorialText(), nullptr);
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(two().characterDim()->alpha(), 0) << "the order's fades run to the end";
+    EXPECT_DOUBLE_EQ(two().playerArrow()->alpha(), 0);
+    EXPECT_DOUBLE_EQ(attackOn(own, good, 1), 5);
+    EXPECT_DOUBLE_EQ(attackOn(own, plain, 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(attackOn(own, bad, 1), 1);
+    EXPECT_DOUBLE_EQ(attackOn(good, own, 1), 0.5);
+    EXPECT_EQ(two().attackCount(), 3);
+}
+
+TEST_F(BattleTutorialTwoTest, OnlyChestsLeftHoldTheBattleOnceFor31To121Frames) {
+    for (const int touchAt : {0, 10, 31}) {
+        lines.clear();
+        make<BattleTutorialTwo>();
+        auto* own = add(1, 0, strong);
+        auto* enemy = add(2, 4, weakTarget);
+        ASSERT_TRUE(addChest(0));
+        start();
+        attackOn(own, enemy, 1);
+        frames(1);
+        const int32_t before = battle->simulation().getBattleTime();
+        enemy->setIsActive(false);
+        int frame = 0;
+        while (!two().isLunarFrenzyShown() && frame < 200) {
+            ++frame;
+            if (touchAt && frame == touchAt)
+                touch(gpu2d::events::TouchPhase::BEGAN, rt::Point(512, 700));
+            // An early touch is lifted again before frame 31.
+            if (touchAt == 10 && frame == 12)
+                touch(gpu2d::events::TouchPhase::ENDED, rt::Point(512, 700));
+            frames(1);
+            EXPECT_EQ(battle->simulation().getBattleTime(), before) << frame;
+        }
+        if (touchAt == 31)
+            touch(gpu2d::events::TouchPhase::ENDED, rt::Point(512, 700));
+        EXPECT_EQ(frame, touchAt == 31 ? 31 : 121) << touchAt;
+        EXPECT_EQ(linesStartingWith("frenzy-hold ").size(), static_cast<size_t>(frame));
+        EXPECT_EQ(linesStartingWith("text \"tutorial_frenzy_1\" frame 2 at ").size(), 1u);
+        EXPECT_EQ(battle->tutorialText(), nullptr);
+        frames(3);
+        EXPECT_GT(battle->simulation().getBattleTime(), before) << "once only";
+        EXPECT_EQ(linesStartingWith("frenzy-hold ").size(), static_cast<size_t>(frame));
+        battle->destroy();
+    }
+}
+
+// The element veil's ten quads, worked out from its three printed hole corners.
+std::vector<Rect> expectedElementQuads(double gx, double gy, double px, double py, double ex, double ey,
+                                       double uw, double tw, double w, double h, std::array<int, 2>& cases) {
+    const double m = w * 0.5;
+    const double gr = gx + uw;
+    const double gb = gy + uw;
+    const double pr = px + tw;
+    const double pb = py + tw;
+    const double er = ex + tw;
+    const double eb = ey + tw;
+    std::vector<Rect> all{{0, 0, px, h}, {px, pb, tw, h - pb}, {pr, gb, m - pr, h - gb}};
+    if (gb > py || pr <= gx) {
+        all.push_back({px, 0, tw, py});
+        all.push_back({pr, 0, gx - pr, gb});
+        cases[0] |= 1;
+    } else {
+        all.push_back({px, 0, tw - (pr - gx), py});
+        all.push_back({gx, gb, pr - gx, py - gb});
+        cases[0] |= 2;
+    }
+    all.push_back({er, 0, w - er, h});
+    all.push_back({ex, eb, tw, h - eb});
+    all.push_back({m, gb, ex - m, h - gb});
+    if (gb > ey || gr <= ex) {
+        all.push_back({ex, 0, tw, ey});
+        all.push_back({gr, 0, ex - gr, gb});
+        cases[1] |= 1;
+    } else {
+        all.push_back({gr, 0, tw - (gr - ex), ey});
+        all.push_back({ex, gb, gr - ex, ey - gb});
+        cases[1] |= 2;
+    }
+    std::vector<Rect> made;
+    for (Rect quad : all) {
+        quad[2] = std::trunc(quad[2]);
+        quad[3] = std::trunc(quad[3]);
+        if (quad[2] > 0 && quad[3] > 0)
+            made.push_back(quad);
+    }
+    return made;
+}
+
+TEST_F(BattleTutorialTwoTest, TheElementVeilsQuadsFollowTheTableInBothCasesAndNoneIsEmpty) {
+    std::array<int, 2> cases{0, 0};
+    // Holes beside the chart's column (back column, top row) and below it (front column, lower rows).
+    for (const auto& [own, enemy] :
+         std::vector<std::pair<int32_t, int32_t>>{{0, 4}, {4, 3}, {3, 0}, {5, 2}, {1, 5}, {4, 4}, {2, 1}}) {
+        make<BattleTutorialTwo>();
+        add(1, own, strong);
+        add(2, enemy, weakTarget);
+        start();
+        const auto veil = two().createElementDimmer();
+        const auto holes = holesOf(*veil);
+        ASSERT_EQ(holes.size(), 3u);
+        ASSERT_EQ(veil->numChildren(), 3 + static_cast<int>(quadsOf(*veil).size()));
+        EXPECT_TRUE(dynamic_cast<gpu2d::display::Image*>(veil->getChildAt(0).get()));
+        EXPECT_TRUE(dynamic_cast<gpu2d::display::Image*>(veil->getChildAt(1).get()));
+        const auto expected =
+            expectedElementQuads(holes[0].first, holes[0].second, holes[1].first, holes[1].second,
+                                 holes[2].first, holes[2].second, 300, 220, 1024, 768, cases);
+        EXPECT_EQ(quadsOf(*veil), expected) << own << " " << enemy;
+        for (const Rect& quad : quadsOf(*veil)) {
+            EXPECT_GT(quad[2], 0);
+            EXPECT_GT(quad[3], 0);
+        }
+        battle->destroy();
+    }
+    EXPECT_EQ(cases[0], 3) << "P beside and below the chart";
+    EXPECT_EQ(cases[1], 3) << "E beside and below the chart";
+}
+
+// ---- the third battle ---------------------------------------------------------------------
+
+class BattleTutorialThreeTest : public BattleTutorialTwoTest {
+protected:
+    BattleTutorialThree& three() { return static_cast<BattleTutorialThree&>(*battle); }
+    // The followed beast's charge: below half (f = 1/4) or at it (f = 1/2).
+    void charge(vex::test::PictureBeast* own, bool half) {
+        own->setAttackTime(battle->simulation().getBattleTime() + (half ? 12 : 18));
+    }
+};
+
+TEST_F(BattleTutorialThreeTest, DragsAreOffUntilTheSwitchAndTheScriptHoldsAtHalfCharge) {
+    make<BattleTutorialThree>();
+    ASSERT_EQ(battle->sprite()->numChildren(), 5);
+    EXPECT_EQ(battle->sprite()->getChildAt(4), three().clickHolder());
+    EXPECT_FALSE(three().clickHolder()->touchable());
+    auto* own = add(1, 0, strong);
+    add(2, 3, weakTarget);
+    auto* last = add(2, 4, weakTarget);
+    start();
+    frames(3);
+    EXPECT_EQ(three().targetPhase(), 0);
+    EXPECT_EQ(battle->simulation().getBattleTime(), 0) << "held for the first target";
+    EXPECT_TRUE(three().isCharDimmed());
+    EXPECT_TRUE(three().isShowingClick());
+    EXPECT_EQ(holesOf(*three().characterDim()).front().first,
+              std::round(BattleView::getScreenPosition(2, 4).x - 110))
+        << "the veil's hole is over the last enemy";
+    EXPECT_EQ(linesStartingWith("text \"tutorial_click_1\" frame 3 at ").size(), 1u);
+    const rt::Point ownPoint = BattleView::getScreenPosition(1, 0);
+    touch(gpu2d::events::TouchPhase::BEGAN, ownPoint);
+    EXPECT_FALSE(battle->inputView()->isDragging()) << "phase 0";
+    touch(gpu2d::events::TouchPhase::ENDED, ownPoint);
+
+    own->target = last;
+    charge(own, false);
+    frames(1);
+    EXPECT_EQ(three().targetPhase(), 1);
+    EXPECT_FALSE(three().isShowingClick());
+    EXPECT_EQ(battle->tutorialText(), nullptr);
+    EXPECT_EQ(three().characterDim(), nullptr) << "dropped; a new one is built next frame";
+    const int32_t below = battle->simulation().getBattleTime();
+    EXPECT_GT(below, 0) << "below half charge it runs";
+    frames(1);
+    ASSERT_TRUE(three().characterDim());
+    touch(gpu2d::events::TouchPhase::BEGAN, ownPoint);
+    EXPECT_FALSE(battle->inputView()->isDragging()) << "phase 1";
+    touch(gpu2d::events::TouchPhase::ENDED, ownPoint);
+
+    charge(own, true);
+    const int32_t held = battle->simulation().getBattleTime();
+    frames(4);
+    EXPECT_EQ(battle->simulation().getBattleTime(), held) << "held at half charge on the wrong target";
+    EXPECT_TRUE(three().isShowingClick());
+    EXPECT_TRUE(three().isCharDimmed());
+    EXPECT_EQ(linesStartingWith("text \"tutorial_click_3\" frame 4 at ").size(), 1u);
+
+    own->target = battle->simulation().getTargets(2).front();
+    frames(1);
+    EXPECT_EQ(three().targetPhase(), 2);
+    EXPECT_TRUE(battle->inputView()->m_CanDrag);
+    EXPECT_FALSE(three().isShowingClick());
+    EXPECT_FALSE(three().isCharDimmed());
+    touch(gpu2d::events::TouchPhase::BEGAN, ownPoint);
+    EXPECT_TRUE(battle->inputView()->isDragging()) << "from the frame that enters phase 2";
+    touch(gpu2d::events::TouchPhase::ENDED, ownPoint);
+}
+
+TEST_F(BattleTutorialThreeTest, ASingleTapCycleLastsThreeSecondsADoubleTapCycleThreePointFour) {
+    make<BattleTutorialThree>();
+    auto* own = add(1, 0, strong);
+    add(2, 3, weakTarget);
+    add(2, 4, weakTarget);
+    start();
+    // The clock in millisecond steps; the time from one cycle's start to the next.
+    const auto cycle = [this](double& largestScale) {
+        three().removeClickAction();
+        lines.clear();
+        three().showClickAction();
+        const std::string first = linesStartingWith("tap 1 ").back();
+        EXPECT_EQ(first.substr(first.rfind(' ') + 1), "2.00") << "a tap starts at twice the size";
+        largestScale = 0;
+        double elapsed = 0;
+        while (linesStartingWith("tap 1 ").size() < 2 && elapsed < 10) {
+            advance(0.001);
+            elapsed += 0.001;
+            if (!linesStartingWith("tap 2 ").empty() && linesStartingWith("tap 3 ").empty())
+                largestScale = std::max(largestScale, three().finger()->dynamicScaleX());
+        }
+        return elapsed;
+    };
+    double swell = 0;
+    EXPECT_NEAR(cycle(swell), 3.0, 0.005) << "phase 0";
+    EXPECT_TRUE(linesStartingWith("tap 2 ").empty()) << "one tap in phase 0";
+    const std::string pressed = linesStartingWith("tap 3 ").front();
+    EXPECT_EQ(pressed.substr(pressed.rfind(' ') + 1), "1.00") << "pressed down to 1";
+
+    own->target = battle->simulation().getTargets(2).back();
+    frames(1);
+    ASSERT_EQ(three().targetPhase(), 1);
+    EXPECT_NEAR(cycle(swell), 3.4, 0.005) << "phase 1";
+    EXPECT_EQ(linesStartingWith("tap 2 ").size(), 1u);
+    EXPECT_NEAR(swell, 1.3, 0.01) << "the second tap swells to 1.3 and back";
+    three().removeClickAction();
+    EXPECT_EQ(three().finger()->parent(), nullptr);
+    EXPECT_EQ(three().clickTween(), nullptr);
+    const size_t stopped = lines.size();
+    advance(10);
+    EXPECT_EQ(lines.size(), stopped);
+}
+
+TEST_F(BattleTutorialThreeTest, TheEnemyToSwitchToIsTheLastOrTheLastButOne) {
+    for (const bool firstIsLast : {true, false}) {
+        make<BattleTutorialThree>();
+        auto* own = add(1, 0, strong);
+        auto* first = add(2, 3, weakTarget);
+        add(2, 4, weakTarget);
+        auto* last = add(2, 5, weakTarget);
+        start();
+        frames(1);
+        own->target = firstIsLast ? last : first;
+        charge(own, false);
+        frames(2);
+        ASSERT_EQ(three().targetPhase(), 1) << "fixed on the first frame of phase 1";
+        const auto targets = battle->simulation().getTargets(2);
+        const game::battle::IBattleEntity* expected =
+            firstIsLast ? targets[targets.size() - 2] : targets.back();
+        EXPECT_EQ(three().phaseOneTarget(), expected) << firstIsLast;
+        battle->destroy();
+    }
+}
+
+TEST_F(BattleTutorialThreeTest, ASwitchBeforeHalfChargeEndsPhaseOneAtHalfChargeWithoutAHold) {
+    make<BattleTutorialThree>();
+    auto* own = add(1, 0, strong);
+    add(2, 3, weakTarget);
+    auto* last = add(2, 4, weakTarget);
+    start();
+    frames(1);
+    own->target = last;
+    charge(own, false);
+    frames(2);
+    ASSERT_EQ(three().phaseOneTarget(), battle->simulation().getTargets(2).front());
+    own->target = battle->simulation().getTargets(2).front();
+    charge(own, false);
+    frames(1);
+    EXPECT_EQ(three().targetPhase(), 1) << "below half charge";
+    charge(own, true);
+    lines.clear();
+    const int32_t time = battle->simulation().getBattleTime();
+    frames(1);
+    EXPECT_EQ(three().targetPhase(), 2);
+    EXPECT_GT(battle->simulation().getBattleTime(), time);
+    EXPECT_TRUE(linesStartingWith("hold").empty());
+    EXPECT_TRUE(linesStartingWith("text ").empty());
+    EXPECT_TRUE(linesStartingWith("tap ").empty());
+    EXPECT_FALSE(three().isCharDimmed());
+}
+
+TEST_F(BattleTutorialThreeTest, TheClosingTextShowsPastSixtyTicksAndGoesPastOneEighty) {
+    make<BattleTutorialThree>();
+    auto* own = add(1, 0, strong);
+    add(2, 3, weakTarget);
+    auto* last = add(2, 4, weakTarget);
+    own->speed = 100000;
+    start();
+    frames(1);
+    own->target = last;
+    charge(own, false);
+    frames(2);
+    own->target = battle->simulation().getTargets(2).front();
+    own->setAttackTime(battle->simulation().getBattleTime() + 40000);
+    frames(1);
+    ASSERT_EQ(three().targetPhase(), 2);
+    EXPECT_EQ(three().switchTargetStartTime(), -1);
+    frames(1);
+    const int32_t start = three().switchTargetStartTime();
+    EXPECT_EQ(start, battle->simulation().getBattleTime() - 1) << "the first frame of phase 2";
+    int32_t shownAt = -1;
+    int32_t hiddenAt = -1;
+    for (int frame = 0; frame < 400 && three().targetPhase() == 2; ++frame) {
+        const bool had = battle->tutorialText() != nullptr;
+        frames(1);
+        const int32_t since = battle->simulation().getBattleTime() - 1 - start;
+        if (!had && battle->tutorialText() && shownAt < 0)
+            shownAt = since;
+        if (three().targetPhase() == 3)
+            hiddenAt = since;
+    }
+    EXPECT_EQ(shownAt, 61) << "the first frame past 60 ticks";
+    EXPECT_EQ(hiddenAt, 181) << "the first frame past 180";
+    EXPECT_EQ(battle->tutorialText(), nullptr);
+    EXPECT_EQ(linesStartingWith("text \"tutorial_click_2\" frame 1 at ").size(), 1u);
+}
+
+TEST_F(BattleTutorialThreeTest, WithASingleEnemyTheScriptGoesOnAtHalfCharge) {
+    make<BattleTutorialThree>();
+    auto* own = add(1, 0, strong);
+    auto* only = add(2, 4, weakTarget);
+    start();
+    frames(1);
+    own->target = only;
+    charge(own, false);
+    frames(1);
+    ASSERT_EQ(three().targetPhase(), 1);
+    EXPECT_EQ(three().phaseOneTarget(), nullptr) << "no other enemy";
+    charge(own, true);
+    lines.clear();
+    frames(1);
+    EXPECT_EQ(three().targetPhase(), 2) << "not held at half charge for ever";
+    EXPECT_TRUE(linesStartingWith("hold").empty());
+    EXPECT_FALSE(three().isShowingClick());
+    EXPECT_FALSE(three().isCharDimmed());
+    EXPECT_TRUE(battle->inputView()->m_CanDrag);
 }
 
 } // namespace

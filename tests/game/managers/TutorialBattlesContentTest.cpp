@@ -1,0 +1,92 @@
+// The campaign battles that the second and third tutorials run on: for every
+// starter, battle 2 brings an enemy the starter is strong against (the
+// tutorial's arrow points at it), and battle 4 at least two enemy targets
+// (its script switches between two).
+
+#include "DataTableFixture.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
+#include "engine/util/Rand.h"
+#include "managers/combat/CampaignManager.h"
+#include "support/BundledContent.h"
+#include "support/FakeCreaturePlayer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TutorialBattlesContentTest : public vex::test::DataTableTest {
+protected:
+    void SetUp() override {
+        DataTableTest::SetUp();
+        engine::Defs::current().reset();
+        vex::test::loadContentTable();
+        managers::LocalizationManager::init();
+        game::Macro::init();
+        managers::MonsterRarityManager::init();
+        managers::ElementManager::init();
+        managers::MonsterManager::init();
+        managers::CampaignManager::init();
+    }
+    void TearDown() override {
+        managers::LocalizationManager::reset();
+        engine::Defs::current().reset();
+        DataTableTest::TearDown();
+    }
+
+    static std::shared_ptr<engine::CampaignBattleTag> firstPlanetBattle(int32_t index) {
+        for (int32_t id = 11; id < 20; ++id) {
+            const auto tag = managers::CampaignManager::getBattleTagById(id);
+            if (tag && tag->m_BattleIndex == index)
+                return tag;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TutorialBattlesContentTest, BattleTwoHasAnEnemyEachStarterBeatsAndBattleFourTwoTargets) {
+    const auto two = firstPlanetBattle(2);
+    const auto four = firstPlanetBattle(4);
+    ASSERT_TRUE(two && four);
+    for (const int32_t starter : engine::MonsterTag::STARTER_PET_IDS) {
+        const auto tag = managers::MonsterManager::getTagById(starter);
+        ASSERT_TRUE(tag) << starter;
+        const vex::test::FakeCreaturePlayer player(
+            {std::make_shared<engine::Pet>(tag, 1, rt::Value::null())});
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            engine::Rand rand(seed);
+            int beaten = 0;
+            for (const auto& monster :
+                 managers::CampaignManager::createMonstersFromBattleTag(*two, &player, &rand, false)) {
+                if (monster && managers::ElementManager::getElementMultiplier(tag->getElementId(),
+                                                                              monster->getElementId()) > 1)
+                    ++beaten;
+            }
+            EXPECT_GE(beaten, 1) << "starter " << starter << " seed " << seed;
+            engine::Rand again(seed);
+            int enemies = 0;
+            int beatenInFour = 0;
+            for (const auto& monster :
+                 managers::CampaignManager::createMonstersFromBattleTag(*four, &player, &again, false)) {
+                if (!monster)
+                    continue;
+                ++enemies;
+                if (managers::ElementManager::getElementMultiplier(tag->getElementId(),
+                                                                   monster->getElementId()) > 1)
+                    ++beatenInFour;
+            }
+            EXPECT_GE(enemies, 2) << "starter " << starter;
+            EXPECT_GE(beatenInFour, 1) << "starter " << starter;
+        }
+    }
+}
+
+} // namespace
