@@ -624,6 +624,78 @@ void BM_BattleViewFrameMesa(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleViewFrameMesa);
 
+// ---- the first tutorial battle ----
+//
+// BM_TwoBeastVeil: the veil with the followed beast's and its enemy's holes
+// over the six-against-six lineups, built and released (aim: under 0.2 ms).
+// BM_SpotlightTexture: the soft hole's 220-pixel texture at scale 1, drawn
+// and uploaded (aim: under 5 ms). BM_TutorialOneStep: the first tutorial's
+// frame step while it holds for the first order (the veil and finger kept, no
+// simulation step; aim: under 5 us).
+
+// The first tutorial over the lineups on the pictures' context, started and
+// holding for the player's first order.
+std::shared_ptr<game::battle::BattleTutorialOne> newTutorialBenchBattle(gpu2d::core::Gpu2D& gpu) {
+    game::Globals::stage = gpu.stage().get();
+    auto battle = std::make_shared<game::battle::BattleTutorialOne>(nullptr);
+    battle->simulation().setSeed(5);
+    battle->addMonsters(battleFrameBenchLineup("six-player.json"), game::battle::BattleGrid::kSidePlayer);
+    battle->addMonsters(battleFrameBenchLineup("six-enemy.json"), game::battle::BattleGrid::kSideEnemy);
+    battle->simulation().startBattle();
+    battle->updateBattle();
+    return battle;
+}
+
+void endTutorialBenchBattle(const std::shared_ptr<game::battle::BattleTutorialOne>& battle) {
+    battle->destroy();
+    game::Globals::stage = nullptr;
+}
+
+void BM_TwoBeastVeil(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    const auto battle = newTutorialBenchBattle(*pictures.gpu);
+    if (!battle->playerMonster()) {
+        state.SkipWithError("the tutorial follows no beast");
+        endTutorialBenchBattle(battle);
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(battle->createTwoBeastDim());
+    endTutorialBenchBattle(battle);
+}
+BENCHMARK(BM_TwoBeastVeil)->Unit(benchmark::kMicrosecond);
+
+void BM_SpotlightTexture(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    const int32_t size = game::battle::BattleTutorial::spotlightSizeFor(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game::battle::BattleTutorial::makeSpotlightTexture(size));
+}
+BENCHMARK(BM_SpotlightTexture)->Unit(benchmark::kMillisecond);
+
+void BM_TutorialOneStep(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    const auto battle = newTutorialBenchBattle(*pictures.gpu);
+    for (auto _ : state)
+        battle->updateBattle();
+    if (!battle->isDimmed() || battle->simulation().getBattleTime() != 0)
+        state.SkipWithError("the tutorial did not hold for the first order");
+    endTutorialBenchBattle(battle);
+}
+BENCHMARK(BM_TutorialOneStep);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -26,6 +26,11 @@
 // direction (the text fitted, the box's height and both octagon masks
 // redrawn, the tail and place set), alternating a short and a long text
 // (aim: under 0.3 ms in Release).
+// BM_SelectAndClear: the main HUD selects the scenario breeding-idle.json's
+// breeder, builds its bar, soft-clears it and runs the slide-out frames to
+// their end (aim: under 3 ms in Release).
+// BM_DoesFusionPairExist: the fusion pairing check over a player of 500
+// creatures of the six starter species (aim: under 300 us in Release).
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -38,7 +43,10 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/main/HudShieldTimer.h"
+#include "game/hud/main/MainHud.h"
+#include "engine/creatures/MonsterTag.h"
 #include "game/player/Player.h"
 #include "game/tutorials/TutorialArrow.h"
 #include "generated/io2/Io2Global.h"
@@ -493,5 +501,93 @@ void BM_SetTextAndDirection(benchmark::State& state) {
     art::ArtLibrary::reset();
 }
 BENCHMARK(BM_SetTextAndDirection)->Unit(benchmark::kMicrosecond);
+
+// ---- the main HUD's selection ----
+
+// The main HUD over the scenario's breeder on a 1024 x 768 stage.
+struct HudBenchMainHud {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<game::hud::MainHud> hud;
+    std::shared_ptr<engine::Tile> tile;
+    bool ready = false;
+
+    HudBenchMainHud() {
+        rt::Log::setConsoleOutput(false);
+        rt::Config::instance().set("contentDir", VEX_HUD_BENCH_CONTENT);
+        home = std::make_unique<econsim::EconSimHome>(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json");
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled") || home->buildings().empty())
+            return;
+        stage = rt::NativeStage::create(1024, 768);
+        game::Globals::nativeStage = stage.get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        if (!managers::TimeManager::secondTimer())
+            managers::TimeManager::init();
+        game::hud::HudVariableManager::init();
+        hud = game::hud::HudCreationManager::mainHud();
+        stage->addChild(hud->getDisplay());
+        game::hud::HudManager::update();
+        tile = home->buildings().front().second;
+        ready = tile != nullptr;
+    }
+    ~HudBenchMainHud() {
+        if (hud)
+            hud->cleanup();
+        hud.reset();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::hud::HudCreationManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+    }
+};
+
+void BM_SelectAndClear(benchmark::State& state) {
+    HudBenchMainHud bench;
+    if (!bench.ready) {
+        state.SkipWithError("no breeder scenario over " VEX_BUNDLED_ART);
+        return;
+    }
+    for (auto _ : state) {
+        bench.hud->targetTile(bench.tile);
+        game::hud::HudManager::update();
+        if (!bench.hud->m_TileHud || bench.hud->m_TileHud->m_AllButtons.empty()) {
+            state.SkipWithError("the selection built no bar");
+            return;
+        }
+        bench.hud->clearTargetTile();
+        for (int frame = 0; frame < 200 && bench.hud->m_TileHud; ++frame)
+            bench.stage->runFrameEvents();
+        if (bench.hud->m_TileHud) {
+            state.SkipWithError("the bar's slide-out did not end");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SelectAndClear)->Unit(benchmark::kMicrosecond);
+
+void BM_DoesFusionPairExist(benchmark::State& state) {
+    HudBenchMainHud bench;
+    const auto& player = game::Player::player();
+    if (!bench.ready || !player) {
+        state.SkipWithError("no scenario player over " VEX_BUNDLED_ART);
+        return;
+    }
+    const auto& species = engine::MonsterTag::STARTER_PET_IDS;
+    for (size_t i = player->pets().size(); i < 500; ++i)
+        player->newPetById(species[i % species.size()], 1, rt::Value::null(), "bench", rt::Value::null());
+    if (player->pets().size() != 500) {
+        state.SkipWithError("the player did not take 500 creatures");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game::hud::TargetTileHud::doesFusionPairExist(bench.tile));
+}
+BENCHMARK(BM_DoesFusionPairExist)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

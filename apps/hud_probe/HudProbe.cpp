@@ -475,12 +475,24 @@ bool loadProbeArt(const std::string& path, std::ostream& err) {
     return loadProbeLibrary(path, err);
 }
 
+void openProbeDialogNamed(const std::string& creator, const std::string& json, const int& frame,
+                          std::ostream& out) {
+    ProbeStep step;
+    step.op = "open";
+    step.words.push_back(creator);
+    if (!json.empty())
+        step.words.push_back(json);
+    openProbeDialog(step, frame, out);
+}
+
 RT_DEFINE_CLASS(ProbePlayer, "com.vexmoor.hudprobe", rt::Object,
                 [](rt::ClassBuilder<ProbePlayer>& c) { c.dynamic(); })
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (std::find(arguments.begin(), arguments.end(), "--map") != arguments.end())
         return runMap(arguments, out, err);
+    if (std::find(arguments.begin(), arguments.end(), "--main-hud") != arguments.end())
+        return runMainHud(arguments, out, err);
     if (std::find(arguments.begin(), arguments.end(), "--economy") != arguments.end())
         return runBar(arguments, out, err);
     if (std::find(arguments.begin(), arguments.end(), "--onboarding") != arguments.end())

@@ -117,5 +117,22 @@ int runOnboarding(const std::vector<std::string>& arguments, std::ostream& out, 
 // further art library (false, with a message on `err`, when unreadable).
 void loadProbeTextsFile(const std::string& path);
 bool loadProbeArt(const std::string& path, std::ostream& err);
+// --main-hud: the session's main HUD (HudCreationManager::mainHud) in the native layer "hud" at
+// the stage size, with the dialog layer, over the home world of --economy <scenario.json> or the
+// main player of --player-data <reply.amf>.
+//   --stage WxH, --frames N, --screenshot <png>
+//   --script <file> lines "<frame> select <luid>", "toggle <luid>", "clear", "clear-hard", "move",
+//                  "open <creator> [<json>]", "close-active", "click <symbol>" (the action bar's
+//                  button of that art symbol, else the HUD's), "answer <n>" (the active stand-in
+//                  confirmation), run at the start of their frame; a scenario's building may be
+//                  named instead of its luid
+//   --print-hud    once "child <name> <x> <y>" per child of the art as the anchors placed it,
+//                  then, for frame 0 and each frame that changed it, "<frame> hud tile
+//                  <luid|none> bar <luid|none|sliding> backdrop <on|off> chat <open|closed>"
+int runMainHud(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// Opens a dialog by its creator's name as the script's "open" does; JSON empty for none.
+void openProbeDialogNamed(const std::string& creator, const std::string& json, const int& frame,
+                          std::ostream& out);
 
 } // namespace hudprobe

@@ -1,21 +1,48 @@
 #include "hud_probe/HudProbeCreators.h"
 
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/Pet.h"
+#include "engine/tiles/Tile.h"
 #include "formats/json/JSON.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/player/Player.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace hudprobe {
 
 namespace {
 
 using H = game::hud::HudCreationManager;
+
+// The id of a name object {"<kind>": <id>} ("$tile", "$pet", "$monster"); nothing for another value.
+std::optional<int32_t> probeNameId(const rt::Value& value, const std::string& kind) {
+    const rt::Object* object = value.isObject() ? value.asObject().get() : nullptr;
+    if (!object || object->dynamicMembers().size() != 1)
+        return std::nullopt;
+    const auto& [name, id] = *object->dynamicMembers().begin();
+    if (name != kind)
+        return std::nullopt;
+    if (!id.isNumber())
+        throw std::runtime_error(kind + " wants a number, not " + id.toString());
+    return id.toInt32();
+}
+
+// The stored player a tile or pet name object refers into.
+const std::shared_ptr<game::Player>& probeNamePlayer(const std::string& kind) {
+    const auto& player = game::Player::player();
+    if (!player)
+        throw std::runtime_error(kind + " wants --player-data");
+    return player;
+}
 
 // A creator's positional arguments.
 struct ProbeCreatorArguments {
@@ -36,6 +63,52 @@ struct ProbeCreatorArguments {
         return value.isNullish() ? fallback : value.toInt32();
     }
     uint32_t u(size_t index) const { return static_cast<uint32_t>(i(index)); }
+    // {"$tile": luid}: the stored player's tile of that luid.
+    std::shared_ptr<engine::Tile> tile(size_t index) const {
+        const auto luid = probeNameId(v(index), "$tile");
+        if (!luid)
+            return nullptr;
+        const auto& player = probeNamePlayer("$tile");
+        auto found = player->getTileFromBuildTable(*luid);
+        if (!found) {
+            std::string known;
+            for (const auto& each : player->buildTable)
+                known += each ? " " + std::to_string(each->luid()) : std::string();
+            throw std::runtime_error("the stored player has no tile " + std::to_string(*luid) +
+                                     " (tiles:" + known + ")");
+        }
+        return found;
+    }
+    // {"$pet": index}: the stored player's creature of that index.
+    std::shared_ptr<engine::Pet> pet(size_t index) const {
+        const auto petIndex = probeNameId(v(index), "$pet");
+        if (!petIndex)
+            return nullptr;
+        const auto& player = probeNamePlayer("$pet");
+        auto found = player->getPetByPetIndex(*petIndex);
+        if (!found) {
+            std::string known;
+            for (const auto& each : player->pets())
+                known += each ? " " + std::to_string(each->getIndex()) : std::string();
+            throw std::runtime_error("the stored player has no pet " + std::to_string(*petIndex) +
+                                     " (pets:" + known + ")");
+        }
+        return found;
+    }
+    // {"$monster": id}: a new creature of that definition.
+    std::shared_ptr<engine::Monster> monster(size_t index) const {
+        const auto id = probeNameId(v(index), "$monster");
+        if (!id)
+            return nullptr;
+        auto data = rt::Object::create();
+        data->set("tagId", rt::Value(*id));
+        auto options = rt::Object::create();
+        options->set("noAnims", rt::Value(true));
+        auto made = engine::Monster::objectConstructor(rt::Value(data), rt::Value(options));
+        if (!made || !made->tag())
+            throw std::runtime_error("no monster " + std::to_string(*id));
+        return made;
+    }
 };
 
 using A = ProbeCreatorArguments;
@@ -104,36 +177,40 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"achievementsDialog", [](const A& a) { H::achievementsDialog(); }},
         {"completeMissionDialog", [](const A& a) { H::completeMissionDialog(nullptr); }},
         {"levelUpDialog", [](const A& a) { H::levelUpDialog(); }},
-        {"petInfoDialog", [](const A& a) { H::petInfoDialog(a.i(0, 1), nullptr, nullptr, a.i(3)); }},
-        {"createPetSkillsDialog", [](const A& a) { H::createPetSkillsDialog(nullptr); }},
-        {"petInfoLightDialog", [](const A& a) { H::petInfoLightDialog(nullptr); }},
-        {"beastInfoDialog", [](const A& a) { H::beastInfoDialog(nullptr, a.i(1)); }},
+        {"petInfoDialog", [](const A& a) { H::petInfoDialog(a.i(0, 1), a.pet(1), a.tile(2), a.i(3)); }},
+        {"createPetSkillsDialog", [](const A& a) { H::createPetSkillsDialog(a.pet(0)); }},
+        {"petInfoLightDialog", [](const A& a) { H::petInfoLightDialog(a.monster(0)); }},
+        {"beastInfoDialog",
+         [](const A& a) {
+             const auto creature = a.monster(0);
+             H::beastInfoDialog(creature ? creature->tag() : nullptr, a.i(1));
+         }},
         {"bestiaryDialog", [](const A& a) { H::bestiaryDialog(); }},
         {"runesInventoryDialog", [](const A& a) { H::runesInventoryDialog(); }},
         {"selectFirstPetDialog", [](const A& a) { H::selectFirstPetDialog(); }},
-        {"newPetDialog", [](const A& a) { H::newPetDialog(nullptr, a.s(1), a.cb); }},
-        {"purchaseRemainingRunesDialog", [](const A& a) { H::purchaseRemainingRunesDialog(nullptr, a.cb); }},
+        {"newPetDialog", [](const A& a) { H::newPetDialog(a.pet(0), a.s(1), a.cb); }},
+        {"purchaseRemainingRunesDialog", [](const A& a) { H::purchaseRemainingRunesDialog(a.pet(0), a.cb); }},
         {"prepurchaseTrainToMaxDialog",
-         [](const A& a) { H::prepurchaseTrainToMaxDialog(nullptr, a.i(1), a.cb); }},
+         [](const A& a) { H::prepurchaseTrainToMaxDialog(a.pet(0), a.i(1), a.cb); }},
         {"purchaseTrainToMaxDialog",
          [](const A& a) { H::purchaseTrainToMaxDialog(a.v(0), a.i(1), a.i(2), a.cb, a.v(4), a.v(5)); }},
-        {"startBreedingDialog", [](const A& a) { H::startBreedingDialog(nullptr); }},
-        {"newEggDialog", [](const A& a) { H::newEggDialog(nullptr, a.s(1), a.cb, nullptr); }},
+        {"startBreedingDialog", [](const A& a) { H::startBreedingDialog(a.tile(0)); }},
+        {"newEggDialog", [](const A& a) { H::newEggDialog(nullptr, a.s(1), a.cb, a.tile(3)); }},
         {"newBattleEggDialog", [](const A& a) { H::newBattleEggDialog(nullptr, a.s(1), a.cb); }},
         {"dealWithBattleEggDialog", [](const A& a) { H::dealWithBattleEggDialog(nullptr, a.s(1), a.cb); }},
-        {"crystalizePetDialog", [](const A& a) { H::crystalizePetDialog(nullptr, std::nullopt); }},
+        {"crystalizePetDialog", [](const A& a) { H::crystalizePetDialog(a.tile(0), std::nullopt); }},
         {"newCrystalDialog", [](const A& a) { H::newCrystalDialog(nullptr, a.cb); }},
         {"sellCrystalDialog", [](const A& a) { H::sellCrystalDialog(nullptr, a.cb); }},
-        {"newPetStatsDialog", [](const A& a) { H::newPetStatsDialog(nullptr, nullptr); }},
-        {"manageCryoPetsDialog", [](const A& a) { H::manageCryoPetsDialog(nullptr); }},
-        {"fuseTogetherDialog", [](const A& a) { H::fuseTogetherDialog(nullptr); }},
-        {"resultsDialogFusePets", [](const A& a) { H::resultsDialogFusePets(nullptr, a.v(1)); }},
-        {"tileInfoDialog", [](const A& a) { H::tileInfoDialog(nullptr); }},
-        {"craftItemsDialog", [](const A& a) { H::craftItemsDialog(nullptr); }},
+        {"newPetStatsDialog", [](const A& a) { H::newPetStatsDialog(a.pet(0), nullptr); }},
+        {"manageCryoPetsDialog", [](const A& a) { H::manageCryoPetsDialog(a.tile(0)); }},
+        {"fuseTogetherDialog", [](const A& a) { H::fuseTogetherDialog(a.tile(0)); }},
+        {"resultsDialogFusePets", [](const A& a) { H::resultsDialogFusePets(a.pet(0), a.v(1)); }},
+        {"tileInfoDialog", [](const A& a) { H::tileInfoDialog(a.tile(0)); }},
+        {"craftItemsDialog", [](const A& a) { H::craftItemsDialog(a.tile(0)); }},
         {"newExpansionPurchaseDialog", [](const A& a) { H::newExpansionPurchaseDialog(a.cb, a.v(1)); }},
         {"craftTalismansDialog", [](const A& a) { H::craftTalismansDialog(); }},
         {"talismanModifyDialog", [](const A& a) { H::talismanModifyDialog(nullptr); }},
-        {"talismanEquipDialog", [](const A& a) { H::talismanEquipDialog(nullptr, nullptr); }},
+        {"talismanEquipDialog", [](const A& a) { H::talismanEquipDialog(a.pet(0), nullptr); }},
         {"talismanInfoDialog", [](const A& a) { H::talismanInfoDialog(nullptr, a.b(1), a.b(2)); }},
         {"talismanDialog", [](const A& a) { H::talismanDialog(nullptr); }},
         {"talismanRecipeDialog", [](const A& a) { H::talismanRecipeDialog(nullptr); }},

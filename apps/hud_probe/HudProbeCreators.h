@@ -11,7 +11,10 @@ namespace hudprobe {
 // Opens a dialog through the factory creator of that name with positional
 // arguments (a JSON array's items); `callback` gets every callback's
 // arguments. False for a name that is no creator. A missing argument is
-// null, 0, false or "" by its type; tiles, pets and creatures are null.
+// null, 0, false or "" by its type; tiles, pets and creatures are the name
+// objects {"$tile": luid} and {"$pet": index} of the stored player
+// (--player-data) and {"$monster": id} (a new creature of that definition),
+// null otherwise; a name object naming nothing throws std::runtime_error.
 bool openProbeCreator(const std::string& creator, const std::vector<rt::Value>& arguments,
                       const std::function<void(const std::vector<rt::Value>&)>& callback);
 

@@ -366,6 +366,50 @@ TEST(HudProbeDialogs, AnAnswerWithoutAPendingConfirmationIsRefused) {
     EXPECT_NE(err.find("no pending confirmation"), std::string::npos) << err;
 }
 
+TEST(HudProbeDialogs, NameObjectsReachTheStoredPlayersTilesAndPetsAndNewCreatures) {
+    vex::test::TempDir folder;
+    const std::string reply = (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string();
+    const std::string art = vex::test::artFixture("bundled").string();
+    std::string out;
+    std::string err;
+    ASSERT_EQ(hudProbeRun({"--art", art, "--player-data", reply, "--print-dialogs", "--script",
+                           writeProbeScript(folder, "1 open newPetDialog [{\"$pet\": 3}, \"src\"]\n"
+                                                    "2 open tileInfoDialog [{\"$tile\": 5001}]\n"
+                                                    "3 open petInfoLightDialog [{\"$monster\": 484}]\n")},
+                          out, err),
+              0)
+        << err;
+    const std::vector<std::string> dialogs = probeLinesStarting(out, "dialog ");
+    ASSERT_GE(dialogs.size(), 3u) << out;
+    EXPECT_EQ(std::vector<std::string>(dialogs.end() - 3, dialogs.end()),
+              (std::vector<std::string>{"dialog NewPetDialog flags 2 args [{\"$pet\":3},\"src\",\"function\"]",
+                                        "dialog IncubatorInfoDialog flags 2 args [{\"$tile\":5001}]",
+                                        "dialog PetInfoLightDialog flags 2 args [{\"$monster\":484}]"}));
+
+    // A name object naming nothing, or without a stored player, is refused with its name.
+    struct Refused {
+        bool withPlayer;
+        std::string line;
+        std::string error;
+    };
+    const std::vector<Refused> refused = {
+        {true, "1 open newPetDialog [{\"$pet\": 999}]", "no pet 999"},
+        {true, "1 open tileInfoDialog [{\"$tile\": 1}]", "no tile 1"},
+        {true, "1 open petInfoLightDialog [{\"$monster\": 999999}]", "no monster 999999"},
+        {true, "1 open tileInfoDialog [{\"$tile\": \"x\"}]", "$tile wants a number"},
+        {false, "1 open tileInfoDialog [{\"$tile\": 5001}]", "$tile wants --player-data"},
+    };
+    for (const Refused& r : refused) {
+        std::vector<std::string> arguments = {"--art", art, "--script", writeProbeScript(folder, r.line + "\n")};
+        if (r.withPlayer) {
+            arguments.push_back("--player-data");
+            arguments.push_back(reply);
+        }
+        EXPECT_EQ(hudProbeRun(arguments, out, err), 1) << r.line;
+        EXPECT_NE(err.find(r.error), std::string::npos) << r.line << ": " << err;
+    }
+}
+
 // ---- the home screen's parts ----
 
 TEST(HudProbeHomeScreen, TheFuelBarIsBoundToTheStoredPlayerAndHidesItsRechargeTextWhenFull) {

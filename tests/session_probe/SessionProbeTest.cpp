@@ -260,6 +260,10 @@ TEST_F(SessionProbeTest, AnErrorReplyToAnyStartUpRequestStillReachesPlay) {
 TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
     EXPECT_EQ(run({"--until=PLAY"}), 2);
     EXPECT_EQ(run({"--inject=jump@3"}), 2);
+    // The HUD's events want a luid, a symbol and a whole answer.
+    for (const char* inject : {"--inject=select=x@3", "--inject=select=@3", "--inject=click=@3",
+                               "--inject=answer=1.5@3", "--inject=answer=-@3"})
+        EXPECT_EQ(run({inject}), 2) << inject;
     EXPECT_EQ(run({"--until=GAME_MODE_PLAY", "--frames=3"}), 3);
     EXPECT_FALSE(linesWith("pending start-up steps").empty());
     // A frame limit alone that comes before play: the run never got going.

@@ -1,13 +1,19 @@
 #include "game/session/ClientRun.h"
 
 #include "engine/display/Gpu2DUtils.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tiles/Tile.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/main/MainHud.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
 #include "game/session/GameLoader.h"
 #include "game/session/GameServices.h"
 #include "game/session/Main.h"
+#include "game/session/MainHudBindings.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/session/InitManager.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
@@ -27,9 +33,33 @@ constexpr std::string_view kClientRunLog = "ClientRun";
 
 // The level id of a "level=<id>" event.
 std::optional<int64_t> levelOfEvent(std::string_view event);
+std::optional<int64_t> count(std::string_view text);
+
+// The value of "<name>=<value>" for that name; nothing for another event.
+std::optional<std::string_view> eventValue(std::string_view event, std::string_view name) {
+    if (event.size() <= name.size() + 1 || event.substr(0, name.size()) != name || event[name.size()] != '=')
+        return std::nullopt;
+    return event.substr(name.size() + 1);
+}
+
+// "answer=<n>": a small signed whole number.
+std::optional<int32_t> answerOfEvent(std::string_view event) {
+    auto value = eventValue(event, "answer");
+    if (!value)
+        return std::nullopt;
+    const bool negative = !value->empty() && value->front() == '-';
+    const auto magnitude = count(negative ? value->substr(1) : *value);
+    if (!magnitude || *magnitude > 1000000)
+        return std::nullopt;
+    return static_cast<int32_t>(negative ? -*magnitude : *magnitude);
+}
 
 bool isKnownEvent(std::string_view event) {
-    if (levelOfEvent(event))
+    if (levelOfEvent(event) || answerOfEvent(event))
+        return true;
+    if (const auto luid = eventValue(event, "select"); luid && count(*luid))
+        return true;
+    if (const auto symbol = eventValue(event, "click"); symbol && !symbol->empty())
         return true;
     for (std::string_view known : {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload",
                                    "session", "modal", "throw"}) {
@@ -206,6 +236,27 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
     } else if (event == "throw") {
         // Thrown inside the next frame, where the uncaught-error handling sees it.
         application.callLater(0, [] { throw rt::Error("injected error"); });
+    } else if (const auto luid = eventValue(event, "select")) {
+        // The tile as a tap on it selects it: through the game's services to the main HUD.
+        const auto& game = Game::getInstance();
+        const auto tile = game && game->playfield
+                              ? game->playfield->getTileByLuid(static_cast<int32_t>(count(*luid).value_or(0)))
+                              : nullptr;
+        if (tile)
+            GameServices::get().targetTile(tile);
+        else
+            rt::Log::warning(kClientRunLog, "select: no tile " + std::string(*luid));
+    } else if (const auto symbol = eventValue(event, "click")) {
+        hud::MainHud* hud = sessionMainHud();
+        if (!hud || !hud->pressButton(*symbol))
+            rt::Log::warning(kClientRunLog, "click: no button " + std::string(*symbol));
+    } else if (const auto answer = answerOfEvent(event)) {
+        auto* pending =
+            dynamic_cast<hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
+        if (pending)
+            pending->answer(*answer);
+        else
+            rt::Log::warning(kClientRunLog, "answer: the active dialog is no confirmation");
     }
 }
 
@@ -281,10 +332,10 @@ int ClientRun::run(const Options& options, const Host& host) {
             // the run never got going.
             if (options.untilMode < 0 && hasPlayed)
                 return finish(host, kExitDone);
-            rt::Log::error(kClientRunLog, "frame limit " + std::to_string(options.frameLimit) +
-                                              " reached in mode " + modeName(mode) +
-                                              "; pending start-up steps: " +
-                                              joined(managers::InitManager::pendingSteps()));
+            rt::Log::error(kClientRunLog,
+                           "frame limit " + std::to_string(options.frameLimit) + " reached in mode " +
+                               modeName(mode) +
+                               "; pending start-up steps: " + joined(managers::InitManager::pendingSteps()));
             return finish(host, kExitFrameLimit);
         }
     }

@@ -16,7 +16,10 @@ namespace game {
 //     later one first (before the later mode's first update);
 //   --inject=<event>@<when>,... : when a frame number or <mode>+N; events
 //     deactivate, activate, suspend, exiting, contextloss, reload, session,
-//     modal, throw (rt::Error "injected error") and level=<id> (loads that level);
+//     modal, throw (rt::Error "injected error"), level=<id> (loads that level),
+//     select=<luid> (selects that tile as a tap would), click=<symbol> (the
+//     action bar's, else the main HUD's, button of that art symbol) and
+//     answer=<n> (the active confirmation closes with that answer);
 //   --dump-startup-steps: prints the start-up steps this storage folder
 //     would get and runs nothing.
 // It logs "mode <name>" for the first mode and every change. A run that ends

@@ -70,6 +70,9 @@ public:
     void assignNextTargetTile();
     void hideTargetHud();
     void showTargetHud();
+    // Presses the button of that art symbol, the action bar's before the
+    // HUD's own (tools driving the HUD by name); false when none has a click.
+    bool pressButton(std::string_view symbol);
 
     void showCancelPlacementButton();
     void hideCancelPlacementButton();

@@ -5,6 +5,7 @@
 
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/Tile.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -27,7 +28,32 @@ void mainHudDetach(const std::shared_ptr<TargetTileHud>& bar) {
         display->parent()->removeChild(display.get());
 }
 
+// The first button at any depth under `root` that shows the symbol and has a click.
+std::shared_ptr<ButtonElement> mainHudButtonUnder(const HudElement& root, std::string_view symbol) {
+    for (const auto& child : root.children()) {
+        auto button = std::dynamic_pointer_cast<ButtonElement>(child);
+        if (button && button->getClickFunction() && child->getDisplay() &&
+            child->getDisplay()->qualifiedClassName() == symbol)
+            return button;
+        if (auto below = mainHudButtonUnder(*child, symbol))
+            return below;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool MainHud::pressButton(std::string_view symbol) {
+    std::shared_ptr<ButtonElement> button;
+    if (m_TileHud)
+        button = mainHudButtonUnder(*m_TileHud, symbol);
+    if (!button)
+        button = mainHudButtonUnder(*this, symbol);
+    if (!button)
+        return false;
+    button->trigger();
+    return true;
+}
 
 void MainHud::listenToBar(bool on) {
     if (!m_TileHud || on == m_ListeningToBar)

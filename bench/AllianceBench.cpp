@@ -1,0 +1,95 @@
+// The alliance manager's hot calls.
+//
+// BM_UpdateAllianceVO: a reply of an alliance of 50 members folded into the
+// records once more, every member's record already known (aim: under 100 us
+// in Release). BM_CanChangeMemberRank: whether the player, a captain of the
+// alliance, may set a cadet of it to lieutenant (aim: under 100 ns).
+//
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_AllianceBench && build/rel/bench/bench_AllianceBench
+
+#include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/AllianceVO.h"
+#include "managers/session/TimeManager.h"
+#include "managers/social/FriendsInfoVO.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kAllianceBenchId = 5;
+constexpr int32_t kAllianceBenchMembers = 50;
+
+// The server's shape of an alliance with its members.
+rt::Value allianceBenchReply() {
+    auto members = rt::Array::create();
+    for (int32_t index = 0; index < kAllianceBenchMembers; ++index) {
+        auto member = rt::Object::create();
+        member->set("player_id", rt::Value(1000 + index));
+        member->set("name", rt::Value("member " + std::to_string(index)));
+        member->set("alliance_rank", rt::Value(index == 0 ? 0 : 4));
+        member->set("medals", rt::Value(100 + index));
+        member->set("level", rt::Value(10));
+        members->push(rt::Value(member));
+    }
+    auto alliance = rt::Object::create();
+    alliance->set("id", rt::Value(kAllianceBenchId));
+    alliance->set("name", rt::Value("Wolves"));
+    alliance->set("description", rt::Value("We hunt together"));
+    alliance->set("member_min_medals", rt::Value(100));
+    alliance->set("challenge_wait_time", rt::Value(30));
+    alliance->set("members", rt::Value(members));
+    return rt::Value(alliance);
+}
+
+void BM_UpdateAllianceVO(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    managers::AllianceManager::reset();
+    const rt::Value reply = allianceBenchReply();
+    const auto record = managers::AllianceManager::updateAllianceVO(reply);
+    if (!record || !record->members || record->members->size() != kAllianceBenchMembers) {
+        state.SkipWithError("the alliance's members were not taken");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(managers::AllianceManager::updateAllianceVO(reply));
+    managers::AllianceManager::reset();
+}
+BENCHMARK(BM_UpdateAllianceVO)->Unit(benchmark::kMicrosecond);
+
+void BM_CanChangeMemberRank(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    managers::AllianceManager::reset();
+    managers::TimeManager::setServerTime(10000);
+    auto data = rt::Object::create();
+    data->set("id", rt::Value(kAllianceBenchId));
+    data->set("name", rt::Value("Wolves"));
+    auto response = rt::Object::create();
+    response->set("success", rt::Value(true));
+    response->set("refresh_time", rt::Value(10000));
+    response->set("alliance_id", rt::Value(kAllianceBenchId));
+    response->set("alliance_rank", rt::Value(managers::AllianceManager::kAllianceRankCaptain));
+    response->set("alliance_data", rt::Value(data));
+    managers::AllianceManager::onPlayerAllianceResponse(rt::Value(response));
+    managers::FriendsInfoVO cadet(managers::FriendsInfoVO::TYPE_PLAYER, "cadet", 1, "", 77);
+    cadet.allianceId = kAllianceBenchId;
+    cadet.allianceRank = 4;
+    if (!managers::AllianceManager::canChangeMemberRank(cadet, 3)) {
+        state.SkipWithError("the captain may not raise a cadet");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(managers::AllianceManager::canChangeMemberRank(cadet, 3));
+    managers::AllianceManager::reset();
+}
+BENCHMARK(BM_CanChangeMemberRank);
+
+} // namespace
+
+BENCHMARK_MAIN();

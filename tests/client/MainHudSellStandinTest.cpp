@@ -1,0 +1,143 @@
+// The built client and stand-in over loopback with a fresh database: a new
+// player selects the home world's 250-lunar moon lamp, presses the action
+// bar's sell button and confirms; the lunar and the missing lamp are what the
+// next start loads, and the server kept the sale's statistics event.
+#include "standin/StandinProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The lamp at luid 19 of the home level, sold back at a quarter of 250.
+constexpr const char* kMainHudSellLamp = "19";
+constexpr int kMainHudSellPrice = 62;
+
+struct MainHudSellRun {
+    int status = -1;
+    std::string log;
+};
+
+class MainHudSellStandin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Standin = std::make_unique<standin::test::StandinProcess>(std::vector<std::string>{
+            "--port=0", "--db=" + m_Folder.file("standin.sqlite").string(), "--test-hooks"});
+        m_Port = m_Standin->port();
+        ASSERT_GT(m_Port, 0);
+    }
+
+    // One client run to its end, stdout and stderr in one file.
+    MainHudSellRun client(const std::string& until, const std::string& inject) {
+        std::vector<std::string> arguments{CLIENT_EXECUTABLE,
+                                           "--headless",
+                                           "--logLevel=debug",
+                                           "--serverPort=" + std::to_string(m_Port),
+                                           "--storageDir=" + m_Storage.path().string(),
+                                           "--until=" + until,
+                                           "--inject=" + inject};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const std::string logPath = m_Folder.file("client.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        MainHudSellRun run;
+        pid_t pid = -1;
+        if (posix_spawn(&pid, CLIENT_EXECUTABLE, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream file(logPath, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        run.log = text.str();
+        return run;
+    }
+
+    // The values of every statistics event with that id the server was handed, in order.
+    std::vector<std::vector<std::string>> statEvents(int eventId) const {
+        httplib::Client hooks("127.0.0.1", m_Port);
+        const auto result = hooks.Get("/__standin/log");
+        std::vector<std::vector<std::string>> events;
+        if (!result)
+            return events;
+        for (const auto& entry : nlohmann::json::parse(result->body)) {
+            if (entry.value("service", "") != "statEvent")
+                continue;
+            for (const auto& event : entry["params"]) {
+                if (!event.is_object() || event.value("eventID", 0) != eventId)
+                    continue;
+                std::vector<std::string> values;
+                for (const auto& stat : event["stats"])
+                    values.push_back(stat.value("val", ""));
+                events.push_back(std::move(values));
+            }
+        }
+        return events;
+    }
+
+    static int loadedTiles(const std::string& log) {
+        std::smatch loaded;
+        return std::regex_search(log, loaded, std::regex("level 244 loaded: ([0-9]+) tiles"))
+                   ? std::stoi(loaded[1])
+                   : -1;
+    }
+
+    vex::test::TempDir m_Folder;
+    vex::test::TempDir m_Storage;
+    std::unique_ptr<standin::test::StandinProcess> m_Standin;
+    int m_Port = -1;
+};
+
+// "load_game_profile" (19) opens with the lunar balance; "coin_gain" (4) is
+// source, amount, balance before.
+TEST_F(MainHudSellStandin, ASoldDecorationPaysItsQuarterAndStaysGoneAfterARestart) {
+    const std::string lamp = kMainHudSellLamp;
+    const MainHudSellRun sold =
+        client("GAME_MODE_PLAY+30", "select=" + lamp +
+                                        "@GAME_MODE_PLAY+5,click=SellTileButtonMC@GAME_MODE_PLAY+10,"
+                                        "answer=1@GAME_MODE_PLAY+15");
+    ASSERT_EQ(sold.status, 0) << sold.log;
+    EXPECT_EQ(sold.log.find("WARNING ClientRun"), std::string::npos) << sold.log;
+    const auto profiles = statEvents(19);
+    ASSERT_EQ(profiles.size(), 1u);
+    ASSERT_FALSE(profiles[0].empty());
+    const int before = std::stoi(profiles[0][0]);
+    const auto gains = statEvents(4);
+    ASSERT_EQ(gains.size(), 1u) << sold.log;
+    ASSERT_GE(gains[0].size(), 3u);
+    EXPECT_EQ(gains[0][0], "sell tile");
+    EXPECT_EQ(gains[0][1], std::to_string(kMainHudSellPrice));
+    EXPECT_EQ(gains[0][2], std::to_string(before));
+
+    const MainHudSellRun again = client("GAME_MODE_PLAY+10", "select=" + lamp + "@GAME_MODE_PLAY+5");
+    ASSERT_EQ(again.status, 0) << again.log;
+    const auto later = statEvents(19);
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(std::stoi(later[1][0]), before + kMainHudSellPrice);
+    EXPECT_EQ(loadedTiles(again.log), loadedTiles(sold.log) - 1) << again.log;
+    EXPECT_NE(again.log.find("select: no tile " + lamp), std::string::npos) << again.log;
+}
+
+} // namespace
