@@ -1,5 +1,7 @@
 #include "standin/Services.h"
 
+#include "standin/ChatServices.h"
+
 #include "standin/ABTestServices.h"
 #include "standin/AllianceServices.h"
 #include "standin/AdminServices.h"
@@ -34,6 +36,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerGiftServices(services);
     registerSpecialEventServices(services);
     registerAllianceServices(services);
+    registerChatServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,
