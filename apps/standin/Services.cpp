@@ -1,6 +1,7 @@
 #include "standin/Services.h"
 
 #include "standin/ChatServices.h"
+#include "standin/ReferralServices.h"
 
 #include "standin/ABTestServices.h"
 #include "standin/AllianceServices.h"
@@ -37,6 +38,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerSpecialEventServices(services);
     registerAllianceServices(services);
     registerChatServices(services);
+    registerReferralServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,
