@@ -42,6 +42,7 @@ struct GlobalChatState {
     bool s_ChangedChatRoom = false;
     std::string s_CurrentLanguage;
     bool timerListening = false;
+    std::string lastSendError;
 };
 
 GlobalChatState& chatState() {
@@ -329,6 +330,10 @@ void GlobalChatManager::setMessagesViewed() {
     ChatRoomInfo& room = currentRoom();
     room.m_LastViewedMessageId = room.m_LastReceivedMessageId;
     room.m_NewMessageCount = 0;
+}
+
+const std::string& GlobalChatManager::lastSendError() {
+    return chatState().lastSendError;
 }
 
 void GlobalChatManager::onDebugActionComplete(const rt::ArrayPtr& data) {

@@ -77,6 +77,9 @@ public:
     static bool hasUnviewedMessages();
     static void setMessagesViewed();
     static void onDebugActionComplete(const rt::ArrayPtr& data);
+    // The reason key of the last refused send ("global_chat_send_error_body"
+    // when the reply named none); empty after an accepted one (tools).
+    static const std::string& lastSendError();
 
     // One message object of a reply.
     static MessagePtr buildMessageVO(const rt::Value& object);

@@ -52,6 +52,7 @@ struct ReferralState {
     std::weak_ptr<gpu2d::events::EventDispatcher> tutorialListenedOn;
     std::weak_ptr<gpu2d::events::EventDispatcher> levelListenedOn;
     bool minuteListening = false;
+    std::optional<std::pair<int32_t, int32_t>> presented;
 };
 
 ReferralState& referralState() {
@@ -354,6 +355,7 @@ void ReferralManager::presentReferringReward(const TagPtr& tag, const vo::Referr
     ReferralState& state = referralState();
     // The minute refresh waits while the reward is shown and claimed.
     state.s_RequestOutstanding = true;
+    state.presented = std::make_pair(referral.m_ReferredPlayerId, tag->m_ReferredPlayerLevel);
     const std::string body =
         referral.m_ReferredPlayerName.empty()
             ? LocalizationManager::msg("referral_referring_reward_no_name",
@@ -386,6 +388,7 @@ void ReferralManager::presentReferringReward(const TagPtr& tag, const vo::Referr
 }
 
 void ReferralManager::claimReferringReward(const TagPtr& tag, const vo::ReferralVO& referral) {
+    referralState().presented.reset();
     TransactionManager::queue("claimReferringReward",
                               TransactionManager::Callback([tag, referral](const rt::ArrayPtr& reply) {
                                   onClaimReferringRewardComplete(tag, referral, reply);
@@ -457,6 +460,10 @@ const ReferralManager::TagList& ReferralManager::referredRewardTags() {
 
 bool ReferralManager::requestOutstanding() {
     return referralState().s_RequestOutstanding;
+}
+
+std::optional<std::pair<int32_t, int32_t>> ReferralManager::presentedReward() {
+    return referralState().presented;
 }
 
 } // namespace managers

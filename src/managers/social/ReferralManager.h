@@ -59,6 +59,8 @@ public:
     static const TagList& referringRewardTags();
     static const TagList& referredRewardTags();
     static bool requestOutstanding();
+    // The referring reward shown and not yet claimed: (referred id, level).
+    static std::optional<std::pair<int32_t, int32_t>> presentedReward();
 
     // The first (referral, tag) pair owed a referring reward, in list and
     // data order; refused (referred id, level) claims are skipped.
