@@ -15,6 +15,12 @@
 // "getActiveSpecialEvents" back to back, and the median and p99 latency per
 // request are reported (the save check is left out).
 //
+// --poll=chat runs the global chat instead (100 clients unless --clients says
+// otherwise) for --batches five-second rounds (12: one minute): every client
+// joins room "en3", polls it every 5 s from the last id it holds (the clients
+// spread over the 5 s) and sends one message a minute; the polls' median, p99
+// and slowest latency are reported.
+//
 // --half-open=N first opens N connections that send the start of a request
 // and never finish it, and keeps them open while the clients run: they must
 // not hold the server's workers from the clients.
@@ -299,6 +305,32 @@ struct Client {
             acknowledged[path][key] = value;
     }
 
+    // The global chat as the game's five-second poll uses it.
+    std::vector<double> chatPollMs;
+    int32_t lastChatId = 0;
+    int chatSends = 0;
+
+    void chatJoin() {
+        sendBatch(rt::Array::of({rt::Value(rt::Array::of(
+            {rt::Value("updatePlayerLanguage"), rt::Value(rt::Array::of({rt::Value("en3")}))}))}));
+    }
+    void chatPoll() {
+        const Clock::time_point start = Clock::now();
+        const auto reply = sendBatch(rt::Array::of({rt::Value(rt::Array::of(
+            {rt::Value("getGlobalChatMessages"), rt::Value(rt::Array::of({rt::Value(lastChatId)}))}))}));
+        chatPollMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const auto entry = reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>() : nullptr;
+        const auto messages = entry ? entry->at(1).as<rt::Array>() : nullptr;
+        for (uint32_t index = 0; messages && index < messages->length(); ++index)
+            lastChatId = std::max(lastChatId, messages->at(index).get("id").toInt32());
+    }
+    void chatSend(int round) {
+        const std::string text = "client " + std::to_string(index) + " round " + std::to_string(round);
+        sendBatch(rt::Array::of({rt::Value(rt::Array::of(
+            {rt::Value("sendGlobalChatMessage"), rt::Value(rt::Array::of({rt::Value(text)}))}))}));
+        ++chatSends;
+    }
+
     // One batch of the two polls of the game's timers.
     void poll() {
         auto gifts = rt::Array::of({rt::Value("getGiftsForPlayerId"),
@@ -395,8 +427,9 @@ int main(int argc, char** argv) {
     bool isPoll = false;
     for (int index = 1; index < argc; ++index)
         isPoll = isPoll || std::string(argv[index]) == "--poll";
-    const int clientCount = std::stoi(option(argc, argv, "clients", isPoll ? "100" : "32"));
-    const int batches = std::stoi(option(argc, argv, "batches", "25"));
+    const bool isChat = option(argc, argv, "poll", "") == "chat";
+    const int clientCount = std::stoi(option(argc, argv, "clients", isPoll || isChat ? "100" : "32"));
+    const int batches = std::stoi(option(argc, argv, "batches", isChat ? "12" : "25"));
     const int halfOpenCount = std::stoi(option(argc, argv, "half-open", "0"));
     if (halfOpenCount > 0) {
         // Raised before the server starts, so that it inherits the limit too.
@@ -445,10 +478,23 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         std::vector<std::thread> threads;
         for (auto& client : clients) {
-            threads.emplace_back([&client, &ready, batches, isPoll] {
+            threads.emplace_back([&client, &ready, batches, isPoll, isChat, clientCount] {
                 ready.arrive_and_wait();
                 if (!client->startSession())
                     return;
+                if (isChat) {
+                    client->chatJoin();
+                    // The clients' five-second ticks fall anywhere in the five seconds.
+                    const auto first =
+                        Clock::now() + std::chrono::milliseconds(5000 * client->index / clientCount);
+                    for (int round = 0; round < batches; ++round) {
+                        std::this_thread::sleep_until(first + std::chrono::seconds(5) * round);
+                        client->chatPoll();
+                        if (round % 12 == 0)
+                            client->chatSend(round);
+                    }
+                    return;
+                }
                 if (isPoll) {
                     // The session start is not a poll.
                     client->latenciesMs.clear();
@@ -493,7 +539,18 @@ int main(int argc, char** argv) {
             std::printf("slowest: client %d, %s, %.1f ms\n", slowestClient->index, slowestClient->slowest.c_str(),
                         slowestClient->slowestMs);
         std::printf("failed requests: %d\n", failures);
-        if (isPoll) {
+        if (isChat) {
+            std::vector<double> polls;
+            int sends = 0;
+            for (const auto& client : clients) {
+                polls.insert(polls.end(), client->chatPollMs.begin(), client->chatPollMs.end());
+                sends += client->chatSends;
+            }
+            const double slowestPoll = polls.empty() ? 0 : *std::max_element(polls.begin(), polls.end());
+            std::printf("chat polls %zu, sends %d: median %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
+                        polls.size(), sends, percentile(polls, 0.5), percentile(polls, 0.99), slowestPoll);
+            exitCode = failures == 0 ? 0 : 1;
+        } else if (isPoll) {
             std::printf("polls: median %.2f ms, p99 %.2f ms per request\n", percentile(latencies, 0.5),
                         percentile(latencies, 0.99));
             exitCode = failures == 0 ? 0 : 1;

@@ -1,14 +1,22 @@
 #include "session_probe/SessionProbeScript.h"
 
+#include "engine/events/CustomEvent.h"
 #include "game/player/Player.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/PvpPlayerServices.h"
+#include "managers/session/SaveDataManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/FriendsInfoVO.h"
+#include "managers/social/GlobalChatManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "managers/social/ReferralManager.h"
+#include "managers/social/SocialServices.h"
+#include "managers/social/vo/GlobalChatMessageVO.h"
+#include "managers/social/vo/ReferralVO.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/app/Log.h"
 
 #include <charconv>
@@ -425,6 +433,201 @@ Progress startAlliances(const Context& context) {
     return finishedWhen(outcome);
 }
 
+// ---- global chat and referrals ---------------------------------------------------------
+
+using managers::GlobalChatManager;
+using managers::ReferralManager;
+
+// "chat room <n> new <count> messages <id>:<type>:<author>:"<content>" ..." of the current room.
+std::string chatLine() {
+    std::string line = "chat room " + std::to_string(GlobalChatManager::getCurrentChatRoomNumber()) +
+                       " new " + std::to_string(GlobalChatManager::numNewMessages()) + " messages";
+    for (const auto& message : GlobalChatManager::getCachedMessages())
+        line += " " + std::to_string(message->m_Id) + ":" + std::to_string(message->m_Type) + ":" +
+                std::to_string(message->m_AuthorId) + ":" + quotedText(message->content());
+    return line;
+}
+
+// Done once every reply is handled; then the room is printed.
+Progress chatDone(const OutcomePtr& outcome) {
+    return {[outcome] {
+                if (!transactionsIdle())
+                    return false;
+                outcome->print(chatLine());
+                return true;
+            },
+            nullptr};
+}
+
+Progress startChatRoom(const Context& context) {
+    GlobalChatManager::setChatRoomNumber(numberArgument(context, 0));
+    managers::TransactionManager::flush();
+    return chatDone(context.outcome);
+}
+
+Progress startChatPoll(const Context& context) {
+    GlobalChatManager::getMessages();
+    managers::TransactionManager::flush();
+    return chatDone(context.outcome);
+}
+
+Progress startChatSend(const Context& context) {
+    GlobalChatManager::sendMessage(context.step.arguments.at(0));
+    auto outcome = context.outcome;
+    return {[outcome] {
+                if (!transactionsIdle())
+                    return false;
+                if (!GlobalChatManager::lastSendError().empty())
+                    outcome->print("chat error " + quotedText(GlobalChatManager::lastSendError()));
+                outcome->print(chatLine());
+                return true;
+            },
+            nullptr};
+}
+
+Progress startChatMute(const Context& context) {
+    if (const auto& player = game::Player::player())
+        player->mutePlayer(numberArgument(context, 0));
+    return chatDone(context.outcome);
+}
+
+Progress startChatUnmute(const Context& context) {
+    if (const auto& player = game::Player::player())
+        player->unmutePlayer(numberArgument(context, 0));
+    return chatDone(context.outcome);
+}
+
+Progress startChatSilence(const Context& context) {
+    const int32_t id = numberArgument(context, 0);
+    auto outcome = context.outcome;
+    GlobalChatManager::silencePlayer(id, [outcome, id](const rt::ArrayPtr& reply) {
+        const bool silenced = reply && reply->length() > 1 && reply->at(1).get("success").toBoolean();
+        outcome->print("silence " + std::to_string(id) + (silenced ? " done" : " refused"));
+        outcome->finish();
+    });
+    managers::TransactionManager::flush();
+    return finishedWhen(outcome);
+}
+
+// The tutorials do not run headless: the referral operations play tutorial
+// 64 as finished, answering it complete and announcing it on the player as
+// the tutorials would.
+class ProbeSocialServices final : public managers::SocialServices {
+public:
+    explicit ProbeSocialServices(std::shared_ptr<managers::SocialServices> next) : m_Next(std::move(next)) {}
+
+    bool playerDataLoaded() override { return next().playerDataLoaded(); }
+    std::shared_ptr<gpu2d::events::EventDispatcher> playerDispatcher() override {
+        return next().playerDispatcher();
+    }
+    bool isPlayerMuted(int32_t playerId) override { return next().isPlayerMuted(playerId); }
+    int32_t playerLevel() override { return next().playerLevel(); }
+    bool tutorialComplete(int32_t tutorialId) override {
+        return tutorialId == ReferralManager::kReferralTutorialId || next().tutorialComplete(tutorialId);
+    }
+    bool getReferralWindowOpen() override { return next().getReferralWindowOpen(); }
+    void setReferralWindowOpen() override { next().setReferralWindowOpen(); }
+    bool getWasReferred() override { return next().getWasReferred(); }
+    int32_t getReferringPlayerId() override { return next().getReferringPlayerId(); }
+    void setReferringPlayerId(int32_t playerId) override { next().setReferringPlayerId(playerId); }
+    void addReferringReward(const managers::vo::ReferralRewardTag& tag, int32_t referredPlayerId) override {
+        next().addReferringReward(tag, referredPlayerId);
+    }
+    void addReferredReward(const managers::vo::ReferralRewardTag& tag) override {
+        next().addReferredReward(tag);
+    }
+    std::shared_ptr<rt::EventDispatcher> infoDialog(std::string_view title, std::string_view text) override {
+        return next().infoDialog(title, text);
+    }
+    void enterReferralCodeDialog() override { next().enterReferralCodeDialog(); }
+    void startLoading(std::string_view key) override { next().startLoading(key); }
+    void doneLoading(std::string_view key) override { next().doneLoading(key); }
+
+private:
+    managers::SocialServices& next() { return m_Next ? *m_Next : managers::SocialServices::get(); }
+    std::shared_ptr<managers::SocialServices> m_Next;
+};
+
+void ensureReferralsReady() {
+    // Each run installs the game's services afresh.
+    if (dynamic_cast<ProbeSocialServices*>(&managers::SocialServices::get()) ||
+        managers::SocialServices::get().tutorialComplete(ReferralManager::kReferralTutorialId))
+        return;
+    auto previous = managers::SocialServices::install(nullptr);
+    managers::SocialServices::install(std::make_shared<ProbeSocialServices>(std::move(previous)));
+    if (const auto& player = game::Player::player()) {
+        game::CustomEvent event{std::string(game::Player::kEventFinishTutorial),
+                                rt::Value(ReferralManager::kReferralTutorialId)};
+        player->dispatchEvent(event);
+    }
+    managers::TransactionManager::flush();
+}
+
+Progress whenIdle(std::function<void()> print) {
+    return {[print = std::move(print)] {
+                if (!transactionsIdle())
+                    return false;
+                if (print)
+                    print();
+                return true;
+            },
+            nullptr};
+}
+
+Progress startReferralCode(const Context& context) {
+    ensureReferralsReady();
+    auto outcome = context.outcome;
+    return whenIdle(
+        [outcome] { outcome->print("code " + quotedText(ReferralManager::getFormattedReferralCode())); });
+}
+
+Progress startReferralAdd(const Context& context) {
+    ensureReferralsReady();
+    auto outcome = context.outcome;
+    ReferralManager::addReferral(
+        context.step.arguments.at(0), [outcome](int32_t id, const std::string& name) {
+            outcome->print("referral " + std::to_string(id) + " " + quotedText(name));
+            outcome->finish();
+        });
+    return finishedWhen(outcome);
+}
+
+Progress startReferrals(const Context& context) {
+    ensureReferralsReady();
+    ReferralManager::onMinuteTimer();
+    managers::TransactionManager::flush();
+    auto outcome = context.outcome;
+    return whenIdle([outcome] {
+        for (const auto& referral : ReferralManager::referrals())
+            outcome->print("referral " + std::to_string(referral.m_ReferredPlayerId) + " level " +
+                           std::to_string(referral.m_ReferredPlayerLevel) + " last " +
+                           std::to_string(referral.m_LastRewardLevel));
+        if (const auto reward = ReferralManager::presentedReward())
+            outcome->print("reward " + std::to_string(reward->first) + " " + std::to_string(reward->second));
+    });
+}
+
+Progress startCloseDialogs(const Context&) {
+    managers::DialogManager::closeAll();
+    managers::TransactionManager::flush();
+    return whenIdle(nullptr);
+}
+
+Progress startLevelUp(const Context& context) {
+    const auto& player = game::Player::player();
+    if (!player) {
+        context.outcome->print("level none");
+        return {[] { return true; }, nullptr};
+    }
+    player->incXP(player->getXPToGoBeforeLevelingUp(), "session_probe", rt::Value::null());
+    managers::SaveDataManager::exec();
+    auto outcome = context.outcome;
+    return whenIdle([outcome] {
+        const auto& now = game::Player::player();
+        outcome->print("level " + std::to_string(now ? now->getLevel() : 0));
+    });
+}
+
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
 
 // The operations, by name. An operation is a row: its arguments and the
@@ -448,6 +651,17 @@ const Operation kOperations[] = {
     {"alliance-remove", ArgumentKind::Numbers, 1, 1, nullptr, &startAllianceRemove},
     {"alliance-refresh", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceRefresh},
     {"alliances", ArgumentKind::Text, 1, 1, nullptr, &startAlliances},
+    {"chat-room", ArgumentKind::Numbers, 1, 1, nullptr, &startChatRoom},
+    {"chat-poll", ArgumentKind::Numbers, 0, 0, nullptr, &startChatPoll},
+    {"chat-send", ArgumentKind::Text, 1, 1, nullptr, &startChatSend},
+    {"chat-mute", ArgumentKind::Numbers, 1, 1, nullptr, &startChatMute},
+    {"chat-unmute", ArgumentKind::Numbers, 1, 1, nullptr, &startChatUnmute},
+    {"chat-silence", ArgumentKind::Numbers, 1, 1, nullptr, &startChatSilence},
+    {"referral-code", ArgumentKind::Numbers, 0, 0, nullptr, &startReferralCode},
+    {"referral-add", ArgumentKind::Text, 1, 1, nullptr, &startReferralAdd},
+    {"referrals", ArgumentKind::Numbers, 0, 0, nullptr, &startReferrals},
+    {"close-dialogs", ArgumentKind::Numbers, 0, 0, nullptr, &startCloseDialogs},
+    {"level-up", ArgumentKind::Numbers, 0, 0, nullptr, &startLevelUp},
 };
 
 std::vector<std::string> words(std::string_view text) {

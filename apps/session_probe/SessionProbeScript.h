@@ -35,6 +35,18 @@ namespace sessionprobe {
 //                                  dialog "<title key>" "<text key>" (the first
 //                                  also those of the start-up's refresh)
 //   alliances <filter>           alliances <id>... ("join", "top", "search~<text>")
+//   chat-room <n>, chat-poll, chat-send <text>, chat-mute <id>, chat-unmute <id>
+//                                chat room <n> new <count> messages <id>:<type>:<author>:"<content>"...
+//                                  (a refused send first: chat error "<key>")
+//   chat-silence <id>            silence <id> done|refused
+//   referral-code                code "<formatted>"
+//   referral-add <text>          referral <id|-1> "<name>"
+//   referrals                    referral <referred> level <l> last <k> (each), then
+//                                  reward <referred> <level> when one is presented
+//   close-dialogs                closes every dialog (a presented reward is claimed)
+//   level-up                     level <l> (the player's own level-up, saved)
+// The referral operations play tutorial 64 as finished (the tutorials do not
+// run headless).
 // An operation whose replies do not come in time prints "timeout <line>"
 // (a search: its "opponent none" line and keeps searching).
 // New operations are rows of the table in SessionProbeScript.cpp.

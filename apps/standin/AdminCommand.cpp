@@ -1,5 +1,7 @@
 #include "standin/AdminCommand.h"
 
+#include "standin/ChatServices.h"
+
 #include "standin/AdminServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
@@ -36,7 +38,8 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> set-last-view-time --player <id> --time <seconds>\n"
     "       standin admin --db=<file> set-medals --player <id> --medals <count>\n"
     "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
-    "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n";
+    "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
+    "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -129,6 +132,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"set-medals", {"db", "player", "medals"}},
         {"send-gift", {"db", "from", "to", "type", "value"}},
         {"add-special-event", {"db", "event", "start", "finish", "value"}},
+        {"chat-message", {"db", "key", "type", "content", "author"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -156,6 +160,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return sendAdminGift(*dbPath, line.options, out, errors, now);
     if (line.command == "add-special-event")
         return addAdminSpecialEvent(*dbPath, line.options, out, errors);
+    if (line.command == "chat-message")
+        return addAdminChatMessage(*dbPath, line.options, out, errors, now);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");

@@ -1,5 +1,8 @@
 #include "standin/Services.h"
 
+#include "standin/ChatServices.h"
+#include "standin/ReferralServices.h"
+
 #include "standin/ABTestServices.h"
 #include "standin/AllianceServices.h"
 #include "standin/AdminServices.h"
@@ -34,6 +37,8 @@ void registerAllServices(ServiceRegistry& services) {
     registerGiftServices(services);
     registerSpecialEventServices(services);
     registerAllianceServices(services);
+    registerChatServices(services);
+    registerReferralServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

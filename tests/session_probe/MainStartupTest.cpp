@@ -74,6 +74,8 @@ TEST(MainStartupSteps, OrderAndDependencies) {
     EXPECT_FALSE(byName["PvpManager"]->isStandIn);
     EXPECT_FALSE(byName["BuildingManager"]->isStandIn);
     EXPECT_FALSE(byName["AllianceManager"]->isStandIn);
+    EXPECT_FALSE(byName["GlobalChatManager"]->isStandIn);
+    EXPECT_FALSE(byName["ReferralManager"]->isStandIn);
     EXPECT_FALSE(byName["StoreManager"]->isStandIn);
     EXPECT_FALSE(byName["LevelTags"]->isStandIn);
     EXPECT_FALSE(byName["LootManager"]->isStandIn);

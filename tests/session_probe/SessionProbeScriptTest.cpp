@@ -271,4 +271,38 @@ TEST_F(SessionProbeLoopback, AlliancesFoundJoinRequestAcceptPromoteRemoveAndLeav
                                         "alliance " + id + " rank 5 points 0 members", "alliances " + id}));
 }
 
+TEST_F(SessionProbeLoopback, ChatInARoomAndAReferralRewardClaimedAfterTheReferredLevelsUp) {
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Ada");
+    const int32_t b = newPlayer(storageB, "Bob");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const std::string as = std::to_string(a);
+    const std::string bs = std::to_string(b);
+    int exitCode = -1;
+    const auto sent = play(storageA, "chat-room 3\nchat-send hello\n", &exitCode);
+    ASSERT_EQ(sent.size(), 2u) << allLog();
+    EXPECT_EQ(sent[0].rfind("chat room 3 new 0 messages", 0), 0u) << sent[0];
+    EXPECT_NE(sent[1].find(":1:" + as + ":\"hello\""), std::string::npos) << sent[1];
+    const auto seen = play(storageB, "chat-poll\nchat-room 3\n", &exitCode);
+    ASSERT_EQ(seen.size(), 2u) << allLog();
+    EXPECT_EQ(seen[0].find("hello"), std::string::npos) << "room 0 does not hear room 3";
+    EXPECT_NE(seen[1].find(":1:" + as + ":\"hello\""), std::string::npos) << seen[1];
+
+    const auto code = play(storageA, "referral-code\n", &exitCode);
+    ASSERT_EQ(code.size(), 1u) << allLog();
+    ASSERT_EQ(code[0].size(), std::string("code \"123 456 789\"").size()) << code[0];
+    const std::string formatted = code[0].substr(6, 11);
+    EXPECT_EQ(play(storageB, "referral-add " + formatted + "\n", &exitCode),
+              (std::vector<std::string>{"referral " + as + " \"Ada\""}));
+    EXPECT_EQ(play(storageA, "referrals\n", &exitCode),
+              (std::vector<std::string>{"referral " + bs + " level 1 last 0"}));
+    EXPECT_EQ(play(storageB, "level-up\n", &exitCode), (std::vector<std::string>{"level 2"}));
+    EXPECT_EQ(play(storageA, "referrals\nclose-dialogs\nreferrals\n", &exitCode),
+              (std::vector<std::string>{"referral " + bs + " level 2 last 0", "reward " + bs + " 2",
+                                        "referral " + bs + " level 2 last 2"}));
+    EXPECT_EQ(exitCode, 0);
+}
+
 } // namespace

@@ -33,6 +33,7 @@
 #include "game/session/MainHudBindings.h"
 #include "game/session/MissionBindings.h"
 #include "game/session/PlayfieldBindings.h"
+#include "game/session/SocialBindings.h"
 #include "game/session/StoreBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/alliance/AllianceManager.h"
@@ -58,6 +59,8 @@
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
+#include "managers/social/GlobalChatManager.h"
+#include "managers/social/ReferralManager.h"
 #include "managers/store/StoreManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "managers/store/vo/StoreItemVO.h"
@@ -77,6 +80,11 @@ namespace {
 // the session layer.
 class GameSessionServices final : public managers::SessionServices {
 public:
+    // The chat room key the session start carries, and the room the resume reports.
+    void setChatLanguage(std::string_view language) override {
+        managers::GlobalChatManager::setChatLanguage(language);
+    }
+    int32_t currentChatRoomNumber() override { return managers::GlobalChatManager::getCurrentChatRoomNumber(); }
     // A failed batch or a new session drops the replies the alliance window waits for.
     void transactionErrorWithModal(std::string_view title, std::string_view message) override {
         managers::AllianceManager::onSessionInterrupted();
@@ -206,6 +214,8 @@ public:
 
 class SessionPlayerServices final : public PlayfieldPlayerServices {
 public:
+    void globalChatMutePlayer(int32_t playerId) override { managers::GlobalChatManager::mutePlayer(playerId); }
+    void globalChatUnmutePlayer(int32_t playerId) override { managers::GlobalChatManager::unmutePlayer(playerId); }
     bool gameExists() override { return Game::getInstance() != nullptr; }
     int32_t currentLevelId() override { return Game::getCurLevel(); }
     void loadLevel(int32_t levelId) override {
@@ -246,6 +256,11 @@ public:
 
 class SessionHudServices final : public hud::HudServices {
 public:
+    std::string formattedReferralCode() override { return managers::ReferralManager::getFormattedReferralCode(); }
+    void addReferral(const std::string& code,
+                     std::function<void(int32_t playerId, const std::string& playerName)> callback) override {
+        managers::ReferralManager::addReferral(code, std::move(callback));
+    }
     rt::Value gameInstance() override {
         const auto& game = Game::getInstance();
         return game ? rt::Value(std::static_pointer_cast<rt::Object>(game)) : rt::Value::null();
@@ -425,6 +440,10 @@ public:
             managers::StoreManager::onGameLoadComplete();
         if (manager == "AllianceManager")
             managers::AllianceManager::onGameLoadComplete();
+        if (manager == "GlobalChatManager")
+            managers::GlobalChatManager::onGameLoadComplete();
+        if (manager == "ReferralManager")
+            managers::ReferralManager::onGameLoadComplete();
     }
     bool storeInited() override { return managers::StoreManager::inited(); }
     // Back from a battle.
@@ -531,6 +550,7 @@ void installGameServices() {
     installGameActionBindings();
     installGiftBindings();
     installAllianceBindings();
+    installSocialBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {

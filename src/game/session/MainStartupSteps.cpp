@@ -25,6 +25,8 @@
 #include "managers/session/InitManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/social/GlobalChatManager.h"
+#include "managers/social/ReferralManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/TipsManager.h"
 
@@ -111,8 +113,8 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(standIn("MPTournamentManager", {"TransactionManager", "Macro", "MonsterManager"}));
     steps.push_back(defsStep("PlayerTitleManager", {"LocalizationManager"}));
     steps.push_back(defsStep("SpecialEventsManager", {"GlobalDataManager", "ABTestManager"}));
-    steps.push_back(standIn("ReferralManager",
-                            {"GlobalDataManager", "ABTestManager", "MonsterRarityManager", "MonsterManager"}));
+    steps.push_back(step("ReferralManager", &ReferralManager::init, &ReferralManager::inited,
+                         {"GlobalDataManager", "ABTestManager", "MonsterRarityManager", "MonsterManager"}));
     steps.push_back(defsStep("SkillPointManager", {"LocalizationManager", "GlobalDataManager"}));
     steps.push_back(defsStep("TalismanManager", {"LocalizationManager", "GlobalDataManager"}));
     steps.push_back(defsStep("StatsManager", {"GlobalDataManager"}));
@@ -121,7 +123,8 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
         step("FilenameTagVO", &engine::vo::FilenameTagVO::init, &engine::vo::FilenameTagVO::inited, {"GlobalDataManager"}));
     steps.push_back(step("AllianceManager", &AllianceManager::init, &AllianceManager::inited,
                          {"Platform", "GlobalDataManager", "TransactionManager", "LocalizationManager"}));
-    steps.push_back(standIn("GlobalChatManager", {"Platform", "TransactionManager", "LocalizationManager", "Macro"}));
+    steps.push_back(step("GlobalChatManager", &GlobalChatManager::init, &GlobalChatManager::inited,
+                         {"Platform", "TransactionManager", "LocalizationManager", "Macro"}));
     steps.push_back(step("BreedingManager", &BreedingManager::init, &BreedingManager::inited,
                          {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));
     steps.push_back(step("BuildingManager", &BuildingManager::init, &BuildingManager::inited,

@@ -178,7 +178,9 @@ void PlatformManager::applySessionStart(const std::string& text) {
         services.setTraceEnable(true);
     }
 
-    services.setChatLanguage(reply.get("language").toString());
+    // A player without a stored key gets none (not the text "null").
+    const rt::Value language = reply.get("language");
+    services.setChatLanguage(language.isNullish() ? std::string() : language.toString());
     if (const auto* object = reply.asObject().get(); object && object->hasOwnProperty("patchUrl"))
         services.setGlobalDataFile(reply.get("patchUrl").toString());
     services.setTraceEnable(isTraceEnabled);

@@ -54,6 +54,9 @@ const BuiltInKey kBuiltInKeys[] = {
     {"projectId", "1234567890"},
     // The stand-in server: how many players one giver may give gifts to in one gift period.
     {"standinGiftsPerPeriod", "12"},
+    // The stand-in server: global chat rooms per language, and messages one player may send a minute.
+    {"standinChatRooms", "6"},
+    {"standinChatMessagesPerMinute", "5"},
     // Scrambling of the data and level files, shared by the client, contentc
     // and the stand-in server: the key word XORed into each scrambled run, the
     // run length and the plain gap after each run, in bytes.

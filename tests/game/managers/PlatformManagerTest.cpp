@@ -309,6 +309,20 @@ TEST_F(PlatformManagerTest, RedactionHidesSessionIdsKeysAndUuids) {
 
 // ---- session start ----------------------------------------------------------------------------
 
+// A player without a stored chat key hands on none, not the text "null".
+TEST_F(PlatformManagerTest, AStartReplyWithoutAChatKeyHandsOnNone) {
+    writeGuidFile({{"version", "3"}, {"uuids", {entry(kUuidA, "prod", true)}}});
+    json reply = startReply({kUuidA});
+    reply["language"] = nullptr;
+    replyToPlayerInfo(reply.dump());
+    PlatformManager::init();
+    clock->advance(250);
+    runFrames();
+    ASSERT_TRUE(PlatformManager::inited());
+    ASSERT_FALSE(services->calls.empty());
+    EXPECT_EQ(services->calls.front(), "setChatLanguage");
+}
+
 TEST_F(PlatformManagerTest, StartReplyFillsGlobalsAndTheMatchingEntries) {
     writeGuidFile({{"version", "3"},
                    {"uuids", {entry(kUuidA, "prod", true), entry(kUuidB, "prod"), entry(kUuidC, "qa")}}});

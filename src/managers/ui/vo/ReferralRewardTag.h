@@ -30,6 +30,13 @@ public:
     rt::Value getRewardList() const;
     void setRewardList(const rt::Value& list);
 
+    // Ascending by the level the reward is due at: -1, 0 or 1.
+    static int32_t compareByLevel(const ReferralRewardTag& a, const ReferralRewardTag& b) {
+        return a.m_ReferredPlayerLevel < b.m_ReferredPlayerLevel   ? -1
+               : a.m_ReferredPlayerLevel > b.m_ReferredPlayerLevel ? 1
+                                                                   : 0;
+    }
+
     int32_t m_ReferredPlayerLevel = 0;
     std::vector<std::shared_ptr<engine::RewardTag>> m_Rewards;
 

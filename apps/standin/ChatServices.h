@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+class ServiceRegistry;
+
+// The global chat (tables chat_messages, chat_silences; flags from
+// chat_reports). Rooms are keys of two lower-case letters and a room number
+// below "standinChatRooms" (6), held as the player's chat_language.
+//
+// "updatePlayerLanguage" [key] stores a valid key (true); anything else
+// answers false and keeps the key. "getGlobalChatMessages" [last id] answers
+// the caller's room's messages above that id (the kChatServedMessages newest,
+// and the room's sticky ones always), each {"id", "type", "authorId",
+// "authorName", "content", "creationTime", "flagCount"}; a silenced player's
+// messages are not served. "sendGlobalChatMessage" [text] stores the trimmed
+// text as type 1 when it has 1 to 200 characters, no control characters, the
+// caller is not silenced and sent fewer than "standinChatMessagesPerMinute"
+// (5) in the last 60 s: {"success": true}, else {"error": true, "errorMsg":
+// "global_chat_invalid_message" | "global_chat_silenced" |
+// "global_chat_rate_limited"}. "silencePlayer" [id]: a caller of role 2 or 3
+// silences another player for 24 h ({"success"}).
+void registerChatServices(ServiceRegistry& services);
+
+// standin admin chat-message --key <key> --type <2|3> --content <text>
+// [--author <text>]: the operator's sticky (2) or system (3) message.
+int addAdminChatMessage(const std::string& dbPath,
+                        const std::map<std::string, std::string, std::less<>>& options, std::ostream& out,
+                        std::ostream& errors, int64_t now);
+
+// Whether the key names a room ("en3").
+bool isChatRoomKey(std::string_view key);
+
+} // namespace standin

@@ -1,0 +1,95 @@
+// The global chat's and the referrals' reply handling on their timers.
+//
+// BM_MergeChatReply: a "getGlobalChatMessages" reply of 50 new messages
+// merged into a room that holds 500 (its cap): built, sorted into view
+// order, deduplicated, cut back to 500 and counted.
+// BM_CheckForReferringRewards: the search for an owed referring reward over
+// 100 referrals and 10 reward tags, none owed (the minute refresh's steady
+// state, the whole list walked).
+#include "managers/social/GlobalChatManager.h"
+#include "managers/social/ReferralManager.h"
+#include "managers/social/vo/ReferralVO.h"
+#include "managers/ui/vo/ReferralRewardTag.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using managers::GlobalChatManager;
+using managers::ReferralManager;
+
+constexpr int kChatBenchRoom = 500;
+constexpr int kChatBenchReply = 50;
+constexpr int kChatBenchReferrals = 100;
+constexpr int kChatBenchTags = 10;
+
+rt::ArrayPtr chatBenchReply(int firstId, int count) {
+    auto list = rt::Array::create();
+    for (int id = firstId; id < firstId + count; ++id) {
+        auto message = rt::Object::create();
+        message->set("id", id);
+        message->set("type", id % 97 == 0 ? 2 : 1);
+        message->set("authorId", 1000 + id % 37);
+        message->set("authorName", rt::Value("Player " + std::to_string(id % 37)));
+        message->set("content", rt::Value("a message of a few words, number " + std::to_string(id)));
+        message->set("creationTime", rt::Value(1700000000.0 + id));
+        message->set("flagCount", 0);
+        list->push(rt::Value(message));
+    }
+    auto info = rt::Object::create();
+    info->set("serviceName", rt::Value("getGlobalChatMessages"));
+    return rt::Array::of({rt::Value(info), rt::Value(list)});
+}
+
+void BM_MergeChatReply(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    GlobalChatManager::reset();
+    GlobalChatManager::init();
+    GlobalChatManager::setChatLanguage("en");
+    GlobalChatManager::onGetMessagesComplete(nullptr, chatBenchReply(1, kChatBenchRoom));
+    int next = kChatBenchRoom + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const rt::ArrayPtr reply = chatBenchReply(next, kChatBenchReply);
+        next += kChatBenchReply;
+        state.ResumeTiming();
+        GlobalChatManager::onGetMessagesComplete(nullptr, reply);
+        benchmark::DoNotOptimize(GlobalChatManager::getCachedMessages().data());
+    }
+    if (GlobalChatManager::getCachedMessages().size() != static_cast<size_t>(kChatBenchRoom))
+        state.SkipWithError("the room did not keep 500 messages");
+    GlobalChatManager::reset();
+}
+BENCHMARK(BM_MergeChatReply)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckForReferringRewards(benchmark::State& state) {
+    ReferralManager::TagList tags;
+    for (int index = 1; index <= kChatBenchTags; ++index) {
+        auto tag = std::make_shared<managers::vo::ReferralRewardTag>();
+        tag->m_ReferredPlayerLevel = 5 * index;
+        tags.push_back(std::move(tag));
+    }
+    std::vector<managers::vo::ReferralVO> referrals(kChatBenchReferrals);
+    for (int index = 0; index < kChatBenchReferrals; ++index) {
+        referrals[index].m_ReferredPlayerId = 2000 + index;
+        referrals[index].m_ReferredPlayerLevel = 5 * kChatBenchTags + index % 5;
+        referrals[index].m_LastRewardLevel = 5 * kChatBenchTags;
+    }
+    for (auto _ : state) {
+        const auto found = ReferralManager::findReferringReward(referrals, tags);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_CheckForReferringRewards)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
