@@ -17,6 +17,7 @@
 #include "standin/SocialServices.h"
 #include "standin/SpecialEventServices.h"
 #include "standin/StatServices.h"
+#include "standin/TournamentServices.h"
 
 namespace standin {
 
@@ -34,6 +35,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerGiftServices(services);
     registerSpecialEventServices(services);
     registerAllianceServices(services);
+    registerTournamentServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

@@ -54,6 +54,8 @@ const BuiltInKey kBuiltInKeys[] = {
     {"projectId", "1234567890"},
     // The stand-in server: how many players one giver may give gifts to in one gift period.
     {"standinGiftsPerPeriod", "12"},
+    // The stand-in server: the attacks each member of a tournament pool may charge.
+    {"standinTournamentTokens", "3"},
     // Scrambling of the data and level files, shared by the client, contentc
     // and the stand-in server: the key word XORed into each scrambled run, the
     // run length and the plain gap after each run, in bytes.
