@@ -172,11 +172,23 @@ public:
     static std::vector<std::string> getRandomNames(const TournamentEvent& event);
     static std::vector<int32_t> getRandomIds(const TournamentEvent& event);
 
+    // ---- the services' questions ----
+    // The ids of the listed events and of the pools' events; nullopt before
+    // the first tournament reply (no record counts as stale then).
+    static std::optional<std::vector<int32_t>> currentEventIds();
+    // Listed, neither closing nor ended, and the player registered for it.
+    static bool eventOpenToPlayer(int32_t eventId);
+    // The party size of the event's restriction; none without one.
+    static std::optional<int32_t> maxParty(const rt::Value& event);
+
     // ---- battles (MPTournamentManagerBattles.cpp) ----
     static void canBattlePlayer(ReplyCallback callback, int32_t enemyId, int32_t poolId);
     static void chargeAttack(ReplyCallback callback, int32_t enemyId, int32_t poolId);
     static void tournamentBattleVictory(bool victory, ReplyCallback callback, int32_t playerId,
                                         int32_t poolId, int32_t tournamentBattleId, int32_t battleId);
+    // The end of a tournament battle: params are [reload, opponent id, pool
+    // id, tournament battle id, battle id]; the reply reloads the information.
+    static void battleVictoryFromParams(bool victory, const rt::Value& params);
     static void claimRewards(const TournamentPool& pool);
     static void loadRewards();
     static std::shared_ptr<engine::TournamentRewardTag> getRewards(int32_t cup);

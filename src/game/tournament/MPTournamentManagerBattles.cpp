@@ -85,6 +85,15 @@ void MPTournamentManager::tournamentBattleVictory(bool victory, ReplyCallback ca
         rt::Value(battleId));
 }
 
+void MPTournamentManager::battleVictoryFromParams(bool victory, const rt::Value& params) {
+    const rt::ArrayPtr list = params.as<rt::Array>();
+    const auto at = [&list](uint32_t index) {
+        return list && index < list->length() ? list->at(index).toInt32() : -1;
+    };
+    tournamentBattleVictory(
+        victory, [](const rt::ArrayPtr&) { loadInfo(); }, at(1), at(2), at(3), at(4));
+}
+
 void MPTournamentManager::claimRewards(const TournamentPool& pool) {
     TransactionManager::queue(kClaimTournamentRewards, nullptr, rt::Value(pool.m_PoolId));
 }

@@ -243,6 +243,35 @@ MPTournamentManager::getTournamentRestriction(const TournamentEvent* event) {
     return event ? getTournamentRestriction(event->m_RestrictionId) : nullptr;
 }
 
+// ---- the services' questions ----------------------------------------------------------------------
+
+std::optional<std::vector<int32_t>> MPTournamentManager::currentEventIds() {
+    if (!s_TournamentsLoaded)
+        return std::nullopt;
+    std::set<int32_t> ids;
+    for (const auto& [id, event] : s_CurrentTournaments)
+        ids.insert(id);
+    for (const auto& [id, pool] : s_CurrentPools)
+        ids.insert(pool->m_Id);
+    return std::vector<int32_t>(ids.begin(), ids.end());
+}
+
+bool MPTournamentManager::eventOpenToPlayer(int32_t eventId) {
+    const auto found = s_CurrentTournaments.find(eventId);
+    if (found == s_CurrentTournaments.end())
+        return false;
+    const auto& event = found->second;
+    return !isFinished(event.get()) && !isClosing(event.get()) && isRegistered(eventId);
+}
+
+std::optional<int32_t> MPTournamentManager::maxParty(const rt::Value& event) {
+    const auto record = event.as<TournamentEvent>();
+    const auto restriction = getTournamentRestriction(record.get());
+    if (!restriction)
+        return std::nullopt;
+    return restriction->m_MaxParty;
+}
+
 // ---- cups and tiers --------------------------------------------------------------------------------
 
 int32_t MPTournamentManager::getCup(int32_t medals) {
