@@ -35,6 +35,8 @@ namespace sessionprobe {
 //                                  dialog "<title key>" "<text key>" (the first
 //                                  also those of the start-up's refresh)
 //   alliances <filter>           alliances <id>... ("join", "top", "search~<text>")
+//   tournaments, register, unregister, can-battle, charge, victory, claim
+//                                (SessionProbeTournaments.h)
 // An operation whose replies do not come in time prints "timeout <line>"
 // (a search: its "opponent none" line and keeps searching).
 // New operations are rows of the table in SessionProbeScript.cpp.

@@ -467,7 +467,8 @@ public:
         return MPTournamentManager::maxParty(event);
     }
     // Medals and wins are the server's: the victory is reported, nothing is granted here.
-    std::optional<RewardVector> tournamentBattleVictory(bool victory, uint32_t, const rt::Value& params) override {
+    std::optional<RewardVector> tournamentBattleVictory(bool victory, uint32_t,
+                                                        const rt::Value& params) override {
         MPTournamentManager::battleVictoryFromParams(victory, params);
         return std::nullopt;
     }
