@@ -17,6 +17,7 @@
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
 #include "engine/defs/loot/TournamentRestrictionTag.h"
+#include "engine/defs/loot/TournamentRewardTag.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentEvent.h"
 #include "game/tournament/TournamentPlayer.h"
@@ -250,6 +251,22 @@ TEST_F(MPTournamentManagerTest, CupsAreStrictThresholdsAndTiersCountWithinTheCup
     const auto pool = std::make_shared<TournamentPool>(mpPool(3, 7));
     pool->m_Cup = 2;
     EXPECT_EQ(MPTournamentManager::getCup(pool.get()), 2);
+}
+
+TEST_F(MPTournamentManagerTest, TheBundledRewardsCoverEveryCupAndTiersHaveNames) {
+    MPTournamentManager::init();
+    for (int32_t cup = 0; cup < 4; ++cup) {
+        const auto rewards = MPTournamentManager::getRewards(cup);
+        ASSERT_TRUE(rewards) << cup;
+        EXPECT_EQ(rewards->m_Cup, cup);
+    }
+    EXPECT_EQ(MPTournamentManager::getRewards(4), nullptr);
+    // The bundled element-only and creature-only restrictions.
+    ASSERT_TRUE(MPTournamentManager::getTournamentRestriction(3));
+    ASSERT_TRUE(MPTournamentManager::getTournamentRestriction(4));
+    const auto event = std::make_shared<TournamentEvent>(mpEvent(7, 1));
+    feedMedals(4);
+    EXPECT_EQ(MPTournamentManager::getLocalizedTier(event.get()), "Tier 2");
 }
 
 TEST_F(MPTournamentManagerTest, OnlyTopLevelPetsOfTheRarityAreEligibleAndSixAreNeeded) {
