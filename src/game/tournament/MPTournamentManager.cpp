@@ -13,7 +13,6 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
-#include "rt/app/Log.h"
 #include "rt/events/Delegate.h"
 #include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
@@ -31,8 +30,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kMPTournamentLog = "MPTournamentManager";
 
 using managers::TimeManager;
 using managers::TransactionManager;
