@@ -1,6 +1,7 @@
 #include "session_probe/SessionProbe.h"
 
 #include "session_probe/SessionProbeScript.h"
+#include "session_probe/SessionProbeTournaments.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
@@ -27,6 +28,7 @@
 #include "game/session/GameLoader.h"
 #include "game/session/GameServices.h"
 #include "game/session/Main.h"
+#include "game/tournament/MPTournamentManager.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/LoadManager.h"
@@ -141,6 +143,7 @@ void resetRun() {
     // Before the transactions and the second timer they hold on to.
     managers::PvpManager::reset();
     managers::PlayerInfoManager::reset();
+    game::MPTournamentManager::reset();
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
     game::hud::HudElementFactory::reset();
@@ -221,6 +224,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out) {
     }
 
     resetRun();
+    // Before the start-up cycle, which may present rewards already.
+    installTournamentTrace();
     rt::Application::reset();
     auto clock = std::make_shared<FrameClock>();
     const std::shared_ptr<rt::Clock> previousClock = rt::setClock(clock);

@@ -1,4 +1,5 @@
 #include "session_probe/SessionProbeScript.h"
+#include "session_probe/SessionProbeTournaments.h"
 
 #include "engine/events/CustomEvent.h"
 #include "game/player/Player.h"
@@ -628,6 +629,20 @@ Progress startLevelUp(const Context& context) {
     });
 }
 
+// ---- tournaments (SessionProbeTournaments.cpp) ---------------------------------------------
+
+Progress startTournament(const Context& context) {
+    std::vector<int32_t> arguments;
+    for (size_t i = 0; i < context.step.arguments.size(); ++i)
+        arguments.push_back(numberArgument(context, i));
+    const std::string& line = context.step.line;
+    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
+    auto outcome = context.outcome;
+    TournamentProgress started = startTournamentOperation(
+        name, arguments, [outcome](const std::string& text) { outcome->print(text); }, &transactionsIdle);
+    return {std::move(started.done), std::move(started.timedOut)};
+}
+
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
 
 // The operations, by name. An operation is a row: its arguments and the
@@ -662,6 +677,13 @@ const Operation kOperations[] = {
     {"referrals", ArgumentKind::Numbers, 0, 0, nullptr, &startReferrals},
     {"close-dialogs", ArgumentKind::Numbers, 0, 0, nullptr, &startCloseDialogs},
     {"level-up", ArgumentKind::Numbers, 0, 0, nullptr, &startLevelUp},
+    {"tournaments", ArgumentKind::Numbers, 0, 0, nullptr, &startTournament},
+    {"register", ArgumentKind::Numbers, 1, 1, nullptr, &startTournament},
+    {"unregister", ArgumentKind::Numbers, 1, 1, nullptr, &startTournament},
+    {"can-battle", ArgumentKind::Numbers, 2, 2, nullptr, &startTournament},
+    {"charge", ArgumentKind::Numbers, 2, 2, nullptr, &startTournament},
+    {"victory", ArgumentKind::Numbers, 3, 3, nullptr, &startTournament},
+    {"claim", ArgumentKind::Numbers, 1, 1, nullptr, &startTournament},
 };
 
 std::vector<std::string> words(std::string_view text) {

@@ -47,6 +47,8 @@ namespace sessionprobe {
 //   level-up                     level <l> (the player's own level-up, saved)
 // The referral operations play tutorial 64 as finished (the tutorials do not
 // run headless).
+//   tournaments, register, unregister, can-battle, charge, victory, claim
+//                                (SessionProbeTournaments.h)
 // An operation whose replies do not come in time prints "timeout <line>"
 // (a search: its "opponent none" line and keeps searching).
 // New operations are rows of the table in SessionProbeScript.cpp.

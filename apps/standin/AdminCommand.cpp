@@ -13,6 +13,7 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
 #include "standin/SpecialEventServices.h"
+#include "standin/TournamentServices.h"
 
 #include <charconv>
 #include <cmath>
@@ -40,6 +41,8 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
     "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
     "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n";
+    "       standin admin --db=<file> add-tournament --rarity <name> --register <s> --start <s> --finish <s> "
+    "[--restrict <id>]\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -133,6 +136,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"send-gift", {"db", "from", "to", "type", "value"}},
         {"add-special-event", {"db", "event", "start", "finish", "value"}},
         {"chat-message", {"db", "key", "type", "content", "author"}},
+        {"add-tournament", {"db", "rarity", "register", "start", "finish", "restrict"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -162,6 +166,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return addAdminSpecialEvent(*dbPath, line.options, out, errors);
     if (line.command == "chat-message")
         return addAdminChatMessage(*dbPath, line.options, out, errors, now);
+    if (line.command == "add-tournament")
+        return addAdminTournament(*dbPath, line.options, out, errors);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");

@@ -20,6 +20,7 @@
 #include "standin/SocialServices.h"
 #include "standin/SpecialEventServices.h"
 #include "standin/StatServices.h"
+#include "standin/TournamentServices.h"
 
 namespace standin {
 
@@ -39,6 +40,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerAllianceServices(services);
     registerChatServices(services);
     registerReferralServices(services);
+    registerTournamentServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

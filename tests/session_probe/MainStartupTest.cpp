@@ -72,6 +72,7 @@ TEST(MainStartupSteps, OrderAndDependencies) {
               (std::vector<std::string>{"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro",
                                         "UIManager"}));
     EXPECT_FALSE(byName["PvpManager"]->isStandIn);
+    EXPECT_FALSE(byName["MPTournamentManager"]->isStandIn);
     EXPECT_FALSE(byName["BuildingManager"]->isStandIn);
     EXPECT_FALSE(byName["AllianceManager"]->isStandIn);
     EXPECT_FALSE(byName["GlobalChatManager"]->isStandIn);

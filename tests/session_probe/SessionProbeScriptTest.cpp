@@ -17,6 +17,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -221,6 +222,70 @@ TEST_F(SessionProbeLoopback, ASearchFindsTheOtherPlayerARaidMovesTheLedgerAndThe
     EXPECT_GE(served("getLastViewTime"), asksBefore + 3);
     ASSERT_FALSE(m_PlayedAfterTheViewEnded.empty()) << allLog();
     EXPECT_TRUE(m_PlayedAfterTheViewEnded.back()) << "B played before the view ended";
+}
+
+// Three players register for a tournament; after the start they share one
+// pool, A charges an attack on B and reports its victory; after the end A's
+// reward is presented once and A's claim is stored.
+TEST_F(SessionProbeLoopback, TournamentRegistrationPoolChargeVictoryAndClaim) {
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const vex::test::TempDir storageC;
+    const int32_t a = newPlayer(storageA, "Tia");
+    const int32_t b = newPlayer(storageB, "Tom");
+    const int32_t c = newPlayer(storageC, "Tod");
+    ASSERT_GT(a, 0);
+    const std::string as = std::to_string(a), bs = std::to_string(b), cs = std::to_string(c);
+    const int64_t start = m_Now.load() + 100;
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(
+        standin::runAdminCommand({"--db=" + m_ServerFolder.file("standin.db").string(), "add-tournament",
+                                  "--rarity", "rare", "--register", std::to_string(m_Now.load() - 10),
+                                  "--start", std::to_string(start), "--finish", std::to_string(start + 900)},
+                                 out, errors, m_Now.load()),
+        0)
+        << errors.str();
+    int exitCode = -1;
+    EXPECT_EQ(play(storageA, "register 1\ntournaments\n", &exitCode),
+              (std::vector<std::string>{"registered 1", "event 1 status 1 rarity rare", "registered 1",
+                                        "me medals 0 0 0 0 0 0"}))
+        << allLog();
+    EXPECT_EQ(play(storageB, "register 1\n", &exitCode), (std::vector<std::string>{"registered 1"}));
+    EXPECT_EQ(play(storageC, "register 1\n", &exitCode), (std::vector<std::string>{"registered 1"}));
+
+    m_Now += 100;
+    const auto battle = play(
+        storageA, "tournaments\ncan-battle " + bs + " 1\ncharge " + bs + " 1\nvictory 1 1 1\ntournaments\n",
+        &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    EXPECT_EQ(
+        battle,
+        (std::vector<std::string>{
+            "event 1 status 4 rarity rare", "pool 1 event 1 cup 0 tier 1 players " + as + " " + bs + " " + cs,
+            "registered 1", "me medals 0 0 0 0 0 0", "can-battle " + bs + " 1 success 1 win 24 lose -24",
+            "charge " + bs + " 1 battle 1", "victory 1 1 success 1", "event 1 status 4 rarity rare",
+            "pool 1 event 1 cup 0 tier 1 players " + as + " " + bs + " " + cs, "registered 1",
+            "me medals 0 0 24 0 0 0"}))
+        << allLog();
+
+    m_Now += 900 + 3600;
+    const auto ended = play(storageA, "tournaments\nclaim 1\ntournaments\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    int rewards = 0;
+    for (const std::string& line : ended)
+        rewards += line.rfind("reward 1 place ", 0) == 0 ? 1 : 0;
+    std::string endedText;
+    for (const std::string& line : ended)
+        endedText += line + "\n";
+    EXPECT_EQ(rewards, 1) << endedText;
+    EXPECT_NE(std::find(ended.begin(), ended.end(), "claim 1 sent"), ended.end());
+    EXPECT_NE(std::find(ended.begin(), ended.end(), "event 1 status 6 rarity rare"), ended.end());
+    // The claim is the server's now: a later start presents nothing.
+    const auto later = play(storageA, "tournaments\n", &exitCode);
+    for (const std::string& line : later)
+        EXPECT_NE(line.rfind("reward ", 0), 0u) << line;
+    EXPECT_EQ(served("claimTournamentRewards"), 1);
 }
 
 TEST_F(SessionProbeLoopback, AlliancesFoundJoinRequestAcceptPromoteRemoveAndLeave) {

@@ -329,6 +329,9 @@ public:
     // Multiplayer tournaments: the ids of the current events; nullopt while
     // the tournament service holds no map yet. Default: nullopt.
     virtual std::optional<std::vector<int32_t>> currentTournamentEventIds();
+    // Tutorials: whether the tournament announcements may show now. Default:
+    // true (without a tutorial manager nothing holds them back).
+    virtual bool canViewTournamentAnnouncementDialogs() { return true; }
     // Alliances: the running challenge of the player's alliance. Defaults:
     // not in a challenge, no time passed, no state, alliance 0, no points.
     virtual bool isInAllianceChallenge();

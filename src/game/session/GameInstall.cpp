@@ -35,6 +35,7 @@
 #include "game/session/PlayfieldBindings.h"
 #include "game/session/SocialBindings.h"
 #include "game/session/StoreBindings.h"
+#include "game/tournament/MPTournamentManager.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
@@ -251,6 +252,14 @@ public:
     bool hasStoreItemsAtLevel(int32_t level) override {
         const auto& player = Player::player();
         return player && !player->getStoreItemsByLevel(level).empty();
+    }
+    // The tournament manager's part of the player's questions.
+    bool isLosingAnyTournament() override { return MPTournamentManager::isLosingAny(); }
+    std::optional<std::vector<int32_t>> currentTournamentEventIds() override {
+        return MPTournamentManager::currentEventIds();
+    }
+    bool tournamentEventOpenToPlayer(int32_t eventId) override {
+        return MPTournamentManager::eventOpenToPlayer(eventId);
     }
 };
 
@@ -473,6 +482,15 @@ public:
     }
     void closeAllDialogs() override { managers::DialogManager::closeAll(); }
     std::shared_ptr<WaitingDialog> gettingAttackedDialog() override { return gettingAttackedDialogBinding(); }
+    std::optional<int32_t> tournamentMaxParty(const rt::Value& event) override {
+        return MPTournamentManager::maxParty(event);
+    }
+    // Medals and wins are the server's: the victory is reported, nothing is granted here.
+    std::optional<RewardVector> tournamentBattleVictory(bool victory, uint32_t,
+                                                        const rt::Value& params) override {
+        MPTournamentManager::battleVictoryFromParams(victory, params);
+        return std::nullopt;
+    }
     void tournamentDialog(int32_t mode, const rt::Value& pool) override {
         tournamentDialogBinding(mode, pool);
     }

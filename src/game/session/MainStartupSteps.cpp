@@ -8,6 +8,7 @@
 #include "engine/playfield/Playfield.h"
 #include "game/session/Debug.h"
 #include "game/session/GameServices.h"
+#include "game/tournament/MPTournamentManager.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ModelManager.h"
@@ -110,7 +111,8 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(defsStep("CampaignManager", {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));
     steps.push_back(defsStep("ChallengeManager",
                              {"GlobalDataManager", "ABTestManager", "SpecialEventsManager", "LootManager"}));
-    steps.push_back(standIn("MPTournamentManager", {"TransactionManager", "Macro", "MonsterManager"}));
+    steps.push_back(step("MPTournamentManager", &MPTournamentManager::init, &MPTournamentManager::inited,
+                         {"TransactionManager", "Macro", "MonsterManager"}));
     steps.push_back(defsStep("PlayerTitleManager", {"LocalizationManager"}));
     steps.push_back(defsStep("SpecialEventsManager", {"GlobalDataManager", "ABTestManager"}));
     steps.push_back(step("ReferralManager", &ReferralManager::init, &ReferralManager::inited,

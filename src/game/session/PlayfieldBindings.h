@@ -119,6 +119,9 @@ std::shared_ptr<managers::EconomyPlayer> makeEconomyPlayer(const std::shared_ptr
 class GameEconomyServices : public managers::EconomyServices {
 public:
     std::shared_ptr<managers::EconomyPlayer> mainPlayer() override;
+    // The arena's swords (TournamentBindings.cpp).
+    bool isAnyTournamentActive() override;
+    bool isAnyTournamentRegistrationOpen() override;
     // The economy's lessons open through the game's tutorial dialogs.
     void showTutorialDialog(int32_t id) override;
 

@@ -57,6 +57,8 @@ const BuiltInKey kBuiltInKeys[] = {
     // The stand-in server: global chat rooms per language, and messages one player may send a minute.
     {"standinChatRooms", "6"},
     {"standinChatMessagesPerMinute", "5"},
+    // The stand-in server: the attacks each member of a tournament pool may charge.
+    {"standinTournamentTokens", "3"},
     // Scrambling of the data and level files, shared by the client, contentc
     // and the stand-in server: the key word XORed into each scrambled run, the
     // run length and the plain gap after each run, in bytes.

@@ -288,7 +288,13 @@ TEST_F(DefsStartupStepsTest, TheBundledTournamentRewardsGiveEachPlaceItsList) {
     const auto tags =
         managers::GlobalDataManager::getData("MPTournamentManager.s_RewardTags").as<rt::VectorObject>();
     ASSERT_TRUE(tags);
-    ASSERT_EQ(tags->items().size(), 1u);
+    // One per cup, in cup order.
+    ASSERT_EQ(tags->items().size(), 4u);
+    for (int32_t cup = 0; cup < 4; ++cup) {
+        const auto tag = tags->items()[static_cast<size_t>(cup)].as<engine::TournamentRewardTag>();
+        ASSERT_TRUE(tag);
+        EXPECT_EQ(tag->m_Cup, cup);
+    }
     const auto bronze = tags->items()[0].as<engine::TournamentRewardTag>();
     ASSERT_TRUE(bronze);
     // Place -> the value of the first reward of tier 0: any place but 1-3 takes the default list.

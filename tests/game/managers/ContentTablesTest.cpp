@@ -195,6 +195,8 @@ TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
         // A challenge planet's party condition by the spaceship's room: no spaceship of the
         // content has upgrades, so it is always the default room.
         {"condition_max_bp ", {"10"}},
+        // A tournament's tier within its cup.
+        {"tournaments_tier_", {"1", "2", "3"}},
     };
     for (const std::string& prefix : prefixes) {
         const auto family = families.find(prefix);

@@ -8,6 +8,7 @@
 #include "PlayerStandinFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "formats/json/JSON.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/common/DebugPlayerTools.h"
