@@ -40,7 +40,7 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> set-medals --player <id> --medals <count>\n"
     "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
     "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
-    "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n";
+    "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n"
     "       standin admin --db=<file> add-tournament --rarity <name> --register <s> --start <s> --finish <s> "
     "[--restrict <id>]\n";
 
