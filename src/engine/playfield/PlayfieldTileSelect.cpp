@@ -73,7 +73,7 @@ bool Playfield::startTileSelect(const FunctionPtr& validate, const FunctionPtr& 
                 tileSelectInvalidOptions.push_back(tile);
             } else if (r == kTileSelectValid) {
                 if (tile->getBuildingTag() && tile->getBuildingTag()->type == "habitat")
-                    services.addTutorialTarget("place in habitat");
+                    services.addTutorialTarget("place in habitat", tile->getMainModel());
                 tileSelectOptions.push_back(tile);
             }
         }
@@ -172,7 +172,7 @@ void Playfield::completeTileSelect(const TilePtr& tile) {
     // The guard holds also for a choice of nothing.
     m_TileSelectCompleting = true;
     tileSelectTarget = tile;
-    services.removeTutorialTarget("place in habitat");
+    services.removeTutorialTarget("place in habitat", nullptr);
 
     // The farewell: the chosen arrow bounces out, the others fade.
     if (!tile) {

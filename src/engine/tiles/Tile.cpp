@@ -386,10 +386,11 @@ void Tile::cleanup() {
     PlayfieldServices& services = PlayfieldServices::get();
     for (const auto& target : kTileTutorialTargets) {
         if (luid() == target.luid)
-            services.removeTutorialTarget(target.name);
+            services.removeTutorialTarget(target.name, getMainModel());
     }
+    // Only its own model: another breeder may stand for the name now.
     if (m_BuildingTag && m_BuildingTag->type == "breeding")
-        services.removeTutorialTarget("first breeder");
+        services.removeTutorialTarget("first breeder", getMainModel());
     // A cleaned-up gate can no longer be opened.
     if (context().gateTile.lock().get() == this)
         context().gateTile.reset();

@@ -408,13 +408,13 @@ void Tile::setCurModel(const std::shared_ptr<Model>& model) {
     checkSetInfoTip();
     PlayfieldServices& services = PlayfieldServices::get();
     if (luid() == 24)
-        services.addTutorialTarget("starting habitat");
+        services.addTutorialTarget("starting habitat", m_MainModel);
     else if (luid() == 5)
-        services.addTutorialTarget("starting incubator");
+        services.addTutorialTarget("starting incubator", m_MainModel);
     else if (luid() == 10)
-        services.addTutorialTarget("space ship");
+        services.addTutorialTarget("space ship", m_MainModel);
     if (m_BuildingTag && m_BuildingTag->type == "breeding")
-        services.addTutorialTarget("first breeder");
+        services.addTutorialTarget("first breeder", m_MainModel);
 }
 
 void Tile::setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainModel) {
