@@ -73,7 +73,8 @@ bool Playfield::startTileSelect(const FunctionPtr& validate, const FunctionPtr& 
                 tileSelectInvalidOptions.push_back(tile);
             } else if (r == kTileSelectValid) {
                 if (tile->getBuildingTag() && tile->getBuildingTag()->type == "habitat")
-                    services.addTutorialTarget("place in habitat", tile->getMainModel());
+                    services.addTutorialTarget("place in habitat",
+                                               std::shared_ptr<gpu2d::display::DisplayObject>(tile->model()));
                 tileSelectOptions.push_back(tile);
             }
         }

@@ -402,8 +402,10 @@ public:
     void setTutorialDialogViewed(int32_t id) override {
         managers::TutorialManager::setTutorialDialogViewed(id);
     }
+    // Before the manager's start-up the records come from the data table.
     std::shared_ptr<managers::vo::TutorialDialogTag> getTutorialDialog(int32_t id) override {
-        return managers::TutorialManager::getTutorialDialog(id);
+        return managers::TutorialManager::inited() ? managers::TutorialManager::getTutorialDialog(id)
+                                                   : hud::HudServices::getTutorialDialog(id);
     }
     bool canSeeAttackButton() override { return managers::TutorialManager::canSeeAttackButton(); }
     bool showGlobalChat() override { return managers::TutorialManager::showGlobalChat(); }

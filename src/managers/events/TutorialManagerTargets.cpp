@@ -8,6 +8,7 @@
 #include "engine/iso/Iso.h"
 #include "engine/objects/GameObj.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tiles/Tile.h"
 #include "gpu2d/display/DisplayObject.h"
 #include "gpu2d/display/DisplayObjectContainer.h"
 #include "gpu2d/display/Stage.h"
@@ -346,8 +347,10 @@ bool TutorialManager::computeBounds(const Target& target) {
         if (!playfield)
             return false;
         const rt::Point p = playfield->getScreenCoordsFromIso(obj->pos);
-        const double w = obj->width();
-        const double h = obj->height();
+        // A tile's size is its own (its current model's), not its container's.
+        const auto* tile = dynamic_cast<const engine::Tile*>(obj);
+        const double w = tile ? tile->width() : obj->width();
+        const double h = tile ? tile->height() : obj->height();
         if (!s.s_ArrowBounds)
             s.s_ArrowBounds.emplace();
         s.s_ArrowBounds->x = p.x - w / 2;

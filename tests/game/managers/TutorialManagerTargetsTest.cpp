@@ -6,6 +6,12 @@
 #include "engine/app/Globals.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/iso/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/tiles/Tile.h"
+#include "gpu2d/display/Quad.h"
+#include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
 #include "managers/events/EventManager.h"
 #include "managers/events/EventPlayer.h"
@@ -335,6 +341,61 @@ TEST_F(TutorialManagerTargetsTest, EveryDirectionHasItsAnchor) {
         const rt::Point& p = TutorialManager::convertBounds(bounds, c.direction);
         EXPECT_EQ(p, rt::Point(c.x, c.y)) << c.direction;
     }
+}
+
+// The playfield's pans, as the camera reports them to its services.
+class PanRecordingPlayfieldServices : public engine::PlayfieldServices {
+public:
+    void setPlayerPlanetPos(double x, double y, double) override { pans.emplace_back(x, y); }
+    std::vector<std::pair<double, double>> pans;
+};
+
+TEST_F(TutorialManagerTargetsTest, ABuildingIsPlacedFromItsGameObjectAndItsSlotPansToIt) {
+    auto services = std::make_shared<PanRecordingPlayfieldServices>();
+    const auto previous = engine::PlayfieldServices::install(services);
+    engine::Playfield::reset();
+    const auto playfield = engine::Playfield::create();
+    auto habitat = std::make_shared<engine::Tile>();
+    habitat->pos.setFromScalars(4, 5, 0);
+    habitat->setLuid(TutorialManager::kTargetStartingHabitatLuid);
+    habitat->setMainModel(std::make_shared<gpu2d::display::Quad>(120, 90));
+    habitat->addToModelDictionary();
+    const std::shared_ptr<gpu2d::display::DisplayObject> model = habitat->model();
+    ASSERT_TRUE(model);
+    const auto slot = button(false);
+    run({{"starting habitat", "top center"}, {"habitat beast slot 1", "bottom center"}});
+
+    TutorialManager::addTarget(TutorialManager::kTargetStartingHabitat, model);
+    EXPECT_EQ(TutorialManager::activeArrowTarget().framework, model);
+    ASSERT_EQ(services->pans.size(), 1u);
+    EXPECT_EQ(services->pans[0], (std::pair<double, double>(4, 5)));
+    const rt::Point p = playfield->getScreenCoordsFromIso(habitat->pos);
+    const double w = habitat->width();
+    const double h = habitat->height();
+    const double foot = engine::Iso::heightOnScreen(1.0) * 0.5;
+    const rt::Point at = arrowAt();
+    ASSERT_TRUE(TutorialManager::arrowBounds());
+    EXPECT_DOUBLE_EQ(TutorialManager::arrowBounds()->x, p.x - w / 2);
+    EXPECT_DOUBLE_EQ(TutorialManager::arrowBounds()->y, p.y + foot - h);
+    // "top center": the middle of the bottom edge.
+    EXPECT_DOUBLE_EQ(at.x, p.x);
+    EXPECT_DOUBLE_EQ(at.y, p.y + foot);
+
+    // The slot wins and pans to its habitat; the same object again does not pan.
+    TutorialManager::addTarget(TutorialManager::kTargetHabitatBeastSlot1, slot);
+    EXPECT_EQ(TutorialManager::activeArrowTarget().native, slot);
+    ASSERT_EQ(services->pans.size(), 2u);
+    EXPECT_EQ(services->pans[1], (std::pair<double, double>(4, 5)));
+    TutorialManager::checkArrowDisplay();
+    TutorialManager::checkArrowDisplay();
+    EXPECT_EQ(services->pans.size(), 2u);
+    // Off the stage, the slot parks the arrow above the top edge.
+    EXPECT_EQ(arrowAt(), rt::Point(20, -60));
+
+    TutorialManager::reset();
+    habitat.reset();
+    engine::Playfield::reset();
+    engine::PlayfieldServices::install(previous);
 }
 
 } // namespace
