@@ -14,11 +14,14 @@
 #include "game/session/GameServices.h"
 #include "game/session/Main.h"
 #include "gpu2d/core/Gpu2D.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/events/vo/TutorialTarget.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/display/DisplayObject.h"
 #include "rt/display/NativeLayerCompositor.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/lang/Num.h"
@@ -34,7 +37,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -140,6 +145,8 @@ void defineClientSettings(rt::Config& config) {
     config.define("inject", "");
     config.define("dump-startup-steps", "false");
     config.define("desktopLifecycle", "true");
+    // Each frame whose tutorial arrow changed its target or place prints a line on stdout.
+    config.define("print-tutorial", "false");
     // ---- levels, background, music ----
     // Comma-separated GPU layers: the screenshot shows only those, without the native display list.
     config.define("screenshot-layers", "");
@@ -203,7 +210,8 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
                    "\" is not a whole number from " + numberText(setting.minimum) + " to " +
                    numberText(setting.maximum);
     }
-    for (const char* key : {"headless", "print-env", "dump-startup-steps", "desktopLifecycle"}) {
+    for (const char* key :
+         {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial"}) {
         const std::string value = config.getString(key);
         if (!isBool(value))
             return "bad setting \"" + std::string(key) + "\": \"" + value + "\" is not true or false";
@@ -280,6 +288,29 @@ void showOnlyLayers(const std::string& names, rt::NativeStage& stage) {
     stage.invalidateLayer();
 }
 
+// The running tutorial's arrow as --print-tutorial shows it: empty while no tutorial runs.
+std::string tutorialArrowLine() {
+    using managers::TutorialManager;
+    const int32_t id = TutorialManager::currentTutorial();
+    if (id == 0)
+        return {};
+    std::ostringstream line;
+    line << "tutorial " << id;
+    const auto& arrow = TutorialManager::activeArrow();
+    const auto& entry = TutorialManager::activeTarget();
+    if (!arrow || !arrow->visible() || !entry) {
+        line << " no-arrow";
+        return line.str();
+    }
+    const rt::Rectangle bounds = TutorialManager::arrowBounds().value_or(rt::Rectangle());
+    const auto offset = [](double value) { return std::isnan(value) ? 0.0 : value; };
+    line << " target \"" << entry->m_Target << "\" direction \"" << entry->m_Direction << "\" bounds "
+         << bounds.x << " " << bounds.y << " " << bounds.width << " " << bounds.height << " offset "
+         << offset(entry->m_OffsetX) << " " << offset(entry->m_OffsetY) << " scale "
+         << game::Globals::s_GlobalScale << " arrow " << arrow->x() << " " << arrow->y();
+    return line.str();
+}
+
 int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     rt::Config& config = rt::Config::instance();
     rt::Application& application = rt::Application::instance();
@@ -333,6 +364,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     // Frames at the application's rate (30 a second, 4 in the background),
     // in a window and headless alike: the server's answers arrive in real time.
     game::ClientRun::Host host;
+    const bool printTutorial = config.getBool("print-tutorial");
+    std::string lastTutorialLine;
     double nextFrameTime = rt::clock().milliseconds();
     host.runFrame = [&] {
         // A closed window or a stop signal: "exiting" reaches the game, which
@@ -346,6 +379,13 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         application.runFrame();
         if (battleCommand)
             battleCommand->frame();
+        if (printTutorial) {
+            if (std::string line = tutorialArrowLine(); line != lastTutorialLine) {
+                if (!line.empty())
+                    std::cout << line << std::endl;
+                lastTutorialLine = std::move(line);
+            }
+        }
         nextFrameTime =
             std::max(nextFrameTime + 1000.0 / application.frameRate(), rt::clock().milliseconds());
         rt::clock().sleepUntil(nextFrameTime);

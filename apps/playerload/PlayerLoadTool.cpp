@@ -6,6 +6,7 @@
 #include "playerload/PlayerLoadFeatured.h"
 #include "playerload/PlayerLoadGrant.h"
 #include "playerload/PlayerLoadMissions.h"
+#include "playerload/PlayerLoadTutorials.h"
 #include "playerload/PlayerLoadEvents.h"
 #include "playerload/PlayerLoadGift.h"
 #include "playerload/PlayerLoadRoll.h"
@@ -57,6 +58,7 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/store/StoreManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -92,7 +94,8 @@ constexpr const char* kPlayerLoadUsage =
     "                 actions <file.json>\n"
     "                 featured [--seen=<ids>]\n"
     "                 gift-draw <level> [--times=N]\n"
-    "                 events <script>\n";
+    "                 events <script>\n"
+    "                 tutorials --script <file>\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -155,8 +158,8 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
         } else if (!options.command.empty() && options.command[0] == "roll" && playerLoadRollOption(argument))
             options.command.push_back(argument);
         else if (!options.reply.empty() && options.command.empty() &&
-                 (argument == "missions" || argument == "notify")) {
-            // These two read the rest of the line themselves.
+                 (argument == "missions" || argument == "notify" || argument == "tutorials")) {
+            // These read the rest of the line themselves.
             options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
             break;
         }
@@ -320,6 +323,7 @@ void playerLoadReset() {
     managers::GlobalDataManager::reset();
     managers::EventManager::reset();
     managers::SkillPointManager::reset();
+    managers::TutorialManager::reset();
     managers::LocalNotificationManager::reset();
     managers::CatalogueBindings::reset();
     managers::LootManager::reset();
@@ -376,6 +380,8 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadGiftDraw(options.command, output);
         if (options.command[0] == "events")
             playerLoadEvents(player, options.command[1], output);
+        if (options.command[0] == "tutorials")
+            playerLoadTutorials(player, options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
@@ -42,7 +43,8 @@ std::string loopbackReadFile(const std::filesystem::path& path) {
 // A client process writing its stderr to a file.
 class ClientLoopbackProcess {
 public:
-    ClientLoopbackProcess(std::vector<std::string> arguments, const std::filesystem::path& errorPath) {
+    ClientLoopbackProcess(std::vector<std::string> arguments, const std::filesystem::path& errorPath,
+                          const std::filesystem::path& outputPath = "/dev/null") {
         arguments.insert(arguments.begin(), CLIENT_EXECUTABLE);
         std::vector<char*> argv;
         for (std::string& argument : arguments)
@@ -50,7 +52,7 @@ public:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (posix_spawn(&m_Pid, CLIENT_EXECUTABLE, &actions, nullptr, argv.data(), environ) != 0)
             m_Pid = -1;
@@ -94,12 +96,14 @@ protected:
         arguments.insert(arguments.end(), more.begin(), more.end());
         return arguments;
     }
-    // Runs the client to its end; its stderr is kept in m_Errors.
+    // Runs the client to its end; its stderr is kept in m_Errors, its stdout in m_Output.
     int runClient(std::vector<std::string> more) {
         const std::filesystem::path errors = m_Outputs.file("client.err");
-        ClientLoopbackProcess client(clientArguments(std::move(more)), errors);
+        const std::filesystem::path output = m_Outputs.file("client.out");
+        ClientLoopbackProcess client(clientArguments(std::move(more)), errors, output);
         const int status = client.wait();
         m_Errors = loopbackReadFile(errors);
+        m_Output = loopbackReadFile(output);
         return status;
     }
     size_t countInErrors(const std::string& text) const {
@@ -140,6 +144,7 @@ protected:
     std::unique_ptr<standin::test::StandinProcess> m_Standin;
     int m_Port = -1;
     std::string m_Errors;
+    std::string m_Output;
 };
 
 const std::vector<std::string> kLoadSteps{"initialization",       "loading player data", "loading level data",
@@ -223,6 +228,70 @@ TEST_F(ClientLoopback, SigtermOrSighupInPlaySendsTheSavesAndEndsWithZero) {
         EXPECT_GT(servedCount("reticulateSplines"), keepAlivesBefore)
             << "the keep-alive with the saves reached the server";
     }
+}
+
+// The last arrow line of --print-tutorial, as numbers after its tutorial,
+// target and direction.
+struct LoopbackTutorialLine {
+    int id = 0;
+    std::string target, direction;
+    double x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0, scale = 0, ax = 0, ay = 0;
+};
+
+std::optional<LoopbackTutorialLine> lastTutorialArrow(const std::string& output) {
+    static const std::regex line(
+        R"re(tutorial (\d+) target "([^"]*)" direction "([^"]*)" bounds (\S+) (\S+) )re"
+        R"re((\S+) (\S+) offset (\S+) (\S+) scale (\S+) arrow (\S+) (\S+))re");
+    std::optional<LoopbackTutorialLine> last;
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        last = LoopbackTutorialLine{std::stoi(m[1]),
+                                    m[2],
+                                    m[3],
+                                    std::stod(m[4]),
+                                    std::stod(m[5]),
+                                    std::stod(m[6]),
+                                    std::stod(m[7]),
+                                    std::stod(m[8]),
+                                    std::stod(m[9]),
+                                    std::stod(m[10]),
+                                    std::stod(m[11]),
+                                    std::stod(m[12])};
+    }
+    return last;
+}
+
+TEST_F(ClientLoopback, ANewPlayersFirstTutorialPointsAtTheShopAndIsThereAgainNextStart) {
+    const std::string picture = m_Outputs.file("t.png").string();
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+30", "--print-tutorial", "--screenshotPath=" + picture}), 0)
+        << m_Errors;
+    const auto arrow = lastTutorialArrow(m_Output);
+    ASSERT_TRUE(arrow) << m_Output;
+    EXPECT_EQ(arrow->id, 1);
+    EXPECT_EQ(arrow->target, "store button");
+    EXPECT_EQ(arrow->direction, "bottom center");
+    ASSERT_GT(arrow->w, 0) << m_Output;
+    // The anchor of "bottom center" is the middle of the top edge.
+    EXPECT_NEAR(arrow->ax, arrow->x + arrow->w / 2 + arrow->ox * arrow->scale, 1);
+    EXPECT_NEAR(arrow->ay, arrow->y + arrow->oy * arrow->scale, 1);
+    const auto shot = rt::ImageDecoder::decodeFile(picture);
+    ASSERT_TRUE(shot) << shot.error;
+    int red = 0;
+    for (int y = std::max(0, static_cast<int>(arrow->ay) - 40);
+         y <= std::min(767, static_cast<int>(arrow->ay) + 40); ++y)
+        for (int x = std::max(0, static_cast<int>(arrow->ax) - 40);
+             x <= std::min(1023, static_cast<int>(arrow->ax) + 40); ++x) {
+            const uint32_t pixel = shot.bitmap->getPixel(x, y);
+            red += ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) < 60 ? 1 : 0;
+        }
+    EXPECT_GT(red, 20) << "no red arrow near " << arrow->ax << ", " << arrow->ay;
+
+    // The same player again: the saved position reconciles to the same tutorial.
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+30", "--print-tutorial"}), 0) << m_Errors;
+    const auto again = lastTutorialArrow(m_Output);
+    ASSERT_TRUE(again) << m_Output;
+    EXPECT_EQ(again->id, 1);
+    EXPECT_EQ(again->target, "store button");
 }
 
 } // namespace

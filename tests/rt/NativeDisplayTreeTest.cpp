@@ -297,4 +297,19 @@ TEST(NativeDisplayTree, MasksThatMaskEachOtherRoundStillTakeAChange) {
     parent->setMask(nullptr);
 }
 
+TEST(NativeDisplayTree, AChildKeptPastItsContainerHasNoParent) {
+    auto child = Sprite::create();
+    auto outer = Sprite::create();
+    {
+        auto parent = Sprite::create();
+        outer->addChild(parent);
+        parent->addChild(child);
+        outer->removeChild(parent.get());
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    // Moving it walks no freed ancestor.
+    child->setX(5);
+    EXPECT_EQ(child->x(), 5);
+}
+
 } // namespace

@@ -81,6 +81,7 @@ TEST(MainStartupSteps, OrderAndDependencies) {
     EXPECT_FALSE(byName["LevelTags"]->isStandIn);
     EXPECT_FALSE(byName["LootManager"]->isStandIn);
     EXPECT_FALSE(byName["SkillPointManager"]->isStandIn);
+    EXPECT_FALSE(byName["TutorialManager"]->isStandIn);
     EXPECT_FALSE(byName["FeaturedManager"]->isStandIn);
 
     // Every dependency is registered, and an order exists that meets them all.

@@ -313,7 +313,7 @@ void Playfield::igRenderPlacementGui() {
     ok->setX(c ? b.x + b.width : 0);
     ok->setY(c ? b.y : 0);
     ok->setVisible(c);
-    PlayfieldServices::get().addTutorialTarget("confirm buy tile");
+    PlayfieldServices::get().addTutorialTarget("confirm buy tile", ok);
     placementScaleButton(*cancel, s);
     cancel->setX(c ? b.x - cancel->width() : 0);
     cancel->setY(c ? b.y : 0);
@@ -371,7 +371,7 @@ void Playfield::endPlacement() {
     setPlacementModel(nullptr);
     Utils::safeRemovaleOfDisplayObject(placementGridFootprint.get());
     Utils::safeRemovaleOfDisplayObject(placementGui.get());
-    PlayfieldServices::get().removeTutorialTarget("confirm buy tile");
+    PlayfieldServices::get().removeTutorialTarget("confirm buy tile", nullptr);
 }
 
 void Playfield::startMoveTile(const TilePtr& tile, int32_t endOn) {

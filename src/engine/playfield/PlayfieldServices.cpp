@@ -332,5 +332,13 @@ void PlayfieldServices::findHomesForWaywardPets() {}
 void PlayfieldServices::updateAddedTiles() {}
 void PlayfieldServices::addTutorialTarget(std::string_view) {}
 void PlayfieldServices::removeTutorialTarget(std::string_view) {}
+void PlayfieldServices::addTutorialTarget(std::string_view name,
+                                          const std::shared_ptr<gpu2d::display::DisplayObject>&) {
+    addTutorialTarget(name);
+}
+void PlayfieldServices::removeTutorialTarget(std::string_view name,
+                                             const std::shared_ptr<gpu2d::display::DisplayObject>&) {
+    removeTutorialTarget(name);
+}
 
 } // namespace engine

@@ -232,6 +232,13 @@ public:
     // ---- tutorials ----
     virtual void addTutorialTarget(std::string_view name);
     virtual void removeTutorialTarget(std::string_view name);
+    // With the object that stands for the name (a tile's display model, a
+    // placement control); a null object removes whatever the name holds. The
+    // defaults hand on to the forms above.
+    virtual void addTutorialTarget(std::string_view name,
+                                   const std::shared_ptr<gpu2d::display::DisplayObject>& target);
+    virtual void removeTutorialTarget(std::string_view name,
+                                      const std::shared_ptr<gpu2d::display::DisplayObject>& target);
 
 protected:
     static void logUnanswered(std::string_view what);

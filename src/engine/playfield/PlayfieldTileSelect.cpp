@@ -73,7 +73,8 @@ bool Playfield::startTileSelect(const FunctionPtr& validate, const FunctionPtr& 
                 tileSelectInvalidOptions.push_back(tile);
             } else if (r == kTileSelectValid) {
                 if (tile->getBuildingTag() && tile->getBuildingTag()->type == "habitat")
-                    services.addTutorialTarget("place in habitat");
+                    services.addTutorialTarget("place in habitat",
+                                               std::shared_ptr<gpu2d::display::DisplayObject>(tile->model()));
                 tileSelectOptions.push_back(tile);
             }
         }
@@ -172,7 +173,7 @@ void Playfield::completeTileSelect(const TilePtr& tile) {
     // The guard holds also for a choice of nothing.
     m_TileSelectCompleting = true;
     tileSelectTarget = tile;
-    services.removeTutorialTarget("place in habitat");
+    services.removeTutorialTarget("place in habitat", nullptr);
 
     // The farewell: the chosen arrow bounces out, the others fade.
     if (!tile) {

@@ -384,12 +384,14 @@ void Tile::onRemoveFromPlayfield() {
 
 void Tile::cleanup() {
     PlayfieldServices& services = PlayfieldServices::get();
+    const std::shared_ptr<gpu2d::display::DisplayObject> modelTarget = model();
     for (const auto& target : kTileTutorialTargets) {
         if (luid() == target.luid)
-            services.removeTutorialTarget(target.name);
+            services.removeTutorialTarget(target.name, modelTarget);
     }
+    // Only its own model: another breeder may stand for the name now.
     if (m_BuildingTag && m_BuildingTag->type == "breeding")
-        services.removeTutorialTarget("first breeder");
+        services.removeTutorialTarget("first breeder", modelTarget);
     // A cleaned-up gate can no longer be opened.
     if (context().gateTile.lock().get() == this)
         context().gateTile.reset();

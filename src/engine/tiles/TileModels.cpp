@@ -407,14 +407,16 @@ void Tile::setCurModel(const std::shared_ptr<Model>& model) {
     setTintWithStr(tintStr);
     checkSetInfoTip();
     PlayfieldServices& services = PlayfieldServices::get();
+    // The model the game object is found by.
+    const std::shared_ptr<gpu2d::display::DisplayObject> modelTarget = m_Model;
     if (luid() == 24)
-        services.addTutorialTarget("starting habitat");
+        services.addTutorialTarget("starting habitat", modelTarget);
     else if (luid() == 5)
-        services.addTutorialTarget("starting incubator");
+        services.addTutorialTarget("starting incubator", modelTarget);
     else if (luid() == 10)
-        services.addTutorialTarget("space ship");
+        services.addTutorialTarget("space ship", modelTarget);
     if (m_BuildingTag && m_BuildingTag->type == "breeding")
-        services.addTutorialTarget("first breeder");
+        services.addTutorialTarget("first breeder", modelTarget);
 }
 
 void Tile::setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainModel) {

@@ -4,6 +4,7 @@
 #include "engine/display/Display.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/session/Game.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Value.h"
@@ -98,6 +99,14 @@ void GameCampaignView::cleanupPlanets(const Handle& map) {
 
 void GameCampaignView::preloadPlanets() {
     CampaignPlanetsScrollMap::preloadPlanets();
+}
+
+void GameCampaignView::showTutorialDialog(int32_t dialogId) {
+    managers::TutorialManager::showTutorialDialog(dialogId);
+}
+
+void GameCampaignView::setTutorialDialogViewed(int32_t dialogId) {
+    managers::TutorialManager::setTutorialDialogViewed(dialogId);
 }
 
 } // namespace game::campaign

@@ -25,6 +25,9 @@ public:
     void disablePlanets(const Handle& map) override;
     void cleanupPlanets(const Handle& map) override;
     void preloadPlanets() override;
+    // The campaign's lessons (fuel, breeding party, total control).
+    void showTutorialDialog(int32_t dialogId) override;
+    void setTutorialDialogViewed(int32_t dialogId) override;
 };
 
 } // namespace game::campaign

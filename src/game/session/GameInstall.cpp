@@ -36,6 +36,7 @@
 #include "game/session/SocialBindings.h"
 #include "game/session/StoreBindings.h"
 #include "game/tournament/MPTournamentManager.h"
+#include "game/session/TutorialBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
@@ -49,6 +50,8 @@
 #include "managers/events/EventManager.h"
 #include "managers/events/LocalNotificationManager.h"
 #include "managers/events/SkillPointManager.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/events/vo/TutorialTag.h"
 #include "managers/loot/GiftManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
@@ -207,6 +210,15 @@ public:
     bool checkConditionsComplete(const rt::Value& conditions) override {
         return managers::EventManager::checkConditionsComplete(conditions);
     }
+    // The tutorials' targets: the tiles' display models and the placement's controls.
+    void addTutorialTarget(std::string_view name,
+                           const std::shared_ptr<gpu2d::display::DisplayObject>& target) override {
+        managers::TutorialManager::addTarget(name, target);
+    }
+    void removeTutorialTarget(std::string_view name,
+                              const std::shared_ptr<gpu2d::display::DisplayObject>& target) override {
+        managers::TutorialManager::removeTarget(name, target);
+    }
     void onLevelLoadFailed(std::string_view fileName, std::string_view reason) override {
         Debug::error("level " + std::string(fileName) + " failed to load: " + std::string(reason));
         GameServices::get().levelLoadFailed(Game::getCurLevel());
@@ -261,6 +273,31 @@ public:
     bool tournamentEventOpenToPlayer(int32_t eventId) override {
         return MPTournamentManager::eventOpenToPlayer(eventId);
     }
+    // The tutorials hold the announcements back until the player may see them.
+    bool canViewTournamentAnnouncementDialogs() override {
+        return managers::TutorialManager::canViewTournamentAnnouncementDialogs();
+    }
+    // The tutorials.
+    std::shared_ptr<const TutorialInfo> getTutorial(int32_t tutorialId) override {
+        const auto tag = managers::TutorialManager::getTutorial(tutorialId);
+        if (!tag)
+            return nullptr;
+        auto info = std::make_shared<TutorialInfo>();
+        info->id = tag->id;
+        info->name = tag->name;
+        return info;
+    }
+    bool tutorialComplete(int32_t tutorialId) override {
+        return managers::TutorialManager::tutorialComplete(tutorialId);
+    }
+    void showTutorialDialog(int32_t dialogId) override {
+        managers::TutorialManager::showTutorialDialog(dialogId);
+    }
+    void setTutorialDialogViewed(int32_t dialogId) override {
+        managers::TutorialManager::setTutorialDialogViewed(dialogId);
+    }
+    void debugCompleteTutorial() override { managers::TutorialManager::debugCompleteTutorial(); }
+    bool showTotalControlButton() override { return managers::TutorialManager::showTotalControlButton(); }
 };
 
 class SessionHudServices final : public hud::HudServices {
@@ -373,6 +410,38 @@ public:
         if (hud::MainHud* main = sessionMainHud())
             main->targetTile(tile);
     }
+    // The tutorials: targets, dialogs and gates.
+    void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target) override {
+        managers::TutorialManager::addTarget(name, target);
+    }
+    void addTutorialTarget(std::string_view name,
+                           const std::shared_ptr<gpu2d::display::DisplayObject>& target) override {
+        managers::TutorialManager::addTarget(name, target);
+    }
+    void removeTutorialTarget(std::string_view name,
+                              const std::shared_ptr<rt::DisplayObject>& target) override {
+        managers::TutorialManager::removeTarget(name, target);
+    }
+    void checkArrowDisplay() override { managers::TutorialManager::checkArrowDisplay(); }
+    void showTutorialDialog(int32_t id) override { managers::TutorialManager::showTutorialDialog(id); }
+    bool isTutorialDialogViewed(int32_t id) override {
+        return managers::TutorialManager::isTutorialDialogViewed(id);
+    }
+    void setTutorialDialogViewed(int32_t id) override {
+        managers::TutorialManager::setTutorialDialogViewed(id);
+    }
+    // Before the manager's start-up the records come from the data table.
+    std::shared_ptr<managers::vo::TutorialDialogTag> getTutorialDialog(int32_t id) override {
+        return managers::TutorialManager::inited() ? managers::TutorialManager::getTutorialDialog(id)
+                                                   : hud::HudServices::getTutorialDialog(id);
+    }
+    bool canSeeAttackButton() override { return managers::TutorialManager::canSeeAttackButton(); }
+    bool showGlobalChat() override { return managers::TutorialManager::showGlobalChat(); }
+    bool showSocialButton() override { return managers::TutorialManager::showSocialButton(); }
+    bool showShopButton() override { return managers::TutorialManager::showShopButton(); }
+    bool canUpgradeBuilding() override { return managers::TutorialManager::canUpgradeBuilding(); }
+    bool canEditTeam() override { return managers::TutorialManager::canEditTeam(); }
+    bool canCancelBreeding() override { return managers::TutorialManager::canCancelBreeding(); }
 
 private:
     static rt::Value storeItemValue(const std::shared_ptr<managers::vo::StoreItemVO>& item) {
@@ -534,18 +603,25 @@ public:
                          Callback onButton) override {
         rt::NativeAlert::shared().show(title, message, button, std::move(onButton));
     }
-    // The tutorial battles by the main player's campaign wins, until the
-    // tutorial manager answers them.
-    bool showFirstBattleTutorial() override { return campaignBattlesWon() == 0; }
-    bool showSecondBattleTutorial() override { return campaignBattlesWon() == 1; }
-    bool showThirdBattleTutorial() override { return campaignBattlesWon() == 3; }
-    bool allowClickTarget() override { return campaignBattlesWon() > 1; }
-
-private:
-    // Without a main player: no tutorial, and targets by tap allowed.
-    static int32_t campaignBattlesWon() {
-        const auto& player = Player::player();
-        return player ? player->getTotalCampaignBattlesWon() : 2;
+    // The tutorials.
+    void tutorialUpdate() override { managers::TutorialManager::update(); }
+    void tutorialOnStartReload() override { managers::TutorialManager::onStartReload(); }
+    void tutorialOnGameLoadComplete() override { managers::TutorialManager::onGameLoadComplete(); }
+    bool tutorialShowDailyBonus() override { return managers::TutorialManager::showDailyBonus(); }
+    bool tutorialFinished() override { return managers::TutorialManager::finishedTutorial(); }
+    // The shield lesson at the end of loading is shown once.
+    void tutorialShowDialog(int32_t id) override {
+        managers::TutorialManager::showTutorialDialog(id);
+        managers::TutorialManager::setTutorialDialogViewed(id);
+    }
+    void tutorialCheckArrowDisplay() override { managers::TutorialManager::checkArrowDisplay(); }
+    void showTutorialDialog(int32_t id) override { managers::TutorialManager::showTutorialDialog(id); }
+    bool showFirstBattleTutorial() override { return managers::TutorialManager::showFirstBattleTutorial(); }
+    bool showSecondBattleTutorial() override { return managers::TutorialManager::showSecondBattleTutorial(); }
+    bool showThirdBattleTutorial() override { return managers::TutorialManager::showThirdBattleTutorial(); }
+    bool allowClickTarget() override { return managers::TutorialManager::allowClickTarget(); }
+    bool isFinishingTutorial(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        return managers::TutorialManager::isFinishingTutorial(battle.get());
     }
 };
 
@@ -569,6 +645,7 @@ void installGameServices() {
     installGiftBindings();
     installAllianceBindings();
     installSocialBindings();
+    installTutorialBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());
     // A hit chest bursts into coins at once (the explode state).
     battle::BattleView::s_CreateBurst = [](int32_t amount) -> std::shared_ptr<gpu2d::display::DisplayObject> {

@@ -103,7 +103,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
                          {"LocalizationManager"}));
     steps.push_back(defsStep("EffectTags", {"GlobalDataManager"}));
     steps.push_back(defsStep("MonsterManager", {"LocalizationManager", "GlobalDataManager", "SpecialEventsManager"}));
-    steps.push_back(standIn("TutorialManager", {"LocalizationManager", "GlobalDataManager"}));
+    steps.push_back(defsStep("TutorialManager", {"LocalizationManager", "GlobalDataManager"}));
     steps.push_back(defsStep("TileTags", {"LocalizationManager", "GlobalDataManager", "ABTestManager"}));
     steps.push_back(step("SoundManager", &SoundManager::init, &SoundManager::inited, {"GlobalDataManager"}));
     steps.push_back(defsStep("LootManager", {"GlobalDataManager", "ABTestManager"}));

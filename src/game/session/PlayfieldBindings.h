@@ -124,6 +124,12 @@ public:
     bool isAnyTournamentRegistrationOpen() override;
     // The economy's lessons open through the game's tutorial dialogs.
     void showTutorialDialog(int32_t id) override;
+    // The tutorials' section (TutorialBindings.cpp).
+    bool canAccessArena() override;
+    bool isTutorialDialogViewed(int32_t id) override;
+    bool showBeastPowerDialog() override;
+    void setTutorialDialogViewed(int32_t id) override;
+    bool showLunarCollect() override;
 
     // The economy's dialogs, through the dialog factory (HudDialogBindings.cpp).
     void infoDialog(const std::string& title, const std::string& text) override;

@@ -6,6 +6,7 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/events/EventServices.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 
@@ -16,7 +17,7 @@ namespace game {
 
 namespace {
 
-// The store's answers; every other question goes to the services it replaced.
+// The store's and the tutorials' answers; every other question goes to the services it replaced.
 class StoreEventServices final : public managers::EventServices {
 public:
     explicit StoreEventServices(std::shared_ptr<managers::EventServices> next) : m_Next(std::move(next)) {}
@@ -26,7 +27,9 @@ public:
         auto dispatcher = managers::StoreManager::gpu2dEventDispatcher();
         return dispatcher ? dispatcher : next().storeDispatcher();
     }
-    bool tutorialComplete(int32_t tutorialId) override { return next().tutorialComplete(tutorialId); }
+    bool tutorialComplete(int32_t tutorialId) override {
+        return managers::TutorialManager::tutorialComplete(tutorialId);
+    }
     bool isCompleteOrCollected(int32_t skillPointId) override {
         return next().isCompleteOrCollected(skillPointId);
     }

@@ -15,6 +15,7 @@
 #include "managers/combat/ChallengeManager.h"
 #include "managers/events/SkillPointManager.h"
 #include "managers/events/SpecialEventsManager.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
@@ -91,6 +92,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
     {"SkillPointManager",
      &SkillPointManager::init,
      &SkillPointManager::inited,
+     {"LocalizationManager", "GlobalDataManager"}},
+    {"TutorialManager",
+     &TutorialManager::init,
+     &TutorialManager::inited,
      {"LocalizationManager", "GlobalDataManager"}},
 };
 

@@ -14,7 +14,7 @@ namespace managers {
 //   "Settings", "Macro", "FeaturedManager", "MonsterRarityManager", "ElementManager",
 //   "EffectTags", "SpecialEventsManager", "MonsterManager", "TileTags", "LootManager", "StoreManager", "LevelTags",
 //   "CampaignManager", "ChallengeManager", "PlayerTitleManager",
-//   "TalismanManager", "DummyPlayerTags", "StatsManager", "SkillPointManager"
+//   "TalismanManager", "DummyPlayerTags", "StatsManager", "SkillPointManager", "TutorialManager"
 // as far as those catalogues are built. "FilenameTagVO" is DataStartupSteps'
 // own step. Each init function is synchronous, so a step is complete at the
 // first test after it started, and steps whose waits are over start in

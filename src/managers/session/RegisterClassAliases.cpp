@@ -127,6 +127,9 @@
 #include "managers/ui/vo/PlayerTitle.h"
 #include "managers/ui/vo/ReferralRewardTag.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
+#include "managers/events/vo/TutorialSetTag.h"
+#include "managers/events/vo/TutorialTag.h"
+#include "managers/events/vo/TutorialTarget.h"
 #include "reel/mold/PointRecord.h"
 #include "rt/audio/Sound.h"
 #include "rt/lang/ClassRegistry.h"
@@ -213,9 +216,11 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"MonsterManager", "com.vexmoor.engine.vo.MonsterSkinEvoVO",
      &engine::vo::MonsterSkinEvoVO::staticClassInfo},
     // TutorialManager
-    {"TutorialManager", "com.vexmoor.managers.vo.TutorialTag", kPending},
-    {"TutorialManager", "com.vexmoor.managers.vo.TutorialTarget", kPending},
-    {"TutorialManager", "com.vexmoor.managers.vo.TutorialSetTag", kPending},
+    {"TutorialManager", "com.vexmoor.managers.vo.TutorialTag", &managers::vo::TutorialTag::staticClassInfo},
+    {"TutorialManager", "com.vexmoor.managers.vo.TutorialTarget",
+     &managers::vo::TutorialTarget::staticClassInfo},
+    {"TutorialManager", "com.vexmoor.managers.vo.TutorialSetTag",
+     &managers::vo::TutorialSetTag::staticClassInfo},
     {"TutorialManager", "com.vexmoor.managers.vo.GameConditionVO",
      &managers::vo::GameConditionVO::staticClassInfo},
     {"TutorialManager", "com.vexmoor.managers.vo.TutorialDialogTag",

@@ -67,6 +67,15 @@ uint8_t pointerKinds(DisplayObject& node) {
 
 } // namespace
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    // A child another owner keeps (a reused arrow, a cached button) must not
+    // walk up to a freed parent when it is next moved or invalidated.
+    for (const std::shared_ptr<DisplayObject>& child : m_Children) {
+        if (child && child->m_Parent == this)
+            child->m_Parent = nullptr;
+    }
+}
+
 // ---- adding ---------------------------------------------------------------------------------
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {

@@ -24,6 +24,8 @@ namespace rt {
 // 2024 or 2150.
 class DisplayObjectContainer : public InteractiveObject {
 public:
+    // Children that outlive their container are left without a parent.
+    ~DisplayObjectContainer() override;
     int numChildren() const { return static_cast<int>(m_Children.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return m_Children; }
 

@@ -254,13 +254,13 @@ TEST(RegisterClassAliases, TheTableIsCompleteAndRegisteringTwiceChangesNothing) 
 
     // A pending row's objects stay dynamic and keep their alias.
     auto stored = rt::Object::create();
-    stored->setUnknownAlias("com.vexmoor.managers.vo.TutorialTag");
+    stored->setUnknownAlias("Vector.IntPoint");
     stored->set("id", rt::Value(3));
     rt::ByteArray bytes;
     bytes.writeObject(rt::Value(stored));
     bytes.setPosition(0);
     const rt::Value restored = bytes.readObject();
     ASSERT_TRUE(restored.isObject());
-    EXPECT_EQ(restored.asObject()->unknownAlias(), "com.vexmoor.managers.vo.TutorialTag");
+    EXPECT_EQ(restored.asObject()->unknownAlias(), "Vector.IntPoint");
     EXPECT_EQ(restored.get("id"), rt::Value(3));
 }

@@ -76,6 +76,7 @@ constexpr std::string_view kDefsStartupOrder[] = {
     "DummyPlayerTags",
     "StatsManager",
     "SkillPointManager",
+    "TutorialManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
