@@ -8,8 +8,8 @@
 #include "game/game/player/PlayerFixture.h"
 
 #include "art/ArtLibrary.h"
-#include "game/tutorials/TutorialArrow.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/display/NativeDisplay.h"
@@ -24,6 +24,7 @@
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
+#include "game/tutorials/TutorialArrow.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/events/EventManager.h"
