@@ -11,6 +11,7 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
 #include "standin/SpecialEventServices.h"
+#include "standin/StoreServices.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,7 +37,9 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> set-last-view-time --player <id> --time <seconds>\n"
     "       standin admin --db=<file> set-medals --player <id> --medals <count>\n"
     "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
-    "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n";
+    "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
+    "       standin admin --db=<file> set-product --item <id> --cents <n>\n"
+    "       standin admin --db=<file> issue-receipt --player <id> --item <id>\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -129,6 +132,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"set-medals", {"db", "player", "medals"}},
         {"send-gift", {"db", "from", "to", "type", "value"}},
         {"add-special-event", {"db", "event", "start", "finish", "value"}},
+        {"set-product", {"db", "item", "cents"}},
+        {"issue-receipt", {"db", "player", "item"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -156,6 +161,10 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return sendAdminGift(*dbPath, line.options, out, errors, now);
     if (line.command == "add-special-event")
         return addAdminSpecialEvent(*dbPath, line.options, out, errors);
+    if (line.command == "set-product")
+        return setAdminStoreProduct(*dbPath, line.options, out, errors);
+    if (line.command == "issue-receipt")
+        return issueAdminStoreReceipt(*dbPath, line.options, out, errors, now);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");

@@ -1,8 +1,8 @@
 #include "standin/Services.h"
 
 #include "standin/ABTestServices.h"
-#include "standin/AllianceServices.h"
 #include "standin/AdminServices.h"
+#include "standin/AllianceServices.h"
 #include "standin/BattleRecordServices.h"
 #include "standin/CoreServices.h"
 #include "standin/Database.h"
@@ -17,6 +17,7 @@
 #include "standin/SocialServices.h"
 #include "standin/SpecialEventServices.h"
 #include "standin/StatServices.h"
+#include "standin/StoreServices.h"
 
 namespace standin {
 
@@ -34,6 +35,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerGiftServices(services);
     registerSpecialEventServices(services);
     registerAllianceServices(services);
+    registerStoreServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

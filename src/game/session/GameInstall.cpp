@@ -2,6 +2,7 @@
 
 #include "engine/app/Globals.h"
 #include "engine/defs/loot/LootTag.h"
+#include "engine/iso/IsoVec.h"
 #include "engine/tiles/Tile.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleElementWheel.h"
@@ -10,6 +11,7 @@
 #include "game/battle/BattleView.h"
 #include "game/battle/BattleViewReplay.h"
 #include "game/campaign/GameCampaignView.h"
+#include "game/challenge/ChallengeAlliance.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
@@ -17,7 +19,6 @@
 #include "game/hud/common/LunarAnimation.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
-#include "game/challenge/ChallengeAlliance.h"
 #include "game/session/AllianceBindings.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
@@ -58,8 +59,8 @@
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
-#include "managers/store/StoreManager.h"
 #include "managers/social/FriendsInfoVO.h"
+#include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/lang/Object.h"
@@ -297,6 +298,32 @@ public:
     rt::Value getBuyFuelRefillItem() override {
         return storeItemValue(managers::StoreManager::getBuyFuelRefillItem());
     }
+    void startPurchaseAsync(const rt::Value& storeItem, StorePurchaseCallback callback,
+                            const rt::Value& pos) override {
+        const auto item = storeItem.as<managers::vo::StoreItemVO>();
+        if (!item) {
+            if (callback)
+                callback(storeItem, managers::StoreManager::kStartPurchaseResultInsufficientFunds);
+            return;
+        }
+        managers::StoreManager::PurchaseCallback forward;
+        if (callback)
+            forward = [callback](const managers::StoreManager::ItemPtr& bought, int32_t result) {
+                callback(storeItemValue(bought), result);
+            };
+        managers::StoreManager::startPurchaseAsync(item, std::move(forward),
+                                                   pos.isObject() ? pos.as<engine::IsoVec>() : nullptr);
+    }
+    bool buyRemainingLunarFromStargems(int32_t amount, const rt::Value& storeItem) override {
+        return managers::StoreManager::buyRemainingLunarFromStargems(
+            amount, storeItem.as<managers::vo::StoreItemVO>());
+    }
+    bool buyRemainingDustFromStargems(int32_t amount, const rt::Value& storeItem) override {
+        return managers::StoreManager::buyRemainingDustFromStargems(
+            amount, storeItem.as<managers::vo::StoreItemVO>());
+    }
+    bool canBuyFuelRefill(double amount) override { return managers::StoreManager::canBuyFuelRefill(amount); }
+    bool buyFuelRefill(double amount) override { return managers::StoreManager::buyFuelRefill(amount); }
     rt::Value getStoreItemFromTile(const std::shared_ptr<engine::Tile>& tile) override {
         return tile ? storeItemValue(managers::StoreManager::getStoreItemFromTile(*tile)) : rt::Value::null();
     }
