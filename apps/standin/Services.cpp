@@ -1,8 +1,8 @@
 #include "standin/Services.h"
 
 #include "standin/ABTestServices.h"
-#include "standin/AdminServices.h"
 #include "standin/AllianceServices.h"
+#include "standin/AdminServices.h"
 #include "standin/BattleRecordServices.h"
 #include "standin/CoreServices.h"
 #include "standin/Database.h"
