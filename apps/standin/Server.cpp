@@ -413,6 +413,9 @@ void Server::onTransactions(const httplib::Request& request, httplib::Response& 
 // The stand-in store: test receipts, no money.
 void Server::onStorePurchase(const httplib::Request& request, httplib::Response& response) {
     const FormFields form = FormFields::parse(request.body);
+    // The log of the test hooks names the product only: the session's secrets stay out.
+    if (m_Hooks)
+        m_Hooks->record("store/purchase", {{"productId", form.get("productId")}}, 0);
     nlohmann::json reply;
     {
         const std::lock_guard lock(m_Mutex);
