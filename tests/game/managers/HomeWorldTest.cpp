@@ -862,17 +862,19 @@ TEST_F(HomeWorldExpansionTest, AStoreExpansionItemIsPaidAndOwned) {
     item->m_Rewards = rt::Value(rewards);
     auto costs = rt::VectorObject::create(engine::vo::CostVO::kAlias);
     costs->items().emplace_back(
-        std::make_shared<engine::vo::CostVO>(engine::vo::CostVO::kCostTypeCurrency, 2500, -1));
+        std::make_shared<engine::vo::CostVO>(engine::vo::CostVO::kCostTypeCurrency, 600, -1));
     item->m_Costs = rt::Value(costs);
 
-    m_Player->setGameVar("currency", 2000);
+    m_Player->setGameVar("currency", 500);
+    ASSERT_EQ(m_Player->getGameVar("currency"), 500);
     managers::StoreManager::buyExpansion(item);
     EXPECT_FALSE(m_Player->hasHomeworldExpansion(7));
-    EXPECT_EQ(m_Player->getGameVar("currency"), 2000);
-    m_Player->setGameVar("currency", 3000);
+    EXPECT_EQ(m_Player->getGameVar("currency"), 500);
+    m_Player->setGameVar("currency", 900);
+    ASSERT_EQ(m_Player->getGameVar("currency"), 900) << "within the lunar cap";
     managers::StoreManager::buyExpansion(item);
     EXPECT_TRUE(m_Player->hasHomeworldExpansion(7));
-    EXPECT_EQ(m_Player->getGameVar("currency"), 500);
+    EXPECT_EQ(m_Player->getGameVar("currency"), 300);
     EXPECT_EQ(m_Economy->playfieldCalls, (std::vector<std::string>{"unlockTiles 7"}));
     managers::LootManager::reset();
     game::PlayerServices::install(std::move(previous));
