@@ -151,11 +151,11 @@ void StoreManager::startPurchaseAsync(const ItemPtr& item, PurchaseCallback call
                 storePurchaseCall(callback, item, kStartPurchaseResultMaxTilesPerIsland);
                 return;
             }
+            // A placement still running ends (its cancel runs) before the new
+            // one marks its islands and takes the fields.
+            playfield->cancelPlacement();
             playfield->calcValidBuildingPlacementIslands(*tag, nullptr);
             auto& s = state();
-            // A placement still running ends before the new one takes its fields.
-            if (s.m_TempStoreImage)
-                s.m_TempStoreImage->cleanup();
             s.m_TempStoreItem = item;
             const double scale = tag->scale * engine::Iso::getScale();
             auto params = rt::Object::create();

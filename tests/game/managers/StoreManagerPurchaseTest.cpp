@@ -306,6 +306,19 @@ TEST_F(StorePlacementTest, ADecorationIsPlacedAgainUntilTheFundsRunOut) {
     EXPECT_EQ(m_Harness.m_Results.size(), 1u);
 }
 
+TEST_F(StorePlacementTest, ASecondTileItemCancelsThePlacementRunning) {
+    m_Harness.m_Player->m_Wallet[CostVO::kCostTypeCurrency] = 100;
+    StoreManager::startPurchaseAsync(tileItem(1, kShop, 40), m_Harness.recorder());
+    auto decor = tileItem(2, kDecor, 25);
+    StoreManager::startPurchaseAsync(decor, m_Harness.recorder());
+    EXPECT_EQ(StoreManager::placingItem(), decor);
+    ASSERT_TRUE(m_Playfield->isPlacementInProgress());
+    m_Playfield->cancelPlacement();
+    EXPECT_EQ(lunar(), 100);
+    EXPECT_TRUE(m_Harness.m_Grants.empty());
+    EXPECT_EQ(StoreManager::placingItem(), nullptr);
+}
+
 TEST_F(StorePlacementTest, ATilePaidForWhilePlacingIsNotBought) {
     m_Harness.m_Player->m_Wallet[CostVO::kCostTypeCurrency] = 40;
     StoreManager::startPurchaseAsync(tileItem(1, kShop, 40), m_Harness.recorder());
