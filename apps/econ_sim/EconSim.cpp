@@ -13,6 +13,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/BuildingChargeVO.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingPerkVO.h"
@@ -23,21 +24,26 @@
 #include "engine/defs/vo/CraftableUpgradeVO.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/defs/vo/TimeLengthVO.h"
+#include "engine/events/CustomEvent.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/records/DDLRegistry.h"
+#include "engine/records/UnclaimedRewardVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
+#include "engine/util/MathUtils.h"
 #include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/StoreItemSaveData.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
@@ -45,6 +51,9 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/StorePurchaseServices.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
@@ -53,6 +62,7 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
+#include "rt/platform/FakeAppStoreExtension.h"
 
 #include <nlohmann/json.hpp>
 
@@ -740,9 +750,66 @@ private:
     std::shared_ptr<rt::Clock> m_PreviousClock;
 };
 
+// The cost type of a game variable, as the transcript names a payment.
+std::string econSimCostType(const std::string& name) {
+    static const std::map<std::string, int, std::less<>> types = {
+        {"currency", 1}, {"currency2", 2}, {"nectar", 6}, {"fuel", 8}, {"token", 11}, {"dust", 12}};
+    const auto found = types.find(name);
+    return found == types.end() ? name : std::to_string(found->second);
+}
+
+// The store's neighbours during a buy step: the run's player, the save sent
+// now recorded, and the server's answer to the receipt given by the step.
+class EconSimStoreServices final : public managers::StorePurchaseServices {
+public:
+    EconSimStoreServices(game::Player::PlayerPtr player, bool accepts, int32_t itemId)
+        : m_Player(std::move(player)), m_Accepts(accepts), m_ItemId(itemId) {}
+
+    double getFuel() override { return m_Player->getFuel(); }
+    void setFuel(double value) override { m_Player->setFuel(value); }
+    std::shared_ptr<io2::PromotionSaveData> getPromotionSaveData(int32_t id) override {
+        return m_Player->getPromotionSaveData(id);
+    }
+    void setRegularStartSts(uint32_t sts) override { m_Player->setRegularStartSts(sts); }
+    void setRegularNextSts(uint32_t sts) override { m_Player->setRegularNextSts(sts); }
+    void setLastPromotionPurchased(int32_t level) override { m_Player->setLastPromotionPurchased(level); }
+    void setLastPromotionPurchasedSts(uint32_t sts) override { m_Player->setLastPromotionPurchasedSts(sts); }
+    void recordStorePurchase(double usd, uint32_t sts) override { m_Player->recordStorePurchase(usd, sts); }
+    void saveNow() override { savedNow = true; }
+    void verifyStoreReceipt(const std::string&, ReceiptReply reply) override {
+        auto answer = rt::Object::create();
+        answer->set("success", rt::Value(m_Accepts));
+        if (m_Accepts) {
+            answer->set("storeItemId", rt::Value(m_ItemId));
+            answer->set("usdBought", rt::Value(0.0));
+            answer->set("lastTransactionSts", rt::Value(managers::TimeManager::getServerTime()));
+        } else {
+            answer->set("errorMsg", rt::Value("store_receipt_refused"));
+        }
+        if (reply)
+            reply(rt::Value(answer));
+    }
+    void insufficientFundsStargemsDialog(const std::string&) override {}
+    void storePurchaseFailedDialog() override {}
+    void refreshMainHud() override {}
+
+    bool savedNow = false;
+
+private:
+    game::Player::PlayerPtr m_Player;
+    bool m_Accepts = false;
+    int32_t m_ItemId = 0;
+};
+
 class EconSimScenario {
 public:
     EconSimScenario(EconSimScenarioWorld& world, std::ostream& output) : m_World(world), m_Output(output) {}
+    ~EconSimScenario() {
+        if (m_GrantHandler != 0)
+            managers::LootManager::unregisterUnclaimedRewardHandler(m_GrantHandler);
+    }
+    EconSimScenario(const EconSimScenario&) = delete;
+    EconSimScenario& operator=(const EconSimScenario&) = delete;
 
     void setUp(const EconSimJson& scenario) {
         const auto& player = m_World.player();
@@ -873,9 +940,74 @@ private:
             const bool bought =
                 managers::HomeworldManager::purchaseExpansion(economyPlayer, step.at("item").get<int32_t>(), rt::Value::null());
             out.add(std::string("expansion ") + (bought ? "true" : "false"));
+        } else if (what == "buy") {
+            buy(step);
         } else {
             throw std::invalid_argument("step " + what);
         }
+    }
+
+    // A store purchase on the recording world: the platform store is a fake
+    // answering as "receipt" says (ok, refused by the server, cancelled), the
+    // promotion draw is "draw" (default 0).
+    void buy(const EconSimJson& step) {
+        auto& out = m_World.out();
+        const auto& player = m_World.player();
+        const int32_t id = step.at("item").get<int32_t>();
+        const auto item = managers::StoreManager::getItemById(id);
+        if (!item)
+            throw std::invalid_argument("no store item " + std::to_string(id));
+        const std::string receipt = step.value("receipt", std::string("ok"));
+        if (receipt != "ok" && receipt != "refused" && receipt != "cancelled")
+            throw std::invalid_argument("receipt " + receipt);
+        auto store = std::make_shared<rt::FakeAppStoreExtension>();
+        store->answer = {receipt == "cancelled" ? rt::AppStorePurchase::Status::Cancelled
+                                                : rt::AppStorePurchase::Status::Ok,
+                         "econ-sim-receipt",
+                         {}};
+        auto services = std::make_shared<EconSimStoreServices>(player, receipt == "ok", id);
+        const auto previousStore = rt::AppStoreExtension::install(store);
+        const auto previousServices = managers::StorePurchaseServices::install(services);
+        const double draw = step.value("draw", 0.0);
+        const auto previousRandom = engine::MathUtils::setRandomSource([draw] { return draw; });
+        // Ahead of the player's own handlers, which it offers every grant on to.
+        if (m_GrantHandler == 0)
+            m_GrantHandler = managers::LootManager::registerUnclaimedRewardHandler(
+                0xFFFFFFFFu, [&out](const game::vo::UnclaimedRewardVO& record) {
+                    if (const auto& tag = record.m_RewardTag)
+                        out.add("granted " + std::to_string(tag->m_Type) + ":" +
+                                std::to_string(tag->getId()) + ":" + std::to_string(tag->getValue()));
+                    return false;
+                });
+        player->registerLootHandler();
+        const auto listener = player->addEventListener(
+            game::Player::EVENT_GAME_VAR_CHANGE, [&out](gpu2d::events::Event& event) {
+                const auto* custom = dynamic_cast<game::CustomEvent*>(&event);
+                if (!custom)
+                    return;
+                const auto change = static_cast<int64_t>(custom->changeCount);
+                const std::string name = custom->varName.value_or("");
+                if (change < 0 && name != game::Player::GAME_VAR_XP)
+                    out.add("paid " + econSimCostType(name) + ":" + std::to_string(-change));
+            });
+        const int32_t xp = player->getXp();
+        managers::StoreManager::startPurchaseAsync(
+            item, [&out](const managers::StoreManager::ItemPtr&, int32_t result) {
+                out.add("result " + std::to_string(result));
+            });
+        if (const auto placing = managers::StoreManager::placingItem())
+            out.add("placing " + std::to_string(placing->id));
+        player->removeEventListener(game::Player::EVENT_GAME_VAR_CHANGE, listener);
+        engine::MathUtils::setRandomSource(previousRandom);
+        managers::StorePurchaseServices::install(previousServices);
+        rt::AppStoreExtension::install(previousStore);
+        if (player->getXp() > xp)
+            out.add("xp +" + std::to_string(player->getXp() - xp));
+        out.add(std::string("save-now ") + (services->savedNow ? "1" : "0"));
+        const auto record = player->getStoreItemData(id);
+        out.add("stamps cooldown " + std::to_string(record ? record->getLastPurchaseTime() : 0) +
+                " regular-start " + std::to_string(player->getRegularStartSts()) + " regular-next " +
+                std::to_string(player->getRegularNextSts()));
     }
 
     void confirm(const EconSimJson& step) {
@@ -935,6 +1067,7 @@ private:
 
     EconSimScenarioWorld& m_World;
     std::ostream& m_Output;
+    int32_t m_GrantHandler = 0;
     std::map<std::string, std::shared_ptr<engine::Pet>> m_Pets;
 };
 

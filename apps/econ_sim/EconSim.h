@@ -52,6 +52,13 @@ namespace econsim {
 //         recipe, answer}; buy-expansion {item}; schedule {on, type, slot
 //         (default idle), pet, other}: a job booked with its costs waived
 //         (pet and other: the parents, or the base and feeder)
+//         buy {item, receipt: ok | refused | cancelled, draw}: the store's
+//         purchase, a real-money item through a fake platform store whose
+//         receipt the server accepts (ok) or refuses, or a cancel; lines
+//         "result <code>", "placing <item>" (a tile placement started),
+//         "paid <type>:<value>", "granted <kind>:<id>:<value>", "xp +<n>",
+//         "save-now <0|1>", "stamps cooldown <t> regular-start <t>
+//         regular-next <t>"; draw (default 0) is the promotion's random draw
 //       its "decorations" ({"name", "tile"}) are placed like buildings
 //       after each step "@<at> <do>", the step's own lines, then every
 //       scheduled job as "job <luid> <type> <slot> <running|paused|finished>

@@ -13,6 +13,7 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
 #include "standin/SpecialEventServices.h"
+#include "standin/StoreServices.h"
 #include "standin/TournamentServices.h"
 
 #include <charconv>
@@ -42,7 +43,9 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
     "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n"
     "       standin admin --db=<file> add-tournament --rarity <name> --register <s> --start <s> --finish <s> "
-    "[--restrict <id>]\n";
+    "[--restrict <id>]\n"
+    "       standin admin --db=<file> set-product --item <id> --cents <n>\n"
+    "       standin admin --db=<file> issue-receipt --player <id> --item <id>\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -137,6 +140,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"add-special-event", {"db", "event", "start", "finish", "value"}},
         {"chat-message", {"db", "key", "type", "content", "author"}},
         {"add-tournament", {"db", "rarity", "register", "start", "finish", "restrict"}},
+        {"set-product", {"db", "item", "cents"}},
+        {"issue-receipt", {"db", "player", "item"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -168,6 +173,10 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return addAdminChatMessage(*dbPath, line.options, out, errors, now);
     if (line.command == "add-tournament")
         return addAdminTournament(*dbPath, line.options, out, errors);
+    if (line.command == "set-product")
+        return setAdminStoreProduct(*dbPath, line.options, out, errors);
+    if (line.command == "issue-receipt")
+        return issueAdminStoreReceipt(*dbPath, line.options, out, errors, now);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");

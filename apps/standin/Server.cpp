@@ -7,6 +7,7 @@
 #include "standin/PlayerTable.h"
 #include "standin/Services.h"
 #include "standin/SessionEndpoint.h"
+#include "standin/StoreServices.h"
 #include "standin/TestHooks.h"
 #include "standin/TransactionEndpoint.h"
 
@@ -337,6 +338,7 @@ void Server::route() {
     http.Post(branch + R"(/php/get_player_info\.php)", formHandler(&Server::onPlayerInfo));
     http.Post(branch + R"(/php/setTraceEnabled\.php)", formHandler(&Server::onSetTraceEnabled));
     http.Post(branch + R"(/php/transactions\.php)", formHandler(&Server::onTransactions));
+    http.Post(branch + R"(/store/purchase)", formHandler(&Server::onStorePurchase));
     if (m_Hooks) {
         http.Post("/__standin/script", formHandler(&Server::onScript));
         http.Post("/__standin/reset", formHandler(&Server::onReset));
@@ -406,6 +408,20 @@ void Server::onTransactions(const httplib::Request& request, httplib::Response& 
         return;
     }
     response.set_content(body, "text/plain");
+}
+
+// The stand-in store: test receipts, no money.
+void Server::onStorePurchase(const httplib::Request& request, httplib::Response& response) {
+    const FormFields form = FormFields::parse(request.body);
+    // The log of the test hooks names the product only: the session's secrets stay out.
+    if (m_Hooks)
+        m_Hooks->record("store/purchase", {{"productId", form.get("productId")}}, 0);
+    nlohmann::json reply;
+    {
+        const std::lock_guard lock(m_Mutex);
+        reply = storePurchase(*m_Database, form, m_ProjectId, now());
+    }
+    sendJson(response, reply);
 }
 
 // ---- test hooks ---------------------------------------------------------------------

@@ -75,6 +75,7 @@ private:
     void onPlayerInfo(const httplib::Request& request, httplib::Response& response);
     void onSetTraceEnabled(const httplib::Request& request, httplib::Response& response);
     void onTransactions(const httplib::Request& request, httplib::Response& response);
+    void onStorePurchase(const httplib::Request& request, httplib::Response& response);
     void onScript(const httplib::Request& request, httplib::Response& response);
     void onReset(const httplib::Request& request, httplib::Response& response);
     void onLog(const httplib::Request& request, httplib::Response& response);

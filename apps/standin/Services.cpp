@@ -20,6 +20,7 @@
 #include "standin/SocialServices.h"
 #include "standin/SpecialEventServices.h"
 #include "standin/StatServices.h"
+#include "standin/StoreServices.h"
 #include "standin/TournamentServices.h"
 
 namespace standin {
@@ -41,6 +42,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerChatServices(services);
     registerReferralServices(services);
     registerTournamentServices(services);
+    registerStoreServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

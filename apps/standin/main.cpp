@@ -1,6 +1,6 @@
 // standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] [--test-hooks]
 //         [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
-// standin admin --db=<file> queue-action|set-role|grant-offer|add-filtered-word|set-last-view-time ...
+// standin admin --db=<file> queue-action|set-role|grant-offer|add-filtered-word|set-last-view-time|set-product|issue-receipt ...
 //         (AdminCommand.h)
 //
 // Without --cdn, a server started from the build tree serves that tree's cdn/

@@ -170,6 +170,34 @@ TEST(EconSimRun, ConfirmationsHatchingAndExpansions) {
     EXPECT_FALSE(econSimHas(steps[11], "stat homeworld_expansion"));
 }
 
+TEST(EconSimRun, StorePurchasesPayGrantAndPushTheSaveForStarGems) {
+    const auto steps = econSimSteps(R"({
+      "player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 500},
+      "steps": [
+        {"at": 0, "do": "buy", "item": 103},
+        {"at": 0, "do": "buy", "item": 112},
+        {"at": 0, "do": "buy", "item": 121, "receipt": "ok"},
+        {"at": 0, "do": "buy", "item": 121, "receipt": "refused"},
+        {"at": 0, "do": "buy", "item": 121, "receipt": "cancelled"}
+      ]})");
+    ASSERT_EQ(steps.size(), 5u);
+    // Star gems: paid, granted, the save sent now.
+    for (const char* line : {"result 0", "paid 2:10", "granted 4:0:1000", "save-now 1"})
+        EXPECT_TRUE(econSimHas(steps[0], line)) << line;
+    EXPECT_TRUE(econSimHas(steps[0], "stamps cooldown 0 regular-start "));
+    // Lunar alone waits for the regular save.
+    EXPECT_TRUE(econSimHas(steps[1], "result 0"));
+    EXPECT_TRUE(econSimHas(steps[1], "save-now 0"));
+    // A real-money pack: granted for an accepted receipt only, nothing paid.
+    for (const char* line : {"result 0", "granted 4:0:550", "save-now 1"})
+        EXPECT_TRUE(econSimHas(steps[2], line)) << line;
+    EXPECT_FALSE(econSimHas(steps[2], "paid "));
+    for (size_t refused : {3u, 4u}) {
+        EXPECT_TRUE(econSimHas(steps[refused], "result 1")) << refused;
+        EXPECT_FALSE(econSimHas(steps[refused], "granted ")) << refused;
+    }
+}
+
 TEST(EconSimRun, BadScenariosAreRefused) {
     econSimRun({"run", "/nonexistent/scenario.json"}, 2);
     for (const char* scenario :

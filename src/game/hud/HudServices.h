@@ -70,6 +70,16 @@ public:
     virtual rt::Value getBuyDustItem();
     virtual rt::Value getBuyStarGemsItem();
     virtual rt::Value getBuyFuelRefillItem();
+    // Buying (StoreManager.startPurchaseAsync and the star-gem top-ups); pos is
+    // where a tile placement starts (null: the stage's middle). The
+    // defaults buy nothing: the callback gets 1, the top-ups answer false.
+    using StorePurchaseCallback = std::function<void(const rt::Value& storeItem, int32_t result)>;
+    virtual void startPurchaseAsync(const rt::Value& storeItem, StorePurchaseCallback callback,
+                                    const rt::Value& pos);
+    virtual bool buyRemainingLunarFromStargems(int32_t amount, const rt::Value& storeItem);
+    virtual bool buyRemainingDustFromStargems(int32_t amount, const rt::Value& storeItem);
+    virtual bool canBuyFuelRefill(double amount);
+    virtual bool buyFuelRefill(double amount);
 
     // ---- input ----
     // Typing counts as user activity; the default refreshes InputManager's last-input time.

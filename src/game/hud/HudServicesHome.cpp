@@ -22,6 +22,33 @@ rt::Value HudServices::getBuyFuelRefillItem() {
     return rt::Value::null();
 }
 
+void HudServices::startPurchaseAsync(const rt::Value& storeItem, StorePurchaseCallback callback,
+                                     const rt::Value&) {
+    logUnanswered("startPurchaseAsync");
+    if (callback)
+        callback(storeItem, 1);
+}
+
+bool HudServices::buyRemainingLunarFromStargems(int32_t, const rt::Value&) {
+    logUnanswered("buyRemainingLunarFromStargems");
+    return false;
+}
+
+bool HudServices::buyRemainingDustFromStargems(int32_t, const rt::Value&) {
+    logUnanswered("buyRemainingDustFromStargems");
+    return false;
+}
+
+bool HudServices::canBuyFuelRefill(double) {
+    logUnanswered("canBuyFuelRefill");
+    return false;
+}
+
+bool HudServices::buyFuelRefill(double) {
+    logUnanswered("buyFuelRefill");
+    return false;
+}
+
 bool HudServices::showSocialButton() {
     return true;
 }

@@ -243,6 +243,7 @@ public:
     static constexpr std::string_view kEventAddShieldTime = "kEventAddShieldTime";
     static constexpr std::string_view kEventLunarJacked = "kEventLunarJacked";
     static constexpr std::string_view kEventSpecialOfferChange = "kEventSpecialOfferChange";
+    static constexpr std::string_view kEventUsdBought = "kEventUsdBought";
     static constexpr std::string_view kEventRecievedGift = "kEventRecievedGift";
     static constexpr std::string_view kEventGiveGift = "kEventGiveGift";
     // HUD switches
@@ -441,6 +442,10 @@ public:
     uint32_t getLastTransactionSts() const;
     // The recorded spending total (0 without a statistics record).
     double getUsdBought() const;
+    // A real-money purchase the server accepted: its total in dollars into the
+    // statistics record, its stamp into the purchase record, then
+    // "kEventUsdBought".
+    void recordStorePurchase(double usdBought, uint32_t lastTransactionSts);
     // The five-second tick of the VIP promotion: tells the store whether it is under way.
     void testVipEligibilityEvent(rt::Event& event);
     uint32_t getRegularNextSts() const;

@@ -170,6 +170,15 @@ double Player::getUsdBought() const {
     return stats ? stats->getUsdBought() : 0;
 }
 
+void Player::recordStorePurchase(double usdBought, uint32_t lastTransactionSts) {
+    if (io2::PlayerStatsSaveData* stats = statsSaveData())
+        stats->setUsdBought(usdBought);
+    if (io2::IapSaveData* iap = playerServerIap(m_PlayerSaveData))
+        iap->setLastTransactionSts(lastTransactionSts);
+    CustomEvent event{std::string(kEventUsdBought), rt::Value(usdBought)};
+    dispatchEvent(event);
+}
+
 // ---- VIP promotion ----
 
 bool Player::testVipEligibility() {

@@ -2,6 +2,7 @@
 
 #include "engine/app/Globals.h"
 #include "engine/defs/loot/LootTag.h"
+#include "engine/iso/IsoVec.h"
 #include "engine/tiles/Tile.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleElementWheel.h"
@@ -358,6 +359,32 @@ public:
     rt::Value getBuyFuelRefillItem() override {
         return storeItemValue(managers::StoreManager::getBuyFuelRefillItem());
     }
+    void startPurchaseAsync(const rt::Value& storeItem, StorePurchaseCallback callback,
+                            const rt::Value& pos) override {
+        const auto item = storeItem.as<managers::vo::StoreItemVO>();
+        if (!item) {
+            if (callback)
+                callback(storeItem, managers::StoreManager::kStartPurchaseResultInsufficientFunds);
+            return;
+        }
+        managers::StoreManager::PurchaseCallback forward;
+        if (callback)
+            forward = [callback](const managers::StoreManager::ItemPtr& bought, int32_t result) {
+                callback(storeItemValue(bought), result);
+            };
+        managers::StoreManager::startPurchaseAsync(item, std::move(forward),
+                                                   pos.isObject() ? pos.as<engine::IsoVec>() : nullptr);
+    }
+    bool buyRemainingLunarFromStargems(int32_t amount, const rt::Value& storeItem) override {
+        return managers::StoreManager::buyRemainingLunarFromStargems(
+            amount, storeItem.as<managers::vo::StoreItemVO>());
+    }
+    bool buyRemainingDustFromStargems(int32_t amount, const rt::Value& storeItem) override {
+        return managers::StoreManager::buyRemainingDustFromStargems(
+            amount, storeItem.as<managers::vo::StoreItemVO>());
+    }
+    bool canBuyFuelRefill(double amount) override { return managers::StoreManager::canBuyFuelRefill(amount); }
+    bool buyFuelRefill(double amount) override { return managers::StoreManager::buyFuelRefill(amount); }
     rt::Value getStoreItemFromTile(const std::shared_ptr<engine::Tile>& tile) override {
         return tile ? storeItemValue(managers::StoreManager::getStoreItemFromTile(*tile)) : rt::Value::null();
     }

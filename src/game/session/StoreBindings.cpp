@@ -1,14 +1,25 @@
 #include "game/session/StoreBindings.h"
 
+#include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/app/ProjectInfo.h"
 #include "engine/defs/vo/CostVO.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/common/ExpansionFlag.h"
+#include "game/hud/main/MainHud.h"
+#include "game/player/Player.h"
+#include "game/session/Game.h"
 #include "game/session/PlayfieldBindings.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/events/EventServices.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/store/StoreManager.h"
+#include "managers/store/StorePurchaseServices.h"
 #include "managers/store/vo/StoreItemVO.h"
+#include "rt/platform/AppStoreExtension.h"
+
+#include <string>
 
 #include <memory>
 #include <utility>
@@ -47,10 +58,77 @@ private:
     std::shared_ptr<managers::EventServices> m_Next;
 };
 
+// The buying side's questions, answered by the main player, the dialogs and the main HUD.
+class GameStorePurchaseServices final : public managers::StorePurchaseServices {
+public:
+    double getFuel() override {
+        const auto& player = Player::player();
+        return player ? player->getFuel() : 0;
+    }
+    void setFuel(double value) override {
+        if (const auto& player = Player::player())
+            player->setFuel(value);
+    }
+    std::shared_ptr<io2::PromotionSaveData> getPromotionSaveData(int32_t storeItemId) override {
+        const auto& player = Player::player();
+        return player ? player->getPromotionSaveData(storeItemId) : nullptr;
+    }
+    void setRegularStartSts(uint32_t sts) override {
+        if (const auto& player = Player::player())
+            player->setRegularStartSts(sts);
+    }
+    void setRegularNextSts(uint32_t sts) override {
+        if (const auto& player = Player::player())
+            player->setRegularNextSts(sts);
+    }
+    void setLastPromotionPurchased(int32_t level) override {
+        if (const auto& player = Player::player())
+            player->setLastPromotionPurchased(level);
+    }
+    void setLastPromotionPurchasedSts(uint32_t sts) override {
+        if (const auto& player = Player::player())
+            player->setLastPromotionPurchasedSts(sts);
+    }
+    void recordStorePurchase(double usdBought, uint32_t lastTransactionSts) override {
+        if (const auto& player = Player::player())
+            player->recordStorePurchase(usdBought, lastTransactionSts);
+    }
+    void insufficientFundsStargemsDialog(const std::string& text) override {
+        hud::HudCreationManager::insufficientFundsStargemsDialog(text);
+    }
+    void storePurchaseFailedDialog() override {
+        hud::HudCreationManager::infoDialog(managers::LocalizationManager::msg("store_purchase_failed_title"),
+                                            managers::LocalizationManager::msg("store_purchase_failed_info"));
+    }
+    void refreshMainHud() override {
+        const auto& game = Game::getInstance();
+        auto hud = game ? std::dynamic_pointer_cast<hud::MainHud>(game->m_MainHud) : nullptr;
+        if (!hud)
+            return;
+        hud->checkPromos();
+        hud->updateDisplay();
+    }
+};
+
 } // namespace
 
 void installStoreBindings() {
     managers::StoreManager::s_OpenVipPromotionDialog = [] { hud::HudCreationManager::promotionDialogVIP(); };
+    managers::StorePurchaseServices::install(std::make_shared<GameStorePurchaseServices>());
+    // An expansion flag's purchase pays the item and grants it through the player's rewards.
+    hud::ExpansionFlag::s_BuyExpansion = [](int32_t storeItemId) {
+        const auto item = managers::StoreManager::getItemById(storeItemId);
+        if (!item)
+            return false;
+        managers::StoreManager::buyExpansion(item);
+        return true;
+    };
+    // The stand-in store reaches the game server of the session.
+    rt::LinuxAppStoreExtension::setSessionSource([] {
+        return rt::LinuxAppStoreExtension::Session{Globals::TRANSACTIONS_URL, Globals::phpSessID,
+                                                   Globals::getSessionKey(),
+                                                   std::to_string(ProjectInfo::PROJECT_HASH())};
+    });
     // Installed once: a second start-up keeps the services it wrapped.
     auto previous = managers::EventServices::install(nullptr);
     if (dynamic_cast<StoreEventServices*>(previous.get()))

@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace engine {
+class GameObj;
+class IsoVec;
 class RewardTag;
 class Tile;
 namespace vo {
@@ -38,7 +40,9 @@ class StoreTabVO;
 // The store: the catalogue of tabs and items restored from the data file,
 // its lookups and the values its views show (StoreManager.cpp); every price
 // in the game, checked and paid for the main player, and the star-gem price
-// of time (StoreManagerCosts.cpp); the unlock status of each listed item,
+// of time (StoreManagerCosts.cpp); buying, with tile placement, the
+// star-gem top-ups and real-money items through the platform store
+// (StoreManagerPurchase.cpp); the unlock status of each listed item,
 // kept in the player's saved records (StoreManagerStatus.cpp). Static;
 // reset() empties it (tests).
 //
@@ -60,6 +64,16 @@ public:
     static constexpr std::string_view kStoreTypeMain = "Main";
     static constexpr std::string_view kStoreTypeChallenge = "Challenge";
     static constexpr std::string_view kVipPromotionChange = "vip promotion change";
+
+    // ---- purchase results ----
+    static constexpr int32_t kStartPurchaseResultSuccess = 0;
+    static constexpr int32_t kStartPurchaseResultInsufficientFunds = 1;
+    static constexpr int32_t kStartPurchaseResultMaxTilesPerIsland = 2;
+    // Called with the item and a result; optional everywhere.
+    using PurchaseCallback = std::function<void(const ItemPtr& item, int32_t result)>;
+    static constexpr std::string_view kStorePurchaseReason = "store purchase";
+    static constexpr std::string_view kVerifyStoreReceipt = "verifyStoreReceipt";
+    static constexpr std::string_view kEventUsdBought = "kEventUsdBought";
 
     // ---- unlock statuses ----
     static constexpr int32_t kStatusNotLive = -1;
@@ -154,6 +168,30 @@ public:
     // The costs of a stored list (Vector.<CostVO>), null entries left out.
     static CostList costList(const rt::Value& costs);
 
+    // ---- buying (StoreManagerPurchase.cpp) ----
+    // Buys an item: a tile item starts its placement at pos (null: the
+    // stage's middle) and is paid when put down; an item without a price is
+    // bought from the platform store and granted once the server accepts
+    // its receipt; anything else is paid and granted at once.
+    static void startPurchaseAsync(const ItemPtr& item, PurchaseCallback callback,
+                                   const std::shared_ptr<engine::IsoVec>& pos = nullptr);
+    // Grants every reward of the item, then the bookkeeping.
+    static void buyOtherComplete(const ItemPtr& item);
+    // Pays for a tile item and grants its tile at pos; nothing when the price
+    // can no longer be paid.
+    static void buyTile(const ItemPtr& item, const std::shared_ptr<engine::IsoVec>& pos);
+    // Pays for a home-world expansion item and grants it; nothing when unaffordable.
+    static void buyExpansion(const ItemPtr& item);
+    // Buy that much lunar or dust with star gems on behalf of item; false
+    // (and the shortfall dialog) when the player cannot pay.
+    static bool buyRemainingLunarFromStargems(int32_t amount, const ItemPtr& item);
+    static bool buyRemainingDustFromStargems(int32_t amount, const ItemPtr& item);
+    // The star-gem price of the amount's whole part; the fuel gained is all of it.
+    static bool canBuyFuelRefill(double amount);
+    static bool buyFuelRefill(double amount);
+    // The tile item being placed; null while none.
+    static ItemPtr placingItem();
+
     // ---- unlock statuses (StoreManagerStatus.cpp) ----
     // Once per process: every listed item, then the level-up re-evaluation.
     static void onGameLoadComplete();
@@ -175,6 +213,19 @@ public:
     static void resetEggsOfRarity(int32_t rarity);
 
 private:
+    static void buyOtherAsync(const ItemPtr& item, PurchaseCallback callback);
+    static void buyFromPlatformStore(const ItemPtr& item, PurchaseCallback callback);
+    static void onStoreReceiptVerified(const ItemPtr& item, const PurchaseCallback& callback,
+                                       const rt::Value& reply);
+    static void finalizePurchase(const vo::StoreItemVO& item);
+    static bool onValidBuyCallback(const std::shared_ptr<engine::GameObj>& obj,
+                                   const std::shared_ptr<engine::IsoVec>& pos);
+    static void onValidBuyComplete(const std::shared_ptr<engine::GameObj>& obj,
+                                   const std::shared_ptr<engine::IsoVec>& pos);
+    static void onValidBuyCancel();
+    static void finishTileBuy();
+    static bool buyRemainingFromStargems(int32_t gems, uint32_t costType, int32_t amount,
+                                         std::string_view reason, const ItemPtr& item);
     static void loadLocal();
     static void loadFinalize();
     static void localizeTags();

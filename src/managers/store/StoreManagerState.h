@@ -10,6 +10,9 @@
 
 #include <memory>
 
+namespace engine {
+class Model;
+}
 namespace gpu2d::events {
 class EventDispatcher;
 }
@@ -31,6 +34,9 @@ struct StoreState {
     bool s_OnGameLoadCompleteCalled = false;
     std::shared_ptr<rt::EventDispatcher> s_EventDispatcher;
     std::shared_ptr<gpu2d::events::EventDispatcher> s_Gpu2DEventDispatcher;
+    // The tile item being placed and its model; null while no placement runs.
+    std::shared_ptr<vo::StoreItemVO> m_TempStoreItem;
+    std::shared_ptr<engine::Model> m_TempStoreImage;
 };
 
 StoreState& state();

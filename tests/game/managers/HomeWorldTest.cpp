@@ -12,6 +12,7 @@
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/BuildingChargeVO.h"
 #include "engine/defs/vo/BuildingPerkVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
@@ -20,13 +21,17 @@
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/playfield/vo/LevelGameDataVO.h"
+#include "game/session/PlayfieldBindings.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/assets/UIManager.h"
 #include "managers/assets/vo/UIImageAssetVO.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/buildings/QuantumManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
@@ -839,6 +844,40 @@ TEST_F(HomeWorldExpansionTest, NoPlayfieldGrantsNothing) {
     EXPECT_FALSE(HM::purchaseExpansion(economyPlayer(), 7, rt::Value::null()));
     EXPECT_TRUE(m_Player->homeworldExpansions.empty());
     EXPECT_TRUE(m_Economy->playfieldCalls.empty());
+}
+
+// The store's expansion item: paid once, granted through the player's rewards.
+TEST_F(HomeWorldExpansionTest, AStoreExpansionItemIsPaidAndOwned) {
+    auto previous = game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
+    managers::LootManager::reset();
+    m_Player->registerLootHandler();
+    auto item = std::make_shared<managers::vo::StoreItemVO>();
+    item->id = 7;
+    auto reward = std::make_shared<engine::RewardTag>();
+    reward->m_Type = engine::RewardTag::kRewardTypeExpansion;
+    reward->setId(7);
+    reward->setValue(1);
+    auto rewards = rt::VectorObject::create(engine::RewardTag::kAlias);
+    rewards->items().emplace_back(reward);
+    item->m_Rewards = rt::Value(rewards);
+    auto costs = rt::VectorObject::create(engine::vo::CostVO::kAlias);
+    costs->items().emplace_back(
+        std::make_shared<engine::vo::CostVO>(engine::vo::CostVO::kCostTypeCurrency, 600, -1));
+    item->m_Costs = rt::Value(costs);
+
+    m_Player->setGameVar("currency", 500);
+    ASSERT_EQ(m_Player->getGameVar("currency"), 500);
+    managers::StoreManager::buyExpansion(item);
+    EXPECT_FALSE(m_Player->hasHomeworldExpansion(7));
+    EXPECT_EQ(m_Player->getGameVar("currency"), 500);
+    m_Player->setGameVar("currency", 900);
+    ASSERT_EQ(m_Player->getGameVar("currency"), 900) << "within the lunar cap";
+    managers::StoreManager::buyExpansion(item);
+    EXPECT_TRUE(m_Player->hasHomeworldExpansion(7));
+    EXPECT_EQ(m_Player->getGameVar("currency"), 300);
+    EXPECT_EQ(m_Economy->playfieldCalls, (std::vector<std::string>{"unlockTiles 7"}));
+    managers::LootManager::reset();
+    game::PlayerServices::install(std::move(previous));
 }
 
 // ---- the build table on a level load -----------------------------------------------------------

@@ -45,17 +45,23 @@
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
 #include "game/session/PlayfieldBindings.h"
+#include "game/session/StoreBindings.h"
 #include "managers/assets/ModelManagerServices.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
+#include "managers/events/EventServices.h"
 #include "managers/platform/SocialGameServices.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/StorePurchaseServices.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+#include "rt/platform/AppStoreExtension.h"
 #include "support/BundledContent.h"
 #include "support/HudTestRuntime.h"
 
@@ -208,6 +214,40 @@ TEST_F(HudCreationBindingTest, AnExpansionFlagsClickOpensThePurchaseDialogWithIt
     ASSERT_EQ(dialog->arguments().size(), 2u);
     EXPECT_EQ(dialog->arguments()[1].get("storeItemId").toInt32(), 9001);
     EXPECT_TRUE(logLinesWith("newExpansionPurchaseDialog storeItemId").empty()) << "no longer only a log line";
+}
+
+// The HUD's buying calls and the expansion flag's purchase reach the store.
+TEST_F(HudCreationBindingTest, TheHudsBuyingCallsAndTheExpansionFlagGoThroughTheStore) {
+    managers::StoreManager::reset();
+    managers::StoreManager::init();
+    game::installStoreBindings();
+    m_Player->setCurrency2(100);
+    const auto pack = managers::StoreManager::getItemById(103);
+    ASSERT_TRUE(pack);
+    const int32_t price = managers::StoreManager::getCostByType(pack->getCosts(), 2);
+    ASSERT_GT(price, 0);
+    int32_t result = -1;
+    game::hud::HudServices::get().startPurchaseAsync(
+        rt::Value(std::static_pointer_cast<rt::Object>(pack)),
+        [&result](const rt::Value& item, int32_t code) {
+            EXPECT_EQ(item.as<managers::vo::StoreItemVO>()->id, 103);
+            result = code;
+        },
+        rt::Value::null());
+    EXPECT_EQ(result, managers::StoreManager::kStartPurchaseResultSuccess);
+    EXPECT_EQ(m_Player->getGameVar("currency2"), 100 - price);
+    // Too dear a top-up: the shortfall dialog, and false.
+    EXPECT_FALSE(game::hud::HudServices::get().buyRemainingLunarFromStargems(
+        100000000, rt::Value(std::static_pointer_cast<rt::Object>(pack))));
+    EXPECT_EQ(m_Player->getGameVar("currency2"), 100 - price);
+    EXPECT_TRUE(game::hud::ExpansionFlag::s_BuyExpansion(12));
+    EXPECT_FALSE(game::hud::ExpansionFlag::s_BuyExpansion(99999));
+
+    rt::LinuxAppStoreExtension::setSessionSource(nullptr);
+    managers::StorePurchaseServices::install(nullptr);
+    managers::EventServices::install(nullptr);
+    managers::StoreManager::s_OpenVipPromotionDialog = nullptr;
+    managers::StoreManager::reset();
 }
 
 // The burst itself needs a GPU context (the world overlays' tests make one).
