@@ -162,8 +162,9 @@ DDLBlobLoader::Result DDLBlobLoader::apply(const rt::ArrayPtr& blobs) {
         return result;
     Placement placement(result);
     // Each blob is one record, most of them with a few records of their own
-    // (a pet has three): the registry grows once rather than on the way.
-    DDLRegistry::reserve(static_cast<size_t>(blobs->length()) * 4);
+    // (a pet has three): the registry grows once rather than on the way. The
+    // blobs present count, not the reply's length, which may claim billions.
+    DDLRegistry::reserve(blobs->items().size() * 4);
 
     std::list<PendingBlob> remaining;
     for (const rt::Value& entry : blobs->items()) {

@@ -170,6 +170,16 @@ TEST_F(DDLBlobLoaderTest, BadBlobsAreReportedAndTheRestStillLoads) {
     EXPECT_EQ(DDLRegistry::getObjectByHash(hashOf("123/pets/A")), nullptr);
 }
 
+// A reply's array may claim a length near 2^32 with one blob in it.
+TEST_F(DDLBlobLoaderTest, AClaimedLengthFarBeyondItsBlobsCostsNothing) {
+    auto player = makePlayer();
+    auto blobs = rt::Array::of({blob("123", objectOf({{"medals", rt::Value(8)}}))});
+    blobs->setLength(0xFFFFFFF0u);
+    const auto result = DDLBlobLoader::apply(blobs);
+    EXPECT_EQ(result.placedCount, 1);
+    EXPECT_EQ(player->getMedals(), 8);
+}
+
 TEST_F(DDLBlobLoaderTest, ARecordWhosePathSharesAnotherHashIsABadBlob) {
     auto player = makePlayer();
     const rt::Value petClass(PetSaveData::classNameHash());
