@@ -13,6 +13,7 @@
 #include "game/session/GameServices.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/events/EventServices.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/social/GlobalChatManager.h"
@@ -44,6 +45,7 @@ protected:
     void TearDown() override {
         GlobalChatManager::reset();
         ReferralManager::reset();
+        managers::TutorialManager::reset();
         managers::SocialServices::install(nullptr);
         managers::AllianceServices::install(nullptr);
         managers::EventServices::install(nullptr);
@@ -71,6 +73,8 @@ TEST_F(SocialBindingTest, TheSessionsKeyAndRoomAreTheChatsAndTheTuningNamesSixRo
 }
 
 TEST_F(SocialBindingTest, TheHudsReferralCodeAndEntryAreTheReferralManagers) {
+    // The bundled tutorials list 64, which no one has finished here.
+    managers::TutorialManager::init();
     ReferralManager::init();
     ASSERT_EQ(ReferralManager::referringRewardTags().size(), 3u);
     EXPECT_EQ(ReferralManager::referringRewardTags()[0]->m_ReferredPlayerLevel, 2);
