@@ -769,6 +769,24 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return status;
 }
 
+bool takeRunOption(const std::string& argument, const std::function<const std::string&()>& value,
+                   ProbeRunOptions& options) {
+    if (argument == "--frames") {
+        options.frames = std::stoi(value());
+        if (options.frames < 0 || options.frames > 100000)
+            throw std::runtime_error("--frames wants 0 to 100000");
+    } else if (argument == "--screenshot") {
+        options.screenshot = value();
+    } else if (argument == "--script") {
+        options.script = value();
+    } else if (argument == "--stage") {
+        parseStageSize(value(), 64, 4096, options.stageWidth, options.stageHeight);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height) {
     const auto cross = size.find('x');
     if (cross == std::string::npos)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -53,6 +54,20 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 // "--stage WxH" with both sides in [minSide, maxSide]; a runtime_error naming
 // the value otherwise. Shared by every mode of the probe.
 void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height);
+
+// The options of a probe run over a home world (--economy, --main-hud):
+// --frames N (0 to 100000), --screenshot <png>, --script <file>, --stage WxH
+// (64 to 4096). takeRunOption reads `argument` (and its value through
+// `value`) into `options` and answers false for any other argument.
+struct ProbeRunOptions {
+    int frames = 0;
+    std::string screenshot;
+    std::string script;
+    int stageWidth = 1024;
+    int stageHeight = 768;
+};
+bool takeRunOption(const std::string& argument, const std::function<const std::string&()>& value,
+                   ProbeRunOptions& options);
 
 // --map campaign: the campaign map of the bundled content on a headless GPU
 // stage (SDL's offscreen driver), frame n at 10 000 + 33 (n - 1) ms.

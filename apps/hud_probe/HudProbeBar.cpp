@@ -42,11 +42,7 @@ struct BarProbeOptions {
     std::string bar;
     bool printBar = false;
     bool traceBar = false;
-    int frames = 0;
-    std::string screenshot;
-    std::string script;
-    int stageWidth = 1024;
-    int stageHeight = 768;
+    ProbeRunOptions run;
 };
 
 BarProbeOptions parseBarProbeOptions(const std::vector<std::string>& arguments) {
@@ -66,17 +62,7 @@ BarProbeOptions parseBarProbeOptions(const std::vector<std::string>& arguments) 
             options.printBar = true;
         } else if (argument == "--trace-bar") {
             options.traceBar = true;
-        } else if (argument == "--frames") {
-            options.frames = std::stoi(value());
-            if (options.frames < 0 || options.frames > 100000)
-                throw std::runtime_error("--frames wants 0 to 100000");
-        } else if (argument == "--screenshot") {
-            options.screenshot = value();
-        } else if (argument == "--script") {
-            options.script = value();
-        } else if (argument == "--stage") {
-            parseStageSize(value(), 64, 4096, options.stageWidth, options.stageHeight);
-        } else {
+        } else if (!takeRunOption(argument, value, options.run)) {
             throw std::runtime_error("--economy does not take " + argument);
         }
     }
@@ -166,15 +152,15 @@ int runBarProbe(const BarProbeOptions& options, std::ostream& out) {
     econsim::EconSimHome home(options.scenario);
     const auto tile = barProbeTile(home, options.bar);
     const std::vector<BarProbeStep> steps =
-        options.script.empty() ? std::vector<BarProbeStep>() : readBarProbeScript(options.script);
+        options.run.script.empty() ? std::vector<BarProbeStep>() : readBarProbeScript(options.run.script);
 
     auto& config = rt::Config::instance();
     if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
                                  "library.zip"))
         config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
-    auto stage = rt::NativeStage::create(options.stageWidth, options.stageHeight);
+    auto stage = rt::NativeStage::create(options.run.stageWidth, options.run.stageHeight);
     game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
+    game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
     if (!managers::TimeManager::secondTimer())
@@ -187,7 +173,7 @@ int runBarProbe(const BarProbeOptions& options, std::ostream& out) {
     auto rootSprite = rt::Sprite::create();
     rootSprite->setName("root");
     rootSprite->graphics().beginFill(0x0B1024, 1);
-    rootSprite->graphics().drawRect(0, 0, options.stageWidth, options.stageHeight);
+    rootSprite->graphics().drawRect(0, 0, options.run.stageWidth, options.run.stageHeight);
     rootSprite->graphics().endFill();
     stage->addChild(rootSprite);
     auto root = game::hud::HudElement::create<game::hud::HudElement>(rootSprite, nullptr);
@@ -213,7 +199,7 @@ int runBarProbe(const BarProbeOptions& options, std::ostream& out) {
             printBar(*bar, out);
     };
     update();
-    const int frames = std::max(options.frames, steps.empty() ? 0 : steps.back().frame);
+    const int frames = std::max(options.run.frames, steps.empty() ? 0 : steps.back().frame);
     for (frame = 1; frame <= frames; ++frame) {
         for (const BarProbeStep& step : steps) {
             if (step.frame != frame)
@@ -236,8 +222,8 @@ int runBarProbe(const BarProbeOptions& options, std::ostream& out) {
         if (options.traceBar)
             traceBar(*bar, frame, out);
     }
-    if (!options.screenshot.empty() && !stage->writeCompositePng(options.screenshot))
-        throw std::runtime_error("cannot write " + options.screenshot);
+    if (!options.run.screenshot.empty() && !stage->writeCompositePng(options.run.screenshot))
+        throw std::runtime_error("cannot write " + options.run.screenshot);
     static_cast<rt::EventDispatcher&>(*bar).removeEventListener(
         game::hud::TargetTileHud::kFinishedTileSlideOut, onFinished);
     root->cleanup();

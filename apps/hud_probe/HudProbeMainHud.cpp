@@ -44,11 +44,7 @@ struct MainHudProbeOptions {
     std::string scenario;
     std::string playerData;
     bool printHud = false;
-    int frames = 0;
-    std::string screenshot;
-    std::string script;
-    int stageWidth = 1024;
-    int stageHeight = 768;
+    ProbeRunOptions run;
 };
 
 MainHudProbeOptions parseMainHudProbeOptions(const std::vector<std::string>& arguments) {
@@ -67,17 +63,7 @@ MainHudProbeOptions parseMainHudProbeOptions(const std::vector<std::string>& arg
             options.playerData = value();
         } else if (argument == "--print-hud") {
             options.printHud = true;
-        } else if (argument == "--frames") {
-            options.frames = std::stoi(value());
-            if (options.frames < 0 || options.frames > 100000)
-                throw std::runtime_error("--frames wants 0 to 100000");
-        } else if (argument == "--screenshot") {
-            options.screenshot = value();
-        } else if (argument == "--script") {
-            options.script = value();
-        } else if (argument == "--stage") {
-            parseStageSize(value(), 64, 4096, options.stageWidth, options.stageHeight);
-        } else {
+        } else if (!takeRunOption(argument, value, options.run)) {
             throw std::runtime_error("--main-hud does not take " + argument);
         }
     }
@@ -254,15 +240,15 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
         playerSession = std::make_unique<ProbePlayerSession>(
             options.playerData, std::vector<ProbePlayerSession::Setting>{}, std::nullopt);
     const std::vector<MainHudProbeStep> steps =
-        options.script.empty() ? std::vector<MainHudProbeStep>() : readMainHudProbeScript(options.script);
+        options.run.script.empty() ? std::vector<MainHudProbeStep>() : readMainHudProbeScript(options.run.script);
 
     auto& config = rt::Config::instance();
     if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
                                  "library.zip"))
         config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
-    auto stage = rt::NativeStage::create(options.stageWidth, options.stageHeight);
+    auto stage = rt::NativeStage::create(options.run.stageWidth, options.run.stageHeight);
     game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
+    game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
     engine::NativeDisplay::reset();
     auto nativeDisplay = engine::NativeDisplay::create();
     auto hudLayer = rt::Sprite::create();
@@ -315,7 +301,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
         std::string state = mainHudProbeState(hud);
         if (options.printHud)
             out << "0 " << state << '\n';
-        int frames = options.frames;
+        int frames = options.run.frames;
         for (const MainHudProbeStep& step : steps)
             frames = std::max(frames, step.frame);
         for (frame = 1; frame <= frames; ++frame) {
@@ -330,8 +316,8 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
                 out << frame << ' ' << now << '\n';
             state = std::move(now);
         }
-        if (!options.screenshot.empty() && !stage->writeCompositePng(options.screenshot))
-            throw std::runtime_error("cannot write " + options.screenshot);
+        if (!options.run.screenshot.empty() && !stage->writeCompositePng(options.run.screenshot))
+            throw std::runtime_error("cannot write " + options.run.screenshot);
     } catch (...) {
         finish();
         throw;
