@@ -24,8 +24,10 @@
 #include "probe_support/ProbeWindow.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
+#include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
+#include "rt/image/ImageDecoder.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/Screenshot.h"
 
@@ -43,7 +45,9 @@ constexpr uint32_t kBattleRunSceneClearColour = 0x000000;
 // Without --frames a scene that never finishes stops here.
 constexpr int64_t kBattleRunSceneMaxFrames = 20000;
 
-// Every load fails at the next pump, as a missing file does in the game.
+// Loose pictures (the battle background) come from the bundled content's
+// assets at the next pump; every other load fails there, as a missing file
+// does in the game.
 class BattleRunSceneLoaders final : public managers::ModelManagerLoaders {
 public:
     int32_t loadAtf(const std::string&, OnComplete, OnError onError) override {
@@ -58,9 +62,11 @@ public:
     std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
     void unloadReel(int32_t) override {}
     void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
-    std::shared_ptr<rt::MovieClip> loadClip(const std::string&, OnComplete, OnError onError) override {
-        m_Pending.push_back(std::move(onError));
-        return rt::MovieClip::create();
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string& url, OnComplete onComplete,
+                                            OnError onError) override {
+        auto clip = rt::MovieClip::create();
+        m_Pictures.push_back({url, clip, std::move(onComplete), std::move(onError)});
+        return clip;
     }
     void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
 
@@ -73,10 +79,41 @@ public:
             rt::Event event("ioError");
             onError(event);
         }
+        std::vector<Picture> pictures;
+        pictures.swap(m_Pictures);
+        for (Picture& each : pictures) {
+            // Only a plain relative name under assets/ is read.
+            const std::filesystem::path name(each.url);
+            const bool plain =
+                !each.url.empty() && name.is_relative() &&
+                std::none_of(name.begin(), name.end(), [](const auto& part) { return part == ".."; });
+            const rt::ImageDecoder::Result image =
+                plain ? rt::ImageDecoder::decodeFile(std::filesystem::path(VEX_BATTLERUN_CONTENT) / "assets" /
+                                                     name)
+                      : rt::ImageDecoder::Result{nullptr, "not a plain asset name"};
+            if (!image || !image.bitmap) {
+                if (each.onError) {
+                    rt::Event event("ioError");
+                    each.onError(event);
+                }
+                continue;
+            }
+            auto picture = rt::Bitmap::create(image.bitmap);
+            each.clip->addChild(picture);
+            if (each.onComplete)
+                each.onComplete(picture);
+        }
     }
 
 private:
+    struct Picture {
+        std::string url;
+        std::shared_ptr<rt::MovieClip> clip;
+        OnComplete onComplete;
+        OnError onError;
+    };
     std::vector<OnError> m_Pending;
+    std::vector<Picture> m_Pictures;
     int32_t m_Keys = 0;
 };
 
@@ -158,8 +195,9 @@ void battleRunScenePrintLayout(const BattleRunSceneOptions& options, const game:
 
 } // namespace
 
-void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene, const Hook& onStart,
-                         const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit, std::ostream& output) {
+void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene,
+                         const Hook& onStart, const Hook& afterUpdate, const Hook& beforeDestroy,
+                         int32_t limit, std::ostream& output) {
     auto clock = std::make_shared<probesupport::FrameClock>(kBattleRunSceneFrameMs, 1000);
     auto previousClock = rt::setClock(clock);
     probesupport::ProbeWindowOptions windowOptions;
