@@ -149,20 +149,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             continue;
         words >> step.op;
         if (isProbeDialogStep(step.op)) {
-            std::string word;
-            if (step.op == "open") {
-                // "open <creator> [<json>]": the JSON is the rest of the line.
-                words >> word;
-                step.words.push_back(word);
-                std::string rest;
-                std::getline(words, rest);
-                const auto start = rest.find_first_not_of(' ');
-                if (start != std::string::npos)
-                    step.words.push_back(rest.substr(start));
-            } else {
-                while (words >> word)
-                    step.words.push_back(word);
-            }
+            step.words = probeStepWords(words, step.op);
             const size_t least = step.op == "close-active" ? 0 : 1;
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer") && step.words.size() != 1))
@@ -767,6 +754,25 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     playerSession.reset();
     rt::setClock(previousClock);
     return status;
+}
+
+std::vector<std::string> probeStepWords(std::istream& words, const std::string& op) {
+    std::vector<std::string> result;
+    std::string word;
+    if (op == "open") {
+        // "open <creator> [<json>]": the JSON is the rest of the line.
+        if (words >> word)
+            result.push_back(word);
+        std::string rest;
+        std::getline(words, rest);
+        const auto start = rest.find_first_not_of(' ');
+        if (start != std::string::npos)
+            result.push_back(rest.substr(start));
+    } else {
+        while (words >> word)
+            result.push_back(word);
+    }
+    return result;
 }
 
 bool takeRunOption(const std::string& argument, const std::function<const std::string&()>& value,

@@ -55,6 +55,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 // the value otherwise. Shared by every mode of the probe.
 void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height);
 
+// A script step's words after its op: for "open", the creator and the rest of
+// the line (its JSON) as one word; otherwise each word.
+std::vector<std::string> probeStepWords(std::istream& words, const std::string& op);
+
 // The options of a probe run over a home world (--economy, --main-hud):
 // --frames N (0 to 100000), --screenshot <png>, --script <file>, --stage WxH
 // (64 to 4096). takeRunOption reads `argument` (and its value through

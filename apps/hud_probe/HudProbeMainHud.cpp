@@ -93,19 +93,7 @@ std::vector<MainHudProbeStep> readMainHudProbeScript(const std::string& path) {
         if (line.empty() || line[0] == '#' || !(words >> step.frame))
             continue;
         words >> step.op;
-        std::string word;
-        if (step.op == "open") {
-            words >> word;
-            step.words.push_back(word);
-            std::string rest;
-            std::getline(words, rest);
-            const auto start = rest.find_first_not_of(' ');
-            if (start != std::string::npos)
-                step.words.push_back(rest.substr(start));
-        } else {
-            while (words >> word)
-                step.words.push_back(word);
-        }
+        step.words = probeStepWords(words, step.op);
         size_t wanted = 0;
         if (step.op == "select" || step.op == "toggle" || step.op == "click" || step.op == "answer" ||
             step.op == "open")
