@@ -34,19 +34,22 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "econ_sim/EconSim.h"
 #include "engine/app/Globals.h"
+#include "engine/creatures/MonsterTag.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/util/Utils.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/HudCreationManager.h"
 #include "game/hud/main/HudShieldTimer.h"
+#include "game/hud/main/LoadingScreen.h"
 #include "game/hud/main/MainHud.h"
-#include "engine/creatures/MonsterTag.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "game/tutorials/TutorialArrow.h"
 #include "generated/io2/Io2Global.h"
@@ -57,20 +60,17 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/ui/TipsManager.h"
+#include "managers/ui/vo/GameplayTipVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
+#include "rt/events/Event.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Vector.h"
-#include "econ_sim/EconSim.h"
-#include "game/hud/main/LoadingScreen.h"
-#include "game/hud/main/TargetTileHud.h"
-#include "managers/ui/TipsManager.h"
-#include "managers/ui/vo/GameplayTipVO.h"
-#include "rt/events/Event.h"
 #include "rt/platform/NativeStage.h"
 #include "rt/text/TextField.h"
 
@@ -401,6 +401,29 @@ BENCHMARK(BM_LoadingScreenFrame)->Unit(benchmark::kMicrosecond);
 
 // ---- the selected tile's action bar ----
 
+// A scenario's home world, the bundled art and a 1024 x 768 stage with the
+// HUD's managers fresh; null when the art or the scenario's buildings are missing.
+static std::shared_ptr<rt::NativeStage> hudBenchHome(const char* scenario,
+                                                     std::unique_ptr<econsim::EconSimHome>& home) {
+    rt::Log::setConsoleOutput(false);
+    // The game's own fonts, as in play.
+    rt::Config::instance().set("contentDir", VEX_HUD_BENCH_CONTENT);
+    home = std::make_unique<econsim::EconSimHome>(scenario);
+    std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!art::ArtLibrary::load(bytes, "bundled") || home->buildings().empty())
+        return nullptr;
+    auto stage = rt::NativeStage::create(1024, 768);
+    game::Globals::nativeStage = stage.get();
+    game::Globals::setGlobalStageScale(1024, 768);
+    game::hud::HudManager::reset();
+    game::hud::HudVariableManager::reset();
+    if (!managers::TimeManager::secondTimer())
+        managers::TimeManager::init();
+    game::hud::HudVariableManager::init();
+    return stage;
+}
+
 // The bar of the scenario's habitat under a root at the stage size.
 struct HudBenchBar {
     std::unique_ptr<econsim::EconSimHome> home;
@@ -410,22 +433,9 @@ struct HudBenchBar {
     bool ready = false;
 
     HudBenchBar() {
-        rt::Log::setConsoleOutput(false);
-        // The game's own fonts, as in play.
-        rt::Config::instance().set("contentDir", VEX_HUD_BENCH_CONTENT);
-        home = std::make_unique<econsim::EconSimHome>(VEX_HUD_BENCH_SCENARIOS "/habitat-six.json");
-        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!art::ArtLibrary::load(bytes, "bundled") || home->buildings().empty())
+        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/habitat-six.json", home);
+        if (!stage)
             return;
-        stage = rt::NativeStage::create(1024, 768);
-        game::Globals::nativeStage = stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudManager::reset();
-        game::hud::HudVariableManager::reset();
-        if (!managers::TimeManager::secondTimer())
-            managers::TimeManager::init();
-        game::hud::HudVariableManager::init();
         auto screen = rt::Sprite::create();
         screen->setName("home");
         stage->addChild(screen);
@@ -513,21 +523,9 @@ struct HudBenchMainHud {
     bool ready = false;
 
     HudBenchMainHud() {
-        rt::Log::setConsoleOutput(false);
-        rt::Config::instance().set("contentDir", VEX_HUD_BENCH_CONTENT);
-        home = std::make_unique<econsim::EconSimHome>(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json");
-        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!art::ArtLibrary::load(bytes, "bundled") || home->buildings().empty())
+        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json", home);
+        if (!stage)
             return;
-        stage = rt::NativeStage::create(1024, 768);
-        game::Globals::nativeStage = stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudManager::reset();
-        game::hud::HudVariableManager::reset();
-        if (!managers::TimeManager::secondTimer())
-            managers::TimeManager::init();
-        game::hud::HudVariableManager::init();
         hud = game::hud::HudCreationManager::mainHud();
         stage->addChild(hud->getDisplay());
         game::hud::HudManager::update();
