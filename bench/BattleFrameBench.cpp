@@ -31,6 +31,7 @@
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
 //   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
 
+#include "BenchContent.h"
 #include "art/ArtLibrary.h"
 #include "contentc/ArtCompiler.h"
 #include "contentc/ContentTool.h"
@@ -95,16 +96,7 @@ namespace {
 
 void loadBattleFrameBenchContent() {
     static const bool s_IsLoaded = [] {
-        rt::Log::setLevel(rt::LogLevel::Error);
-        managers::bindEngineServices();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
+        vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
         game::battle::Battle::init();
         return true;
     }();

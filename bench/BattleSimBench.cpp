@@ -7,6 +7,7 @@
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_BattleSimBench && build/rel/bench/bench_BattleSimBench
 
+#include "BenchContent.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/SourceNotation.h"
@@ -52,16 +53,7 @@ constexpr uint32_t kBattleSimBenchSeed = 5;
 
 void loadBattleSimBenchContent() {
     static const bool s_IsLoaded = [] {
-        rt::Log::setLevel(rt::LogLevel::Error);
-        managers::bindEngineServices();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
+        vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
         return true;
     }();
     (void)s_IsLoaded;

@@ -8,6 +8,7 @@
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_BeastBench && build/rel/bench/bench_BeastBench
 
+#include "BenchContent.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "engine/app/LocalizationManager.h"
@@ -51,17 +52,8 @@ constexpr size_t kBeastBenchHabitats = 60;
 
 void loadBeastBenchContent() {
     static const bool s_IsLoaded = [] {
-        rt::Log::setLevel(rt::LogLevel::Error);
         // The beasts and their figures reach the managers as in the game.
-        managers::bindEngineServices();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
+        vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
         return true;
     }();
     (void)s_IsLoaded;

@@ -5,6 +5,7 @@
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_TournamentBench && build/rel/bench/bench_TournamentBench
 
+#include "BenchContent.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "engine/app/Globals.h"
@@ -44,16 +45,7 @@ using game::MPTournamentManager;
 
 void loadTournamentBenchContent() {
     static const bool s_IsLoaded = [] {
-        rt::Log::setLevel(rt::LogLevel::Error);
-        managers::bindEngineServices();
-        contentc::registerContentClasses();
-        rt::ByteArray bytes;
-        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
+        vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
         managers::TimeManager::setServerTime(kTournamentBenchNow);
         game::Globals::playerID = 1;
         MPTournamentManager::Presenter presenter;
