@@ -95,6 +95,27 @@ struct State {
     }
 };
 
+// The digest's state after the last partial block (under 64 bytes) and the
+// padding: 0x80, zeros to 56 bytes modulo 64, then the 64-bit bit length.
+State md5Finish(State state, const uint8_t* rest, size_t restLength, uint64_t totalLength) {
+    uint8_t tail[128] = {};
+    if (restLength > 0)
+        std::memcpy(tail, rest, restLength);
+    tail[restLength] = 0x80;
+    const size_t tailLength = restLength < 56 ? 64 : 128;
+    const uint64_t bitLength = totalLength * 8;
+    for (int k = 0; k < 8; ++k)
+        tail[tailLength - 8 + k] = uint8_t(bitLength >> (8 * k));
+    for (size_t offset = 0; offset < tailLength; offset += 64)
+        state.block(tail + offset);
+    return state;
+}
+
+std::string md5Hex(const State& state) {
+    return IntUtil::toHex(int32_t(state.a)) + IntUtil::toHex(int32_t(state.b)) +
+           IntUtil::toHex(int32_t(state.c)) + IntUtil::toHex(int32_t(state.d));
+}
+
 } // namespace
 
 std::string MD5::hash(std::string_view s) {
@@ -111,31 +132,17 @@ std::string MD5::hashBinary(const rt::ByteArray& s) {
 
 std::string MD5::hashBinary(std::span<const uint8_t> bytes) {
     State state;
-    size_t whole = bytes.size() / 64 * 64;
+    const size_t whole = bytes.size() / 64 * 64;
     for (size_t offset = 0; offset < whole; offset += 64)
         state.block(bytes.data() + offset);
-
-    // Padding: 0x80, zeros to 56 bytes modulo 64, then the 64-bit bit length.
-    uint8_t tail[128] = {};
-    size_t rest = bytes.size() - whole;
-    if (rest > 0)
-        std::memcpy(tail, bytes.data() + whole, rest);
-    tail[rest] = 0x80;
-    size_t tailLength = rest < 56 ? 64 : 128;
-    uint64_t bitLength = uint64_t(bytes.size()) * 8;
-    for (int k = 0; k < 8; ++k)
-        tail[tailLength - 8 + k] = uint8_t(bitLength >> (8 * k));
-    for (size_t offset = 0; offset < tailLength; offset += 64)
-        state.block(tail + offset);
+    state = md5Finish(state, bytes.data() + whole, bytes.size() - whole, bytes.size());
 
     auto digestBytes = rt::ByteArray::create();
     for (uint32_t word : {state.a, state.b, state.c, state.d})
         digestBytes->writeUnsignedInt(word);
     digestBytes->setPosition(0);
     s_Digest = digestBytes;
-
-    return IntUtil::toHex(int32_t(state.a)) + IntUtil::toHex(int32_t(state.b)) +
-           IntUtil::toHex(int32_t(state.c)) + IntUtil::toHex(int32_t(state.d));
+    return md5Hex(state);
 }
 
 void MD5::Stream::update(std::string_view text) {
@@ -167,18 +174,8 @@ void MD5::Stream::update(std::string_view text) {
 }
 
 std::string MD5::Stream::hex() const {
-    State state{m_State[0], m_State[1], m_State[2], m_State[3]};
-    uint8_t tail[128] = {};
-    std::memcpy(tail, m_Pending, m_PendingLength);
-    tail[m_PendingLength] = 0x80;
-    const size_t tailLength = m_PendingLength < 56 ? 64 : 128;
-    const uint64_t bitLength = m_Length * 8;
-    for (int k = 0; k < 8; ++k)
-        tail[tailLength - 8 + k] = uint8_t(bitLength >> (8 * k));
-    for (size_t offset = 0; offset < tailLength; offset += 64)
-        state.block(tail + offset);
-    return IntUtil::toHex(int32_t(state.a)) + IntUtil::toHex(int32_t(state.b)) +
-           IntUtil::toHex(int32_t(state.c)) + IntUtil::toHex(int32_t(state.d));
+    const State state{m_State[0], m_State[1], m_State[2], m_State[3]};
+    return md5Hex(md5Finish(state, m_Pending, m_PendingLength, m_Length));
 }
 
 rt::ByteArrayPtr MD5::digest() {
