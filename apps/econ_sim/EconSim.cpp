@@ -2,6 +2,7 @@
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
+#include "contentc/LevelCompiler.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterManager.h"
@@ -11,6 +12,7 @@
 #include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/Defs.h"
+#include "engine/defs/LevelTag.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
 #include "engine/defs/loot/RewardTag.h"
@@ -27,6 +29,8 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/records/DDLRegistry.h"
@@ -40,6 +44,7 @@
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
+#include "gpu2d/animation/Tween.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
@@ -644,6 +649,54 @@ public:
     bool isCurLevelOwner(const game::Player& player) override { return &player == game::Player::player().get(); }
 };
 
+// The playfield of a run with "playfield": the bundled levels compiled here,
+// no art (a tile's load ends at once), a 1024 x 768 stage, the player's own
+// tiles counted per island.
+class EconSimPlayfieldServices final : public game::GamePlayfieldServices {
+public:
+    explicit EconSimPlayfieldServices(std::filesystem::path levels) : m_Levels(std::move(levels)) {}
+
+    double stageWidth() override { return kStageWidth; }
+    double stageHeight() override { return kStageHeight; }
+    double initStageWidth() override { return kStageWidth; }
+    double initStageHeight() override { return kStageHeight; }
+    std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&,
+                                            const rt::Value&) override {
+        return nullptr;
+    }
+    void loadTileArt(const std::shared_ptr<engine::Tile>& tile) override {
+        const auto playfield = engine::Playfield::getInstance();
+        if (!tile || !playfield)
+            return;
+        playfield->incPendingTileLoads(tile.get());
+        if (playfield->isActiveTile(*tile))
+            playfield->updateTilePosition(tile, tile->layer, rt::Value::null());
+        playfield->tileLoadComplete(tile.get());
+    }
+    int32_t loadLevelFile(const std::string& name, LevelBytesCallback onLoaded) override {
+        rt::ByteArray compiled;
+        compiled.writeObject(contentc::LevelCompiler::build(
+            m_Levels / (std::filesystem::path(name).stem().string() + ".json")));
+        auto bytes = std::make_shared<rt::ByteArray>();
+        bytes->bytes() = std::move(compiled.bytes());
+        onLoaded(bytes);
+        return 0;
+    }
+    std::shared_ptr<std::vector<std::shared_ptr<engine::Tile>>>
+    getBuildingTiles(std::string_view type) override {
+        const auto& player = game::Player::player();
+        auto tiles = player ? player->getBuildingTiles(type.empty() ? std::nullopt : std::optional(type))
+                            : std::nullopt;
+        return tiles ? std::make_shared<std::vector<std::shared_ptr<engine::Tile>>>(std::move(*tiles))
+                     : nullptr;
+    }
+
+private:
+    static constexpr double kStageWidth = 1024;
+    static constexpr double kStageHeight = 768;
+    std::filesystem::path m_Levels;
+};
+
 // The events a player hears from the economy.
 constexpr std::array<std::string_view, 14> kEconSimEvents = {
     "kEventStartBreeding",       "kEventUseLabItem",      "kEventPreCompleteAppointment",
@@ -670,8 +723,8 @@ private:
 class EconSimScenarioWorld {
 public:
     explicit EconSimScenarioWorld(const std::filesystem::path& content)
-        : m_PreviousClock(rt::setClock(
-              std::make_shared<EconSimStoppedClock>(rt::clock().milliseconds(), rt::clock().wallTime()))) {
+        : m_Content(content), m_PreviousClock(rt::setClock(std::make_shared<EconSimStoppedClock>(
+                                  rt::clock().milliseconds(), rt::clock().wallTime()))) {
         m_PreviousSink = rt::Log::setSink([this](rt::LogLevel, std::string_view, std::string_view message) {
             const std::string text(message);
             if (text.rfind("STAT EVENT: ", 0) == 0)
@@ -720,6 +773,11 @@ public:
         m_Out.lines.clear();
     }
     ~EconSimScenarioWorld() {
+        if (m_Playfield) {
+            m_Playfield.reset();
+            engine::Playfield::reset();
+            engine::PlayfieldServices::install(std::move(m_PreviousPlayfieldServices));
+        }
         m_Player.reset();
         game::Player::reset();
         managers::StatsManager::debugTraceStats = false;
@@ -738,8 +796,35 @@ public:
     EconSimTranscript& out() { return m_Out; }
     EconSimRunServices& services() { return *m_Services; }
     const game::Player::PlayerPtr& player() const { return m_Player; }
+    const std::shared_ptr<engine::Playfield>& playfield() const { return m_Playfield; }
+
+    // The player's home level on a playfield, headless, with the home-world
+    // rules (its islands take the store's placements); the player's own
+    // tiles stay off it.
+    void loadHomePlayfield() {
+        auto services = std::make_shared<EconSimPlayfieldServices>(m_Content / "levels");
+        services->setCurLevel(m_Player->homeLevelID);
+        const auto level = engine::LevelTag::getTagByID(m_Player->homeLevelID);
+        if (!level)
+            throw std::invalid_argument("no home level " + std::to_string(m_Player->homeLevelID));
+        m_PreviousPlayfieldServices = engine::PlayfieldServices::install(services);
+        engine::Playfield::reset();
+        m_Playfield = engine::Playfield::create();
+        m_Playfield->loadLevel(level->getFilename());
+        if (!m_Playfield->xmlDataReady())
+            throw std::invalid_argument(level->getFilename() + ": the level did not load");
+        for (int i = 0; i < 3 && m_Playfield->hasTriggeredEvents(); ++i)
+            m_Playfield->handleTriggeredEvents();
+        // No framework juggler headless: the load's pan lands here.
+        if (m_Playfield->m_AutoPanning)
+            m_Playfield->panTween()->advanceTime(m_Playfield->panTween()->totalTime());
+        m_Out.lines.clear();
+    }
 
 private:
+    std::filesystem::path m_Content;
+    std::shared_ptr<engine::Playfield> m_Playfield;
+    std::shared_ptr<engine::PlayfieldServices> m_PreviousPlayfieldServices;
     EconSimTranscript m_Out;
     game::Player::PlayerPtr m_Player;
     std::shared_ptr<EconSimRunServices> m_Services;
@@ -839,6 +924,11 @@ public:
             auto tile = player->newBuildTableTile(tag, engine::GameObj::getNewBuildUID(),
                                                   std::make_shared<engine::IsoVec>(0, 0, 0));
             m_World.services().buildings.emplace_back(decoration.at("name").get<std::string>(), tile);
+        }
+        if (scenario.contains("playfield")) {
+            if (scenario["playfield"] != "home")
+                throw std::invalid_argument("playfield " + scenario["playfield"].dump());
+            m_World.loadHomePlayfield();
         }
         m_World.out().lines.clear();
     }
@@ -990,15 +1080,34 @@ private:
                 if (change < 0 && name != game::Player::GAME_VAR_XP)
                     out.add("paid " + econSimCostType(name) + ":" + std::to_string(-change));
             });
+        // A tile put down is the build table's newest, where the player put it.
+        const auto placedListener = player->addEventListener(
+            game::Player::EVENT_TILE_PLACED, [&out, &player](gpu2d::events::Event& event) {
+                const auto* custom = dynamic_cast<game::CustomEvent*>(&event);
+                const auto tile = custom ? player->getTileFromBuildTable(custom->luid) : nullptr;
+                if (tile)
+                    out.add("placed " + econSimNumber(tile->pos.x) + " " + econSimNumber(tile->pos.y));
+            });
+        std::shared_ptr<engine::IsoVec> at;
+        if (step.contains("cell")) {
+            const auto& cell = step["cell"];
+            if (!cell.is_array() || cell.size() != 2)
+                throw std::invalid_argument("cell " + cell.dump());
+            at = std::make_shared<engine::IsoVec>(cell[0].get<int32_t>(), cell[1].get<int32_t>(), 0);
+        }
         const int32_t xp = player->getXp();
         managers::StoreManager::startPurchaseAsync(
-            item, [&out](const managers::StoreManager::ItemPtr&, int32_t result) {
+            item,
+            [&out](const managers::StoreManager::ItemPtr&, int32_t result) {
                 out.add("result " + std::to_string(result));
-            });
-        if (const auto placing = managers::StoreManager::placingItem())
-            out.add("placing " + std::to_string(placing->id));
-        player->removeEventListener(game::Player::EVENT_GAME_VAR_CHANGE, listener);
+            },
+            at);
+        // The draw is the promotion's alone: tiles put down take their record
+        // names from the usual source.
         engine::MathUtils::setRandomSource(previousRandom);
+        place(step);
+        player->removeEventListener(game::Player::EVENT_TILE_PLACED, placedListener);
+        player->removeEventListener(game::Player::EVENT_GAME_VAR_CHANGE, listener);
         managers::StorePurchaseServices::install(previousServices);
         rt::AppStoreExtension::install(previousStore);
         if (player->getXp() > xp)
@@ -1008,6 +1117,33 @@ private:
         out.add("stamps cooldown " + std::to_string(record ? record->getLastPurchaseTime() : 0) +
                 " regular-start " + std::to_string(player->getRegularStartSts()) + " regular-next " +
                 std::to_string(player->getRegularNextSts()));
+    }
+
+    // The placement a tile item started: put down where it stands (a
+    // decoration again and again until it ends), or cancelled after "cancel"
+    // put down (true: at once).
+    void place(const EconSimJson& step) {
+        const auto& playfield = m_World.playfield();
+        if (!playfield)
+            return;
+        auto& out = m_World.out();
+        int32_t cancelAfter = -1;
+        if (step.contains("cancel"))
+            cancelAfter = step["cancel"].is_boolean() ? (step["cancel"].get<bool>() ? 0 : -1)
+                                                      : std::max(0, step["cancel"].get<int32_t>());
+        constexpr int32_t kEconSimMaxPlacements = 1000;
+        for (int32_t putDown = 0; playfield->isPlacementInProgress() && playfield->placementIso; ++putDown) {
+            const auto placing = managers::StoreManager::placingItem();
+            out.add("placing " + std::to_string(placing ? placing->id : -1) + " at " +
+                    econSimNumber(playfield->placementIso->x) + " " +
+                    econSimNumber(playfield->placementIso->y));
+            if (putDown == cancelAfter || putDown == kEconSimMaxPlacements) {
+                playfield->cancelPlacement();
+                out.add("cancelled");
+                break;
+            }
+            playfield->completePlacement();
+        }
     }
 
     void confirm(const EconSimJson& step) {

@@ -52,14 +52,22 @@ namespace econsim {
 //         recipe, answer}; buy-expansion {item}; schedule {on, type, slot
 //         (default idle), pet, other}: a job booked with its costs waived
 //         (pet and other: the parents, or the base and feeder)
-//         buy {item, receipt: ok | refused | cancelled, draw}: the store's
-//         purchase, a real-money item through a fake platform store whose
-//         receipt the server accepts (ok) or refuses, or a cancel; lines
-//         "result <code>", "placing <item>" (a tile placement started),
+//         buy {item, receipt: ok | refused | cancelled, draw, cell, cancel}:
+//         the store's purchase, a real-money item through a fake platform
+//         store whose receipt the server accepts (ok) or refuses, or a
+//         cancel; on the playfield a tile item's placement starts from the
+//         nearest valid place to cell ([x, y]; else the stage centre) and is
+//         put down where it starts (a decoration again and again until it
+//         can no longer be paid), or cancelled after "cancel" put down
+//         (true: at once); lines "result <code>", "placing <item> at <x>
+//         <y>", "cancelled", "placed <x> <y>" (the tile the player got),
 //         "paid <type>:<value>", "granted <kind>:<id>:<value>", "xp +<n>",
 //         "save-now <0|1>", "stamps cooldown <t> regular-start <t>
 //         regular-next <t>"; draw (default 0) is the promotion's random draw
-//       its "decorations" ({"name", "tile"}) are placed like buildings
+//       its "decorations" ({"name", "tile"}) are placed like buildings;
+//       "playfield": "home" loads the player's home level (CONTENT/levels)
+//       on a headless playfield with the home-world rules, for the store's
+//       placements (the scenario's buildings stay off it)
 //       after each step "@<at> <do>", the step's own lines, then every
 //       scheduled job as "job <luid> <type> <slot> <running|paused|finished>
 //       <start> <duration> <pauses>", the player's events ("event <type>"),

@@ -178,9 +178,10 @@ TEST(EconSimRun, StorePurchasesPayGrantAndPushTheSaveForStarGems) {
         {"at": 0, "do": "buy", "item": 112},
         {"at": 0, "do": "buy", "item": 121, "receipt": "ok"},
         {"at": 0, "do": "buy", "item": 121, "receipt": "refused"},
-        {"at": 0, "do": "buy", "item": 121, "receipt": "cancelled"}
+        {"at": 0, "do": "buy", "item": 121, "receipt": "cancelled"},
+        {"at": 0, "do": "buy", "item": 101}
       ]})");
-    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_EQ(steps.size(), 6u);
     // Star gems: paid, granted, the save sent now.
     for (const char* line : {"result 0", "paid 2:10", "granted 4:0:1000", "save-now 1"})
         EXPECT_TRUE(econSimHas(steps[0], line)) << line;
@@ -196,14 +197,64 @@ TEST(EconSimRun, StorePurchasesPayGrantAndPushTheSaveForStarGems) {
         EXPECT_TRUE(econSimHas(steps[refused], "result 1")) << refused;
         EXPECT_FALSE(econSimHas(steps[refused], "granted ")) << refused;
     }
+    // A tile item with no playfield to put it on: answered, nothing paid.
+    EXPECT_TRUE(econSimHas(steps[5], "result 0"));
+    for (const char* line : {"placing ", "paid ", "granted "})
+        EXPECT_FALSE(econSimHas(steps[5], line)) << line;
+}
+
+TEST(EconSimRun, TileItemsArePlacedOnTheHomePlayfield) {
+    // A crystal rock (1500 lunar) and moon lamps (a decoration: 250, then 1000).
+    const auto steps = econSimSteps(R"({
+      "player": {"level": 10, "currency": 2800, "currency2": 50},
+      "playfield": "home",
+      "steps": [
+        {"at": 0, "do": "buy", "item": 101, "cell": [5, 5], "cancel": true},
+        {"at": 0, "do": "buy", "item": 101, "cell": [5, 5]},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5]}
+      ]})");
+    ASSERT_EQ(steps.size(), 4u);
+    const auto lines = [&](size_t index, const char* prefix) {
+        std::vector<std::string> found;
+        for (const std::string& line : steps[index])
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    // Cancelled: placed from the nearest valid cell, nothing paid or granted.
+    EXPECT_EQ(lines(0, "placing "), std::vector<std::string>{"placing 101 at 5 0"});
+    EXPECT_TRUE(econSimHas(steps[0], "result 0"));
+    EXPECT_TRUE(econSimHas(steps[0], "cancelled"));
+    for (const char* line : {"paid ", "granted ", "placed "})
+        EXPECT_FALSE(econSimHas(steps[0], line)) << line;
+    EXPECT_TRUE(econSimHas(steps[0], "player currency 2800 "));
+    // Put down: paid once, the tile granted where it was put; a rock is not placed again.
+    EXPECT_EQ(lines(1, "placing "), std::vector<std::string>{"placing 101 at 5 0"});
+    EXPECT_EQ(lines(1, "paid "), std::vector<std::string>{"paid 1:1500"});
+    EXPECT_EQ(lines(1, "granted "), std::vector<std::string>{"granted 16:6:1"});
+    EXPECT_EQ(lines(1, "placed "), std::vector<std::string>{"placed 5 0"});
+    EXPECT_FALSE(econSimHas(steps[1], "cancelled"));
+    // A lamp put down starts again beside the rock; the second is cancelled, unpaid.
+    EXPECT_EQ(lines(2, "placing "), (std::vector<std::string>{"placing 102 at 6 0", "placing 102 at 6 -1"}));
+    EXPECT_EQ(lines(2, "paid "), std::vector<std::string>{"paid 1:250"});
+    EXPECT_EQ(lines(2, "placed "), std::vector<std::string>{"placed 6 0"});
+    EXPECT_TRUE(econSimHas(steps[2], "player currency 1050 "));
+    // Uncancelled, lamps repeat until the next one cannot be paid.
+    EXPECT_EQ(lines(3, "paid "), std::vector<std::string>{"paid 1:1000"});
+    EXPECT_EQ(lines(3, "placed "), std::vector<std::string>{"placed 7 0"});
+    EXPECT_FALSE(econSimHas(steps[3], "cancelled"));
+    EXPECT_TRUE(econSimHas(steps[3], "player currency 50 "));
 }
 
 TEST(EconSimRun, BadScenariosAreRefused) {
     econSimRun({"run", "/nonexistent/scenario.json"}, 2);
     for (const char* scenario :
          {"{", R"({"steps": [{"at": 5, "do": "wayward"}, {"at": 1, "do": "wayward"}]})",
-          R"({"steps": [{"at": 0, "do": "teleport"}]})", R"({"steps": [{"at": 0, "do": "tap", "on": "nowhere"}]})",
-          R"({"buildings": [{"name": "x", "tile": 20}]})"})
+          R"({"steps": [{"at": 0, "do": "teleport"}]})",
+          R"({"steps": [{"at": 0, "do": "tap", "on": "nowhere"}]})",
+          R"({"buildings": [{"name": "x", "tile": 20}]})", R"({"playfield": "moon"})",
+          R"({"playfield": "home", "steps": [{"at": 0, "do": "buy", "item": 101, "cell": [5]}]})"})
         econSimSteps(scenario, 2);
 }
 
