@@ -631,6 +631,45 @@ TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
               0);
 }
 
+// The first veil darkens the screen to 30 % where it has no hole. The bundled
+// content has no countdown art, so the veil starts fading in (0.5 s) on the
+// frame after the cover has lifted: frame 30 falls inside that fade, and the
+// frame before the veil is the one compared with frame 240 (still held: the
+// order comes at 10 s).
+TEST(BattleRunTest, TheFirstTutorialsVeilDarkensTheScreenToThirtyPercent) {
+    battleRunSceneEnvironment();
+    const std::string lineups = battleRunLineups();
+    vex::test::TempDir folder;
+    const std::string script = (folder.path() / "s.txt").string();
+    std::ofstream(script) << "10000 down 102.4 100\n10050 move 921.6 338.08\n10100 up 921.6 338.08\n";
+    const auto shot = [&](int frame) {
+        return (folder.path() / ("f" + std::to_string(frame) + ".png")).string();
+    };
+    const BattleRunResult result =
+        battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
+                       "--tutorial=1", "--trace-view", "--script=" + script, "--frames=250",
+                       "--screenshot=" + shot(17) + "@17," + shot(30) + "@30," + shot(240) + "@240"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("\n18 veil 1 in\n"), std::string::npos) << "the veil starts after the cover";
+    EXPECT_NE(result.output.find("frame 17 time 0 speed 3 overlay 0 state running"), std::string::npos);
+    EXPECT_EQ(result.output.find(" order "), std::string::npos) << "held until 10 s";
+    const auto brightness = [&](int frame) {
+        const auto picture = rt::ImageDecoder::decodeFile(shot(frame));
+        EXPECT_TRUE(picture) << picture.error;
+        if (!picture)
+            return 0.0;
+        const uint32_t pixel = picture.bitmap->getPixel(20, 20);
+        return static_cast<double>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF));
+    };
+    const double before = brightness(17);
+    const double fading = brightness(30);
+    const double veiled = brightness(240);
+    ASSERT_GT(before, 60) << "the background shows at (20, 20)";
+    EXPECT_NEAR(veiled / before, 0.3, 0.04);
+    EXPECT_LT(fading, before);
+    EXPECT_GT(fading, veiled);
+}
+
 // The second tutorial in the automatic style: the element veil's quads follow
 // from its three printed holes, and once only chests are left the battle is
 // held for 121 consecutive frames (no touch) while its time stands still.
