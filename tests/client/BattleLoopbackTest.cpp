@@ -2,12 +2,18 @@
 // from the command line runs to its end and back to the home level, and what
 // it paid is what the next start holds; a record battlerun wrote replays to
 // battlerun's outcome.
+#include "engine/util/FastBase64.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 #include "standin/StandinProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -127,6 +133,62 @@ TEST_F(BattleLoopback, ANewPlayersFirstCampaignBattleIsTheFirstTutorial) {
     const Outcome run = client("campaign:1:11", "GAME_MODE_BATTLE+30");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("battle scene BattleTutorialOne index 1"), std::string::npos) << run.output;
+}
+
+// The stand-in's stored campaign record of the player gets a win for its
+// first battle: the star rating of its first entry, in the record's own AMF.
+// False when there is no such record.
+bool battleLoopbackSeedCampaignWin(const std::string& database) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    std::string path;
+    std::string data;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT path, data FROM save_records WHERE path LIKE '%/planetProgress/%' LIMIT 1",
+                           -1, &select, nullptr) == SQLITE_OK &&
+        sqlite3_step(select) == SQLITE_ROW) {
+        path = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        data = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    }
+    sqlite3_finalize(select);
+    bool seeded = false;
+    const auto bytes = path.empty() ? nullptr : engine::FastBase64::decode(data);
+    if (bytes)
+        bytes->setPosition(0);
+    const rt::Value record = bytes ? bytes->readObject() : rt::Value();
+    const auto rankings = record.get("battleStarRankings").as<rt::Array>();
+    if (rankings && rankings->length() > 0) {
+        rankings->setAt(0, rt::Value::fromInteger(1));
+        rt::ByteArray written;
+        written.writeObject(record);
+        const std::string text = engine::FastBase64::encode(written);
+        sqlite3_stmt* update = nullptr;
+        seeded = sqlite3_prepare_v2(db, "UPDATE save_records SET data = ? WHERE path = ?", -1, &update,
+                                    nullptr) == SQLITE_OK &&
+                 sqlite3_bind_text(update, 1, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                 sqlite3_bind_text(update, 2, path.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                 sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(db) == 1;
+        sqlite3_finalize(update);
+    }
+    sqlite3_close(db);
+    return seeded;
+}
+
+// A player with one campaign win is past the first tutorial: battle index 1
+// is a plain player battle. The win is seeded into the stored record of the
+// campaign battle the player fought (and lost, as this content has it).
+TEST_F(BattleLoopback, APlayerWithOneCampaignWinFightsThePlainFirstBattle) {
+    const Outcome fought = client("campaign:1:14");
+    ASSERT_EQ(fought.status, 0) << fought.output;
+    ASSERT_TRUE(battleLoopbackSeedCampaignWin(storage.file("standin.sqlite").string()));
+    const Outcome run = client("campaign:1:11", "GAME_MODE_BATTLE+30");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("battle scene PlayerBattle index 1"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("BattleTutorialOne"), std::string::npos) << run.output;
 }
 
 TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {
