@@ -40,7 +40,12 @@
 // --script=<file> plays native-stage pointer events on a fixed 1/30 s step of
 // the runtime clock: lines "<frame> down|move|up|wheel <x> <y> [delta]", a
 // frame's events at its start. It prints "frame <n> camera <x> <y> zoom <z>"
-// for frame 0 and after each frame that moved the camera or the zoom.
+// for frame 0 and after each frame that moved the camera or the zoom; a long
+// press on a movable tile takes it up ("frame <n> moving <luid> at <col>
+// <row>" whenever its cell changes), a tap puts it down ("frame <n>
+// placement ended", then "frame <n> tile <luid> at <col> <row>" for a tile
+// that now stands elsewhere). The tiles have their placeholder pictures, so
+// presses hit them as touches do in the game.
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -705,6 +710,17 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
                   << rt::num::toString(playfield.y()) << " zoom " << rt::num::toString(playfield.zoomFactor())
                   << "\n";
     };
+    // Where the player's tiles stand, to print those that moved.
+    std::map<int32_t, std::pair<int32_t, int32_t>> cells;
+    const auto cellsNow = [&] {
+        std::map<int32_t, std::pair<int32_t, int32_t>> now;
+        for (const auto& tile : *playfield.layerTiles[engine::Playfield::LAYER_FOREGROUND])
+            if (tile->getSaveData())
+                now[tile->luid()] = {tile->col(), tile->row()};
+        return now;
+    };
+    cells = cellsNow();
+    std::string placing;
     // A second of quiet after the last event lets glides and zooms finish.
     const int32_t frames = lastFrame + 31;
     for (int32_t frame = 0; frame <= frames; ++frame) {
@@ -733,6 +749,27 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
         playfield.update();
         if (frame == 0 || playfield.x() != x0 || playfield.y() != y0 || playfield.zoomFactor() != z0)
             print(frame);
+        // A tile being moved, the cell it would go to, and where tiles went.
+        std::string nowPlacing;
+        if (playfield.isPlacementInProgress() && playfield.placementIso) {
+            // The tile moved is the one taken up to the drag layer.
+            const auto& dragged = *playfield.layerTiles[engine::Playfield::LAYER_DRAG];
+            nowPlacing = "moving " + std::to_string(dragged.empty() ? -1 : dragged.front()->luid()) + " at " +
+                         std::to_string(playfield.placementIso->col()) + " " +
+                         std::to_string(playfield.placementIso->row());
+        }
+        if (nowPlacing != placing) {
+            std::cout << "frame " << frame << " " << (nowPlacing.empty() ? "placement ended" : nowPlacing)
+                      << "\n";
+            placing = nowPlacing;
+        }
+        if (!playfield.isPlacementInProgress()) {
+            for (const auto& [luid, cell] : cellsNow()) {
+                if (std::exchange(cells[luid], cell) != cell)
+                    std::cout << "frame " << frame << " tile " << luid << " at " << cell.first << " "
+                              << cell.second << "\n";
+            }
+        }
         clock->nextFrame();
     }
     rt::setClock(previous);
@@ -780,6 +817,9 @@ int probeRun(const ProbeOptions& options) {
     if (options.window)
         return probeWindowRun(options, services, *player, fileName);
 
+    // A script's presses hit tiles by their models, as touches do in the
+    // game: headless the tiles get their placeholder pictures (no GPU needed).
+    services->pictures = options.script.has_value();
     auto playfield = engine::Playfield::create();
     playfield->loadLevel(fileName);
     if (!playfield->xmlDataReady())
@@ -825,8 +865,15 @@ int probeRun(const ProbeOptions& options) {
         playfield->panTween()->advanceTime(playfield->panTween()->totalTime());
     if (options.placement)
         return probePlacement(*playfield, *services, *options.placement, options.start);
-    if (options.script)
-        return probeScript(*playfield, *options.script);
+    if (options.script) {
+        // Under a root, as under the framework's stage: the playfield's own
+        // transform (the camera) maps stage points onto its tiles.
+        auto root = std::make_shared<gpu2d::display::Sprite>();
+        root->addChild(playfield);
+        const int status = probeScript(*playfield, *options.script);
+        root->removeChild(playfield.get());
+        return status;
+    }
     return 0;
 }
 
