@@ -37,6 +37,10 @@
 // one "island <col> <row> <w> <h> region <r> locked <0|1> inSet <0|1>" per
 // player island, "start <col> <row> valid <0|1>" and "nearest <col> <row>".
 //
+// --use=<luid> has the player use that tile (a teleport pad warps it to the
+// pad it links) and prints "use <luid> region <playfield's region> player
+// region <r> at <x>,<y>,<z>".
+//
 // --script=<file> plays native-stage pointer events on a fixed 1/30 s step of
 // the runtime clock: lines "<frame> down|move|up|wheel <x> <y> [delta]", a
 // frame's events at its start. It prints "frame <n> camera <x> <y> zoom <z>"
@@ -139,6 +143,7 @@ struct ProbeOptions {
     std::optional<std::string> placement;
     std::optional<std::pair<int32_t, int32_t>> start;
     std::optional<std::string> script;
+    std::optional<int32_t> use;
     // The window run draws the tiles' own art instead of placeholder pictures.
     bool art = false;
     // The HUD's overlays (ProbeOverlays.h).
@@ -146,13 +151,14 @@ struct ProbeOptions {
 };
 
 int probeUsage() {
-    std::cerr << "usage: playfield_probe [--level=<id> | --file=<level.sno> | --server=<url>] [--home]\n"
-                 "       [--iso=x,y,z --scale=s]\n"
-                 "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>]\n"
-                 "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
-                 "       [--screenshotPath=<file.png>] [--art]\n"
-                 "       [--timer=<luid|first>:<remaining>/<duration>] [--footprint=<x>x<y>]\n"
-                 "       [--burst=<amount>[:dust][:explode]@<x>,<y>] [--language=<n>] [--print-overlays]\n";
+    std::cerr
+        << "usage: playfield_probe [--level=<id> | --file=<level.sno> | --server=<url>] [--home]\n"
+           "       [--iso=x,y,z --scale=s]\n"
+           "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>] [--use=<luid>]\n"
+           "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
+           "       [--screenshotPath=<file.png>] [--art]\n"
+           "       [--timer=<luid|first>:<remaining>/<duration>] [--footprint=<x>x<y>]\n"
+           "       [--burst=<amount>[:dust][:explode]@<x>,<y>] [--language=<n>] [--print-overlays]\n";
     return 2;
 }
 
@@ -203,6 +209,11 @@ std::optional<ProbeOptions> probeParse(int argc, char** argv) {
             options.placement = value("--placement=");
         } else if (argument.rfind("--script=", 0) == 0 && argument.size() > 9) {
             options.script = value("--script=");
+        } else if (argument.rfind("--use=", 0) == 0) {
+            const double luid = rt::num::toNumber(value("--use="));
+            if (std::isnan(luid) || luid != std::floor(luid))
+                return std::nullopt;
+            options.use = rt::num::toInt32(luid);
         } else if (argument.rfind("--start=", 0) == 0) {
             const std::string text = value("--start=");
             const size_t comma = text.find(',');
@@ -798,7 +809,7 @@ int probeRun(const ProbeOptions& options) {
     auto player = game::Player::create(rt::Value(playerOptions));
     game::Player::setPlayer(player);
     // Placement, scripts and the window run start where a new player stands.
-    if (options.placement || options.script || options.window)
+    if (options.placement || options.script || options.window || options.use)
         player->initFirstTimePlayerData();
 
     const int32_t levelId = options.level.value_or(player->homeLevelID);
@@ -863,6 +874,21 @@ int probeRun(const ProbeOptions& options) {
     // Headless there is no framework juggler: the load's pan to the player lands here.
     if (playfield->m_AutoPanning)
         playfield->panTween()->advanceTime(playfield->panTween()->totalTime());
+    if (options.use) {
+        // The player uses the tile (a teleport pad takes it to the linked one).
+        const auto tile = playfield->getTileByLuid(*options.use);
+        if (!tile) {
+            std::cerr << "playfield_probe: no tile " << *options.use << "\n";
+            return 1;
+        }
+        tile->doAction();
+        const auto& at = player->planetPos;
+        std::cout << "use " << *options.use << " region " << playfield->curRegion << " player region "
+                  << player->m_PlanetRegion << " at "
+                  << (at ? probeNumber(at->x) + "," + probeNumber(at->y) + "," + probeNumber(at->z) : "none")
+                  << "\n";
+        return 0;
+    }
     if (options.placement)
         return probePlacement(*playfield, *services, *options.placement, options.start);
     if (options.script) {
