@@ -47,7 +47,6 @@ std::shared_ptr<DDLObject> DDLObject::self() {
 
 void DDLObject::constructObject(std::optional<std::string> saveObjectName, const Parent& parent) {
     m_SaveDataVersion = kSaveDataVersion;
-    m_VerboseStack.clear();
     const bool isNameGenerated = !saveObjectName.has_value();
     if (!isNameGenerated && parent.array())
         throw rt::Error("saveObjectName should be DDLObject.kSaveObjectNameAutoGenerate");
@@ -216,8 +215,6 @@ void DDLObject::setReadWrite(bool isReadWrite) {
 
 void DDLObject::setVerboseLogging(bool isVerbose) {
     m_VerboseLogging = isVerbose;
-    if (isVerbose)
-        m_VerboseStack.clear();
 }
 
 // ---- changes ------------------------------------------------------------------------
@@ -286,8 +283,6 @@ rt::ObjectPtr DDLObject::writeToObject() const {
 
 rt::ObjectPtr DDLObject::writeToObjectInternal() const {
     auto data = rt::Object::create();
-    if (m_VerboseLogging && !m_VerboseStack.empty())
-        data->set(kFieldLabelDebugVerbose, rt::Value(m_VerboseStack));
     if (m_ModifiedBits.test(kModifiedBitParent)) {
         // An object taken out of its array is destroyed before the next save;
         // if one reaches the writer anyway, its data goes without a parent.

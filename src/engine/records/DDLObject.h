@@ -255,7 +255,15 @@ private:
     static constexpr std::size_t kNoChildSlot = static_cast<std::size_t>(-1);
     int32_t m_SaveDataVersion = kSaveDataVersion;
     bool m_VerboseLogging = false;
-    std::string m_VerboseStack;
+    // The keys the registry holds the object under (its field path may
+    // change later, and unregistering must free the right entries). Kept
+    // here rather than in a registry table: a player has half a million
+    // records at 100,000 pets.
+    bool m_IsRegistered = false;
+    uint32_t m_RegisteredHash = 0;
+    uint32_t m_RegisteredOldHash = 0;
+
+    friend class DDLRegistry;
 };
 
 } // namespace engine

@@ -52,24 +52,30 @@ std::optional<uint32_t> DDLRegistry::hashOfText(std::string_view text) {
 
 void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object) {
     const std::optional<uint32_t> hash = hashOfText(object->getFieldSpecificationHash());
-    if (!hash || s_DDLObjectsByHash.contains(*hash))
+    // One probe of the table for the check and the entry: at half a million
+    // records each probe is a cache miss.
+    if (!hash || !s_DDLObjectsByHash.try_emplace(*hash, object).second)
         throw rt::Error("duplicate registerSaveObject with field: " + object->getSaveObjectName());
     const uint32_t oldHash = Crc::oldCrc(object->getFieldSpecification());
-    s_DDLObjectsByHash[*hash] = object;
     // Old hashes may collide; the later object wins, as the server's old rows do.
     s_DDLObjectsByOldHash[oldHash] = object;
-    s_Registrations[object.get()] = Registration{*hash, oldHash};
+    object->m_IsRegistered = true;
+    object->m_RegisteredHash = *hash;
+    object->m_RegisteredOldHash = oldHash;
 }
 
 void DDLRegistry::unregisterSaveObject(const DDLObject& object) {
-    if (auto registration = s_Registrations.find(&object); registration != s_Registrations.end()) {
+    if (object.m_IsRegistered) {
+        // Only entries that still hold this object: after a reset, or when a
+        // later object took an old hash, the key names another one or none.
         const auto eraseIfSame = [&](auto& table, uint32_t key) {
             if (auto entry = table.find(key); entry != table.end() && entry->second.get() == &object)
                 table.erase(entry);
         };
-        eraseIfSame(s_DDLObjectsByHash, registration->second.hash);
-        eraseIfSame(s_DDLObjectsByOldHash, registration->second.oldHash);
-        s_Registrations.erase(registration);
+        eraseIfSame(s_DDLObjectsByHash, object.m_RegisteredHash);
+        eraseIfSame(s_DDLObjectsByOldHash, object.m_RegisteredOldHash);
+        // Mutable bookkeeping of the registry on a const view of the object.
+        const_cast<DDLObject&>(object).m_IsRegistered = false;
     }
     if (object.getIsDeleted())
         return;
@@ -97,7 +103,6 @@ void DDLRegistry::reserve(size_t additional) {
     const size_t total = s_DDLObjectsByHash.size() + additional;
     s_DDLObjectsByHash.reserve(total);
     s_DDLObjectsByOldHash.reserve(total);
-    s_Registrations.reserve(total);
 }
 
 // ---- saving -------------------------------------------------------------------------
@@ -220,7 +225,6 @@ void DDLRegistry::reset() {
     s_PendingBatches.clear();
     s_DDLObjectsByHash.clear();
     s_DDLObjectsByOldHash.clear();
-    s_Registrations.clear();
     s_ClassDefinitions.clear();
     s_ClassOrder.clear();
     s_VersionUpgrades.clear();

@@ -115,11 +115,7 @@ private:
     };
     // Hashes are kept as numbers: their text is the decimal of a CRC-32,
     // and a player's every record is registered (100,000 pets are half a
-    // million records).
-    struct Registration {
-        uint32_t hash = 0;
-        uint32_t oldHash = 0;
-    };
+    // million records). Each object keeps the keys it is registered under.
     // The CRC a hash text names: plain decimal without leading zeros, as
     // hashes are written; any other text names no record.
     static std::optional<uint32_t> hashOfText(std::string_view text);
@@ -135,9 +131,6 @@ private:
     static inline std::vector<PendingBatch> s_PendingBatches;
     static inline std::unordered_map<uint32_t, std::shared_ptr<DDLObject>> s_DDLObjectsByHash;
     static inline std::unordered_map<uint32_t, std::shared_ptr<DDLObject>> s_DDLObjectsByOldHash;
-    // The keys each object was registered under: its field path may
-    // change later (setParent), and unregistering must free the right entries.
-    static inline std::unordered_map<const DDLObject*, Registration> s_Registrations;
     static inline std::unordered_map<uint32_t, DDLClassDefinition> s_ClassDefinitions;
     static inline std::vector<uint32_t> s_ClassOrder;
     static inline std::unordered_map<uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -1488,7 +1489,7 @@ public:
     std::vector<PetPtr> m_Pets;
     // Where each pet index was last seen in m_Pets: getPetByPetIndex checks the
     // entry and walks the list only when it is wrong or missing.
-    mutable std::map<int32_t, size_t> m_PetPositions;
+    mutable std::unordered_map<int32_t, size_t> m_PetPositions;
     std::array<std::array<int32_t, kMaxPetsInParty>, kPartyIdCOUNT> m_PartyPetIds{};
     int32_t maxPetsInParty = kMaxPetsInParty;
     std::vector<std::shared_ptr<managers::vo::EggDataVO>> m_BattleEggQueue;

@@ -314,6 +314,11 @@ void Player::loadSavedPets() {
     int32_t maxRarity = 0;
     const int32_t savedCounter = m_PlayerSaveData->getMaxPetIndex();
     std::unordered_set<int32_t> loadedIndices;
+    // Sized once for the records present: growing a set and a list of
+    // 100,000 entries step by step rehashes and copies them again and again.
+    const auto present = static_cast<size_t>(std::max(savedPets->length(), 0));
+    loadedIndices.reserve(present);
+    m_Pets.reserve(m_Pets.size() + present);
     for (int32_t i = 0; i < savedPets->length(); ++i) {
         // Each pet under its own protection: one bad record never stops the others.
         try {

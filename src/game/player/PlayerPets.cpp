@@ -210,6 +210,7 @@ Player::PetPtr Player::getPetByPetIndex(int32_t index) const {
         return nullptr;
     // The list changed since the positions were taken: take them all again.
     m_PetPositions.clear();
+    m_PetPositions.reserve(m_Pets.size());
     for (size_t position = 0; position < m_Pets.size(); ++position)
         if (m_Pets[position])
             m_PetPositions.emplace(m_Pets[position]->getIndex(), position);

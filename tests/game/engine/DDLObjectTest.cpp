@@ -166,6 +166,25 @@ TEST_F(DDLObjectTest, ChildrenKeepTheirOrderThroughMovesAndReleases) {
     EXPECT_EQ(made[2]->getParent(), other);
 }
 
+TEST_F(DDLObjectTest, UnregisterFreesTheFirstHashAndOnlyEntriesStillHoldingTheObject) {
+    auto player = makePlayer("123");
+    auto other = makePlayer("456");
+    auto pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    const std::string firstHash = pet->getFieldSpecificationHash();
+    pet->setParent(other);
+    EXPECT_EQ(DDLRegistry::getObjectByHash(firstHash), pet);
+    pet->unregister();
+    EXPECT_EQ(DDLRegistry::getObjectByHash(firstHash), nullptr);
+    pet->unregister();
+    // After a reset the same path is registered anew; the stale root letting
+    // go afterwards leaves the new one registered.
+    const std::string rootHash = player->getFieldSpecificationHash();
+    DDLRegistry::reset();
+    auto fresh = makePlayer("123");
+    player->unregister();
+    EXPECT_EQ(DDLRegistry::getObjectByHash(rootHash), fresh);
+}
+
 TEST_F(DDLObjectTest, EnvelopeForms) {
     auto player = makePlayer();
     auto stats = player->m_PlayerStatsSaveData;
