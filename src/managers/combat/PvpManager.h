@@ -208,8 +208,10 @@ public:
     // Back to the state at process start (tests).
     static void reset();
 
-private:
+    // The handler of loadBattleLog's "getBattleLog" reply.
     static void onBattleLogReply(const rt::ArrayPtr& reply);
+
+private:
     // The delegate registered with TransactionManager while record requests wait.
     static const rt::Delegate<void()>& recordsHook();
     static void queueRecordTransaction(std::vector<int32_t> ids, bool single, RecordCallback singleCallback,

@@ -82,6 +82,9 @@ public:
     static inline std::optional<std::vector<int32_t>> s_TopEpicPlayers;
     static inline std::optional<std::vector<int32_t>> s_TopLegendaryPlayers;
 
+    // The list update: the handler of the first fetch's reply.
+    static void onCompleteGetTops(const rt::ArrayPtr& reply);
+
     // Back to the state at process start (tests).
     static void reset();
 
@@ -90,7 +93,6 @@ private:
     static std::vector<AlliancePtr> getLeaderboardAllianceList(const rt::Value& list);
     static std::optional<std::vector<int32_t>> parseLeaderboardTournamentPlayer(const rt::Value& object,
                                                                                 std::string_view key);
-    static void onCompleteGetTops(const rt::ArrayPtr& reply);
     static void onCompleteRefresh(const rt::ArrayPtr& reply);
 
     static inline std::function<void()> s_RefreshCallback;
