@@ -17,6 +17,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace standin::test {
@@ -164,6 +165,18 @@ TEST_F(PvpLedger, TheLeaderboardsListOnlyWhatTheLedgerCounted) {
     // A takes 40 lunar from B; C's battle on D is never finished.
     report(player('A'), player('B').playerId, initBattle(player('A'), player('B')), 7, 40);
     initBattle(player('C'), player('D'));
+    // Owls: A leads, B only asked to join; Hawks: D.
+    {
+        auto database = openFile();
+        database->query("INSERT INTO alliances (id, name) VALUES (5, 'Owls'), (6, 'Hawks'), (7, 'Empty')")
+            .run();
+        for (const auto& [name, alliance, rank] :
+             {std::tuple{'A', 5, 0}, std::tuple{'B', 5, 7}, std::tuple{'D', 6, 0}})
+            database
+                ->query("INSERT INTO alliance_members (player_id, alliance_id, rank) VALUES (?, ?, ?)",
+                        player(name).playerId, int64_t{alliance}, int64_t{rank})
+                .run();
+    }
     const auto body = client().sendBatch(
         player('C'), StandinClient::batch({{"getLeaderboardTopPlayersAndAlliances", {rt::Value(false)}}}));
     ASSERT_TRUE(body);
@@ -185,9 +198,18 @@ TEST_F(PvpLedger, TheLeaderboardsListOnlyWhatTheLedgerCounted) {
     ASSERT_TRUE(entry->at(2).as<rt::Array>());
     EXPECT_EQ(entry->at(2).as<rt::Array>()->at(0).get("medals").toNumber(), 1500) << "the unfinished battle";
     EXPECT_GT(entry->at(2).as<rt::Array>()->at(1).get("medals").toNumber(), 1000);
-    for (size_t index : {3u, 4u, 5u}) {
+    const rt::ArrayPtr alliances = entry->at(3).as<rt::Array>();
+    ASSERT_TRUE(alliances && alliances->length() == 3);
+    EXPECT_EQ(alliances->at(0).get("name"), rt::Value("Hawks"));
+    EXPECT_EQ(alliances->at(0).get("trophies").toNumber(), 1500);
+    EXPECT_EQ(alliances->at(1).get("name"), rt::Value("Owls"));
+    EXPECT_EQ(alliances->at(1).get("trophies"), entry->at(2).as<rt::Array>()->at(1).get("medals"))
+        << "A's alone";
+    EXPECT_EQ(alliances->at(2).get("trophies").toNumber(), 0);
+    EXPECT_EQ(alliances->at(0).get("enemy_alliance_id").toNumber(), -1);
+    for (size_t index : {4u, 5u}) {
         ASSERT_TRUE(entry->at(index).as<rt::Array>()) << index;
-        EXPECT_EQ(entry->at(index).as<rt::Array>()->length(), 0u) << "no alliances: " << index;
+        EXPECT_EQ(entry->at(index).as<rt::Array>()->length(), 0u) << "no challenge rankings: " << index;
     }
     const rt::ObjectPtr tournaments = entry->at(6).as<rt::Object>();
     ASSERT_TRUE(tournaments);
