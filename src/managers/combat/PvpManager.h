@@ -30,6 +30,7 @@ class BattleLogRecordVO;
 // and results ("finalizeBattle") of battles the server referees. An attacker who starts viewing a player's
 // home blocks that player's login for kPvpBattleTime seconds of server time, so a battle cannot change the
 // home while its owner plays it.
+// The battle log, records by id and their medal changes are in PvpManagerLog.cpp.
 class PvpManager {
 public:
     using SuccessCallback = std::function<void()>;
