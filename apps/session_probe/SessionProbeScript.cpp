@@ -1,4 +1,5 @@
 #include "session_probe/SessionProbeScript.h"
+#include "session_probe/SessionProbeBattleLog.h"
 #include "session_probe/SessionProbeTournaments.h"
 
 #include "engine/events/CustomEvent.h"
@@ -643,6 +644,20 @@ Progress startTournament(const Context& context) {
     return {std::move(started.done), std::move(started.timedOut)};
 }
 
+// ---- battle log and leaderboards (SessionProbeBattleLog.cpp) -------------------------------
+
+Progress startBattleLog(const Context& context) {
+    std::vector<int32_t> arguments;
+    for (size_t i = 0; i < context.step.arguments.size(); ++i)
+        arguments.push_back(numberArgument(context, i));
+    const std::string& line = context.step.line;
+    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
+    auto outcome = context.outcome;
+    BattleLogProgress started = startBattleLogOperation(
+        name, arguments, [outcome](const std::string& text) { outcome->print(text); }, &transactionsIdle);
+    return {std::move(started.done), nullptr};
+}
+
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
 
 // The operations, by name. An operation is a row: its arguments and the
@@ -684,6 +699,10 @@ const Operation kOperations[] = {
     {"charge", ArgumentKind::Numbers, 2, 2, nullptr, &startTournament},
     {"victory", ArgumentKind::Numbers, 3, 3, nullptr, &startTournament},
     {"claim", ArgumentKind::Numbers, 1, 1, nullptr, &startTournament},
+    {"log", ArgumentKind::Numbers, 0, 0, nullptr, &startBattleLog},
+    {"records", ArgumentKind::Numbers, 1, kAny, nullptr, &startBattleLog},
+    {"end-view", ArgumentKind::Numbers, 1, 1, nullptr, &startBattleLog},
+    {"leaders", ArgumentKind::Numbers, 0, 0, nullptr, &startBattleLog},
 };
 
 std::vector<std::string> words(std::string_view text) {

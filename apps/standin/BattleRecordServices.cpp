@@ -10,6 +10,7 @@
 
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
+#include "managers/combat/PvpManager.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -201,10 +202,10 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
     if (context.playerId == defender) {
         if (*stars != 0 || *lunar != 0 || hasRecord)
             return ignore("a defender may only close a battle with nothing won");
-        // Until the attacker's time to report has passed, the result is his to give.
+        // Until a battle's length has passed the battle may still run: its result is the attacker's to give.
         const int64_t closesAt =
             battle.columnInt(6) +
-            battleServicesSetting("battleReportGraceSeconds", game::battle::PlayerBattle::kPvpServerTimeout);
+            battleServicesSetting("battleReportGraceSeconds", managers::PvpManager::kPvpBattleTime);
         if (context.serverTime < closesAt)
             return ignore("a defender may close battle " + std::to_string(*battleId) + " only from " +
                           std::to_string(closesAt));

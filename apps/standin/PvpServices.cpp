@@ -10,6 +10,8 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/Statement.h"
 
+#include "engine/creatures/MonsterRarityManager.h"
+#include "managers/alliance/AllianceManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -30,6 +32,8 @@ constexpr int64_t kCheckPvpPlaying = 2;
 constexpr int64_t kCheckPvpShield = 3;
 // One lookup names at most this many players; more are dropped.
 constexpr uint32_t kPvpServicesMaxLookupIds = 500;
+// Rows of each leaderboard list.
+constexpr int64_t kPvpServicesLeaderboardLength = 50;
 
 // A player object as other players see it, with its alliance standing.
 rt::Value pvpPlayerObject(Database& database, const PlayerFacts& facts) {
@@ -89,7 +93,7 @@ ServiceResult getRandomPvpOpponent(ServiceContext& context, const rt::Array& par
         const auto facts = PlayerFacts::find(context.database, id);
         if (!facts || facts->hasShield(context.serverTime))
             continue;
-        PvpViewTimes::setLastViewTime(context.database, id, context.serverTime);
+        PvpViewTimes::setLastViewTime(context.database, id, context.serverTime, context.playerId);
         return rt::Value::fromInteger(id);
     }
     return rt::Value(0);
@@ -118,6 +122,113 @@ ServiceResult getLastViewTime(ServiceContext& context, const rt::Array&) {
     return rt::Value::fromInteger(PvpViewTimes::lastViewTime(context.database, context.playerId));
 }
 
+// Parameter: the viewed player's id. Only the player it was offered to ends
+// the view; anyone else's report changes nothing.
+ServiceResult setFinishedViewTime(ServiceContext& context, const rt::Array& params) {
+    const auto id = params.length() > 0 ? positiveIdParam(params.at(0)) : std::nullopt;
+    if (!id) {
+        rt::Log::warning(kPvpServicesLog, "setFinishedViewTime without a player id");
+        return rt::Value(false);
+    }
+    Statement viewer = context.database.query("SELECT viewer_id FROM pvp_viewers WHERE player_id = ?", *id);
+    if (!viewer.step() || viewer.columnInt(0) != context.playerId) {
+        rt::Log::warning(kPvpServicesLog, "setFinishedViewTime of player " + std::to_string(*id) +
+                                              " by player " + std::to_string(context.playerId) +
+                                              ", who is not viewing it");
+        return rt::Value(false);
+    }
+    context.database.query("DELETE FROM pvp_view_times WHERE player_id = ?", *id).run();
+    context.database.query("DELETE FROM pvp_viewers WHERE player_id = ?", *id).run();
+    return rt::Value(true);
+}
+
+// The player objects of the ledger's leaders in that column, highest first
+// (ties: the lower id); players without any are not listed.
+rt::Value pvpLeadersBy(Database& database, const char* column) {
+    auto players = rt::Array::create();
+    std::vector<int64_t> ids;
+    {
+        Statement rows = database.query(std::string("SELECT player_id FROM player_competition WHERE ") +
+                                            column + " > 0 ORDER BY " + column + " DESC, player_id LIMIT ?",
+                                        kPvpServicesLeaderboardLength);
+        while (rows.step())
+            ids.push_back(rows.columnInt(0));
+    }
+    for (const int64_t id : ids) {
+        if (const auto facts = PlayerFacts::find(database, id))
+            players->push(pvpPlayerObject(database, *facts));
+    }
+    return rt::Value(players);
+}
+
+// Alliances by trophies: the ledger medals of their members, highest first (ties: the lower id).
+rt::Value pvpAlliancesByTrophies(Database& database) {
+    auto alliances = rt::Array::create();
+    Statement rows = database.query(
+        "SELECT alliances.id, alliances.name, alliances.description, alliances.wins, alliances.points, "
+        "alliances.icon_id, alliances.icon_evo_id, alliances.icon_skin_id, "
+        "(SELECT COALESCE(SUM(player_competition.medals), 0) FROM alliance_members JOIN player_competition "
+        "ON player_competition.player_id = alliance_members.player_id WHERE alliance_members.alliance_id = "
+        "alliances.id AND alliance_members.rank >= ? AND alliance_members.rank < ?) AS medals "
+        "FROM alliances WHERE alliances.disbanded = 0 ORDER BY medals DESC, alliances.id LIMIT ?",
+        static_cast<int64_t>(managers::AllianceManager::kAllianceRankLeader),
+        static_cast<int64_t>(managers::AllianceManager::kAllianceRankLeft), kPvpServicesLeaderboardLength);
+    while (rows.step()) {
+        auto alliance = rt::Object::create();
+        alliance->set("id", rt::Value::fromInteger(rows.columnInt(0)));
+        alliance->set("name", rt::Value(rows.columnText(1)));
+        alliance->set("description", rt::Value(rows.columnText(2)));
+        alliance->set("challenges_won", rt::Value::fromInteger(rows.columnInt(3)));
+        alliance->set("alliance_score", rt::Value::fromInteger(rows.columnInt(4)));
+        alliance->set("icon_id", rt::Value::fromInteger(rows.columnInt(5)));
+        alliance->set("icon_evo_id", rt::Value::fromInteger(rows.columnInt(6)));
+        alliance->set("iconSkinId", rt::Value::fromInteger(rows.columnInt(7)));
+        alliance->set("trophies", rt::Value::fromInteger(rows.columnInt(8)));
+        alliance->set("enemy_alliance_id", rt::Value(-1));
+        alliances->push(rt::Value(alliance));
+    }
+    return rt::Value(alliances);
+}
+
+// The tournament leaders of each rarity: the players with the most
+// tournament medals of it, highest first (ties: the lower id).
+rt::Value pvpTournamentLeaders(Database& database) {
+    auto byRarity = rt::Object::create();
+    for (const std::string_view rarity : managers::MonsterRarityManager::kRarityTagsInOrder) {
+        const std::string name(rarity);
+        auto players = rt::Array::create();
+        Statement rows =
+            database.query("SELECT player_id, medals FROM tournament_medals WHERE rarity = ? AND "
+                           "medals > 0 ORDER BY medals DESC, player_id LIMIT ?",
+                           name, kPvpServicesLeaderboardLength);
+        while (rows.step()) {
+            const int64_t id = rows.columnInt(0);
+            const auto facts = PlayerFacts::find(database, id);
+            if (!facts)
+                continue;
+            auto player = rt::Object::create();
+            player->set("player_id", rt::Value::fromInteger(id));
+            player->set("username", rt::Value(facts->name));
+            player->set("level", rt::Value(facts->level));
+            player->set("playerTitle", rt::Value(0));
+            player->set(name + "Medals", rt::Value::fromInteger(rows.columnInt(1)));
+            players->push(rt::Value(player));
+        }
+        byRarity->set(name, rt::Value(players));
+    }
+    return rt::Value(byRarity);
+}
+
+// Parameter: the client's debug flag (not read). Answers only what the server
+// counted itself: a client's own medal or lunar figures never reach it.
+ServiceResult getLeaderboardTopPlayersAndAlliances(ServiceContext& context, const rt::Array&) {
+    return ServiceResult(pvpLeadersBy(context.database, "lunar_taken"),
+                         {pvpLeadersBy(context.database, "medals"), pvpAlliancesByTrophies(context.database),
+                          // The occupation and challenge rankings have no table yet.
+                          rt::Value(rt::Array::create()), rt::Value(rt::Array::create()),
+                          pvpTournamentLeaders(context.database)});
+}
+
 } // namespace
 
 int64_t PvpViewTimes::lastViewTime(Database& database, int64_t playerId) {
@@ -125,11 +236,16 @@ int64_t PvpViewTimes::lastViewTime(Database& database, int64_t playerId) {
     return row.step() ? row.columnInt(0) : 0;
 }
 
-void PvpViewTimes::setLastViewTime(Database& database, int64_t playerId, int64_t time) {
+void PvpViewTimes::setLastViewTime(Database& database, int64_t playerId, int64_t time, int64_t viewerId) {
     database
         .query("INSERT INTO pvp_view_times (player_id, view_time) VALUES (?, ?) ON CONFLICT (player_id) DO "
                "UPDATE SET view_time = excluded.view_time",
                playerId, time)
+        .run();
+    database
+        .query("INSERT INTO pvp_viewers (player_id, viewer_id) VALUES (?, ?) ON CONFLICT (player_id) DO "
+               "UPDATE SET viewer_id = excluded.viewer_id",
+               playerId, viewerId)
         .run();
 }
 
@@ -139,11 +255,20 @@ void registerPvpServices(ServiceRegistry& services) {
             player_id INTEGER PRIMARY KEY,
             view_time INTEGER NOT NULL
         ))sql");
+    // Who the view was offered to (0: set by the operator); in a table of its
+    // own so that older files need no new column.
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS pvp_viewers (
+            player_id INTEGER PRIMARY KEY,
+            viewer_id INTEGER NOT NULL
+        ))sql");
     PlayerCompetition::addSchema(services);
     services.add("getLastViewTime", getLastViewTime);
     services.add("getPlayerInfos", getPlayerInfos);
     services.add("getRandomPvpOpponent", getRandomPvpOpponent);
     services.add("checkPvp", checkPvp);
+    services.add("setFinishedViewTime", setFinishedViewTime);
+    services.add("getLeaderboardTopPlayersAndAlliances", getLeaderboardTopPlayersAndAlliances);
 }
 
 } // namespace standin

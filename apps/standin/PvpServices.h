@@ -12,8 +12,10 @@ class ServiceRegistry;
 // time, 0 when none; the client keeps a player out of the game for a while
 // after such a view. An offer of "getRandomPvpOpponent" starts a view; the
 // operator may set the time too (`standin admin set-last-view-time`).
-// "getPlayerInfos", "getRandomPvpOpponent" and "checkPvp" read the medals of
-// the server's ledger (PlayerCompetition).
+// "setFinishedViewTime" [id] by the player the view was offered to ends it.
+// "getPlayerInfos", "getRandomPvpOpponent", "checkPvp" and
+// "getLeaderboardTopPlayersAndAlliances" read the medals of the server's
+// ledger (PlayerCompetition).
 void registerPvpServices(ServiceRegistry& services);
 
 class PvpViewTimes {
@@ -21,7 +23,8 @@ public:
     PvpViewTimes() = delete;
 
     static int64_t lastViewTime(Database& database, int64_t playerId);
-    static void setLastViewTime(Database& database, int64_t playerId, int64_t time);
+    // `viewerId`: the player the view was offered to, the only one who may end it (0: nobody).
+    static void setLastViewTime(Database& database, int64_t playerId, int64_t time, int64_t viewerId = 0);
 };
 
 } // namespace standin

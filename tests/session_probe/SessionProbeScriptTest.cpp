@@ -9,8 +9,10 @@
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "standin/AdminCommand.h"
+#include "standin/Database.h"
 #include "standin/Server.h"
 #include "standin/ServerOptions.h"
+#include "standin/Statement.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +370,61 @@ TEST_F(SessionProbeLoopback, ChatInARoomAndAReferralRewardClaimedAfterTheReferre
               (std::vector<std::string>{"referral " + bs + " level 2 last 0", "reward " + bs + " 2",
                                         "referral " + bs + " level 2 last 2"}));
     EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(SessionProbeLoopback, TheDefendersLogClosesAnUnreportedRaidAndTheLeaderboardsShowTheLedger) {
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Alice");
+    const int32_t b = newPlayer(storageB, "Bob");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    setMedals(a, 1000);
+    setMedals(b, 990);
+    const std::string as = std::to_string(a);
+    const std::string bs = std::to_string(b);
+    int exitCode = -1;
+    const auto raid = play(storageA, "raid " + bs + " 3 0\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    ASSERT_EQ(raid.size(), 1u) << allLog();
+    const std::string reported = raid[0].substr(std::string("battle ").size());
+    // A raid of A on B that A never reported, begun 200 s ago at 1000 against 1000.
+    int64_t unreported = 0;
+    {
+        std::string error;
+        auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
+        ASSERT_TRUE(database) << error;
+        database
+            ->query("INSERT INTO battles (type, attacker_id, attacker_medals, defender_id, defender_medals, "
+                    "battle_time) VALUES (1, ?, 1000, ?, 1000, ?)",
+                    int64_t{a}, int64_t{b}, m_Now.load() - 200)
+            .run();
+        standin::Statement row = database->query("SELECT MAX(id) FROM battles");
+        ASSERT_TRUE(row.step());
+        unreported = row.columnInt(0);
+    }
+    const std::string us = std::to_string(unreported);
+
+    const auto lines =
+        play(storageB, "log\nrecords " + us + " 999999 " + reported + "\nleaders\nend-view " + as + "\n",
+             &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    ASSERT_EQ(lines.size(), 14u) << allLog();
+    // Newest first; the defender loses the 22 that three stars at 1000 against 990 won.
+    const std::string attack = " type 1 attacker " + as + " defender " + bs;
+    EXPECT_EQ(lines[0], "record " + reported + attack + " stars 7 lunar 0 finalized 1 delta -22");
+    // Closed at the start-up log already (a defender win worth 24), then read back finalized.
+    EXPECT_EQ(lines[1], "record " + us + attack + " stars 0 lunar 0 finalized 1 delta 24");
+    EXPECT_EQ(lines[2], lines[1]);
+    EXPECT_EQ(lines[3], lines[0]);
+    EXPECT_EQ(served("finalizeBattle"), 2) << "the attacker's report and one close";
+    // The ledger: A 1000 + 22 - 24, B 990 - 22 + 24; nobody took lunar.
+    EXPECT_EQ(lines[4], "leaders lunar");
+    EXPECT_EQ(lines[5], "leaders medals " + as + " " + bs);
+    EXPECT_EQ(lines[6], "leaders trophies");
+    EXPECT_EQ(lines[7], "leaders common");
+    EXPECT_EQ(lines[12], "leaders legendary");
+    EXPECT_EQ(lines[13], "end-view " + as + " sent");
 }
 
 } // namespace

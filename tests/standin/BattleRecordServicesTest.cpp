@@ -126,7 +126,7 @@ TEST_F(BattleRecordServices, TheAttackersFirstReportIsKeptAndTheDefenderOnlyClos
     EXPECT_EQ(kept.get("record"), rt::Value(text)) << "byte for byte";
 
     const int64_t closed = initBattle(attacker, attacker.playerId, defender.playerId);
-    age(closed, 121);
+    age(closed, 151);
     answer(defender, "finalizeBattle",
            {object({{"defenderId", id(defender.playerId)}, {"battleId", id(closed)}, {"starRating", rt::Value(1)},
                     {"lunarStolen", rt::Value(0)}})});
@@ -197,7 +197,7 @@ TEST_F(BattleRecordServices, TheDefenderClosesOnlyAfterTheAttackersTimeToReport)
     const struct {
         int64_t age;
         bool closes;
-    } cases[] = {{0, false}, {5, false}, {119, false}, {120, true}, {3600, true}};
+    } cases[] = {{0, false}, {10, false}, {149, false}, {150, true}, {151, true}, {3600, true}};
     for (const auto& row : cases) {
         const int64_t battleId = initBattle(attacker, attacker.playerId, defender.playerId);
         age(battleId, row.age);

@@ -17,6 +17,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace standin::test {
@@ -146,6 +147,78 @@ TEST_F(PvpLedger, AnOfferStartsTheOfferedPlayersView) {
     EXPECT_EQ(answer(player('A'), "getLastViewTime"), rt::Value(0));
 }
 
+TEST_F(PvpLedger, OnlyThePlayerAViewWasOfferedToEndsIt) {
+    setAllMedals();
+    ASSERT_EQ(search(player('A')), player('B').playerId);
+    const rt::Value viewed = answer(player('B'), "getLastViewTime");
+    ASSERT_NE(viewed, rt::Value(0));
+    for (char other : {'C', 'B'}) {
+        answer(player(other), "setFinishedViewTime", {rt::Value::fromInteger(player('B').playerId)});
+        EXPECT_EQ(answer(player('B'), "getLastViewTime"), viewed) << other;
+    }
+    answer(player('A'), "setFinishedViewTime", {rt::Value::fromInteger(player('B').playerId)});
+    EXPECT_EQ(answer(player('B'), "getLastViewTime"), rt::Value(0));
+}
+
+TEST_F(PvpLedger, TheLeaderboardsListOnlyWhatTheLedgerCounted) {
+    setAllMedals();
+    // A takes 40 lunar from B; C's battle on D is never finished.
+    report(player('A'), player('B').playerId, initBattle(player('A'), player('B')), 7, 40);
+    initBattle(player('C'), player('D'));
+    // Owls: A leads, B only asked to join; Hawks: D.
+    {
+        auto database = openFile();
+        database->query("INSERT INTO alliances (id, name) VALUES (5, 'Owls'), (6, 'Hawks'), (7, 'Empty')")
+            .run();
+        for (const auto& [name, alliance, rank] :
+             {std::tuple{'A', 5, 0}, std::tuple{'B', 5, 7}, std::tuple{'D', 6, 0}})
+            database
+                ->query("INSERT INTO alliance_members (player_id, alliance_id, rank) VALUES (?, ?, ?)",
+                        player(name).playerId, int64_t{alliance}, int64_t{rank})
+                .run();
+    }
+    const auto body = client().sendBatch(
+        player('C'), StandinClient::batch({{"getLeaderboardTopPlayersAndAlliances", {rt::Value(false)}}}));
+    ASSERT_TRUE(body);
+    const rt::ArrayPtr reply = StandinClient::decodeReply(*body);
+    ASSERT_TRUE(reply);
+    const rt::ArrayPtr entry = reply->at(1).as<rt::Array>()->at(0).as<rt::Array>();
+    ASSERT_TRUE(entry && entry->length() == 7) << *body;
+    const auto idsOf = [](const rt::Value& list) {
+        std::vector<int64_t> result;
+        if (const rt::ArrayPtr array = list.as<rt::Array>()) {
+            for (const rt::Value& item : array->items())
+                result.push_back(static_cast<int64_t>(item.get("player_id").toNumber()));
+        }
+        return result;
+    };
+    EXPECT_EQ(idsOf(entry->at(1)), (std::vector<int64_t>{player('A').playerId}));
+    EXPECT_EQ(idsOf(entry->at(2)), (std::vector<int64_t>{player('D').playerId, player('A').playerId,
+                                                         player('B').playerId, player('C').playerId}));
+    ASSERT_TRUE(entry->at(2).as<rt::Array>());
+    EXPECT_EQ(entry->at(2).as<rt::Array>()->at(0).get("medals").toNumber(), 1500) << "the unfinished battle";
+    EXPECT_GT(entry->at(2).as<rt::Array>()->at(1).get("medals").toNumber(), 1000);
+    const rt::ArrayPtr alliances = entry->at(3).as<rt::Array>();
+    ASSERT_TRUE(alliances && alliances->length() == 3);
+    EXPECT_EQ(alliances->at(0).get("name"), rt::Value("Hawks"));
+    EXPECT_EQ(alliances->at(0).get("trophies").toNumber(), 1500);
+    EXPECT_EQ(alliances->at(1).get("name"), rt::Value("Owls"));
+    EXPECT_EQ(alliances->at(1).get("trophies"), entry->at(2).as<rt::Array>()->at(1).get("medals"))
+        << "A's alone";
+    EXPECT_EQ(alliances->at(2).get("trophies").toNumber(), 0);
+    EXPECT_EQ(alliances->at(0).get("enemy_alliance_id").toNumber(), -1);
+    for (size_t index : {4u, 5u}) {
+        ASSERT_TRUE(entry->at(index).as<rt::Array>()) << index;
+        EXPECT_EQ(entry->at(index).as<rt::Array>()->length(), 0u) << "no challenge rankings: " << index;
+    }
+    const rt::ObjectPtr tournaments = entry->at(6).as<rt::Object>();
+    ASSERT_TRUE(tournaments);
+    for (const char* rarity : {"common", "uncommon", "rare", "elite", "epic", "legendary"}) {
+        ASSERT_TRUE(tournaments->get(rarity).as<rt::Array>()) << rarity;
+        EXPECT_EQ(tournaments->get(rarity).as<rt::Array>()->length(), 0u) << rarity;
+    }
+}
+
 TEST_F(PvpLedger, TheFirstReportOfARaidMovesBothByTheMedalsHeldAtItsStart) {
     setAllMedals();
     const int64_t battle = initBattle(player('A'), player('B'));
@@ -187,7 +260,7 @@ TEST_F(PvpLedger, StarsScaleAWinAndALossTakesNoMoreThanEitherHas) {
         const int64_t battle = initBattle(player('A'), player('B'));
         // The defender may close only once the attacker's time to report has passed.
         if (row.defenderCloses)
-            advanceClock(121);
+            advanceClock(151);
         report(row.defenderCloses ? player('B') : player('A'), player('B').playerId, battle, row.stars, 0);
         EXPECT_EQ(info(player('C'), player('A')).get("medals").toNumber(), row.attackerAfter) << row.name;
         EXPECT_EQ(info(player('C'), player('B')).get("medals").toNumber(), row.defenderAfter) << row.name;

@@ -3,6 +3,7 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "engine/app/Globals.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "game/battle/BattleServices.h"
@@ -14,9 +15,16 @@
 #include "game/session/GameServices.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/PvpPlayerServices.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
+#include "managers/social/LeaderboardManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 #include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +49,9 @@ protected:
     }
     void TearDown() override {
         PvpManager::reset();
+        managers::TransactionManager::reset();
         managers::PvpPlayerServices::set(nullptr);
+        managers::LeaderboardServices::set(nullptr);
         managers::CatalogueBindings::reset();
         game::PlayerServices::install(nullptr);
         game::hud::HudServices::install(nullptr);
@@ -90,6 +100,49 @@ TEST_F(PvpBindingTest, RaidsLoadTheGamesPlayers) {
     EXPECT_EQ(player->playerID, 42);
     EXPECT_FALSE(loaded);
     managers::PvpPlayerServices::get().cleanup(handle);
+}
+
+// The attacks while the player was away come from PvpManager's log, and a
+// battle's end asks for the log again; today's defaults ask nothing and know none.
+TEST_F(PvpBindingTest, TheLogAndTheAttacksWhileAwayArePvpManagers) {
+    game::Globals::phpSessID = "sess-1";
+    game::Globals::setSessionKey("key-1");
+    managers::TransactionManager::init();
+    const auto record = [](int32_t id, int32_t time) {
+        auto object = rt::Object::create();
+        object->set("battleId", rt::Value(id));
+        object->set("battleTime", rt::Value(time));
+        object->set("finalized", rt::Value(1));
+        return rt::Value(object);
+    };
+    auto list = rt::Array::create();
+    for (const auto& [id, time] : {std::pair{1, 100}, std::pair{2, 300}, std::pair{3, 200}})
+        list->push(record(id, time));
+    PvpManager::onBattleLogReply(rt::Array::of({rt::Value(rt::Object::create()), rt::Value(list)}));
+
+    game::GameServices& services = game::GameServices::get();
+    const auto away = services.battleRecordsAfterTime(150);
+    ASSERT_TRUE(away);
+    ASSERT_EQ(away->size(), 2u);
+    EXPECT_EQ((*away)[0]->m_Id, 2);
+    EXPECT_EQ((*away)[1]->m_Id, 3);
+    // Their summaries are there: the report is called at once.
+    for (const auto& attack : *away) {
+        attack->m_AttackerPlayerInfo = std::make_shared<managers::PlayerInfoVO>(5);
+        attack->m_DefenderPlayerInfo = std::make_shared<managers::PlayerInfoVO>(6);
+    }
+    bool reported = false;
+    game::PlayerServices::get().loadReplayPlayerInfo(*away, [&] { reported = true; });
+    EXPECT_TRUE(reported);
+
+    const size_t before = managers::TransactionManager::callbackCount();
+    services.loadBattleLog();
+    EXPECT_EQ(managers::TransactionManager::callbackCount(), before + 1);
+
+    game::GameServices::install(nullptr);
+    EXPECT_FALSE(game::GameServices::get().battleRecordsAfterTime(150));
+    game::GameServices::get().loadBattleLog();
+    EXPECT_EQ(managers::TransactionManager::callbackCount(), before + 1);
 }
 
 } // namespace
