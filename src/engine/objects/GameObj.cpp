@@ -77,6 +77,11 @@ std::shared_ptr<gpu2d::display::Sprite> gameObjContainer(const char* name) {
 } // namespace
 
 void GameObjContext::reset() {
+    // The models still held drop their tags with the table.
+    for (const auto& [model, owner] : modelToGameObj) {
+        if (model->ownerTag() == owner)
+            const_cast<gpu2d::display::DisplayObject*>(model)->setOwnerTag(nullptr);
+    }
     *this = GameObjContext();
 }
 
@@ -295,8 +300,14 @@ void GameObj::setModel(std::shared_ptr<gpu2d::display::Sprite> model) {
 }
 
 void GameObj::addToModelDictionary() {
-    if (m_Model)
-        context().modelToGameObj[m_Model.get()] = this;
+    if (!m_Model)
+        return;
+    context().modelToGameObj[m_Model.get()] = this;
+    m_Model->setOwnerTag(this);
+}
+
+GameObj* GameObj::ownerOfModel(const gpu2d::display::DisplayObject& model) {
+    return static_cast<GameObj*>(model.ownerTag());
 }
 
 void GameObj::removeFromModelDictionary() {
@@ -304,6 +315,8 @@ void GameObj::removeFromModelDictionary() {
     auto found = owners.find(m_Model.get());
     if (found != owners.end() && found->second == this)
         owners.erase(found);
+    if (m_Model && m_Model->ownerTag() == this)
+        m_Model->setOwnerTag(nullptr);
 }
 
 void GameObj::setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainModel) {

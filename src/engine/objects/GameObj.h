@@ -37,7 +37,9 @@ struct GameObjContext {
     // Multipliers red, green, blue, alpha, then offsets red, green, blue, alpha.
     std::array<double, 8> selectionColor = {0.8, 1.2, 0.8, 1, 0.5, 0, 0, 0};
     // Non-owning both ways: an object enters with addToModelDictionary and
-    // leaves in cleanup (or its destructor).
+    // leaves in cleanup (or its destructor). Each model entered also carries
+    // its object as its owner tag (GameObj::ownerOfModel), for walks over
+    // many children where the table's lookups cost most.
     std::unordered_map<const gpu2d::display::DisplayObject*, GameObj*> modelToGameObj;
 
     void reset();
@@ -113,6 +115,9 @@ public:
     static std::unordered_map<const gpu2d::display::DisplayObject*, GameObj*>& modelToGameObj() {
         return context().modelToGameObj;
     }
+    // The object a model in the table stands for, from the model's own tag
+    // (no lookup); null for any other display object.
+    static GameObj* ownerOfModel(const gpu2d::display::DisplayObject& model);
     // A fresh context (tests and tools).
     static void reset() { context().reset(); }
 

@@ -467,24 +467,49 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
     if (!container || container->numChildren() == 0)
         return;
     const bool forceSort = Utils::getObjectVal(options, "forceSort", false).toBoolean();
-    const auto& owners = GameObj::modelToGameObj();
-    // Each model's child index is kept beside its object, so the children are
-    // put in order without looking any of them up again.
+    // Each model's child index, depth and moved flag are kept beside its
+    // object, so the sort and the placing read no object again: each object
+    // is touched once (with thousands of children, scattered objects read
+    // over and over cost most). The objects come from the models' own tags,
+    // not from the table's lookups.
     struct Entry {
         GameObj* go;
         size_t child;
+        int32_t depth;
+        bool moved;
     };
     std::vector<Entry> list;
     list.reserve(static_cast<size_t>(container->numChildren()));
+    // First the owners alone (a short loop whose reads overlap), then the
+    // depths, with the objects a few places ahead fetched while one is
+    // worked on: the objects lie all over memory and each read would
+    // otherwise wait for the last.
+    constexpr int32_t kSortFetchAhead = 8;
+    const int32_t children = container->numChildren();
+    for (int32_t i = 0; i < children; ++i) {
+        if (i + kSortFetchAhead < children)
+            container->getChildAt(i + kSortFetchAhead)->prefetchOwnerTag();
+        if (GameObj* go = GameObj::ownerOfModel(*container->getChildAt(i)))
+            list.push_back({go, static_cast<size_t>(i), 0, false});
+    }
     size_t moved = 0;
-    for (int32_t i = 0; i < container->numChildren(); ++i) {
-        auto found = owners.find(container->getChildAt(i).get());
-        if (found == owners.end())
-            continue;
-        GameObj* go = found->second;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kSortFetchAhead < list.size()) {
+            const GameObj* ahead = list[i + static_cast<size_t>(kSortFetchAhead)].go;
+            __builtin_prefetch(&ahead->pos.x);
+            __builtin_prefetch(&ahead->depth, 1);
+            __builtin_prefetch(&ahead->positionUpdated, 1);
+        }
+        Entry& entry = list[i];
+        GameObj* go = entry.go;
         go->setDepth(true);
-        list.push_back({go, static_cast<size_t>(i)});
-        if (go->wasPosUpdated())
+        const bool wasMoved = go->wasPosUpdated();
+        // Either sort below clears every flag: the full one all, the
+        // incremental one those it moves (the others are clear already).
+        go->clearPosUpdated();
+        entry.depth = go->depth;
+        entry.moved = wasMoved;
+        if (wasMoved)
             ++moved;
     }
     if (list.empty())
@@ -493,30 +518,38 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
     if (forceSort || static_cast<double>(moved) / static_cast<double>(list.size()) > 0.01) {
         // By depth, ties in child order; depths never chosen keep their child
         // order after all the others.
-        // The keys sort side by side (not through the objects, which lie
-        // all over memory).
-        struct SortKey {
-            int64_t key;
-            Entry entry;
-        };
-        std::vector<SortKey> keys;
+        // One number per entry sorts side by side (not through the objects,
+        // which lie all over memory): the depth, biased to be unsigned, with
+        // never chosen above every depth, over the entry's place in the list,
+        // so equal depths keep child order.
+        constexpr int kPlaceBits = 31;
+        constexpr uint64_t kPlaceMask = (uint64_t{1} << kPlaceBits) - 1;
+        constexpr uint64_t kNeverChosenRank = uint64_t{1} << 32;
+        std::vector<uint64_t> keys;
         keys.reserve(list.size());
-        for (const Entry& e : list)
-            keys.push_back({e.go->depth < kNeverChosen ? static_cast<int64_t>(e.go->depth) : INT64_MAX, e});
-        std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
-        for (size_t i = 0; i < keys.size(); ++i) {
-            list[i] = keys[i].entry;
-            list[i].go->clearPosUpdated();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int32_t depth = list[i].depth;
+            const uint64_t rank = depth < kNeverChosen
+                                      ? static_cast<uint64_t>(static_cast<int64_t>(depth) - INT32_MIN)
+                                      : kNeverChosenRank;
+            keys.push_back(rank << kPlaceBits | static_cast<uint64_t>(i));
         }
+        std::sort(keys.begin(), keys.end());
+        std::vector<Entry> sorted;
+        sorted.reserve(list.size());
+        for (const uint64_t key : keys)
+            sorted.push_back(list[static_cast<size_t>(key & kPlaceMask)]);
+        list = std::move(sorted);
     } else {
         for (size_t i = 0; i < list.size(); ++i) {
-            const Entry o = list[i];
-            if (!o.go->wasPosUpdated())
+            Entry o = list[i];
+            if (!o.moved)
                 continue;
-            o.go->clearPosUpdated();
+            // Once placed it stays put when the walk meets it again further on.
+            o.moved = false;
             size_t target = 0;
             for (size_t k = i; k-- > 0;) {
-                if (list[k].go->depth < o.go->depth) {
+                if (list[k].depth < o.depth) {
                     target = k + 1;
                     break;
                 }
@@ -527,7 +560,7 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
                 continue;
             }
             size_t k = i + 1;
-            while (k < list.size() && list[k].go->depth <= o.go->depth)
+            while (k < list.size() && list[k].depth <= o.depth)
                 ++k;
             if (k == list.size()) {
                 list.erase(list.begin() + static_cast<ptrdiff_t>(i));

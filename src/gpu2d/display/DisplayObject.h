@@ -123,6 +123,16 @@ public:
     DisplayObject* root() const;
     Stage* stage() const;
 
+    // ---- owner tag ----
+    // A non-owning pointer the layer above keeps on a display object (the
+    // object it stands for), so finding that object needs no lookup; null
+    // unless set. Whoever sets it clears it before its object goes.
+    void* ownerTag() const { return mOwnerTag; }
+    void setOwnerTag(void* value) { mOwnerTag = value; }
+    // A hint to start reading the tag now (walks over many children ask a
+    // few ahead of the one they read).
+    void prefetchOwnerTag() const { __builtin_prefetch(&mOwnerTag); }
+
 protected:
     // Abstract: only subclasses construct.
     DisplayObject();
@@ -153,6 +163,7 @@ private:
     mutable rt::Matrix mTransformationMatrix;
     mutable bool mOrientationChanged = false;
     std::shared_ptr<filters::FragmentFilter> mFilter;
+    void* mOwnerTag = nullptr;
 };
 
 } // namespace gpu2d::display

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace gpu2d::display {
 
@@ -165,10 +166,11 @@ void DisplayObjectContainer::swapChildren(const DisplayObject* child1, const Dis
 }
 
 void DisplayObjectContainer::swapChildrenAt(int32_t index1, int32_t index2) {
-    DisplayObjectPtr child1 = getChildAt(index1);
-    DisplayObjectPtr child2 = getChildAt(index2);
-    mChildren[static_cast<size_t>(index1)] = std::move(child2);
-    mChildren[static_cast<size_t>(index2)] = std::move(child1);
+    // Checks both indices; the pointers trade places without touching their
+    // counts (a sort swaps thousands of children lying all over memory).
+    static_cast<void>(getChildAt(index1));
+    static_cast<void>(getChildAt(index2));
+    std::swap(mChildren[static_cast<size_t>(index1)], mChildren[static_cast<size_t>(index2)]);
 }
 
 void DisplayObjectContainer::sortChildren(const CompareFunction& compareFunction) {

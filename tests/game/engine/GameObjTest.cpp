@@ -224,6 +224,31 @@ TEST_F(GameObjTest, MainModelKeepsItsPlaceAndModelsMapBack) {
     EXPECT_TRUE(GameObj::modelToGameObj().empty());
 }
 
+// The model's tag names its object exactly as the table does: the last to
+// enter, until it leaves, and nothing after a reset.
+TEST_F(GameObjTest, ModelTagFollowsTheTable) {
+    auto first = std::make_shared<GameObj>();
+    const auto model = first->model();
+    EXPECT_EQ(GameObj::ownerOfModel(*model), nullptr);
+    first->addToModelDictionary();
+    EXPECT_EQ(GameObj::ownerOfModel(*model), first.get());
+
+    auto second = std::make_shared<GameObj>();
+    second->setModel(model);
+    EXPECT_EQ(GameObj::ownerOfModel(*model), second.get());
+    first.reset(); // no longer the table's entry: leaves the tag alone
+    EXPECT_EQ(GameObj::ownerOfModel(*model), second.get());
+    second->setModel(std::make_shared<Sprite>());
+    EXPECT_EQ(GameObj::ownerOfModel(*model), nullptr);
+
+    const auto kept = second->model();
+    EXPECT_EQ(GameObj::ownerOfModel(*kept), second.get());
+    GameObj::reset();
+    EXPECT_EQ(GameObj::ownerOfModel(*kept), nullptr);
+    second.reset();
+    EXPECT_EQ(GameObj::ownerOfModel(*kept), nullptr);
+}
+
 // ---- appearance ----
 
 TEST_F(GameObjTest, TintWritesTheMatrixAndTheText) {

@@ -291,6 +291,30 @@ TEST_F(PlayfieldDepthSortTest, TheFullSortKeepsEqualDepthsInChildOrder) {
         EXPECT_EQ(at(object), index) << object;
 }
 
+TEST_F(PlayfieldDepthSortTest, TheFullSortOrdersTheWholeDepthRange) {
+    // Depths near the lowest 32-bit value and below zero first, depths never
+    // chosen last in child order, children without an object behind them all.
+    auto plain = std::make_shared<gpu2d::display::Sprite>();
+    m_Clip->addChildAt(plain, 0);
+    m_Objects[5]->depthAdj = -2000000000;
+    m_Objects[150]->pos.setFromScalars(-3000, 0, 0);
+    m_Objects[101]->depthAdj = 20000000;
+    m_Objects[100]->depthAdj = 20000000;
+    Iso::sortChildrenByDepth(m_Clip.get(), options({{"forceSort", true}}));
+    for (const auto& [object, index] : {std::pair{5, 0},
+                                        {150, 1},
+                                        {0, 2},
+                                        {4, 6},
+                                        {6, 7},
+                                        {99, 100},
+                                        {102, 101},
+                                        {199, 197},
+                                        {100, 198},
+                                        {101, 199}})
+        EXPECT_EQ(at(object), index) << object;
+    EXPECT_EQ(m_Clip->getChildIndex(plain.get()), 200);
+}
+
 TEST_F(PlayfieldSortTest, ComparesLayersThenEditorKindsThenSortKeys) {
     struct Case {
         int32_t layerA, layerB;
