@@ -73,6 +73,8 @@ uint32_t stamp(int64_t seconds) {
 }
 
 void logf(std::string_view format, const std::vector<std::string>& values) {
+    if (!rt::Log::isEnabled(rt::LogLevel::Info))
+        return;
     std::string line;
     size_t next = 0;
     for (const char c : format) {

@@ -159,6 +159,8 @@ TEST_F(PromotionBindingTest, ADueDailyBonusHandsTheBundledRewardToTheFriendsList
 
 TEST_F(PromotionBindingTest, TheLastLoadingStepOffersTheBundledPair) {
     const auto player = makeMainPlayer();
+    // The bundled pairs wait for level 10.
+    player->setLevel(10);
     auto& services = game::GameServices::get();
     services.managerGameLoadComplete("StoreManager");
     services.managerGameLoadComplete("PromotionManager");
