@@ -428,6 +428,10 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     compositor.detach();
     window->detach();
     stage->detachFromApplication();
+    // The stage ends with this scope; a dialog still open (dropped at exit)
+    // must not reach it through the globals.
+    game::Globals::nativeStage = nullptr;
+    game::Globals::nativeOverlay = nullptr;
     return exitCode;
 }
 

@@ -6,6 +6,7 @@
 #include "playerload/PlayerLoadFeatured.h"
 #include "playerload/PlayerLoadGrant.h"
 #include "playerload/PlayerLoadMissions.h"
+#include "playerload/PlayerLoadPromotions.h"
 #include "playerload/PlayerLoadTutorials.h"
 #include "playerload/PlayerLoadEvents.h"
 #include "playerload/PlayerLoadGift.h"
@@ -50,6 +51,7 @@
 #include "managers/events/LocalNotificationManager.h"
 #include "managers/events/SkillPointManager.h"
 #include "managers/events/SpecialEventsManager.h"
+#include "managers/loot/DailyBonusManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/LootServices.h"
 #include "managers/session/CatalogueBindings.h"
@@ -59,6 +61,7 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/events/TutorialManager.h"
+#include "managers/store/PromotionManager.h"
 #include "managers/store/StoreManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
@@ -95,7 +98,9 @@ constexpr const char* kPlayerLoadUsage =
     "                 featured [--seen=<ids>]\n"
     "                 gift-draw <level> [--times=N]\n"
     "                 events <script>\n"
-    "                 tutorials --script <file>\n";
+    "                 tutorials --script <file>\n"
+    "                 promotions --script <file> [--tz=<offset hours>] [--seed=<n>]\n"
+    "                 daily <count> [--level=<n>] [--crystallizer=0|1]\n";
 constexpr double kPlayerLoadServerTime = 1000000;
 constexpr std::string_view kPlayerLoadIo2Error = "IO2 error:";
 
@@ -158,7 +163,8 @@ std::optional<PlayerLoadOptions> playerLoadParse(const std::vector<std::string>&
         } else if (!options.command.empty() && options.command[0] == "roll" && playerLoadRollOption(argument))
             options.command.push_back(argument);
         else if (!options.reply.empty() && options.command.empty() &&
-                 (argument == "missions" || argument == "notify" || argument == "tutorials")) {
+                 (argument == "missions" || argument == "notify" || argument == "tutorials" ||
+                  argument == "promotions" || argument == "daily")) {
             // These read the rest of the line themselves.
             options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
             break;
@@ -328,6 +334,8 @@ void playerLoadReset() {
     managers::CatalogueBindings::reset();
     managers::LootManager::reset();
     managers::StoreManager::reset();
+    managers::PromotionManager::reset();
+    managers::DailyBonusManager::reset();
     managers::SpecialEventsManager::reset();
     managers::LootServices::install(nullptr);
     managers::BuildingManager::reset();
@@ -382,6 +390,10 @@ void playerLoadCommand(game::Player& player, const PlayerLoadOptions& options, s
             playerLoadEvents(player, options.command[1], output);
         if (options.command[0] == "tutorials")
             playerLoadTutorials(player, options.command, output);
+        if (options.command[0] == "promotions")
+            playerLoadPromotions(player, options.command, output);
+        if (options.command[0] == "daily")
+            playerLoadDaily(player, options.command, output);
     } catch (...) {
         engine::MathUtils::setRandomSource(previousSource);
         managers::EconomyServices::install(previousEconomy);

@@ -78,6 +78,7 @@ TEST(MainStartupSteps, OrderAndDependencies) {
     EXPECT_FALSE(byName["GlobalChatManager"]->isStandIn);
     EXPECT_FALSE(byName["ReferralManager"]->isStandIn);
     EXPECT_FALSE(byName["StoreManager"]->isStandIn);
+    EXPECT_FALSE(byName["DailyBonusManager"]->isStandIn);
     EXPECT_FALSE(byName["LevelTags"]->isStandIn);
     EXPECT_FALSE(byName["LootManager"]->isStandIn);
     EXPECT_FALSE(byName["SkillPointManager"]->isStandIn);

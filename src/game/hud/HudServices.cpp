@@ -173,6 +173,9 @@ bool HudServices::canDisplayPlayerPromotions() {
 void HudServices::displayPlayerPromosFromButton() {
     logUnanswered("displayPlayerPromosFromButton");
 }
+void HudServices::checkLevelPromos() {
+    logUnanswered("checkLevelPromos");
+}
 
 // ---- game mode and music ----
 

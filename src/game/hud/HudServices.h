@@ -108,6 +108,8 @@ public:
     virtual bool getAlliancesAvailable();
     virtual bool canDisplayPlayerPromotions();
     virtual void displayPlayerPromosFromButton();
+    // After a level-up: the offers when any, and the promotion button shown or hidden.
+    virtual void checkLevelPromos();
 
     // ---- game mode and music (Game) ----
     // Game.gameMode; 0 before a game exists.

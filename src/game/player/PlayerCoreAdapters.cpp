@@ -16,6 +16,7 @@
 #include "game/player/PlayerCoreEvents.h"
 #include "game/player/vo/JournalProgressVO.h"
 #include "generated/io2/CampaignPlanetProgressSaveData.h"
+#include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
 #include "generated/io2/TournamentSaveData.h"
 
@@ -345,6 +346,30 @@ public:
         auto player = m_Player.lock();
         return player ? player->addStoreItemData(storeItemId) : nullptr;
     }
+    std::shared_ptr<io2::PromotionSaveData> getPromotionSaveData(int32_t storeItemId) const override {
+        auto player = m_Player.lock();
+        return player ? player->getPromotionSaveData(storeItemId) : nullptr;
+    }
+    std::shared_ptr<io2::PromotionSaveData> addPromotionSaveData(int32_t storeItemId) override {
+        auto player = m_Player.lock();
+        return player ? player->addPromotionSaveData(storeItemId) : nullptr;
+    }
+    int32_t getRegularPromotionId() const override { return ask(&Player::getRegularPromotionId, 0); }
+    void setRegularPromotionId(int32_t id) override {
+        if (auto player = m_Player.lock())
+            player->setRegularPromotionId(id);
+    }
+    uint32_t getRegularStartSts() const override { return ask(&Player::getRegularStartSts, 0u); }
+    void setRegularStartSts(uint32_t sts) override {
+        if (auto player = m_Player.lock())
+            player->setRegularStartSts(sts);
+    }
+    uint32_t getRegularNextSts() const override { return ask(&Player::getRegularNextSts, 0u); }
+    void setRegularNextSts(uint32_t sts) override {
+        if (auto player = m_Player.lock())
+            player->setRegularNextSts(sts);
+    }
+    bool isLosingChallenge() const override { return ask(&Player::isLosingChallenge, false); }
     const std::vector<BuildingPtr>& buildingTable() const override {
         auto player = m_Player.lock();
         return player ? player->buildingTable : EventPlayer::buildingTable();

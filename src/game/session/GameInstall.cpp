@@ -34,6 +34,7 @@
 #include "game/session/MainHudBindings.h"
 #include "game/session/MissionBindings.h"
 #include "game/session/PlayfieldBindings.h"
+#include "game/session/PromotionBindings.h"
 #include "game/session/SocialBindings.h"
 #include "game/session/StoreBindings.h"
 #include "game/tournament/MPTournamentManager.h"
@@ -53,6 +54,7 @@
 #include "managers/events/SkillPointManager.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/events/vo/TutorialTag.h"
+#include "managers/loot/DailyBonusManager.h"
 #include "managers/loot/GiftManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"
@@ -67,6 +69,7 @@
 #include "managers/social/GlobalChatManager.h"
 #include "managers/social/LeaderboardManager.h"
 #include "managers/social/ReferralManager.h"
+#include "managers/store/PromotionManager.h"
 #include "managers/store/StoreManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "managers/store/vo/StoreItemVO.h"
@@ -229,6 +232,9 @@ public:
 
 class SessionPlayerServices final : public PlayfieldPlayerServices {
 public:
+    rt::ObjectPtr getDailyBonusReward(int32_t lastDailyBonusGiven, int32_t totalDailyBonusGiven) override {
+        return managers::DailyBonusManager::getDailyBonusReward(lastDailyBonusGiven, totalDailyBonusGiven);
+    }
     void globalChatMutePlayer(int32_t playerId) override { managers::GlobalChatManager::mutePlayer(playerId); }
     void globalChatUnmutePlayer(int32_t playerId) override { managers::GlobalChatManager::unmutePlayer(playerId); }
     bool gameExists() override { return Game::getInstance() != nullptr; }
@@ -312,6 +318,13 @@ public:
 
 class SessionHudServices final : public hud::HudServices {
 public:
+    bool canDisplayPlayerPromotions() override {
+        return managers::PromotionManager::canDisplayPlayerPromotions();
+    }
+    void displayPlayerPromosFromButton() override {
+        managers::PromotionManager::displayPlayerPromosFromButton();
+    }
+    void checkLevelPromos() override { managers::PromotionManager::checkLevelPromos(); }
     std::string formattedReferralCode() override { return managers::ReferralManager::getFormattedReferralCode(); }
     void addReferral(const std::string& code,
                      std::function<void(int32_t playerId, const std::string& playerName)> callback) override {
@@ -558,6 +571,8 @@ public:
             managers::LocalNotificationManager::onGameLoadComplete();
         if (manager == "StoreManager")
             managers::StoreManager::onGameLoadComplete();
+        if (manager == "PromotionManager")
+            managers::PromotionManager::onGameLoadComplete();
         if (manager == "AllianceManager")
             managers::AllianceManager::onGameLoadComplete();
         if (manager == "GlobalChatManager")
@@ -566,6 +581,11 @@ public:
             managers::ReferralManager::onGameLoadComplete();
     }
     bool storeInited() override { return managers::StoreManager::inited(); }
+    // The offers open when anything can be offered.
+    void displayPlayerPromotions() override {
+        if (managers::PromotionManager::canDisplayPlayerPromotions())
+            managers::PromotionManager::displayPlayerPromosFromButton();
+    }
     // Back from a battle.
     void updateStoreItems() override { managers::StoreManager::updateStoreItems(); }
     // The main player's special offers.
@@ -683,6 +703,7 @@ void installGameServices() {
     installLootBindings();
     installMissionBindings();
     installStoreBindings();
+    installPromotionBindings();
     installGameActionBindings();
     installGiftBindings();
     installAllianceBindings();

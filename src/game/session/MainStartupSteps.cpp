@@ -134,7 +134,7 @@ std::vector<StartupStep> Main::startupSteps(bool firstTimePlayer, bool debugBuil
     steps.push_back(
         defsStep("StoreManager", {"TileTags", "LootManager", "GlobalDataManager", "ABTestManager", "Macro"}));
     steps.push_back(step("TipsManager", &TipsManager::init, &TipsManager::inited, {"GlobalDataManager"}));
-    steps.push_back(standIn("DailyBonusManager", {"GlobalDataManager", "MonsterManager"}));
+    steps.push_back(defsStep("DailyBonusManager", {"GlobalDataManager", "MonsterManager"}));
     steps.push_back(step("HomeworldManager", &HomeworldManager::init, &HomeworldManager::inited, {}));
     if (debugBuild)
         steps.push_back(defsStep("DummyPlayerTags", {"GlobalDataManager"}));

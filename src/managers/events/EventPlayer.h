@@ -21,6 +21,7 @@ namespace game::tracked {
 class BuildingDataVO;
 }
 namespace io2 {
+class PromotionSaveData;
 class StoreItemSaveData;
 }
 namespace rt {
@@ -161,6 +162,25 @@ public:
     }
     // The existing record, else a new one at state 0.
     virtual std::shared_ptr<io2::StoreItemSaveData> addStoreItemData(int32_t storeItemId) { return nullptr; }
+
+    // ---- promotions: the per-item schedules and the regular slot ----
+    // Null without a record (or without a player).
+    virtual std::shared_ptr<io2::PromotionSaveData> getPromotionSaveData(int32_t storeItemId) const {
+        return nullptr;
+    }
+    // The existing record, else a new one with that id.
+    virtual std::shared_ptr<io2::PromotionSaveData> addPromotionSaveData(int32_t storeItemId) {
+        return nullptr;
+    }
+    // 0 or less: none.
+    virtual int32_t getRegularPromotionId() const { return 0; }
+    virtual void setRegularPromotionId(int32_t id) {}
+    virtual uint32_t getRegularStartSts() const { return 0; }
+    virtual void setRegularStartSts(uint32_t sts) {}
+    virtual uint32_t getRegularNextSts() const { return 0; }
+    virtual void setRegularNextSts(uint32_t sts) {}
+    // Losing an alliance challenge or a tournament.
+    virtual bool isLosingChallenge() const { return false; }
 
     // ---- what the player's events carry ----
     // The loot id of the laboratory item an event carries: a job's item (the

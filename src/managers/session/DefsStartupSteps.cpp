@@ -16,6 +16,7 @@
 #include "managers/events/SkillPointManager.h"
 #include "managers/events/SpecialEventsManager.h"
 #include "managers/events/TutorialManager.h"
+#include "managers/loot/DailyBonusManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/ABTestManager.h"
 #include "managers/session/CatalogueBindings.h"
@@ -97,6 +98,10 @@ constexpr DefsStartupSteps::Step kDefsStartupSteps[] = {
      &TutorialManager::init,
      &TutorialManager::inited,
      {"LocalizationManager", "GlobalDataManager"}},
+    {"DailyBonusManager",
+     &DailyBonusManager::init,
+     &DailyBonusManager::inited,
+     {"GlobalDataManager", "MonsterManager"}},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/events/vo/FeaturedTagVO.h"
+#include "managers/loot/vo/DailyBonusVO.h"
 
 #include "engine/app/LocTokenVO.h"
 #include "engine/app/Settings.h"
@@ -277,9 +278,12 @@ constexpr ClassAliasRow kClassAliasRows[] = {
     {"ElementManager", "com.vexmoor.managers.vo.ElementVO", &managers::vo::ElementVO::staticClassInfo},
     {"ElementManager", "com.vexmoor.engine.vo.FilenameTagVO", &engine::vo::FilenameTagVO::staticClassInfo},
     // DailyBonusManager
-    {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusVO", kPending},
-    {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusItemVO", kPending},
-    {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusItemRewardsVO", kPending},
+    {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusVO",
+     &managers::vo::DailyBonusVO::staticClassInfo},
+    {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusItemVO",
+     &managers::vo::DailyBonusItemVO::staticClassInfo},
+    {"DailyBonusManager", "com.vexmoor.managers.vo.DailyBonusItemRewardsVO",
+     &managers::vo::DailyBonusItemRewardsVO::staticClassInfo},
     // FeaturedManager
     {"FeaturedManager", "com.vexmoor.managers.vo.FeaturedTagVO",
      &managers::vo::FeaturedTagVO::staticClassInfo},

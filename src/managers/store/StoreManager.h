@@ -189,6 +189,14 @@ public:
     // The star-gem price of the amount's whole part; the fuel gained is all of it.
     static bool canBuyFuelRefill(double amount);
     static bool buyFuelRefill(double amount);
+    // The regular-promotion stamps of an offer that leaves its slot within
+    // the hour: started three hours before now, the next one three to five
+    // days on (one unseeded draw). In 64 bits and never below 0.
+    struct RegularPromotionStamps {
+        uint32_t start = 0;
+        uint32_t next = 0;
+    };
+    static RegularPromotionStamps leavingRegularPromotionStamps(int64_t now);
     // The tile item being placed; null while none.
     static ItemPtr placingItem();
 

@@ -302,6 +302,15 @@ void StoreManager::buyOtherComplete(const ItemPtr& item) {
     finalizePurchase(*item);
 }
 
+StoreManager::RegularPromotionStamps StoreManager::leavingRegularPromotionStamps(int64_t now) {
+    // In 64 bits and never below 0: a server time under three hours would
+    // otherwise wrap to a start far in the future.
+    const int64_t days =
+        engine::MathUtils::randInRangeInt(kStorePurchaseRegularDaysMin, kStorePurchaseRegularDaysMax);
+    return {storePurchaseStamp(now - kStorePurchaseRegularStartBack),
+            storePurchaseStamp(now + days * kStorePurchaseDaySeconds)};
+}
+
 void StoreManager::finalizePurchase(const vo::StoreItemVO& item) {
     EventPlayer* player = EventPlayer::current();
     auto& services = StorePurchaseServices::get();
@@ -313,12 +322,9 @@ void StoreManager::finalizePurchase(const vo::StoreItemVO& item) {
     if (!item.m_IsPromotion)
         return;
     if (item.m_IsRegularPromotion) {
-        // In 64 bits and never below 0: a server time under three hours
-        // would otherwise wrap to a start far in the future.
-        const int64_t days =
-            engine::MathUtils::randInRangeInt(kStorePurchaseRegularDaysMin, kStorePurchaseRegularDaysMax);
-        services.setRegularStartSts(storePurchaseStamp(now - kStorePurchaseRegularStartBack));
-        services.setRegularNextSts(storePurchaseStamp(now + days * kStorePurchaseDaySeconds));
+        const auto stamps = leavingRegularPromotionStamps(now);
+        services.setRegularStartSts(stamps.start);
+        services.setRegularNextSts(stamps.next);
     }
     const auto record = services.getPromotionSaveData(item.id);
     if (!record)

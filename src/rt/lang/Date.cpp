@@ -2,6 +2,7 @@
 
 #include "rt/app/Clock.h"
 #include "rt/lang/Num.h"
+#include "rt/lang/TimeZone.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,8 +10,8 @@
 namespace rt {
 
 // The language's date arithmetic on a proleptic Gregorian calendar, in
-// milliseconds, exactly as ECMAScript defines it (no time zones: the client
-// works in UTC).
+// milliseconds, exactly as ECMAScript defines it. The client works in UTC;
+// only the local fields below ask the installed time zone.
 namespace {
 constexpr double kMsPerDay = 86400000.0;
 
@@ -135,6 +136,39 @@ double Date::secondsUTC() const {
 }
 double Date::millisecondsUTC() const {
     return std::isnan(m_Time) ? NAN : std::fmod(timeWithinDay(m_Time), 1000);
+}
+
+namespace {
+double dateLocalTime(double time) {
+    return time + TimeZone::current().offsetMilliseconds(time);
+}
+} // namespace
+
+double Date::hours() const {
+    return std::isnan(m_Time) ? NAN : std::floor(timeWithinDay(dateLocalTime(m_Time)) / 3600000.0);
+}
+double Date::minutes() const {
+    return std::isnan(m_Time) ? NAN
+                              : std::fmod(std::floor(timeWithinDay(dateLocalTime(m_Time)) / 60000.0), 60);
+}
+double Date::seconds() const {
+    return std::isnan(m_Time) ? NAN
+                              : std::fmod(std::floor(timeWithinDay(dateLocalTime(m_Time)) / 1000.0), 60);
+}
+
+double Date::setHours(double hours, double minutes, double seconds) {
+    if (std::isnan(m_Time))
+        return NAN;
+    const double local = dateLocalTime(m_Time);
+    const double withinDay =
+        hours * 3600000.0 + minutes * 60000.0 + seconds * 1000.0 + std::fmod(timeWithinDay(local), 1000);
+    const double newLocal = day(local) * kMsPerDay + withinDay;
+    // Back to UTC with the offset that holds at the new moment (a change of
+    // daylight saving between the two is taken into account once).
+    const auto& zone = TimeZone::current();
+    const double guess = newLocal - zone.offsetMilliseconds(m_Time);
+    setTime(timeClip(newLocal - zone.offsetMilliseconds(guess)));
+    return m_Time;
 }
 
 double Date::utc(double year, double month, double day, double hours, double minutes, double seconds,

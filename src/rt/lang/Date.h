@@ -27,6 +27,13 @@ public:
     double minutesUTC() const;
     double secondsUTC() const;
     double millisecondsUTC() const;
+    // Local fields in the installed time zone (TimeZone); NaN dates give NaN.
+    double hours() const;
+    double minutes() const;
+    double seconds() const;
+    // Sets the local hours, minutes and seconds (milliseconds stay), as
+    // Date.setHours(h, m, s); returns the new time.
+    double setHours(double hours, double minutes, double seconds);
     // Milliseconds for a UTC date (month 0..11), as Date.UTC.
     static double utc(double year, double month, double day = 1, double hours = 0, double minutes = 0,
                       double seconds = 0, double milliseconds = 0);

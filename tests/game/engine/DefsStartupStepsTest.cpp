@@ -77,6 +77,7 @@ constexpr std::string_view kDefsStartupOrder[] = {
     "StatsManager",
     "SkillPointManager",
     "TutorialManager",
+    "DailyBonusManager",
 };
 
 TEST(DefsStartupSteps, StepsFollowTheCatalogueOrderAndWaitForEarlierSteps) {
