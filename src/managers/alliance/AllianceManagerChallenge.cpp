@@ -9,6 +9,8 @@
 
 #include "engine/app/LocalizationManager.h"
 #include "managers/challenge/vo/ChallengeRewardStateVO.h"
+#include "managers/combat/PvpManager.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
@@ -88,11 +90,6 @@ bool challengeRewardClaimed(const rt::Value& value) {
     if (value.isNumber())
         return value.toNumber() != 0;
     return true;
-}
-
-// The capturing battle's record of a planet object's "battleRecord" entry.
-std::shared_ptr<vo::BattleLogRecordVO> challengeBattleRecord(const rt::Value&) {
-    return nullptr;
 }
 
 } // namespace
@@ -385,7 +382,7 @@ AllianceManager::updateChallengePlanetState(vo::ChallengeStateVO& state, const r
     planet->m_BattleRecordId = challengeInt(data, "battleRecordId");
     const rt::Value records = challengeField(data, "battleRecord");
     if (const rt::ArrayPtr list = records.as<rt::Array>(); list && list->length() > 0)
-        planet->m_BattleRecord = challengeBattleRecord(list->at(0));
+        planet->m_BattleRecord = PvpManager::recordFromObject(list->at(0));
     else if (records.isNullish() && previousDefender != planet->m_DefendingPlayerId)
         planet->m_BattleRecord = nullptr;
     // An empty list (or another shape) keeps the record held.

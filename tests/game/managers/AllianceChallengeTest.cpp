@@ -21,6 +21,7 @@
 #include "managers/challenge/ChallengeServices.h"
 #include "managers/challenge/vo/ChallengeEventStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
@@ -473,6 +474,27 @@ TEST_F(AllianceChallengeTest, PlanetIdsOutsideTheMapAreSkippedAndGapsHeldNeutral
         EXPECT_EQ(state.m_ChallengePlanetStates[id]->m_DefendingPlayerId, 0);
     }
     EXPECT_EQ(countLog("challenge planet id 150 skipped"), 1);
+}
+
+TEST_F(AllianceChallengeTest, APlanetKeepsItsRecordForTheSameDefenderOnly) {
+    managers::vo::ChallengeStateVO state;
+    auto data = challengePlanet(0, 5, 9).asObject();
+    data->set("battleRecord", challengeList({challengeObject({{"battleId", rt::Value(44)}})}));
+    const auto planet = AllianceManager::updateChallengePlanetState(state, rt::Value(data));
+    ASSERT_TRUE(planet->m_BattleRecord);
+    EXPECT_EQ(planet->m_BattleRecord->m_Id, 44);
+    const auto record = planet->m_BattleRecord;
+    // An empty list, or none with the same defender, keeps it.
+    data->set("battleRecord", challengeList({}));
+    AllianceManager::updateChallengePlanetState(state, rt::Value(data));
+    EXPECT_EQ(planet->m_BattleRecord, record);
+    AllianceManager::updateChallengePlanetState(state, challengePlanet(0, 5, 9));
+    EXPECT_EQ(planet->m_BattleRecord, record);
+    EXPECT_EQ(planet->clone()->m_BattleRecord, record);
+    EXPECT_EQ(planet->clone()->m_CaptureCount, 0);
+    // Another defender without a record drops it.
+    AllianceManager::updateChallengePlanetState(state, challengePlanet(0, 6, 10));
+    EXPECT_FALSE(planet->m_BattleRecord);
 }
 
 TEST_F(AllianceChallengeTest, DefendingPetsLeavePartyOneAndTheStandingsOrder) {
