@@ -700,6 +700,10 @@ void useLoadedChallengeContent() {
     challengeContentLoaded() = true;
 }
 
+void shareChallengeContentWithClient() {
+    challengeContentLoaded() = true;
+}
+
 void dropChallengeContent() {
     challengeContentLoaded() = false;
 }

@@ -58,6 +58,9 @@ void registerChallengeServices(ServiceRegistry& services);
 bool loadChallengeContent(const std::filesystem::path& dataFile, std::ostream& errors);
 // The catalogues already hold the content (tests): the services use it.
 void useLoadedChallengeContent();
+// A client in the same process loads the content into the catalogues the
+// services read: they use it from then on (the catalogues are left alone).
+void shareChallengeContentWithClient();
 // Back to no content (tests).
 void dropChallengeContent();
 
