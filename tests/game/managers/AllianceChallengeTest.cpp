@@ -6,8 +6,10 @@
 #include "ManagerTestSupport.h"
 
 #include "engine/app/Globals.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
+#include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
@@ -282,11 +284,23 @@ protected:
                                    {challengePlanetTag(201, "a"), challengePlanetTag(202, "b"),
                                     challengePlanetTag(203, "a"), challengePlanetTag(204, "c"),
                                     challengePlanetTag(205, nullptr)}));
+        // Rarity ids 1 to 6 in rarity order (epic, id 5, is order 4).
+        std::vector<rt::Value> rarities;
+        for (int32_t order = 0; order < managers::MonsterRarityManager::kRarityCount; ++order) {
+            auto rarity = std::make_shared<managers::vo::MonsterRarityTagVO>();
+            rarity->m_Id = order + 1;
+            rarity->m_Name =
+                std::string(managers::MonsterRarityManager::kRarityTagsInOrder[static_cast<size_t>(order)]);
+            rarities.emplace_back(rarity);
+        }
+        table->set(managers::MonsterRarityManager::kDataKey,
+                   challengeVector(managers::vo::MonsterRarityTagVO::kAlias, std::move(rarities)));
         rt::ByteArray bytes;
         bytes.writeObject(rt::Value(table));
         bytes.setPosition(0);
         managers::GlobalDataManager::readByteArray(bytes);
         game::Macro::init();
+        managers::MonsterRarityManager::init();
         AllianceManager::init();
     }
     void becomeMember(int32_t status, int32_t rank = 0, int32_t members = 9,
@@ -643,6 +657,17 @@ TEST_F(AllianceChallengeTest, AvailablePetsComeReversedWithoutDefendersAndWithin
     enterChallenge(challengePlanets(10), {2});
     EXPECT_EQ(AllianceManager::getAvailableChallengePets(nullptr),
               (std::vector<AllianceManager::PetPtr>{second, first}));
+    // A planet capped at rarity order 3 takes no epic (order 4); without a planet it is offered.
+    const auto epic = pet(5), elite = pet(4);
+    game->pets = {{5, epic}, {6, elite}};
+    const auto map = AllianceManager::getChallengeMap();
+    ASSERT_TRUE(map && map->getPlanetCount() > 0);
+    const auto capped = map->getPlanets()[0];
+    capped->setRarityCap(3);
+    EXPECT_EQ(AllianceManager::getAvailableChallengePets(capped.get()),
+              (std::vector<AllianceManager::PetPtr>{elite}));
+    EXPECT_EQ(AllianceManager::getAvailableChallengePets(nullptr),
+              (std::vector<AllianceManager::PetPtr>{elite, epic}));
     EXPECT_TRUE(AllianceManager::hasSetChallengePets());
     int called = 0;
     AllianceManager::setChallengePets({}, [&] { ++called; });
