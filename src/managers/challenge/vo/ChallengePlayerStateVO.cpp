@@ -93,7 +93,7 @@ std::string ChallengePlayerStateVO::getHighlight(int32_t index) const {
     case 6:
         return challengePlayerMsg("challenge_highlight_planets_owned_at_end", rt::Value(m_OwnedPlanetsCount));
     default:
-        return LocalizationManager::msg("???", rt::Value(rt::Array::create()));
+        return "???";
     }
 }
 
