@@ -157,7 +157,8 @@ rt::Value allianceMembersList(Database& database, int64_t allianceId) {
     return rt::Value(members);
 }
 
-std::optional<rt::Value> allianceObject(Database& database, int64_t allianceId, bool withMembers, int64_t now) {
+std::optional<rt::Value> allianceObject(Database& database, int64_t allianceId, bool withMembers,
+                                        int64_t now) {
     Statement row = database.query("SELECT id, name, description, message, icon_id, icon_evo_id, "
                                    "icon_skin_id, is_private, min_medals, points, "
                                    "trophies, wins, losses, status FROM alliances WHERE id = ?",
@@ -203,7 +204,8 @@ rt::Value playerAllianceReply(ServiceContext& context) {
     reply->set("alliance_rank", rt::Value::fromInteger(membership ? membership->rank : kAllianceNoRank));
     if (allianceIsMember(membership)) {
         reply->set("alliance_points", rt::Value::fromInteger(membership->points));
-        if (const auto data = allianceObject(context.database, membership->allianceId, true, context.serverTime))
+        if (const auto data =
+                allianceObject(context.database, membership->allianceId, true, context.serverTime))
             reply->set("alliance_data", *data);
     }
     return rt::Value(reply);
@@ -212,7 +214,8 @@ rt::Value playerAllianceReply(ServiceContext& context) {
 ServiceResult getAlliance(ServiceContext& context, const rt::Array& params) {
     const auto id = params.length() > 0 ? positiveIdParam(params.at(0)) : std::nullopt;
     const bool withMembers = params.length() > 1 && params.at(1).toBoolean();
-    if (const auto object = id ? allianceObject(context.database, *id, withMembers, context.serverTime) : std::nullopt)
+    if (const auto object =
+            id ? allianceObject(context.database, *id, withMembers, context.serverTime) : std::nullopt)
         return *object;
     auto reply = rt::Object::create();
     reply->set("error", rt::Value(true));

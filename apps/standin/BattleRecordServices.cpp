@@ -268,7 +268,8 @@ ServiceResult flagGlobalChatMessage(ServiceContext& context, const rt::Array& pa
 } // namespace
 
 std::optional<rt::Value> storedBattleRecord(Database& database, int64_t battleId) {
-    Statement row = database.query(std::string("SELECT ") + kBattleColumns + " FROM battles WHERE id = ?", battleId);
+    Statement row =
+        database.query(std::string("SELECT ") + kBattleColumns + " FROM battles WHERE id = ?", battleId);
     if (!row.step())
         return std::nullopt;
     return battleServicesRecord(row);

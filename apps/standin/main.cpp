@@ -81,14 +81,16 @@ int main(int argc, char** argv) {
     options.tlsCertPath = config.getString("tls-cert");
     options.tlsKeyPath = config.getString("tls-key");
     if (options.dbPath.empty() || options.tlsCertPath.empty() != options.tlsKeyPath.empty()) {
-        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--data=<data file>] [--patch-url=<url>] "
+        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--data=<data file>] "
+                     "[--patch-url=<url>] "
                      "[--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n";
         return 2;
     }
     const std::filesystem::path dataFile =
-        config.has("data") ? std::filesystem::path(config.getString("data"))
-                           : (options.cdnDir.empty() ? std::filesystem::path()
-                                                     : options.cdnDir / "assets" / "xml" / "globaldataios.sno");
+        config.has("data")
+            ? std::filesystem::path(config.getString("data"))
+            : (options.cdnDir.empty() ? std::filesystem::path()
+                                      : options.cdnDir / "assets" / "xml" / "globaldataios.sno");
     if (!dataFile.empty() && !standin::loadChallengeContent(dataFile, std::cerr))
         rt::Log::warning(kStandinMainLog, "no challenge content: the challenge services are unavailable");
     const int requestedPort = config.has("port") ? config.getInt("port") : config.getInt("serverPort");

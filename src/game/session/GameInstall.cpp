@@ -42,13 +42,13 @@
 #include "gpu2d/display/Sprite.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
-#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/buildings/PlayfieldManager.h"
 #include "managers/buildings/QuantumManager.h"
 #include "managers/challenge/ChallengeServices.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/events/EventManager.h"
 #include "managers/events/LocalNotificationManager.h"
@@ -267,12 +267,13 @@ public:
         const auto state = managers::AllianceManager::getChallengeState();
         if (!state)
             return std::nullopt;
-        return AllianceChallengeState{static_cast<double>(state->m_AllianceId0),
-                                      static_cast<double>(state->m_AllianceId1),
-                                      static_cast<double>(state->m_Points0), static_cast<double>(state->m_Points1)};
+        return AllianceChallengeState{
+            static_cast<double>(state->m_AllianceId0), static_cast<double>(state->m_AllianceId1),
+            static_cast<double>(state->m_Points0), static_cast<double>(state->m_Points1)};
     }
     double getChallengePendingPointsForAlliance(double allianceId) override {
-        return managers::AllianceManager::getChallengePendingPointsForAlliance(static_cast<int32_t>(allianceId));
+        return managers::AllianceManager::getChallengePendingPointsForAlliance(
+            static_cast<int32_t>(allianceId));
     }
     // The store's part of the player's questions.
     bool storeInited() override { return managers::StoreManager::inited(); }
