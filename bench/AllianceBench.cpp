@@ -15,6 +15,7 @@
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/session/TimeManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "rt/app/Log.h"
@@ -192,7 +193,7 @@ void BM_ParseChallengeResponse(benchmark::State& state) {
     // The first merge creates the challenge; the measured ones find it held.
     managers::AllianceManager::parseChallengeResponse(reply);
     const auto held = managers::AllianceManager::getChallengeState();
-    if (!held || held->m_ChallengePlanetStates.size() != kAllianceBenchPlanets) {
+    if (!held || held->m_ChallengePlanetStates.size() != static_cast<size_t>(kAllianceBenchPlanets)) {
         state.SkipWithError("the challenge was not taken");
         return;
     }
