@@ -4,12 +4,18 @@
 // records once more, every member's record already known (aim: under 100 us
 // in Release). BM_CanChangeMemberRank: whether the player, a captain of the
 // alliance, may set a cadet of it to lieutenant (aim: under 100 ns).
+// BM_ParseChallengeResponse: a challenge reply of 40 planets and 50
+// participants merged into the held challenge (aim: under 300 us).
+// BM_PendingPointsForAlliance: the pending points of an alliance holding 40
+// planets (aim: under 5 us).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/rel --target bench_AllianceBench && build/rel/bench/bench_AllianceBench
 
+#include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/session/TimeManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "rt/app/Log.h"
@@ -19,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -89,6 +96,126 @@ void BM_CanChangeMemberRank(benchmark::State& state) {
     managers::AllianceManager::reset();
 }
 BENCHMARK(BM_CanChangeMemberRank);
+
+constexpr int32_t kAllianceBenchRival = 6;
+constexpr int32_t kAllianceBenchPlanets = 40;
+constexpr int32_t kAllianceBenchParticipants = 50;
+constexpr double kAllianceBenchNow = 200000;
+
+// Remembers the begin of the challenge, as the saved player record does.
+class AllianceBenchPlayer final : public managers::AllianceChallengeServices {
+public:
+    bool hasPlayer() override { return true; }
+    int32_t lastChallengeId() override { return m_Last; }
+    void setLastChallengeId(int32_t id) override { m_Last = id; }
+    void initializeChallengeFuel(double) override {}
+    void listenForPetChanges(bool) override {}
+    void clearParty(int32_t) override {}
+    void exitChallengeUi() override {}
+    void updateChallengeMap() override {}
+    void beginChallengeDialog(std::string_view, std::string_view,
+                              const std::shared_ptr<managers::vo::ChallengeStateVO>&) override {}
+
+private:
+    int32_t m_Last = 0;
+};
+
+rt::Value allianceBenchObject(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+    auto object = rt::Object::create();
+    for (const auto& [key, value] : members)
+        object->set(key, value);
+    return rt::Value(object);
+}
+
+// The player's alliance in an active challenge against a cached rival, and
+// the reply with every planet held and every participant.
+rt::Value allianceBenchChallengeSetUp() {
+    managers::AllianceManager::reset();
+    managers::AllianceChallengeServices::install(std::make_shared<AllianceBenchPlayer>());
+    managers::TimeManager::setServerTime(kAllianceBenchNow);
+    managers::AllianceManager::updateAllianceVO(allianceBenchReply());
+    auto rival = allianceBenchReply().asObject();
+    rival->set("id", rt::Value(kAllianceBenchRival));
+    managers::AllianceManager::updateAllianceVO(rt::Value(rival));
+    managers::AllianceManager::onPlayerAllianceResponse(allianceBenchObject(
+        {{"success", rt::Value(true)},
+         {"alliance_id", rt::Value(kAllianceBenchId)},
+         {"alliance_rank", rt::Value(0)},
+         {"alliance_data", allianceBenchObject({{"id", rt::Value(kAllianceBenchId)},
+                                                {"status", rt::Value(4)},
+                                                {"active_challenge_id", rt::Value(4242)}})}}));
+    auto planets = rt::Array::create();
+    for (int32_t id = 0; id < kAllianceBenchPlanets; ++id) {
+        auto party = rt::Array::create();
+        for (int32_t slot = 0; slot < 6; ++slot)
+            party->push(rt::Value(slot));
+        planets->push(allianceBenchObject(
+            {{"planetId", rt::Value(id)},
+             {"defendingAllianceId", rt::Value(id % 2 ? kAllianceBenchId : kAllianceBenchRival)},
+             {"defendingPlayerId", rt::Value(1000 + id)},
+             {"defendingParty", rt::Value(party)},
+             {"captureTimeSec", rt::Value(kAllianceBenchNow - 3600.0 * (id + 1))}}));
+    }
+    auto players = rt::Array::create();
+    for (int32_t id = 0; id < kAllianceBenchParticipants; ++id)
+        players->push(
+            allianceBenchObject({{"playerId", rt::Value(1000 + id)},
+                                 {"allianceId", rt::Value(id % 2 ? kAllianceBenchId : kAllianceBenchRival)},
+                                 {"points", rt::Value(id)}}));
+    const rt::Value challenge = allianceBenchObject({{"challengeEventId", rt::Value(3)},
+                                                     {"challengeId", rt::Value(4242)},
+                                                     {"status", rt::Value(4)},
+                                                     {"allianceId0", rt::Value(kAllianceBenchId)},
+                                                     {"allianceId1", rt::Value(kAllianceBenchRival)},
+                                                     {"playerCount", rt::Value(kAllianceBenchParticipants)},
+                                                     {"rarityOrderDistribution", rt::Value("3 2 1")},
+                                                     {"challengePlanets", rt::Value(planets)},
+                                                     {"challengePlayers", rt::Value(players)}});
+    return allianceBenchObject(
+        {{"success", rt::Value(true)},
+         {"status", rt::Value(4)},
+         {"challengeEvent", allianceBenchObject({{"challengeEventId", rt::Value(3)},
+                                                 {"startTimeSec", rt::Value(kAllianceBenchNow - 86400)},
+                                                 {"endTimeSec", rt::Value(kAllianceBenchNow + 86400)}})},
+         {"challenge", challenge},
+         {"challengePlayer", allianceBenchObject({{"playerId", rt::Value(1001)},
+                                                  {"allianceId", rt::Value(kAllianceBenchId)}})}});
+}
+
+void allianceBenchChallengeTearDown() {
+    managers::AllianceManager::reset();
+    managers::AllianceChallengeServices::install(nullptr);
+}
+
+void BM_ParseChallengeResponse(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    const rt::Value reply = allianceBenchChallengeSetUp();
+    // The first merge creates the challenge; the measured ones find it held.
+    managers::AllianceManager::parseChallengeResponse(reply);
+    const auto held = managers::AllianceManager::getChallengeState();
+    if (!held || held->m_ChallengePlanetStates.size() != static_cast<size_t>(kAllianceBenchPlanets)) {
+        state.SkipWithError("the challenge was not taken");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(managers::AllianceManager::parseChallengeResponse(reply));
+    allianceBenchChallengeTearDown();
+}
+BENCHMARK(BM_ParseChallengeResponse)->Unit(benchmark::kMicrosecond);
+
+void BM_PendingPointsForAlliance(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    managers::AllianceManager::parseChallengeResponse(allianceBenchChallengeSetUp());
+    if (managers::AllianceManager::getChallengePendingPointsForAlliance(kAllianceBenchId) <= 0) {
+        state.SkipWithError("no pending points");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            managers::AllianceManager::getChallengePendingPointsForAlliance(kAllianceBenchId));
+    allianceBenchChallengeTearDown();
+}
+BENCHMARK(BM_PendingPointsForAlliance);
 
 } // namespace
 

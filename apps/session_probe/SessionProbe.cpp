@@ -63,6 +63,7 @@
 #include "rt/gpu/RecordingContext3D.h"
 #include "rt/net/CurlHttpTransport.h"
 #include "rt/platform/NativeStage.h"
+#include "standin/ChallengeServices.h"
 #include "standin/Server.h"
 #include "standin/ServerOptions.h"
 
@@ -246,6 +247,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out) {
             rt::setClock(previousClock);
             return game::ClientRun::kExitError;
         }
+        // The client's content, once loaded, draws the server's challenge maps too.
+        standin::shareChallengeContentWithClient();
         config.set("serverUrl", server->baseUrl());
         config.set("cdnUrl", server->baseUrl() + "cdn/");
         if (const std::string script = config.getString("standinScript"); !script.empty()) {

@@ -1,6 +1,7 @@
 #include "session_probe/SessionProbeScript.h"
 #include "session_probe/SessionProbeBattleLog.h"
 #include "session_probe/SessionProbeTournaments.h"
+#include "session_probe/SessionProbeChallenge.h"
 
 #include "engine/events/CustomEvent.h"
 #include "game/player/Player.h"
@@ -658,6 +659,21 @@ Progress startBattleLog(const Context& context) {
     return {std::move(started.done), nullptr};
 }
 
+// ---- the alliance challenge (SessionProbeChallenge.cpp) -------------------------------------
+
+Progress startChallenge(const Context& context) {
+    traceAllianceDialogs(context.outcome);
+    std::vector<int32_t> arguments;
+    for (size_t i = 0; i < context.step.arguments.size(); ++i)
+        arguments.push_back(numberArgument(context, i));
+    const std::string& line = context.step.line;
+    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
+    auto outcome = context.outcome;
+    ChallengeProgress started = startChallengeOperation(
+        name, arguments, [outcome](const std::string& text) { outcome->print(text); }, &transactionsIdle);
+    return {std::move(started.done), nullptr};
+}
+
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
 
 // The operations, by name. An operation is a row: its arguments and the
@@ -703,6 +719,11 @@ const Operation kOperations[] = {
     {"records", ArgumentKind::Numbers, 1, kAny, nullptr, &startBattleLog},
     {"end-view", ArgumentKind::Numbers, 1, 1, nullptr, &startBattleLog},
     {"leaders", ArgumentKind::Numbers, 0, 0, nullptr, &startBattleLog},
+    {"challenge", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
+    {"challenge-register", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
+    {"challenge-deregister", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
+    {"challenge-abandon", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
+    {"challenge-pets", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
 };
 
 std::vector<std::string> words(std::string_view text) {

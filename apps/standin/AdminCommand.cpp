@@ -3,6 +3,7 @@
 #include "standin/ChatServices.h"
 
 #include "standin/AdminServices.h"
+#include "standin/ChallengeServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 #include "standin/GiftServices.h"
@@ -45,7 +46,12 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> add-tournament --rarity <name> --register <s> --start <s> --finish <s> "
     "[--restrict <id>]\n"
     "       standin admin --db=<file> set-product --item <id> --cents <n>\n"
-    "       standin admin --db=<file> issue-receipt --player <id> --item <id>\n";
+    "       standin admin --db=<file> issue-receipt --player <id> --item <id>\n"
+    "       standin admin --db=<file> challenge-event --register <s> --start <s> --end <s>\n"
+    "       standin admin --db=<file> challenge-match --event <id> --alliances <a> <b> [--tier <t>] "
+    "[--rarity <text>] [--ships <text>] [--seed <n>]\n"
+    "       standin admin --db=<file> challenge-capture --challenge <id> --planet <i> --player <id> "
+    "--party \"<six indexes>\" [--ago <s>]\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -142,6 +148,9 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"add-tournament", {"db", "rarity", "register", "start", "finish", "restrict"}},
         {"set-product", {"db", "item", "cents"}},
         {"issue-receipt", {"db", "player", "item"}},
+        {"challenge-event", {"db", "register", "start", "end"}},
+        {"challenge-match", {"db", "event", "alliances", "tier", "rarity", "ships", "seed"}},
+        {"challenge-capture", {"db", "challenge", "planet", "player", "party", "ago"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -155,6 +164,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         const auto found = line.options.find(name);
         return found == line.options.end() ? nullptr : &found->second;
     };
+    if (isChallengeAdminCommand(line.command))
+        return runChallengeAdminCommand(line.command, line.options, line.operands, out, errors, now);
     const bool addsWord = line.command == "add-filtered-word";
     if (!line.operands.empty() && !(addsWord && line.operands.size() == 1))
         return adminUsageError(errors, "more than one command: " + line.command + ", " + line.operands.front());

@@ -29,6 +29,8 @@ using AdminOptions = std::map<std::string, std::string, std::less<>>;
 //   standin admin --db=<file> set-last-view-time --player <id> --time <t>
 //   standin admin --db=<file> add-tournament --rarity <name> --register <s>
 //                 --start <s> --finish <s> [--restrict <id>]
+//   standin admin --db=<file> challenge-event|challenge-match|challenge-capture ...
+//                 (ChallengeServices.h)
 //
 // `arguments` are those after "admin"; options take "--name value" or
 // "--name=value". "--function" is the id of the client's action definition.

@@ -1,5 +1,6 @@
 #include "standin/AllianceServices.h"
 
+#include "standin/ChallengeServices.h"
 #include "standin/Database.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerFacts.h"
@@ -156,7 +157,8 @@ rt::Value allianceMembersList(Database& database, int64_t allianceId) {
     return rt::Value(members);
 }
 
-std::optional<rt::Value> allianceObject(Database& database, int64_t allianceId, bool withMembers) {
+std::optional<rt::Value> allianceObject(Database& database, int64_t allianceId, bool withMembers,
+                                        int64_t now) {
     Statement row = database.query("SELECT id, name, description, message, icon_id, icon_evo_id, "
                                    "icon_skin_id, is_private, min_medals, points, "
                                    "trophies, wins, losses, status FROM alliances WHERE id = ?",
@@ -178,6 +180,8 @@ std::optional<rt::Value> allianceObject(Database& database, int64_t allianceId, 
     object->set("challenges_won", rt::Value::fromInteger(row.columnInt(11)));
     object->set("challenges_lost", rt::Value::fromInteger(row.columnInt(12)));
     object->set("status", rt::Value::fromInteger(row.columnInt(13)));
+    // The challenge's clock decides the status.
+    addChallengeStanding(database, allianceId, now, *object);
     object->set("member_count", rt::Value::fromInteger(allianceMemberCount(database, allianceId)));
     Statement leader =
         database.query("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank = ?",
@@ -200,7 +204,8 @@ rt::Value playerAllianceReply(ServiceContext& context) {
     reply->set("alliance_rank", rt::Value::fromInteger(membership ? membership->rank : kAllianceNoRank));
     if (allianceIsMember(membership)) {
         reply->set("alliance_points", rt::Value::fromInteger(membership->points));
-        if (const auto data = allianceObject(context.database, membership->allianceId, true))
+        if (const auto data =
+                allianceObject(context.database, membership->allianceId, true, context.serverTime))
             reply->set("alliance_data", *data);
     }
     return rt::Value(reply);
@@ -209,7 +214,8 @@ rt::Value playerAllianceReply(ServiceContext& context) {
 ServiceResult getAlliance(ServiceContext& context, const rt::Array& params) {
     const auto id = params.length() > 0 ? positiveIdParam(params.at(0)) : std::nullopt;
     const bool withMembers = params.length() > 1 && params.at(1).toBoolean();
-    if (const auto object = id ? allianceObject(context.database, *id, withMembers) : std::nullopt)
+    if (const auto object =
+            id ? allianceObject(context.database, *id, withMembers, context.serverTime) : std::nullopt)
         return *object;
     auto reply = rt::Object::create();
     reply->set("error", rt::Value(true));
@@ -247,7 +253,7 @@ ServiceResult getAlliances(ServiceContext& context, const rt::Array& params) {
         rt::Log::warning(kAllianceServicesLog, "getAlliances with an unknown filter");
     }
     for (const int64_t id : ids) {
-        if (const auto object = allianceObject(context.database, id, false))
+        if (const auto object = allianceObject(context.database, id, false, context.serverTime))
             list->push(*object);
     }
     return rt::Value(list);

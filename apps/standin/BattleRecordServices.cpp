@@ -268,6 +268,14 @@ ServiceResult flagGlobalChatMessage(ServiceContext& context, const rt::Array& pa
 
 } // namespace
 
+std::optional<rt::Value> storedBattleRecord(Database& database, int64_t battleId) {
+    Statement row =
+        database.query(std::string("SELECT ") + kBattleColumns + " FROM battles WHERE id = ?", battleId);
+    if (!row.step())
+        return std::nullopt;
+    return battleServicesRecord(row);
+}
+
 void registerBattleRecordServices(ServiceRegistry& services) {
     // Records are checked on arrival with the client's own reader.
     game::battle::BattleRecordData::init();

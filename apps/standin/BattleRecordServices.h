@@ -1,7 +1,13 @@
 #pragma once
 
+#include "rt/lang/Value.h"
+
+#include <cstdint>
+#include <optional>
+
 namespace standin {
 
+class Database;
 class ServiceRegistry;
 
 // Battles between players (one table, battles), their replays, and reports
@@ -25,5 +31,8 @@ class ServiceRegistry;
 // "flagGlobalChatMessage" [messageId] stores one report per player and
 // message (a repeated report changes nothing) and answers true.
 void registerBattleRecordServices(ServiceRegistry& services);
+
+// One stored battle as a record object of the list above; none for an unknown id.
+std::optional<rt::Value> storedBattleRecord(Database& database, int64_t battleId);
 
 } // namespace standin

@@ -7,6 +7,7 @@
 #include "standin/AllianceServices.h"
 #include "standin/AdminServices.h"
 #include "standin/BattleRecordServices.h"
+#include "standin/ChallengeServices.h"
 #include "standin/CoreServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
@@ -43,6 +44,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerReferralServices(services);
     registerTournamentServices(services);
     registerStoreServices(services);
+    registerChallengeServices(services);
 }
 
 std::unique_ptr<Database> openStorage(const std::filesystem::path& path, const ServiceRegistry& services,

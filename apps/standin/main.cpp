@@ -1,16 +1,19 @@
-// standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] [--test-hooks]
-//         [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
+// standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--data=<data file>] [--patch-url=<url>]
+//         [--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
 // standin admin --db=<file> queue-action|set-role|grant-offer|add-filtered-word|set-last-view-time|set-product|issue-receipt ...
 //         (AdminCommand.h)
 //
 // Without --cdn, a server started from the build tree serves that tree's cdn/
-// (what the target "content" builds).
+// (what the target "content" builds). --data (default: the cdn folder's
+// data file) is the content the alliance challenge draws its maps from, as
+// the clients do; without it the challenge services are unavailable.
 //
 // Prints "LISTENING <port>" once it serves; SIGTERM or SIGINT stop it.
 // The settings file and VEX_ variables apply as for the client (checksumStart,
 // projectId).
 
 #include "standin/AdminCommand.h"
+#include "standin/ChallengeServices.h"
 #include "standin/Server.h"
 
 #include "rt/app/Config.h"
@@ -78,10 +81,18 @@ int main(int argc, char** argv) {
     options.tlsCertPath = config.getString("tls-cert");
     options.tlsKeyPath = config.getString("tls-key");
     if (options.dbPath.empty() || options.tlsCertPath.empty() != options.tlsKeyPath.empty()) {
-        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--patch-url=<url>] "
+        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--data=<data file>] "
+                     "[--patch-url=<url>] "
                      "[--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n";
         return 2;
     }
+    const std::filesystem::path dataFile =
+        config.has("data")
+            ? std::filesystem::path(config.getString("data"))
+            : (options.cdnDir.empty() ? std::filesystem::path()
+                                      : options.cdnDir / "assets" / "xml" / "globaldataios.sno");
+    if (!dataFile.empty() && !standin::loadChallengeContent(dataFile, std::cerr))
+        rt::Log::warning(kStandinMainLog, "no challenge content: the challenge services are unavailable");
     const int requestedPort = config.has("port") ? config.getInt("port") : config.getInt("serverPort");
 
     // The signals are taken by sigwait below: block them before any thread

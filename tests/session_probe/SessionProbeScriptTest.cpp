@@ -9,6 +9,7 @@
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "standin/AdminCommand.h"
+#include "standin/ChallengeServices.h"
 #include "standin/Database.h"
 #include "standin/Server.h"
 #include "standin/ServerOptions.h"
@@ -425,6 +426,76 @@ TEST_F(SessionProbeLoopback, TheDefendersLogClosesAnUnreportedRaidAndTheLeaderbo
     EXPECT_EQ(lines[7], "leaders common");
     EXPECT_EQ(lines[12], "leaders legendary");
     EXPECT_EQ(lines[13], "end-view " + as + " sent");
+}
+
+TEST_F(SessionProbeLoopback, AChallengeRefreshShowsTheMapAndTheHoldersPendingPointsUntilTheAbandonment) {
+    // The client of this process loads the content the server draws the map from.
+    standin::shareChallengeContentWithClient();
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Ann");
+    const int32_t b = newPlayer(storageB, "Ben");
+    int exitCode = -1;
+    play(storageA, "alliance-found Wolves 0 0\n", &exitCode);
+    play(storageB, "alliance-found Bears 0 0\n", &exitCode);
+    std::vector<int64_t> alliances;
+    {
+        std::string error;
+        auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
+        ASSERT_TRUE(database) << error;
+        for (const int32_t leader : {a, b}) {
+            auto row =
+                database->query("SELECT alliance_id FROM alliance_members WHERE player_id = ?", leader);
+            ASSERT_TRUE(row.step());
+            alliances.push_back(row.columnInt(0));
+        }
+        // Members without clients of their own.
+        for (int64_t member = 0; member < 6; ++member)
+            database
+                ->query("INSERT INTO alliance_members (player_id, alliance_id, rank, points, joined, "
+                        "request_text) "
+                        "VALUES (?, ?, 4, 0, 0, '')",
+                        900000 + member, alliances[static_cast<size_t>(member % 2)])
+                .run();
+    }
+    const auto admin = [this](std::vector<std::string> arguments) {
+        std::ostringstream out, errors;
+        arguments.insert(arguments.begin(), "--db=" + m_ServerFolder.file("standin.db").string());
+        EXPECT_EQ(standin::runAdminCommand(arguments, out, errors, m_Now.load()), 0) << errors.str();
+    };
+    admin({"challenge-event", "--register", std::to_string(kStartTime - 200), "--start",
+           std::to_string(kStartTime - 100), "--end", std::to_string(kStartTime + 86400)});
+    admin({"challenge-match", "--event", "1", "--alliances", std::to_string(alliances[0]),
+           std::to_string(alliances[1]), "--tier", "2", "--seed", "4242"});
+    admin({"challenge-capture", "--challenge", "4242", "--planet", "1", "--player", std::to_string(a),
+           "--party", "1 2 3 4 5 6", "--ago", "43200"});
+
+    const auto lines = play(storageA, "challenge\nchallenge-abandon 1\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    const auto find = [&lines](const std::string& prefix, size_t from = 0) {
+        for (size_t index = from; index < lines.size(); ++index) {
+            if (lines[index].rfind(prefix, 0) == 0)
+                return index;
+        }
+        return lines.size();
+    };
+    const size_t first = find("challenge 4242 status 4 event 1 planets ");
+    ASSERT_LT(first, lines.size()) << allLog();
+    const size_t second = find("challenge 4242 status 4", first + 1);
+    ASSERT_LT(second, lines.size());
+    // The same map in both: its planet count and checksum line.
+    EXPECT_EQ(lines[first].substr(0, lines[first].find(" points")),
+              lines[second].substr(0, lines[second].find(" points")));
+    ASSERT_LT(first + 1, lines.size());
+    EXPECT_EQ(lines[first + 1].rfind("ChallengeMap checksum: ", 0), 0u);
+    EXPECT_EQ(lines[second + 1], lines[first + 1]);
+    const std::string holder = "player " + std::to_string(a) + " ";
+    EXPECT_EQ(lines[find(holder, first)], holder + "points 0 pending 18 defending 6");
+    EXPECT_EQ(lines[find("planet 1 ", first)], "planet 1 alliance " + std::to_string(alliances[0]) +
+                                                   " player " + std::to_string(a) + " party 1,2,3,4,5,6");
+    EXPECT_EQ(lines[find(holder, second)], holder + "points 18 pending 0 defending 0");
+    EXPECT_EQ(lines[find("planet 1 ", second)], "planet 1 alliance 0 player 0 party -");
+    standin::dropChallengeContent();
 }
 
 } // namespace

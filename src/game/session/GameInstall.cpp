@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "game/challenge/ChallengeAlliance.h"
 #include "game/session/AllianceBindings.h"
+#include "game/session/AllianceChallengeBindings.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
@@ -48,6 +49,7 @@
 #include "managers/buildings/PlayfieldManager.h"
 #include "managers/buildings/QuantumManager.h"
 #include "managers/challenge/ChallengeServices.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/events/EventManager.h"
 #include "managers/events/LocalNotificationManager.h"
@@ -258,6 +260,27 @@ public:
         return managers::EventManager::getPromotionLevel(conditions);
     }
     double playerAllianceId() override { return managers::AllianceManager::playerAllianceId(); }
+    // The alliance challenge's answers.
+    int32_t challengeFuelMax() override { return managers::AllianceManager::getChallengeFuelMax(); }
+    int32_t challengeFuelRegenPeriodMinutes() override {
+        return managers::AllianceManager::getChallengeFuelRegenPeriodMinutes();
+    }
+    bool isInAllianceChallenge() override { return managers::AllianceManager::isInAllianceChallenge(); }
+    double getChallengeTimeCompletedNormalized() override {
+        return managers::AllianceManager::getChallengeTimeCompletedNormalized();
+    }
+    std::optional<AllianceChallengeState> getChallengeState() override {
+        const auto state = managers::AllianceManager::getChallengeState();
+        if (!state)
+            return std::nullopt;
+        return AllianceChallengeState{
+            static_cast<double>(state->m_AllianceId0), static_cast<double>(state->m_AllianceId1),
+            static_cast<double>(state->m_Points0), static_cast<double>(state->m_Points1)};
+    }
+    double getChallengePendingPointsForAlliance(double allianceId) override {
+        return managers::AllianceManager::getChallengePendingPointsForAlliance(
+            static_cast<int32_t>(allianceId));
+    }
     // The store's part of the player's questions.
     bool storeInited() override { return managers::StoreManager::inited(); }
     void setVipPromotionUnderway(bool underway) override {
@@ -344,6 +367,22 @@ public:
         return managers::AllianceManager::isInAlliance() &&
                managers::AllianceManager::rankManagesChallenges(managers::AllianceManager::playerAllianceRank());
     }
+    // The alliance challenge.
+    int32_t getChallengeStatus() override { return managers::AllianceManager::getChallengeStatus(); }
+    bool isInAllianceChallenge() override { return managers::AllianceManager::isInAllianceChallenge(); }
+    void registerForChallenge(const std::vector<rt::Value>& answer) override {
+        managers::AllianceManager::registerForChallenge(answer.empty() ? 0 : answer.front().toInt32());
+    }
+    void deregisterFromChallenge(const std::vector<rt::Value>& answer) override {
+        managers::AllianceManager::deregisterFromChallenge(answer.empty() ? 0 : answer.front().toInt32());
+    }
+    bool hasSetChallengePets() override { return managers::AllianceManager::hasSetChallengePets(); }
+    std::optional<int32_t> getChallengePlayerPoints(int32_t playerId) override {
+        const auto state = managers::AllianceManager::getChallengeState();
+        const auto player = state ? state->getChallengePlayer(playerId) : nullptr;
+        return player ? std::optional<int32_t>(player->getPoints()) : std::nullopt;
+    }
+    double getTimeToNextChallenge() override { return managers::AllianceManager::getTimeToNextChallenge(); }
     void getCachedAlliance(int32_t allianceId, bool refresh,
                            std::function<void(const std::shared_ptr<challenge::ChallengeAlliance>&)> callback) override {
         managers::AllianceManager::getCachedAlliance(
@@ -512,6 +551,9 @@ public:
 // The default services, with the parts whose class exists bound to it.
 class BoundGameServices final : public GameServices {
 public:
+    // The alliance challenge.
+    bool isInAllianceChallenge() override { return managers::AllianceManager::isInAllianceChallenge(); }
+    double challengeTimeRemaining() override { return managers::AllianceManager::getChallengeTimeRemaining(); }
     // The main HUD.
     std::shared_ptr<rt::DisplayObjectContainer> createMainHud() override { return createSessionMainHud(); }
     void mainHudPlayerLoaded() override {
@@ -733,6 +775,7 @@ void installGameServices() {
                                                      const auto& player = Player::player();
                                                      return player ? &player->levelTable : nullptr;
                                                  }});
+    installAllianceChallengeBindings();
 }
 
 } // namespace game

@@ -130,6 +130,8 @@ public:
     bool showBeastPowerDialog() override;
     void setTutorialDialogViewed(int32_t id) override;
     bool showLunarCollect() override;
+    // The alliance challenge (AllianceChallengeBindings.cpp).
+    bool isInAllianceChallenge() override;
 
     // The economy's dialogs, through the dialog factory (HudDialogBindings.cpp).
     void infoDialog(const std::string& title, const std::string& text) override;

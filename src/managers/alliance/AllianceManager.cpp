@@ -186,11 +186,6 @@ AllianceManager::AlliancePtr AllianceManager::getCachedAlliance(int32_t alliance
     return nullptr;
 }
 
-// The challenge keeps no pending points yet.
-int32_t AllianceManager::getChallengePendingPointsForAlliance(int32_t) {
-    return 0;
-}
-
 // ---- fetches ----------------------------------------------------------------------------------
 
 void AllianceManager::getAlliance(int32_t allianceId, bool getMembers, AllianceCallback callback) {
@@ -341,7 +336,7 @@ void AllianceManager::onPlayerAllianceResponse(const rt::Value& response) {
     } else {
         current.playerAlliance = nullptr;
     }
-    // The challenge reward state is the challenge's to apply.
+    applyChallengeRewardState(response);
     AllianceServices& services = AllianceServices::get();
     if (current.playerAllianceId != services.lastAllianceId() ||
         current.playerAllianceRank != services.lastAllianceRank())
@@ -408,7 +403,8 @@ void AllianceManager::onRefreshPlayerAllianceComplete(const rt::ArrayPtr& data) 
         fireStat("allianceJoinRequestRejected", params);
         dialog("alliance_member_rejected_notification");
     }
-    // The challenge refresh of a member belongs to the challenge half.
+    if (isMember)
+        refreshChallenge();
 }
 
 void AllianceManager::onTimerFiveSeconds() {
@@ -422,7 +418,8 @@ void AllianceManager::onTimerFiveSeconds() {
                 : (services.isDebugRuntime() ? kAllianceRefreshDebug : kAllianceRefreshNormal);
         if (now - current.playerAllianceRefreshTime >= interval)
             refreshPlayerAlliance();
-        // Messages and the challenge refresh are the other halves' ticks.
+        // Messages are the message half's tick.
+        onChallengeTimer(now);
     } else if (current.playerAllianceRank == kAllianceRankRequested &&
                now - current.playerAllianceRefreshTime > kJoinRequestStatePollPeriodSeconds) {
         refreshPlayerAlliance();

@@ -11,12 +11,26 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+class Pet;
+}
+
 namespace managers {
 
 class AllianceVO;
 class ChallengeBattleTag;
+class ChallengeMap;
+class ChallengePlanet;
 class ChallengePlanetTag;
 class FriendsInfoVO;
+
+namespace vo {
+class ChallengeEventStateVO;
+class ChallengePlanetStateVO;
+class ChallengePlayerStateVO;
+class ChallengeRewardStateVO;
+class ChallengeStateVO;
+} // namespace vo
 
 // The alliance service: member ranks and their permissions, the records of
 // every alliance seen, the player's own membership kept fresh on a timer,
@@ -213,7 +227,125 @@ public:
     // Overrides are not kept: the arguments are ignored.
     static void setChallengeConstantOverride(std::string_view name, const rt::Value& value);
 
+    // ---- the alliance challenge: the server's, mirrored from its replies ----
+    static constexpr int32_t kChallengeStatusNone = 0;
+    static constexpr int32_t kChallengeStatusRegistrationOpen = 1;
+    static constexpr int32_t kChallengeStatusRegistered = 2;
+    static constexpr int32_t kChallengeStatusMatchmaking = 3;
+    static constexpr int32_t kChallengeStatusActive = 4;
+    static constexpr int32_t kChallengeStatusClosing = 5;
+    static constexpr int32_t kChallengeStatusEnded = 6;
+    static constexpr int32_t kChallengeNumRewardTiers = 8;
+    static constexpr int32_t kChallengeMaxRarityOrder = 8;
+    static constexpr int32_t kChallengeMaxSpaceshipLevel = 10;
+    // Planet ids of a reply outside 0 to this - 1 are not taken.
+    static constexpr int32_t kChallengeMaxPlanets = 100;
+    static constexpr double kChallengeMaxPlayerDataAgeSeconds = 300;
+    static constexpr int32_t kChallengeMinMembers = 8;
+    static constexpr bool kChallengePreselectChallengePets = false;
+    static constexpr int32_t kChallengeBattleResultVictory = 1;
+    static constexpr int32_t kChallengeBattleResultLoss = 2;
+    static constexpr int32_t kShowChallengeMapNormal = 0;
+    static constexpr int32_t kShowChallengeMapShowPlanetInfo = 1;
+    static constexpr int32_t kShowChallengeMapPostBattle = 2;
+    static constexpr std::string_view kChallengeRarityOrderGlue = " ";
+    static constexpr std::string_view kChallengeSpaceshipGlue = " ";
+    static constexpr std::string_view kChallengeNamespace = "default";
+    static constexpr int32_t kPartyIdAllianceChallenge = 1;
+
+    using ChallengeEventStatePtr = std::shared_ptr<vo::ChallengeEventStateVO>;
+    using ChallengeStatePtr = std::shared_ptr<vo::ChallengeStateVO>;
+    using ChallengePlayerStatePtr = std::shared_ptr<vo::ChallengePlayerStateVO>;
+    using ChallengePlanetStatePtr = std::shared_ptr<vo::ChallengePlanetStateVO>;
+    using ChallengeRewardStatePtr = std::shared_ptr<vo::ChallengeRewardStateVO>;
+    using ChallengeMapPtr = std::shared_ptr<ChallengeMap>;
+    using PetPtr = std::shared_ptr<engine::Pet>;
+
+    // "getChallengeInfo" (with players: every participant too); the callback
+    // runs after the reply, whatever it said.
+    static void refreshChallenge(std::function<void()> callback = nullptr);
+    static void refreshChallengeWithPlayers(std::function<void()> callback = nullptr);
+    // One planet, then its defending player loaded.
+    static void refreshChallengePlanet(int32_t planetId, std::function<void()> callback, bool wantRecord);
+    // Loads the defending player unless a fresh record is held.
+    static void refreshChallengePlanetPlayer(const ChallengePlanetStatePtr& planetState,
+                                             std::function<void()> callback);
+    static void clearChallengeData();
+    // Only in a debug runtime with an override table (none is ever set).
+    static void queueSetChallengeConstantOverrides();
+    static ChallengeEventStatePtr getChallengeEventState();
+    static ChallengeStatePtr getChallengeState();
+    static ChallengePlayerStatePtr getChallengePlayerState();
+    static ChallengeStatePtr getPlayerRewardChallengeState();
+    static int32_t getChallengeStatus();
+    static bool isInAllianceChallenge();
+    static double getTimeToNextChallenge();
+    static double getChallengeTimeRemaining();
+    static double getChallengeTimeCompletedNormalized();
+    static void updateChallengeStateRarityOrderDistribution(vo::ChallengeStateVO& state,
+                                                            const rt::Value& text);
+    static void updateChallengeStateSpaceshipDistribution(vo::ChallengeStateVO& state, const rt::Value& text);
+    // Merges a challenge reply; true when the challenge record appeared or
+    // disappeared.
+    static bool parseChallengeResponse(const rt::Value& body);
+    static void updateChallengeEventState(vo::ChallengeEventStateVO& state, const rt::Value& data);
+    static void updateChallengeState(vo::ChallengeStateVO& state, const rt::Value& data);
+    // Null for a planet id outside 0 to kChallengeMaxPlanets - 1.
+    static ChallengePlanetStatePtr updateChallengePlanetState(vo::ChallengeStateVO& state,
+                                                              const rt::Value& data);
+    static ChallengePlayerStatePtr updateChallengePlayerState(vo::ChallengeStateVO& state,
+                                                              const rt::Value& data);
+    static std::vector<ChallengeRewardStatePtr> buildChallengeRewardStates(const rt::Value& list);
+    static ChallengeRewardStatePtr buildChallengeRewardState(const rt::Value& data);
+    static void onGetChallengeInfoComplete(const rt::ArrayPtr& data);
+    // Whether the stale test reloads a defending player loaded at `loadedTime`.
+    static bool challengePlayerDataStale(double captureTime, double loadedTime, double now);
+
+    // The seeded map of the active challenge, built on first use; null
+    // outside one.
+    static ChallengeMapPtr getChallengeMap();
+    static void createChallengeMap();
+    static void abandonChallengePlanet(int32_t planetId);
+
+    // Registration (answer: the confirmation's result; only 1 acts).
+    static void registerForChallenge(int32_t answer);
+    static void deregisterFromChallenge(int32_t answer);
+    static bool canManageChallenges();
+    // The pets the player may send (to that planet, when given): those not
+    // defending a planet and able to join party 1, in the reverse order of
+    // the player's pets.
+    static std::vector<PetPtr> getAvailableChallengePets(const ChallengePlanet* planet);
+    static bool getPetIsDefendingChallengePlanet(const engine::Pet& pet);
+    static bool hasSetChallengePets();
+    // Challenge pets are not chosen ahead: sends nothing, calls back.
+    static void setChallengePets(const std::vector<PetPtr>& pets, std::function<void()> callback);
+    // A pet of the player went away: planets left without a defender are
+    // abandoned.
+    static void onChallengePetChanged();
+    // Without a challenge map 0, 0 and 1.
+    static int32_t getChallengePlayerTeamSize();
+    static int32_t getChallengeFuelRegenPeriodMinutes();
+    static int32_t getChallengeFuelMax();
+    static int32_t getChallengeAttackChargeCost(int32_t charges);
+    static int32_t getChallengePendingPointsForPlayer(int32_t playerId);
+
 private:
+    struct ChallengeMirror;
+    static ChallengeMirror& challenge();
+    static void resetChallenge();
+    static void onChallengeTimer(double now);
+    static void applyChallengeRewardState(const rt::Value& response);
+    static void onGetChallengeInfoWithPlayersComplete(const std::function<void()>& callback,
+                                                      const rt::ArrayPtr& data);
+    static void onGetChallengePlanetInfoComplete(const std::function<void()>& callback,
+                                                 const rt::ArrayPtr& data);
+    static void onAbandonChallengePlanetComplete(const rt::ArrayPtr& data);
+    static void onChangeChallengeRegistration(const rt::ArrayPtr& data);
+    static void onSetChallengePlanetPlayerPetsComplete(const std::function<void()>& callback,
+                                                       const rt::ArrayPtr& data);
+    static int32_t getChallengePendingPointsForPlanets(const std::vector<ChallengePlanetStatePtr>& planets,
+                                                       int32_t allianceId, int32_t playerId);
+
     struct State {
         bool inited = false;
         bool onGameLoadCompleteCalled = false;
@@ -249,10 +381,6 @@ private:
     static void onLeaveAllianceComplete(const rt::ArrayPtr& data);
     static void onRemoveMemberComplete(const rt::ArrayPtr& data, bool withDialog);
     static void onChangeMemberRankComplete(const rt::ArrayPtr& data, bool withDialog);
-
-    // Without a challenge map both are 0.
-    static int32_t getChallengePlayerTeamSize();
-    static int32_t getChallengeFuelRegenPeriodMinutes();
 };
 
 } // namespace managers

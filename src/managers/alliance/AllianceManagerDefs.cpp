@@ -76,6 +76,7 @@ void AllianceManager::loadFinalize() {
 void AllianceManager::reset() {
     stopTimer();
     state() = State();
+    resetChallenge();
 }
 
 AllianceManager::BattleTagList
@@ -142,14 +143,5 @@ rt::Value AllianceManager::getChallengeConstantOverride(std::string_view) {
 }
 
 void AllianceManager::setChallengeConstantOverride(std::string_view, const rt::Value&) {}
-
-// The service holds no challenge map yet, and without one both answer 0.
-int32_t AllianceManager::getChallengePlayerTeamSize() {
-    return 0;
-}
-
-int32_t AllianceManager::getChallengeFuelRegenPeriodMinutes() {
-    return 0;
-}
 
 } // namespace managers

@@ -248,6 +248,12 @@ TEST_F(AllianceManagerTest, ReplyBeforeThePlayerLoadedKeepsTheCallbacks) {
 TEST_F(AllianceManagerTest, TimerRefreshesByTheWindowAndThePendingRequest) {
     becomeMember(5, 4);
     sent();
+    // The challenge refreshes on its own schedule.
+    const auto sent = [this] {
+        std::vector<std::string> names = this->sent();
+        names.erase(std::remove(names.begin(), names.end(), "getChallengeInfo"), names.end());
+        return names;
+    };
     for (const auto& [open, debug, seconds, refreshes] :
          std::vector<std::tuple<bool, bool, double, bool>>{{true, false, 59, false},
                                                            {true, false, 60, true},

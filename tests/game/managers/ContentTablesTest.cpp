@@ -408,6 +408,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"giftGive",
          {"friendType", "receipientId"},
          {{"friendType", {"alliance", "facebook", "gamecenter", "social"}}}},
+        {"challengeWitness", {"allianceId"}, {}},
     };
     return cases;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "managers/challenge/vo/ChallengePlanetStateVO.h"
+#include "managers/challenge/vo/ChallengePlayerStateVO.h"
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace managers::vo {
@@ -12,6 +14,15 @@ namespace managers::vo {
 // sent it: what the challenge map is generated from, and the planets' states.
 class ChallengeStateVO {
 public:
+    // Null when the player takes no part.
+    ChallengePlayerStatePtr getChallengePlayer(int32_t playerId) const;
+    // The rewards of the participants of the local player's last alliance.
+    int32_t getRewardLunarPool() const;
+    int32_t getRewardStargemsPool() const;
+    // In no particular order; null (not empty) when the alliance has none.
+    std::unique_ptr<std::vector<ChallengePlayerStatePtr>>
+    getChallengePlayersFromAlliance(int32_t allianceId) const;
+
     int32_t m_ChallengeEventId = 0;
     // Also the seed of the challenge map.
     int32_t m_ChallengeId = 0;
@@ -31,6 +42,8 @@ public:
     int32_t m_RewardStarGemsPool = 0;
     // Indexed by planet id, in the server's order.
     std::vector<ChallengePlanetStatePtr> m_ChallengePlanetStates;
+    // By player id.
+    std::unordered_map<int32_t, ChallengePlayerStatePtr> m_ChallengePlayerStates;
 };
 
 using ChallengeStatePtr = std::shared_ptr<ChallengeStateVO>;

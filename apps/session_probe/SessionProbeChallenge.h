@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sessionprobe {
+
+// The alliance challenge operations of --script (rows of the table in
+// SessionProbeScript.cpp):
+//   challenge                    the player's alliance, then the refresh with players:
+//                                  challenge <id> status <s> event <id> planets <n> points <p0> <p1>
+//                                  (challenge none status <s> without one), the map's
+//                                  "ChallengeMap checksum: <c>" line, per planet
+//                                  planet <i> alliance <a> player <p> party <i,i,...|->,
+//                                  per participant by id
+//                                  player <id> points <p> pending <q> defending <n>
+//   challenge-register, challenge-deregister
+//                                challenge-status <s> after the alliance's reload
+//   challenge-abandon <planet>   the challenge lines of the merged reply
+//   challenge-pets <planet>      pets <indexes> the player may send there
+struct ChallengeProgress {
+    std::function<bool()> done;
+};
+
+// Starts the operation of that name; `idle` tells when every reply is handled.
+ChallengeProgress startChallengeOperation(std::string_view name, const std::vector<int32_t>& arguments,
+                                          std::function<void(const std::string&)> print,
+                                          std::function<bool()> idle);
+
+} // namespace sessionprobe

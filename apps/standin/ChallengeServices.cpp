@@ -1,0 +1,803 @@
+#include "standin/ChallengeServices.h"
+
+#include "standin/AllianceServices.h"
+#include "standin/BattleRecordServices.h"
+#include "standin/Database.h"
+#include "standin/DatabaseError.h"
+#include "standin/ServiceContext.h"
+#include "standin/ServiceRegistry.h"
+#include "standin/Statement.h"
+
+#include "engine/defs/Macro.h"
+#include "engine/util/Rand.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/assets/SnoAssetManager.h"
+#include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengeMapGenerator.h"
+#include "managers/challenge/ChallengePoints.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
+#include "managers/session/EngineBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/app/Log.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+using managers::AllianceManager;
+
+constexpr const char* kChallengeServicesLog = "ChallengeServices";
+// The stand-in's own rules where the client leaves them to the server.
+constexpr int64_t kChallengeClosingSeconds = 3600;
+constexpr int64_t kChallengeDefaultTier = 1;
+constexpr const char* kChallengeUnavailable = "challenge_unavailable";
+constexpr const char* kChallengeRegErrorMin = "challenge_reg_error_min";
+constexpr const char* kChallengeRankError = "alliance_member_rank_error";
+constexpr const char* kChallengeRegClosed = "challenge_reg_closed";
+constexpr const char* kChallengeAbandonRefused = "challenge_abandon_error";
+constexpr const char* kChallengePlanetUnknown = "challenge_planet_error";
+constexpr size_t kChallengePartySize = 6;
+
+std::atomic<bool>& challengeContentLoaded() {
+    static std::atomic<bool> loaded{false};
+    return loaded;
+}
+
+struct ChallengeEventRow {
+    int64_t id = 0;
+    int64_t registration = 0;
+    int64_t start = 0;
+    int64_t end = 0;
+};
+
+struct ChallengeRow {
+    int64_t id = 0;
+    int64_t eventId = 0;
+    int64_t alliance0 = 0;
+    int64_t alliance1 = 0;
+    int64_t tier = 0;
+    std::string rarity;
+    std::string ships;
+    int64_t playerCount = 0;
+    int64_t points0 = 0;
+    int64_t points1 = 0;
+};
+
+constexpr const char* kChallengeColumns =
+    "id, event_id, alliance_id0, alliance_id1, tier, rarity, ships, player_count, points0, points1";
+
+ChallengeRow challengeRowOf(Statement& row) {
+    return {row.columnInt(0),  row.columnInt(1),  row.columnInt(2), row.columnInt(3), row.columnInt(4),
+            row.columnText(5), row.columnText(6), row.columnInt(7), row.columnInt(8), row.columnInt(9)};
+}
+
+std::optional<ChallengeEventRow> challengeCurrentEvent(Database& database, int64_t now) {
+    Statement row =
+        database.query("SELECT id, registration_at, started_at, finished_at FROM challenge_events "
+                       "WHERE registration_at <= ? ORDER BY registration_at DESC, id DESC LIMIT 1",
+                       now);
+    if (!row.step())
+        return std::nullopt;
+    return ChallengeEventRow{row.columnInt(0), row.columnInt(1), row.columnInt(2), row.columnInt(3)};
+}
+
+bool challengeRegistered(Database& database, int64_t eventId, int64_t allianceId) {
+    Statement row = database.query(
+        "SELECT 1 FROM challenge_registrations WHERE event_id = ? AND alliance_id = ?", eventId, allianceId);
+    return row.step();
+}
+
+std::optional<ChallengeRow> challengeOfAlliance(Database& database, int64_t eventId, int64_t allianceId) {
+    Statement row = database.query(std::string("SELECT ") + kChallengeColumns +
+                                       " FROM challenges WHERE event_id = ? AND (alliance_id0 = ? OR "
+                                       "alliance_id1 = ?) ORDER BY id LIMIT 1",
+                                   eventId, allianceId, allianceId);
+    if (!row.step())
+        return std::nullopt;
+    return challengeRowOf(row);
+}
+
+std::optional<ChallengeRow> challengeById(Database& database, int64_t challengeId) {
+    Statement row = database.query(
+        std::string("SELECT ") + kChallengeColumns + " FROM challenges WHERE id = ?", challengeId);
+    if (!row.step())
+        return std::nullopt;
+    return challengeRowOf(row);
+}
+
+struct ChallengeStanding {
+    int64_t status = AllianceManager::kChallengeStatusNone;
+    std::optional<ChallengeEventRow> event;
+    std::optional<ChallengeRow> challenge;
+};
+
+// The status timeline, the one place it is decided.
+ChallengeStanding challengeStanding(Database& database, int64_t allianceId, int64_t now) {
+    ChallengeStanding standing;
+    standing.event = challengeCurrentEvent(database, now);
+    if (!standing.event || allianceId <= 0)
+        return standing;
+    const ChallengeEventRow& event = *standing.event;
+    const bool registered = challengeRegistered(database, event.id, allianceId);
+    standing.challenge = challengeOfAlliance(database, event.id, allianceId);
+    if (now < event.start)
+        standing.status = registered ? AllianceManager::kChallengeStatusRegistered
+                                     : AllianceManager::kChallengeStatusRegistrationOpen;
+    else if (standing.challenge)
+        standing.status = now < event.end ? AllianceManager::kChallengeStatusActive
+                          : now < event.end + kChallengeClosingSeconds
+                              ? AllianceManager::kChallengeStatusClosing
+                              : AllianceManager::kChallengeStatusEnded;
+    else if (registered && now < event.end)
+        standing.status = AllianceManager::kChallengeStatusMatchmaking;
+    // A match shows only once the challenge has begun.
+    if (standing.status < AllianceManager::kChallengeStatusActive)
+        standing.challenge.reset();
+    return standing;
+}
+
+int64_t challengeEventStatus(const ChallengeEventRow& event, int64_t now) {
+    if (now < event.start)
+        return AllianceManager::kChallengeStatusRegistrationOpen;
+    if (now < event.end)
+        return AllianceManager::kChallengeStatusActive;
+    return now < event.end + kChallengeClosingSeconds ? AllianceManager::kChallengeStatusClosing
+                                                      : AllianceManager::kChallengeStatusEnded;
+}
+
+// The planet count every client draws for the challenge; 0 without a map.
+int32_t challengePlanetCount(const ChallengeRow& challenge) {
+    managers::vo::ChallengeStateVO state;
+    state.m_ChallengeId = static_cast<int32_t>(challenge.id);
+    state.m_PlayerCount = static_cast<int32_t>(challenge.playerCount);
+    state.m_Tier = static_cast<int32_t>(challenge.tier);
+    state.m_RarityOrderDistribution = managers::ChallengeMapGenerator::parseDistribution(challenge.rarity);
+    state.m_SpaceshipDistribution = managers::ChallengeMapGenerator::parseDistribution(challenge.ships);
+    managers::ChallengeMapGenerator::Inputs inputs = managers::ChallengeMap::inputsFor(state);
+    inputs.stateCount = AllianceManager::kChallengeMaxPlanets;
+    engine::Rand rand(static_cast<uint32_t>(challenge.id), managers::ChallengeMapGenerator::kSpin);
+    const auto generated = managers::ChallengeMapGenerator::generate(rand, inputs);
+    return generated ? std::min(generated->count(), AllianceManager::kChallengeMaxPlanets) : 0;
+}
+
+std::vector<int32_t> challengeParty(const std::string& text) {
+    std::vector<int32_t> party;
+    std::istringstream words(text);
+    int64_t index = 0;
+    while (party.size() < kChallengePartySize && words >> index) {
+        if (index >= std::numeric_limits<int32_t>::min() && index <= std::numeric_limits<int32_t>::max())
+            party.push_back(static_cast<int32_t>(index));
+    }
+    return party;
+}
+
+rt::Value challengeInts(const std::vector<int32_t>& values) {
+    auto list = rt::Array::create();
+    for (const int32_t value : values)
+        list->push(rt::Value(value));
+    return rt::Value(list);
+}
+
+struct ChallengePlanetRow {
+    int64_t planetId = 0;
+    int64_t allianceId = 0;
+    int64_t playerId = 0;
+    std::string party;
+    std::optional<int64_t> capturedAt;
+    int64_t captureCount = 0;
+    int64_t battleRecordId = 0;
+};
+
+std::optional<ChallengePlanetRow> challengePlanetRow(Database& database, int64_t challengeId,
+                                                     int64_t planetId) {
+    Statement row =
+        database.query("SELECT planet_id, alliance_id, player_id, party, captured_at, capture_count, "
+                       "battle_record_id FROM challenge_planets WHERE challenge_id = ? AND planet_id = ?",
+                       challengeId, planetId);
+    if (!row.step())
+        return std::nullopt;
+    ChallengePlanetRow planet{row.columnInt(0), row.columnInt(1), row.columnInt(2), row.columnText(3),
+                              std::nullopt,     row.columnInt(5), row.columnInt(6)};
+    if (!row.isNull(4))
+        planet.capturedAt = row.columnInt(4);
+    return planet;
+}
+
+rt::Value challengePlanetObject(const ChallengePlanetRow& planet) {
+    auto object = rt::Object::create();
+    object->set("planetId", rt::Value::fromInteger(planet.planetId));
+    object->set("defendingAllianceId", rt::Value::fromInteger(planet.allianceId));
+    object->set("defendingPlayerId", rt::Value::fromInteger(planet.playerId));
+    if (planet.playerId > 0)
+        object->set("defendingParty", challengeInts(challengeParty(planet.party)));
+    if (planet.capturedAt)
+        object->set("captureTimeSec", rt::Value::fromInteger(*planet.capturedAt));
+    object->set("captureCount", rt::Value::fromInteger(planet.captureCount));
+    object->set("battleRecordId", rt::Value::fromInteger(planet.battleRecordId));
+    return rt::Value(object);
+}
+
+rt::Value challengePlanetsList(Database& database, const ChallengeRow& challenge, int32_t count) {
+    auto list = rt::Array::create();
+    for (int32_t id = 0; id < count; ++id) {
+        const auto stored = challengePlanetRow(database, challenge.id, id);
+        list->push(challengePlanetObject(stored ? *stored : ChallengePlanetRow{id}));
+    }
+    return rt::Value(list);
+}
+
+std::optional<rt::Value> challengeParticipantObject(Database& database, const ChallengeRow& challenge,
+                                                    int64_t playerId) {
+    Statement row = database.query(
+        "SELECT alliance_id, points FROM challenge_participants WHERE challenge_id = ? AND player_id = ?",
+        challenge.id, playerId);
+    if (!row.step())
+        return std::nullopt;
+    auto object = rt::Object::create();
+    object->set("playerId", rt::Value::fromInteger(playerId));
+    object->set("challengeId", rt::Value::fromInteger(challenge.id));
+    object->set("allianceId", rt::Value::fromInteger(row.columnInt(0)));
+    object->set("points", rt::Value::fromInteger(row.columnInt(1)));
+    object->set("challengePets", rt::Value(rt::Array::create()));
+    std::vector<int32_t> defending;
+    int64_t owned = 0;
+    Statement planets = database.query(
+        "SELECT party FROM challenge_planets WHERE challenge_id = ? AND player_id = ? ORDER BY planet_id",
+        challenge.id, playerId);
+    while (planets.step()) {
+        ++owned;
+        for (const int32_t index : challengeParty(planets.columnText(0))) {
+            if (index >= 0)
+                defending.push_back(index);
+        }
+    }
+    object->set("defendingPets", challengeInts(defending));
+    object->set("ownedPlanetsCount", rt::Value::fromInteger(owned));
+    object->set("rewardClaimed", rt::Value(false));
+    return rt::Value(object);
+}
+
+rt::Value challengeObject(Database& database, const ChallengeRow& challenge, int64_t status,
+                          bool withPlayers) {
+    auto object = rt::Object::create();
+    object->set("challengeEventId", rt::Value::fromInteger(challenge.eventId));
+    object->set("challengeId", rt::Value::fromInteger(challenge.id));
+    object->set("status", rt::Value::fromInteger(status));
+    object->set("allianceId0", rt::Value::fromInteger(challenge.alliance0));
+    object->set("allianceId1", rt::Value::fromInteger(challenge.alliance1));
+    object->set("points0", rt::Value::fromInteger(challenge.points0));
+    object->set("points1", rt::Value::fromInteger(challenge.points1));
+    object->set("winnerId", rt::Value(0));
+    object->set("playerCount", rt::Value::fromInteger(challenge.playerCount));
+    object->set("tier", rt::Value::fromInteger(challenge.tier));
+    object->set("rarityOrderDistribution", rt::Value(challenge.rarity));
+    object->set("spaceshipDistribution", rt::Value(challenge.ships));
+    object->set("challengePlanets",
+                challengePlanetsList(database, challenge, challengePlanetCount(challenge)));
+    if (withPlayers) {
+        auto players = rt::Array::create();
+        Statement row = database.query(
+            "SELECT player_id FROM challenge_participants WHERE challenge_id = ? ORDER BY player_id",
+            challenge.id);
+        std::vector<int64_t> ids;
+        while (row.step())
+            ids.push_back(row.columnInt(0));
+        for (const int64_t id : ids) {
+            if (auto participant = challengeParticipantObject(database, challenge, id))
+                players->push(*participant);
+        }
+        object->set("challengePlayers", rt::Value(players));
+    }
+    return rt::Value(object);
+}
+
+rt::Value challengeRefusal(ServiceContext& context, std::string_view service, const char* key) {
+    rt::Log::info(kChallengeServicesLog, std::string(service) + " of player " +
+                                             std::to_string(context.playerId) + " refused: " + key);
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(false));
+    reply->set("error", rt::Value(true));
+    reply->set("errorMsg", rt::Value(key));
+    return rt::Value(reply);
+}
+
+// The caller's alliance when it is a member; none otherwise.
+std::optional<StoredAlliance> challengeMember(ServiceContext& context) {
+    const StoredAlliance stored = storedAlliance(context.database, context.playerId);
+    if (stored.allianceId <= 0 || !AllianceManager::rankIsMember(static_cast<int32_t>(stored.rank)))
+        return std::nullopt;
+    return stored;
+}
+
+rt::ObjectPtr challengeReply(ServiceContext& context, bool withPlayers) {
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    const auto member = challengeMember(context);
+    const ChallengeStanding standing =
+        challengeStanding(context.database, member ? member->allianceId : 0, context.serverTime);
+    reply->set("status", rt::Value::fromInteger(standing.status));
+    if (standing.event) {
+        auto event = rt::Object::create();
+        event->set("challengeEventId", rt::Value::fromInteger(standing.event->id));
+        event->set("status",
+                   rt::Value::fromInteger(challengeEventStatus(*standing.event, context.serverTime)));
+        event->set("startTimeSec", rt::Value::fromInteger(standing.event->start));
+        event->set("endTimeSec", rt::Value::fromInteger(standing.event->end));
+        reply->set("challengeEvent", rt::Value(event));
+    }
+    if (member && standing.challenge) {
+        reply->set("challenge",
+                   challengeObject(context.database, *standing.challenge, standing.status, withPlayers));
+        if (auto participant =
+                challengeParticipantObject(context.database, *standing.challenge, context.playerId))
+            reply->set("challengePlayer", *participant);
+    }
+    return reply;
+}
+
+ServiceResult getChallengeInfo(ServiceContext& context, const rt::Array&) {
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, "getChallengeInfo", kChallengeUnavailable);
+    return rt::Value(challengeReply(context, false));
+}
+
+ServiceResult getChallengeInfoWithPlayers(ServiceContext& context, const rt::Array&) {
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, "getChallengeInfoWithPlayers", kChallengeUnavailable);
+    return rt::Value(challengeReply(context, true));
+}
+
+std::optional<int64_t> challengeWholeParam(const rt::Array& params, uint32_t index) {
+    if (params.length() <= index || !params.at(index).isNumber())
+        return std::nullopt;
+    const double number = params.at(index).toNumber();
+    if (!(number >= 0 && number < AllianceManager::kChallengeMaxPlanets) ||
+        number != static_cast<int64_t>(number))
+        return std::nullopt;
+    return static_cast<int64_t>(number);
+}
+
+// The caller's active challenge and the planet id asked, when both hold.
+struct ChallengePlanetAsk {
+    ChallengeRow challenge;
+    int64_t planetId = 0;
+    std::optional<StoredAlliance> member;
+};
+
+std::optional<ChallengePlanetAsk> challengePlanetAsk(ServiceContext& context, const rt::Array& params) {
+    const auto member = challengeMember(context);
+    const auto planetId = challengeWholeParam(params, 0);
+    if (!member || !planetId)
+        return std::nullopt;
+    const ChallengeStanding standing =
+        challengeStanding(context.database, member->allianceId, context.serverTime);
+    if (!standing.challenge || *planetId >= challengePlanetCount(*standing.challenge))
+        return std::nullopt;
+    return ChallengePlanetAsk{*standing.challenge, *planetId, member};
+}
+
+ServiceResult getChallengePlanetInfo(ServiceContext& context, const rt::Array& params) {
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, "getChallengePlanetInfo", kChallengeUnavailable);
+    const auto ask = challengePlanetAsk(context, params);
+    if (!ask)
+        return challengeRefusal(context, "getChallengePlanetInfo", kChallengePlanetUnknown);
+    const auto stored = challengePlanetRow(context.database, ask->challenge.id, ask->planetId);
+    const ChallengePlanetRow planet = stored ? *stored : ChallengePlanetRow{ask->planetId};
+    rt::Value object = challengePlanetObject(planet);
+    const bool wantRecord = params.length() > 1 && params.at(1).toBoolean();
+    if (wantRecord && planet.battleRecordId > 0) {
+        if (auto record = storedBattleRecord(context.database, planet.battleRecordId)) {
+            auto list = rt::Array::create();
+            list->push(*record);
+            object.set("battleRecord", rt::Value(list));
+        }
+    }
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    reply->set("challengePlanet", object);
+    return rt::Value(reply);
+}
+
+ServiceResult changeChallengeRegistration(ServiceContext& context, bool registering) {
+    const char* service = registering ? "registerForChallenge" : "deregisterFromChallenge";
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, service, kChallengeUnavailable);
+    const auto member = challengeMember(context);
+    if (!member || !AllianceManager::rankManagesChallenges(static_cast<int32_t>(member->rank)))
+        return challengeRefusal(context, service, kChallengeRankError);
+    const auto event = challengeCurrentEvent(context.database, context.serverTime);
+    if (!event || context.serverTime >= event->start)
+        return challengeRefusal(context, service, kChallengeRegClosed);
+    if (registering) {
+        Statement members = context.database.query(
+            "SELECT COUNT(*) FROM alliance_members WHERE alliance_id = ? AND rank >= 0 AND rank <= ?",
+            member->allianceId, AllianceManager::kAllianceRankCadet);
+        const int64_t count = members.step() ? members.columnInt(0) : 0;
+        if (count < AllianceManager::kChallengeMinMembers)
+            return challengeRefusal(context, service, kChallengeRegErrorMin);
+        context.database
+            .query(
+                "INSERT OR IGNORE INTO challenge_registrations (event_id, alliance_id, registered_at) VALUES "
+                "(?, ?, ?)",
+                event->id, member->allianceId, context.serverTime)
+            .run();
+    } else {
+        context.database
+            .query("DELETE FROM challenge_registrations WHERE event_id = ? AND alliance_id = ?", event->id,
+                   member->allianceId)
+            .run();
+    }
+    const bool changed = context.database.changes() > 0;
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    reply->set("changed", rt::Value(changed));
+    return rt::Value(reply);
+}
+
+ServiceResult registerForChallenge(ServiceContext& context, const rt::Array&) {
+    return changeChallengeRegistration(context, true);
+}
+
+ServiceResult deregisterFromChallenge(ServiceContext& context, const rt::Array&) {
+    return changeChallengeRegistration(context, false);
+}
+
+managers::ChallengePoints::Constants challengePointsConstants() {
+    const auto constant = [](std::string_view name) {
+        return AllianceManager::getChallengeConstant(name).toInt32();
+    };
+    return {constant("kChallengePointsHoldPlanetPeriodMinutes"),
+            constant("kChallengePointsHoldPlanetPeriodPoints"),
+            constant("kChallengePointsHoldPlanetPeriodPointsMax"),
+            constant("kChallengePointsHoldPlanetMetaPeriodCount")};
+}
+
+ServiceResult abandonChallengePlanet(ServiceContext& context, const rt::Array& params) {
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, "abandonChallengePlanet", kChallengeUnavailable);
+    const auto ask = challengePlanetAsk(context, params);
+    const ChallengeStanding standing = challengeStanding(
+        context.database, ask && ask->member ? ask->member->allianceId : 0, context.serverTime);
+    const auto planet =
+        ask ? challengePlanetRow(context.database, ask->challenge.id, ask->planetId) : std::nullopt;
+    if (!ask || standing.status != AllianceManager::kChallengeStatusActive || !planet ||
+        planet->playerId != context.playerId)
+        return challengeRefusal(context, "abandonChallengePlanet", kChallengeAbandonRefused);
+    const int64_t points =
+        planet->capturedAt
+            ? managers::ChallengePoints::pending(
+                  static_cast<double>(context.serverTime - *planet->capturedAt), challengePointsConstants())
+            : 0;
+    Database& database = context.database;
+    database
+        .query(
+            "UPDATE challenge_participants SET points = points + ? WHERE challenge_id = ? AND player_id = ?",
+            points, ask->challenge.id, context.playerId)
+        .run();
+    const char* column = planet->allianceId == ask->challenge.alliance0 ? "points0" : "points1";
+    database
+        .query(std::string("UPDATE challenges SET ") + column + " = " + column + " + ? WHERE id = ?", points,
+               ask->challenge.id)
+        .run();
+    database
+        .query("UPDATE challenge_planets SET alliance_id = 0, player_id = 0, party = '', captured_at = NULL, "
+               "battle_record_id = 0 WHERE challenge_id = ? AND planet_id = ?",
+               ask->challenge.id, ask->planetId)
+        .run();
+    rt::Log::info(kChallengeServicesLog, "planet " + std::to_string(ask->planetId) + " of challenge " +
+                                             std::to_string(ask->challenge.id) + " abandoned by " +
+                                             std::to_string(context.playerId) + ": " +
+                                             std::to_string(points) + " points booked");
+    return rt::Value(challengeReply(context, false));
+}
+
+ServiceResult setChallengeConstantOverrides(ServiceContext& context, const rt::Array&) {
+    rt::Log::info(kChallengeServicesLog,
+                  "setChallengeConstantOverrides of player " + std::to_string(context.playerId) + " ignored");
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    return rt::Value(reply);
+}
+
+// ---- the operator's commands --------------------------------------------------------------------
+
+std::optional<int64_t> challengeAdminSeconds(const AdminOptions& options, std::string_view name) {
+    const auto value = adminOptionWhole(options, name);
+    if (!value || *value < 0 || *value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int64_t> challengeAdminId(const AdminOptions& options, std::string_view name) {
+    const auto value = adminOptionWhole(options, name);
+    if (!value || *value < 1 || *value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return value;
+}
+
+std::string challengeAdminText(const AdminOptions& options, std::string_view name) {
+    const auto found = options.find(name);
+    return found == options.end() ? std::string() : found->second;
+}
+
+int challengeAdminEvent(Database& database, const AdminOptions& options, std::ostream& out,
+                        std::ostream& errors) {
+    const auto registration = challengeAdminSeconds(options, "register");
+    const auto start = challengeAdminSeconds(options, "start");
+    const auto end = challengeAdminSeconds(options, "end");
+    if (!registration || !start || !end || *registration >= *start || *start >= *end) {
+        errors
+            << "standin admin: challenge-event needs --register, --start and --end (server seconds, in that "
+               "order)\n";
+        return 2;
+    }
+    database
+        .query("INSERT INTO challenge_events (registration_at, started_at, finished_at) VALUES (?, ?, ?)",
+               *registration, *start, *end)
+        .run();
+    out << "challenge event " << database.lastInsertId() << " added\n";
+    return 0;
+}
+
+int challengeAdminMatch(Database& database, const AdminOptions& options,
+                        const std::vector<std::string>& operands, std::ostream& out, std::ostream& errors,
+                        int64_t now) {
+    const auto eventId = challengeAdminId(options, "event");
+    const auto first = challengeAdminId(options, "alliances");
+    AdminOptions second;
+    if (operands.size() == 1)
+        second.emplace("alliances", operands.front());
+    const auto other = challengeAdminId(second, "alliances");
+    const auto tier = options.count("tier") ? challengeAdminSeconds(options, "tier")
+                                            : std::optional<int64_t>(kChallengeDefaultTier);
+    const auto seed = options.count("seed") ? challengeAdminId(options, "seed") : std::optional<int64_t>();
+    if (!eventId || !first || !other || *first == *other || !tier || (options.count("seed") && !seed)) {
+        errors
+            << "standin admin: challenge-match needs --event <id> --alliances <a> <b> and optionally --tier "
+               "<t>, --rarity <text>, --ships <text>, --seed <n>\n";
+        return 2;
+    }
+    Statement event = database.query("SELECT 1 FROM challenge_events WHERE id = ?", *eventId);
+    if (!event.step()) {
+        errors << "standin admin: no challenge event " << *eventId << "\n";
+        return 1;
+    }
+    for (const int64_t allianceId : {*first, *other}) {
+        Statement alliance = database.query("SELECT 1 FROM alliances WHERE id = ?", allianceId);
+        if (!alliance.step()) {
+            errors << "standin admin: no alliance " << allianceId << "\n";
+            return 1;
+        }
+        if (challengeOfAlliance(database, *eventId, allianceId)) {
+            errors << "standin admin: alliance " << allianceId << " already has a challenge in event "
+                   << *eventId << "\n";
+            return 1;
+        }
+    }
+    if (seed) {
+        database
+            .query("INSERT INTO challenges (id, event_id, alliance_id0, alliance_id1, tier, rarity, ships, "
+                   "player_count, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)",
+                   *seed, *eventId, *first, *other, *tier, challengeAdminText(options, "rarity"),
+                   challengeAdminText(options, "ships"), now)
+            .run();
+    } else {
+        database
+            .query("INSERT INTO challenges (event_id, alliance_id0, alliance_id1, tier, rarity, ships, "
+                   "player_count, created_at) VALUES (?, ?, ?, ?, ?, ?, 0, ?)",
+                   *eventId, *first, *other, *tier, challengeAdminText(options, "rarity"),
+                   challengeAdminText(options, "ships"), now)
+            .run();
+    }
+    const int64_t challengeId = database.lastInsertId();
+    // The participants are fixed now; members who join later watch.
+    database
+        .query(
+            "INSERT INTO challenge_participants (challenge_id, player_id, alliance_id, points) SELECT ?, "
+            "player_id, alliance_id, 0 FROM alliance_members WHERE alliance_id IN (?, ?) AND rank >= 0 AND "
+            "rank <= ?",
+            challengeId, *first, *other, AllianceManager::kAllianceRankCadet)
+        .run();
+    database
+        .query("UPDATE challenges SET player_count = (SELECT COUNT(*) FROM challenge_participants WHERE "
+               "challenge_id = ?) WHERE id = ?",
+               challengeId, challengeId)
+        .run();
+    const auto row = challengeById(database, challengeId);
+    out << "challenge " << challengeId << " of event " << *eventId << " matched: alliances " << *first
+        << " and " << *other << ", " << (row ? row->playerCount : 0) << " players\n";
+    return 0;
+}
+
+int challengeAdminCapture(Database& database, const AdminOptions& options, std::ostream& out,
+                          std::ostream& errors, int64_t now) {
+    const auto challengeId = challengeAdminId(options, "challenge");
+    const auto planet = adminOptionWhole(options, "planet");
+    const auto playerId = challengeAdminId(options, "player");
+    const auto ago = options.count("ago") ? challengeAdminSeconds(options, "ago") : std::optional<int64_t>(0);
+    const std::string partyText = challengeAdminText(options, "party");
+    const std::vector<int32_t> party = challengeParty(partyText);
+    if (!challengeId || !planet || *planet < 0 || *planet >= AllianceManager::kChallengeMaxPlanets ||
+        !playerId || !ago || party.size() != kChallengePartySize) {
+        errors << "standin admin: challenge-capture needs --challenge <id> --planet <0..99> --player <id> "
+                  "--party "
+                  "\"<six indexes>\" and optionally --ago <seconds>\n";
+        return 2;
+    }
+    Statement participant = database.query(
+        "SELECT alliance_id FROM challenge_participants WHERE challenge_id = ? AND player_id = ?",
+        *challengeId, *playerId);
+    if (!participant.step()) {
+        errors << "standin admin: player " << *playerId << " takes no part in challenge " << *challengeId
+               << "\n";
+        return 1;
+    }
+    const int64_t allianceId = participant.columnInt(0);
+    std::string stored;
+    for (const int32_t index : party)
+        stored += (stored.empty() ? "" : " ") + std::to_string(index);
+    database
+        .query("INSERT INTO challenge_planets (challenge_id, planet_id, alliance_id, player_id, party, "
+               "captured_at, "
+               "capture_count, battle_record_id) VALUES (?, ?, ?, ?, ?, ?, 1, 0) ON CONFLICT (challenge_id, "
+               "planet_id) DO UPDATE SET alliance_id = excluded.alliance_id, player_id = excluded.player_id, "
+               "party "
+               "= excluded.party, captured_at = excluded.captured_at, capture_count = capture_count + 1",
+               *challengeId, *planet, allianceId, *playerId, stored, now - *ago)
+        .run();
+    out << "planet " << *planet << " of challenge " << *challengeId << " held by player " << *playerId
+        << "\n";
+    return 0;
+}
+
+} // namespace
+
+bool loadChallengeContent(const std::filesystem::path& dataFile, std::ostream& errors) {
+    std::ifstream file(dataFile, std::ios::binary);
+    if (!file) {
+        errors << "standin: no data file " << dataFile.string() << "\n";
+        return false;
+    }
+    const std::vector<uint8_t> content((std::istreambuf_iterator<char>(file)),
+                                       std::istreambuf_iterator<char>());
+    try {
+        managers::bindEngineServices();
+        if (!managers::SnoAssetManager::inited())
+            managers::SnoAssetManager::init();
+        rt::ByteArray bytes(content);
+        // The data file as a client reads it: unscrambled, inflated under the cap.
+        managers::SnoAssetManager::decrypt(bytes);
+        managers::SnoAssetManager::inflateCapped(bytes);
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+    } catch (const rt::Error& failure) {
+        errors << "standin: data file " << dataFile.string() << ": " << failure.what() << "\n";
+        return false;
+    }
+    useLoadedChallengeContent();
+    return true;
+}
+
+void useLoadedChallengeContent() {
+    game::Macro::init();
+    AllianceManager::init();
+    challengeContentLoaded() = true;
+}
+
+void shareChallengeContentWithClient() {
+    challengeContentLoaded() = true;
+}
+
+void dropChallengeContent() {
+    challengeContentLoaded() = false;
+}
+
+void addChallengeStanding(Database& database, int64_t allianceId, int64_t now, rt::Object& object) {
+    const ChallengeStanding standing = challengeStanding(database, allianceId, now);
+    object.set("status", rt::Value::fromInteger(standing.status));
+    object.set("active_challenge_id",
+               rt::Value::fromInteger(standing.challenge ? standing.challenge->id : 0));
+}
+
+bool isChallengeAdminCommand(std::string_view command) {
+    return command == "challenge-event" || command == "challenge-match" || command == "challenge-capture";
+}
+
+int runChallengeAdminCommand(std::string_view command, const AdminOptions& options,
+                             const std::vector<std::string>& operands, std::ostream& out,
+                             std::ostream& errors, int64_t now) {
+    const auto dbPath = options.find("db");
+    if (dbPath == options.end() || dbPath->second.empty()) {
+        errors << "standin admin: --db is required\n";
+        return 2;
+    }
+    if (!operands.empty() && !(command == "challenge-match" && operands.size() == 1)) {
+        errors << "standin admin: " << command << ": unexpected " << operands.front() << "\n";
+        return 2;
+    }
+    const auto database = openAdminStorage(dbPath->second, errors);
+    if (!database)
+        return 1;
+    try {
+        if (command == "challenge-event")
+            return challengeAdminEvent(*database, options, out, errors);
+        if (command == "challenge-match")
+            return challengeAdminMatch(*database, options, operands, out, errors, now);
+        return challengeAdminCapture(*database, options, out, errors, now);
+    } catch (const DatabaseError& failure) {
+        errors << "standin admin: " << failure.what() << "\n";
+        return 1;
+    }
+}
+
+void registerChallengeServices(ServiceRegistry& services) {
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS challenge_events (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            registration_at INTEGER NOT NULL,
+            started_at INTEGER NOT NULL,
+            finished_at INTEGER NOT NULL
+        );
+        CREATE TABLE IF NOT EXISTS challenge_registrations (
+            event_id INTEGER NOT NULL,
+            alliance_id INTEGER NOT NULL,
+            registered_at INTEGER NOT NULL,
+            PRIMARY KEY (event_id, alliance_id)
+        );
+        CREATE TABLE IF NOT EXISTS challenges (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            event_id INTEGER NOT NULL,
+            alliance_id0 INTEGER NOT NULL,
+            alliance_id1 INTEGER NOT NULL,
+            tier INTEGER NOT NULL DEFAULT 1,
+            rarity TEXT NOT NULL DEFAULT '',
+            ships TEXT NOT NULL DEFAULT '',
+            player_count INTEGER NOT NULL DEFAULT 0,
+            points0 INTEGER NOT NULL DEFAULT 0,
+            points1 INTEGER NOT NULL DEFAULT 0,
+            created_at INTEGER NOT NULL
+        );
+        CREATE TABLE IF NOT EXISTS challenge_participants (
+            challenge_id INTEGER NOT NULL,
+            player_id INTEGER NOT NULL,
+            alliance_id INTEGER NOT NULL,
+            points INTEGER NOT NULL DEFAULT 0,
+            PRIMARY KEY (challenge_id, player_id)
+        );
+        CREATE TABLE IF NOT EXISTS challenge_planets (
+            challenge_id INTEGER NOT NULL,
+            planet_id INTEGER NOT NULL,
+            alliance_id INTEGER NOT NULL DEFAULT 0,
+            player_id INTEGER NOT NULL DEFAULT 0,
+            party TEXT NOT NULL DEFAULT '',
+            captured_at INTEGER,
+            capture_count INTEGER NOT NULL DEFAULT 0,
+            battle_record_id INTEGER NOT NULL DEFAULT 0,
+            PRIMARY KEY (challenge_id, planet_id)
+        ))sql");
+    services.add("getChallengeInfo", getChallengeInfo);
+    services.add("getChallengeInfoWithPlayers", getChallengeInfoWithPlayers);
+    services.add("getChallengePlanetInfo", getChallengePlanetInfo);
+    services.add("registerForChallenge", registerForChallenge);
+    services.add("deregisterFromChallenge", deregisterFromChallenge);
+    services.add("abandonChallengePlanet", abandonChallengePlanet);
+    services.add("setChallengeConstantOverrides", setChallengeConstantOverrides);
+}
+
+} // namespace standin

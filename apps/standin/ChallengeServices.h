@@ -1,0 +1,81 @@
+#pragma once
+
+#include "standin/AdminCommand.h"
+
+#include "rt/Forward.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+class Database;
+class ServiceRegistry;
+
+// The alliance challenge, run by the server's clock. Tables:
+// `challenge_events` (registration, start and end), `challenge_registrations`
+// (event, alliance), `challenges` (the id is the map's seed; event, both
+// alliances, tier, distribution texts, player count, booked points),
+// `challenge_participants` (the members of both alliances at the match,
+// ranks 0 to 4, with their booked points) and `challenge_planets` (held
+// planets only; a planet without a row is neutral).
+//
+// An alliance's status in the current event (the latest whose registration
+// has begun): 1, or 2 when registered, from the registration to the start; 3
+// registered without a match and 4 matched, until the end; 5 for an hour
+// after it and then 6, for a matched alliance; 0 otherwise. The alliance
+// object's "status" and "active_challenge_id" and every challenge reply's
+// "status" say it.
+//
+// The planets of a challenge are 0 to n - 1, n drawn as every client draws it
+// (ChallengeMapGenerator) from the content the server read with --data; without
+// it the challenge services answer {"success": false, "error": true,
+// "errorMsg": "challenge_unavailable"}.
+//
+// "getChallengeInfo" / "getChallengeInfoWithPlayers": {"success", "status",
+// "challengeEvent", "challenge" (with "challengePlanets", and with players
+// "challengePlayers"), "challengePlayer"} for the caller's alliance.
+// "getChallengePlanetInfo" [planet, record?]: {"success", "challengePlanet"},
+// the capturing battle's record in "battleRecord" when asked and stored.
+// "registerForChallenge" (ranks 0 and 1, 8 members or more, during the
+// registration) and "deregisterFromChallenge" (before the start): {"success",
+// "changed"} or {"success": false, "error": true, "errorMsg":
+// "challenge_reg_error_min" | "alliance_member_rank_error" |
+// "challenge_reg_closed"}. "abandonChallengePlanet" [planet]: only its holder
+// while the challenge is active; the planet turns neutral, the holder's
+// pending points (ChallengePoints::pending) are booked and the whole
+// challenge reply comes back. "setChallengeConstantOverrides" is logged and
+// ignored.
+void registerChallengeServices(ServiceRegistry& services);
+
+// Reads the challenge content from the data file into the process's
+// catalogues (as a client reads it); false, with the reason on `errors`,
+// when it cannot.
+bool loadChallengeContent(const std::filesystem::path& dataFile, std::ostream& errors);
+// The catalogues already hold the content (tests): the services use it.
+void useLoadedChallengeContent();
+// A client in the same process loads the content into the catalogues the
+// services read: they use it from then on (the catalogues are left alone).
+void shareChallengeContentWithClient();
+// Back to no content (tests).
+void dropChallengeContent();
+
+// The alliance's challenge "status" and "active_challenge_id" on its object.
+void addChallengeStanding(Database& database, int64_t allianceId, int64_t now, rt::Object& object);
+
+// The operator's challenge commands (AdminCommand.h):
+//   challenge-event --register <s> --start <s> --end <s>
+//   challenge-match --event <id> --alliances <a> <b> [--tier <t>] [--rarity <text>]
+//                   [--ships <text>] [--seed <n>]   (the challenge id is the seed)
+//   challenge-capture --challenge <id> --planet <i> --player <id> --party "<six indexes>"
+//                     [--ago <s>]
+bool isChallengeAdminCommand(std::string_view command);
+int runChallengeAdminCommand(std::string_view command, const AdminOptions& options,
+                             const std::vector<std::string>& operands, std::ostream& out,
+                             std::ostream& errors, int64_t now);
+
+} // namespace standin
