@@ -22,6 +22,7 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/ITouchProcessor.h"
 #include "gpu2d/events/TouchPhase.h"
+#include "gpu2d/textures/Texture.h"
 #include "rt/display/Shape.h"
 #include "rt/image/BitmapData.h"
 #include "support/FakeBattleServices.h"

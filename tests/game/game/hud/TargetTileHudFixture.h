@@ -43,7 +43,7 @@ using vex::test::FakeHudServices;
 // The bar's buildings: tile definitions 1000 + id. The habitat has three
 // slots and a lunar upgrade; the dust collector's upgrade costs dust; the
 // comm tower's level 0 is broken; the quantum booster and forge can upgrade.
-const char* kTargetTileCatalogue = R"JSON([
+inline constexpr const char* kTargetTileCatalogue = R"JSON([
  {"id": 10, "name": "incubator", "type": "incubation", "upgrades": {"$vector": "com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [
    {"name": "i1", "m_Capacity": 1}]}},
  {"id": 11, "name": "breeder", "type": "breeding", "upgrades": {"$vector": "com.vexmoor.managers.vo.BuildingUpgradeVO", "items": [
