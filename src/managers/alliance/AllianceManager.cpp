@@ -390,11 +390,12 @@ void AllianceManager::onRefreshPlayerAllianceComplete(const rt::ArrayPtr& data) 
             dialog(promoted ? "alliance_promotion" : "alliance_demotion", rt::Value(params));
         }
     } else if (wasMember && isMember) {
-        // The alliance's chat messages are cleared by the message half.
         getAlliance(prevId, true, nullptr);
+        clearCachedMessages();
         dialog("alliance_changed");
     } else if (wasMember) {
         getAlliance(prevId, true, nullptr);
+        clearCachedMessages();
         if (current.playerAllianceRank == kAllianceRankLeft)
             dialog("alliance_leave_success");
         else if (current.playerAllianceRank == kAllianceRankRemoved)
@@ -422,7 +423,8 @@ void AllianceManager::onTimerFiveSeconds() {
                 : (services.isDebugRuntime() ? kAllianceRefreshDebug : kAllianceRefreshNormal);
         if (now - current.playerAllianceRefreshTime >= interval)
             refreshPlayerAlliance();
-        // Messages and the challenge refresh are the other halves' ticks.
+        getMessages(nullptr);
+        // The challenge refresh is the challenge half's tick.
     } else if (current.playerAllianceRank == kAllianceRankRequested &&
                now - current.playerAllianceRefreshTime > kJoinRequestStatePollPeriodSeconds) {
         refreshPlayerAlliance();
@@ -511,8 +513,7 @@ void AllianceManager::onGameLoadComplete() {
         return;
     current.onGameLoadCompleteCalled = true;
     buildPlaceholderAuthors();
-    // The initial load's chat fetch is the message half's.
-    refreshPlayerAlliance();
+    refreshPlayerAlliance(&AllianceManager::onInitialAllianceLoad);
     if (const auto& timer = TimeManager::fiveSecondTimer(); timer && !current.timerListening) {
         timer->addEventListener(rt::Event::kTimer, allianceTimerListener());
         current.timerListening = true;

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +19,10 @@ class AllianceVO;
 class ChallengeBattleTag;
 class ChallengePlanetTag;
 class FriendsInfoVO;
+namespace vo {
+class AllianceMessageVO;
+class BattleLogRecordVO;
+} // namespace vo
 
 // The alliance service: member ranks and their permissions, the records of
 // every alliance seen, the player's own membership kept fresh on a timer,
@@ -182,6 +188,37 @@ public:
     // a failed batch frees the window.
     static void onSessionInterrupted();
 
+    // ---- alliance messages (AllianceManagerMessages.cpp) ----
+    using MessagePtr = std::shared_ptr<vo::AllianceMessageVO>;
+    using MessageList = std::vector<MessagePtr>;
+    // One reply's messages by id.
+    using MessageBatch = std::map<int32_t, MessagePtr>;
+    using MessagesCallback = std::function<void(const MessageList&)>;
+    static constexpr std::string_view EVENT_ALLIANCE_MESSAGE_UPDATE = "EVENT_ALLIANCE_MESSAGE_UPDATE";
+    // The cache keeps this many messages, the first in view order.
+    static constexpr size_t kMaxCachedMessages = 500;
+    // The callbacks get the sorted cache after a reply with messages was
+    // merged; never after an error, an empty reply or a batch put aside.
+    static void getMessages(MessagesCallback callback = nullptr);
+    static void sendMessage(std::string_view content, MessagesCallback callback = nullptr);
+    static void sendReplay(std::string_view content, const vo::BattleLogRecordVO& replay,
+                           MessagesCallback callback = nullptr);
+    static bool canSendAllianceMessage();
+    static const MessageList& getCachedMessages();
+    static int32_t getNumNewMessages();
+    static bool newMessagesArrived();
+    static int32_t lastReceivedMessageId();
+    static void setMessagesViewed();
+    static void invalidateCachedMessages();
+    static void clearCachedMessages();
+    static void onMessageCallComplete(const MessagesCallback& callback, const rt::ArrayPtr& data);
+    static void onSendMessageComplete(const MessagesCallback& callback, const rt::ArrayPtr& data);
+    static void onSendReplayComplete(const MessagesCallback& callback, const rt::ArrayPtr& data);
+    // Null for no messages; a message withdrawn in the same batch is left out.
+    static std::optional<MessageBatch> buildAllianceMessageVOs(const rt::ArrayPtr& allianceMessagesData);
+    static MessagePtr buildAllianceMessageVO(const rt::Value& allianceMessageData);
+    static rt::ArrayPtr buildAllianceMessageLocParams(const rt::Value& allianceMessageData);
+
     // ---- start-up (the step "AllianceManager") ----
     static void init();
     static bool inited();
@@ -249,6 +286,9 @@ private:
     static void onLeaveAllianceComplete(const rt::ArrayPtr& data);
     static void onRemoveMemberComplete(const rt::ArrayPtr& data, bool withDialog);
     static void onChangeMemberRankComplete(const rt::ArrayPtr& data, bool withDialog);
+    static void onInitialAllianceLoad();
+    // The message cache back to its first state (init, reset).
+    static void initMessages();
 
     // Without a challenge map both are 0.
     static int32_t getChallengePlayerTeamSize();

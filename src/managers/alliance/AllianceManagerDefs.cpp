@@ -42,6 +42,7 @@ AllianceManager::State& AllianceManager::state() {
 void AllianceManager::init() {
     State& current = state();
     current.s_AllianceHash.clear();
+    initMessages();
     buildPlaceholderAuthors();
     loadLocal();
     state().inited = true;
@@ -76,6 +77,7 @@ void AllianceManager::loadFinalize() {
 void AllianceManager::reset() {
     stopTimer();
     state() = State();
+    initMessages();
 }
 
 AllianceManager::BattleTagList
