@@ -43,8 +43,11 @@ namespace managers {
 class FriendsInfoVO;
 class PlayerInfoVO;
 } // namespace managers
-namespace game::vo {
+namespace managers::vo {
 class BattleLogRecordVO;
+}
+namespace game::vo {
+using BattleLogRecordVO = managers::vo::BattleLogRecordVO;
 using FriendsInfoVO = managers::FriendsInfoVO;
 class GameConditionListDataVO;
 using PlayerInfoVO = managers::PlayerInfoVO;

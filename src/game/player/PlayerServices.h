@@ -41,8 +41,11 @@ class Pet;
 }
 
 // ---- forward declarations: competition ----
-namespace game::vo {
+namespace managers::vo {
 class BattleLogRecordVO;
+}
+namespace game::vo {
+using BattleLogRecordVO = managers::vo::BattleLogRecordVO;
 }
 // ---- end forward declarations: competition ----
 

@@ -1,6 +1,7 @@
 #include "game/player/PlayerServices.h"
 #include "game/player/vo/BattleLogRecordVO.h"
 
+#include "managers/combat/PvpManager.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
 #include "rt/lang/Array.h"
@@ -14,36 +15,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kPlayerServicesCompetitionBattleRecords = "getBattleRecords";
-
-// One record of a "getBattleRecords" reply; null for an entry that is no
-// object or has no "battleId". Missing keys read as their defaults.
-std::shared_ptr<vo::BattleLogRecordVO> playerServicesCompetitionRecord(const rt::Value& entry) {
-    if (!entry.isObject() || !entry.asObject())
-        return nullptr;
-    const rt::ObjectPtr& object = entry.asObject();
-    const rt::Value battleId = object->get("battleId");
-    if (battleId.isUndefined())
-        return nullptr;
-    const auto read = [&object](const char* key, const rt::Value& missing) {
-        const rt::Value value = object->get(key);
-        return value.isUndefined() ? missing : value;
-    };
-    auto record = std::make_shared<vo::BattleLogRecordVO>();
-    record->m_Id = battleId.toInt32();
-    record->m_Type = read("battleType", rt::Value(1)).toInt32();
-    record->m_AttackerId = read("attackerId", rt::Value(0)).toInt32();
-    record->m_AttackerMedals = read("attackerMedals", rt::Value(0)).toInt32();
-    record->m_DefenderId = read("defenderId", rt::Value(0)).toInt32();
-    record->m_DefenderMedals = read("defenderMedals", rt::Value(0)).toInt32();
-    record->m_StarRating = read("starRating", rt::Value(0)).toUint32();
-    record->m_AttackTime = read("battleTime", rt::Value(0)).toInt32();
-    record->m_LunarStolen = read("lunarStolen", rt::Value(0)).toInt32();
-    const rt::Value attackRecord = object->get("record");
-    if (attackRecord.isString())
-        record->m_AttackRecord = attackRecord.asString();
-    record->m_Finalized = read("finalized", rt::Value(0)).toInt32() == 1;
-    return record;
-}
 
 // Answers the caller once: with the reply's records, or with none when the
 // transaction is dropped unanswered (purged, or abandoned with its batch),
@@ -88,13 +59,8 @@ void PlayerServices::getBattleRecords(const std::vector<int32_t>& battleIds,
     managers::TransactionManager::queue(
         kPlayerServicesCompetitionBattleRecords,
         [answer](const rt::ArrayPtr& reply) {
-            BattleLogRecords records;
             const rt::ArrayPtr list = reply && reply->length() > 1 ? reply->at(1).as<rt::Array>() : nullptr;
-            for (uint32_t index = 0; list && index < list->length(); ++index) {
-                if (auto record = playerServicesCompetitionRecord(list->at(index)))
-                    records.push_back(std::move(record));
-            }
-            answer->answer(records);
+            answer->answer(managers::PvpManager::recordsFromArray(list));
         },
         rt::Value(ids));
 }

@@ -45,6 +45,10 @@ class RewardTag;
 class Tile;
 } // namespace engine
 
+namespace managers::vo {
+class BattleLogRecordVO;
+}
+
 namespace game {
 
 class Player;
@@ -55,7 +59,7 @@ class EndBattleItemsVO;
 class PlayerBattle;
 } // namespace battle
 namespace vo {
-class BattleLogRecordVO;
+using BattleLogRecordVO = ::managers::vo::BattleLogRecordVO;
 }
 
 // One delayed call of the session controller's queue.

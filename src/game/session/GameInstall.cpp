@@ -65,6 +65,7 @@
 #include "managers/session/EngineBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/social/GlobalChatManager.h"
+#include "managers/social/LeaderboardManager.h"
 #include "managers/social/ReferralManager.h"
 #include "managers/store/StoreManager.h"
 #include "managers/social/FriendsInfoVO.h"
@@ -268,6 +269,14 @@ public:
     }
     // The tournament manager's part of the player's questions.
     bool isLosingAnyTournament() override { return MPTournamentManager::isLosingAny(); }
+    // The battle log and records go through the player-against-player manager.
+    void loadBattleLog() override { managers::PvpManager::loadBattleLog(); }
+    void getBattleRecords(const std::vector<int32_t>& battleIds, BattleLogRecordsCallback callback) override {
+        managers::PvpManager::getRecords(battleIds, std::move(callback));
+    }
+    void loadReplayPlayerInfo(const BattleLogRecords& records, std::function<void()> callback) override {
+        managers::PvpManager::loadReplayPlayerInfo(records, std::move(callback));
+    }
     std::optional<std::vector<int32_t>> currentTournamentEventIds() override {
         return MPTournamentManager::currentEventIds();
     }
@@ -516,6 +525,11 @@ public:
     void checkValidLogin(Callback onValid, WaitingCallback onWaiting) override {
         managers::PvpManager::checkValidLogin(std::move(onValid), std::move(onWaiting));
     }
+    void loadBattleLog() override { managers::PvpManager::loadBattleLog(); }
+    std::optional<std::vector<std::shared_ptr<vo::BattleLogRecordVO>>>
+    battleRecordsAfterTime(int32_t time) override {
+        return managers::PvpManager::getBattleRecordsAfterTime(time);
+    }
     bool needToWaitForLogin(int32_t lastViewTime) override {
         return managers::PvpManager::needToWaitForLogin(lastViewTime);
     }
@@ -524,6 +538,7 @@ public:
         managers::ios::GameCenterManager::onGameLoadComplete();
         managers::ios::FacebookManager::onGameLoadComplete();
         managers::GiftManager::onGameLoadComplete();
+        managers::LeaderboardManager::onGameLoadComplete();
     }
     void initPushNotifications() override { managers::PushNotificationManager::init(); }
     void initAppTrackers() override {
@@ -690,6 +705,7 @@ void installGameServices() {
     };
     managers::ChallengeServices::install(makeChallengeServices());
     installPvpPlayerServices();
+    installLeaderboardServices();
     // The definitions ask the game for the current level and the main player's level records.
     managers::CatalogueBindings::setGameLookups({[] { return Game::getCurLevel(); },
                                                  []() -> engine::WorldDefsNeighbours::LevelTable* {

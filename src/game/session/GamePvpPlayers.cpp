@@ -3,8 +3,11 @@
 #include "game/player/Player.h"
 #include "game/session/Game.h"
 #include "game/session/PlayfieldBindings.h"
+#include "game/tournament/MPTournamentManager.h"
+#include "game/tournament/TournamentPlayer.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/PvpPlayerServices.h"
+#include "managers/social/LeaderboardManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
@@ -65,9 +68,34 @@ public:
             game->startBattleWithPlayer(std::static_pointer_cast<Player>(player), -1);
     }
 
+    int32_t localPlayerId() override {
+        const auto& player = Player::player();
+        return player ? static_cast<int32_t>(player->playerID) : -1;
+    }
+
+    void adjustMedals(int32_t change) override {
+        if (const auto& player = Player::player())
+            player->adjustMedals(change);
+    }
+
+    void battleLogUpdated() override {
+        if (const auto& game = Game::getInstance())
+            game->dispatchEventWith(Player::kEventBattleLogUpdateComplete);
+    }
+
 private:
     // The data-loaded listener of each player still loading.
     std::map<Player*, gpu2d::events::EventListener> m_Listeners;
+};
+
+// Each leader becomes the tournament manager's player, which the tournament screens show.
+class GameLeaderboards final : public managers::LeaderboardServices {
+public:
+    std::optional<int32_t> addTournamentPlayer(const rt::Value& record) override {
+        auto player = std::make_shared<TournamentPlayer>(record);
+        MPTournamentManager::addTournamentPlayer(player);
+        return player->m_PlayerId;
+    }
 };
 
 } // namespace
@@ -78,6 +106,10 @@ bool PlayfieldPlayerServices::canPvpAtLevel(int32_t level) {
 
 void installPvpPlayerServices() {
     managers::PvpPlayerServices::set(std::make_shared<GamePvpPlayers>());
+}
+
+void installLeaderboardServices() {
+    managers::LeaderboardServices::set(std::make_shared<GameLeaderboards>());
 }
 
 } // namespace game

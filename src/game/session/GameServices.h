@@ -22,6 +22,7 @@ namespace rt {
 class Value;
 }
 namespace managers::vo {
+class BattleLogRecordVO;
 class NewsPanelInfoVO;
 }
 
@@ -33,7 +34,7 @@ class Battle;
 class EndBattleItemsVO;
 } // namespace battle
 namespace vo {
-class BattleLogRecordVO;
+using BattleLogRecordVO = ::managers::vo::BattleLogRecordVO;
 }
 
 // What the session controller (Main, GameLoader, Game) needs of the

@@ -6,10 +6,14 @@
 #include <memory>
 #include <vector>
 
+namespace managers::vo {
+class BattleLogRecordVO;
+}
+
 namespace game {
 
 namespace vo {
-class BattleLogRecordVO;
+using BattleLogRecordVO = ::managers::vo::BattleLogRecordVO;
 }
 
 // The session controller's dialogs through the dialog factory, for the

@@ -61,6 +61,7 @@ void PvpManager::reset() {
     s_NextInitToken = 1;
     s_LastRefereedInit = 0;
     resetOpponents();
+    resetLog();
 }
 
 // ---- view time and login ---------------------------------------------------------------------

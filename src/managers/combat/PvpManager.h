@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ class Timer;
 namespace managers {
 
 class PlayerInfoVO;
+namespace vo {
+class BattleLogRecordVO;
+}
 
 // The player-against-player manager: its start-up step, the valid-login
 // check, the medal and lunar formulas, and the registration ("initBattle")
@@ -148,10 +152,77 @@ public:
     // Players being loaded (tests).
     static size_t pendingPlayerCount() { return s_PendingPlayers.size(); }
 
+    // ---- battle log and records ----
+    using RecordPtr = std::shared_ptr<vo::BattleLogRecordVO>;
+    using Records = std::vector<RecordPtr>;
+    using RecordCallback = std::function<void(const RecordPtr& record)>;
+    using RecordsCallback = std::function<void(const Records& records)>;
+    using ReplyCallback = std::function<void(const rt::ArrayPtr& reply)>;
+
+    static constexpr std::string_view kGetBattleLog = "getBattleLog";
+    static constexpr std::string_view kGetBattleRecords = "getBattleRecords";
+    static constexpr std::string_view kSetFinishedViewTime = "setFinishedViewTime";
+    static constexpr std::string_view kEventBattleLogUpdateComplete = "kEventBattleLogUpdateComplete";
+    // Points of view of getMedalsDeltaFromRecord: the local player's side, the attacker's, the defender's.
+    static constexpr int32_t kOffensiveCheck = 0;
+    static constexpr int32_t kOffensiveOffensive = 1;
+    static constexpr int32_t kOffensiveDefensive = 2;
+
+    // Queues "getBattleLog"; its reply becomes the log (newest first), the
+    // raids their attacker never reported are closed as defender wins, and
+    // the game hears kEventBattleLogUpdateComplete.
+    static void loadBattleLog();
+    // Queues "getBattleLog" with the caller's own handler (the raw reply).
+    static void getBattleLog(ReplyCallback callback);
+    // The local player's log, newest first; empty before the first reply.
+    static const Records& battleLog() { return s_BattleLog; }
+    // The log's records newer than that server time, newest first; nullopt for none.
+    static std::optional<Records> getBattleRecordsAfterTime(int32_t time);
+    // -1 when a is newer than b, 1 when older, 0 when equal.
+    static int32_t sortRecordsByDate(const vo::BattleLogRecordVO& a, const vo::BattleLogRecordVO& b);
+
+    // One record object of the server; null for no object or one without "battleId".
+    static RecordPtr recordFromObject(const rt::Value& object);
+    // The records of the list's objects in list order, those without a
+    // record skipped; empty for none (or no list).
+    static Records recordsFromArray(const rt::ArrayPtr& list);
+    // Ask for records by battle id. Every request made before a transaction
+    // batch goes out travels in one "getBattleRecords" of that batch (each id
+    // once). The callback gets the record, or null when the reply had none
+    // for the id; getRecords' callback the records in the order asked, ids
+    // the reply had none for left out. Every request that went out is
+    // answered by the first reply to come, even one without records.
+    static void getRecord(int32_t battleId, RecordCallback callback);
+    static void getRecords(std::vector<int32_t> battleIds, RecordsCallback callback);
+    // Record requests waiting for their batch or their reply (tests).
+    static size_t queuedRecordRequestCount();
+
+    // The medals the record moved for one side, seen from `view` (kOffensive*).
+    static int32_t getMedalsDeltaFromRecord(const vo::BattleLogRecordVO& record, int32_t view);
+    // Fills the records' missing player summaries, then calls back. A call
+    // while a lookup runs waits for it and runs after it.
+    static void loadReplayPlayerInfo(const Records& records, std::function<void()> callback);
+    // Tells the server the local player has let go of the viewed player.
+    static void endViewOfPlayer(int32_t playerId);
+
     // Back to the state at process start (tests).
     static void reset();
 
 private:
+    static void onBattleLogReply(const rt::ArrayPtr& reply);
+    // The delegate registered with TransactionManager while record requests wait.
+    static const rt::Delegate<void()>& recordsHook();
+    static void queueRecordTransaction(std::vector<int32_t> ids, bool single, RecordCallback singleCallback,
+                                       RecordsCallback multiple);
+    static void onRecordsHook();
+    static void onRecordsReply(const rt::ArrayPtr& reply);
+    static void runReplayLookups();
+    static void onReplayInfos(const std::vector<std::shared_ptr<PlayerInfoVO>>& infos);
+    static void resetLog();
+
+    static inline Records s_BattleLog;
+    // Unreported raids closed by this process: each is closed and credited once.
+    static inline std::set<int32_t> s_ClosedBattles;
     static constexpr int32_t kSearchingStateNone = 0;
     static constexpr int32_t kSearchingStateId = 1;
     static constexpr int32_t kSearchingStatePlayer = 2;

@@ -31,6 +31,17 @@ void PvpPlayerServices::startBattleWithPlayer(const PlayerHandle&) {
     rt::Log::warning(kPvpPlayerServicesLog, "no game bound: no raid starts");
 }
 
+int32_t PvpPlayerServices::localPlayerId() {
+    return -1;
+}
+
+void PvpPlayerServices::adjustMedals(int32_t change) {
+    rt::Log::warning(kPvpPlayerServicesLog,
+                     "no game bound: " + std::to_string(change) + " medals not credited");
+}
+
+void PvpPlayerServices::battleLogUpdated() {}
+
 PvpPlayerServices& PvpPlayerServices::get() {
     static PvpPlayerServices fallback;
     const auto& bound = pvpPlayerServicesBound();

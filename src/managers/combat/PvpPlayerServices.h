@@ -25,6 +25,12 @@ public:
     virtual void cleanup(const PlayerHandle& player);
     // Starts a raid on the loaded player.
     virtual void startBattleWithPlayer(const PlayerHandle& player);
+    // The local player's id; -1 without a game.
+    virtual int32_t localPlayerId();
+    // Credits the local player's medals (a raid closed as a defender win).
+    virtual void adjustMedals(int32_t change);
+    // The battle log changed: the game dispatches kEventBattleLogUpdateComplete.
+    virtual void battleLogUpdated();
 
     static PvpPlayerServices& get();
     // Binds the game's implementation (null: the default again).
