@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "game/challenge/ChallengeAlliance.h"
 #include "game/session/AllianceBindings.h"
+#include "game/session/AllianceMessageBindings.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
@@ -252,6 +253,11 @@ public:
         return managers::EventManager::getPromotionLevel(conditions);
     }
     double playerAllianceId() override { return managers::AllianceManager::playerAllianceId(); }
+    // The alliance chat's unread count and viewed state.
+    void invalidateCachedAllianceMessages() override {
+        managers::AllianceManager::invalidateCachedMessages();
+    }
+    int32_t allianceNewMessageCount() override { return managers::AllianceManager::getNumNewMessages(); }
     // The store's part of the player's questions.
     bool storeInited() override { return managers::StoreManager::inited(); }
     void setVipPromotionUnderway(bool underway) override {
@@ -478,6 +484,7 @@ public:
     bool canUpgradeBuilding() override { return managers::TutorialManager::canUpgradeBuilding(); }
     bool canEditTeam() override { return managers::TutorialManager::canEditTeam(); }
     bool canCancelBreeding() override { return managers::TutorialManager::canCancelBreeding(); }
+    bool canSendAllianceMessage() override { return managers::AllianceManager::canSendAllianceMessage(); }
 
 private:
     static rt::Value storeItemValue(const std::shared_ptr<managers::vo::StoreItemVO>& item) {
@@ -686,6 +693,7 @@ void installGameServices() {
     installGameActionBindings();
     installGiftBindings();
     installAllianceBindings();
+    installAllianceMessageBindings();
     installSocialBindings();
     installTutorialBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());

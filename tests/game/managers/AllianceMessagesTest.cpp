@@ -11,12 +11,15 @@
 #include "managers/alliance/AllianceServices.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/challenge/ChallengePlanetTag.h"
+#include "managers/combat/PvpManager.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -167,6 +170,7 @@ protected:
         managers::AllianceChatServices::install(nullptr);
         AllianceManager::reset();
         managers::PlayerInfoManager::reset();
+        managers::PvpManager::reset();
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
         game::Globals::playerID = -1;
@@ -403,6 +407,57 @@ TEST_F(AllianceMessagesTest, TheCacheKeepsTheFiveHundredNewestStickyOnesFirst) {
 
 TEST_F(AllianceMessagesTest, ReplayParametersAreTheTwoIds) {
     EXPECT_EQ(AllianceMessageVO::createReplayParams(12, 34), "{\"replay\":12,\"opponent\":34}");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AllianceMessagesTest, ASharedReplayNamesTheOtherSideAndSetsTheSummariesByItsAuthor) {
+    managers::vo::BattleLogRecordVO record;
+    record.m_Id = 12;
+    record.m_AttackerId = 20;
+    record.m_DefenderId = 34;
+    AllianceManager::sendReplay("look", record);
+    sent();
+    record.m_AttackerId = 34;
+    record.m_DefenderId = 20;
+    AllianceManager::sendReplay("again", record);
+    sent();
+    std::vector<std::string> params;
+    for (const auto& request : transactionRequests) {
+        for (uint32_t index = 0; index < request.batch->length(); ++index) {
+            const rt::ArrayPtr entry = request.batch->at(index).as<rt::Array>();
+            if (entry && entry->at(0).toString() == "sendAllianceReplay")
+                params.push_back(entry->at(1).as<rt::Array>()->at(1).toString());
+        }
+    }
+    EXPECT_EQ(params, (std::vector<std::string>{"{\"replay\":12,\"opponent\":34}",
+                                                "{\"replay\":12,\"opponent\":34}"}));
+
+    // The author (20) defended: the opponent's summary is the attacker's.
+    const auto shared = AllianceManager::buildAllianceMessageVO(withKey(
+        message(5, 7, kMessagesNow), "params", rt::Value(AllianceMessageVO::createReplayParams(12, 34))));
+    auto battle = std::make_shared<managers::vo::BattleLogRecordVO>();
+    battle->m_Id = 12;
+    battle->m_AttackerId = 34;
+    battle->m_DefenderId = 20;
+    const auto author = std::make_shared<managers::PlayerInfoVO>(20);
+    const auto opponent = std::make_shared<managers::PlayerInfoVO>(34);
+    shared->onReplayLoaded(battle);
+    shared->onPlayerLoaded(author);
+    EXPECT_EQ(battle->m_AttackerPlayerInfo, nullptr);
+    shared->onOpponentLoaded(opponent);
+    EXPECT_EQ(battle->m_AttackerPlayerInfo, opponent);
+    EXPECT_EQ(battle->m_DefenderPlayerInfo, author);
+    battle->m_AttackerId = 20;
+    shared->loadPlayersInfos();
+    EXPECT_EQ(battle->m_AttackerPlayerInfo, author);
+    EXPECT_EQ(battle->m_DefenderPlayerInfo, opponent);
+    // The message asked for the record and both summaries.
+    const std::vector<std::string> names = sent();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "getBattleRecords"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "getPlayerInfos"), 1);
 }
 
 } // namespace

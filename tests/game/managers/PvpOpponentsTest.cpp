@@ -16,6 +16,8 @@
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
