@@ -1,7 +1,9 @@
 // The alliance chat's bindings of start-up, on the bundled content: the main
 // player's unread count and viewed state come from the alliance chat's cache.
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
+#include "engine/records/DDLRegistry.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
@@ -12,8 +14,10 @@
 #include "managers/alliance/AllianceChatServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
+#include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/events/EventServices.h"
 #include "managers/session/CatalogueBindings.h"
+#include "managers/session/SaveDataManager.h"
 #include "managers/session/SessionServices.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -69,7 +73,9 @@ protected:
         game::battle::BattleServices::install(nullptr);
         game::GameServices::install(nullptr);
         managers::SessionServices::install(m_SessionServices);
+        managers::SaveDataManager::reset();
         engine::Defs::current().reset();
+        engine::DDLRegistry::reset();
         DataTableTest::TearDown();
     }
 
@@ -94,6 +100,31 @@ TEST_F(AllianceMessageBindingTest, TheUnreadCountAndViewedStateAreThePlayers) {
     AllianceManager::clearCachedMessages();
     EXPECT_EQ(m_Player->m_AllianceMessageChecksum, -1);
     EXPECT_TRUE(AllianceManager::getCachedMessages().empty());
+}
+
+TEST_F(AllianceMessageBindingTest, TheStandInsNoticesReadInTheBundledTexts) {
+    managers::LocalizationManager::init();
+    AllianceManager::init();
+    struct Case {
+        const char* key;
+        const char* params;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"alliance_notice_joined", "Bob", "Bob joined the alliance."},
+        {"alliance_notice_left", "Bob", "Bob left the alliance."},
+        {"alliance_notice_removed", "Bob", "Bob was removed from the alliance."},
+        {"alliance_notice_rank_changed", "Bob|`alliance_rank_captain", "Bob is now Captain."},
+    };
+    for (const Case& c : cases) {
+        auto data = rt::Object::create();
+        data->set("id", rt::Value(1));
+        data->set("type", rt::Value(5));
+        data->set("content", rt::Value(c.key));
+        data->set("loc_params", rt::Value(c.params));
+        EXPECT_EQ(AllianceManager::buildAllianceMessageVO(rt::Value(data))->content(), c.text) << c.key;
+    }
+    managers::LocalizationManager::reset();
 }
 
 } // namespace
