@@ -49,6 +49,8 @@ namespace sessionprobe {
 // run headless).
 //   tournaments, register, unregister, can-battle, charge, victory, claim
 //                                (SessionProbeTournaments.h)
+//   alliance-chat, alliance-say <text>, alliance-replay <battle> <text>, alliance-viewed
+//                                (SessionProbeAllianceChat.h)
 // An operation whose replies do not come in time prints "timeout <line>"
 // (a search: its "opponent none" line and keeps searching).
 // New operations are rows of the table in SessionProbeScript.cpp.
