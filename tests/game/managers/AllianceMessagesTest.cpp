@@ -365,6 +365,19 @@ TEST_F(AllianceMessagesTest, ClearingAsksFromZeroAndForgetsTheView) {
     EXPECT_EQ(request->at(1).as<rt::Array>()->at(0).toNumber(), 0);
 }
 
+TEST_F(AllianceMessagesTest, ARemovalClearsTheCache) {
+    merge(batch({message(1, 1, kMessagesNow)}));
+    ASSERT_EQ(cachedIds(), (std::vector<int32_t>{1}));
+    AllianceManager::onRefreshPlayerAllianceComplete(
+        messagesReply(messagesObject({{"success", rt::Value(true)},
+                                      {"refresh_time", rt::Value(kMessagesNow)},
+                                      {"alliance_id", rt::Value(1)},
+                                      {"alliance_rank", rt::Value(6)}})));
+    EXPECT_TRUE(AllianceManager::getCachedMessages().empty());
+    EXPECT_EQ(AllianceManager::lastReceivedMessageId(), 0);
+    EXPECT_EQ(chat->viewTime, -1);
+}
+
 TEST_F(AllianceMessagesTest, ABatchWaitsForARefreshOnceAndIsMergedTheNextTime) {
     // Player 99 asks to join; the member list does not hold him yet.
     const rt::ArrayPtr request =
