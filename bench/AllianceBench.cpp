@@ -8,6 +8,9 @@
 // participants merged into the held challenge (aim: under 300 us).
 // BM_PendingPointsForAlliance: the pending points of an alliance holding 40
 // planets (aim: under 5 us).
+// BM_MergeAllianceBatch: a poll's reply of 20 new chat messages merged into
+// a full cache of 500 (aim: under 300 us). BM_BuildLocParams: a notice's
+// three location parameters, a key, a planet tag and a name (aim: under 5 us).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/rel --target bench_AllianceBench && build/rel/bench/bench_AllianceBench
@@ -15,6 +18,7 @@
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
+#include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/session/TimeManager.h"
 #include "managers/social/FriendsInfoVO.h"
@@ -216,6 +220,76 @@ void BM_PendingPointsForAlliance(benchmark::State& state) {
     allianceBenchChallengeTearDown();
 }
 BENCHMARK(BM_PendingPointsForAlliance);
+// A reply of `count` chat messages from `firstId` on, a second apart.
+rt::ArrayPtr allianceBenchMessages(int32_t firstId, int32_t count) {
+    auto list = rt::Array::create();
+    for (int32_t id = firstId; id < firstId + count; ++id) {
+        auto message = rt::Object::create();
+        message->set("id", rt::Value(id));
+        message->set("player_id", rt::Value(1000 + id % kAllianceBenchMembers));
+        message->set("type", rt::Value(1));
+        message->set("sub_type", rt::Value(0));
+        message->set("content", rt::Value("message number " + std::to_string(id)));
+        message->set("timestamp", rt::Value(1'700'000'000.0 + id));
+        list->push(rt::Value(message));
+    }
+    auto reply = rt::Array::create();
+    reply->push(rt::Value(rt::Object::create()));
+    reply->push(rt::Value(list));
+    return reply;
+}
+
+void BM_MergeAllianceBatch(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    managers::AllianceManager::reset();
+    managers::AllianceManager::init();
+    // The player leads the alliance: every author is a member.
+    auto response = rt::Object::create();
+    response->set("success", rt::Value(true));
+    response->set("refresh_time", rt::Value(2'000'000'000));
+    response->set("alliance_id", rt::Value(kAllianceBenchId));
+    response->set("alliance_rank", rt::Value(managers::AllianceManager::kAllianceRankLeader));
+    response->set("alliance_data", allianceBenchReply());
+    managers::AllianceManager::onPlayerAllianceResponse(rt::Value(response));
+    managers::AllianceManager::onMessageCallComplete(nullptr, allianceBenchMessages(1, 500));
+    if (managers::AllianceManager::getCachedMessages().size() !=
+        managers::AllianceManager::kMaxCachedMessages) {
+        state.SkipWithError("the cache was not filled");
+        return;
+    }
+    int32_t next = 501;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const rt::ArrayPtr reply = allianceBenchMessages(next, 20);
+        next += 20;
+        state.ResumeTiming();
+        managers::AllianceManager::onMessageCallComplete(nullptr, reply);
+    }
+    if (managers::AllianceManager::getCachedMessages().size() !=
+        managers::AllianceManager::kMaxCachedMessages)
+        state.SkipWithError("the cache did not stay bounded");
+    managers::AllianceManager::reset();
+}
+BENCHMARK(BM_MergeAllianceBatch)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildLocParams(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    managers::AllianceManager::reset();
+    auto notice = rt::Object::create();
+    notice->set("id", rt::Value(1));
+    notice->set("type", rt::Value(managers::vo::AllianceMessageVO::kMessageTypeSystem));
+    notice->set("loc_params", rt::Value("`alliance_rank_captain|planetTagName{4}|Bob"));
+    const rt::Value data(notice);
+    const rt::ArrayPtr params = managers::AllianceManager::buildAllianceMessageLocParams(data);
+    if (!params || params->length() != 3) {
+        state.SkipWithError("the parameters were not built");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(managers::AllianceManager::buildAllianceMessageLocParams(data));
+    managers::AllianceManager::reset();
+}
+BENCHMARK(BM_BuildLocParams)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -21,6 +21,11 @@
 // spread over the 5 s) and sends one message a minute; the polls' median, p99
 // and slowest latency are reported.
 //
+// --poll=alliance runs the alliance chat the same way: the clients form two
+// alliances of 50 (the first of each half founds it, the others join), each
+// polls "getAllianceMessages" every 5 s from the last id it holds and sends
+// one message a minute.
+//
 // --half-open=N first opens N connections that send the start of a request
 // and never finish it, and keeps them open while the clients run: they must
 // not hold the server's workers from the clients.
@@ -331,6 +336,39 @@ struct Client {
         ++chatSends;
     }
 
+    // The alliance chat: founding or joining, then the same poll and sends.
+    int32_t allianceFound() {
+        const auto reply = sendBatch(rt::Array::of({rt::Value(rt::Array::of(
+            {rt::Value("startAlliance"),
+             rt::Value(rt::Array::of({rt::Value("Pack " + std::to_string(index)), rt::Value(""), rt::Value(0),
+                                      rt::Value(0), rt::Value(0), rt::Value(0), rt::Value(0)}))}))}));
+        const auto entry = reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>() : nullptr;
+        return entry && entry->at(1).isObject() ? entry->at(1).get("alliance_id").toInt32() : 0;
+    }
+    void allianceJoin(int32_t allianceId) {
+        sendBatch(rt::Array::of({rt::Value(
+            rt::Array::of({rt::Value("joinAlliance"), rt::Value(rt::Array::of({rt::Value(allianceId)}))}))}));
+    }
+    void alliancePoll() {
+        const Clock::time_point start = Clock::now();
+        const auto reply = sendBatch(rt::Array::of({rt::Value(rt::Array::of(
+            {rt::Value("getAllianceMessages"), rt::Value(rt::Array::of({rt::Value(lastChatId)}))}))}));
+        chatPollMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const auto entry = reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>() : nullptr;
+        const auto messages = entry ? entry->at(1).as<rt::Array>() : nullptr;
+        if (!messages)
+            failures.push_back("getAllianceMessages answered no list");
+        for (uint32_t index = 0; messages && index < messages->length(); ++index)
+            lastChatId = std::max(lastChatId, messages->at(index).get("id").toInt32());
+    }
+    void allianceSend(int round) {
+        const std::string text = "client " + std::to_string(index) + " round " + std::to_string(round);
+        sendBatch(rt::Array::of({rt::Value(rt::Array::of(
+            {rt::Value("sendAllianceMessage"),
+             rt::Value(rt::Array::of({rt::Value(1), rt::Value(text), rt::Value(lastChatId)}))}))}));
+        ++chatSends;
+    }
+
     // One batch of the two polls of the game's timers.
     void poll() {
         auto gifts = rt::Array::of({rt::Value("getGiftsForPlayerId"),
@@ -427,7 +465,8 @@ int main(int argc, char** argv) {
     bool isPoll = false;
     for (int index = 1; index < argc; ++index)
         isPoll = isPoll || std::string(argv[index]) == "--poll";
-    const bool isChat = option(argc, argv, "poll", "") == "chat";
+    const bool isAlliance = option(argc, argv, "poll", "") == "alliance";
+    const bool isChat = option(argc, argv, "poll", "") == "chat" || isAlliance;
     const int clientCount = std::stoi(option(argc, argv, "clients", isPoll || isChat ? "100" : "32"));
     const int batches = std::stoi(option(argc, argv, "batches", isChat ? "12" : "25"));
     const int halfOpenCount = std::stoi(option(argc, argv, "half-open", "0"));
@@ -475,23 +514,50 @@ int main(int argc, char** argv) {
         }
         // Every client starts at the same moment: the worst burst of connections.
         std::latch ready(clientCount);
+        // The alliance run: the two founders found first, the others then join.
+        const int allianceSize = std::max(1, clientCount / 2);
+        std::latch founded(clientCount > allianceSize ? 2 : 1);
+        std::vector<std::atomic<int32_t>> allianceIds(2);
         const Clock::time_point start = Clock::now();
         std::vector<std::thread> threads;
         for (auto& client : clients) {
-            threads.emplace_back([&client, &ready, batches, isPoll, isChat, clientCount] {
+            threads.emplace_back([&client, &ready, &founded, &allianceIds, batches, isPoll, isChat,
+                                  isAlliance, clientCount, allianceSize] {
                 ready.arrive_and_wait();
-                if (!client->startSession())
+                const bool isFounder =
+                    isAlliance && client->index % allianceSize == 0 && client->index / allianceSize < 2;
+                if (!client->startSession()) {
+                    if (isFounder)
+                        founded.count_down();
                     return;
+                }
                 if (isChat) {
-                    client->chatJoin();
+                    const size_t alliance =
+                        std::min<size_t>(1, static_cast<size_t>(client->index / allianceSize));
+                    if (isFounder) {
+                        allianceIds[alliance] = client->allianceFound();
+                        founded.count_down();
+                    } else if (isAlliance) {
+                        founded.wait();
+                        client->allianceJoin(allianceIds[alliance]);
+                    } else {
+                        client->chatJoin();
+                    }
                     // The clients' five-second ticks fall anywhere in the five seconds.
                     const auto first =
                         Clock::now() + std::chrono::milliseconds(5000 * client->index / clientCount);
                     for (int round = 0; round < batches; ++round) {
                         std::this_thread::sleep_until(first + std::chrono::seconds(5) * round);
-                        client->chatPoll();
-                        if (round % 12 == 0)
-                            client->chatSend(round);
+                        if (isAlliance)
+                            client->alliancePoll();
+                        else
+                            client->chatPoll();
+                        if (round % 12 == 0) {
+                            if (isAlliance)
+                                client->allianceSend(round);
+                            else
+                                client->chatSend(round);
+                        }
                     }
                     return;
                 }
@@ -547,8 +613,9 @@ int main(int argc, char** argv) {
                 sends += client->chatSends;
             }
             const double slowestPoll = polls.empty() ? 0 : *std::max_element(polls.begin(), polls.end());
-            std::printf("chat polls %zu, sends %d: median %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
-                        polls.size(), sends, percentile(polls, 0.5), percentile(polls, 0.99), slowestPoll);
+            std::printf("%s polls %zu, sends %d: median %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
+                        isAlliance ? "alliance chat" : "chat", polls.size(), sends, percentile(polls, 0.5),
+                        percentile(polls, 0.99), slowestPoll);
             exitCode = failures == 0 ? 0 : 1;
         } else if (isPoll) {
             std::printf("polls: median %.2f ms, p99 %.2f ms per request\n", percentile(latencies, 0.5),

@@ -2,6 +2,7 @@
 #include "session_probe/SessionProbeBattleLog.h"
 #include "session_probe/SessionProbeTournaments.h"
 #include "session_probe/SessionProbeChallenge.h"
+#include "session_probe/SessionProbeAllianceChat.h"
 
 #include "engine/events/CustomEvent.h"
 #include "game/player/Player.h"
@@ -674,6 +675,22 @@ Progress startChallenge(const Context& context) {
     return {std::move(started.done), nullptr};
 }
 
+// ---- alliance chat (SessionProbeAllianceChat.cpp) -----------------------------------------------
+
+const char* checkAllianceReplay(const Arguments& arguments) {
+    return arguments.size() < 2 || !number(arguments.at(0)) ? "a battle id and the text" : nullptr;
+}
+
+Progress startAllianceChat(const Context& context) {
+    const std::string& line = context.step.line;
+    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
+    auto outcome = context.outcome;
+    AllianceChatProgress started = startAllianceChatOperation(
+        name, context.step.arguments, [outcome](const std::string& text) { outcome->print(text); },
+        &transactionsIdle);
+    return {std::move(started.done), nullptr};
+}
+
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
 
 // The operations, by name. An operation is a row: its arguments and the
@@ -724,6 +741,10 @@ const Operation kOperations[] = {
     {"challenge-deregister", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
     {"challenge-abandon", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
     {"challenge-pets", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
+    {"alliance-chat", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceChat},
+    {"alliance-say", ArgumentKind::Text, 1, 1, nullptr, &startAllianceChat},
+    {"alliance-replay", ArgumentKind::Words, 2, kAny, &checkAllianceReplay, &startAllianceChat},
+    {"alliance-viewed", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceChat},
 };
 
 std::vector<std::string> words(std::string_view text) {

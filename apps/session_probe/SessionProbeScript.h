@@ -51,6 +51,8 @@ namespace sessionprobe {
 //                                (SessionProbeTournaments.h)
 //   log, records, end-view, leaders
 //                                (SessionProbeBattleLog.h)
+//   alliance-chat, alliance-say <text>, alliance-replay <battle> <text>, alliance-viewed
+//                                (SessionProbeAllianceChat.h)
 // An operation whose replies do not come in time prints "timeout <line>"
 // (a search: its "opponent none" line and keeps searching).
 // New operations are rows of the table in SessionProbeScript.cpp.

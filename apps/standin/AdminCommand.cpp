@@ -1,6 +1,7 @@
 #include "standin/AdminCommand.h"
 
 #include "standin/ChatServices.h"
+#include "standin/AllianceMessageServices.h"
 
 #include "standin/AdminServices.h"
 #include "standin/ChallengeServices.h"
@@ -43,6 +44,8 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
     "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
     "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n"
+    "       standin admin --db=<file> alliance-message --alliance <id> --type <2|5|6> --content <text> "
+    "[--sub <n>] [--loc <params>]\n"
     "       standin admin --db=<file> add-tournament --rarity <name> --register <s> --start <s> --finish <s> "
     "[--restrict <id>]\n"
     "       standin admin --db=<file> set-product --item <id> --cents <n>\n"
@@ -145,6 +148,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"send-gift", {"db", "from", "to", "type", "value"}},
         {"add-special-event", {"db", "event", "start", "finish", "value"}},
         {"chat-message", {"db", "key", "type", "content", "author"}},
+        {"alliance-message", {"db", "alliance", "type", "content", "sub", "loc"}},
         {"add-tournament", {"db", "rarity", "register", "start", "finish", "restrict"}},
         {"set-product", {"db", "item", "cents"}},
         {"issue-receipt", {"db", "player", "item"}},
@@ -182,6 +186,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return addAdminSpecialEvent(*dbPath, line.options, out, errors);
     if (line.command == "chat-message")
         return addAdminChatMessage(*dbPath, line.options, out, errors, now);
+    if (line.command == "alliance-message")
+        return addAdminAllianceMessage(*dbPath, line.options, out, errors, now);
     if (line.command == "add-tournament")
         return addAdminTournament(*dbPath, line.options, out, errors);
     if (line.command == "set-product")

@@ -1,6 +1,7 @@
 #include "standin/AllianceServices.h"
 
 #include "standin/ChallengeServices.h"
+#include "standin/AllianceMessageServices.h"
 #include "standin/Database.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerFacts.h"
@@ -379,6 +380,8 @@ ServiceResult joinAlliance(ServiceContext& context, const rt::Array& params) {
         return allianceRefusal(context, "joinAlliance", "alliance_join_not_enough_medals", "too few medals");
     setAllianceMembership(context.database, context.playerId, alliance->id,
                           AllianceManager::kAllianceRankCadet, context.serverTime);
+    writeAllianceNotice(context.database, alliance->id, AllianceNotice::Joined, context.playerId,
+                        context.serverTime);
     return playerAllianceReply(context);
 }
 
@@ -396,6 +399,7 @@ ServiceResult joinAllianceRequest(ServiceContext& context, const rt::Array& para
         return allianceRefusal(context, "joinAllianceRequest", key, "no alliance with room");
     setAllianceMembership(context.database, context.playerId, alliance->id,
                           AllianceManager::kAllianceRankRequested, context.serverTime, text);
+    writeAllianceJoinRequest(context.database, alliance->id, context.playerId, text, context.serverTime);
     return playerAllianceReply(context);
 }
 
@@ -410,6 +414,8 @@ ServiceResult leaveAlliance(ServiceContext& context, const rt::Array&) {
     if (!allianceIsMember(membership))
         return allianceRefusal(context, "leaveAlliance", "alliance_leave_error", "not a member");
     setAllianceRank(context.database, context.playerId, AllianceManager::kAllianceRankLeft);
+    writeAllianceNotice(context.database, membership->allianceId, AllianceNotice::Left, context.playerId,
+                        context.serverTime);
     if (membership->rank == AllianceManager::kAllianceRankLeader) {
         // The highest, earliest-joined member leads next.
         Statement next = context.database.query(
@@ -470,6 +476,18 @@ rt::Value allianceChangeRank(ServiceContext& context, const char* service, const
             .query("UPDATE alliance_members SET joined = ? WHERE player_id = ?", context.serverTime,
                    *memberId)
             .run();
+    if (*newRank == AllianceManager::kAllianceRankLeader)
+        writeAllianceNotice(context.database, actor->allianceId, AllianceNotice::RankChanged,
+                            context.playerId, context.serverTime, AllianceManager::kAllianceRankCaptain);
+    if (*newRank == AllianceManager::kAllianceRankRemoved)
+        writeAllianceNotice(context.database, actor->allianceId, AllianceNotice::Removed, *memberId,
+                            context.serverTime);
+    else if (accepting)
+        writeAllianceNotice(context.database, actor->allianceId, AllianceNotice::Joined, *memberId,
+                            context.serverTime);
+    else if (AllianceManager::rankIsMember(static_cast<int32_t>(*newRank)))
+        writeAllianceNotice(context.database, actor->allianceId, AllianceNotice::RankChanged, *memberId,
+                            context.serverTime, *newRank);
     return allianceSuccess();
 }
 

@@ -194,6 +194,10 @@ ServiceResult silencePlayer(ServiceContext& context, const rt::Array& params) {
 
 } // namespace
 
+std::optional<std::string> acceptedChatMessageText(std::string_view text) {
+    return acceptedChatText(text);
+}
+
 bool isChatRoomKey(std::string_view key) {
     if (key.size() < 3 || key.size() > 4 || key[0] < 'a' || key[0] > 'z' || key[1] < 'a' || key[1] > 'z')
         return false;

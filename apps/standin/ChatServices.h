@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,10 @@ int addAdminChatMessage(const std::string& dbPath,
 
 // Whether the key names a room ("en3").
 bool isChatRoomKey(std::string_view key);
+
+// A chat text trimmed of white space, or nothing when it is empty, longer
+// than 200 characters, not UTF-8 or holds a control character (the alliance
+// chat keeps the same rules).
+std::optional<std::string> acceptedChatMessageText(std::string_view text);
 
 } // namespace standin

@@ -1,6 +1,7 @@
 #include "standin/Services.h"
 
 #include "standin/ChatServices.h"
+#include "standin/AllianceMessageServices.h"
 #include "standin/ReferralServices.h"
 
 #include "standin/ABTestServices.h"
@@ -40,6 +41,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerGiftServices(services);
     registerSpecialEventServices(services);
     registerAllianceServices(services);
+    registerAllianceMessageServices(services);
     registerChatServices(services);
     registerReferralServices(services);
     registerTournamentServices(services);

@@ -339,6 +339,49 @@ TEST_F(SessionProbeLoopback, AlliancesFoundJoinRequestAcceptPromoteRemoveAndLeav
                                         "alliance " + id + " rank 5 points 0 members", "alliances " + id}));
 }
 
+TEST_F(SessionProbeLoopback, TwoMembersChatInTheirAllianceAndShareAReplay) {
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Ada");
+    const int32_t b = newPlayer(storageB, "Bob");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    int exitCode = -1;
+    const auto found = play(storageA, "alliance-found Wolves 0 0\n", &exitCode);
+    ASSERT_EQ(found.size(), 2u) << allLog();
+    const std::string id = found[1].substr(9, found[1].find(' ', 9) - 9);
+    // B joins and has seen everything so far (the notice of his join).
+    const auto joined =
+        play(storageB, "alliance-join " + id + "\nalliance-chat\nalliance-viewed\n", &exitCode);
+    ASSERT_EQ(joined.size(), 5u) << allLog();
+    EXPECT_EQ(joined[2].rfind("msg ", 0), 0u) << joined[2];
+    EXPECT_NE(joined[2].find(" type 5 sub 1 "), std::string::npos) << joined[2];
+    EXPECT_EQ(joined[4], "unread 0 arrived 0");
+
+    m_Now += 10;
+    const auto said = play(storageA, "alliance-say hello\n", &exitCode);
+    ASSERT_FALSE(said.empty()) << allLog();
+    EXPECT_NE(said[0].find(" type 1 sub 0 author \"Ada\" content \"hello\""), std::string::npos) << said[0];
+    const auto read = play(storageB, "alliance-chat\nalliance-viewed\n", &exitCode);
+    ASSERT_EQ(read.size(), 4u) << allLog();
+    EXPECT_NE(read[0].find(" type 1 sub 0 author \"Ada\" content \"hello\""), std::string::npos) << read[0];
+    EXPECT_EQ(read[2], "unread 1 arrived 1");
+    EXPECT_EQ(read[3], "unread 0 arrived 0");
+
+    // A raids B and shares the battle; its record loads.
+    const auto raid = play(storageA, "raid " + std::to_string(b) + " 2 0\n", &exitCode);
+    ASSERT_EQ(raid.size(), 1u) << allLog();
+    ASSERT_EQ(raid[0].rfind("battle ", 0), 0u) << raid[0];
+    const std::string battle = raid[0].substr(7);
+    const auto shared = play(storageB, "alliance-replay " + battle + " you won\n", &exitCode);
+    ASSERT_FALSE(shared.empty()) << allLog();
+    EXPECT_NE(shared[0].find(" type 7 sub 0 author \"Bob\" content \"you won\" replay " + battle + " attacker " +
+                             std::to_string(a) + " defender " + std::to_string(b)),
+              std::string::npos)
+        << shared[0];
+    EXPECT_EQ(exitCode, 0);
+}
+
 TEST_F(SessionProbeLoopback, ChatInARoomAndAReferralRewardClaimedAfterTheReferredLevelsUp) {
     const vex::test::TempDir storageA;
     const vex::test::TempDir storageB;

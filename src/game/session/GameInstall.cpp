@@ -21,6 +21,7 @@
 #include "game/challenge/ChallengeAlliance.h"
 #include "game/session/AllianceBindings.h"
 #include "game/session/AllianceChallengeBindings.h"
+#include "game/session/AllianceMessageBindings.h"
 #include "game/session/ChallengeBindings.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"
@@ -281,6 +282,11 @@ public:
         return managers::AllianceManager::getChallengePendingPointsForAlliance(
             static_cast<int32_t>(allianceId));
     }
+    // The alliance chat's unread count and viewed state.
+    void invalidateCachedAllianceMessages() override {
+        managers::AllianceManager::invalidateCachedMessages();
+    }
+    int32_t allianceNewMessageCount() override { return managers::AllianceManager::getNumNewMessages(); }
     // The store's part of the player's questions.
     bool storeInited() override { return managers::StoreManager::inited(); }
     void setVipPromotionUnderway(bool underway) override {
@@ -530,6 +536,7 @@ public:
     bool canUpgradeBuilding() override { return managers::TutorialManager::canUpgradeBuilding(); }
     bool canEditTeam() override { return managers::TutorialManager::canEditTeam(); }
     bool canCancelBreeding() override { return managers::TutorialManager::canCancelBreeding(); }
+    bool canSendAllianceMessage() override { return managers::AllianceManager::canSendAllianceMessage(); }
 
 private:
     static rt::Value storeItemValue(const std::shared_ptr<managers::vo::StoreItemVO>& item) {
@@ -749,6 +756,7 @@ void installGameServices() {
     installGameActionBindings();
     installGiftBindings();
     installAllianceBindings();
+    installAllianceMessageBindings();
     installSocialBindings();
     installTutorialBindings();
     managers::CampaignView::install(std::make_shared<campaign::GameCampaignView>());

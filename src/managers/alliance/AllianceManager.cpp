@@ -385,11 +385,12 @@ void AllianceManager::onRefreshPlayerAllianceComplete(const rt::ArrayPtr& data) 
             dialog(promoted ? "alliance_promotion" : "alliance_demotion", rt::Value(params));
         }
     } else if (wasMember && isMember) {
-        // The alliance's chat messages are cleared by the message half.
         getAlliance(prevId, true, nullptr);
+        clearCachedMessages();
         dialog("alliance_changed");
     } else if (wasMember) {
         getAlliance(prevId, true, nullptr);
+        clearCachedMessages();
         if (current.playerAllianceRank == kAllianceRankLeft)
             dialog("alliance_leave_success");
         else if (current.playerAllianceRank == kAllianceRankRemoved)
@@ -418,7 +419,7 @@ void AllianceManager::onTimerFiveSeconds() {
                 : (services.isDebugRuntime() ? kAllianceRefreshDebug : kAllianceRefreshNormal);
         if (now - current.playerAllianceRefreshTime >= interval)
             refreshPlayerAlliance();
-        // Messages are the message half's tick.
+        getMessages(nullptr);
         onChallengeTimer(now);
     } else if (current.playerAllianceRank == kAllianceRankRequested &&
                now - current.playerAllianceRefreshTime > kJoinRequestStatePollPeriodSeconds) {
@@ -508,8 +509,7 @@ void AllianceManager::onGameLoadComplete() {
         return;
     current.onGameLoadCompleteCalled = true;
     buildPlaceholderAuthors();
-    // The initial load's chat fetch is the message half's.
-    refreshPlayerAlliance();
+    refreshPlayerAlliance(&AllianceManager::onInitialAllianceLoad);
     if (const auto& timer = TimeManager::fiveSecondTimer(); timer && !current.timerListening) {
         timer->addEventListener(rt::Event::kTimer, allianceTimerListener());
         current.timerListening = true;

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +25,10 @@ class ChallengeMap;
 class ChallengePlanet;
 class ChallengePlanetTag;
 class FriendsInfoVO;
+namespace vo {
+class AllianceMessageVO;
+class BattleLogRecordVO;
+} // namespace vo
 
 namespace vo {
 class ChallengeEventStateVO;
@@ -195,6 +201,37 @@ public:
     // A locking request's reply may never come: a re-established session or
     // a failed batch frees the window.
     static void onSessionInterrupted();
+
+    // ---- alliance messages (AllianceManagerMessages.cpp) ----
+    using MessagePtr = std::shared_ptr<vo::AllianceMessageVO>;
+    using MessageList = std::vector<MessagePtr>;
+    // One reply's messages by id.
+    using MessageBatch = std::map<int32_t, MessagePtr>;
+    using MessagesCallback = std::function<void(const MessageList&)>;
+    static constexpr std::string_view EVENT_ALLIANCE_MESSAGE_UPDATE = "EVENT_ALLIANCE_MESSAGE_UPDATE";
+    // The cache keeps this many messages, the first in view order.
+    static constexpr size_t kMaxCachedMessages = 500;
+    // The callbacks get the sorted cache after a reply with messages was
+    // merged; never after an error, an empty reply or a batch put aside.
+    static void getMessages(MessagesCallback callback = nullptr);
+    static void sendMessage(std::string_view content, MessagesCallback callback = nullptr);
+    static void sendReplay(std::string_view content, const vo::BattleLogRecordVO& replay,
+                           MessagesCallback callback = nullptr);
+    static bool canSendAllianceMessage();
+    static const MessageList& getCachedMessages();
+    static int32_t getNumNewMessages();
+    static bool newMessagesArrived();
+    static int32_t lastReceivedMessageId();
+    static void setMessagesViewed();
+    static void invalidateCachedMessages();
+    static void clearCachedMessages();
+    static void onMessageCallComplete(const MessagesCallback& callback, const rt::ArrayPtr& data);
+    static void onSendMessageComplete(const MessagesCallback& callback, const rt::ArrayPtr& data);
+    static void onSendReplayComplete(const MessagesCallback& callback, const rt::ArrayPtr& data);
+    // Null for no messages; a message withdrawn in the same batch is left out.
+    static std::optional<MessageBatch> buildAllianceMessageVOs(const rt::ArrayPtr& allianceMessagesData);
+    static MessagePtr buildAllianceMessageVO(const rt::Value& allianceMessageData);
+    static rt::ArrayPtr buildAllianceMessageLocParams(const rt::Value& allianceMessageData);
 
     // ---- start-up (the step "AllianceManager") ----
     static void init();
@@ -381,6 +418,9 @@ private:
     static void onLeaveAllianceComplete(const rt::ArrayPtr& data);
     static void onRemoveMemberComplete(const rt::ArrayPtr& data, bool withDialog);
     static void onChangeMemberRankComplete(const rt::ArrayPtr& data, bool withDialog);
+    static void onInitialAllianceLoad();
+    // The message cache back to its first state (init, reset).
+    static void initMessages();
 };
 
 } // namespace managers

@@ -42,6 +42,7 @@ AllianceManager::State& AllianceManager::state() {
 void AllianceManager::init() {
     State& current = state();
     current.s_AllianceHash.clear();
+    initMessages();
     buildPlaceholderAuthors();
     loadLocal();
     state().inited = true;
@@ -77,6 +78,7 @@ void AllianceManager::reset() {
     stopTimer();
     state() = State();
     resetChallenge();
+    initMessages();
 }
 
 AllianceManager::BattleTagList

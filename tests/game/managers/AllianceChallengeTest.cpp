@@ -695,6 +695,22 @@ TEST_F(AllianceChallengeTest, TeamSizeFuelAndChargesComeFromTheMapsPlanetCount) 
     EXPECT_EQ(AllianceManager::getChallengeTimeRemaining(), 3600);
 }
 
+TEST_F(AllianceChallengeTest, AChatNoticeNamesAPlanetOfTheCurrentMap) {
+    loadDefinitions();
+    ASSERT_TRUE(enterChallenge());
+    const auto map = AllianceManager::getChallengeMap();
+    ASSERT_TRUE(map && map->getPlanetCount() > 1);
+    const auto planet = map->getPlanets()[1];
+    ASSERT_FALSE(planet->getName().empty());
+    auto notice = rt::Object::create();
+    notice->set("loc_params", rt::Value("planetName{" + std::to_string(planet->getId()) + "}|planetName{99}"));
+    const rt::ArrayPtr params = AllianceManager::buildAllianceMessageLocParams(rt::Value(notice));
+    ASSERT_TRUE(params);
+    ASSERT_EQ(params->length(), 2u);
+    EXPECT_EQ(params->at(0).toString(), planet->getName());
+    EXPECT_EQ(params->at(1).toString(), "---");
+}
+
 TEST_F(AllianceChallengeTest, TheLastDefenderGoneAbandonsThePlanet) {
     loadDefinitions();
     auto planets = challengePlanets(10).as<rt::Array>();

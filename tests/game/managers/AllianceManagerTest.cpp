@@ -254,6 +254,7 @@ TEST_F(AllianceManagerTest, TimerRefreshesByTheWindowAndThePendingRequest) {
         names.erase(std::remove(names.begin(), names.end(), "getChallengeInfo"), names.end());
         return names;
     };
+    std::ptrdiff_t chatPolls = 0;
     for (const auto& [open, debug, seconds, refreshes] :
          std::vector<std::tuple<bool, bool, double, bool>>{{true, false, 59, false},
                                                            {true, false, 60, true},
@@ -265,8 +266,16 @@ TEST_F(AllianceManagerTest, TimerRefreshesByTheWindowAndThePendingRequest) {
         game->debug = debug;
         managers::TimeManager::setServerTime(10000 + seconds);
         AllianceManager::onTimerFiveSeconds();
-        EXPECT_EQ(sent().size(), refreshes ? 1u : 0u) << open << debug << seconds;
+        const std::vector<std::string> names = sent();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "refreshPlayerAlliance"), refreshes ? 1 : 0)
+            << open << debug << seconds;
+        chatPolls += std::count(names.begin(), names.end(), "getAllianceMessages");
     }
+    // A member's ticks ask for the alliance chat too (one poll waits in the queue at most).
+    runFrames(30);
+    const std::vector<std::string> rest = sent();
+    chatPolls += std::count(rest.begin(), rest.end(), "getAllianceMessages");
+    EXPECT_GE(chatPolls, 1);
     AllianceManager::onPlayerAllianceResponse(playerAlliance(5, 7, 20000));
     managers::TimeManager::setServerTime(20060);
     AllianceManager::onTimerFiveSeconds();
