@@ -12,6 +12,7 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/main/MainHud.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 
