@@ -17,6 +17,7 @@
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/alliance/AllianceVO.h"
+#include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/challenge/ChallengePoints.h"
@@ -703,6 +704,7 @@ TEST_F(AllianceChallengeTest, AChatNoticeNamesAPlanetOfTheCurrentMap) {
     const auto planet = map->getPlanets()[1];
     ASSERT_FALSE(planet->getName().empty());
     auto notice = rt::Object::create();
+    notice->set("type", rt::Value(managers::vo::AllianceMessageVO::kMessageTypeSystem));
     notice->set("loc_params", rt::Value("planetName{" + std::to_string(planet->getId()) + "}|planetName{99}"));
     const rt::ArrayPtr params = AllianceManager::buildAllianceMessageLocParams(rt::Value(notice));
     ASSERT_TRUE(params);
