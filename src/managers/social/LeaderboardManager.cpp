@@ -2,6 +2,7 @@
 
 #include "engine/app/LocalizationManager.h"
 #include "engine/util/Utils.h"
+#include "managers/alliance/AllianceManager.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/PlayerInfoManager.h"
@@ -84,6 +85,8 @@ void LeaderboardManager::refreshLeaderboardData(std::function<void()> callback) 
 }
 
 void LeaderboardManager::queueRequest(bool isRefresh) {
+    // A debug runtime's challenge constants travel ahead of the request.
+    AllianceManager::queueSetChallengeConstantOverrides();
     TransactionManager::queue(kGetLeaderboardTopPlayersAndAlliances,
                               TransactionManager::Callback(isRefresh
                                                                ? &LeaderboardManager::onCompleteRefresh
