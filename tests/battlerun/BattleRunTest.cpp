@@ -631,11 +631,11 @@ TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
               0);
 }
 
-// The first veil darkens the screen to 30 % where it has no hole. The bundled
-// content has no countdown art, so the veil starts fading in (0.5 s) on the
-// frame after the cover has lifted: frame 30 falls inside that fade, and the
-// frame before the veil is the one compared with frame 240 (still held: the
-// order comes at 10 s).
+// The first veil darkens the screen to 30 % where it has no hole. The scene's
+// loaders load no animation libraries, so the countdown never plays and the
+// veil starts fading in (0.5 s) on the frame after the cover has lifted:
+// frame 30 falls inside that fade, and the frame before the veil is the one
+// compared with frame 240 (still held: the order comes at 10 s).
 TEST(BattleRunTest, TheFirstTutorialsVeilDarkensTheScreenToThirtyPercent) {
     battleRunSceneEnvironment();
     const std::string lineups = battleRunLineups();
