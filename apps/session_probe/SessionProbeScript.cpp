@@ -26,6 +26,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -632,31 +633,38 @@ Progress startLevelUp(const Context& context) {
     });
 }
 
-// ---- tournaments (SessionProbeTournaments.cpp) ---------------------------------------------
+// ---- operations of their own files: their name, number arguments and printer ---------------
 
-Progress startTournament(const Context& context) {
+std::string operationName(const Context& context) {
+    const std::string& line = context.step.line;
+    return line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
+}
+
+std::vector<int32_t> numberArguments(const Context& context) {
     std::vector<int32_t> arguments;
     for (size_t i = 0; i < context.step.arguments.size(); ++i)
         arguments.push_back(numberArgument(context, i));
-    const std::string& line = context.step.line;
-    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
+    return arguments;
+}
+
+std::function<void(const std::string&)> outcomePrinter(const Context& context) {
     auto outcome = context.outcome;
-    TournamentProgress started = startTournamentOperation(
-        name, arguments, [outcome](const std::string& text) { outcome->print(text); }, &transactionsIdle);
+    return [outcome](const std::string& text) { outcome->print(text); };
+}
+
+// ---- tournaments (SessionProbeTournaments.cpp) ---------------------------------------------
+
+Progress startTournament(const Context& context) {
+    TournamentProgress started = startTournamentOperation(operationName(context), numberArguments(context),
+                                                          outcomePrinter(context), &transactionsIdle);
     return {std::move(started.done), std::move(started.timedOut)};
 }
 
 // ---- battle log and leaderboards (SessionProbeBattleLog.cpp) -------------------------------
 
 Progress startBattleLog(const Context& context) {
-    std::vector<int32_t> arguments;
-    for (size_t i = 0; i < context.step.arguments.size(); ++i)
-        arguments.push_back(numberArgument(context, i));
-    const std::string& line = context.step.line;
-    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
-    auto outcome = context.outcome;
-    BattleLogProgress started = startBattleLogOperation(
-        name, arguments, [outcome](const std::string& text) { outcome->print(text); }, &transactionsIdle);
+    BattleLogProgress started = startBattleLogOperation(operationName(context), numberArguments(context),
+                                                        outcomePrinter(context), &transactionsIdle);
     return {std::move(started.done), nullptr};
 }
 
@@ -664,14 +672,8 @@ Progress startBattleLog(const Context& context) {
 
 Progress startChallenge(const Context& context) {
     traceAllianceDialogs(context.outcome);
-    std::vector<int32_t> arguments;
-    for (size_t i = 0; i < context.step.arguments.size(); ++i)
-        arguments.push_back(numberArgument(context, i));
-    const std::string& line = context.step.line;
-    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
-    auto outcome = context.outcome;
-    ChallengeProgress started = startChallengeOperation(
-        name, arguments, [outcome](const std::string& text) { outcome->print(text); }, &transactionsIdle);
+    ChallengeProgress started = startChallengeOperation(operationName(context), numberArguments(context),
+                                                        outcomePrinter(context), &transactionsIdle);
     return {std::move(started.done), nullptr};
 }
 
@@ -682,12 +684,8 @@ const char* checkAllianceReplay(const Arguments& arguments) {
 }
 
 Progress startAllianceChat(const Context& context) {
-    const std::string& line = context.step.line;
-    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
-    auto outcome = context.outcome;
-    AllianceChatProgress started = startAllianceChatOperation(
-        name, context.step.arguments, [outcome](const std::string& text) { outcome->print(text); },
-        &transactionsIdle);
+    AllianceChatProgress started = startAllianceChatOperation(operationName(context), context.step.arguments,
+                                                              outcomePrinter(context), &transactionsIdle);
     return {std::move(started.done), nullptr};
 }
 
