@@ -105,22 +105,10 @@ protected:
         GiftServices::install(player);
         // Each service answers with its entry of `results` (1 when none),
         // and every transaction sent is kept as [name, params].
-        fake->setResponder([this](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
-            if (request.url != vex::test::kTransactionsUrl)
-                return std::nullopt;
-            const vex::test::DecodedRequest decoded = vex::test::decodeTransactionRequest(request.body);
-            auto header = rt::Object::create();
-            header->set("time", TimeManager::getServerTime());
-            auto body = rt::Array::create();
-            for (const rt::Value& entry : decoded.batch->items()) {
-                const rt::ArrayPtr transaction = entry.as<rt::Array>();
-                const std::string name = transaction->at(0).toString();
-                sent.push_back({name, transaction->at(1).as<rt::Array>()});
-                const auto found = results.find(name);
-                body->push(vex::test::replyEntry(
-                    name, found == results.end() ? std::vector<rt::Value>{rt::Value(1)} : found->second));
-            }
-            return rt::FakeHttpReply::ok(vex::test::frameReply(header, body));
+        vex::test::answerTransactions(*fake, [this](const std::string& name, const rt::ArrayPtr& params) {
+            sent.push_back({name, params});
+            const auto found = results.find(name);
+            return found == results.end() ? std::vector<rt::Value>{rt::Value(1)} : found->second;
         });
     }
     void TearDown() override {

@@ -63,18 +63,9 @@ protected:
         TimeManager::setServerTime(700000);
         game = std::make_shared<FakeLeaderboardGame>();
         managers::LeaderboardServices::set(game);
-        fake->setResponder([this](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
-            if (request.url != vex::test::kTransactionsUrl)
-                return std::nullopt;
-            const vex::test::DecodedRequest decoded = vex::test::decodeTransactionRequest(request.body);
-            auto header = rt::Object::create();
-            header->set("time", rt::Value(TimeManager::getServerTime()));
-            auto body = rt::Array::create();
-            for (const std::string& name : decoded.services()) {
-                sent.push_back(name);
-                body->push(vex::test::replyEntry(name, reply));
-            }
-            return rt::FakeHttpReply::ok(vex::test::frameReply(rt::Value(header), rt::Value(body)));
+        vex::test::answerTransactions(*fake, [this](const std::string& name, const rt::ArrayPtr&) {
+            sent.push_back(name);
+            return reply;
         });
     }
     void TearDown() override {

@@ -70,6 +70,32 @@ rt::ArrayPtr replyEntry(std::string_view serviceName, std::vector<rt::Value> res
     return entry;
 }
 
+void answerTransactions(rt::FakeHttpTransport& fake, TransactionAnswer answer) {
+    fake.setResponder(
+        [answer = std::move(answer)](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
+            if (request.url != kTransactionsUrl)
+                return std::nullopt;
+            const DecodedRequest decoded = decodeTransactionRequest(request.body);
+            auto header = rt::Object::create();
+            header->set("time", rt::Value(managers::TimeManager::getServerTime()));
+            auto body = rt::Array::create();
+            for (const rt::Value& entry : decoded.batch->items()) {
+                const rt::ArrayPtr transaction = entry.as<rt::Array>();
+                const std::string name = transaction->at(0).toString();
+                body->push(replyEntry(name, answer(name, transaction->at(1).as<rt::Array>())));
+            }
+            return rt::FakeHttpReply::ok(frameReply(rt::Value(header), rt::Value(body)));
+        });
+}
+
+rt::Value takeAnswer(std::map<std::string, std::deque<rt::Value>>& answers, const std::string& name) {
+    std::deque<rt::Value>& queue = answers[name];
+    rt::Value result = queue.empty() ? rt::Value(1) : queue.front();
+    if (queue.size() > 1)
+        queue.pop_front();
+    return result;
+}
+
 std::string goodReply(const std::vector<std::string>& services, double time, const rt::Value& result) {
     auto header = rt::Object::create();
     header->set("time", time);

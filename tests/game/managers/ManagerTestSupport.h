@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -126,6 +127,14 @@ std::string goodReply(const std::vector<std::string>& services, double time,
 std::string errorReply(const rt::Value& codeText);
 // [{"serviceName": name}, results...]
 rt::ArrayPtr replyEntry(std::string_view serviceName, std::vector<rt::Value> results);
+
+// The results of one service of a transaction request: (name, parameters).
+using TransactionAnswer = std::function<std::vector<rt::Value>(const std::string&, const rt::ArrayPtr&)>;
+// Answers every request to kTransactionsUrl at the manager clock's server
+// time, each service in order with what `answer` gives it.
+void answerTransactions(rt::FakeHttpTransport& fake, TransactionAnswer answer);
+// The front answer of a service, used up while more wait; 1 without any.
+rt::Value takeAnswer(std::map<std::string, std::deque<rt::Value>>& answers, const std::string& name);
 
 // Clock, transport, services, storage and log for one test; every manager
 // starts from its reset state and is reset again afterwards.

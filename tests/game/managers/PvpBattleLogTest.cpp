@@ -82,25 +82,9 @@ protected:
         managers::PvpPlayerServices::set(game);
         // Each service is answered from `answers` (the front one, used up,
         // when there are several), and every request is written down.
-        fake->setResponder([this](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
-            if (request.url != vex::test::kTransactionsUrl)
-                return std::nullopt;
-            const vex::test::DecodedRequest decoded = vex::test::decodeTransactionRequest(request.body);
-            auto header = rt::Object::create();
-            header->set("time", rt::Value(TimeManager::getServerTime()));
-            auto body = rt::Array::create();
-            for (const rt::Value& entry : decoded.batch->items()) {
-                const rt::ArrayPtr transaction = entry.as<rt::Array>();
-                const std::string name = transaction->at(0).toString();
-                const rt::ArrayPtr params = transaction->at(1).as<rt::Array>();
-                sent.push_back(name + " " + describe(params->length() > 0 ? params->at(0) : rt::Value()));
-                std::deque<rt::Value>& queue = answers[name];
-                rt::Value result = queue.empty() ? rt::Value(1) : queue.front();
-                if (queue.size() > 1)
-                    queue.pop_front();
-                body->push(vex::test::replyEntry(name, {result}));
-            }
-            return rt::FakeHttpReply::ok(vex::test::frameReply(rt::Value(header), rt::Value(body)));
+        vex::test::answerTransactions(*fake, [this](const std::string& name, const rt::ArrayPtr& params) {
+            sent.push_back(name + " " + describe(params->length() > 0 ? params->at(0) : rt::Value()));
+            return std::vector<rt::Value>{vex::test::takeAnswer(answers, name)};
         });
     }
     void TearDown() override {

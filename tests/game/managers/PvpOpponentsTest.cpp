@@ -86,28 +86,13 @@ protected:
         managers::PvpPlayerServices::set(players);
         // Each service is answered from `answers` (the front one, used up,
         // when there are several), and every request is written down.
-        fake->setResponder([this](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
-            if (request.url != vex::test::kTransactionsUrl)
-                return std::nullopt;
-            const vex::test::DecodedRequest decoded = vex::test::decodeTransactionRequest(request.body);
-            auto header = rt::Object::create();
-            header->set("time", rt::Value(TimeManager::getServerTime()));
-            auto body = rt::Array::create();
-            for (const rt::Value& entry : decoded.batch->items()) {
-                const rt::ArrayPtr transaction = entry.as<rt::Array>();
-                const std::string name = transaction->at(0).toString();
-                std::string params;
-                for (const rt::Value& param : transaction->at(1).as<rt::Array>()->items())
-                    params += " " + describe(param);
-                sent.push_back(name + params);
-                sentAt.push_back(TimeManager::getServerTime());
-                std::deque<rt::Value>& queue = answers[name];
-                rt::Value result = queue.empty() ? rt::Value(1) : queue.front();
-                if (queue.size() > 1)
-                    queue.pop_front();
-                body->push(vex::test::replyEntry(name, {result}));
-            }
-            return rt::FakeHttpReply::ok(vex::test::frameReply(rt::Value(header), rt::Value(body)));
+        vex::test::answerTransactions(*fake, [this](const std::string& name, const rt::ArrayPtr& params) {
+            std::string described;
+            for (const rt::Value& param : params->items())
+                described += " " + describe(param);
+            sent.push_back(name + described);
+            sentAt.push_back(TimeManager::getServerTime());
+            return std::vector<rt::Value>{vex::test::takeAnswer(answers, name)};
         });
         auto summary = rt::Object::create();
         summary->set("player_id", rt::Value(42));
