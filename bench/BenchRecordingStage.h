@@ -24,6 +24,9 @@ namespace vex::bench {
 struct RecordingStage {
     std::shared_ptr<rt::NativeStage> stage;
     std::shared_ptr<gpu2d::core::Gpu2D> gpu;
+    // The recording context the stage made (a benchmark may drop its records between runs).
+    std::shared_ptr<std::shared_ptr<rt::RecordingContext3D>> context =
+        std::make_shared<std::shared_ptr<rt::RecordingContext3D>>();
 };
 
 // A 1024 x 768 stage; its framework is ready once `gpu->contextValid()`.
@@ -34,7 +37,7 @@ inline RecordingStage makeRecordingStage() {
     managers::RegisterClassAliases::registerClassAliases();
     gpu2d::core::Gpu2D::setHandleLostContext(false);
     RecordingStage result;
-    result.stage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory());
+    result.stage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory(result.context));
     result.gpu = gpu2d::core::Gpu2D::create(
         gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), result.stage,
         std::nullopt, nullptr, "auto", std::string("baseline"));

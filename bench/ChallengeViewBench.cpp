@@ -7,7 +7,9 @@
 // BM_BuildGridSlice: a frame's columns of the grid for 30 planets (the whole grid when it fits the
 // frame's 60 ms), each cell
 // made as a tile (empty hexes drawn from the shared texture, planet tiles
-// composed and drawn into their images). Goal: under 10 ms.
+// composed and drawn into their images). Goal: under 10 ms. Between runs
+// (untimed) the view is disposed and the recording context forgets what it
+// kept of the released textures, so each run starts from the same memory.
 // BM_CooldownRefresh: the minute refresh of 30 planet tiles whose shields
 // keep their text. Goal: under 100 µs.
 #include "BenchRecordingStage.h"
@@ -74,13 +76,24 @@ public:
         return result;
     }
 
+    // Drops what the recording context kept of the last run, so a run does
+    // not pay for the memory of every earlier one.
+    void forgetRecords() const {
+        if (m_Context && *m_Context) {
+            (*m_Context)->clearRecords();
+            (*m_Context)->forgetReleased();
+        }
+    }
+
     std::shared_ptr<rt::NativeStage> m_NativeStage;
 
 private:
+    std::shared_ptr<std::shared_ptr<rt::RecordingContext3D>> m_Context;
     ChallengeViewBenchScene() {
         auto recording = vex::bench::makeRecordingStage();
         m_NativeStage = std::move(recording.stage);
         m_Gpu = std::move(recording.gpu);
+        m_Context = std::move(recording.context);
         game::Globals::nativeStage = m_NativeStage.get();
         game::Globals::s_GlobalScale = 1;
         game::challenge::ChallengeHudState::s_StarBgStartingMarker = 100;
@@ -111,6 +124,7 @@ void BM_BuildGridSlice(benchmark::State& state) {
         state.PauseTiming();
         const bool built = view->grid() && !view->grid()->cells().empty();
         view->dispose();
+        scene.forgetRecords();
         state.ResumeTiming();
         if (!built) {
             state.SkipWithError("the slice built no column");

@@ -87,6 +87,21 @@ void drawSymbolShape(const ItemDef& item, rt::Graphics& graphics) {
         graphics.endFill();
 }
 
+// The item's path drawn into `graphics`: copied from the table's drawing of
+// it, which is made the first time.
+void drawSymbolItem(const std::shared_ptr<const SymbolDef>& definition, const ItemDef& item,
+                    const SymbolTable& table, rt::Graphics& graphics) {
+    DrawnItemCache& cache = *table.drawnItems;
+    std::lock_guard lock(cache.mutex);
+    auto found = cache.drawings.find(&item);
+    if (found == cache.drawings.end()) {
+        auto drawing = rt::Shape::create();
+        drawSymbolShape(item, drawing->graphics());
+        found = cache.drawings.emplace(&item, std::make_pair(definition, std::move(drawing))).first;
+    }
+    graphics.copyFrom(found->second.second->graphics());
+}
+
 std::shared_ptr<rt::TextField> makeSymbolText(const TextDef& def, const SymbolTable& table) {
     auto field = rt::TextField::create();
     std::optional<std::string> font;
@@ -162,7 +177,7 @@ std::shared_ptr<rt::DisplayObject> SymbolInstance::makeItem(size_t index, Budget
     switch (item.kind) {
     case ItemKind::Shape: {
         auto shape = rt::Shape::create();
-        drawSymbolShape(item, shape->graphics());
+        drawSymbolItem(m_Definition, item, *m_Table, shape->graphics());
         object = shape;
         break;
     }
@@ -170,9 +185,10 @@ std::shared_ptr<rt::DisplayObject> SymbolInstance::makeItem(size_t index, Budget
         object = makeSymbolText(item.text, *m_Table);
         break;
     case ItemKind::Clip: {
-        auto clip = rt::MovieClip::create(std::vector<rt::MovieClip::Frame>(static_cast<size_t>(item.clipFrames)));
+        auto clip =
+            rt::MovieClip::create(std::vector<rt::MovieClip::Frame>(static_cast<size_t>(item.clipFrames)));
         if (!item.path.empty())
-            drawSymbolShape(item, clip->graphics());
+            drawSymbolItem(m_Definition, item, *m_Table, clip->graphics());
         object = clip;
         break;
     }

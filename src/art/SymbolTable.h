@@ -12,7 +12,8 @@
 
 namespace rt {
 class BitmapData;
-}
+class Shape;
+} // namespace rt
 
 namespace art {
 
@@ -38,6 +39,16 @@ private:
     mutable std::shared_ptr<rt::BitmapData> m_Bitmap;
 };
 
+// The items' paths drawn once: an instance copies the drawing instead of
+// parsing and drawing the path again. The definitions are held with their
+// drawings, so an item's address stays its own while it is a key.
+struct DrawnItemCache {
+    std::mutex mutex;
+    std::unordered_map<const ItemDef*,
+                       std::pair<std::shared_ptr<const SymbolDef>, std::shared_ptr<rt::Shape>>>
+        drawings;
+};
+
 // The symbols of one or more loaded libraries, by name, with the data of
 // their bitmap and byte-array symbols. Immutable once built (a picture's
 // first decode aside): an instance keeps the table it was made from.
@@ -47,6 +58,8 @@ struct SymbolTable {
     std::unordered_map<std::string, std::shared_ptr<const LazyBitmap>> bitmaps;
     // Byte-array symbols' data, by symbol name.
     std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    // Drawn item paths (a table merged from this one shares them).
+    std::shared_ptr<DrawnItemCache> drawnItems = std::make_shared<DrawnItemCache>();
     // A loose clip's root symbol; empty for a library.
     std::string root;
     // The "manifest.json" a library carries (the symbols the game names); empty when none.

@@ -1,15 +1,15 @@
 #include "rt/app/Application.h"
-#include "rt/image/BitmapData.h"
-#include "rt/lang/Error.h"
 #include "rt/events/ErrorEvent.h"
-#include "rt/gpu/IndexBuffer3D.h"
 #include "rt/geom/Matrix3D.h"
+#include "rt/gpu/IndexBuffer3D.h"
 #include "rt/gpu/Program3D.h"
 #include "rt/gpu/RecordingContext3D.h"
 #include "rt/gpu/RectangleTexture.h"
 #include "rt/gpu/Stage3D.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/VertexBuffer3D.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Error.h"
 
 #include "AgalBytes.h"
 #include "support/ManualClock.h"
@@ -177,6 +177,21 @@ TEST_F(Context3DRecording, MipLevelsTakeTheTopLeftAreaOfALargerBitmap) {
     texture->uploadFromBitmapData(*canvas, 2);
     EXPECT_EQ(context->textureLevels(texture->handle()).at(2).data,
               (std::vector<uint8_t>{0x00, 0x00, 0xFF, 0xFF}));
+}
+
+TEST_F(Context3DRecording, ForgettingReleasedResourcesKeepsTheLiveOnes) {
+    auto bitmap = rt::BitmapData::create(2, 2, true, 0xFF000000);
+    auto released = context->createTexture(2, 2, "bgra", false);
+    auto live = context->createTexture(2, 2, "bgra", false);
+    released->uploadFromBitmapData(*bitmap);
+    live->uploadFromBitmapData(*bitmap);
+    const uint32_t releasedHandle = released->handle();
+    released->dispose();
+    EXPECT_EQ(context->textureLevels(releasedHandle).size(), 1u);
+    context->forgetReleased();
+    EXPECT_ANY_THROW(context->textureLevels(releasedHandle));
+    EXPECT_EQ(context->textureLevels(live->handle()).size(), 1u);
+    EXPECT_EQ(context->liveHandles(), std::vector<uint32_t>{live->handle()});
 }
 
 TEST_F(Context3DRecording, BitmapUploadsStoreTheFormatsLayout) {

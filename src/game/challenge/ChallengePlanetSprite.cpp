@@ -5,7 +5,6 @@
 #include "engine/app/Globals.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/display/Gpu2DUtils.h"
-#include "engine/objects/DisposableImage.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/TextUtils.h"
 #include "game/challenge/ChallengeAlliance.h"
@@ -13,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
 #include "gpu2d/display/Image.h"
+#include "gpu2d/textures/Texture.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/session/TimeManager.h"
@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace game::challenge {
@@ -62,6 +63,30 @@ void challengePlanetSpriteHideMarkers(rt::DisplayObject* hex) {
         if (auto marker = container->getChildByName(name))
             marker->setVisible(false);
     }
+}
+
+// The cooldown texts' textures by text: the tiles of a map mostly show the
+// same few texts, and a text's picture is the same on each tile. Bounded: a
+// full cache starts again (the images showing a dropped texture keep it).
+constexpr size_t kChallengePlanetSpriteMaxTexts = 64;
+
+std::unordered_map<std::string, gpu2d::textures::TexturePtr>& challengePlanetSpriteTexts() {
+    static std::unordered_map<std::string, gpu2d::textures::TexturePtr> s_Texts;
+    return s_Texts;
+}
+
+gpu2d::textures::TexturePtr challengePlanetSpriteTextTexture(const std::string& text,
+                                                             const rt::Value& options) {
+    auto& texts = challengePlanetSpriteTexts();
+    if (const auto found = texts.find(text); found != texts.end())
+        return found->second;
+    gpu2d::textures::TexturePtr texture = engine::Gpu2DUtils::textureFromText(text, options);
+    if (!texture)
+        return nullptr;
+    if (texts.size() >= kChallengePlanetSpriteMaxTexts)
+        texts.clear();
+    texts.emplace(text, texture);
+    return texture;
 }
 
 double challengePlanetSpriteScale() {
@@ -100,6 +125,7 @@ ChallengeViewer ChallengePlanetSprite::viewer() {
 void ChallengePlanetSprite::resetCaches() {
     s_CachedHexTexture = nullptr;
     s_CachedShieldTexture = nullptr;
+    challengePlanetSpriteTexts().clear();
 }
 
 std::string ChallengePlanetSprite::cooldownText(double remainingSeconds) {
@@ -464,7 +490,8 @@ void ChallengePlanetSprite::updateCooldownTimer() {
             u = m_CooldownShield->width() * 0.5;
         }
         m_CooldownTimerText = text;
-        m_CooldownTimer = engine::Gpu2DUtils::disposableImageFromText(text, kTextOptions());
+        if (auto texture = challengePlanetSpriteTextTexture(text, kTextOptions()))
+            m_CooldownTimer = std::make_shared<gpu2d::display::Image>(std::move(texture));
         if (m_CooldownTimer) {
             m_CooldownTimer->setX(u + m_ShieldTextPos.x - (m_CooldownTimer->width() - 4) * 0.5);
             m_CooldownTimer->setY(m_ShieldTextPos.y);
@@ -477,7 +504,8 @@ void ChallengePlanetSprite::updateCooldownTimer() {
 
 void ChallengePlanetSprite::destroyCooldownTimer() {
     if (m_CooldownTimer) {
-        removeChild(m_CooldownTimer.get(), true);
+        // The text's texture is shared too.
+        removeChild(m_CooldownTimer.get());
         m_CooldownTimer = nullptr;
     }
     m_CooldownTimerText.reset();

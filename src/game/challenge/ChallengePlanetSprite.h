@@ -12,9 +12,6 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class DisposableImage;
-}
 namespace gpu2d::display {
 class Image;
 }
@@ -140,7 +137,8 @@ private:
     std::shared_ptr<rt::DisplayObjectContainer> m_OwnerBadge;
     std::shared_ptr<rt::MovieClip> m_LoadingMovieClip;
     std::shared_ptr<gpu2d::display::Image> m_CooldownShield;
-    std::shared_ptr<engine::DisposableImage> m_CooldownTimer;
+    // The text's texture is shared by every tile showing the same text.
+    std::shared_ptr<gpu2d::display::Image> m_CooldownTimer;
     std::optional<std::string> m_CooldownTimerText;
     rt::Point m_ShieldPos;
     rt::Point m_ShieldTextPos;

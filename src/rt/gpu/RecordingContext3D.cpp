@@ -1,11 +1,11 @@
 #include "rt/gpu/RecordingContext3D.h"
 
-#include "rt/image/BitmapData.h"
-#include "rt/lang/Error.h"
 #include "rt/gpu/IndexBuffer3D.h"
 #include "rt/gpu/Program3D.h"
 #include "rt/gpu/TextureBase.h"
 #include "rt/gpu/VertexBuffer3D.h"
+#include "rt/image/BitmapData.h"
+#include "rt/lang/Error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +81,20 @@ std::vector<uint32_t> RecordingContext3D::liveHandles() const {
         if (isLive)
             handles.push_back(handle);
     return handles;
+}
+
+void RecordingContext3D::forgetReleased() {
+    for (auto entry = m_IsLive.begin(); entry != m_IsLive.end();) {
+        if (entry->second) {
+            ++entry;
+            continue;
+        }
+        m_VertexData.erase(entry->first);
+        m_IndexData.erase(entry->first);
+        m_Programs.erase(entry->first);
+        m_TextureLevels.erase(entry->first);
+        entry = m_IsLive.erase(entry);
+    }
 }
 
 void RecordingContext3D::onConfigureBackBuffer(int, int, int, bool) {}

@@ -71,6 +71,9 @@ public:
     const std::map<int, TextureLevel>& textureLevels(uint32_t handle) const;
     // Handles of the resources not yet released.
     std::vector<uint32_t> liveHandles() const;
+    // Drops the data kept of released resources (a long run that never reads
+    // it, such as a benchmark, would otherwise grow with every upload).
+    void forgetReleased();
 
     // Whether calls() grows (default yes). A caller that never reads the
     // lines (a benchmark) turns it off: formatting them is most of the cost.

@@ -92,6 +92,27 @@ TEST_F(ArtLibraryTest, KeysTweenPlacementsAndAMaskCoversItsItem) {
     EXPECT_EQ(badge->mask()->parent(), dialog.get());
 }
 
+// The path is drawn once per library and copied into each instance: an
+// instance's drawing is its own.
+TEST_F(ArtLibraryTest, EveryInstanceDrawsItsShapesAndOwnsTheDrawing) {
+    const auto first = ArtLibrary::create("BasicDialogMC");
+    ASSERT_TRUE(first && first->child("badge"));
+    const auto firstShape = std::dynamic_pointer_cast<rt::Shape>(first->child("badge")->mask());
+    ASSERT_TRUE(firstShape);
+    const auto drawn = firstShape->graphics().bounds(true);
+    ASSERT_TRUE(drawn);
+    EXPECT_GT(drawn->width, 0);
+    firstShape->graphics().clear();
+    const auto second = ArtLibrary::create("BasicDialogMC");
+    const auto secondShape = std::dynamic_pointer_cast<rt::Shape>(second->child("badge")->mask());
+    ASSERT_TRUE(secondShape);
+    EXPECT_NE(secondShape, firstShape);
+    const auto again = secondShape->graphics().bounds(true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *drawn);
+    EXPECT_FALSE(firstShape->graphics().bounds(true));
+}
+
 TEST_F(ArtLibraryTest, AnUnknownNameIsLoggedAndGivesNull) {
     EXPECT_EQ(ArtLibrary::create("MissingDialogMC"), nullptr);
     EXPECT_NE(std::find(logLines.begin(), logLines.end(), "ArtLibrary: no symbol MissingDialogMC"),

@@ -13,16 +13,18 @@
 #include "engine/objects/DisposableImage.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
+#include "gpu2d/textures/Texture.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/session/TimeManager.h"
+#include "rt/NativeDisplaySupport.h"
 #include "rt/events/Event.h"
+#include "rt/gpu/TextureBase.h"
 #include "rt/platform/NativeStage.h"
 #include "support/BundledContent.h"
-#include "rt/NativeDisplaySupport.h"
 
 #include "game/art/ArtTestSupport.h"
 #include "game/managers/AssetCacheFixture.h"
@@ -241,6 +243,30 @@ TEST_F(ChallengeMapViewTest, ShieldsFollowTheCooldownAndTheHolder) {
     tile->updateDisplay();
     tile->updateDisplay();
     EXPECT_EQ(tile->shown().renders, 3);
+}
+
+// Tiles showing the same cooldown text share its texture; a tile that goes
+// leaves it to the others.
+TEST_F(ChallengeMapViewTest, TilesShareTheTextureOfTheSameCooldownText) {
+    cooldown = 61;
+    auto first = ChallengePlanetSprite::create(planet(1, kChallengeViewTestEnemyAlliance, 20), nullptr);
+    auto second = ChallengePlanetSprite::create(planet(2, kChallengeViewTestEnemyAlliance, 20), nullptr);
+    cooldown = 300;
+    auto other = ChallengePlanetSprite::create(planet(3, kChallengeViewTestEnemyAlliance, 20), nullptr);
+    const auto text = [](const ChallengePlanetSprite& tile) -> gpu2d::textures::TexturePtr {
+        auto image =
+            std::dynamic_pointer_cast<gpu2d::display::Image>(tile.getChildAt(tile.numChildren() - 1));
+        return image ? image->texture() : nullptr;
+    };
+    ASSERT_EQ(first->numChildren(), 3);
+    ASSERT_TRUE(text(*first));
+    EXPECT_EQ(text(*first), text(*second));
+    EXPECT_NE(text(*first), text(*other));
+    const auto shared = text(*second);
+    first->dispose();
+    ASSERT_TRUE(shared->base());
+    EXPECT_FALSE(shared->base()->isReleased());
+    EXPECT_EQ(text(*second), shared);
 }
 
 TEST_F(ChallengeMapViewTest, AnEmptyHexRendersOnceAndCallsBackOnce) {
