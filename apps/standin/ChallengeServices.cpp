@@ -789,11 +789,15 @@ std::optional<std::string> challengeVictoryParty(Database& database, const Chall
     return stored;
 }
 
-bool challengeBattleUnreported(Database& database, int64_t battleId, int64_t playerId, int64_t startedAt) {
-    Statement battle = database.query("SELECT 1 FROM battles WHERE id = ? AND type = ? AND attacker_id = ? "
-                                      "AND battle_time >= ? AND id NOT IN "
-                                      "(SELECT battle_id FROM challenge_reported_battles)",
-                                      battleId, kChallengeBattleType, playerId, startedAt);
+// The caller's challenge battle against the pending attack's defender,
+// registered since the start and not reported yet.
+bool challengeBattleUnreported(Database& database, int64_t battleId, int64_t playerId,
+                               const ChallengeAttackRow& pending) {
+    Statement battle =
+        database.query("SELECT 1 FROM battles WHERE id = ? AND type = ? AND attacker_id = ? AND defender_id "
+                       "= ? AND battle_time >= "
+                       "? AND id NOT IN (SELECT battle_id FROM challenge_reported_battles)",
+                       battleId, kChallengeBattleType, playerId, pending.defenderId, pending.startedAt);
     return battle.step();
 }
 
@@ -820,7 +824,7 @@ ServiceResult reportChallengeBattleResult(ServiceContext& context, const rt::Arr
         return challengeRefusal(context, service, kChallengeReportRefused);
     const auto& drawn = generated->planets[static_cast<size_t>(*planetId)];
     if (*stars != drawn.stars || *cap != drawn.rarityCap || *tag != drawn.nameTagId ||
-        !challengeBattleUnreported(database, *battleId, context.playerId, pending.startedAt))
+        !challengeBattleUnreported(database, *battleId, context.playerId, pending))
         return challengeRefusal(context, service, kChallengeReportRefused);
     const auto stored = challengePlanetRow(database, challenge.id, *planetId);
     const ChallengePlanetRow planet = stored ? *stored : ChallengePlanetRow{*planetId};

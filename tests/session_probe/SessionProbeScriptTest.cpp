@@ -574,9 +574,13 @@ TEST_F(SessionProbeLoopback, AChallengeAttackTakesANeutralPlanetAndARivalStealsI
         arguments.insert(arguments.begin(), "--db=" + m_ServerFolder.file("standin.db").string());
         EXPECT_EQ(standin::runAdminCommand(arguments, out, errors, m_Now.load()), 0) << errors.str();
     };
+    // Event 2: the client of this process still holds the map of an earlier
+    // test's event 1, kept until the event id changes.
+    admin({"challenge-event", "--register", std::to_string(kStartTime - 400), "--start",
+           std::to_string(kStartTime - 300), "--end", std::to_string(kStartTime - 250)});
     admin({"challenge-event", "--register", std::to_string(kStartTime - 200), "--start",
            std::to_string(kStartTime - 100), "--end", std::to_string(kStartTime + 86400)});
-    admin({"challenge-match", "--event", "1", "--alliances", std::to_string(alliances[0]),
+    admin({"challenge-match", "--event", "2", "--alliances", std::to_string(alliances[0]),
            std::to_string(alliances[1]), "--tier", "2", "--seed", "12345"});
     const auto taken = play(
         storageA, "challenge-attack 0 win\nchallenge-attack 0 win\nchallenge-attack 1 lose\n", &exitCode);

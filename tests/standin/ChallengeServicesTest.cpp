@@ -250,6 +250,11 @@ TEST_F(ChallengeBattles, AStolenPlanetMovesAndNoticesBothAlliances) {
     EXPECT_EQ(refusal(start(wolf, 2, 0)), "challenge_planet_changed");
     ASSERT_EQ(refusal(start(wolf, 2, bear.playerId)), "success");
     const int32_t battle = initBattle(wolf, 3, bear.playerId);
+    // A battle registered against nobody was not fought against the holder.
+    const int32_t neutralBattle = initBattle(wolf, 3);
+    EXPECT_EQ(refusal(answer(wolf, "reportChallengeBattleResult",
+                             report(2, 1, ints({4, 5, 6, 7, -1, -1}), neutralBattle))),
+              "challenge_report_refused");
     std::vector<rt::Value> stolen{rt::Value::fromInteger(bear.playerId), rt::Value("Planet")};
     const auto body =
         client().sendBatch(wolf, StandinClient::batch({{"planetStolen", stolen},
