@@ -1,11 +1,15 @@
 #include "session_probe/SessionProbeChallenge.h"
 
 #include "engine/creatures/Pet.h"
+#include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
 #include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/vo/ChallengeEventStateVO.h"
+#include "managers/challenge/vo/ChallengePlayerStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
+#include "managers/combat/PvpManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -69,6 +73,110 @@ ChallengeProgress challengeProbeWhen(std::function<bool()> idle, std::shared_ptr
     }};
 }
 
+// The probe's game during one attack: an accepted start is noted instead of
+// a battle shown.
+class ChallengeProbeAttackGame final : public managers::AllianceChallengeServices {
+public:
+    void startBattleWithChallengePlanet(const std::shared_ptr<managers::ChallengePlanet>& planet) override {
+        started = planet;
+    }
+    void consumeChallengeFuel(double) override {}
+    void removeChallengeScreen() override {}
+    std::shared_ptr<managers::ChallengePlanet> started;
+};
+
+// One attack, step by step as its replies arrive: the start, the battle's
+// registration, the end callback's reports, then the lines.
+struct ChallengeProbeAttack {
+    enum class Step { Refreshing, Starting, Registering, Reporting, Done };
+    int32_t planetId = -1;
+    bool win = false;
+    int32_t playerId = -1;
+    Step step = Step::Refreshing;
+    std::shared_ptr<ChallengeProbeAttackGame> game = std::make_shared<ChallengeProbeAttackGame>();
+    std::shared_ptr<managers::AllianceChallengeServices> previous;
+    AllianceManager::DialogTrace previousTrace;
+    std::shared_ptr<managers::ChallengePlanet> planet;
+    std::string refusal;
+    int32_t battleId = -1;
+};
+
+// The lowest pet index that defends no planet: the probe's party of one.
+int32_t challengeProbeFreeIndex() {
+    const auto player = AllianceManager::getChallengePlayerState();
+    int32_t index = 0;
+    while (player && std::find(player->m_DefendingPets.begin(), player->m_DefendingPets.end(), index) !=
+                         player->m_DefendingPets.end())
+        ++index;
+    return index;
+}
+
+void printAttack(const ChallengeProbeAttack& attack, const Print& print) {
+    print("attack " + std::to_string(attack.planetId) +
+          (attack.refusal.empty() ? std::string(" ok") : " refused \"" + attack.refusal + "\""));
+    const auto state = AllianceManager::getChallengeState();
+    if (!state || attack.planetId < 0 ||
+        static_cast<size_t>(attack.planetId) >= state->m_ChallengePlanetStates.size())
+        return;
+    const int32_t holder =
+        state->m_ChallengePlanetStates[static_cast<size_t>(attack.planetId)]->m_DefendingPlayerId;
+    const auto found = state->m_ChallengePlayerStates.find(holder);
+    const int32_t points =
+        found != state->m_ChallengePlayerStates.end() && found->second ? found->second->m_Points : 0;
+    print("planet " + std::to_string(attack.planetId) + " holder " + std::to_string(holder) + " points " +
+          std::to_string(points));
+}
+
+// Advances the attack once every reply is handled; true when it is done.
+bool advanceAttack(ChallengeProbeAttack& attack, const Print& print) {
+    using Step = ChallengeProbeAttack::Step;
+    switch (attack.step) {
+    case Step::Refreshing: {
+        const auto map = AllianceManager::getChallengeMap();
+        attack.planet = map ? map->getPlanet(attack.planetId) : nullptr;
+        if (!attack.planet) {
+            attack.refusal = "no_planet";
+            break;
+        }
+        attack.previous = managers::AllianceChallengeServices::install(attack.game);
+        attack.previousTrace = AllianceManager::dialogTrace();
+        AllianceManager::dialogTrace() = [&attack](std::string_view title, std::string_view text) {
+            attack.refusal = std::string(text);
+            if (attack.previousTrace)
+                attack.previousTrace(title, text);
+        };
+        attack.step = Step::Starting;
+        AllianceManager::startChallengeBattle(attack.planet);
+        return false;
+    }
+    case Step::Starting:
+        if (!attack.game->started)
+            break;
+        attack.step = Step::Registering;
+        managers::PvpManager::initBattle(attack.playerId, attack.planet->getDefendingPlayerId(),
+                                         managers::PvpManager::kBattleTypeChallenge,
+                                         [&attack](int32_t battleId) { attack.battleId = battleId; });
+        return false;
+    case Step::Registering: {
+        attack.step = Step::Reporting;
+        std::vector<int32_t> indexes(AllianceManager::kChallengeBattleSlots, -1);
+        indexes[0] = challengeProbeFreeIndex();
+        AllianceManager::endChallengeBattleCallback(attack.win, indexes, *attack.planet, attack.battleId);
+        return false;
+    }
+    case Step::Reporting:
+    case Step::Done:
+        break;
+    }
+    if (attack.previous || attack.step != Step::Refreshing) {
+        managers::AllianceChallengeServices::install(attack.previous);
+        AllianceManager::dialogTrace() = attack.previousTrace;
+    }
+    attack.step = Step::Done;
+    printAttack(attack, print);
+    return true;
+}
+
 } // namespace
 
 ChallengeProgress startChallengeOperation(std::string_view name, const std::vector<int32_t>& arguments,
@@ -79,6 +187,19 @@ ChallengeProgress startChallengeOperation(std::string_view name, const std::vect
         AllianceManager::refreshPlayerAlliance(
             [ready] { AllianceManager::refreshChallengeWithPlayers([ready] { *ready = true; }); });
         return challengeProbeWhen(std::move(idle), ready, [print] { printChallenge(print); });
+    }
+    if (name == "challenge-attack") {
+        auto attack = std::make_shared<ChallengeProbeAttack>();
+        attack->planetId = arguments.size() > 0 ? arguments[0] : -1;
+        attack->win = arguments.size() > 1 && arguments[1] != 0;
+        attack->playerId = arguments.size() > 2 ? arguments[2] : -1;
+        AllianceManager::refreshPlayerAlliance(
+            [ready] { AllianceManager::refreshChallengeWithPlayers([ready] { *ready = true; }); });
+        return {[attack, ready, idle = std::move(idle), print] {
+            if (!*ready || !idle())
+                return false;
+            return attack->step == ChallengeProbeAttack::Step::Done || advanceAttack(*attack, print);
+        }};
     }
     *ready = true;
     if (name == "challenge-register" || name == "challenge-deregister") {

@@ -21,6 +21,14 @@ namespace sessionprobe {
 //                                challenge-status <s> after the alliance's reload
 //   challenge-abandon <planet>   the challenge lines of the merged reply
 //   challenge-pets <planet>      pets <indexes> the player may send there
+//   challenge-attack <planet> <win|lose>
+//                                the start, the battle's registration (type 3) and the
+//                                result as the battle's end reports it (a won party of
+//                                the lowest index defending no planet, the stolen report
+//                                first over a held planet), then
+//                                  attack <planet> ok | attack <planet> refused "<key>"
+//                                  planet <i> holder <id> points <holder's points>
+//                                (arguments: planet, 1 to win, the player's id)
 struct ChallengeProgress {
     std::function<bool()> done;
 };

@@ -1,8 +1,8 @@
 #include "session_probe/SessionProbeScript.h"
-#include "session_probe/SessionProbeBattleLog.h"
-#include "session_probe/SessionProbeTournaments.h"
-#include "session_probe/SessionProbeChallenge.h"
 #include "session_probe/SessionProbeAllianceChat.h"
+#include "session_probe/SessionProbeBattleLog.h"
+#include "session_probe/SessionProbeChallenge.h"
+#include "session_probe/SessionProbeTournaments.h"
 
 #include "engine/events/CustomEvent.h"
 #include "game/player/Player.h"
@@ -677,6 +677,23 @@ Progress startChallenge(const Context& context) {
     return {std::move(started.done), nullptr};
 }
 
+const char* checkChallengeAttack(const Arguments& arguments) {
+    return arguments.size() != 2 || !number(arguments.at(0)) ||
+                   (arguments.at(1) != "win" && arguments.at(1) != "lose")
+               ? "a planet and win or lose"
+               : nullptr;
+}
+
+Progress startChallengeAttack(const Context& context) {
+    traceAllianceDialogs(context.outcome);
+    const Arguments& arguments = context.step.arguments;
+    auto outcome = context.outcome;
+    ChallengeProgress started = startChallengeOperation(
+        "challenge-attack", {numberArgument(context, 0), arguments.at(1) == "win" ? 1 : 0, myId()},
+        [outcome](const std::string& text) { outcome->print(text); }, &transactionsIdle);
+    return {std::move(started.done), nullptr};
+}
+
 // ---- alliance chat (SessionProbeAllianceChat.cpp) -----------------------------------------------
 
 const char* checkAllianceReplay(const Arguments& arguments) {
@@ -739,6 +756,7 @@ const Operation kOperations[] = {
     {"challenge-deregister", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
     {"challenge-abandon", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
     {"challenge-pets", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
+    {"challenge-attack", ArgumentKind::Words, 2, 2, &checkChallengeAttack, &startChallengeAttack},
     {"alliance-chat", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceChat},
     {"alliance-say", ArgumentKind::Text, 1, 1, nullptr, &startAllianceChat},
     {"alliance-replay", ArgumentKind::Words, 2, kAny, &checkAllianceReplay, &startAllianceChat},

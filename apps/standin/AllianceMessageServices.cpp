@@ -42,6 +42,7 @@ constexpr int64_t kAllianceMessageTypeDelete = 6;
 constexpr int64_t kAllianceMessageTypeReplay = 7;
 constexpr int64_t kAllianceMessageSubTypeMembership = 1;
 constexpr int64_t kAllianceMessageSubTypeMemberRank = 2;
+constexpr int64_t kAllianceMessageSubTypeChallenge = 3;
 // The notices' localisation keys; the client shows them with the
 // parameters (the player's name first).
 constexpr const char* kAllianceNoticeJoined = "alliance_notice_joined";
@@ -49,6 +50,7 @@ constexpr const char* kAllianceNoticeLeft = "alliance_notice_left";
 constexpr const char* kAllianceNoticeRemoved = "alliance_notice_removed";
 constexpr const char* kAllianceNoticeRankChanged = "alliance_notice_rank_changed";
 constexpr const char* kAllianceNoticeJoinRequest = "alliance_notice_join_request";
+constexpr const char* kAllianceNoticePlanetStolen = "alliance_notice_planet_stolen";
 
 int64_t allianceMessagesPerMinute() {
     return static_cast<int64_t>(rt::Config::instance().getUint("standinChatMessagesPerMinute"));
@@ -241,6 +243,14 @@ void writeAllianceNotice(Database& database, int64_t allianceId, AllianceNotice 
         break;
     }
     }
+}
+
+void writeAllianceChallengeNotice(Database& database, int64_t allianceId, int64_t playerId, int64_t planetId,
+                                  int64_t now) {
+    insertAllianceMessage(
+        database, allianceId, kAllianceMessageTypeSystem, kAllianceMessageSubTypeChallenge, playerId,
+        kAllianceNoticePlanetStolen,
+        allianceNoticeName(database, playerId) + "|planetName{" + std::to_string(planetId) + "}", now);
 }
 
 void writeAllianceJoinRequest(Database& database, int64_t allianceId, int64_t playerId,

@@ -34,6 +34,10 @@ enum class AllianceNotice { Joined, Left, Removed, RankChanged };
 // rank too.
 void writeAllianceNotice(Database& database, int64_t allianceId, AllianceNotice notice, int64_t playerId,
                          int64_t now, int64_t newRank = -1);
+// A challenge notice (type 5, sub type 3): the player took the planet of
+// that id from another alliance; the client names the planet from its map.
+void writeAllianceChallengeNotice(Database& database, int64_t allianceId, int64_t playerId, int64_t planetId,
+                                  int64_t now);
 // A join request (type 4) by the requester with the request's text.
 void writeAllianceJoinRequest(Database& database, int64_t allianceId, int64_t playerId,
                               std::string_view requestText, int64_t now);

@@ -1,5 +1,6 @@
 #include "standin/ChallengeServices.h"
 
+#include "standin/AllianceMessageServices.h"
 #include "standin/AllianceServices.h"
 #include "standin/BattleRecordServices.h"
 #include "standin/Database.h"
@@ -25,8 +26,10 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -52,6 +55,19 @@ constexpr const char* kChallengeRegClosed = "challenge_reg_closed";
 constexpr const char* kChallengeAbandonRefused = "challenge_abandon_error";
 constexpr const char* kChallengePlanetUnknown = "challenge_planet_error";
 constexpr size_t kChallengePartySize = 6;
+// Battles: the fuel a start spends (the maximum and the regeneration are the
+// content's "challengeFuel" row for the planet count), the battle type a
+// report names, the results and the refusals.
+constexpr int64_t kChallengeFuelPerStart = 1;
+constexpr int64_t kChallengeBattleType = 3;
+constexpr int64_t kChallengeResultVictory = 1;
+constexpr int64_t kChallengeResultLoss = 2;
+constexpr int64_t kChallengeNoPendingPlanet = -1;
+constexpr const char* kChallengePlanetChanged = "challenge_planet_changed";
+constexpr const char* kChallengeNoFuel = "challenge_no_fuel";
+constexpr const char* kChallengeNotActive = "challenge_not_active";
+constexpr const char* kChallengeOwnPlanet = "challenge_own_planet";
+constexpr const char* kChallengeReportRefused = "challenge_report_refused";
 
 std::atomic<bool>& challengeContentLoaded() {
     static std::atomic<bool> loaded{false};
@@ -160,8 +176,8 @@ int64_t challengeEventStatus(const ChallengeEventRow& event, int64_t now) {
                                                       : AllianceManager::kChallengeStatusEnded;
 }
 
-// The planet count every client draws for the challenge; 0 without a map.
-int32_t challengePlanetCount(const ChallengeRow& challenge) {
+// The planets every client draws for the challenge; none without a map.
+std::optional<managers::ChallengeMapGenerator::Result> challengeGenerated(const ChallengeRow& challenge) {
     managers::vo::ChallengeStateVO state;
     state.m_ChallengeId = static_cast<int32_t>(challenge.id);
     state.m_PlayerCount = static_cast<int32_t>(challenge.playerCount);
@@ -171,7 +187,12 @@ int32_t challengePlanetCount(const ChallengeRow& challenge) {
     managers::ChallengeMapGenerator::Inputs inputs = managers::ChallengeMap::inputsFor(state);
     inputs.stateCount = AllianceManager::kChallengeMaxPlanets;
     engine::Rand rand(static_cast<uint32_t>(challenge.id), managers::ChallengeMapGenerator::kSpin);
-    const auto generated = managers::ChallengeMapGenerator::generate(rand, inputs);
+    return managers::ChallengeMapGenerator::generate(rand, inputs);
+}
+
+// The planet count every client draws for the challenge; 0 without a map.
+int32_t challengePlanetCount(const ChallengeRow& challenge) {
+    const auto generated = challengeGenerated(challenge);
     return generated ? std::min(generated->count(), AllianceManager::kChallengeMaxPlanets) : 0;
 }
 
@@ -232,11 +253,20 @@ rt::Value challengePlanetObject(const ChallengePlanetRow& planet) {
     return rt::Value(object);
 }
 
-rt::Value challengePlanetsList(Database& database, const ChallengeRow& challenge, int32_t count) {
+// The planets, each with the time the caller last started an attack on it.
+rt::Value challengePlanetsList(Database& database, const ChallengeRow& challenge, int32_t count,
+                               int64_t callerId) {
     auto list = rt::Array::create();
     for (int32_t id = 0; id < count; ++id) {
         const auto stored = challengePlanetRow(database, challenge.id, id);
-        list->push(challengePlanetObject(stored ? *stored : ChallengePlanetRow{id}));
+        rt::Value object = challengePlanetObject(stored ? *stored : ChallengePlanetRow{id});
+        Statement attacked =
+            database.query("SELECT attacked_at FROM challenge_planet_attacks WHERE challenge_id = "
+                           "? AND planet_id = ? AND player_id = ?",
+                           challenge.id, id, callerId);
+        if (attacked.step())
+            object.set("playerLastAttackTime", rt::Value::fromInteger(attacked.columnInt(0)));
+        list->push(object);
     }
     return rt::Value(list);
 }
@@ -268,12 +298,22 @@ std::optional<rt::Value> challengeParticipantObject(Database& database, const Ch
     }
     object->set("defendingPets", challengeInts(defending));
     object->set("ownedPlanetsCount", rt::Value::fromInteger(owned));
+    Statement tallies = database.query(
+        "SELECT attack_count, attack_success_count, neutral_attack_count, neutral_attack_success_count, "
+        "defense_count, defense_success_count FROM challenge_attacks WHERE challenge_id = ? AND player_id = "
+        "?",
+        challenge.id, playerId);
+    const bool tallied = tallies.step();
+    int column = 0;
+    for (const char* name : {"attackCount", "attackSuccessCount", "neutralAttackCount",
+                             "neutralAttackSuccessCount", "defenseCount", "defenseSuccessCount"})
+        object->set(name, rt::Value::fromInteger(tallied ? tallies.columnInt(column++) : 0));
     object->set("rewardClaimed", rt::Value(false));
     return rt::Value(object);
 }
 
-rt::Value challengeObject(Database& database, const ChallengeRow& challenge, int64_t status,
-                          bool withPlayers) {
+rt::Value challengeObject(Database& database, const ChallengeRow& challenge, int64_t status, bool withPlayers,
+                          int64_t callerId) {
     auto object = rt::Object::create();
     object->set("challengeEventId", rt::Value::fromInteger(challenge.eventId));
     object->set("challengeId", rt::Value::fromInteger(challenge.id));
@@ -288,7 +328,7 @@ rt::Value challengeObject(Database& database, const ChallengeRow& challenge, int
     object->set("rarityOrderDistribution", rt::Value(challenge.rarity));
     object->set("spaceshipDistribution", rt::Value(challenge.ships));
     object->set("challengePlanets",
-                challengePlanetsList(database, challenge, challengePlanetCount(challenge)));
+                challengePlanetsList(database, challenge, challengePlanetCount(challenge), callerId));
     if (withPlayers) {
         auto players = rt::Array::create();
         Statement row = database.query(
@@ -341,8 +381,8 @@ rt::ObjectPtr challengeReply(ServiceContext& context, bool withPlayers) {
         reply->set("challengeEvent", rt::Value(event));
     }
     if (member && standing.challenge) {
-        reply->set("challenge",
-                   challengeObject(context.database, *standing.challenge, standing.status, withPlayers));
+        reply->set("challenge", challengeObject(context.database, *standing.challenge, standing.status,
+                                                withPlayers, context.playerId));
         if (auto participant =
                 challengeParticipantObject(context.database, *standing.challenge, context.playerId))
             reply->set("challengePlayer", *participant);
@@ -504,6 +544,349 @@ ServiceResult abandonChallengePlanet(ServiceContext& context, const rt::Array& p
                                              std::to_string(ask->challenge.id) + " abandoned by " +
                                              std::to_string(context.playerId) + ": " +
                                              std::to_string(points) + " points booked");
+    return rt::Value(challengeReply(context, false));
+}
+
+// ---- challenge battles ----------------------------------------------------------------------------
+
+// The server's count of a participant: fuel, the one pending attack and the
+// battle tallies. A participant without a row has full fuel since the match.
+struct ChallengeAttackRow {
+    int64_t fuel = 0;
+    int64_t fuelAt = 0;
+    int64_t planetId = kChallengeNoPendingPlanet;
+    int64_t defenderId = 0;
+    int64_t startedAt = 0;
+    int64_t stolenHolderId = 0;
+};
+
+int64_t challengeCreatedAt(Database& database, int64_t challengeId) {
+    Statement row = database.query("SELECT created_at FROM challenges WHERE id = ?", challengeId);
+    return row.step() ? row.columnInt(0) : 0;
+}
+
+ChallengeAttackRow challengeAttackRow(Database& database, const ChallengeRow& challenge, int64_t playerId) {
+    const int32_t count = challengePlanetCount(challenge);
+    database
+        .query("INSERT OR IGNORE INTO challenge_attacks (challenge_id, player_id, fuel, fuel_at) VALUES (?, "
+               "?, ?, ?)",
+               challenge.id, playerId, game::Macro::getChallengeFuelMax(count),
+               challengeCreatedAt(database, challenge.id))
+        .run();
+    Statement row =
+        database.query("SELECT fuel, fuel_at, planet_id, defender_id, started_at, stolen_holder_id "
+                       "FROM challenge_attacks WHERE challenge_id = ? AND player_id = ?",
+                       challenge.id, playerId);
+    if (!row.step())
+        return {};
+    return {row.columnInt(0), row.columnInt(1), row.columnInt(2),
+            row.columnInt(3), row.columnInt(4), row.columnInt(5)};
+}
+
+// Adds one to each named tally of the participant.
+void challengeCount(Database& database, const ChallengeRow& challenge, int64_t playerId,
+                    std::initializer_list<const char*> columns) {
+    if (playerId <= 0)
+        return;
+    challengeAttackRow(database, challenge, playerId);
+    for (const char* column : columns) {
+        database
+            .query(std::string("UPDATE challenge_attacks SET ") + column + " = " + column +
+                       " + 1 WHERE challenge_id = ? AND player_id = ?",
+                   challenge.id, playerId)
+            .run();
+    }
+}
+
+// Fuel regenerates one unit per period up to the maximum; the period's
+// start moves by the units regenerated, or to now while full.
+struct ChallengeFuelNow {
+    int64_t fuel = 0;
+    int64_t since = 0;
+};
+
+ChallengeFuelNow challengeFuelNow(const ChallengeAttackRow& row, int32_t planetCount, int64_t now) {
+    const int64_t max = game::Macro::getChallengeFuelMax(planetCount);
+    const int64_t period = int64_t{game::Macro::getChallengeFuelRegenPeriodMinutes(planetCount)} * 60;
+    if (row.fuel >= max)
+        return {max, now};
+    if (period <= 0 || now <= row.fuelAt)
+        return {std::max<int64_t>(row.fuel, 0), row.fuelAt};
+    const int64_t regenerated = (now - row.fuelAt) / period;
+    if (regenerated >= max - row.fuel)
+        return {max, now};
+    return {std::max<int64_t>(row.fuel + regenerated, 0), row.fuelAt + regenerated * period};
+}
+
+void challengeAddPoints(Database& database, const ChallengeRow& challenge, int64_t allianceId,
+                        int64_t playerId, int64_t points) {
+    if (points <= 0 || playerId <= 0)
+        return;
+    database
+        .query(
+            "UPDATE challenge_participants SET points = points + ? WHERE challenge_id = ? AND player_id = ?",
+            points, challenge.id, playerId)
+        .run();
+    if (allianceId != challenge.alliance0 && allianceId != challenge.alliance1)
+        return;
+    const char* column = allianceId == challenge.alliance0 ? "points0" : "points1";
+    database
+        .query(std::string("UPDATE challenges SET ") + column + " = " + column + " + ? WHERE id = ?", points,
+               challenge.id)
+        .run();
+}
+
+int64_t challengePendingPoints(const ChallengePlanetRow& planet, int64_t now) {
+    return planet.playerId > 0 && planet.capturedAt
+               ? managers::ChallengePoints::pending(static_cast<double>(now - *planet.capturedAt),
+                                                    challengePointsConstants())
+               : 0;
+}
+
+// The caller's challenge while it is active, with its participant record.
+struct ChallengeAttacker {
+    ChallengeRow challenge;
+    int64_t allianceId = 0;
+};
+
+std::optional<ChallengeAttacker> challengeAttacker(ServiceContext& context) {
+    const auto member = challengeMember(context);
+    if (!member)
+        return std::nullopt;
+    const ChallengeStanding standing =
+        challengeStanding(context.database, member->allianceId, context.serverTime);
+    if (standing.status != AllianceManager::kChallengeStatusActive || !standing.challenge)
+        return std::nullopt;
+    Statement participant = context.database.query(
+        "SELECT alliance_id FROM challenge_participants WHERE challenge_id = ? AND player_id = ?",
+        standing.challenge->id, context.playerId);
+    if (!participant.step())
+        return std::nullopt;
+    return ChallengeAttacker{*standing.challenge, participant.columnInt(0)};
+}
+
+std::optional<int64_t> challengeIdParam(const rt::Array& params, uint32_t index) {
+    if (params.length() <= index || !params.at(index).isNumber())
+        return std::nullopt;
+    const double number = params.at(index).toNumber();
+    if (!(number >= 0 && number <= std::numeric_limits<int32_t>::max()) ||
+        number != static_cast<int64_t>(number))
+        return std::nullopt;
+    return static_cast<int64_t>(number);
+}
+
+rt::Value challengeSuccess() {
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    reply->set("error", rt::Value(false));
+    return rt::Value(reply);
+}
+
+ServiceResult startChallengeBattle(ServiceContext& context, const rt::Array& params) {
+    constexpr const char* service = "startChallengeBattle";
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, service, kChallengeUnavailable);
+    const auto attacker = challengeAttacker(context);
+    if (!attacker)
+        return challengeRefusal(context, service, kChallengeNotActive);
+    const ChallengeRow& challenge = attacker->challenge;
+    const int32_t count = challengePlanetCount(challenge);
+    const auto planetId = challengeWholeParam(params, 0);
+    const auto defenderId = challengeIdParam(params, 1);
+    if (!planetId || *planetId >= count || !defenderId)
+        return challengeRefusal(context, service, kChallengePlanetChanged);
+    Database& database = context.database;
+    const auto stored = challengePlanetRow(database, challenge.id, *planetId);
+    const ChallengePlanetRow planet = stored ? *stored : ChallengePlanetRow{*planetId};
+    if (planet.playerId != *defenderId)
+        return challengeRefusal(context, service, kChallengePlanetChanged);
+    if (planet.playerId > 0 && planet.allianceId == attacker->allianceId)
+        return challengeRefusal(context, service, kChallengeOwnPlanet);
+    const ChallengeFuelNow fuel = challengeFuelNow(challengeAttackRow(database, challenge, context.playerId),
+                                                   count, context.serverTime);
+    if (fuel.fuel < kChallengeFuelPerStart)
+        return challengeRefusal(context, service, kChallengeNoFuel);
+    // A new start replaces the pending attack, and its stolen report with it.
+    database
+        .query("UPDATE challenge_attacks SET fuel = ?, fuel_at = ?, planet_id = ?, defender_id = ?, "
+               "started_at = ?, "
+               "stolen_holder_id = 0 WHERE challenge_id = ? AND player_id = ?",
+               fuel.fuel - kChallengeFuelPerStart, fuel.since, *planetId, *defenderId, context.serverTime,
+               challenge.id, context.playerId)
+        .run();
+    database
+        .query("INSERT INTO challenge_planet_attacks (challenge_id, planet_id, player_id, attacked_at) "
+               "VALUES (?, ?, "
+               "?, ?) ON CONFLICT (challenge_id, planet_id, player_id) DO UPDATE SET attacked_at = "
+               "excluded.attacked_at",
+               challenge.id, *planetId, context.playerId, context.serverTime)
+        .run();
+    rt::Log::info(kChallengeServicesLog, "player " + std::to_string(context.playerId) + " attacks planet " +
+                                             std::to_string(*planetId) + " of challenge " +
+                                             std::to_string(challenge.id) + ", fuel left " +
+                                             std::to_string(fuel.fuel - kChallengeFuelPerStart));
+    return challengeSuccess();
+}
+
+ServiceResult planetStolen(ServiceContext& context, const rt::Array& params) {
+    const auto holderId = challengeIdParam(params, 0);
+    const auto attacker = challengeContentLoaded() ? challengeAttacker(context) : std::nullopt;
+    std::optional<ChallengeAttackRow> pending;
+    if (attacker)
+        pending = challengeAttackRow(context.database, attacker->challenge, context.playerId);
+    if (!holderId || *holderId == 0 || !pending || pending->planetId == kChallengeNoPendingPlanet ||
+        pending->defenderId != *holderId) {
+        rt::Log::info(kChallengeServicesLog, "planetStolen of player " + std::to_string(context.playerId) +
+                                                 " ignored: no pending attack on that holder");
+        auto reply = rt::Object::create();
+        reply->set("success", rt::Value(false));
+        return rt::Value(reply);
+    }
+    context.database
+        .query("UPDATE challenge_attacks SET stolen_holder_id = ? WHERE challenge_id = ? AND player_id = ?",
+               *holderId, attacker->challenge.id, context.playerId)
+        .run();
+    return challengeSuccess();
+}
+
+// A victory's party: six entries, each -1 or a distinct index that defends no
+// other planet of the caller, at least one index. The stored text, or none.
+std::optional<std::string> challengeVictoryParty(Database& database, const ChallengeRow& challenge,
+                                                 int64_t playerId, int64_t planetId, const rt::Value& value) {
+    const rt::ArrayPtr list = value.as<rt::Array>();
+    if (!list || list->length() != kChallengePartySize)
+        return std::nullopt;
+    std::vector<int32_t> indexes;
+    for (uint32_t slot = 0; slot < list->length(); ++slot) {
+        const rt::Value entry = list->at(slot);
+        if (!entry.isNumber())
+            return std::nullopt;
+        const double number = entry.toNumber();
+        if (number == -1)
+            continue;
+        if (!(number >= 0 && number <= std::numeric_limits<int32_t>::max()) ||
+            number != static_cast<int64_t>(number))
+            return std::nullopt;
+        const auto index = static_cast<int32_t>(number);
+        if (std::find(indexes.begin(), indexes.end(), index) != indexes.end())
+            return std::nullopt;
+        indexes.push_back(index);
+    }
+    if (indexes.empty())
+        return std::nullopt;
+    Statement planets = database.query(
+        "SELECT party FROM challenge_planets WHERE challenge_id = ? AND player_id = ? AND planet_id != ?",
+        challenge.id, playerId, planetId);
+    while (planets.step()) {
+        for (const int32_t defending : challengeParty(planets.columnText(0))) {
+            if (defending >= 0 && std::find(indexes.begin(), indexes.end(), defending) != indexes.end())
+                return std::nullopt;
+        }
+    }
+    std::string stored;
+    for (uint32_t slot = 0; slot < list->length(); ++slot)
+        stored += (slot ? " " : "") + std::to_string(static_cast<int64_t>(list->at(slot).toNumber()));
+    return stored;
+}
+
+// The caller's challenge battle against the pending attack's defender,
+// registered since the start and not reported yet.
+bool challengeBattleUnreported(Database& database, int64_t battleId, int64_t playerId,
+                               const ChallengeAttackRow& pending) {
+    Statement battle =
+        database.query("SELECT 1 FROM battles WHERE id = ? AND type = ? AND attacker_id = ? AND defender_id "
+                       "= ? AND battle_time >= "
+                       "? AND id NOT IN (SELECT battle_id FROM challenge_reported_battles)",
+                       battleId, kChallengeBattleType, playerId, pending.defenderId, pending.startedAt);
+    return battle.step();
+}
+
+ServiceResult reportChallengeBattleResult(ServiceContext& context, const rt::Array& params) {
+    constexpr const char* service = "reportChallengeBattleResult";
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, service, kChallengeUnavailable);
+    const auto attacker = challengeAttacker(context);
+    if (!attacker)
+        return challengeRefusal(context, service, kChallengeReportRefused);
+    const ChallengeRow& challenge = attacker->challenge;
+    Database& database = context.database;
+    const ChallengeAttackRow pending = challengeAttackRow(database, challenge, context.playerId);
+    const auto planetId = challengeWholeParam(params, 0);
+    const auto result = challengeIdParam(params, 1);
+    const auto stars = challengeIdParam(params, 3);
+    const auto cap = challengeIdParam(params, 4);
+    const auto tag = challengeIdParam(params, 5);
+    const auto battleId = challengeIdParam(params, 6);
+    const auto generated = challengeGenerated(challenge);
+    if (!planetId || pending.planetId != *planetId || !result ||
+        (*result != kChallengeResultVictory && *result != kChallengeResultLoss) || !stars || !cap || !tag ||
+        !battleId || !generated || *planetId >= generated->count())
+        return challengeRefusal(context, service, kChallengeReportRefused);
+    const auto& drawn = generated->planets[static_cast<size_t>(*planetId)];
+    if (*stars != drawn.stars || *cap != drawn.rarityCap || *tag != drawn.nameTagId ||
+        !challengeBattleUnreported(database, *battleId, context.playerId, pending))
+        return challengeRefusal(context, service, kChallengeReportRefused);
+    const auto stored = challengePlanetRow(database, challenge.id, *planetId);
+    const ChallengePlanetRow planet = stored ? *stored : ChallengePlanetRow{*planetId};
+    // The holder changed since the start: the battle was fought against another.
+    if (planet.playerId != pending.defenderId)
+        return challengeRefusal(context, service, kChallengeReportRefused);
+    const bool victory = *result == kChallengeResultVictory;
+    std::optional<std::string> party;
+    if (victory) {
+        party = challengeVictoryParty(database, challenge, context.playerId, *planetId,
+                                      params.length() > 2 ? params.at(2) : rt::Value());
+        if (!party)
+            return challengeRefusal(context, service, kChallengeReportRefused);
+    }
+    database.query("INSERT INTO challenge_reported_battles (battle_id) VALUES (?)", *battleId).run();
+    database
+        .query("UPDATE challenge_attacks SET planet_id = ?, stolen_holder_id = 0 WHERE challenge_id = ? AND "
+               "player_id = ?",
+               kChallengeNoPendingPlanet, challenge.id, context.playerId)
+        .run();
+    const bool neutral = planet.playerId <= 0;
+    if (!victory) {
+        challengeCount(database, challenge, context.playerId,
+                       neutral ? std::initializer_list<const char*>{"attack_count", "neutral_attack_count"}
+                               : std::initializer_list<const char*>{"attack_count"});
+        challengeCount(database, challenge, planet.playerId, {"defense_count", "defense_success_count"});
+        return rt::Value(challengeReply(context, false));
+    }
+    challengeAddPoints(database, challenge, planet.allianceId, planet.playerId,
+                       challengePendingPoints(planet, context.serverTime));
+    challengeCount(database, challenge, planet.playerId, {"defense_count"});
+    challengeCount(database, challenge, context.playerId,
+                   neutral ? std::initializer_list<const char*>{"attack_count", "attack_success_count",
+                                                                "neutral_attack_count",
+                                                                "neutral_attack_success_count"}
+                           : std::initializer_list<const char*>{"attack_count", "attack_success_count"});
+    const auto& points = AllianceManager::kChallengePointsCaptureNeutralPlanet;
+    const int64_t earned =
+        drawn.stars >= 1 && drawn.stars <= static_cast<int32_t>(points.size()) ? points[drawn.stars - 1] : 0;
+    challengeAddPoints(database, challenge, attacker->allianceId, context.playerId, earned);
+    database
+        .query("INSERT INTO challenge_planets (challenge_id, planet_id, alliance_id, player_id, party, "
+               "captured_at, "
+               "capture_count, battle_record_id) VALUES (?, ?, ?, ?, ?, ?, 1, ?) ON CONFLICT (challenge_id, "
+               "planet_id) DO UPDATE SET alliance_id = excluded.alliance_id, player_id = excluded.player_id, "
+               "party = "
+               "excluded.party, captured_at = excluded.captured_at, capture_count = capture_count + 1, "
+               "battle_record_id = excluded.battle_record_id",
+               challenge.id, *planetId, attacker->allianceId, context.playerId, *party, context.serverTime,
+               *battleId)
+        .run();
+    if (!neutral && pending.stolenHolderId == planet.playerId) {
+        writeAllianceChallengeNotice(database, attacker->allianceId, context.playerId, *planetId,
+                                     context.serverTime);
+        if (planet.allianceId != attacker->allianceId)
+            writeAllianceChallengeNotice(database, planet.allianceId, context.playerId, *planetId,
+                                         context.serverTime);
+    }
+    rt::Log::info(kChallengeServicesLog, "planet " + std::to_string(*planetId) + " of challenge " +
+                                             std::to_string(challenge.id) + " captured by " +
+                                             std::to_string(context.playerId) + " for " +
+                                             std::to_string(earned) + " points");
     return rt::Value(challengeReply(context, false));
 }
 
@@ -791,12 +1174,45 @@ void registerChallengeServices(ServiceRegistry& services) {
             battle_record_id INTEGER NOT NULL DEFAULT 0,
             PRIMARY KEY (challenge_id, planet_id)
         ))sql");
+    // Each participant's fuel, pending attack and tallies; each planet's last
+    // attack by each participant; every battle a result was accepted for.
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS challenge_attacks (
+            challenge_id INTEGER NOT NULL,
+            player_id INTEGER NOT NULL,
+            fuel INTEGER NOT NULL,
+            fuel_at INTEGER NOT NULL,
+            planet_id INTEGER NOT NULL DEFAULT -1,
+            defender_id INTEGER NOT NULL DEFAULT 0,
+            started_at INTEGER NOT NULL DEFAULT 0,
+            stolen_holder_id INTEGER NOT NULL DEFAULT 0,
+            attack_count INTEGER NOT NULL DEFAULT 0,
+            attack_success_count INTEGER NOT NULL DEFAULT 0,
+            neutral_attack_count INTEGER NOT NULL DEFAULT 0,
+            neutral_attack_success_count INTEGER NOT NULL DEFAULT 0,
+            defense_count INTEGER NOT NULL DEFAULT 0,
+            defense_success_count INTEGER NOT NULL DEFAULT 0,
+            PRIMARY KEY (challenge_id, player_id)
+        );
+        CREATE TABLE IF NOT EXISTS challenge_planet_attacks (
+            challenge_id INTEGER NOT NULL,
+            planet_id INTEGER NOT NULL,
+            player_id INTEGER NOT NULL,
+            attacked_at INTEGER NOT NULL,
+            PRIMARY KEY (challenge_id, planet_id, player_id)
+        );
+        CREATE TABLE IF NOT EXISTS challenge_reported_battles (
+            battle_id INTEGER PRIMARY KEY
+        ))sql");
     services.add("getChallengeInfo", getChallengeInfo);
     services.add("getChallengeInfoWithPlayers", getChallengeInfoWithPlayers);
     services.add("getChallengePlanetInfo", getChallengePlanetInfo);
     services.add("registerForChallenge", registerForChallenge);
     services.add("deregisterFromChallenge", deregisterFromChallenge);
     services.add("abandonChallengePlanet", abandonChallengePlanet);
+    services.add("startChallengeBattle", startChallengeBattle);
+    services.add("reportChallengeBattleResult", reportChallengeBattleResult);
+    services.add("planetStolen", planetStolen);
     services.add("setChallengeConstantOverrides", setChallengeConstantOverrides);
 }
 

@@ -50,6 +50,27 @@ class ServiceRegistry;
 // pending points (ChallengePoints::pending) are booked and the whole
 // challenge reply comes back. "setChallengeConstantOverrides" is logged and
 // ignored.
+//
+// Battles (table `challenge_attacks`: each participant's fuel, one pending
+// attack and its tallies). "startChallengeBattle" [planet, defender]: a
+// participant of an active challenge, a planet of the map whose holder is
+// the defender (0 neutral) and not of the caller's alliance, and fuel left
+// (the content's "challengeFuel" row for the planet count: full at the match,
+// one unit regenerated per period, one spent per start); records the pending
+// attack (replacing an earlier one) and the planet's "playerLastAttackTime";
+// {"success": true} or errorMsg "challenge_not_active" |
+// "challenge_planet_changed" | "challenge_own_planet" | "challenge_no_fuel".
+// "planetStolen" [former holder, name] is kept with a pending attack on that
+// holder's planet (else logged and ignored). "reportChallengeBattleResult"
+// [planet, result, indexes, stars, cap, tag, battle]: once for the pending
+// attack on that planet, naming an unreported battle of type 3 the caller
+// registered since the start, the map's stars, rarity cap and name tag, and
+// the holder unchanged; a victory names six entries, -1 or distinct indexes
+// defending no other planet, at least one. A victory passes the planet to the
+// caller, books the former holder's pending points, gives 3, 5 or 10 points
+// by stars and, after a stolen report, notices both alliances (type 5, sub
+// type 3); the tallies move. The whole challenge reply comes back, or errorMsg
+// "challenge_report_refused".
 void registerChallengeServices(ServiceRegistry& services);
 
 // Reads the challenge content from the data file into the process's

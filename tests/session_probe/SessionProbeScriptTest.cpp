@@ -375,8 +375,8 @@ TEST_F(SessionProbeLoopback, TwoMembersChatInTheirAllianceAndShareAReplay) {
     const std::string battle = raid[0].substr(7);
     const auto shared = play(storageB, "alliance-replay " + battle + " you won\n", &exitCode);
     ASSERT_FALSE(shared.empty()) << allLog();
-    EXPECT_NE(shared[0].find(" type 7 sub 0 author \"Bob\" content \"you won\" replay " + battle + " attacker " +
-                             std::to_string(a) + " defender " + std::to_string(b)),
+    EXPECT_NE(shared[0].find(" type 7 sub 0 author \"Bob\" content \"you won\" replay " + battle +
+                             " attacker " + std::to_string(a) + " defender " + std::to_string(b)),
               std::string::npos)
         << shared[0];
     EXPECT_EQ(exitCode, 0);
@@ -538,6 +538,72 @@ TEST_F(SessionProbeLoopback, AChallengeRefreshShowsTheMapAndTheHoldersPendingPoi
                                                    " player " + std::to_string(a) + " party 1,2,3,4,5,6");
     EXPECT_EQ(lines[find(holder, second)], holder + "points 18 pending 0 defending 0");
     EXPECT_EQ(lines[find("planet 1 ", second)], "planet 1 alliance 0 player 0 party -");
+    standin::dropChallengeContent();
+}
+
+TEST_F(SessionProbeLoopback, AChallengeAttackTakesANeutralPlanetAndARivalStealsIt) {
+    standin::shareChallengeContentWithClient();
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Ann");
+    const int32_t b = newPlayer(storageB, "Ben");
+    int exitCode = -1;
+    play(storageA, "alliance-found Wolves 0 0\n", &exitCode);
+    play(storageB, "alliance-found Bears 0 0\n", &exitCode);
+    std::vector<int64_t> alliances;
+    {
+        std::string error;
+        auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
+        ASSERT_TRUE(database) << error;
+        for (const int32_t leader : {a, b}) {
+            auto row =
+                database->query("SELECT alliance_id FROM alliance_members WHERE player_id = ?", leader);
+            ASSERT_TRUE(row.step());
+            alliances.push_back(row.columnInt(0));
+        }
+        for (int64_t member = 0; member < 14; ++member)
+            database
+                ->query("INSERT INTO alliance_members (player_id, alliance_id, rank, points, joined, "
+                        "request_text) "
+                        "VALUES (?, ?, 4, 0, 0, '')",
+                        900000 + member, alliances[static_cast<size_t>(member % 2)])
+                .run();
+    }
+    const auto admin = [this](std::vector<std::string> arguments) {
+        std::ostringstream out, errors;
+        arguments.insert(arguments.begin(), "--db=" + m_ServerFolder.file("standin.db").string());
+        EXPECT_EQ(standin::runAdminCommand(arguments, out, errors, m_Now.load()), 0) << errors.str();
+    };
+    // Event 2: the client of this process still holds the map of an earlier
+    // test's event 1, kept until the event id changes.
+    admin({"challenge-event", "--register", std::to_string(kStartTime - 400), "--start",
+           std::to_string(kStartTime - 300), "--end", std::to_string(kStartTime - 250)});
+    admin({"challenge-event", "--register", std::to_string(kStartTime - 200), "--start",
+           std::to_string(kStartTime - 100), "--end", std::to_string(kStartTime + 86400)});
+    admin({"challenge-match", "--event", "2", "--alliances", std::to_string(alliances[0]),
+           std::to_string(alliances[1]), "--tier", "2", "--seed", "12345"});
+    const auto taken = play(
+        storageA, "challenge-attack 0 win\nchallenge-attack 0 win\nchallenge-attack 1 lose\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(taken, "attack 0 ok")) << allLog();
+    // The planet's stars give 3, 5 or 10 points.
+    const std::string held = "planet 0 holder " + std::to_string(a) + " points ";
+    const auto line = std::find_if(taken.begin(), taken.end(),
+                                   [&held](const std::string& text) { return text.rfind(held, 0) == 0; });
+    ASSERT_NE(line, taken.end()) << allLog();
+    const std::string points = line->substr(held.size());
+    EXPECT_TRUE(points == "3" || points == "5" || points == "10") << points;
+    EXPECT_TRUE(has(taken, "attack 0 refused \"challenge_own_planet\""));
+    EXPECT_TRUE(has(taken, "attack 1 ok"));
+    EXPECT_TRUE(has(taken, "planet 1 holder 0 points 0"));
+
+    const auto stolen = play(storageB, "challenge-attack 0 win\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    EXPECT_TRUE(has(stolen, "attack 0 ok")) << allLog();
+    EXPECT_TRUE(has(stolen, "planet 0 holder " + std::to_string(b) + " points " + points));
     standin::dropChallengeContent();
 }
 

@@ -1,7 +1,7 @@
 // The alliance challenge on the stand-in, as an outside peer sees it, with the
 // content's data: registration and its limits, the status timeline, the
-// operator's match and capture, and the holder's abandonment booking the
-// held planet's points.
+// operator's match and capture, the holder's abandonment booking the held
+// planet's points, and the battles: starts, fuel, reports and stolen planets.
 #include "StandinClient.h"
 #include "StandinFixture.h"
 
@@ -79,9 +79,234 @@ protected:
         return map ? map->count() : -1;
     }
 
+    // The map a client draws for the challenge.
+    static managers::ChallengeMapGenerator::Result drawnMap(int32_t seed, int32_t players, int32_t tier) {
+        managers::vo::ChallengeStateVO state;
+        state.m_ChallengeId = seed;
+        state.m_PlayerCount = players;
+        state.m_Tier = tier;
+        auto inputs = managers::ChallengeMap::inputsFor(state);
+        inputs.stateCount = -1;
+        engine::Rand rand(static_cast<uint32_t>(seed), managers::ChallengeMapGenerator::kSpin);
+        const auto map = managers::ChallengeMapGenerator::generate(rand, inputs);
+        EXPECT_TRUE(map);
+        return map ? *map : managers::ChallengeMapGenerator::Result{};
+    }
+
     std::atomic<int64_t> m_Now{kServerTime};
     std::vector<int32_t> m_AllianceIds;
 };
+
+constexpr int32_t kBattlesSeed = 12345;
+
+// Two alliances of 8 matched with seed 12345 and tier 2, the challenge active.
+class ChallengeBattles : public ChallengeServices {
+protected:
+    void SetUp() override {
+        ChallengeServices::SetUp();
+        m_Wolves = alliance("Wolves", 8);
+        m_Bears = alliance("Bears", 8);
+        const int64_t start = kServerTime + 1000;
+        admin({"challenge-event", "--register", std::to_string(kServerTime - 100), "--start",
+               std::to_string(start), "--end", std::to_string(start + 7 * 86400)});
+        answer(m_Wolves[0], "registerForChallenge");
+        answer(m_Bears[0], "registerForChallenge");
+        m_Now = start + 10;
+        admin({"challenge-match", "--event", "1", "--alliances", std::to_string(m_AllianceIds[0]),
+               std::to_string(m_AllianceIds[1]), "--tier", "2", "--seed", std::to_string(kBattlesSeed)});
+        m_Map = drawnMap(kBattlesSeed, 16, 2);
+        ASSERT_GT(m_Map.count(), 3);
+    }
+
+    rt::Value start(const Session& session, int32_t planet, int64_t defender) {
+        return answer(session, "startChallengeBattle", {rt::Value(planet), rt::Value::fromInteger(defender)});
+    }
+    int32_t initBattle(const Session& session, int32_t type, int64_t defender = 0) {
+        auto request = rt::Object::create();
+        request->set("attackerId", rt::Value::fromInteger(session.playerId));
+        request->set("defenderId", rt::Value::fromInteger(defender));
+        request->set("battleType", rt::Value(type));
+        return answer(session, "initBattle", {rt::Value(request)}).toInt32();
+    }
+    static rt::Value ints(std::initializer_list<int32_t> values) {
+        auto list = rt::Array::create();
+        for (const int32_t value : values)
+            list->push(rt::Value(value));
+        return rt::Value(list);
+    }
+    // The report's parameters with the map's values for the planet.
+    std::vector<rt::Value> report(int32_t planet, int32_t result, rt::Value indexes, int32_t battle) const {
+        const auto& drawn = m_Map.planets[static_cast<size_t>(planet)];
+        return {rt::Value(planet),      rt::Value(result),          std::move(indexes),
+                rt::Value(drawn.stars), rt::Value(drawn.rarityCap), rt::Value(drawn.nameTagId),
+                rt::Value(battle)};
+    }
+    int32_t pointsFor(int32_t planet) const {
+        const int32_t stars = m_Map.planets[static_cast<size_t>(planet)].stars;
+        return stars == 1 ? 3 : stars == 2 ? 5 : stars == 3 ? 10 : 0;
+    }
+    static rt::Value planetOf(const rt::Value& reply, int32_t planet) {
+        return reply.get("challenge")
+            .get("challengePlanets")
+            .as<rt::Array>()
+            ->at(static_cast<uint32_t>(planet));
+    }
+
+    std::vector<Session> m_Wolves;
+    std::vector<Session> m_Bears;
+    managers::ChallengeMapGenerator::Result m_Map;
+};
+
+TEST_F(ChallengeBattles, ANeutralPlanetIsTakenOnceWithTheMapsValues) {
+    const Session outsider = client().start("outsider");
+    EXPECT_EQ(refusal(start(outsider, 0, 0)), "challenge_not_active");
+    ASSERT_EQ(refusal(start(m_Wolves[1], 0, 0)), "success");
+    const int32_t battle = initBattle(m_Wolves[1], 3);
+    ASSERT_GT(battle, 0);
+    const auto& drawn = m_Map.planets[0];
+    std::vector<rt::Value> wrongStars = report(0, 1, ints({1, 2, -1, -1, -1, -1}), battle);
+    wrongStars[3] = rt::Value(drawn.stars + 1);
+    EXPECT_EQ(refusal(answer(m_Wolves[1], "reportChallengeBattleResult", wrongStars)),
+              "challenge_report_refused");
+    std::vector<rt::Value> wrongTag = report(0, 1, ints({1, 2, -1, -1, -1, -1}), battle);
+    wrongTag[5] = rt::Value(drawn.nameTagId + 1000);
+    EXPECT_EQ(refusal(answer(m_Wolves[1], "reportChallengeBattleResult", wrongTag)),
+              "challenge_report_refused");
+
+    const rt::Value taken = answer(m_Wolves[1], "reportChallengeBattleResult",
+                                   report(0, 1, ints({1, 2, -1, -1, -1, -1}), battle));
+    ASSERT_TRUE(taken.get("success").toBoolean()) << refusal(taken);
+    const rt::Value planet = planetOf(taken, 0);
+    EXPECT_EQ(planet.get("defendingPlayerId").toInt32(), static_cast<int32_t>(m_Wolves[1].playerId));
+    EXPECT_EQ(planet.get("defendingAllianceId").toInt32(), m_AllianceIds[0]);
+    EXPECT_EQ(planet.get("battleRecordId").toInt32(), battle);
+    EXPECT_EQ(planet.get("captureCount").toInt32(), 1);
+    EXPECT_EQ(planet.get("playerLastAttackTime").toNumber(), static_cast<double>(m_Now.load()));
+    const rt::Value player = taken.get("challengePlayer");
+    EXPECT_GT(pointsFor(0), 0);
+    EXPECT_EQ(player.get("points").toInt32(), pointsFor(0));
+    EXPECT_EQ(taken.get("challenge").get("points0").toInt32(), pointsFor(0));
+    EXPECT_EQ(player.get("attackSuccessCount").toInt32(), 1);
+    EXPECT_EQ(player.get("neutralAttackSuccessCount").toInt32(), 1);
+    EXPECT_EQ(player.get("defendingPets").as<rt::Array>()->length(), 2u);
+    // Once: the same report again is refused.
+    EXPECT_EQ(refusal(answer(m_Wolves[1], "reportChallengeBattleResult",
+                             report(0, 1, ints({1, 2, -1, -1, -1, -1}), battle))),
+              "challenge_report_refused");
+    // The planet is now the wolves' own; the bears must name its holder.
+    EXPECT_EQ(refusal(start(m_Wolves[2], 0, m_Wolves[1].playerId)), "challenge_own_planet");
+    EXPECT_EQ(refusal(start(m_Bears[2], 0, 0)), "challenge_planet_changed");
+    EXPECT_EQ(refusal(start(m_Bears[2], m_Map.count(), 0)), "challenge_planet_changed");
+}
+
+TEST_F(ChallengeBattles, ReportsOutsideTheStartedBattleAreRefused) {
+    const Session& wolf = m_Wolves[3];
+    const int32_t early = initBattle(wolf, 3);
+    EXPECT_EQ(refusal(answer(wolf, "reportChallengeBattleResult",
+                             report(1, 1, ints({0, -1, -1, -1, -1, -1}), early))),
+              "challenge_report_refused");
+    m_Now = m_Now.load() + 10;
+    admin({"challenge-capture", "--challenge", std::to_string(kBattlesSeed), "--planet", "2", "--player",
+           std::to_string(wolf.playerId), "--party", "7 -1 -1 -1 -1 -1"});
+    ASSERT_EQ(refusal(start(wolf, 1, 0)), "success");
+    const int32_t pvp = initBattle(wolf, 1, m_Bears[0].playerId);
+    const int32_t battle = initBattle(wolf, 3);
+    ASSERT_GT(pvp, 0);
+    struct Case {
+        const char* what;
+        int32_t planet;
+        rt::Value indexes;
+        int32_t battle;
+    };
+    const Case cases[] = {
+        {"a battle of type 1", 1, ints({0, -1, -1, -1, -1, -1}), pvp},
+        {"a battle before the start", 1, ints({0, -1, -1, -1, -1, -1}), early},
+        {"another planet", 3, ints({0, -1, -1, -1, -1, -1}), battle},
+        {"five entries", 1, ints({0, -1, -1, -1, -1}), battle},
+        {"no index", 1, ints({-1, -1, -1, -1, -1, -1}), battle},
+        {"an index twice", 1, ints({0, 0, -1, -1, -1, -1}), battle},
+        {"a pet defending another planet", 1, ints({0, 7, -1, -1, -1, -1}), battle},
+        {"no list", 1, rt::Value::null(), battle},
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(refusal(answer(wolf, "reportChallengeBattleResult",
+                                 report(entry.planet, 1, entry.indexes, entry.battle))),
+                  "challenge_report_refused")
+            << entry.what;
+    // A loss needs no party and counts the attack.
+    const rt::Value lost =
+        answer(wolf, "reportChallengeBattleResult", report(1, 2, rt::Value::null(), battle));
+    ASSERT_TRUE(lost.get("success").toBoolean()) << refusal(lost);
+    EXPECT_EQ(planetOf(lost, 1).get("defendingPlayerId").toInt32(), 0);
+    EXPECT_EQ(lost.get("challengePlayer").get("attackCount").toInt32(), 1);
+    EXPECT_EQ(lost.get("challengePlayer").get("attackSuccessCount").toInt32(), 0);
+}
+
+TEST_F(ChallengeBattles, AStolenPlanetMovesAndNoticesBothAlliances) {
+    const Session& bear = m_Bears[4];
+    const Session& wolf = m_Wolves[5];
+    admin({"challenge-capture", "--challenge", std::to_string(kBattlesSeed), "--planet", "2", "--player",
+           std::to_string(bear.playerId), "--party", "1 2 3 4 5 6", "--ago", "43200"});
+    EXPECT_EQ(refusal(start(wolf, 2, 0)), "challenge_planet_changed");
+    ASSERT_EQ(refusal(start(wolf, 2, bear.playerId)), "success");
+    const int32_t battle = initBattle(wolf, 3, bear.playerId);
+    // A battle registered against nobody was not fought against the holder.
+    const int32_t neutralBattle = initBattle(wolf, 3);
+    EXPECT_EQ(refusal(answer(wolf, "reportChallengeBattleResult",
+                             report(2, 1, ints({4, 5, 6, 7, -1, -1}), neutralBattle))),
+              "challenge_report_refused");
+    std::vector<rt::Value> stolen{rt::Value::fromInteger(bear.playerId), rt::Value("Planet")};
+    const auto body =
+        client().sendBatch(wolf, StandinClient::batch({{"planetStolen", stolen},
+                                                       {"reportChallengeBattleResult",
+                                                        report(2, 1, ints({4, 5, 6, 7, -1, -1}), battle)}}));
+    ASSERT_TRUE(body);
+    const rt::ArrayPtr replies = StandinClient::decodeReply(*body);
+    ASSERT_TRUE(replies);
+    const rt::Value taken = replies->at(1).as<rt::Array>()->at(1).as<rt::Array>()->at(1);
+    ASSERT_TRUE(taken.get("success").toBoolean()) << refusal(taken);
+    EXPECT_EQ(planetOf(taken, 2).get("defendingPlayerId").toInt32(), static_cast<int32_t>(wolf.playerId));
+    EXPECT_EQ(planetOf(taken, 2).get("captureCount").toInt32(), 2);
+    // The former holder's half day of holding is booked: 18 as an abandonment books it.
+    EXPECT_EQ(taken.get("challenge").get("points1").toInt32(), 18);
+    EXPECT_EQ(taken.get("challenge").get("points0").toInt32(), pointsFor(2));
+    const rt::Value bearInfo = answer(bear, "getChallengeInfo");
+    EXPECT_EQ(bearInfo.get("challengePlayer").get("points").toInt32(), 18);
+    EXPECT_EQ(bearInfo.get("challengePlayer").get("defenseCount").toInt32(), 1);
+    for (const Session* member : {&m_Wolves[0], &m_Bears[0]}) {
+        const rt::ArrayPtr messages = answer(*member, "getAllianceMessages", {rt::Value(0)}).as<rt::Array>();
+        ASSERT_TRUE(messages);
+        int notices = 0;
+        for (uint32_t index = 0; index < messages->length(); ++index) {
+            const rt::Value message = messages->at(index);
+            if (message.get("sub_type").toInt32() != 3)
+                continue;
+            ++notices;
+            EXPECT_EQ(message.get("type").toInt32(), 5);
+            EXPECT_EQ(message.get("player_id").toInt32(), static_cast<int32_t>(wolf.playerId));
+            EXPECT_NE(message.get("loc_params").toString().find("planetName{2}"), std::string::npos);
+        }
+        EXPECT_EQ(notices, 1);
+    }
+    // A stolen report without a pending attack on that holder changes nothing.
+    EXPECT_FALSE(answer(m_Wolves[6], "planetStolen", stolen).get("success").toBoolean());
+}
+
+TEST_F(ChallengeBattles, StartsSpendFuelThatRegeneratesOverADay) {
+    const Session& wolf = m_Wolves[7];
+    int accepted = 0;
+    std::string last;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        last = refusal(start(wolf, 3, 0));
+        if (last != "success")
+            break;
+        ++accepted;
+    }
+    EXPECT_EQ(last, "challenge_no_fuel");
+    EXPECT_GT(accepted, 0);
+    m_Now = m_Now.load() + 86400;
+    EXPECT_EQ(refusal(start(wolf, 3, 0)), "success");
+}
 
 TEST_F(ChallengeServices, RegistrationMatchCaptureAndAbandonment) {
     const auto wolves = alliance("Wolves", 9);

@@ -36,6 +36,10 @@ public:
         if (const auto& player = Player::player())
             player->initializeChallengeFuel(startTime);
     }
+    void consumeChallengeFuel(double amount) override {
+        if (const auto& player = Player::player())
+            player->consumeChallengeFuel(amount);
+    }
     int32_t partySlotOfPet(int32_t petIndex, int32_t partyId) override {
         const auto& player = Player::player();
         return player ? player->getPartySlotFromPet(petIndex, partyId) : -1;

@@ -103,5 +103,14 @@ void AllianceChallengeServices::exitChallengeUi() {
 void AllianceChallengeServices::updateChallengeMap() {
     logUnanswered("updateChallengeMap");
 }
+void AllianceChallengeServices::consumeChallengeFuel(double) {
+    logUnanswered("consumeChallengeFuel");
+}
+void AllianceChallengeServices::removeChallengeScreen() {
+    logUnanswered("removeChallengeScreen");
+}
+void AllianceChallengeServices::startBattleWithChallengePlanet(const std::shared_ptr<ChallengePlanet>&) {
+    logUnanswered("startBattleWithChallengePlanet");
+}
 
 } // namespace managers

@@ -13,6 +13,7 @@ class Pet;
 
 namespace managers {
 
+class ChallengePlanet;
 namespace vo {
 class ChallengeStateVO;
 }
@@ -74,6 +75,12 @@ public:
                                       const std::shared_ptr<vo::ChallengeStateVO>& state);
     virtual void exitChallengeUi();
     virtual void updateChallengeMap();
+
+    // ---- challenge battles ----
+    virtual void consumeChallengeFuel(double amount);
+    // Removes the challenge screen at once, without the curtain.
+    virtual void removeChallengeScreen();
+    virtual void startBattleWithChallengePlanet(const std::shared_ptr<ChallengePlanet>& planet);
 
 protected:
     static void logUnanswered(std::string_view what);

@@ -14,8 +14,9 @@
 #include <vector>
 
 namespace engine {
+class Monster;
 class Pet;
-}
+} // namespace engine
 
 namespace managers {
 
@@ -366,7 +367,31 @@ public:
     static int32_t getChallengeAttackChargeCost(int32_t charges);
     static int32_t getChallengePendingPointsForPlayer(int32_t playerId);
 
+    // ---- challenge battles ----
+    static constexpr std::string_view kLoadingStartChallengeBattle =
+        "startChallengeBattle:onStartChallengeBattleComplete";
+    static constexpr size_t kChallengeBattleSlots = 6;
+    // "startChallengeBattle" with the planet's id and defender, behind the
+    // loading key; the reply spends the fuel and starts the battle.
+    static void startChallengeBattle(const std::shared_ptr<ChallengePlanet>& planet);
+    // The six slots of side 1: the index of a pet there, else -1.
+    static std::vector<int32_t>
+    challengePetIndexes(const std::function<std::shared_ptr<engine::Monster>(int32_t slot)>& monsterInSlot);
+    // The end of a challenge battle: a victory (with side 1's six indexes)
+    // over a held planet reports the stolen planet first, in the same batch
+    // as the result; a loss reports no indexes. No reward tags.
+    static void endChallengeBattleCallback(bool victory, const std::vector<int32_t>& petIndexes,
+                                           const ChallengePlanet& planet, int32_t battleId);
+
 private:
+    static void onStartChallengeBattleComplete(const std::shared_ptr<ChallengePlanet>& planet,
+                                               const rt::ArrayPtr& data);
+    static void reportPlanetStolen(int32_t playerId, const std::string& planetName);
+    static void onReportPlanetStolenComplete(const rt::ArrayPtr& data);
+    static void reportChallengeBattleResult(int32_t planetId, int32_t result, const rt::Value& petIndexes,
+                                            int32_t stars, int32_t rarityOrderCap, int32_t planetTagId,
+                                            int32_t battleId);
+    static void onReportChallengeBattleResultComplete(const rt::ArrayPtr& data);
     struct ChallengeMirror;
     static ChallengeMirror& challenge();
     static void resetChallenge();

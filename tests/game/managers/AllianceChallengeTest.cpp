@@ -1,11 +1,12 @@
 // The alliance challenge's mirror: replies merged from a fixture of server
-// bodies, registration, pets, team size, fuel and pending points, over a
-// recording game and a fake server.
+// bodies, registration, pets, team size, fuel and pending points, and the
+// battles' start and reports, over a recording game and a fake server.
 #include "managers/alliance/AllianceManager.h"
 
 #include "ManagerTestSupport.h"
 
 #include "engine/app/Globals.h"
+#include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
@@ -19,6 +20,7 @@
 #include "managers/alliance/AllianceVO.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/challenge/ChallengePoints.h"
 #include "managers/challenge/ChallengeServices.h"
@@ -60,8 +62,15 @@ public:
     int32_t lastAllianceId() override { return kChallengeTestAlliance; }
     void dispatchPlayerEvent(std::string_view type) override { events.emplace_back(type); }
     void challengeInfoDialog(std::string_view, std::string_view text) override { dialogs.emplace_back(text); }
+    void challengeMapInfoDialog(std::string_view, std::string_view text) override {
+        mapDialogs.emplace_back(text);
+    }
+    void startLoading(std::string_view key) override { loading.push_back("start " + std::string(key)); }
+    void doneLoading(std::string_view key) override { loading.push_back("done " + std::string(key)); }
     std::vector<std::string> events;
     std::vector<std::string> dialogs;
+    std::vector<std::string> mapDialogs;
+    std::vector<std::string> loading;
 };
 
 class ChallengeTestGame final : public AllianceChallengeServices {
@@ -107,6 +116,11 @@ public:
     }
     void exitChallengeUi() override { ++exits; }
     void updateChallengeMap() override { ++updates; }
+    void consumeChallengeFuel(double amount) override { fuelSpent.push_back(amount); }
+    void removeChallengeScreen() override { ++screensRemoved; }
+    void startBattleWithChallengePlanet(const std::shared_ptr<managers::ChallengePlanet>& planet) override {
+        battles.push_back(planet);
+    }
 
     int32_t last = 0;
     std::vector<double> fuelStarts;
@@ -121,6 +135,9 @@ public:
     int begins = 0;
     int exits = 0;
     int updates = 0;
+    std::vector<double> fuelSpent;
+    int screensRemoved = 0;
+    std::vector<std::shared_ptr<managers::ChallengePlanet>> battles;
 };
 
 // Defenders of loaded players: a live pet for the indexes in `alive`.
@@ -705,7 +722,8 @@ TEST_F(AllianceChallengeTest, AChatNoticeNamesAPlanetOfTheCurrentMap) {
     ASSERT_FALSE(planet->getName().empty());
     auto notice = rt::Object::create();
     notice->set("type", rt::Value(managers::vo::AllianceMessageVO::kMessageTypeSystem));
-    notice->set("loc_params", rt::Value("planetName{" + std::to_string(planet->getId()) + "}|planetName{99}"));
+    notice->set("loc_params",
+                rt::Value("planetName{" + std::to_string(planet->getId()) + "}|planetName{99}"));
     const rt::ArrayPtr params = AllianceManager::buildAllianceMessageLocParams(rt::Value(notice));
     ASSERT_TRUE(params);
     ASSERT_EQ(params->length(), 2u);
@@ -730,6 +748,157 @@ TEST_F(AllianceChallengeTest, TheLastDefenderGoneAbandonsThePlanet) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"abandonChallengePlanet"}));
     EXPECT_EQ(transactionRequests.back().batch->at(0).as<rt::Array>()->at(1).as<rt::Array>()->at(0).toInt32(),
               1);
+}
+
+// ---- battles -----------------------------------------------------------------------------------
+
+class AllianceChallengeBattlesTest : public AllianceChallengeTest {
+protected:
+    // Answers each named service with its body (others with 1).
+    void answerWith(std::map<std::string, rt::Value> bodies) {
+        fake->setResponder(
+            [this, bodies](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
+                if (request.url != vex::test::kTransactionsUrl)
+                    return std::nullopt;
+                vex::test::DecodedRequest decoded = vex::test::decodeTransactionRequest(request.body);
+                auto header = rt::Object::create();
+                header->set("time", 1000);
+                auto body = rt::Array::create();
+                for (const std::string& name : decoded.services()) {
+                    const auto found = bodies.find(name);
+                    body->push(
+                        vex::test::replyEntry(name, {found == bodies.end() ? rt::Value(1) : found->second}));
+                }
+                transactionRequests.push_back(std::move(decoded));
+                return rt::FakeHttpReply::ok(vex::test::frameReply(header, body));
+            });
+    }
+    // A map whose planet 1 the rival's player 77 holds.
+    std::shared_ptr<managers::ChallengeMap> heldMap() {
+        loadDefinitions();
+        auto planets = challengePlanets(10).as<rt::Array>();
+        planets->setAt(1, challengePlanet(1, kChallengeTestRival, 77, kChallengeTestNow - 60));
+        EXPECT_TRUE(enterChallenge(rt::Value(planets)));
+        sent();
+        sent();
+        const auto map = AllianceManager::getChallengeMap();
+        EXPECT_TRUE(map && map->getPlanetCount() > 2);
+        return map;
+    }
+    // The parameters of the batch's entry.
+    rt::ArrayPtr params(size_t entry) const {
+        return transactionRequests.back()
+            .batch->at(static_cast<uint32_t>(entry))
+            .as<rt::Array>()
+            ->at(1)
+            .as<rt::Array>();
+    }
+};
+
+TEST_F(AllianceChallengeBattlesTest, AnAcceptedStartSpendsThePlanetsFuelAndStartsTheBattle) {
+    const auto map = heldMap();
+    ASSERT_TRUE(map);
+    const auto planet = map->getPlanet(1);
+    answerWith({{"startChallengeBattle", challengeObject({{"success", rt::Value(true)}})}});
+    AllianceManager::startChallengeBattle(planet);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"startChallengeBattle"}));
+    EXPECT_EQ(params(0)->at(0).toInt32(), 1);
+    EXPECT_EQ(params(0)->at(1).toInt32(), 77);
+    EXPECT_EQ(game->fuelSpent, (std::vector<double>{1}));
+    EXPECT_EQ(game->screensRemoved, 1);
+    ASSERT_EQ(game->battles.size(), 1u);
+    EXPECT_EQ(game->battles[0], planet);
+    EXPECT_EQ(alliance->loading,
+              (std::vector<std::string>{"start startChallengeBattle:onStartChallengeBattleComplete",
+                                        "done startChallengeBattle:onStartChallengeBattleComplete"}));
+}
+
+TEST_F(AllianceChallengeBattlesTest, ARefusedStartShowsTheErrorAndKeepsTheScreen) {
+    const auto map = heldMap();
+    ASSERT_TRUE(map);
+    answerWith({{"startChallengeBattle", challengeObject({{"success", rt::Value(false)},
+                                                          {"error", rt::Value(true)},
+                                                          {"errorMsg", rt::Value("challenge_no_fuel")}})}});
+    AllianceManager::startChallengeBattle(map->getPlanet(0));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"startChallengeBattle"}));
+    EXPECT_EQ(alliance->mapDialogs, (std::vector<std::string>{"challenge_no_fuel"}));
+    EXPECT_TRUE(game->fuelSpent.empty());
+    EXPECT_EQ(game->screensRemoved, 0);
+    EXPECT_TRUE(game->battles.empty());
+    ASSERT_EQ(alliance->loading.size(), 2u);
+    EXPECT_EQ(alliance->loading[1], "done startChallengeBattle:onStartChallengeBattleComplete");
+}
+
+TEST_F(AllianceChallengeBattlesTest, SideOnesSlotsGiveSixEntriesAndMinusOneWithoutAPet) {
+    // A pet built outside a player's record keeps no index; a creature that
+    // is not a pet and an empty slot give -1 as well, and slots past the
+    // sixth are never asked.
+    const auto creature = pet();
+    const auto monster = std::make_shared<engine::Monster>(creature->tag(), 1, rt::Value::null());
+    std::vector<int32_t> asked;
+    const auto indexes =
+        AllianceManager::challengePetIndexes([&](int32_t slot) -> std::shared_ptr<engine::Monster> {
+            asked.push_back(slot);
+            return slot == 0 ? std::shared_ptr<engine::Monster>(creature) : slot == 1 ? monster : nullptr;
+        });
+    EXPECT_EQ(indexes, (std::vector<int32_t>{creature->getIndex(), -1, -1, -1, -1, -1}));
+    EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(AllianceManager::challengePetIndexes(nullptr), std::vector<int32_t>(6, -1));
+}
+
+TEST_F(AllianceChallengeBattlesTest, AWinOverAHeldPlanetReportsTheStolenPlanetFirstInOneBatch) {
+    const auto map = heldMap();
+    ASSERT_TRUE(map);
+    const auto neutral = map->getPlanet(0);
+    const auto held = map->getPlanet(1);
+    AllianceManager::endChallengeBattleCallback(true, {3, 3, 3, 3}, *neutral, 41);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"reportChallengeBattleResult"}));
+    const rt::ArrayPtr won = params(0);
+    ASSERT_EQ(won->length(), 7u);
+    EXPECT_EQ(won->at(0).toInt32(), 0);
+    EXPECT_EQ(won->at(1).toInt32(), AllianceManager::kChallengeBattleResultVictory);
+    const rt::ArrayPtr indexes = won->at(2).as<rt::Array>();
+    ASSERT_TRUE(indexes);
+    ASSERT_EQ(indexes->length(), 6u);
+    for (uint32_t slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(indexes->at(slot).toInt32(), slot < 4 ? 3 : -1);
+    EXPECT_EQ(won->at(3).toInt32(), neutral->getStars());
+    EXPECT_EQ(won->at(4).toInt32(), neutral->getRarityOrderCap());
+    EXPECT_EQ(won->at(5).toInt32(), neutral->m_PlanetTagForName->id);
+    EXPECT_EQ(won->at(6).toInt32(), 41);
+
+    AllianceManager::endChallengeBattleCallback(true, {1, 2, 3, 4, 5, 6}, *held, 42);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"planetStolen", "reportChallengeBattleResult"}));
+    EXPECT_EQ(params(0)->at(0).toInt32(), 77);
+    EXPECT_EQ(params(0)->at(1).toString(), held->getName());
+    EXPECT_EQ(params(1)->at(0).toInt32(), 1);
+
+    AllianceManager::endChallengeBattleCallback(false, {1, 2}, *held, 43);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"reportChallengeBattleResult"}));
+    EXPECT_EQ(params(0)->at(1).toInt32(), AllianceManager::kChallengeBattleResultLoss);
+    EXPECT_TRUE(params(0)->at(2).isNull());
+}
+
+TEST_F(AllianceChallengeBattlesTest, TheResultsReplyMergesTheChallengeOrShowsTheRefusal) {
+    const auto map = heldMap();
+    ASSERT_TRUE(map);
+    auto planets = challengePlanets(10).as<rt::Array>();
+    planets->setAt(0, challengePlanet(0, kChallengeTestAlliance, kChallengeTestPlayer, kChallengeTestNow));
+    answerWith({{"reportChallengeBattleResult",
+                 challengeReply(AllianceManager::kChallengeStatusActive, challengeEvent(7),
+                                challengeRecord(5, 0, rt::Value(planets)),
+                                challengeParticipant(kChallengeTestPlayer, {3}))}});
+    AllianceManager::endChallengeBattleCallback(true, {3}, *map->getPlanet(0), 41);
+    sent();
+    EXPECT_EQ(map->getPlanet(0)->getDefendingPlayerId(), kChallengeTestPlayer);
+    EXPECT_TRUE(alliance->mapDialogs.empty());
+    answerWith({{"reportChallengeBattleResult",
+                 challengeObject({{"success", rt::Value(false)},
+                                  {"error", rt::Value(true)},
+                                  {"errorMsg", rt::Value("challenge_report_refused")}})}});
+    AllianceManager::endChallengeBattleCallback(false, {}, *map->getPlanet(2), 44);
+    sent();
+    EXPECT_EQ(alliance->mapDialogs, (std::vector<std::string>{"challenge_report_refused"}));
 }
 
 } // namespace
