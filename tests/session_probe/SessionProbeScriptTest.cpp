@@ -157,6 +157,39 @@ protected:
             text += line + "\n";
         return text;
     }
+    void admin(std::vector<std::string> arguments) {
+        std::ostringstream out, errors;
+        arguments.insert(arguments.begin(), "--db=" + m_ServerFolder.file("standin.db").string());
+        EXPECT_EQ(standin::runAdminCommand(arguments, out, errors, m_Now.load()), 0) << errors.str();
+    }
+    // The alliances "Wolves" of A and "Bears" of B, with `extraMembers` more
+    // members (without clients of their own) shared out in turn.
+    std::vector<int64_t> twoAlliances(const vex::test::TempDir& storageA, int32_t a,
+                                      const vex::test::TempDir& storageB, int32_t b, int64_t extraMembers) {
+        int exitCode = -1;
+        play(storageA, "alliance-found Wolves 0 0\n", &exitCode);
+        play(storageB, "alliance-found Bears 0 0\n", &exitCode);
+        std::vector<int64_t> alliances;
+        std::string error;
+        auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
+        EXPECT_TRUE(database) << error;
+        if (!database)
+            return alliances;
+        for (const int32_t leader : {a, b}) {
+            auto row =
+                database->query("SELECT alliance_id FROM alliance_members WHERE player_id = ?", leader);
+            EXPECT_TRUE(row.step());
+            alliances.push_back(row.columnInt(0));
+        }
+        for (int64_t member = 0; member < extraMembers; ++member)
+            database
+                ->query("INSERT INTO alliance_members (player_id, alliance_id, rank, points, joined, "
+                        "request_text) "
+                        "VALUES (?, ?, 4, 0, 0, '')",
+                        900000 + member, alliances[static_cast<size_t>(member % 2)])
+                .run();
+        return alliances;
+    }
 
     std::atomic<int64_t> m_Now{kStartTime};
     std::atomic<bool> m_ViewEnded{false};
@@ -479,33 +512,8 @@ TEST_F(SessionProbeLoopback, AChallengeRefreshShowsTheMapAndTheHoldersPendingPoi
     const int32_t a = newPlayer(storageA, "Ann");
     const int32_t b = newPlayer(storageB, "Ben");
     int exitCode = -1;
-    play(storageA, "alliance-found Wolves 0 0\n", &exitCode);
-    play(storageB, "alliance-found Bears 0 0\n", &exitCode);
-    std::vector<int64_t> alliances;
-    {
-        std::string error;
-        auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
-        ASSERT_TRUE(database) << error;
-        for (const int32_t leader : {a, b}) {
-            auto row =
-                database->query("SELECT alliance_id FROM alliance_members WHERE player_id = ?", leader);
-            ASSERT_TRUE(row.step());
-            alliances.push_back(row.columnInt(0));
-        }
-        // Members without clients of their own.
-        for (int64_t member = 0; member < 6; ++member)
-            database
-                ->query("INSERT INTO alliance_members (player_id, alliance_id, rank, points, joined, "
-                        "request_text) "
-                        "VALUES (?, ?, 4, 0, 0, '')",
-                        900000 + member, alliances[static_cast<size_t>(member % 2)])
-                .run();
-    }
-    const auto admin = [this](std::vector<std::string> arguments) {
-        std::ostringstream out, errors;
-        arguments.insert(arguments.begin(), "--db=" + m_ServerFolder.file("standin.db").string());
-        EXPECT_EQ(standin::runAdminCommand(arguments, out, errors, m_Now.load()), 0) << errors.str();
-    };
+    const std::vector<int64_t> alliances = twoAlliances(storageA, a, storageB, b, 6);
+    ASSERT_EQ(alliances.size(), 2u);
     admin({"challenge-event", "--register", std::to_string(kStartTime - 200), "--start",
            std::to_string(kStartTime - 100), "--end", std::to_string(kStartTime + 86400)});
     admin({"challenge-match", "--event", "1", "--alliances", std::to_string(alliances[0]),
@@ -548,32 +556,8 @@ TEST_F(SessionProbeLoopback, AChallengeAttackTakesANeutralPlanetAndARivalStealsI
     const int32_t a = newPlayer(storageA, "Ann");
     const int32_t b = newPlayer(storageB, "Ben");
     int exitCode = -1;
-    play(storageA, "alliance-found Wolves 0 0\n", &exitCode);
-    play(storageB, "alliance-found Bears 0 0\n", &exitCode);
-    std::vector<int64_t> alliances;
-    {
-        std::string error;
-        auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
-        ASSERT_TRUE(database) << error;
-        for (const int32_t leader : {a, b}) {
-            auto row =
-                database->query("SELECT alliance_id FROM alliance_members WHERE player_id = ?", leader);
-            ASSERT_TRUE(row.step());
-            alliances.push_back(row.columnInt(0));
-        }
-        for (int64_t member = 0; member < 14; ++member)
-            database
-                ->query("INSERT INTO alliance_members (player_id, alliance_id, rank, points, joined, "
-                        "request_text) "
-                        "VALUES (?, ?, 4, 0, 0, '')",
-                        900000 + member, alliances[static_cast<size_t>(member % 2)])
-                .run();
-    }
-    const auto admin = [this](std::vector<std::string> arguments) {
-        std::ostringstream out, errors;
-        arguments.insert(arguments.begin(), "--db=" + m_ServerFolder.file("standin.db").string());
-        EXPECT_EQ(standin::runAdminCommand(arguments, out, errors, m_Now.load()), 0) << errors.str();
-    };
+    const std::vector<int64_t> alliances = twoAlliances(storageA, a, storageB, b, 14);
+    ASSERT_EQ(alliances.size(), 2u);
     // Event 2: the client of this process still holds the map of an earlier
     // test's event 1, kept until the event id changes.
     admin({"challenge-event", "--register", std::to_string(kStartTime - 400), "--start",
