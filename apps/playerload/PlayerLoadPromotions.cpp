@@ -17,6 +17,7 @@
 #include "managers/store/StoreManager.h"
 #include "managers/store/StorePurchaseServices.h"
 #include "managers/store/vo/StoreItemVO.h"
+#include "playerload/PlayerLoadTool.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -89,21 +90,6 @@ private:
     game::Player& m_Player;
 };
 
-std::optional<long long> playerLoadPromotionsInteger(const std::string& text, long long min, long long max) {
-    if (text.empty() || text.size() > 12)
-        return std::nullopt;
-    size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (...) {
-        return std::nullopt;
-    }
-    if (used != text.size() || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
 void playerLoadPromotionsRecord(const io2::PromotionSaveData& record, std::ostream& output) {
     output << "record " << record.getId() << " eligible " << record.getEligibleStartingSts() << " expired "
            << record.getExpiredSts() << " purchased " << (record.getPurchased() ? 1 : 0) << "\n";
@@ -134,7 +120,7 @@ void playerLoadPromotionsStep(game::Player& player, const std::string& line, boo
         word.push_back(w);
     const auto bad = [&line] { return contentc::ContentError("promotions: bad line " + line); };
     const auto seconds = word.size() >= 2
-                             ? playerLoadPromotionsInteger(word[0], 0, std::numeric_limits<uint32_t>::max())
+                             ? playerLoadInteger(word[0], 0, std::numeric_limits<uint32_t>::max())
                              : std::nullopt;
     if (!seconds)
         throw bad();
@@ -162,7 +148,7 @@ void playerLoadPromotionsStep(game::Player& player, const std::string& line, boo
     } else if (step == "button") {
         managers::PromotionManager::displayPlayerPromosFromButton();
     } else if (step == "level") {
-        const auto level = playerLoadPromotionsInteger(word[2], 1, 1000);
+        const auto level = playerLoadInteger(word[2], 1, 1000);
         if (!level)
             throw bad();
         player.setLevel(static_cast<int32_t>(*level));
@@ -180,7 +166,7 @@ void playerLoadPromotionsStep(game::Player& player, const std::string& line, boo
         output << "regular " << player.getRegularPromotionId() << "\n";
         playerLoadPromotionsStamps(player, output);
     } else {
-        const auto id = playerLoadPromotionsInteger(word[2], 0, std::numeric_limits<int32_t>::max());
+        const auto id = playerLoadInteger(word[2], 0, std::numeric_limits<int32_t>::max());
         const auto item = id ? managers::StoreManager::getItemById(static_cast<int32_t>(*id)) : nullptr;
         if (!item)
             throw contentc::ContentError("promotions: no store item " + word[2]);
@@ -257,13 +243,13 @@ void playerLoadPromotions(game::Player& player, const std::vector<std::string>& 
         if (argument == "--script" && i + 1 < arguments.size() && !script) {
             script = arguments[++i];
         } else if (argument.rfind("--tz=", 0) == 0) {
-            const auto hours = playerLoadPromotionsInteger(argument.substr(5), -14, 14);
+            const auto hours = playerLoadInteger(argument.substr(5), -14, 14);
             if (!hours)
                 throw contentc::ContentError("promotions: bad option " + argument);
             zone = static_cast<double>(*hours);
         } else if (argument.rfind("--seed=", 0) == 0) {
             const auto value =
-                playerLoadPromotionsInteger(argument.substr(7), 0, std::numeric_limits<uint32_t>::max());
+                playerLoadInteger(argument.substr(7), 0, std::numeric_limits<uint32_t>::max());
             if (!value)
                 throw contentc::ContentError("promotions: bad option " + argument);
             seed = static_cast<uint32_t>(*value);
@@ -308,7 +294,7 @@ void playerLoadDaily(game::Player& player, const std::vector<std::string>& argum
     };
     if (arguments.size() < 2)
         throw usage();
-    const auto count = playerLoadPromotionsInteger(arguments[1], 0, std::numeric_limits<int32_t>::max());
+    const auto count = playerLoadInteger(arguments[1], 0, std::numeric_limits<int32_t>::max());
     if (!count)
         throw usage();
     int32_t level = player.getLevel();
@@ -317,7 +303,7 @@ void playerLoadDaily(game::Player& player, const std::vector<std::string>& argum
     for (size_t i = 2; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.rfind("--level=", 0) == 0) {
-            const auto value = playerLoadPromotionsInteger(argument.substr(8), 0, 100000);
+            const auto value = playerLoadInteger(argument.substr(8), 0, 100000);
             if (!value)
                 throw usage();
             level = static_cast<int32_t>(*value);

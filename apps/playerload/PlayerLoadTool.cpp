@@ -484,4 +484,19 @@ int PlayerLoadTool::run(const std::vector<std::string>& arguments, std::ostream&
     return playerLoadRun(*options, output, errors);
 }
 
+std::optional<long long> playerLoadInteger(const std::string& text, long long min, long long max) {
+    if (text.empty() || text.size() > 12)
+        return std::nullopt;
+    size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (used != text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace playerload

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,8 @@ public:
     // Returns 0 when loaded, 1 when the files cannot be read, 2 on a usage error.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
 };
+
+// A command argument that is a whole decimal number from min to max; none otherwise.
+std::optional<long long> playerLoadInteger(const std::string& text, long long min, long long max);
 
 } // namespace playerload

@@ -6,6 +6,7 @@
 #include "managers/events/TutorialManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
+#include "playerload/PlayerLoadTool.h"
 #include "rt/lang/Value.h"
 
 #include <fstream>
@@ -84,19 +85,9 @@ constexpr PlayerLoadGate kPlayerLoadGates[] = {
 };
 
 std::optional<int32_t> playerLoadTutorialsInt(const std::string& text) {
-    if (text.empty() || text.size() > 10)
-        return std::nullopt;
-    size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (...) {
-        return std::nullopt;
-    }
-    if (used != text.size() || value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(value);
+    const auto value =
+        playerLoadInteger(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    return value ? std::optional<int32_t>(static_cast<int32_t>(*value)) : std::nullopt;
 }
 
 void playerLoadTutorialsStep(game::Player& player, PlayerLoadTutorialServices& services,
