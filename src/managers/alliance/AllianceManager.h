@@ -383,6 +383,48 @@ public:
     static void endChallengeBattleCallback(bool victory, const std::vector<int32_t>& petIndexes,
                                            const ChallengePlanet& planet, int32_t battleId);
 
+    // ---- the challenge screen and the road from a planet to a battle
+    //      (AllianceManagerChallengeScreen.cpp, AllianceManagerChallengeBattles.cpp) ----
+    using ChallengePlanetPtr = std::shared_ptr<ChallengePlanet>;
+    static constexpr int32_t kGameModeChallengeMap = 34;
+    static constexpr int32_t kGameModePlay = 15;
+    static constexpr int32_t kChallengeMapTutorialDialogId = 142;
+    static constexpr std::string_view kLoadingShowChallengeMapRefresh = "showChallengeMap:refreshChallenge";
+    static constexpr std::string_view kLoadingShowChallengeMapInternal =
+        "showChallengeMap:showChallengeMapInternal";
+    static constexpr std::string_view kLoadingViewChallengePlanet =
+        "viewChallengePlanet:refreshChallengePlanet";
+    static constexpr std::string_view kLoadingOccupationPreBattle =
+        "showOccupationPreBattleDialog:refreshChallengePlanetPlayer";
+    // Nothing while the game loads; refresh: the challenge first, then again
+    // without. Without an active challenge only the loading key is cleared;
+    // else mode 34 and the screen behind the HUD curtain (mode 1 opens the
+    // planet as well).
+    static void showChallengeMap(const ChallengePlanetPtr& planet, int32_t mode, bool refresh);
+    // Behind the curtain, when a screen is shown.
+    static void hideChallengeMap();
+    static void hideChallengeMapWithoutTransition();
+    static void updateChallengeMap();
+    static void setChallengeMapEnabled(bool enabled);
+    static void scrollToPlanetOnMap(const ChallengePlanetPtr& planet);
+    // Does nothing.
+    static void enterChallengeUi(const ChallengePlanetPtr& planet, bool flag);
+    // Only in mode 34: behind the curtain, then the loading hard-cleared.
+    static void exitChallengeUi();
+    // In mode 34 the three challenge dialogs close, other players go, mode 15
+    // and the dialog stack flushed; in every mode the screen is hidden.
+    static void exitChallengeUiInternal();
+    // Refresh: the planet first, then again without; without: the map
+    // disabled and the planet's dialog.
+    static void viewChallengePlanet(const ChallengePlanetPtr& planet, bool refresh);
+    // The team dialog for the planet; its close leads to the pre-battle
+    // dialog, its close button back to the planet.
+    static void loadoutForChallengeBattle(const ChallengePlanetPtr& planet);
+    // The close button of the team dialog: back to the planet instead.
+    static void cancelLoadoutForChallengeBattle();
+    // The planet whose team dialog was opened last.
+    static ChallengePlanetPtr getCurrentChallengePlanet();
+
 private:
     static void onStartChallengeBattleComplete(const std::shared_ptr<ChallengePlanet>& planet,
                                                const rt::ArrayPtr& data);
@@ -392,6 +434,16 @@ private:
                                             int32_t stars, int32_t rarityOrderCap, int32_t planetTagId,
                                             int32_t battleId);
     static void onReportChallengeBattleResultComplete(const rt::ArrayPtr& data);
+    // ---- the challenge screen ----
+    static void showChallengeMapInternal(const ChallengePlanetPtr& planet, int32_t mode);
+    static void finishMapLoadingScreen();
+    static void hideChallengeMapInternal();
+    static void abortViewChallengePlanet();
+    static void abortLoadoutForChallengeBattle();
+    static void onLoadoutForChallengeBattleComplete(rt::Event& event);
+    static void onLoadoutForChallengeBattleCancelled(rt::Event& event);
+    static void showOccupationPreBattleDialog(bool refresh);
+    static void abortOccupationPreBattleDialog();
     struct ChallengeMirror;
     static ChallengeMirror& challenge();
     static void resetChallenge();

@@ -4,12 +4,17 @@
 #include "managers/alliance/AllianceManager.h"
 
 #include "managers/alliance/AllianceChallengeServices.h"
+#include "managers/alliance/AllianceManagerChallengeState.h"
 #include "managers/alliance/AllianceServices.h"
+#include "managers/alliance/ChallengeScreenServices.h"
 
 #include "engine/creatures/Pet.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Value.h"
 
@@ -31,7 +36,101 @@ int32_t challengeBattlesTagId(const ChallengePlanet& planet) {
     return planet.m_PlanetTagForName ? planet.m_PlanetTagForName->id : 0;
 }
 
+void challengeBattlesCloseDialog(ChallengeScreenServices::Dialog kind) {
+    if (ManagedDialog* dialog = ChallengeScreenServices::get().findDialog(kind))
+        dialog->close();
+}
+
 } // namespace
+
+// ---- from a planet to the battle -------------------------------------------------------------
+
+void AllianceManager::viewChallengePlanet(const ChallengePlanetPtr& planet, bool refresh) {
+    if (!planet)
+        return;
+    if (refresh) {
+        AllianceServices::get().startLoading(kLoadingViewChallengePlanet);
+        refreshChallengePlanet(
+            planet->getId(), [planet] { viewChallengePlanet(planet, false); }, true);
+        return;
+    }
+    AllianceServices::get().doneLoading(kLoadingViewChallengePlanet);
+    setChallengeMapEnabled(false);
+    ChallengeScreenServices::get().openDialog(ChallengeScreenServices::Dialog::PlanetInfo, planet);
+}
+
+void AllianceManager::loadoutForChallengeBattle(const ChallengePlanetPtr& planet) {
+    challenge().s_CurrentChallengePlanet = planet;
+    ManagedDialog* dialog =
+        ChallengeScreenServices::get().openDialog(ChallengeScreenServices::Dialog::Loadout, planet);
+    if (dialog)
+        dialog->dialogEvents().addEventListener(DialogManager::kEventTypeClose,
+                                                &AllianceManager::onLoadoutForChallengeBattleComplete);
+}
+
+AllianceManager::ChallengePlanetPtr AllianceManager::getCurrentChallengePlanet() {
+    return challenge().s_CurrentChallengePlanet;
+}
+
+void AllianceManager::onLoadoutForChallengeBattleComplete(rt::Event& event) {
+    if (rt::EventDispatcher* target = event.currentTarget())
+        target->removeEventListener(DialogManager::kEventTypeClose,
+                                    &AllianceManager::onLoadoutForChallengeBattleComplete);
+    showOccupationPreBattleDialog(true);
+}
+
+void AllianceManager::cancelLoadoutForChallengeBattle() {
+    ManagedDialog* dialog =
+        ChallengeScreenServices::get().findDialog(ChallengeScreenServices::Dialog::Loadout);
+    if (!dialog)
+        return;
+    rt::EventDispatcher& events = dialog->dialogEvents();
+    events.removeEventListener(DialogManager::kEventTypeClose,
+                               &AllianceManager::onLoadoutForChallengeBattleComplete);
+    events.addEventListener(DialogManager::kEventTypeClose,
+                            &AllianceManager::onLoadoutForChallengeBattleCancelled);
+}
+
+void AllianceManager::onLoadoutForChallengeBattleCancelled(rt::Event& event) {
+    if (rt::EventDispatcher* target = event.currentTarget())
+        target->removeEventListener(DialogManager::kEventTypeClose,
+                                    &AllianceManager::onLoadoutForChallengeBattleCancelled);
+    viewChallengePlanet(challenge().s_CurrentChallengePlanet, true);
+}
+
+void AllianceManager::showOccupationPreBattleDialog(bool refresh) {
+    const ChallengePlanetPtr planet = challenge().s_CurrentChallengePlanet;
+    if (refresh && planet && planet->getDefendingPlayerId() > 0) {
+        AllianceServices::get().startLoading(kLoadingOccupationPreBattle);
+        refreshChallengePlanetPlayer(planet->m_PlanetState, [] { showOccupationPreBattleDialog(false); });
+        return;
+    }
+    AllianceServices::get().doneLoading(kLoadingOccupationPreBattle);
+    ChallengeScreenServices::get().openDialog(ChallengeScreenServices::Dialog::OccupationPreBattle, planet);
+}
+
+void AllianceManager::abortLoadoutForChallengeBattle() {
+    ManagedDialog* dialog =
+        ChallengeScreenServices::get().findDialog(ChallengeScreenServices::Dialog::Loadout);
+    if (!dialog)
+        return;
+    rt::EventDispatcher& events = dialog->dialogEvents();
+    events.removeEventListener(DialogManager::kEventTypeClose,
+                               &AllianceManager::onLoadoutForChallengeBattleComplete);
+    events.removeEventListener(DialogManager::kEventTypeClose,
+                               &AllianceManager::onLoadoutForChallengeBattleCancelled);
+    dialog->close();
+}
+
+void AllianceManager::abortOccupationPreBattleDialog() {
+    challengeBattlesCloseDialog(ChallengeScreenServices::Dialog::OccupationPreBattle);
+}
+
+void AllianceManager::abortViewChallengePlanet() {
+    challengeBattlesCloseDialog(ChallengeScreenServices::Dialog::PlanetInfo);
+}
+
+// ---- the start and the reports -----------------------------------------------------------------
 
 void AllianceManager::startChallengeBattle(const std::shared_ptr<ChallengePlanet>& planet) {
     if (!planet)

@@ -23,6 +23,8 @@ struct AllianceManager::ChallengeMirror {
     bool rewardClaimDue = false;
     std::shared_ptr<engine::Rand> s_ChallengeRandom;
     ChallengeMapPtr s_ChallengeMap;
+    // The planet whose team dialog opened last.
+    ChallengePlanetPtr s_CurrentChallengePlanet;
     // Server time of the last good reply; -1 after clearChallengeData.
     double s_ChallengeStateLastRefreshTime = 0;
     std::vector<std::function<void()>> s_RefreshChallengeCallbacks;
