@@ -1,10 +1,19 @@
 #include "game/session/AllianceChallengeBindings.h"
 
+#include "engine/creatures/Monster.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "game/battle/Battle.h"
+#include "game/battle/BattleMonster.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "game/session/Game.h"
 #include "game/session/PlayfieldBindings.h"
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
+#include "managers/challenge/ChallengePlanet.h"
+#include "managers/challenge/ChallengePlanetTag.h"
+#include "managers/challenge/ChallengePlanetValue.h"
+#include "rt/lang/Array.h"
 
 #include <algorithm>
 #include <array>
@@ -135,6 +144,11 @@ public:
                     done.callback();
             });
     }
+    void removeChallengeScreen() override { managers::AllianceManager::hideChallengeMapWithoutTransition(); }
+    void startBattleWithChallengePlanet(const std::shared_ptr<managers::ChallengePlanet>& planet) override {
+        if (const auto& game = Game::getInstance(); game && planet)
+            game->startBattleWithChallengePlanet(managers::ChallengePlanetValue::wrap(planet));
+    }
     void challengeAnnounceDialog() override { hud::HudCreationManager::challengeAnnounceDialog(); }
     void beginChallengeDialog(std::string_view title, std::string_view text,
                               const std::shared_ptr<managers::vo::ChallengeStateVO>&) override {
@@ -153,7 +167,59 @@ private:
     const Player* m_PetListenerOwner = nullptr;
 };
 
+std::shared_ptr<managers::ChallengePlanet> challengeBattlePlanet(const rt::Value& planet) {
+    return managers::ChallengePlanetValue::unwrap(planet);
+}
+
 } // namespace
+
+GameServices::MonsterVector ChallengeBattleBindings::planetMonsters(const rt::Value& value) {
+    const auto planet = challengeBattlePlanet(value);
+    return planet ? planet->getBattleMonsters() : GameServices::MonsterVector{};
+}
+
+int32_t ChallengeBattleBindings::planetDefenderId(const rt::Value& value) {
+    const auto planet = challengeBattlePlanet(value);
+    return planet ? planet->getDefendingPlayerId() : 0;
+}
+
+int32_t ChallengeBattleBindings::planetPointValue(const rt::Value& value) {
+    const auto planet = challengeBattlePlanet(value);
+    return planet ? planet->getPointValue() : 0;
+}
+
+GameServices::BattleBackground ChallengeBattleBindings::planetBattleBackground(const rt::Value& value) {
+    const auto planet = challengeBattlePlanet(value);
+    const auto& tag = planet ? planet->m_PlanetTagForImage : nullptr;
+    if (!tag)
+        return {};
+    return {tag->m_BattleBackgroundId, tag->getBattleBackgroundTagVO().as<engine::vo::FilenameTagVO>()};
+}
+
+std::optional<GameServices::RewardVector> ChallengeBattleBindings::endBattle(battle::Battle& scene,
+                                                                              const rt::Value& params) {
+    const auto list = params.as<rt::Array>();
+    const auto planet = list && list->length() > 0 ? challengeBattlePlanet(list->at(0)) : nullptr;
+    if (!planet)
+        return std::nullopt;
+    const int32_t battleId = list->length() > 1 ? list->at(1).toInt32() : -1;
+    const auto indexes = managers::AllianceManager::challengePetIndexes(
+        [&scene](int32_t slot) -> std::shared_ptr<engine::Monster> {
+            const battle::BattleMonster* monster = scene.getMonster(battle::Battle::kSidePlayer, slot);
+            return monster ? monster->getMonster() : nullptr;
+        });
+    managers::AllianceManager::endChallengeBattleCallback(scene.isVictory(), indexes, *planet, battleId);
+    return std::nullopt;
+}
+
+void ChallengeBattleBindings::showChallengeMap(const rt::Value& planet) {
+    managers::AllianceManager::showChallengeMap(challengeBattlePlanet(planet),
+                                                managers::AllianceManager::kShowChallengeMapPostBattle, true);
+}
+
+void ChallengeBattleBindings::hideChallengeMapWithoutTransition() {
+    managers::AllianceManager::hideChallengeMapWithoutTransition();
+}
 
 bool GameEconomyServices::isInAllianceChallenge() {
     return managers::AllianceManager::isInAllianceChallenge();

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -209,7 +210,7 @@ bool Game::startBattleWithChallengePlanet(const rt::Value& planet) {
     auto options = std::make_shared<StartBattleOptionsVO>();
     options->m_OnComplete = [](battle::Battle& scene, const MonsterList&, uint32_t starRating,
                                const rt::Value& params) -> StartBattleOptionsVO::RewardList {
-        return GameServices::get().endChallengeBattleCallback(scene.isVictory(), starRating, params);
+        return GameServices::get().endChallengeBattleCallback(scene, starRating, params);
     };
     auto params = rt::Array::create();
     params->push(planet);
@@ -220,6 +221,10 @@ bool Game::startBattleWithChallengePlanet(const rt::Value& planet) {
     options->m_ChestOptions = 0;
     options->m_BattleIndex = -1;
     options->m_CleanupEnemyMonsters = false;
+    // The planet's picture brings its own battle background.
+    GameServices::BattleBackground background = services.challengePlanetBattleBackground(planet);
+    options->m_BackgroundId = background.id;
+    options->m_BackgroundFilenameTagVO = std::move(background.art);
     if (!startBattleWithMonsters(services.challengePlanetMonsters(planet), kPartyIdAllianceChallenge, options,
                                  rt::Value::null())) {
         m_CurrentChallengePlanet = rt::Value::null();

@@ -561,6 +561,19 @@ public:
     // The alliance challenge.
     bool isInAllianceChallenge() override { return managers::AllianceManager::isInAllianceChallenge(); }
     double challengeTimeRemaining() override { return managers::AllianceManager::getChallengeTimeRemaining(); }
+    // Its battles: the planet's defenders, background and points, the reports at the end, the map around.
+    MonsterVector challengePlanetMonsters(const rt::Value& p) override { return ChallengeBattleBindings::planetMonsters(p); }
+    int32_t challengePlanetDefenderId(const rt::Value& p) override { return ChallengeBattleBindings::planetDefenderId(p); }
+    int32_t challengePlanetPointValue(const rt::Value& p) override { return ChallengeBattleBindings::planetPointValue(p); }
+    BattleBackground challengePlanetBattleBackground(const rt::Value& p) override {
+        return ChallengeBattleBindings::planetBattleBackground(p);
+    }
+    std::optional<RewardVector> endChallengeBattleCallback(battle::Battle& scene, uint32_t,
+                                                           const rt::Value& params) override {
+        return ChallengeBattleBindings::endBattle(scene, params);
+    }
+    void showChallengeMap(const rt::Value& p) override { ChallengeBattleBindings::showChallengeMap(p); }
+    void hideChallengeMapWithoutTransition() override { ChallengeBattleBindings::hideChallengeMapWithoutTransition(); }
     // The main HUD.
     std::shared_ptr<rt::DisplayObjectContainer> createMainHud() override { return createSessionMainHud(); }
     void mainHudPlayerLoaded() override {

@@ -17,6 +17,9 @@ class CampaignPlanetTag;
 class Monster;
 class RewardTag;
 class Tile;
+namespace vo {
+class FilenameTagVO;
+}
 } // namespace engine
 namespace rt {
 class Value;
@@ -210,9 +213,16 @@ public:
     virtual MonsterVector challengePlanetMonsters(const rt::Value&) { return {}; }
     virtual int32_t challengePlanetDefenderId(const rt::Value&) { return 0; }
     virtual int32_t challengePlanetPointValue(const rt::Value&) { return 0; }
+    // The background of battles on a planet (the default: id 0 and no art).
+    struct BattleBackground {
+        int32_t id = 0;
+        std::shared_ptr<engine::vo::FilenameTagVO> art;
+    };
+    virtual BattleBackground challengePlanetBattleBackground(const rt::Value&) { return {}; }
     // Seconds left of the running alliance challenge.
     virtual double challengeTimeRemaining() { return 0; }
-    virtual std::optional<RewardVector> endChallengeBattleCallback(bool, uint32_t, const rt::Value&) {
+    // The end of a challenge battle; the parameters are the planet and the battle's id.
+    virtual std::optional<RewardVector> endChallengeBattleCallback(battle::Battle&, uint32_t, const rt::Value&) {
         return std::nullopt;
     }
     virtual bool isInAllianceChallenge() { return false; }

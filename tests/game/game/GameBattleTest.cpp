@@ -14,6 +14,7 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/objects/ModelServices.h"
 #include "engine/objects/SoundServices.h"
 #include "engine/playfield/PlayfieldServices.h"
@@ -34,7 +35,18 @@
 #include "managers/loot/LootManager.h"
 #include "game/session/GameServices.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/alliance/AllianceChallengeServices.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/AllianceServices.h"
 #include "managers/buildings/EconomyServices.h"
+#include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengePlanet.h"
+#include "managers/challenge/ChallengePlanetTag.h"
+#include "managers/challenge/ChallengePlanetValue.h"
+#include "managers/alliance/ChallengeScreenServices.h"
+#include "managers/challenge/ChallengeServices.h"
+#include "managers/events/EventServices.h"
+#include "managers/session/CatalogueBindings.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/PvpManager.h"
@@ -50,6 +62,8 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
+#include "rt/net/CurlHttpTransport.h"
+#include "rt/net/HttpRequest.h"
 #include "standin/PlayerTable.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +114,8 @@ public:
     }
     MonsterVector challengePlanetMonsters(const rt::Value&) override { return m_EnemyTeam; }
     double challengeTimeRemaining() override { return 42.7; }
-    std::optional<RewardVector> endChallengeBattleCallback(bool, uint32_t, const rt::Value& params) override {
+    std::optional<RewardVector> endChallengeBattleCallback(game::battle::Battle&, uint32_t,
+                                                           const rt::Value& params) override {
         m_CallbackParams = params;
         return std::nullopt;
     }
@@ -674,6 +689,294 @@ TEST_F(GameBattleTest, AnIdAnsweredAfterItsBattleEndedIsNoOtherBattlesId) {
     const auto params = services->m_CallbackParams.as<rt::Array>();
     ASSERT_TRUE(params && params->length() > 1);
     EXPECT_EQ(params->at(1).toInt32(), -1) << "ended before its own answer";
+}
+
+// Hands every request to curl and keeps the services of each batch.
+class ChallengeBattleTransport final : public rt::HttpTransport {
+public:
+    explicit ChallengeBattleTransport(std::shared_ptr<rt::CurlHttpTransport> curl) : m_Curl(std::move(curl)) {}
+    rt::HttpTransferId start(const rt::HttpRequest& request, std::shared_ptr<rt::HttpReceiver> receiver) override {
+        if (request.url.find(managers::TransactionManager::kTransactionsPath) != std::string::npos)
+            batches.push_back(vex::test::decodeTransactionRequest(request.body));
+        return m_Curl->start(request, std::move(receiver));
+    }
+    void cancel(rt::HttpTransferId id) override { m_Curl->cancel(id); }
+    void poll() override { m_Curl->poll(); }
+    std::size_t activeTransfers() const override { return m_Curl->activeTransfers(); }
+
+    std::vector<vex::test::DecodedRequest> batches;
+
+private:
+    std::shared_ptr<rt::CurlHttpTransport> m_Curl;
+};
+
+// The challenge screen as the game shows it: the modes it was shown in.
+class ChallengeBattleScreen final : public managers::ChallengeScreenServices {
+public:
+    bool isLoading() override { return false; }
+    int32_t gameMode() override { return Game::gameMode(); }
+    void setGameMode(int32_t mode) override { Game::setGameMode(mode); }
+    bool hasScreen() override { return shown; }
+    void showScreen(const std::shared_ptr<managers::ChallengeMap>&, const PlanetPtr& planet, int32_t mode) override {
+        shown = true;
+        modes.push_back(mode);
+        planets.push_back(planet);
+    }
+    void removeScreen() override {
+        shown = false;
+        ++removed;
+    }
+
+    bool shown = false;
+    int removed = 0;
+    std::vector<int32_t> modes;
+    std::vector<PlanetPtr> planets;
+};
+
+rt::Value challengeBattleObject(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+    auto object = rt::Object::create();
+    for (const auto& [key, value] : members)
+        object->set(key, value);
+    return rt::Value(object);
+}
+
+// The session's services as start-up installs them, over a challenge held
+// in the mirror (the map drawn from the bundled planet tags; planet 1 held by
+// a stored player of the rival alliance): a challenge battle runs through the game
+// from the mirror's start to the reports at its end.
+class GameChallengeBattleTest : public GameBattleTest {
+protected:
+    void SetUp() override {
+        GameBattleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_FixtureSession = managers::SessionServices::install(nullptr);
+        game::installGameServices();
+        managers::SessionServices::install(m_FixtureSession);
+        m_Transport = std::make_shared<ChallengeBattleTransport>(curl);
+        rt::setHttpTransport(m_Transport);
+        game::Macro::init();
+        managers::AllianceManager::init();
+        const int32_t self = rt::num::toInt32(player->playerID);
+        // The holder is a stored player: the server registers battles against it.
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        holder = static_cast<int32_t>(standin::PlayerTable::create(*database, "holder-uuid", 1, false, "en").id);
+        managers::AllianceManager::onPlayerAllianceResponse(challengeBattleObject(
+            {{"success", rt::Value(true)},
+             {"alliance_id", rt::Value(5)},
+             {"alliance_rank", rt::Value(0)},
+             {"alliance_data", challengeBattleObject({{"id", rt::Value(5)},
+                                                      {"status", rt::Value(4)},
+                                                      {"active_challenge_id", rt::Value(4242)}})}}));
+        const double now = managers::TimeManager::getServerTime();
+        auto planets = rt::Array::create();
+        for (int32_t id = 0; id < managers::AllianceManager::kChallengeMaxPlanets; ++id)
+            planets->push(id == 1 ? challengeBattleObject({{"planetId", rt::Value(id)},
+                                                           {"defendingAllianceId", rt::Value(6)},
+                                                           {"defendingPlayerId", rt::Value(holder)},
+                                                           {"captureTimeSec", rt::Value(now - 600)}})
+                                  : challengeBattleObject({{"planetId", rt::Value(id)}}));
+        managers::AllianceManager::parseChallengeResponse(challengeBattleObject(
+            {{"success", rt::Value(true)},
+             {"status", rt::Value(4)},
+             {"challengeEvent", challengeBattleObject({{"challengeEventId", rt::Value(3)},
+                                                       {"startTimeSec", rt::Value(now - 3600)},
+                                                       {"endTimeSec", rt::Value(now + 3600)}})},
+             {"challenge", challengeBattleObject({{"challengeEventId", rt::Value(3)},
+                                                  {"challengeId", rt::Value(4242)},
+                                                  {"status", rt::Value(4)},
+                                                  {"allianceId0", rt::Value(5)},
+                                                  {"allianceId1", rt::Value(6)},
+                                                  {"playerCount", rt::Value(16)},
+                                                  {"tier", rt::Value(2)},
+                                                  {"challengePlanets", rt::Value(planets)}})},
+             {"challengePlayer",
+              challengeBattleObject({{"playerId", rt::Value(self)}, {"allianceId", rt::Value(5)}})}}));
+        map = managers::AllianceManager::getChallengeMap();
+        ASSERT_TRUE(map && map->getPlanetCount() > 2);
+        ASSERT_TRUE(managers::AllianceManager::isInAllianceChallenge());
+    }
+    void TearDown() override {
+        managers::AllianceManager::reset();
+        managers::AllianceChallengeServices::install(nullptr);
+        managers::AllianceServices::install(nullptr);
+        managers::ChallengeServices::install(nullptr);
+        managers::EventServices::install(nullptr);
+        managers::CatalogueBindings::reset();
+        engine::PlayfieldServices::install(nullptr);
+        game::PlayerServices::install(nullptr);
+        game::hud::HudServices::install(nullptr);
+        game::battle::BattleServices::install(nullptr);
+        managers::ios::SocialGameServices::install(nullptr);
+        managers::EconomyServices::install(nullptr);
+        engine::PetQuantumServices::install(nullptr);
+        engine::SoundServices::install(nullptr);
+        engine::ModelServices::install(nullptr);
+        managers::LootManager::reset();
+        GameBattleTest::TearDown();
+    }
+
+    // Pets in the challenge party's first `count` slots: the first pet and new starters.
+    std::vector<int32_t> seatChallengeParty(int32_t count) {
+        std::vector<int32_t> indexes;
+        for (int32_t slot = 0; slot < count; ++slot) {
+            auto pet = slot == 0 ? player->pets().front()
+                                 : player->newPetById(engine::MonsterTag::STARTER_PET_IDS[0],
+                                                      engine::MonsterTag::kStartPetLevel, rt::Value::null(), "",
+                                                      rt::Value::null());
+            EXPECT_TRUE(pet);
+            if (!pet)
+                break;
+            player->setPartySlot(slot, pet->getIndex(), Game::kPartyIdAllianceChallenge);
+            indexes.push_back(pet->getIndex());
+        }
+        return indexes;
+    }
+    // The battle started as the mirror starts it once the server agreed.
+    std::shared_ptr<game::battle::PlayerBattle> startOn(const std::shared_ptr<managers::ChallengePlanet>& planet) {
+        managers::AllianceChallengeServices::get().startBattleWithChallengePlanet(planet);
+        auto scene = gameInstance->playerBattle();
+        EXPECT_TRUE(scene);
+        return scene;
+    }
+    // The services of the batches sent since the last call.
+    // Statistics events left out.
+    std::vector<std::vector<std::string>> batchesSince() {
+        std::vector<std::vector<std::string>> services;
+        for (size_t index = m_Seen; index < m_Transport->batches.size(); ++index) {
+            services.push_back(m_Transport->batches[index].services());
+            std::erase(services.back(), "statEvent");
+        }
+        m_Seen = m_Transport->batches.size();
+        return services;
+    }
+    // The parameters of the last batch's `service`.
+    rt::ArrayPtr lastParams(std::string_view service) const {
+        if (m_Transport->batches.empty())
+            return nullptr;
+        const auto& batch = m_Transport->batches.back().batch;
+        for (uint32_t entry = 0; batch && entry < batch->length(); ++entry) {
+            const auto pair = batch->at(entry).as<rt::Array>();
+            if (pair && pair->at(0).toString() == service)
+                return pair->at(1).as<rt::Array>();
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<managers::ChallengeMap> map;
+    int32_t holder = 0;
+    std::shared_ptr<managers::SessionServices> m_FixtureSession;
+    std::shared_ptr<ChallengeBattleTransport> m_Transport;
+    size_t m_Seen = 0;
+};
+
+TEST_F(GameChallengeBattleTest, ThePlanetsImageTagGivesTheBattleItsBackground) {
+    seatChallengeParty(1);
+    std::shared_ptr<managers::ChallengePlanet> planet;
+    for (const auto& candidate : map->getPlanets()) {
+        if (candidate && candidate->m_PlanetTagForImage && candidate->m_PlanetTagForImage->id == 2)
+            planet = candidate;
+    }
+    ASSERT_TRUE(planet) << "no planet shows the picture of planet tag 2";
+    const auto scene = startOn(planet);
+    ASSERT_TRUE(scene);
+    const auto options = gameInstance->m_StartBattleOptionsVO.as<game::battle::StartBattleOptionsVO>();
+    ASSERT_TRUE(options && options->m_BackgroundFilenameTagVO);
+    EXPECT_EQ(options->m_BackgroundId, 614);
+    EXPECT_EQ(options->m_BackgroundFilenameTagVO->getFilename(), "battle/backgrounds/ember_caves.png");
+    ASSERT_TRUE(scene->getRecord());
+    EXPECT_EQ(scene->getRecord()->m_BackgroundId, 614);
+    // The planet's defenders fight, registered against its holder (none: 0).
+    EXPECT_EQ(gameInstance->m_BattleMonsters, planet->getBattleMonsters());
+    ASSERT_NO_FATAL_FAILURE(send());
+    EXPECT_EQ(column1("SELECT defender_id FROM battles WHERE type = 3"),
+              std::to_string(planet->getDefendingPlayerId()));
+}
+
+TEST_F(GameChallengeBattleTest, ContinuingAfterTheBattleReturnsToTheMapInItsPostBattleMode) {
+    const auto screen = std::make_shared<ChallengeBattleScreen>();
+    const auto previousScreen = managers::ChallengeScreenServices::install(screen);
+    rt::Config::instance().set("battleEndChoice", "continue");
+    seatChallengeParty(1);
+    const auto planet = map->getPlanet(0);
+    const auto scene = startOn(planet);
+    ASSERT_TRUE(scene);
+    ASSERT_NO_FATAL_FAILURE(send());
+    batchesSince();
+    win(*scene);
+    gameInstance->beginEndBattle();
+    ASSERT_NO_FATAL_FAILURE(send());
+    ASSERT_TRUE(exchangeUntil([&] { return !gameInstance->m_Battle && !screen->modes.empty(); })) << allLog();
+    managers::ChallengeScreenServices::install(previousScreen);
+    EXPECT_EQ(screen->modes, (std::vector<int32_t>{managers::AllianceManager::kShowChallengeMapPostBattle}));
+    EXPECT_EQ(screen->planets, (std::vector<ChallengeBattleScreen::PlanetPtr>{planet}));
+    EXPECT_EQ(Game::gameMode(), managers::AllianceManager::kGameModeChallengeMap);
+    // A fresh challenge came first.
+    bool refreshed = false;
+    for (const auto& batch : batchesSince())
+        refreshed = refreshed || std::find(batch.begin(), batch.end(), "getChallengeInfo") != batch.end();
+    EXPECT_TRUE(refreshed);
+}
+
+TEST_F(GameChallengeBattleTest, TheBattlesEndReportsTheResultWithSideOnesIndexes) {
+    const std::vector<int32_t> party = seatChallengeParty(4);
+    ASSERT_EQ(party.size(), 4u);
+    const auto neutral = map->getPlanet(0);
+    const auto held = map->getPlanet(1);
+    ASSERT_EQ(held->getDefendingPlayerId(), holder);
+    struct Case {
+        const char* name;
+        std::shared_ptr<managers::ChallengePlanet> planet;
+        bool win;
+        std::vector<std::string> reports;
+    };
+    for (const Case& c : {Case{"neutral won", neutral, true, {"reportChallengeBattleResult"}},
+                          Case{"held won", held, true, {"planetStolen", "reportChallengeBattleResult"}},
+                          Case{"held lost", held, false, {"reportChallengeBattleResult"}}}) {
+        SCOPED_TRACE(c.name);
+        const auto scene = startOn(c.planet);
+        ASSERT_TRUE(scene);
+        ASSERT_NO_FATAL_FAILURE(send());
+        const int32_t battleId = gameInstance->m_BattleId;
+        ASSERT_GT(battleId, 0) << allLog();
+        batchesSince();
+        if (c.win)
+            win(*scene);
+        else
+            scene->simulation().endBattle();
+        ASSERT_EQ(scene->isVictory(), c.win);
+        gameInstance->beginEndBattle();
+        ASSERT_NO_FATAL_FAILURE(send());
+        // The battle's own report, then the challenge's in the same batch, the stolen planet first.
+        const auto batches = batchesSince();
+        ASSERT_FALSE(batches.empty());
+        std::vector<std::string> expected{"finalizeBattle"};
+        expected.insert(expected.end(), c.reports.begin(), c.reports.end());
+        EXPECT_EQ(batches.front(), expected);
+        const rt::ArrayPtr report = lastParams("reportChallengeBattleResult");
+        ASSERT_TRUE(report && report->length() == 7u);
+        EXPECT_EQ(report->at(0).toInt32(), c.planet->getId());
+        EXPECT_EQ(report->at(1).toInt32(), c.win ? managers::AllianceManager::kChallengeBattleResultVictory
+                                                 : managers::AllianceManager::kChallengeBattleResultLoss);
+        if (c.win) {
+            const auto indexes = report->at(2).as<rt::Array>();
+            ASSERT_TRUE(indexes && indexes->length() == 6u);
+            for (uint32_t slot = 0; slot < 6; ++slot)
+                EXPECT_EQ(indexes->at(slot).toInt32(), slot < party.size() ? party[slot] : -1) << slot;
+        } else {
+            EXPECT_TRUE(report->at(2).isNull());
+        }
+        EXPECT_EQ(report->at(3).toInt32(), c.planet->getStars());
+        EXPECT_EQ(report->at(6).toInt32(), battleId);
+        if (c.reports.size() == 2) {
+            const rt::ArrayPtr stolen = lastParams("planetStolen");
+            ASSERT_TRUE(stolen && stolen->length() == 2u);
+            EXPECT_EQ(stolen->at(0).toInt32(), holder);
+            EXPECT_EQ(stolen->at(1).toString(), c.planet->getName());
+        }
+        gameInstance->endBattle(Game::kReturnTypeExit);
+    }
 }
 
 } // namespace
