@@ -11,26 +11,36 @@
 // BM_MergeAllianceBatch: a poll's reply of 20 new chat messages merged into
 // a full cache of 500 (aim: under 300 us). BM_BuildLocParams: a notice's
 // three location parameters, a key, a planet tag and a name (aim: under 5 us).
+// BM_EndChallengeBattle: a won challenge battle's end over a held planet, the
+// six slots of side 1 read into pet indexes and the stolen planet and the
+// result queued (aim: under 20 us).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/rel --target bench_AllianceBench && build/rel/bench/bench_AllianceBench
 
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/Pet.h"
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
+#include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/net/FakeHttpTransport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -290,6 +300,48 @@ void BM_BuildLocParams(benchmark::State& state) {
     managers::AllianceManager::reset();
 }
 BENCHMARK(BM_BuildLocParams)->Unit(benchmark::kMicrosecond);
+
+void BM_EndChallengeBattle(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    managers::TransactionManager::reset();
+    managers::TransactionManager::init();
+    // Nothing polls the fake: the first batch stays in flight unanswered and
+    // every later flush leaves the two requests queued.
+    rt::FakeHttpTransport::install();
+    auto planetState = std::make_shared<managers::vo::ChallengePlanetStateVO>();
+    planetState->m_Id = 3;
+    planetState->m_DefendingAllianceId = kAllianceBenchRival;
+    planetState->m_DefendingPlayerId = 1001;
+    const managers::ChallengePlanet planet(planetState, nullptr, nullptr);
+    auto tag = std::make_shared<engine::MonsterTag>();
+    tag->id = 1;
+    std::vector<std::shared_ptr<engine::Monster>> slots;
+    for (int32_t slot = 0; slot < 6; ++slot)
+        slots.push_back(slot < 4 ? std::make_shared<engine::Pet>(tag, 1, rt::Value::null()) : nullptr);
+    const auto monsterInSlot = [&slots](int32_t slot) { return slots[static_cast<size_t>(slot)]; };
+    // The first end sends its two requests; the later ones wait behind them.
+    managers::AllianceManager::endChallengeBattleCallback(
+        true, managers::AllianceManager::challengePetIndexes(monsterInSlot), planet, 41);
+    if (managers::TransactionManager::inFlightCount() != 2) {
+        state.SkipWithError("the stolen planet and the result were not sent together");
+        return;
+    }
+    int64_t sinceEmptied = 0;
+    for (auto _ : state) {
+        const auto indexes = managers::AllianceManager::challengePetIndexes(monsterInSlot);
+        managers::AllianceManager::endChallengeBattleCallback(true, indexes, planet, 41);
+        if (++sinceEmptied == 1000) {
+            state.PauseTiming();
+            managers::TransactionManager::reset();
+            managers::TransactionManager::init();
+            sinceEmptied = 0;
+            state.ResumeTiming();
+        }
+    }
+    managers::TransactionManager::reset();
+    rt::setHttpTransport(nullptr);
+}
+BENCHMARK(BM_EndChallengeBattle);
 
 } // namespace
 

@@ -197,7 +197,7 @@ GameServices::BattleBackground ChallengeBattleBindings::planetBattleBackground(c
 }
 
 std::optional<GameServices::RewardVector> ChallengeBattleBindings::endBattle(battle::Battle& scene,
-                                                                              const rt::Value& params) {
+                                                                             const rt::Value& params) {
     const auto list = params.as<rt::Array>();
     const auto planet = list && list->length() > 0 ? challengeBattlePlanet(list->at(0)) : nullptr;
     if (!planet)

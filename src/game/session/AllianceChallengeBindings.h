@@ -27,7 +27,8 @@ struct ChallengeBattleBindings {
     static GameServices::BattleBackground planetBattleBackground(const rt::Value& planet);
     // The battle's end: side 1's six slots as pet indexes, and the reports of
     // the planet and battle id in `params`. No reward tags.
-    static std::optional<GameServices::RewardVector> endBattle(battle::Battle& scene, const rt::Value& params);
+    static std::optional<GameServices::RewardVector> endBattle(battle::Battle& scene,
+                                                               const rt::Value& params);
     // Back to the challenge map after a battle on the planet, with a fresh challenge.
     static void showChallengeMap(const rt::Value& planet);
     static void hideChallengeMapWithoutTransition();

@@ -562,9 +562,15 @@ public:
     bool isInAllianceChallenge() override { return managers::AllianceManager::isInAllianceChallenge(); }
     double challengeTimeRemaining() override { return managers::AllianceManager::getChallengeTimeRemaining(); }
     // Its battles: the planet's defenders, background and points, the reports at the end, the map around.
-    MonsterVector challengePlanetMonsters(const rt::Value& p) override { return ChallengeBattleBindings::planetMonsters(p); }
-    int32_t challengePlanetDefenderId(const rt::Value& p) override { return ChallengeBattleBindings::planetDefenderId(p); }
-    int32_t challengePlanetPointValue(const rt::Value& p) override { return ChallengeBattleBindings::planetPointValue(p); }
+    MonsterVector challengePlanetMonsters(const rt::Value& p) override {
+        return ChallengeBattleBindings::planetMonsters(p);
+    }
+    int32_t challengePlanetDefenderId(const rt::Value& p) override {
+        return ChallengeBattleBindings::planetDefenderId(p);
+    }
+    int32_t challengePlanetPointValue(const rt::Value& p) override {
+        return ChallengeBattleBindings::planetPointValue(p);
+    }
     BattleBackground challengePlanetBattleBackground(const rt::Value& p) override {
         return ChallengeBattleBindings::planetBattleBackground(p);
     }
@@ -573,7 +579,9 @@ public:
         return ChallengeBattleBindings::endBattle(scene, params);
     }
     void showChallengeMap(const rt::Value& p) override { ChallengeBattleBindings::showChallengeMap(p); }
-    void hideChallengeMapWithoutTransition() override { ChallengeBattleBindings::hideChallengeMapWithoutTransition(); }
+    void hideChallengeMapWithoutTransition() override {
+        ChallengeBattleBindings::hideChallengeMapWithoutTransition();
+    }
     // The main HUD.
     std::shared_ptr<rt::DisplayObjectContainer> createMainHud() override { return createSessionMainHud(); }
     void mainHudPlayerLoaded() override {

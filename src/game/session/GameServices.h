@@ -222,7 +222,8 @@ public:
     // Seconds left of the running alliance challenge.
     virtual double challengeTimeRemaining() { return 0; }
     // The end of a challenge battle; the parameters are the planet and the battle's id.
-    virtual std::optional<RewardVector> endChallengeBattleCallback(battle::Battle&, uint32_t, const rt::Value&) {
+    virtual std::optional<RewardVector> endChallengeBattleCallback(battle::Battle&, uint32_t,
+                                                                   const rt::Value&) {
         return std::nullopt;
     }
     virtual bool isInAllianceChallenge() { return false; }

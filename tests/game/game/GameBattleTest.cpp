@@ -32,25 +32,25 @@
 #include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
-#include "managers/loot/LootManager.h"
 #include "game/session/GameServices.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
+#include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/challenge/ChallengePlanetValue.h"
-#include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/challenge/ChallengeServices.h"
-#include "managers/events/EventServices.h"
-#include "managers/session/CatalogueBindings.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/PvpManager.h"
+#include "managers/events/EventServices.h"
+#include "managers/loot/LootManager.h"
 #include "managers/platform/SocialGameServices.h"
+#include "managers/session/CatalogueBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
@@ -694,8 +694,10 @@ TEST_F(GameBattleTest, AnIdAnsweredAfterItsBattleEndedIsNoOtherBattlesId) {
 // Hands every request to curl and keeps the services of each batch.
 class ChallengeBattleTransport final : public rt::HttpTransport {
 public:
-    explicit ChallengeBattleTransport(std::shared_ptr<rt::CurlHttpTransport> curl) : m_Curl(std::move(curl)) {}
-    rt::HttpTransferId start(const rt::HttpRequest& request, std::shared_ptr<rt::HttpReceiver> receiver) override {
+    explicit ChallengeBattleTransport(std::shared_ptr<rt::CurlHttpTransport> curl)
+        : m_Curl(std::move(curl)) {}
+    rt::HttpTransferId start(const rt::HttpRequest& request,
+                             std::shared_ptr<rt::HttpReceiver> receiver) override {
         if (request.url.find(managers::TransactionManager::kTransactionsPath) != std::string::npos)
             batches.push_back(vex::test::decodeTransactionRequest(request.body));
         return m_Curl->start(request, std::move(receiver));
@@ -717,7 +719,8 @@ public:
     int32_t gameMode() override { return Game::gameMode(); }
     void setGameMode(int32_t mode) override { Game::setGameMode(mode); }
     bool hasScreen() override { return shown; }
-    void showScreen(const std::shared_ptr<managers::ChallengeMap>&, const PlanetPtr& planet, int32_t mode) override {
+    void showScreen(const std::shared_ptr<managers::ChallengeMap>&, const PlanetPtr& planet,
+                    int32_t mode) override {
         shown = true;
         modes.push_back(mode);
         planets.push_back(planet);
@@ -761,7 +764,8 @@ protected:
         // The holder is a stored player: the server registers battles against it.
         auto database = openDatabase();
         ASSERT_TRUE(database);
-        holder = static_cast<int32_t>(standin::PlayerTable::create(*database, "holder-uuid", 1, false, "en").id);
+        holder =
+            static_cast<int32_t>(standin::PlayerTable::create(*database, "holder-uuid", 1, false, "en").id);
         managers::AllianceManager::onPlayerAllianceResponse(challengeBattleObject(
             {{"success", rt::Value(true)},
              {"alliance_id", rt::Value(5)},
@@ -823,8 +827,8 @@ protected:
         for (int32_t slot = 0; slot < count; ++slot) {
             auto pet = slot == 0 ? player->pets().front()
                                  : player->newPetById(engine::MonsterTag::STARTER_PET_IDS[0],
-                                                      engine::MonsterTag::kStartPetLevel, rt::Value::null(), "",
-                                                      rt::Value::null());
+                                                      engine::MonsterTag::kStartPetLevel, rt::Value::null(),
+                                                      "", rt::Value::null());
             EXPECT_TRUE(pet);
             if (!pet)
                 break;
@@ -834,7 +838,8 @@ protected:
         return indexes;
     }
     // The battle started as the mirror starts it once the server agreed.
-    std::shared_ptr<game::battle::PlayerBattle> startOn(const std::shared_ptr<managers::ChallengePlanet>& planet) {
+    std::shared_ptr<game::battle::PlayerBattle>
+    startOn(const std::shared_ptr<managers::ChallengePlanet>& planet) {
         managers::AllianceChallengeServices::get().startBattleWithChallengePlanet(planet);
         auto scene = gameInstance->playerBattle();
         EXPECT_TRUE(scene);
@@ -894,9 +899,34 @@ TEST_F(GameChallengeBattleTest, ThePlanetsImageTagGivesTheBattleItsBackground) {
               std::to_string(planet->getDefendingPlayerId()));
 }
 
+TEST_F(GameChallengeBattleTest, TheBattlesQuestionsAreAnsweredByTheCarriedPlanet) {
+    auto& services = game::GameServices::get();
+    const auto held = map->getPlanet(1);
+    ASSERT_GT(held->getPointValue(), 0);
+    const rt::Value carried = managers::ChallengePlanetValue::wrap(held);
+    EXPECT_EQ(services.challengePlanetDefenderId(carried), holder);
+    EXPECT_EQ(services.challengePlanetPointValue(carried), held->getPointValue());
+    EXPECT_EQ(services.challengePlanetMonsters(carried), held->getBattleMonsters());
+    EXPECT_FALSE(services.challengePlanetMonsters(carried).empty());
+    EXPECT_EQ(services.challengePlanetBattleBackground(carried).id,
+              held->m_PlanetTagForImage->m_BattleBackgroundId);
+    // Anything else is no planet.
+    for (const rt::Value& other : {rt::Value(rt::Object::create()), rt::Value::null()}) {
+        EXPECT_EQ(services.challengePlanetDefenderId(other), 0);
+        EXPECT_EQ(services.challengePlanetPointValue(other), 0);
+        EXPECT_TRUE(services.challengePlanetMonsters(other).empty());
+        EXPECT_EQ(services.challengePlanetBattleBackground(other).id, 0);
+        EXPECT_FALSE(services.challengePlanetBattleBackground(other).art);
+    }
+}
+
 TEST_F(GameChallengeBattleTest, ContinuingAfterTheBattleReturnsToTheMapInItsPostBattleMode) {
     const auto screen = std::make_shared<ChallengeBattleScreen>();
     const auto previousScreen = managers::ChallengeScreenServices::install(screen);
+    // An accepted start and a replay take the screen away at once.
+    managers::AllianceChallengeServices::get().removeChallengeScreen();
+    game::GameServices::get().hideChallengeMapWithoutTransition();
+    EXPECT_EQ(screen->removed, 2);
     rt::Config::instance().set("battleEndChoice", "continue");
     seatChallengeParty(1);
     const auto planet = map->getPlanet(0);
@@ -907,12 +937,18 @@ TEST_F(GameChallengeBattleTest, ContinuingAfterTheBattleReturnsToTheMapInItsPost
     win(*scene);
     gameInstance->beginEndBattle();
     ASSERT_NO_FATAL_FAILURE(send());
-    ASSERT_TRUE(exchangeUntil([&] { return !gameInstance->m_Battle && !screen->modes.empty(); })) << allLog();
+    // The end dialog answers on the game's next frame.
+    ASSERT_TRUE(exchangeUntil([&] {
+        clock->advance(1);
+        gameInstance->updateFuncQueue();
+        return !gameInstance->m_Battle && !screen->modes.empty();
+    })) << allLog();
     managers::ChallengeScreenServices::install(previousScreen);
     EXPECT_EQ(screen->modes, (std::vector<int32_t>{managers::AllianceManager::kShowChallengeMapPostBattle}));
     EXPECT_EQ(screen->planets, (std::vector<ChallengeBattleScreen::PlanetPtr>{planet}));
     EXPECT_EQ(Game::gameMode(), managers::AllianceManager::kGameModeChallengeMap);
-    // A fresh challenge came first.
+    // A fresh challenge was asked for first (this server, without challenge
+    // content, refuses it, which leaves the mirror as it was).
     bool refreshed = false;
     for (const auto& batch : batchesSince())
         refreshed = refreshed || std::find(batch.begin(), batch.end(), "getChallengeInfo") != batch.end();
