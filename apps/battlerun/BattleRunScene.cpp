@@ -1,9 +1,12 @@
 #include "battlerun/BattleRunScene.h"
 
 #include "contentc/ArtCompiler.h"
+#include "contentc/ReelCompiler.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/objects/vo/LoadArgumentsVO.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleAttackLine.h"
 #include "game/battle/BattleElementWheel.h"
@@ -20,8 +23,10 @@
 #include "gpu2d/text/TextField.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
+#include "managers/assets/ReelAssetManager.h"
 #include "managers/assets/UIManager.h"
 #include "probe_support/ProbeWindow.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/display/Bitmap.h"
@@ -29,10 +34,13 @@
 #include "rt/events/Event.h"
 #include "rt/image/ImageDecoder.h"
 #include "rt/lang/Num.h"
+#include "rt/lang/Value.h"
 #include "rt/platform/Screenshot.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 
@@ -46,22 +54,53 @@ constexpr uint32_t kBattleRunSceneClearColour = 0x000000;
 constexpr int64_t kBattleRunSceneMaxFrames = 20000;
 
 // Loose pictures (the battle background) come from the bundled content's
-// assets at the next pump; every other load fails there, as a missing file
-// does in the game.
+// assets at the next pump. The animation libraries named by serveReel (the
+// countdown's) are compiled from the bundled content/reel and built by the
+// game's library cache, which delivers them as it does in the game. Every
+// other load fails at the next pump, as a missing file does in the game.
 class BattleRunSceneLoaders final : public managers::ModelManagerLoaders {
 public:
+    // Loads of `url` get the library compiled from `folder`.
+    void serveReel(const std::string& url, const std::filesystem::path& folder) { m_Served[url] = folder; }
+
     int32_t loadAtf(const std::string&, OnComplete, OnError onError) override {
         m_Pending.push_back(std::move(onError));
         return ++m_Keys;
     }
     void unloadAtf(int32_t) override {}
-    int32_t loadReel(const std::string&, OnComplete, OnError onError) override {
-        m_Pending.push_back(std::move(onError));
-        return ++m_Keys;
+    int32_t loadReel(const std::string& url, OnComplete onComplete, OnError onError) override {
+        const int32_t key = ++m_Keys;
+        const auto served = m_Served.find(url);
+        if (served == m_Served.end() || !cacheReel(url, served->second)) {
+            m_Pending.push_back(std::move(onError));
+            return key;
+        }
+        auto args =
+            managers::loader::LoadArgumentsVO::create({}, [onError = std::move(onError)](rt::Event& event) {
+                if (onError)
+                    onError(event);
+            });
+        args->m_OnAssetComplete = [onComplete = std::move(onComplete)](const rt::ObjectPtr& library,
+                                                                       const std::vector<rt::Value>&) {
+            if (onComplete)
+                onComplete(library);
+        };
+        m_CacheIds[key] = managers::ReelAssetManager::load(url, std::move(args));
+        return key;
     }
-    std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
-    void unloadReel(int32_t) override {}
-    void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
+    std::shared_ptr<reel::display::Library> getLibrary(int32_t key) override {
+        const auto found = m_CacheIds.find(key);
+        return found == m_CacheIds.end() ? nullptr : managers::ReelAssetManager::getLibrary(found->second);
+    }
+    void unloadReel(int32_t key) override {
+        if (const auto found = m_CacheIds.find(key); found != m_CacheIds.end()) {
+            managers::ReelAssetManager::unload(found->second);
+            m_CacheIds.erase(found);
+        }
+    }
+    void uncreate(const std::shared_ptr<reel::display::Movie>& movie) override {
+        managers::ReelAssetManager::uncreate(movie);
+    }
     std::shared_ptr<rt::MovieClip> loadClip(const std::string& url, OnComplete onComplete,
                                             OnError onError) override {
         auto clip = rt::MovieClip::create();
@@ -71,6 +110,8 @@ public:
     void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
 
     void pump() {
+        // As the game's asset step runs it each frame: unloads, then notices of built libraries.
+        managers::ReelAssetManager::update(static_cast<int32_t>(kBattleRunSceneFrameMs));
         std::vector<OnError> pending;
         pending.swap(m_Pending);
         for (const OnError& onError : pending) {
@@ -106,6 +147,23 @@ public:
     }
 
 private:
+    // Puts the library's archive into the cache once per path, so that the
+    // load that follows joins its build; false when it does not compile.
+    bool cacheReel(const std::string& url, const std::filesystem::path& folder) {
+        if (managers::ReelAssetManager::isCached(url))
+            return true;
+        std::vector<uint8_t> archive;
+        try {
+            archive = contentc::ReelCompiler::compile(folder);
+        } catch (const std::exception&) {
+            return false;
+        }
+        // The load's id holds the library from now on.
+        managers::ReelAssetManager::unload(
+            managers::ReelAssetManager::insertIntoCache(url, rt::ByteArray::create(std::move(archive))));
+        return true;
+    }
+
     struct Picture {
         std::string url;
         std::shared_ptr<rt::MovieClip> clip;
@@ -114,6 +172,9 @@ private:
     };
     std::vector<OnError> m_Pending;
     std::vector<Picture> m_Pictures;
+    std::map<std::string, std::filesystem::path> m_Served;
+    // This loader's keys of the loads the library cache answers, and the cache's ids.
+    std::map<int32_t, int32_t> m_CacheIds;
     int32_t m_Keys = 0;
 };
 
@@ -127,6 +188,16 @@ public:
     explicit BattleRunSceneScope(std::shared_ptr<BattleRunSceneLoaders> loaders) {
         managers::UIManager::reset();
         managers::UIManager::init();
+        managers::ReelAssetManager::reset();
+        // The countdown plays before the battle starts, as in the game. Only
+        // the name of its archive picks the bundled library's folder.
+        if (const auto countdown = managers::UIManager::getImageFile("battle_countdown", 0);
+            countdown && countdown->isSet()) {
+            const std::string url = countdown->getFilename();
+            const std::filesystem::path name = std::filesystem::path(url).stem();
+            if (!name.empty() && name != "." && name != "..")
+                loaders->serveReel(url, std::filesystem::path(VEX_BATTLERUN_CONTENT) / "reel" / name);
+        }
         managers::ModelManager::reset();
         managers::ModelManager::setLoaders(std::move(loaders));
         managers::ModelManager::init();
@@ -148,6 +219,7 @@ public:
         art::ArtLibrary::reset();
         managers::ModelManager::reset();
         managers::ModelManager::setLoaders(nullptr);
+        managers::ReelAssetManager::reset();
         managers::UIManager::reset();
         game::Globals::nativeStage = nullptr;
         game::Globals::stage = nullptr;
@@ -311,6 +383,8 @@ void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& 
             scene->destroy();
         }
         root.removeChildren(0, -1, true);
+        // The libraries the scene let go of are disposed while the GPU stands.
+        loaders->pump();
     }
     window.close();
     rt::setClock(previousClock);

@@ -46,9 +46,11 @@ struct BattleRunSceneOptions {
 // holding its view, made before the beasts arrive, or a BattleReplay) and
 // fills it, then each frame of
 // a 33 ms manual clock runs the scene's update and then its isFinished, until
-// it reports finished (or --frames), and is destroyed at the end. Model art
-// other than the art library's never arrives (each load fails at the next
-// frame), so the start waits only for that. --trace-view prints per frame
+// it reports finished (or --frames), and is destroyed at the end. The
+// countdown's animation library is compiled from the bundled content/reel
+// and built by the game's library cache, so the start waits for it and the
+// countdown plays; other model art than the art library's never arrives
+// (each load fails at the next frame). --trace-view prints per frame
 // "frame <n> time <t> speed <s> overlay <alpha> state <state>" and the view's
 // presentation lines, each after the frame number; --print-layout the twelve
 // cells, the item slots and the cell and item slot of each --hit point.

@@ -394,9 +394,10 @@ std::string battleRunWithoutTrace(const std::string& text) {
 } // namespace
 
 // The six-a-side battle with items and chests in the scene with its view:
-// the same lines as without it; the trace shows the cover until the start,
-// texts of a fighter 18 ticks apart, damage rounded half up and impacts by
-// the share of health; the first picture is black, a later one shows bars.
+// the same lines as without it; the trace shows the cover and the countdown
+// until the start, texts of a fighter 18 ticks apart, damage rounded half up
+// and impacts by the share of health; the first picture is black, a later
+// one shows bars.
 TEST(BattleRunTest, TheSceneFightsTheSameBattleAndShowsIt) {
     battleRunSceneEnvironment();
     const std::string lineups = battleRunLineups();
@@ -423,12 +424,18 @@ TEST(BattleRunTest, TheSceneFightsTheSameBattleAndShowsIt) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0].rfind("frame 1 time 0 speed 1 overlay 1 state covered", 0), 0u) << frames[0];
     bool running = false;
+    int countdown = 0;
     for (const std::string& line : frames) {
         running = running || line.find("state running") != std::string::npos;
         if (!running)
             EXPECT_NE(line.find(" time 0 "), std::string::npos) << line;
+        countdown += line.find("state countdown") != std::string::npos ? 1 : 0;
     }
     EXPECT_TRUE(running);
+    // The countdown's 45 frames at 30 per second play at speed 1, heard once.
+    EXPECT_EQ(countdown, 45);
+    EXPECT_EQ(battleRunLines(scene.output, "19 sound battle_countdown").size(), 1u);
+    EXPECT_EQ(scene.output.find(" sound battle_countdown"), scene.output.rfind(" sound battle_countdown"));
 
     std::map<std::string, int> lastStart;
     int texts = 0;
@@ -556,11 +563,11 @@ TEST(BattleRunTest, AScriptedDragOrdersTheBeastAndItsNextChargeGoesThere) {
     const std::string lineups = battleRunLineups();
     vex::test::TempDir folder;
     const std::string script = (folder.path() / "s.txt").string();
-    // After the fade (the countdown's art never arrives): the battle runs.
-    std::ofstream(script) << "1500 down 102.4 100\n1550 move 716.8 338.08\n\n1600 up 716.8 338.08 1\n";
+    // After the fade and the countdown: the battle runs.
+    std::ofstream(script) << "3051 down 102.4 100\n3101 move 716.8 338.08\n\n3151 up 716.8 338.08 1\n";
     const BattleRunResult result =
         battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=5", "--scene",
-                       "--style=0", "--trace-view", "--script=" + script, "--frames=600"});
+                       "--style=0", "--trace-view", "--script=" + script, "--frames=647"});
     ASSERT_EQ(result.status, 0) << result.output;
     std::vector<std::string> orders;
     std::string nextCharge;
@@ -593,10 +600,10 @@ TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
     const std::string lineups = battleRunLineups();
     vex::test::TempDir folder;
     const std::string script = (folder.path() / "s.txt").string();
-    std::ofstream(script) << "3000 down 102.4 100\n3050 move 921.6 338.08\n3100 up 921.6 338.08\n";
+    std::ofstream(script) << "4551 down 102.4 100\n4601 move 921.6 338.08\n4651 up 921.6 338.08\n";
     const BattleRunResult result =
         battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
-                       "--tutorial=1", "--trace-view", "--script=" + script, "--frames=160"});
+                       "--tutorial=1", "--trace-view", "--script=" + script, "--frames=207"});
     ASSERT_EQ(result.status, 0) << result.output;
     int64_t orderFrame = 0;
     int64_t lastHold = 0;
@@ -631,11 +638,12 @@ TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
               0);
 }
 
-// The first veil darkens the screen to 30 % where it has no hole. The scene's
-// loaders load no animation libraries, so the countdown never plays and the
-// veil starts fading in (0.5 s) on the frame after the cover has lifted:
-// frame 30 falls inside that fade, and the frame before the veil is the one
-// compared with frame 240 (still held: the order comes at 10 s).
+// The first veil darkens the screen to 30 % where it has no hole. The cover
+// lifts once the countdown's art has arrived, then the countdown plays (45
+// frames at speed 1) away from (20, 20); the battle starts at speed 3 and the
+// veil fades in (0.5 s) from the next frame. Frame 30, inside the countdown,
+// is compared with frame 240 (still held: the order comes at 10 s); frame 77
+// falls inside the veil's fade.
 TEST(BattleRunTest, TheFirstTutorialsVeilDarkensTheScreenToThirtyPercent) {
     battleRunSceneEnvironment();
     const std::string lineups = battleRunLineups();
@@ -648,10 +656,16 @@ TEST(BattleRunTest, TheFirstTutorialsVeilDarkensTheScreenToThirtyPercent) {
     const BattleRunResult result =
         battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
                        "--tutorial=1", "--trace-view", "--script=" + script, "--frames=250",
-                       "--screenshot=" + shot(17) + "@17," + shot(30) + "@30," + shot(240) + "@240"});
+                       "--screenshot=" + shot(30) + "@30," + shot(77) + "@77," + shot(240) + "@240"});
     ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("\n18 veil 1 in\n"), std::string::npos) << "the veil starts after the cover";
-    EXPECT_NE(result.output.find("frame 17 time 0 speed 3 overlay 0 state running"), std::string::npos);
+    const std::vector<std::string> countdown = battleRunLines(result.output, "frame ");
+    ASSERT_GT(countdown.size(), 64u);
+    for (size_t frame = 19; frame <= 63; ++frame)
+        EXPECT_NE(countdown[frame - 1].find(" time 0 speed 1 overlay 0 state countdown"), std::string::npos)
+            << countdown[frame - 1];
+    EXPECT_EQ(countdown[63], "frame 64 time 0 speed 3 overlay 0 state running");
+    EXPECT_NE(result.output.find("\n65 veil 1 in\n"), std::string::npos)
+        << "the veil starts after the countdown";
     EXPECT_EQ(result.output.find(" order "), std::string::npos) << "held until 10 s";
     const auto brightness = [&](int frame) {
         const auto picture = rt::ImageDecoder::decodeFile(shot(frame));
@@ -661,8 +675,8 @@ TEST(BattleRunTest, TheFirstTutorialsVeilDarkensTheScreenToThirtyPercent) {
         const uint32_t pixel = picture.bitmap->getPixel(20, 20);
         return static_cast<double>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF));
     };
-    const double before = brightness(17);
-    const double fading = brightness(30);
+    const double before = brightness(30);
+    const double fading = brightness(77);
     const double veiled = brightness(240);
     ASSERT_GT(before, 60) << "the background shows at (20, 20)";
     EXPECT_NEAR(veiled / before, 0.3, 0.04);
@@ -678,7 +692,7 @@ TEST(BattleRunTest, TheSecondTutorialUncoversTheChartAndHoldsForTheFrenzy) {
     const std::string lineups = battleRunLineups();
     const BattleRunResult result =
         battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
-                       "--tutorial=2", "--style=1", "--chests=1000:31", "--trace-view", "--frames=620"});
+                       "--tutorial=2", "--style=1", "--chests=1000:31", "--trace-view", "--frames=667"});
     ASSERT_EQ(result.status, 0) << result.output;
     std::string elementVeil;
     std::vector<std::array<double, 4>> holes;
@@ -773,11 +787,11 @@ TEST(BattleRunTest, TheThirdTutorialIsPlayedByTaps) {
     const std::string lineups = battleRunLineups();
     vex::test::TempDir folder;
     const std::string script = (folder.path() / "taps.txt").string();
-    std::ofstream(script) << "1000 down 717 576\n1050 up 717 576\n3500 down 717 338\n3550 up 717 338\n"
-                             "3700 down 717 338\n3750 up 717 338\n";
+    std::ofstream(script) << "2551 down 717 576\n2601 up 717 576\n5051 down 717 338\n5101 up 717 338\n"
+                             "5251 down 717 338\n5301 up 717 338\n";
     const BattleRunResult result =
         battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
-                       "--tutorial=3", "--trace-view", "--script=" + script, "--frames=320"});
+                       "--tutorial=3", "--trace-view", "--script=" + script, "--frames=367"});
     ASSERT_EQ(result.status, 0) << result.output;
     std::map<std::string, int64_t> firstFrame;
     std::map<int64_t, int64_t> timeOfFrame;
@@ -853,18 +867,19 @@ TEST(BattleRunTest, DraggingShapedBeastsMarksTheCellsTheirAttacksHit) {
     const std::string lineups = battleRunLineups();
     vex::test::TempDir folder;
     const std::string script = (folder.path() / "s.txt").string();
-    std::ofstream(script) << "1500 down 102.4 100\n1550 move 716.8 338.08\n1600 up 716.8 338.08\n"
-                             "1700 down 102.4 338.08\n1750 move 716.8 338.08\n1800 up 716.8 338.08\n";
+    std::ofstream(script) << "3051 down 102.4 100\n3101 move 716.8 338.08\n3151 up 716.8 338.08\n"
+                             "3251 down 102.4 338.08\n3301 move 716.8 338.08\n3351 up 716.8 338.08\n";
     const BattleRunResult result =
         battleRunOnce({lineups + "/shapes-player.json", lineups + "/six-enemy.json", "--seed=5", "--scene",
-                       "--style=0", "--trace-view", "--script=" + script, "--frames=60"});
+                       "--style=0", "--trace-view", "--script=" + script, "--frames=107"});
     ASSERT_EQ(result.status, 0) << result.output;
-    std::map<std::string, std::vector<std::string>> marksByFrame;
+    // By frame number (in order, whatever the digits).
+    std::map<int64_t, std::vector<std::string>> marksByFrame;
     std::istringstream stream(result.output);
     for (std::string line; std::getline(stream, line);) {
         const size_t at = line.find(" mark extra ");
         if (at != std::string::npos)
-            marksByFrame[line.substr(0, at)].push_back(line.substr(at + 12));
+            marksByFrame[std::atoll(line.c_str())].push_back(line.substr(at + 12));
     }
     ASSERT_EQ(marksByFrame.size(), 2u) << result.output;
     // 2:4 at (716.8, 338.08 above its graphic); columns 204.8 apart, rows 238.08.
