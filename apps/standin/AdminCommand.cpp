@@ -1,7 +1,7 @@
 #include "standin/AdminCommand.h"
 
-#include "standin/ChatServices.h"
 #include "standin/AllianceMessageServices.h"
+#include "standin/ChatServices.h"
 
 #include "standin/AdminServices.h"
 #include "standin/ChallengeServices.h"
@@ -43,7 +43,8 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> set-medals --player <id> --medals <count>\n"
     "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
     "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
-    "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n"
+    "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author "
+    "<text>]\n"
     "       standin admin --db=<file> alliance-message --alliance <id> --type <2|5|6> --content <text> "
     "[--sub <n>] [--loc <params>]\n"
     "       standin admin --db=<file> add-tournament --rarity <name> --register <s> --start <s> --finish <s> "
@@ -52,7 +53,7 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> issue-receipt --player <id> --item <id>\n"
     "       standin admin --db=<file> challenge-event --register <s> --start <s> --end <s>\n"
     "       standin admin --db=<file> challenge-match --event <id> --alliances <a> <b> [--tier <t>] "
-    "[--rarity <text>] [--ships <text>] [--seed <n>]\n"
+    "[--rarity <text>] [--ships <text>] [--seed <n>] [--lunar-pool <n>] [--gems-pool <n>]\n"
     "       standin admin --db=<file> challenge-capture --challenge <id> --planet <i> --player <id> "
     "--party \"<six indexes>\" [--ago <s>]\n";
 
@@ -119,8 +120,8 @@ int addAdminFilteredWord(const std::string& dbPath, const std::string& word, std
         return 1;
     try {
         if (!addFilteredWord(*database, word)) {
-            errors << "standin admin: not added (one word of letters and digits, not yet in the list): " << word
-                   << "\n";
+            errors << "standin admin: not added (one word of letters and digits, not yet in the list): "
+                   << word << "\n";
             return 1;
         }
         out << "filtered word " << word << " added\n";
@@ -153,7 +154,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"set-product", {"db", "item", "cents"}},
         {"issue-receipt", {"db", "player", "item"}},
         {"challenge-event", {"db", "register", "start", "end"}},
-        {"challenge-match", {"db", "event", "alliances", "tier", "rarity", "ships", "seed"}},
+        {"challenge-match",
+         {"db", "event", "alliances", "tier", "rarity", "ships", "seed", "lunar-pool", "gems-pool"}},
         {"challenge-capture", {"db", "challenge", "planet", "player", "party", "ago"}},
     };
     const auto command = allowed.find(line.command);
@@ -172,7 +174,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return runChallengeAdminCommand(line.command, line.options, line.operands, out, errors, now);
     const bool addsWord = line.command == "add-filtered-word";
     if (!line.operands.empty() && !(addsWord && line.operands.size() == 1))
-        return adminUsageError(errors, "more than one command: " + line.command + ", " + line.operands.front());
+        return adminUsageError(errors,
+                               "more than one command: " + line.command + ", " + line.operands.front());
     if (addsWord && line.operands.empty())
         return adminUsageError(errors, "add-filtered-word needs the word");
     const std::string* dbPath = option("db");
