@@ -1,7 +1,7 @@
 #include "standin/AdminCommand.h"
 
-#include "standin/AllianceMessageServices.h"
 #include "standin/ChatServices.h"
+#include "standin/AllianceMessageServices.h"
 
 #include "standin/AdminServices.h"
 #include "standin/ChallengeServices.h"
@@ -43,8 +43,7 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> set-medals --player <id> --medals <count>\n"
     "       standin admin --db=<file> send-gift --from <operator> --to <player> --type <t> --value <v>\n"
     "       standin admin --db=<file> add-special-event --event <id> --start <s> --finish <s> --value <v>\n"
-    "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author "
-    "<text>]\n"
+    "       standin admin --db=<file> chat-message --key <key> --type <2|3> --content <text> [--author <text>]\n"
     "       standin admin --db=<file> alliance-message --alliance <id> --type <2|5|6> --content <text> "
     "[--sub <n>] [--loc <params>]\n"
     "       standin admin --db=<file> add-tournament --rarity <name> --register <s> --start <s> --finish <s> "
@@ -120,8 +119,8 @@ int addAdminFilteredWord(const std::string& dbPath, const std::string& word, std
         return 1;
     try {
         if (!addFilteredWord(*database, word)) {
-            errors << "standin admin: not added (one word of letters and digits, not yet in the list): "
-                   << word << "\n";
+            errors << "standin admin: not added (one word of letters and digits, not yet in the list): " << word
+                   << "\n";
             return 1;
         }
         out << "filtered word " << word << " added\n";
@@ -174,8 +173,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return runChallengeAdminCommand(line.command, line.options, line.operands, out, errors, now);
     const bool addsWord = line.command == "add-filtered-word";
     if (!line.operands.empty() && !(addsWord && line.operands.size() == 1))
-        return adminUsageError(errors,
-                               "more than one command: " + line.command + ", " + line.operands.front());
+        return adminUsageError(errors, "more than one command: " + line.command + ", " + line.operands.front());
     if (addsWord && line.operands.empty())
         return adminUsageError(errors, "add-filtered-word needs the word");
     const std::string* dbPath = option("db");

@@ -1,7 +1,7 @@
 #include "standin/AllianceServices.h"
 
-#include "standin/AllianceMessageServices.h"
 #include "standin/ChallengeServices.h"
+#include "standin/AllianceMessageServices.h"
 #include "standin/Database.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerFacts.h"
