@@ -383,7 +383,15 @@ public:
     static void endChallengeBattleCallback(bool victory, const std::vector<int32_t>& petIndexes,
                                            const ChallengePlanet& planet, int32_t battleId);
 
+    // ---- a finished challenge's reward (AllianceManagerChallengeRewards.cpp) ----
+    // Pays the local participant's reward of the reward state once per
+    // challenge id (the id is saved with the credit) and sends the claim,
+    // flushed; a reward state already paid has only its claim sent again,
+    // until the server reports it claimed.
+    static void claimChallengeRewards();
+
 private:
+    static void onClaimChallengeRewardComplete(int32_t challengeId, const rt::ArrayPtr& data);
     static void onStartChallengeBattleComplete(const std::shared_ptr<ChallengePlanet>& planet,
                                                const rt::ArrayPtr& data);
     static void reportPlanetStolen(int32_t playerId, const std::string& planetName);
