@@ -389,6 +389,10 @@ public:
     // flushed; a reward state already paid has only its claim sent again,
     // until the server reports it claimed.
     static void claimChallengeRewards();
+    // Tools see every reward paid (null: none).
+    using RewardTrace =
+        std::function<void(int32_t challengeId, int32_t lunar, int32_t starGems, int32_t tokens)>;
+    static RewardTrace& rewardTrace();
 
 private:
     static void onClaimChallengeRewardComplete(int32_t challengeId, const rt::ArrayPtr& data);

@@ -25,6 +25,11 @@ rt::Value challengeRewardsField(const rt::Value& object, std::string_view key) {
 
 } // namespace
 
+AllianceManager::RewardTrace& AllianceManager::rewardTrace() {
+    static RewardTrace trace;
+    return trace;
+}
+
 void AllianceManager::claimChallengeRewards() {
     AllianceChallengeServices& services = AllianceChallengeServices::get();
     const ChallengeStatePtr reward = challenge().s_PlayerRewardChallengeState;
@@ -49,6 +54,8 @@ void AllianceManager::claimChallengeRewards() {
         StatsManager::event("challengeReward", params);
         services.creditChallengeReward(
             {challengeId, player->m_RewardLunar, player->m_RewardStarGems, player->m_RewardTokens, won});
+        if (const RewardTrace& trace = rewardTrace())
+            trace(challengeId, player->m_RewardLunar, player->m_RewardStarGems, player->m_RewardTokens);
     } else {
         rt::Log::info(kChallengeRewardsLog, "Reward of challenge " + std::to_string(challengeId) +
                                                 " paid before: only its claim goes again.");
