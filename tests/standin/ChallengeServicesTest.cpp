@@ -490,6 +490,37 @@ TEST_F(ChallengeServices, TheEndBooksTheHeldPointsSharesThePoolsAndTheClaimCount
     EXPECT_TRUE(answer(wolves[1], "refreshPlayerAlliance").get("rewardChallengeState").isUndefined());
 }
 
+TEST_F(ChallengeServices, EqualPointsNameNoWinnerAndMoveNoAlliance) {
+    const auto wolves = alliance("Wolves", 8);
+    const auto bears = alliance("Bears", 8);
+    const int64_t start = kServerTime + 1000;
+    admin({"challenge-event", "--register", std::to_string(kServerTime - 100), "--start",
+           std::to_string(start), "--end", std::to_string(start + 86400)});
+    answer(wolves[0], "registerForChallenge");
+    answer(bears[0], "registerForChallenge");
+    m_Now = start + 10;
+    admin({"challenge-match", "--event", "1", "--alliances", std::to_string(m_AllianceIds[0]),
+           std::to_string(m_AllianceIds[1]), "--seed", "77"});
+    m_Now = start + 86400;
+    const rt::Value state = answer(bears[3], "refreshPlayerAlliance").get("rewardChallengeState");
+    ASSERT_TRUE(state.isObject());
+    EXPECT_EQ(state.get("winnerId").toInt32(), 0);
+    // Tier 1 by default: the default pools of one tier.
+    EXPECT_EQ(state.get("rewardLunarPool").toInt32(), 10000);
+    EXPECT_EQ(state.get("rewardStarGemsPool").toInt32(), 10);
+    const rt::ArrayPtr players = state.get("challengePlayers").as<rt::Array>();
+    ASSERT_TRUE(players);
+    for (const rt::Value& player : players->items()) {
+        EXPECT_EQ(player.get("rewardTokens").toInt32(), 1);
+        EXPECT_EQ(player.get("rewardLunar").toInt32(), 0);
+    }
+    for (const int32_t id : m_AllianceIds) {
+        const rt::Value object = answer(wolves[0], "getAlliance", {rt::Value(id)});
+        EXPECT_EQ(object.get("challenges_won").toInt32(), 0);
+        EXPECT_EQ(object.get("challenges_lost").toInt32(), 0);
+    }
+}
+
 TEST_F(ChallengeServices, WithoutContentTheChallengeIsUnavailable) {
     dropChallengeContent();
     const Session session = client().start("nobody");
