@@ -177,7 +177,20 @@ bool advanceAttack(ChallengeProbeAttack& attack, const Print& print) {
     return true;
 }
 
+std::vector<std::string>& challengeProbeRewards() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
 } // namespace
+
+void collectChallengeRewards() {
+    challengeProbeRewards().clear();
+    AllianceManager::rewardTrace() = [](int32_t, int32_t lunar, int32_t starGems, int32_t tokens) {
+        challengeProbeRewards().push_back("reward lunar " + std::to_string(lunar) + " gems " +
+                                          std::to_string(starGems) + " tokens " + std::to_string(tokens));
+    };
+}
 
 ChallengeProgress startChallengeOperation(std::string_view name, const std::vector<int32_t>& arguments,
                                           Print print, std::function<bool()> idle) {
@@ -200,6 +213,18 @@ ChallengeProgress startChallengeOperation(std::string_view name, const std::vect
                 return false;
             return attack->step == ChallengeProbeAttack::Step::Done || advanceAttack(*attack, print);
         }};
+    }
+    if (name == "challenge-claim") {
+        AllianceManager::refreshPlayerAlliance([ready] { *ready = true; });
+        return challengeProbeWhen(std::move(idle), ready, [print] {
+            auto& rewards = challengeProbeRewards();
+            if (rewards.empty()) {
+                print("reward none");
+                return;
+            }
+            print(rewards.front());
+            rewards.erase(rewards.begin());
+        });
     }
     *ready = true;
     if (name == "challenge-register" || name == "challenge-deregister") {

@@ -29,9 +29,16 @@ namespace sessionprobe {
 //                                  attack <planet> ok | attack <planet> refused "<key>"
 //                                  planet <i> holder <id> points <holder's points>
 //                                (arguments: planet, 1 to win, the player's id)
+//   challenge-claim              the player's alliance refreshed (a finished challenge's
+//                                reward is paid and claimed then), then the first reward
+//                                paid in this run and not yet printed:
+//                                  reward lunar <l> gems <g> tokens <t> | reward none
 struct ChallengeProgress {
     std::function<bool()> done;
 };
+
+// From the script's start on, the rewards paid are kept for challenge-claim.
+void collectChallengeRewards();
 
 // Starts the operation of that name; `idle` tells when every reply is handled.
 ChallengeProgress startChallengeOperation(std::string_view name, const std::vector<int32_t>& arguments,

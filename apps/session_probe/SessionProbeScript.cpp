@@ -757,6 +757,7 @@ const Operation kOperations[] = {
     {"challenge-abandon", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
     {"challenge-pets", ArgumentKind::Numbers, 1, 1, nullptr, &startChallenge},
     {"challenge-attack", ArgumentKind::Words, 2, 2, &checkChallengeAttack, &startChallengeAttack},
+    {"challenge-claim", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
     {"alliance-chat", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceChat},
     {"alliance-say", ArgumentKind::Text, 1, 1, nullptr, &startAllianceChat},
     {"alliance-replay", ArgumentKind::Words, 2, kAny, &checkAllianceReplay, &startAllianceChat},
@@ -837,6 +838,7 @@ std::optional<Script> Script::parse(std::string_view text, std::string* error) {
     AllianceManager::dialogTrace() = [](std::string_view title, std::string_view text) {
         earlyAllianceDialogs().push_back(allianceDialogLine(title, text));
     };
+    collectChallengeRewards();
     return script;
 }
 

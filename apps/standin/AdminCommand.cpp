@@ -52,7 +52,7 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> issue-receipt --player <id> --item <id>\n"
     "       standin admin --db=<file> challenge-event --register <s> --start <s> --end <s>\n"
     "       standin admin --db=<file> challenge-match --event <id> --alliances <a> <b> [--tier <t>] "
-    "[--rarity <text>] [--ships <text>] [--seed <n>]\n"
+    "[--rarity <text>] [--ships <text>] [--seed <n>] [--lunar-pool <n>] [--gems-pool <n>]\n"
     "       standin admin --db=<file> challenge-capture --challenge <id> --planet <i> --player <id> "
     "--party \"<six indexes>\" [--ago <s>]\n";
 
@@ -153,7 +153,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"set-product", {"db", "item", "cents"}},
         {"issue-receipt", {"db", "player", "item"}},
         {"challenge-event", {"db", "register", "start", "end"}},
-        {"challenge-match", {"db", "event", "alliances", "tier", "rarity", "ships", "seed"}},
+        {"challenge-match",
+         {"db", "event", "alliances", "tier", "rarity", "ships", "seed", "lunar-pool", "gems-pool"}},
         {"challenge-capture", {"db", "challenge", "planet", "player", "party", "ago"}},
     };
     const auto command = allowed.find(line.command);

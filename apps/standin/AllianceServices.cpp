@@ -160,6 +160,8 @@ rt::Value allianceMembersList(Database& database, int64_t allianceId) {
 
 std::optional<rt::Value> allianceObject(Database& database, int64_t allianceId, bool withMembers,
                                         int64_t now) {
+    // An ended challenge moves the alliances' wins, losses and trophies.
+    settleEndedChallenges(database, now);
     Statement row = database.query("SELECT id, name, description, message, icon_id, icon_evo_id, "
                                    "icon_skin_id, is_private, min_medals, points, "
                                    "trophies, wins, losses, status FROM alliances WHERE id = ?",
@@ -209,6 +211,8 @@ rt::Value playerAllianceReply(ServiceContext& context) {
                 allianceObject(context.database, membership->allianceId, true, context.serverTime))
             reply->set("alliance_data", *data);
     }
+    if (const auto reward = challengeRewardState(context.database, context.playerId, context.serverTime))
+        reply->set("rewardChallengeState", *reward);
     return rt::Value(reply);
 }
 

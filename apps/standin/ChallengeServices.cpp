@@ -68,6 +68,17 @@ constexpr const char* kChallengeNoFuel = "challenge_no_fuel";
 constexpr const char* kChallengeNotActive = "challenge_not_active";
 constexpr const char* kChallengeOwnPlanet = "challenge_own_planet";
 constexpr const char* kChallengeReportRefused = "challenge_report_refused";
+// The end of a challenge: the reward pools a match gets unless the operator
+// names them (per tier), the tokens of the winner's side and of the other,
+// how long a participant is offered the ended challenge's reward state, and
+// the claim's refusal. The winner's alliance also gains the tier in trophies.
+constexpr int64_t kChallengeLunarPoolPerTier = 10000;
+constexpr int64_t kChallengeStarGemsPoolPerTier = 10;
+constexpr int64_t kChallengeWinnerTokens = 3;
+constexpr int64_t kChallengeOtherTokens = 1;
+constexpr int64_t kChallengeRewardStateSeconds = 86400;
+constexpr const char* kChallengeClaimRefused = "challenge_claim_refused";
+constexpr int64_t kChallengeIntMax = std::numeric_limits<int32_t>::max();
 
 std::atomic<bool>& challengeContentLoaded() {
     static std::atomic<bool> loaded{false};
@@ -271,6 +282,51 @@ rt::Value challengePlanetsList(Database& database, const ChallengeRow& challenge
     return rt::Value(list);
 }
 
+// ---- the end of a challenge ----------------------------------------------------------------------
+
+struct ChallengePools {
+    int64_t lunar = 0;
+    int64_t starGems = 0;
+};
+
+// The pools set at the match; a challenge matched without them has the defaults.
+ChallengePools challengePools(Database& database, const ChallengeRow& challenge) {
+    Statement row = database.query(
+        "SELECT lunar, star_gems FROM challenge_reward_pools WHERE challenge_id = ?", challenge.id);
+    if (row.step())
+        return {row.columnInt(0), row.columnInt(1)};
+    const int64_t tier = std::clamp<int64_t>(challenge.tier, 0, kChallengeIntMax);
+    return {std::min(kChallengeLunarPoolPerTier * tier, kChallengeIntMax),
+            std::min(kChallengeStarGemsPoolPerTier * tier, kChallengeIntMax)};
+}
+
+// The winner (0: none) once the challenge is settled.
+std::optional<int64_t> challengeWinner(Database& database, int64_t challengeId) {
+    Statement row =
+        database.query("SELECT winner_id FROM challenge_results WHERE challenge_id = ?", challengeId);
+    if (!row.step())
+        return std::nullopt;
+    return row.columnInt(0);
+}
+
+struct ChallengeRewardRow {
+    int64_t lunar = 0;
+    int64_t starGems = 0;
+    int64_t tokens = 0;
+    bool claimed = false;
+};
+
+// A participant's reward once the challenge is settled.
+std::optional<ChallengeRewardRow> challengeRewardRow(Database& database, int64_t challengeId,
+                                                     int64_t playerId) {
+    Statement row = database.query("SELECT lunar, star_gems, tokens, claimed FROM challenge_rewards WHERE "
+                                   "challenge_id = ? AND player_id = ?",
+                                   challengeId, playerId);
+    if (!row.step())
+        return std::nullopt;
+    return ChallengeRewardRow{row.columnInt(0), row.columnInt(1), row.columnInt(2), row.columnInt(3) != 0};
+}
+
 std::optional<rt::Value> challengeParticipantObject(Database& database, const ChallengeRow& challenge,
                                                     int64_t playerId) {
     Statement row = database.query(
@@ -308,7 +364,12 @@ std::optional<rt::Value> challengeParticipantObject(Database& database, const Ch
     for (const char* name : {"attackCount", "attackSuccessCount", "neutralAttackCount",
                              "neutralAttackSuccessCount", "defenseCount", "defenseSuccessCount"})
         object->set(name, rt::Value::fromInteger(tallied ? tallies.columnInt(column++) : 0));
-    object->set("rewardClaimed", rt::Value(false));
+    const ChallengeRewardRow reward =
+        challengeRewardRow(database, challenge.id, playerId).value_or(ChallengeRewardRow{});
+    object->set("rewardLunar", rt::Value::fromInteger(reward.lunar));
+    object->set("rewardStarGems", rt::Value::fromInteger(reward.starGems));
+    object->set("rewardTokens", rt::Value::fromInteger(reward.tokens));
+    object->set("rewardClaimed", rt::Value(reward.claimed ? 1 : 0));
     return rt::Value(object);
 }
 
@@ -322,9 +383,12 @@ rt::Value challengeObject(Database& database, const ChallengeRow& challenge, int
     object->set("allianceId1", rt::Value::fromInteger(challenge.alliance1));
     object->set("points0", rt::Value::fromInteger(challenge.points0));
     object->set("points1", rt::Value::fromInteger(challenge.points1));
-    object->set("winnerId", rt::Value(0));
+    object->set("winnerId", rt::Value::fromInteger(challengeWinner(database, challenge.id).value_or(0)));
     object->set("playerCount", rt::Value::fromInteger(challenge.playerCount));
     object->set("tier", rt::Value::fromInteger(challenge.tier));
+    const ChallengePools pools = challengePools(database, challenge);
+    object->set("rewardLunarPool", rt::Value::fromInteger(pools.lunar));
+    object->set("rewardStarGemsPool", rt::Value::fromInteger(pools.starGems));
     object->set("rarityOrderDistribution", rt::Value(challenge.rarity));
     object->set("spaceshipDistribution", rt::Value(challenge.ships));
     object->set("challengePlanets",
@@ -364,7 +428,10 @@ std::optional<StoredAlliance> challengeMember(ServiceContext& context) {
     return stored;
 }
 
+void challengeSettle(Database& database, int64_t now);
+
 rt::ObjectPtr challengeReply(ServiceContext& context, bool withPlayers) {
+    challengeSettle(context.database, context.serverTime);
     auto reply = rt::Object::create();
     reply->set("success", rt::Value(true));
     const auto member = challengeMember(context);
@@ -890,6 +957,139 @@ ServiceResult reportChallengeBattleResult(ServiceContext& context, const rt::Arr
     return rt::Value(challengeReply(context, false));
 }
 
+// ---- the end and the rewards ----------------------------------------------------------------------
+
+int64_t challengeSaturatedSum(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<int64_t>::max() : sum;
+}
+
+// `pool` times points / total, rounded down; 0 without points.
+int64_t challengeShare(int64_t pool, int64_t points, int64_t total) {
+    if (total <= 0 || points <= 0 || pool <= 0)
+        return 0;
+    return static_cast<int64_t>(static_cast<__int128>(pool) * points / total);
+}
+
+void challengeSettleOne(Database& database, const ChallengeRow& matched, int64_t end, int64_t now) {
+    // The holders' points as of the end.
+    std::vector<int64_t> heldPlanets;
+    {
+        Statement planets = database.query("SELECT planet_id FROM challenge_planets WHERE challenge_id = ? "
+                                           "AND player_id > 0 ORDER BY planet_id",
+                                           matched.id);
+        while (planets.step())
+            heldPlanets.push_back(planets.columnInt(0));
+    }
+    for (const int64_t planetId : heldPlanets) {
+        if (const auto planet = challengePlanetRow(database, matched.id, planetId))
+            challengeAddPoints(database, matched, planet->allianceId, planet->playerId,
+                               challengePendingPoints(*planet, end));
+    }
+    const ChallengeRow challenge = challengeById(database, matched.id).value_or(matched);
+    const int64_t winner = challenge.points0 > challenge.points1   ? challenge.alliance0
+                           : challenge.points1 > challenge.points0 ? challenge.alliance1
+                                                                   : 0;
+    struct Participant {
+        int64_t playerId;
+        int64_t allianceId;
+        int64_t points;
+    };
+    std::vector<Participant> participants;
+    int64_t total = 0;
+    {
+        Statement rows = database.query(
+            "SELECT player_id, alliance_id, points FROM challenge_participants WHERE challenge_id = ?",
+            challenge.id);
+        while (rows.step()) {
+            const Participant participant{rows.columnInt(0), rows.columnInt(1),
+                                          std::max<int64_t>(rows.columnInt(2), 0)};
+            total = challengeSaturatedSum(total, participant.points);
+            participants.push_back(participant);
+        }
+    }
+    const ChallengePools pools = challengePools(database, challenge);
+    for (const Participant& participant : participants) {
+        const int64_t tokens =
+            winner != 0 && participant.allianceId == winner ? kChallengeWinnerTokens : kChallengeOtherTokens;
+        database
+            .query(
+                "INSERT OR IGNORE INTO challenge_rewards (challenge_id, player_id, lunar, star_gems, tokens, "
+                "claimed) VALUES (?, ?, ?, ?, ?, 0)",
+                challenge.id, participant.playerId, challengeShare(pools.lunar, participant.points, total),
+                challengeShare(pools.starGems, participant.points, total), tokens)
+            .run();
+    }
+    if (winner != 0) {
+        const int64_t loser = winner == challenge.alliance0 ? challenge.alliance1 : challenge.alliance0;
+        database
+            .query(
+                "UPDATE alliances SET wins = MIN(wins + 1, ?), trophies = MIN(trophies + ?, ?) WHERE id = ?",
+                kChallengeIntMax, std::clamp<int64_t>(challenge.tier, 0, kChallengeIntMax), kChallengeIntMax,
+                winner)
+            .run();
+        database
+            .query("UPDATE alliances SET losses = MIN(losses + 1, ?) WHERE id = ?", kChallengeIntMax, loser)
+            .run();
+    }
+    database
+        .query("INSERT INTO challenge_results (challenge_id, winner_id, settled_at) VALUES (?, ?, ?)",
+               challenge.id, winner, now)
+        .run();
+    rt::Log::info(kChallengeServicesLog, "challenge " + std::to_string(challenge.id) + " ended " +
+                                             std::to_string(challenge.points0) + " to " +
+                                             std::to_string(challenge.points1) + ", winner " +
+                                             std::to_string(winner));
+}
+
+// Every challenge whose event has ended is settled once, the first time
+// anyone asks after the end.
+void challengeSettle(Database& database, int64_t now) {
+    if (!challengeContentLoaded())
+        return;
+    std::vector<std::pair<int64_t, int64_t>> ended;
+    {
+        Statement rows = database.query(
+            "SELECT challenges.id, challenge_events.finished_at FROM challenges JOIN challenge_events ON "
+            "challenge_events.id = challenges.event_id WHERE challenge_events.finished_at <= ? AND "
+            "challenges.id "
+            "NOT IN (SELECT challenge_id FROM challenge_results) ORDER BY challenges.id",
+            now);
+        while (rows.step())
+            ended.emplace_back(rows.columnInt(0), rows.columnInt(1));
+    }
+    for (const auto& [id, end] : ended) {
+        if (const auto challenge = challengeById(database, id))
+            challengeSettleOne(database, *challenge, end, now);
+    }
+}
+
+ServiceResult claimChallengeReward(ServiceContext& context, const rt::Array& params) {
+    constexpr const char* service = "claimChallengeReward";
+    if (!challengeContentLoaded())
+        return challengeRefusal(context, service, kChallengeUnavailable);
+    const auto challengeId = challengeIdParam(params, 0);
+    if (!challengeId)
+        return challengeRefusal(context, service, kChallengeClaimRefused);
+    challengeSettle(context.database, context.serverTime);
+    if (!challengeRewardRow(context.database, *challengeId, context.playerId))
+        return challengeRefusal(context, service, kChallengeClaimRefused);
+    context.database
+        .query("UPDATE challenge_rewards SET claimed = 1 WHERE challenge_id = ? AND player_id = ? AND "
+               "claimed = 0",
+               *challengeId, context.playerId)
+        .run();
+    const bool changed = context.database.changes() > 0;
+    if (changed)
+        rt::Log::info(kChallengeServicesLog, "reward of challenge " + std::to_string(*challengeId) +
+                                                 " claimed by " + std::to_string(context.playerId));
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    reply->set("rewardClaimed", rt::Value(1));
+    reply->set("changed", rt::Value(changed));
+    return rt::Value(reply);
+}
+
 ServiceResult setChallengeConstantOverrides(ServiceContext& context, const rt::Array&) {
     rt::Log::info(kChallengeServicesLog,
                   "setChallengeConstantOverrides of player " + std::to_string(context.playerId) + " ignored");
@@ -950,10 +1150,15 @@ int challengeAdminMatch(Database& database, const AdminOptions& options,
     const auto tier = options.count("tier") ? challengeAdminSeconds(options, "tier")
                                             : std::optional<int64_t>(kChallengeDefaultTier);
     const auto seed = options.count("seed") ? challengeAdminId(options, "seed") : std::optional<int64_t>();
-    if (!eventId || !first || !other || *first == *other || !tier || (options.count("seed") && !seed)) {
+    const auto lunarPool = options.count("lunar-pool") ? challengeAdminSeconds(options, "lunar-pool")
+                                                       : std::optional<int64_t>(-1);
+    const auto gemsPool =
+        options.count("gems-pool") ? challengeAdminSeconds(options, "gems-pool") : std::optional<int64_t>(-1);
+    if (!eventId || !first || !other || *first == *other || !tier || (options.count("seed") && !seed) ||
+        !lunarPool || !gemsPool) {
         errors
             << "standin admin: challenge-match needs --event <id> --alliances <a> <b> and optionally --tier "
-               "<t>, --rarity <text>, --ships <text>, --seed <n>\n";
+               "<t>, --rarity <text>, --ships <text>, --seed <n>, --lunar-pool <n>, --gems-pool <n>\n";
         return 2;
     }
     Statement event = database.query("SELECT 1 FROM challenge_events WHERE id = ?", *eventId);
@@ -989,6 +1194,15 @@ int challengeAdminMatch(Database& database, const AdminOptions& options,
             .run();
     }
     const int64_t challengeId = database.lastInsertId();
+    if (const auto row = challengeById(database, challengeId)) {
+        // The pools are fixed at the match too.
+        const ChallengePools defaults = challengePools(database, *row);
+        database
+            .query("INSERT INTO challenge_reward_pools (challenge_id, lunar, star_gems) VALUES (?, ?, ?)",
+                   challengeId, *lunarPool >= 0 ? *lunarPool : defaults.lunar,
+                   *gemsPool >= 0 ? *gemsPool : defaults.starGems)
+            .run();
+    }
     // The participants are fixed now; members who join later watch.
     database
         .query(
@@ -1089,6 +1303,34 @@ void shareChallengeContentWithClient() {
 
 void dropChallengeContent() {
     challengeContentLoaded() = false;
+}
+
+void settleEndedChallenges(Database& database, int64_t now) {
+    challengeSettle(database, now);
+}
+
+std::optional<rt::Value> challengeRewardState(Database& database, int64_t playerId, int64_t now) {
+    if (!challengeContentLoaded() || playerId <= 0)
+        return std::nullopt;
+    challengeSettle(database, now);
+    Statement row = database.query(
+        "SELECT challenges.id, challenge_events.id, challenge_events.registration_at, "
+        "challenge_events.started_at, challenge_events.finished_at FROM challenges JOIN "
+        "challenge_participants "
+        "ON challenge_participants.challenge_id = challenges.id JOIN challenge_events ON challenge_events.id "
+        "= "
+        "challenges.event_id WHERE challenge_participants.player_id = ? AND challenge_events.finished_at <= "
+        "? "
+        "AND challenge_events.finished_at > ? ORDER BY challenge_events.finished_at DESC, challenges.id DESC "
+        "LIMIT 1",
+        playerId, now, now - kChallengeRewardStateSeconds);
+    if (!row.step())
+        return std::nullopt;
+    const ChallengeEventRow event{row.columnInt(1), row.columnInt(2), row.columnInt(3), row.columnInt(4)};
+    const auto challenge = challengeById(database, row.columnInt(0));
+    if (!challenge)
+        return std::nullopt;
+    return challengeObject(database, *challenge, challengeEventStatus(event, now), true, playerId);
 }
 
 void addChallengeStanding(Database& database, int64_t allianceId, int64_t now, rt::Object& object) {
@@ -1204,6 +1446,28 @@ void registerChallengeServices(ServiceRegistry& services) {
         CREATE TABLE IF NOT EXISTS challenge_reported_battles (
             battle_id INTEGER PRIMARY KEY
         ))sql");
+    // The end: each challenge's pools (set at the match), its result once
+    // settled, and each participant's reward and claim.
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS challenge_reward_pools (
+            challenge_id INTEGER PRIMARY KEY,
+            lunar INTEGER NOT NULL,
+            star_gems INTEGER NOT NULL
+        );
+        CREATE TABLE IF NOT EXISTS challenge_results (
+            challenge_id INTEGER PRIMARY KEY,
+            winner_id INTEGER NOT NULL,
+            settled_at INTEGER NOT NULL
+        );
+        CREATE TABLE IF NOT EXISTS challenge_rewards (
+            challenge_id INTEGER NOT NULL,
+            player_id INTEGER NOT NULL,
+            lunar INTEGER NOT NULL,
+            star_gems INTEGER NOT NULL,
+            tokens INTEGER NOT NULL,
+            claimed INTEGER NOT NULL DEFAULT 0,
+            PRIMARY KEY (challenge_id, player_id)
+        ))sql");
     services.add("getChallengeInfo", getChallengeInfo);
     services.add("getChallengeInfoWithPlayers", getChallengeInfoWithPlayers);
     services.add("getChallengePlanetInfo", getChallengePlanetInfo);
@@ -1213,6 +1477,7 @@ void registerChallengeServices(ServiceRegistry& services) {
     services.add("startChallengeBattle", startChallengeBattle);
     services.add("reportChallengeBattleResult", reportChallengeBattleResult);
     services.add("planetStolen", planetStolen);
+    services.add("claimChallengeReward", claimChallengeReward);
     services.add("setChallengeConstantOverrides", setChallengeConstantOverrides);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,21 @@ class ServiceRegistry;
 // by stars and, after a stolen report, notices both alliances (type 5, sub
 // type 3); the tallies move. The whole challenge reply comes back, or errorMsg
 // "challenge_report_refused".
+//
+// The end (tables `challenge_reward_pools`, `challenge_results`,
+// `challenge_rewards`): the first request after an event's end settles its
+// challenges once. The held planets' pending points are booked as of the
+// end; the alliance with more points wins (equal: none); each participant
+// gets the lunar and star gem pools (set at the match: by default 10000 and
+// 10 per tier) times its share of all points, rounded down, and 3 tokens on
+// the winner's side, 1 on the other; the winner's alliance counts a win and
+// gains the tier in trophies, the loser counts a loss. The challenge object
+// carries "winnerId" and the pools, each participant its "rewardLunar",
+// "rewardStarGems", "rewardTokens" and "rewardClaimed" (0 or 1).
+// "claimChallengeReward" [challenge]: a participant of that settled
+// challenge; the first claim sets "rewardClaimed": {"success": true,
+// "rewardClaimed": 1, "changed": true}, later ones change nothing ("changed":
+// false); otherwise errorMsg "challenge_claim_refused".
 void registerChallengeServices(ServiceRegistry& services);
 
 // Reads the challenge content from the data file into the process's
@@ -85,6 +101,13 @@ void shareChallengeContentWithClient();
 // Back to no content (tests).
 void dropChallengeContent();
 
+// Settles every challenge whose event has ended (see above); nothing without content.
+void settleEndedChallenges(Database& database, int64_t now);
+// The player-alliance reply's "rewardChallengeState": the player's latest
+// challenge that ended less than a day ago, with its participants; none
+// otherwise or without content.
+std::optional<rt::Value> challengeRewardState(Database& database, int64_t playerId, int64_t now);
+
 // The alliance's challenge "status" and "active_challenge_id" on its object.
 void addChallengeStanding(Database& database, int64_t allianceId, int64_t now, rt::Object& object);
 
@@ -92,6 +115,7 @@ void addChallengeStanding(Database& database, int64_t allianceId, int64_t now, r
 //   challenge-event --register <s> --start <s> --end <s>
 //   challenge-match --event <id> --alliances <a> <b> [--tier <t>] [--rarity <text>]
 //                   [--ships <text>] [--seed <n>]   (the challenge id is the seed)
+//                   [--lunar-pool <n>] [--gems-pool <n>]   (the reward pools)
 //   challenge-capture --challenge <id> --planet <i> --player <id> --party "<six indexes>"
 //                     [--ago <s>]
 bool isChallengeAdminCommand(std::string_view command);

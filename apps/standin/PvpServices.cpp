@@ -1,6 +1,7 @@
 #include "standin/PvpServices.h"
 
 #include "standin/AllianceServices.h"
+#include "standin/ChallengeServices.h"
 #include "standin/Database.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerFacts.h"
@@ -161,16 +162,22 @@ rt::Value pvpLeadersBy(Database& database, const char* column) {
     return rt::Value(players);
 }
 
-// Alliances by trophies: the ledger medals of their members, highest first (ties: the lower id).
-rt::Value pvpAlliancesByTrophies(Database& database) {
+// Alliances by trophies: the ledger medals of their members, highest first (ties: the lower id);
+// or by challenges won, those that won any, most first.
+rt::Value pvpAlliancesByTrophies(Database& database, bool byChallengesWon = false) {
     auto alliances = rt::Array::create();
     Statement rows = database.query(
-        "SELECT alliances.id, alliances.name, alliances.description, alliances.wins, alliances.points, "
-        "alliances.icon_id, alliances.icon_evo_id, alliances.icon_skin_id, "
-        "(SELECT COALESCE(SUM(player_competition.medals), 0) FROM alliance_members JOIN player_competition "
-        "ON player_competition.player_id = alliance_members.player_id WHERE alliance_members.alliance_id = "
-        "alliances.id AND alliance_members.rank >= ? AND alliance_members.rank < ?) AS medals "
-        "FROM alliances WHERE alliances.disbanded = 0 ORDER BY medals DESC, alliances.id LIMIT ?",
+        std::string(
+            "SELECT alliances.id, alliances.name, alliances.description, alliances.wins, alliances.points, "
+            "alliances.icon_id, alliances.icon_evo_id, alliances.icon_skin_id, "
+            "(SELECT COALESCE(SUM(player_competition.medals), 0) FROM alliance_members JOIN "
+            "player_competition "
+            "ON player_competition.player_id = alliance_members.player_id WHERE "
+            "alliance_members.alliance_id = "
+            "alliances.id AND alliance_members.rank >= ? AND alliance_members.rank < ?) AS medals "
+            "FROM alliances WHERE alliances.disbanded = 0 ") +
+            (byChallengesWon ? "AND alliances.wins > 0 ORDER BY alliances.wins DESC, alliances.id LIMIT ?"
+                             : "ORDER BY medals DESC, alliances.id LIMIT ?"),
         static_cast<int64_t>(managers::AllianceManager::kAllianceRankLeader),
         static_cast<int64_t>(managers::AllianceManager::kAllianceRankLeft), kPvpServicesLeaderboardLength);
     while (rows.step()) {
@@ -222,10 +229,12 @@ rt::Value pvpTournamentLeaders(Database& database) {
 // Parameter: the client's debug flag (not read). Answers only what the server
 // counted itself: a client's own medal or lunar figures never reach it.
 ServiceResult getLeaderboardTopPlayersAndAlliances(ServiceContext& context, const rt::Array&) {
+    settleEndedChallenges(context.database, context.serverTime);
+    // The occupation and the challenge rankings are both the challenges won.
     return ServiceResult(pvpLeadersBy(context.database, "lunar_taken"),
                          {pvpLeadersBy(context.database, "medals"), pvpAlliancesByTrophies(context.database),
-                          // The occupation and challenge rankings have no table yet.
-                          rt::Value(rt::Array::create()), rt::Value(rt::Array::create()),
+                          pvpAlliancesByTrophies(context.database, true),
+                          pvpAlliancesByTrophies(context.database, true),
                           pvpTournamentLeaders(context.database)});
 }
 

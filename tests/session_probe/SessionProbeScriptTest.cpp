@@ -591,4 +591,60 @@ TEST_F(SessionProbeLoopback, AChallengeAttackTakesANeutralPlanetAndARivalStealsI
     standin::dropChallengeContent();
 }
 
+TEST_F(SessionProbeLoopback, AChallengesEndPaysItsRewardOnceThroughTheClaim) {
+    standin::shareChallengeContentWithClient();
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Ann");
+    const int32_t b = newPlayer(storageB, "Ben");
+    int exitCode = -1;
+    const std::vector<int64_t> alliances = twoAlliances(storageA, a, storageB, b, 14);
+    ASSERT_EQ(alliances.size(), 2u);
+    // Event 3: earlier tests' events 1 and 2 may still be held by this process's client.
+    for (const int64_t ago : {600, 400})
+        admin({"challenge-event", "--register", std::to_string(kStartTime - ago), "--start",
+               std::to_string(kStartTime - ago + 50), "--end", std::to_string(kStartTime - ago + 100)});
+    const int64_t end = kStartTime + 3600;
+    admin({"challenge-event", "--register", std::to_string(kStartTime - 200), "--start",
+           std::to_string(kStartTime - 100), "--end", std::to_string(end)});
+    admin({"challenge-match", "--event", "3", "--alliances", std::to_string(alliances[0]),
+           std::to_string(alliances[1]), "--tier", "2", "--seed", "12345"});
+    const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    const auto taken = play(storageA, "challenge-attack 0 win\nchallenge-claim\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    EXPECT_TRUE(has(taken, "attack 0 ok")) << allLog();
+    const std::string held = "planet 0 holder " + std::to_string(a) + " points ";
+    const auto line = std::find_if(taken.begin(), taken.end(),
+                                   [&held](const std::string& text) { return text.rfind(held, 0) == 0; });
+    ASSERT_NE(line, taken.end()) << allLog();
+    const std::string points = line->substr(held.size());
+    EXPECT_TRUE(points == "3" || points == "5" || points == "10") << points;
+    EXPECT_TRUE(has(taken, "reward none")) << "nothing to claim before the end";
+
+    // After the end Ann holds every point: the whole pools of tier 2 and the winner's tokens.
+    m_Now = end + 10;
+    const auto claimed = play(storageA, "challenge-claim\nchallenge-claim\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    EXPECT_EQ(claimed, (std::vector<std::string>{"reward lunar 20000 gems 20 tokens 3", "reward none"}))
+        << allLog();
+    const auto again = play(storageA, "challenge-claim\n", &exitCode);
+    EXPECT_EQ(again, std::vector<std::string>{"reward none"}) << allLog();
+    const auto rival = play(storageB, "challenge-claim\n", &exitCode);
+    EXPECT_EQ(rival, std::vector<std::string>{"reward lunar 0 gems 0 tokens 1"}) << allLog();
+
+    std::string error;
+    auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
+    ASSERT_TRUE(database) << error;
+    auto row = database->query("SELECT wins, losses FROM alliances WHERE id = ?", alliances[0]);
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.columnInt(0), 1);
+    EXPECT_EQ(row.columnInt(1), 0);
+    auto claims = database->query("SELECT COUNT(*) FROM challenge_rewards WHERE claimed = 1");
+    ASSERT_TRUE(claims.step());
+    EXPECT_EQ(claims.columnInt(0), 2);
+    standin::dropChallengeContent();
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -382,6 +383,142 @@ TEST_F(ChallengeServices, RegistrationMatchCaptureAndAbandonment) {
     EXPECT_TRUE(answer(wolves[0], "setChallengeConstantOverrides", {rt::Value(rt::Object::create())})
                     .get("success")
                     .toBoolean());
+}
+
+TEST_F(ChallengeServices, TheEndBooksTheHeldPointsSharesThePoolsAndTheClaimCountsOnce) {
+    const auto wolves = alliance("Wolves", 8);
+    const auto bears = alliance("Bears", 8);
+    const Session outsider = client().start("outsider");
+    const int64_t start = kServerTime + 1000;
+    const int64_t end = start + 2 * 86400;
+    admin({"challenge-event", "--register", std::to_string(kServerTime - 100), "--start",
+           std::to_string(start), "--end", std::to_string(end)});
+    answer(wolves[0], "registerForChallenge");
+    answer(bears[0], "registerForChallenge");
+    m_Now = start + 10;
+    // A lunar pool at the int limit: the shares are still exact.
+    admin({"challenge-match", "--event", "1", "--alliances", std::to_string(m_AllianceIds[0]),
+           std::to_string(m_AllianceIds[1]), "--tier", "3", "--seed", "4343", "--lunar-pool", "2147483647",
+           "--gems-pool", "7"});
+    m_Now = end - 86400;
+    admin({"challenge-capture", "--challenge", "4343", "--planet", "0", "--player",
+           std::to_string(wolves[1].playerId), "--party", "1 -1 -1 -1 -1 -1"});
+    m_Now = end - 43200;
+    admin({"challenge-capture", "--challenge", "4343", "--planet", "1", "--player",
+           std::to_string(bears[2].playerId), "--party", "1 -1 -1 -1 -1 -1"});
+    EXPECT_EQ(refusal(answer(wolves[1], "claimChallengeReward", {rt::Value(4343)})),
+              "challenge_claim_refused");
+    EXPECT_TRUE(answer(wolves[1], "refreshPlayerAlliance").get("rewardChallengeState").isUndefined());
+
+    // Asked five hours after the end: the points are booked as of the end.
+    m_Now = end + 5 * 3600;
+    const int64_t day = 60, halfDay = 18, total = day + halfDay;
+    const rt::Value state = answer(wolves[1], "refreshPlayerAlliance").get("rewardChallengeState");
+    ASSERT_TRUE(state.isObject());
+    EXPECT_EQ(state.get("challengeId").toInt32(), 4343);
+    EXPECT_EQ(state.get("status").toInt32(), 6);
+    EXPECT_EQ(state.get("points0").toInt32(), day);
+    EXPECT_EQ(state.get("points1").toInt32(), halfDay);
+    EXPECT_EQ(state.get("winnerId").toInt32(), m_AllianceIds[0]);
+    EXPECT_EQ(state.get("rewardLunarPool").toNumber(), 2147483647.0);
+    std::map<int64_t, rt::Value> players;
+    const rt::ArrayPtr participants = state.get("challengePlayers").as<rt::Array>();
+    ASSERT_TRUE(participants);
+    for (const rt::Value& player : participants->items())
+        players[static_cast<int64_t>(player.get("playerId").toNumber())] = player;
+    ASSERT_EQ(players.size(), 16u);
+    struct Case {
+        int64_t playerId;
+        int64_t lunar;
+        int64_t gems;
+        int64_t tokens;
+    };
+    const Case cases[] = {{wolves[1].playerId, int64_t{2147483647} * day / total, 7 * day / total, 3},
+                          {bears[2].playerId, int64_t{2147483647} * halfDay / total, 7 * halfDay / total, 1},
+                          {wolves[0].playerId, 0, 0, 3},
+                          {bears[0].playerId, 0, 0, 1}};
+    for (const Case& c : cases) {
+        const rt::Value& player = players[c.playerId];
+        EXPECT_EQ(player.get("rewardLunar").toNumber(), static_cast<double>(c.lunar)) << c.playerId;
+        EXPECT_EQ(player.get("rewardStarGems").toNumber(), static_cast<double>(c.gems)) << c.playerId;
+        EXPECT_EQ(player.get("rewardTokens").toNumber(), static_cast<double>(c.tokens)) << c.playerId;
+        EXPECT_EQ(player.get("rewardClaimed").toNumber(), 0) << c.playerId;
+    }
+
+    const rt::Value claimed = answer(wolves[1], "claimChallengeReward", {rt::Value(4343)});
+    EXPECT_EQ(claimed.get("rewardClaimed").toInt32(), 1);
+    EXPECT_TRUE(claimed.get("changed").toBoolean());
+    EXPECT_FALSE(answer(wolves[1], "claimChallengeReward", {rt::Value(4343)}).get("changed").toBoolean());
+    const rt::ArrayPtr after = answer(wolves[1], "refreshPlayerAlliance")
+                                   .get("rewardChallengeState")
+                                   .get("challengePlayers")
+                                   .as<rt::Array>();
+    ASSERT_TRUE(after);
+    for (const rt::Value& player : after->items())
+        EXPECT_EQ(player.get("rewardClaimed").toInt32(),
+                  player.get("playerId").toNumber() == wolves[1].playerId);
+    for (const rt::Value& bad : {rt::Value(0), rt::Value(4344), rt::Value("4343"), rt::Value(-1)})
+        EXPECT_EQ(refusal(answer(wolves[2], "claimChallengeReward", {bad})), "challenge_claim_refused");
+    EXPECT_EQ(refusal(answer(outsider, "claimChallengeReward", {rt::Value(4343)})),
+              "challenge_claim_refused");
+
+    // Settled once, however often asked.
+    const rt::Value winner = answer(wolves[0], "getAlliance", {rt::Value(m_AllianceIds[0])});
+    EXPECT_EQ(winner.get("challenges_won").toInt32(), 1);
+    EXPECT_EQ(winner.get("challenges_lost").toInt32(), 0);
+    EXPECT_EQ(winner.get("trophies").toInt32(), 3);
+    const rt::Value loser = answer(wolves[0], "getAlliance", {rt::Value(m_AllianceIds[1])});
+    EXPECT_EQ(loser.get("challenges_won").toInt32(), 0);
+    EXPECT_EQ(loser.get("challenges_lost").toInt32(), 1);
+    EXPECT_EQ(loser.get("trophies").toInt32(), 0);
+    const auto body = client().sendBatch(
+        outsider, StandinClient::batch({{"getLeaderboardTopPlayersAndAlliances", {rt::Value(false)}}}));
+    ASSERT_TRUE(body);
+    const rt::ArrayPtr reply = StandinClient::decodeReply(*body);
+    ASSERT_TRUE(reply);
+    const rt::ArrayPtr entry = reply->at(1).as<rt::Array>()->at(0).as<rt::Array>();
+    ASSERT_TRUE(entry && entry->length() == 7) << *body;
+    for (const uint32_t ranking : {4u, 5u}) {
+        const rt::ArrayPtr list = entry->at(ranking).as<rt::Array>();
+        ASSERT_TRUE(list && list->length() == 1) << ranking;
+        EXPECT_EQ(list->at(0).get("id").toInt32(), m_AllianceIds[0]);
+        EXPECT_EQ(list->at(0).get("challenges_won").toInt32(), 1);
+    }
+
+    // A day after the end the reward state is no longer offered.
+    m_Now = end + 86400;
+    EXPECT_TRUE(answer(wolves[1], "refreshPlayerAlliance").get("rewardChallengeState").isUndefined());
+}
+
+TEST_F(ChallengeServices, EqualPointsNameNoWinnerAndMoveNoAlliance) {
+    const auto wolves = alliance("Wolves", 8);
+    const auto bears = alliance("Bears", 8);
+    const int64_t start = kServerTime + 1000;
+    admin({"challenge-event", "--register", std::to_string(kServerTime - 100), "--start",
+           std::to_string(start), "--end", std::to_string(start + 86400)});
+    answer(wolves[0], "registerForChallenge");
+    answer(bears[0], "registerForChallenge");
+    m_Now = start + 10;
+    admin({"challenge-match", "--event", "1", "--alliances", std::to_string(m_AllianceIds[0]),
+           std::to_string(m_AllianceIds[1]), "--seed", "77"});
+    m_Now = start + 86400;
+    const rt::Value state = answer(bears[3], "refreshPlayerAlliance").get("rewardChallengeState");
+    ASSERT_TRUE(state.isObject());
+    EXPECT_EQ(state.get("winnerId").toInt32(), 0);
+    // Tier 1 by default: the default pools of one tier.
+    EXPECT_EQ(state.get("rewardLunarPool").toInt32(), 10000);
+    EXPECT_EQ(state.get("rewardStarGemsPool").toInt32(), 10);
+    const rt::ArrayPtr players = state.get("challengePlayers").as<rt::Array>();
+    ASSERT_TRUE(players);
+    for (const rt::Value& player : players->items()) {
+        EXPECT_EQ(player.get("rewardTokens").toInt32(), 1);
+        EXPECT_EQ(player.get("rewardLunar").toInt32(), 0);
+    }
+    for (const int32_t id : m_AllianceIds) {
+        const rt::Value object = answer(wolves[0], "getAlliance", {rt::Value(id)});
+        EXPECT_EQ(object.get("challenges_won").toInt32(), 0);
+        EXPECT_EQ(object.get("challenges_lost").toInt32(), 0);
+    }
 }
 
 TEST_F(ChallengeServices, WithoutContentTheChallengeIsUnavailable) {

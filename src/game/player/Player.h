@@ -1256,6 +1256,9 @@ public:
     void setLastTournamentSignupNotifyT(uint32_t value);
     int32_t getLastChallengeId() const;
     void setLastChallengeId(int32_t id);
+    // The last alliance challenge whose reward was paid; 0 without a save record.
+    int32_t getLastRewardChallengeId() const;
+    void setLastRewardChallengeId(int32_t id);
 
     // ---- player-against-player records, replays and medals ----
     using BattleLogRecordPtr = std::shared_ptr<vo::BattleLogRecordVO>;

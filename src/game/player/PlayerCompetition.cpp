@@ -181,4 +181,15 @@ void Player::setLastChallengeId(int32_t id) {
         m_PlayerSaveData->m_ChallengeSaveData->setLastChallengeId(id);
 }
 
+int32_t Player::getLastRewardChallengeId() const {
+    return m_PlayerSaveData && m_PlayerSaveData->m_ChallengeSaveData
+               ? m_PlayerSaveData->m_ChallengeSaveData->getLastRewardChallengeId()
+               : 0;
+}
+
+void Player::setLastRewardChallengeId(int32_t id) {
+    if (m_PlayerSaveData && m_PlayerSaveData->m_ChallengeSaveData)
+        m_PlayerSaveData->m_ChallengeSaveData->setLastRewardChallengeId(id);
+}
+
 } // namespace game

@@ -13,6 +13,7 @@
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/challenge/ChallengePlanetValue.h"
+#include "managers/session/SaveDataManager.h"
 #include "rt/lang/Array.h"
 
 #include <algorithm>
@@ -40,6 +41,34 @@ public:
     void setLastChallengeId(int32_t id) override {
         if (const auto& player = Player::player())
             player->setLastChallengeId(id);
+    }
+    int32_t lastRewardChallengeId() override {
+        const auto& player = Player::player();
+        return player ? player->getLastRewardChallengeId() : 0;
+    }
+    void creditChallengeReward(const ChallengeReward& reward) override {
+        const auto& player = Player::player();
+        if (!player)
+            return;
+        constexpr std::string_view source = "alliance challenge reward";
+        if (reward.lunar > 0)
+            player->adjustGameVar("currency", reward.lunar, source);
+        if (reward.starGems > 0)
+            player->adjustGameVar("currency2", reward.starGems, source);
+        if (reward.tokens > 0) {
+            const int64_t tokens = int64_t{player->getChallengeTokens()} + reward.tokens;
+            player->setChallengeTokens(
+                static_cast<int32_t>(std::min<int64_t>(tokens, Player::getMaxChallengeToken())));
+        }
+        if (reward.won)
+            player->increaseChallengeWinsCount();
+        player->setLastRewardChallengeId(reward.challengeId);
+        managers::SaveDataManager::exec();
+    }
+    void challengeResultsPersonalDialog(const std::shared_ptr<managers::vo::ChallengeStateVO>&,
+                                        int32_t playerId) override {
+        // The dialog reads the reward state from AllianceManager.
+        hud::HudCreationManager::challengeResultsPersonalDialog(rt::Value::null(), playerId);
     }
     void initializeChallengeFuel(double startTime) override {
         if (const auto& player = Player::player())

@@ -21,6 +21,8 @@ RT_DEFINE_CLASS(PlayerChallengeSaveData, "com.vexmoor.generated.io2", engine::DD
                &PlayerChallengeSaveData::setChallengeFuelSts);
     c.accessor("lastChallengeId", &PlayerChallengeSaveData::getLastChallengeId,
                &PlayerChallengeSaveData::setLastChallengeId);
+    c.accessor("lastRewardChallengeId", &PlayerChallengeSaveData::getLastRewardChallengeId,
+               &PlayerChallengeSaveData::setLastRewardChallengeId);
 })
 
 PlayerChallengeSaveData::PlayerChallengeSaveData(ConstructKey key) : engine::DDLObject(key) {}
@@ -64,6 +66,8 @@ std::span<const engine::DDLField> PlayerChallengeSaveData::fieldTable() {
                                                                       kModifiedBitChallengeFuelSts),
         DDLField::plain<&PlayerChallengeSaveData::m_LastChallengeId>(kFieldLabelLastChallengeId,
                                                                      kModifiedBitLastChallengeId),
+        DDLField::plain<&PlayerChallengeSaveData::m_LastRewardChallengeId>(kFieldLabelLastRewardChallengeId,
+                                                                           kModifiedBitLastRewardChallengeId),
     };
     return kFields;
 }
@@ -104,6 +108,10 @@ void PlayerChallengeSaveData::setChallengeFuelSts(uint32_t value) {
 
 void PlayerChallengeSaveData::setLastChallengeId(int32_t value) {
     setField(m_LastChallengeId, value, kModifiedBitLastChallengeId);
+}
+
+void PlayerChallengeSaveData::setLastRewardChallengeId(int32_t value) {
+    setField(m_LastRewardChallengeId, value, kModifiedBitLastRewardChallengeId);
 }
 
 } // namespace io2

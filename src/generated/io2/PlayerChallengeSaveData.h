@@ -17,7 +17,8 @@ struct DDLField;
 
 namespace io2 {
 
-// The player's alliance-challenge tokens and fuel (the child "challengeSaveData").
+// The player's alliance-challenge tokens, fuel and the last challenge whose reward was paid (the child
+// "challengeSaveData").
 class PlayerChallengeSaveData : public engine::DDLObject {
     RT_DECLARE_CLASS(PlayerChallengeSaveData)
 
@@ -30,11 +31,13 @@ public:
     static constexpr std::string_view kFieldLabelChallengeFuel = "challengeFuel";
     static constexpr std::string_view kFieldLabelChallengeFuelSts = "challengeFuelSts";
     static constexpr std::string_view kFieldLabelLastChallengeId = "lastChallengeId";
+    static constexpr std::string_view kFieldLabelLastRewardChallengeId = "lastRewardChallengeId";
     // Modified bits.
     static constexpr uint32_t kModifiedBitChallengeTokens = 3;
     static constexpr uint32_t kModifiedBitChallengeFuel = 4;
     static constexpr uint32_t kModifiedBitChallengeFuelSts = 5;
     static constexpr uint32_t kModifiedBitLastChallengeId = 6;
+    static constexpr uint32_t kModifiedBitLastRewardChallengeId = 7;
 
     static std::shared_ptr<PlayerChallengeSaveData> create(std::optional<std::string> saveObjectName,
                                                            const Parent& parent);
@@ -56,10 +59,12 @@ public:
     void setChallengeFuel(double value);
     void setChallengeFuelSts(uint32_t value);
     void setLastChallengeId(int32_t value);
+    void setLastRewardChallengeId(int32_t value);
     double getChallengeTokens() const { return m_ChallengeTokens; }
     double getChallengeFuel() const { return m_ChallengeFuel; }
     uint32_t getChallengeFuelSts() const { return m_ChallengeFuelSts; }
     int32_t getLastChallengeId() const { return m_LastChallengeId; }
+    int32_t getLastRewardChallengeId() const { return m_LastRewardChallengeId; }
 
 protected:
     std::string_view getClassVersion() const override;
@@ -72,6 +77,7 @@ private:
     double m_ChallengeFuel = 0;
     uint32_t m_ChallengeFuelSts = 0;
     int32_t m_LastChallengeId = 0;
+    int32_t m_LastRewardChallengeId = 0;
 };
 
 } // namespace io2

@@ -52,6 +52,17 @@ int32_t AllianceChallengeServices::lastChallengeId() {
 void AllianceChallengeServices::setLastChallengeId(int32_t) {
     logUnanswered("setLastChallengeId");
 }
+int32_t AllianceChallengeServices::lastRewardChallengeId() {
+    logUnanswered("lastRewardChallengeId");
+    return 0;
+}
+void AllianceChallengeServices::creditChallengeReward(const ChallengeReward&) {
+    logUnanswered("creditChallengeReward");
+}
+void AllianceChallengeServices::challengeResultsPersonalDialog(const std::shared_ptr<vo::ChallengeStateVO>&,
+                                                               int32_t) {
+    logUnanswered("challengeResultsPersonalDialog");
+}
 void AllianceChallengeServices::initializeChallengeFuel(double) {
     logUnanswered("initializeChallengeFuel");
 }

@@ -49,6 +49,22 @@ public:
     // id) and the last challenge begun.
     virtual int32_t lastChallengeId();
     virtual void setLastChallengeId(int32_t id);
+    // ---- a finished challenge's reward ----
+    // The saved id of the last challenge whose reward was paid (0: none).
+    virtual int32_t lastRewardChallengeId();
+    struct ChallengeReward {
+        int32_t challengeId = 0;
+        int32_t lunar = 0;
+        int32_t starGems = 0;
+        int32_t tokens = 0;
+        bool won = false;
+    };
+    // Credits the reward to the saved wallet (positive amounts only), counts
+    // a won challenge, saves the challenge id as paid and saves at once: the
+    // credit and the id travel in one save.
+    virtual void creditChallengeReward(const ChallengeReward& reward);
+    virtual void challengeResultsPersonalDialog(const std::shared_ptr<vo::ChallengeStateVO>& state,
+                                                int32_t playerId);
     virtual void initializeChallengeFuel(double startTime);
     virtual int32_t partySlotOfPet(int32_t petIndex, int32_t partyId);
     virtual void removeFromParty(int32_t petIndex, int32_t partyId);

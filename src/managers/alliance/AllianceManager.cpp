@@ -342,6 +342,9 @@ void AllianceManager::onPlayerAllianceResponse(const rt::Value& response) {
         current.playerAllianceRank != services.lastAllianceRank())
         services.setLastAlliance(current.playerAllianceId, current.playerAllianceRank);
     services.dispatchPlayerEvent(EVENT_ALLIANCE_REFRESH_COMPLETE);
+    // Every reply with a reward state: a new one is paid, one paid before but
+    // still unclaimed on the server has its claim sent again.
+    claimChallengeRewards();
 }
 
 void AllianceManager::refreshPlayerAlliance(std::function<void()> callback, CallbackId callbackId) {

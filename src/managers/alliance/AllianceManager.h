@@ -424,8 +424,19 @@ public:
     static void cancelLoadoutForChallengeBattle();
     // The planet whose team dialog was opened last.
     static ChallengePlanetPtr getCurrentChallengePlanet();
+    // ---- a finished challenge's reward (AllianceManagerChallengeRewards.cpp) ----
+    // Pays the local participant's reward of the reward state once per
+    // challenge id (the id is saved with the credit) and sends the claim,
+    // flushed; a reward state already paid has only its claim sent again,
+    // until the server reports it claimed.
+    static void claimChallengeRewards();
+    // Tools see every reward paid (null: none).
+    using RewardTrace =
+        std::function<void(int32_t challengeId, int32_t lunar, int32_t starGems, int32_t tokens)>;
+    static RewardTrace& rewardTrace();
 
 private:
+    static void onClaimChallengeRewardComplete(int32_t challengeId, const rt::ArrayPtr& data);
     static void onStartChallengeBattleComplete(const std::shared_ptr<ChallengePlanet>& planet,
                                                const rt::ArrayPtr& data);
     static void reportPlanetStolen(int32_t playerId, const std::string& planetName);

@@ -4,12 +4,15 @@
 
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
+#include "engine/records/DDLRegistry.h"
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
+#include "generated/io2/Io2Global.h"
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
@@ -120,6 +123,49 @@ TEST_F(AllianceChallengeBindingTest, AMatchedChallengeIsSeenWithTheMapsFuel) {
     EXPECT_EQ(game::hud::HudServices::get().getChallengeStatus(), 4);
     ASSERT_TRUE(player.getChallengeState());
     EXPECT_EQ(player.getChallengeState()->m_AllianceId1, 6);
+}
+
+TEST_F(AllianceChallengeBindingTest, AFinishedChallengesRewardReachesTheSavedWalletOnce) {
+    engine::DDLRegistry::reset();
+    io2::Io2Global::init();
+    game::Player::reset();
+    auto options = rt::Object::create();
+    options->set("mainPlayer", true);
+    options->set("loadBlobData", false);
+    const auto player = game::Player::create(rt::Value(options));
+    game::Player::setPlayer(player);
+    player->m_PlayerDataLoaded = true;
+    player->playerID = 501;
+    // Tokens one below their limit: the credit stops there.
+    player->setChallengeTokens(game::Player::getMaxChallengeToken() - 1);
+    const int32_t lunar = player->currency();
+    const int32_t gems = player->getCurrency2();
+    const int32_t wins = player->getTotalChallengeBattlesWon();
+    const auto participant = challengeBindingObject({{"playerId", rt::Value(501)},
+                                                     {"challengeId", rt::Value(4343)},
+                                                     {"allianceId", rt::Value(5)},
+                                                     {"rewardLunar", rt::Value(100)},
+                                                     {"rewardStarGems", rt::Value(2)},
+                                                     {"rewardTokens", rt::Value(5)},
+                                                     {"rewardClaimed", rt::Value(0)}});
+    auto players = rt::Array::create();
+    players->push(participant);
+    const auto reply = challengeBindingObject(
+        {{"success", rt::Value(true)},
+         {"alliance_id", rt::Value(-1)},
+         {"alliance_rank", rt::Value(-1)},
+         {"rewardChallengeState", challengeBindingObject({{"challengeId", rt::Value(4343)},
+                                                          {"winnerId", rt::Value(5)},
+                                                          {"challengePlayers", rt::Value(players)}})}});
+    AllianceManager::onPlayerAllianceResponse(reply);
+    AllianceManager::onPlayerAllianceResponse(reply);
+    EXPECT_EQ(player->currency(), lunar + 100);
+    EXPECT_EQ(player->getCurrency2(), gems + 2);
+    EXPECT_EQ(player->getChallengeTokens(), game::Player::getMaxChallengeToken());
+    EXPECT_EQ(player->getTotalChallengeBattlesWon(), wins + 1);
+    EXPECT_EQ(player->getLastRewardChallengeId(), 4343);
+    AllianceManager::reset();
+    game::Player::reset();
 }
 
 } // namespace

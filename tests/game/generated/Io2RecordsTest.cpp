@@ -132,7 +132,8 @@ const RecordTable kRecordTables[] = {
      "vipExpiresSts:u7=0"},
     {"PromotionSaveData", "1", "id:i3=0 expiredSts:u4=0 eligibleStartingSts:u5=0 purchased:b6=false"},
     {"PlayerChallengeSaveData", "1",
-     "challengeTokens:d3=0 challengeFuel:d4=0 challengeFuelSts:u5=0 lastChallengeId:i6=0"},
+     "challengeTokens:d3=0 challengeFuel:d4=0 challengeFuelSts:u5=0 lastChallengeId:i6=0 "
+     "lastRewardChallengeId:i7=0"},
     {"RewardSaveData", "1",
      "type:i3=0 gameVar:s4=\"\" id:i5=0 val:i6=1 count:i7=1 monsterLevel:i8=1 shieldTimeSeconds:i9=0 "
      "crystal:c10 "

@@ -409,6 +409,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
          {"friendType", "receipientId"},
          {{"friendType", {"alliance", "facebook", "gamecenter", "social"}}}},
         {"challengeWitness", {"allianceId"}, {}},
+        {"challengeReward", {"allianceId", "victory", "pointsEarned", "attackSuccessCount", "attackCount"}, {}},
     };
     return cases;
 }
