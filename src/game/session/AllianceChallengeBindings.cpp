@@ -2,9 +2,12 @@
 
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "game/session/ChallengeScreenBindings.h"
+#include "game/session/Game.h"
 #include "game/session/PlayfieldBindings.h"
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
+#include "managers/challenge/ChallengePlanetValue.h"
 
 #include <algorithm>
 #include <array>
@@ -142,6 +145,14 @@ public:
         hud::HudCreationManager::beginChallengeDialog(std::string(title), std::string(text),
                                                       rt::Value::null());
     }
+    // The mirror's changes reach the challenge screen.
+    void exitChallengeUi() override { managers::AllianceManager::exitChallengeUi(); }
+    void updateChallengeMap() override { managers::AllianceManager::updateChallengeMap(); }
+    void removeChallengeScreen() override { managers::AllianceManager::hideChallengeMapWithoutTransition(); }
+    void startBattleWithChallengePlanet(const std::shared_ptr<managers::ChallengePlanet>& planet) override {
+        if (const auto& game = Game::getInstance())
+            game->startBattleWithChallengePlanet(managers::ChallengePlanetValue::wrap(planet));
+    }
 
 private:
     struct Waiting {
@@ -161,6 +172,7 @@ bool GameEconomyServices::isInAllianceChallenge() {
 
 void installAllianceChallengeBindings() {
     managers::AllianceChallengeServices::install(std::make_shared<PlayerAllianceChallenge>());
+    installChallengeScreenBindings();
 }
 
 } // namespace game
