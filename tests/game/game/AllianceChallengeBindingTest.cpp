@@ -11,6 +11,7 @@
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
 #include "managers/alliance/AllianceChallengeServices.h"
+#include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/buildings/EconomyServices.h"
@@ -52,6 +53,7 @@ protected:
     void TearDown() override {
         AllianceManager::reset();
         managers::AllianceChallengeServices::install(nullptr);
+        managers::ChallengeScreenServices::install(nullptr);
         managers::AllianceServices::install(nullptr);
         managers::EconomyServices::install(nullptr);
         managers::EventServices::install(nullptr);
