@@ -34,7 +34,13 @@ class GameChallengeScreen final : public managers::ChallengeScreenServices {
 public:
     bool isLoading() override { return Game::isLoading(); }
     int32_t gameMode() override { return Game::gameMode(); }
-    void setGameMode(int32_t mode) override { Game::setGameMode(mode); }
+    void setGameMode(int32_t mode) override {
+        // Tools that run the screen without a game instance still keep the mode.
+        if (Game::getInstance())
+            Game::setGameMode(mode);
+        else
+            Game::forceSetGameMode(mode);
+    }
     void doneLoadingHard() override { hud::HudManager::doneLoadingHard(); }
     void behindHudCurtain(std::function<void()> work) override {
         hud::HudManager::onTransitionHudElements(std::move(work));
