@@ -6,6 +6,7 @@
 #include "game/battle/BattleMonster.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "game/session/ChallengeScreenBindings.h"
 #include "game/session/Game.h"
 #include "game/session/PlayfieldBindings.h"
 #include "managers/alliance/AllianceChallengeServices.h"
@@ -185,6 +186,9 @@ public:
         hud::HudCreationManager::beginChallengeDialog(std::string(title), std::string(text),
                                                       rt::Value::null());
     }
+    // The mirror's changes reach the challenge screen.
+    void exitChallengeUi() override { managers::AllianceManager::exitChallengeUi(); }
+    void updateChallengeMap() override { managers::AllianceManager::updateChallengeMap(); }
 
 private:
     struct Waiting {
@@ -256,6 +260,7 @@ bool GameEconomyServices::isInAllianceChallenge() {
 
 void installAllianceChallengeBindings() {
     managers::AllianceChallengeServices::install(std::make_shared<PlayerAllianceChallenge>());
+    installChallengeScreenBindings();
 }
 
 } // namespace game

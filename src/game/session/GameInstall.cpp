@@ -383,6 +383,13 @@ public:
         managers::AllianceManager::deregisterFromChallenge(answer.empty() ? 0 : answer.front().toInt32());
     }
     bool hasSetChallengePets() override { return managers::AllianceManager::hasSetChallengePets(); }
+    void showChallengeMap() override {
+        using managers::AllianceManager;
+        AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
+    }
+    void viewChallengePlanet(const std::shared_ptr<managers::ChallengePlanet>& planet, bool refresh) override {
+        managers::AllianceManager::viewChallengePlanet(planet, refresh);
+    }
     std::optional<int32_t> getChallengePlayerPoints(int32_t playerId) override {
         const auto state = managers::AllianceManager::getChallengeState();
         const auto player = state ? state->getChallengePlayer(playerId) : nullptr;

@@ -6,6 +6,7 @@
 #include "managers/alliance/AllianceManagerChallengeState.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/alliance/ChallengeScreenServices.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/ui/DialogManager.h"
 
 namespace managers {
@@ -38,7 +39,8 @@ void AllianceManager::showChallengeMapInternal(const ChallengePlanetPtr& planet,
     screen.showScreen(getChallengeMap(), planet, mode);
     if (mode == kShowChallengeMapShowPlanetInfo)
         viewChallengePlanet(planet, true);
-    screen.showTutorialDialogOnce(kChallengeMapTutorialDialogId);
+    TutorialManager::showTutorialDialog(kChallengeMapTutorialDialogId);
+    TutorialManager::setTutorialDialogViewed(kChallengeMapTutorialDialogId);
 }
 
 void AllianceManager::hideChallengeMap() {

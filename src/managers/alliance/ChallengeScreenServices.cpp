@@ -60,9 +60,6 @@ void ChallengeScreenServices::behindHudCurtain(std::function<void()> work) {
 void ChallengeScreenServices::onceHudTransitionFinished(std::function<void()>) {
     logUnanswered("onceHudTransitionFinished");
 }
-void ChallengeScreenServices::showTutorialDialogOnce(int32_t) {
-    logUnanswered("showTutorialDialogOnce");
-}
 void ChallengeScreenServices::purgeNonMainPlayers() {
     logUnanswered("purgeNonMainPlayers");
 }

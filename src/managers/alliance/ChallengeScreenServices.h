@@ -13,7 +13,7 @@ class ManagedDialog;
 
 // What the alliance challenge's screen asks of the game above it: the game
 // mode and loading, the HUD curtain, the challenge HUD with its scrolling
-// planet map, the tutorial, other players, and the three dialogs on the road
+// planet map, other players, and the three dialogs on the road
 // from a planet to a battle. The default logs and answers as a game without a
 // screen or windows (never loading, mode 0, no dialogs); the game installs
 // the real answers.
@@ -38,7 +38,6 @@ public:
     virtual void behindHudCurtain(std::function<void()> work);
     // Calls back once, at the stage's next "FinishHudTransition".
     virtual void onceHudTransitionFinished(std::function<void()> callback);
-    virtual void showTutorialDialogOnce(int32_t tutorialId);
     // Drops every loaded player but the main one.
     virtual void purgeNonMainPlayers();
 

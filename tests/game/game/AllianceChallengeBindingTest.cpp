@@ -14,6 +14,7 @@
 #include "game/session/GameServices.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/alliance/AllianceChallengeServices.h"
+#include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/buildings/EconomyServices.h"
@@ -55,6 +56,7 @@ protected:
     void TearDown() override {
         AllianceManager::reset();
         managers::AllianceChallengeServices::install(nullptr);
+        managers::ChallengeScreenServices::install(nullptr);
         managers::AllianceServices::install(nullptr);
         managers::EconomyServices::install(nullptr);
         managers::EventServices::install(nullptr);

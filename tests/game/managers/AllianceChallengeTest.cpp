@@ -18,6 +18,7 @@
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/alliance/AllianceVO.h"
+#include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"
@@ -31,7 +32,10 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
@@ -828,6 +832,292 @@ TEST_F(AllianceChallengeBattlesTest, ARefusedStartShowsTheErrorAndKeepsTheScreen
     ASSERT_EQ(alliance->loading.size(), 2u);
     EXPECT_EQ(alliance->loading[1], "done startChallengeBattle:onStartChallengeBattleComplete");
 }
+
+// ---- the challenge screen ----------------------------------------------------------------------
+
+// A dialog of the road to a battle: its close tells its listeners.
+class ChallengeTestDialog final : public managers::ManagedDialog {
+public:
+    explicit ChallengeTestDialog(std::string name) : m_Name(std::move(name)) {}
+    const std::shared_ptr<rt::DisplayObject>& dialogDisplay() const override { return m_Display; }
+    bool doesDialogHaveFlag(uint32_t) const override { return false; }
+    void onAndroidBackButton() override {}
+    void close() override {
+        if (closed)
+            return;
+        closed = true;
+        rt::Event event(std::string(managers::DialogManager::kEventTypeClose));
+        m_Events->dispatchEvent(event);
+    }
+    void updateDialogDisplay() override {}
+    rt::EventDispatcher& dialogEvents() override { return *m_Events; }
+    std::string dialogClassName() const override { return m_Name; }
+    bool closed = false;
+
+private:
+    std::string m_Name;
+    std::shared_ptr<rt::DisplayObject> m_Display;
+    std::shared_ptr<rt::EventDispatcher> m_Events = std::make_shared<rt::EventDispatcher>();
+};
+
+// The game's side of the screen: the mode, the curtain (run when the test
+// says), the screen and the dialogs, each step noted.
+class ChallengeTestScreen final : public managers::ChallengeScreenServices {
+public:
+    bool isLoading() override { return loading; }
+    int32_t gameMode() override { return mode; }
+    void setGameMode(int32_t newMode) override {
+        mode = newMode;
+        steps.push_back("mode " + std::to_string(newMode));
+    }
+    void doneLoadingHard() override { steps.emplace_back("done loading hard"); }
+    void behindHudCurtain(std::function<void()> work) override { curtain.push_back(std::move(work)); }
+    void onceHudTransitionFinished(std::function<void()> callback) override {
+        finished.push_back(std::move(callback));
+    }
+    void purgeNonMainPlayers() override { steps.emplace_back("purge"); }
+    bool hasScreen() override { return shown; }
+    void showScreen(const std::shared_ptr<managers::ChallengeMap>&, const PlanetPtr& planet,
+                    int32_t showMode) override {
+        shown = true;
+        steps.push_back("show " + std::to_string(planet ? planet->getId() : -1) + " mode " +
+                        std::to_string(showMode));
+    }
+    void removeScreen() override {
+        if (shown)
+            steps.emplace_back("remove");
+        shown = false;
+    }
+    void updateScreen() override { steps.emplace_back("update"); }
+    void setMapEnabled(bool enabled) override { steps.push_back(enabled ? "enable" : "disable"); }
+    void scrollToPlanet(const PlanetPtr& planet) override {
+        steps.push_back("scroll " + std::to_string(planet ? planet->getId() : -1));
+    }
+    managers::ManagedDialog* openDialog(Dialog kind, const PlanetPtr& planet) override {
+        auto dialog = std::make_shared<ChallengeTestDialog>(name(kind));
+        dialogs[kind].push_back(dialog);
+        steps.push_back("open " + name(kind) + " " + std::to_string(planet ? planet->getId() : -1));
+        return dialog.get();
+    }
+    managers::ManagedDialog* findDialog(Dialog kind) override {
+        auto& list = dialogs[kind];
+        for (auto each = list.rbegin(); each != list.rend(); ++each) {
+            if (!(*each)->closed)
+                return each->get();
+        }
+        return nullptr;
+    }
+    // Runs what waits behind the curtain, as it becomes opaque, then the finish.
+    void raiseCurtain() {
+        while (!curtain.empty()) {
+            auto work = std::move(curtain.front());
+            curtain.erase(curtain.begin());
+            work();
+        }
+        auto callbacks = std::move(finished);
+        finished.clear();
+        for (auto& callback : callbacks)
+            callback();
+    }
+    ChallengeTestDialog* last(Dialog kind) {
+        auto& list = dialogs[kind];
+        return list.empty() ? nullptr : list.back().get();
+    }
+    static std::string name(Dialog kind) {
+        switch (kind) {
+        case Dialog::PlanetInfo:
+            return "planet";
+        case Dialog::Loadout:
+            return "loadout";
+        case Dialog::OccupationPreBattle:
+            return "pre-battle";
+        }
+        return "?";
+    }
+
+    bool loading = false;
+    int32_t mode = AllianceManager::kGameModePlay;
+    bool shown = false;
+    std::vector<std::string> steps;
+    std::vector<std::function<void()>> curtain;
+    std::vector<std::function<void()>> finished;
+    std::map<Dialog, std::vector<std::shared_ptr<ChallengeTestDialog>>> dialogs;
+};
+
+class AllianceChallengeScreenTest : public AllianceChallengeBattlesTest {
+protected:
+    using Dialog = managers::ChallengeScreenServices::Dialog;
+    void SetUp() override {
+        AllianceChallengeBattlesTest::SetUp();
+        managers::ChallengeScreenServices::install(screen);
+    }
+    void TearDown() override {
+        managers::ChallengeScreenServices::install(nullptr);
+        AllianceChallengeBattlesTest::TearDown();
+    }
+    // The screen up in mode 34 over the held map.
+    std::shared_ptr<managers::ChallengeMap> shownMap() {
+        auto map = heldMap();
+        AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, false);
+        screen->raiseCurtain();
+        EXPECT_TRUE(screen->shown);
+        alliance->loading.clear();
+        screen->steps.clear();
+        return map;
+    }
+    std::shared_ptr<ChallengeTestScreen> screen = std::make_shared<ChallengeTestScreen>();
+};
+
+TEST_F(AllianceChallengeScreenTest, WhileLoadingNothingHappensAndWithoutAChallengeOnlyTheKeyClears) {
+    screen->loading = true;
+    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(alliance->loading.empty());
+    EXPECT_TRUE(screen->steps.empty());
+    EXPECT_TRUE(screen->curtain.empty());
+
+    // Refreshed first, then again without a refresh: no challenge, no screen.
+    screen->loading = false;
+    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"getChallengeInfo"}));
+    EXPECT_EQ(alliance->loading, (std::vector<std::string>{"start showChallengeMap:refreshChallenge",
+                                                           "done showChallengeMap:refreshChallenge"}));
+    EXPECT_EQ(screen->mode, AllianceManager::kGameModePlay);
+    EXPECT_TRUE(screen->steps.empty());
+    EXPECT_TRUE(screen->curtain.empty());
+    EXPECT_TRUE(screen->finished.empty());
+}
+
+TEST_F(AllianceChallengeScreenTest, TheMapComesBehindTheCurtainInItsModeAndModeOneOpensThePlanet) {
+    const auto map = heldMap();
+    const auto planet = map->getPlanet(1);
+    AllianceManager::showChallengeMap(planet, AllianceManager::kShowChallengeMapShowPlanetInfo, false);
+    EXPECT_EQ(screen->mode, AllianceManager::kGameModeChallengeMap);
+    EXPECT_FALSE(screen->shown) << "only behind the curtain";
+    ASSERT_EQ(screen->curtain.size(), 1u);
+    ASSERT_EQ(screen->finished.size(), 1u);
+    screen->raiseCurtain();
+    EXPECT_EQ(alliance->loading,
+              (std::vector<std::string>{"done showChallengeMap:refreshChallenge",
+                                        "start showChallengeMap:showChallengeMapInternal",
+                                        "start viewChallengePlanet:refreshChallengePlanet",
+                                        "done showChallengeMap:showChallengeMapInternal"}));
+    // The planet is refreshed before its dialog opens.
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"mode 34", "show 1 mode 1"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"getChallengePlanetInfo"}));
+    EXPECT_EQ(screen->steps,
+              (std::vector<std::string>{"mode 34", "show 1 mode 1", "disable", "open planet 1"}));
+    EXPECT_EQ(alliance->loading.back(), "done viewChallengePlanet:refreshChallengePlanet");
+
+    // Shown again: the old screen goes at once, the finish is heard once more.
+    screen->steps.clear();
+    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, false);
+    screen->raiseCurtain();
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"remove", "mode 34", "show -1 mode 0"}));
+    EXPECT_EQ(std::count(alliance->loading.begin(), alliance->loading.end(),
+                         "done showChallengeMap:showChallengeMapInternal"),
+              2);
+}
+
+TEST_F(AllianceChallengeScreenTest, TheLoadoutsCloseButtonLeadsBackAnyOtherCloseToThePreBattleDialog) {
+    const auto map = shownMap();
+    const auto planet = map->getPlanet(1);
+    AllianceManager::loadoutForChallengeBattle(planet);
+    EXPECT_EQ(AllianceManager::getCurrentChallengePlanet(), planet);
+    ChallengeTestDialog* loadout = screen->last(Dialog::Loadout);
+    ASSERT_TRUE(loadout);
+    AllianceManager::cancelLoadoutForChallengeBattle();
+    loadout->close();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"getChallengePlanetInfo"}));
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"open loadout 1", "disable", "open planet 1"}));
+    EXPECT_EQ(screen->last(Dialog::OccupationPreBattle), nullptr);
+
+    // Any other close: the stale holder is loaded first, then the pre-battle dialog.
+    screen->steps.clear();
+    game->reloads.clear();
+    alliance->loading.clear();
+    AllianceManager::loadoutForChallengeBattle(planet);
+    screen->last(Dialog::Loadout)->close();
+    EXPECT_EQ(game->reloads, (std::vector<int32_t>{77}));
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"open loadout 1"}));
+    ASSERT_TRUE(game->waiting);
+    std::exchange(game->waiting, nullptr)();
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"open loadout 1", "open pre-battle 1"}));
+    EXPECT_EQ(alliance->loading,
+              (std::vector<std::string>{"start showOccupationPreBattleDialog:refreshChallengePlanetPlayer",
+                                        "done showOccupationPreBattleDialog:refreshChallengePlanetPlayer"}));
+    // The close listener went with the close; the close button without a loadout does nothing.
+    AllianceManager::cancelLoadoutForChallengeBattle();
+    EXPECT_EQ(screen->steps.size(), 2u);
+
+    // A neutral planet needs no holder: the pre-battle dialog at once.
+    screen->steps.clear();
+    AllianceManager::loadoutForChallengeBattle(map->getPlanet(0));
+    screen->last(Dialog::Loadout)->close();
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"open loadout 0", "open pre-battle 0"}));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(AllianceChallengeScreenTest, ARefusedStartShowsTheErrorKeepsTheScreenAndClearsTheLoading) {
+    const auto map = shownMap();
+    answerWith(
+        {{"startChallengeBattle", challengeObject({{"success", rt::Value(false)},
+                                                   {"error", rt::Value(true)},
+                                                   {"errorMsg", rt::Value("challenge_planet_changed")}})}});
+    AllianceManager::startChallengeBattle(map->getPlanet(1));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"startChallengeBattle"}));
+    EXPECT_EQ(alliance->mapDialogs, (std::vector<std::string>{"challenge_planet_changed"}));
+    EXPECT_TRUE(screen->shown);
+    EXPECT_EQ(screen->mode, AllianceManager::kGameModeChallengeMap);
+    EXPECT_TRUE(screen->steps.empty());
+    EXPECT_EQ(alliance->loading,
+              (std::vector<std::string>{"start startChallengeBattle:onStartChallengeBattleComplete",
+                                        "done startChallengeBattle:onStartChallengeBattleComplete"}));
+}
+
+TEST_F(AllianceChallengeScreenTest, LeavingInItsModeClosesTheThreeDialogsDropsOtherPlayersAndPlays) {
+    const auto map = shownMap();
+    const auto planet = map->getPlanet(0);
+    AllianceManager::viewChallengePlanet(planet, false);
+    AllianceManager::loadoutForChallengeBattle(planet);
+    screen->openDialog(Dialog::OccupationPreBattle, planet);
+    screen->steps.clear();
+
+    AllianceManager::exitChallengeUi();
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"done loading hard"}));
+    screen->raiseCurtain();
+    for (const Dialog kind : {Dialog::PlanetInfo, Dialog::Loadout, Dialog::OccupationPreBattle})
+        EXPECT_TRUE(screen->last(kind)->closed) << ChallengeTestScreen::name(kind);
+    // The loadout's abort does not lead on to a pre-battle dialog.
+    EXPECT_EQ(screen->dialogs[Dialog::OccupationPreBattle].size(), 1u);
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"done loading hard", "purge", "mode 15", "remove"}));
+    EXPECT_FALSE(screen->shown);
+
+    // Outside its mode leaving does nothing; the inner step only hides.
+    screen->steps.clear();
+    AllianceManager::exitChallengeUi();
+    EXPECT_TRUE(screen->curtain.empty());
+    screen->shown = true;
+    AllianceManager::exitChallengeUiInternal();
+    screen->raiseCurtain();
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"remove"}));
+}
+
+TEST_F(AllianceChallengeScreenTest, TheMirrorsChangesReachTheShownScreenOnly) {
+    const auto map = shownMap();
+    AllianceManager::updateChallengeMap();
+    AllianceManager::setChallengeMapEnabled(true);
+    AllianceManager::scrollToPlanetOnMap(map->getPlanet(1));
+    AllianceManager::enterChallengeUi(map->getPlanet(1), true);
+    EXPECT_EQ(screen->steps, (std::vector<std::string>{"update", "enable", "scroll 1"}));
+    AllianceManager::hideChallengeMapWithoutTransition();
+    EXPECT_FALSE(screen->shown);
+    screen->steps.clear();
+    AllianceManager::hideChallengeMap();
+    EXPECT_TRUE(screen->curtain.empty()) << "nothing to hide";
+}
+
+// ---- battles: the reports ----------------------------------------------------------------------
 
 TEST_F(AllianceChallengeBattlesTest, SideOnesSlotsGiveSixEntriesAndMinusOneWithoutAPet) {
     // A pet built outside a player's record keeps no index; a creature that

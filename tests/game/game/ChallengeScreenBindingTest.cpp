@@ -1,0 +1,189 @@
+// The challenge screen's road as the game installs it, over the bundled
+// content and art: the map's tap and the team dialog's close open the
+// dialog factory's planet, team and pre-battle stand-ins with the planet
+// itself, and leaving the screen closes them and plays again.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "game/game/player/PlayerFixture.h"
+
+#include "art/ArtLibrary.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
+#include "engine/display/NativeDisplay.h"
+#include "engine/objects/ModelServices.h"
+#include "engine/objects/SoundServices.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "game/art/ArtTestSupport.h"
+#include "game/battle/BattleServices.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/player/Player.h"
+#include "game/session/Game.h"
+#include "game/session/GameInstall.h"
+#include "game/session/GameServices.h"
+#include "managers/alliance/AllianceChallengeServices.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/AllianceServices.h"
+#include "managers/alliance/ChallengeScreenServices.h"
+#include "managers/buildings/EconomyServices.h"
+#include "managers/challenge/ChallengePlanet.h"
+#include "managers/challenge/ChallengePlanetValue.h"
+#include "managers/challenge/vo/ChallengePlanetStateVO.h"
+#include "managers/events/EventManager.h"
+#include "managers/events/EventServices.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/events/TutorialServices.h"
+#include "managers/platform/SocialGameServices.h"
+#include "managers/session/CatalogueBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/SessionServices.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/display/Sprite.h"
+#include "rt/lang/Object.h"
+#include "support/BundledContent.h"
+#include "support/HudTestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::hud::dialog::PendingDialog;
+using managers::AllianceManager;
+using managers::DialogManager;
+
+class ChallengeScreenBindingTest : public vex::test::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        m_Runtime = std::make_unique<vex::test::HudTestRuntime>();
+        art::ArtLibrary::reset();
+        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+        engine::NativeDisplay::reset();
+        m_Display = engine::NativeDisplay::create();
+        for (const char* name : {"hud", "dialogs", "tutorial", "loadingUi"})
+            m_Display->addLayer(rt::Sprite::create(), name);
+        m_Runtime->stage().addChild(m_Display);
+        DialogManager::reset();
+        managers::EventManager::reset();
+        managers::TutorialManager::reset();
+        managers::RegisterClassAliases::registerClassAliases();
+        vex::test::loadContentTable();
+        game::Macro::init();
+        managers::LocalizationManager::init();
+        m_Player = makeMainPlayer();
+        m_Session = managers::SessionServices::install(nullptr);
+        m_Playfield = engine::PlayfieldServices::install(nullptr);
+        m_PlayerServices = game::PlayerServices::install(nullptr);
+        m_Battle = game::battle::BattleServices::install(nullptr);
+        m_Social = managers::ios::SocialGameServices::install(nullptr);
+        m_Economy = managers::EconomyServices::install(nullptr);
+        m_Game = game::GameServices::install(nullptr);
+        game::installGameServices();
+        game::hud::HudServices::installDialogServices();
+        game::hud::HudCreationManager::reset();
+    }
+    void TearDown() override {
+        AllianceManager::reset();
+        DialogManager::reset();
+        game::hud::HudCreationManager::reset();
+        managers::EventManager::reset();
+        managers::TutorialManager::reset();
+        game::Game::forceSetGameMode(game::Game::GAME_MODE_INIT);
+        managers::ChallengeScreenServices::install(nullptr);
+        managers::AllianceChallengeServices::install(nullptr);
+        managers::AllianceServices::install(nullptr);
+        managers::DialogServices::install(nullptr);
+        managers::TutorialServices::install(nullptr);
+        managers::TutorialArrowServices::install(nullptr);
+        managers::EventServices::install(nullptr);
+        game::hud::HudServices::install(nullptr);
+        game::GameServices::install(std::move(m_Game));
+        managers::EconomyServices::install(std::move(m_Economy));
+        managers::ios::SocialGameServices::install(std::move(m_Social));
+        game::battle::BattleServices::install(std::move(m_Battle));
+        game::PlayerServices::install(std::move(m_PlayerServices));
+        engine::PlayfieldServices::install(std::move(m_Playfield));
+        managers::SessionServices::install(std::move(m_Session));
+        engine::PetQuantumServices::install(nullptr);
+        engine::SoundServices::install(nullptr);
+        engine::ModelServices::install(nullptr);
+        managers::CatalogueBindings::reset();
+        m_Player.reset();
+        managers::LocalizationManager::reset();
+        engine::Defs::current().reset();
+        managers::GlobalDataManager::reset();
+        engine::NativeDisplay::reset();
+        m_Display.reset();
+        m_Runtime.reset();
+        art::ArtLibrary::reset();
+        PlayerFixture::TearDown();
+    }
+
+    // The queued stand-in of that class; null when none.
+    static PendingDialog* queued(const std::string& className) {
+        for (const auto& dialog : DialogManager::queueSnapshot()) {
+            if (dialog->dialogClassName() == className)
+                return dynamic_cast<PendingDialog*>(dialog.get());
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<vex::test::HudTestRuntime> m_Runtime;
+    std::shared_ptr<engine::NativeDisplay> m_Display;
+    game::Player::PlayerPtr m_Player;
+    std::shared_ptr<managers::SessionServices> m_Session;
+    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
+    std::shared_ptr<game::PlayerServices> m_PlayerServices;
+    std::shared_ptr<game::battle::BattleServices> m_Battle;
+    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
+    std::shared_ptr<managers::EconomyServices> m_Economy;
+    std::shared_ptr<game::GameServices> m_Game;
+};
+
+TEST_F(ChallengeScreenBindingTest, ThePlanetTeamAndPreBattleStandInsCarryThePlanetAndCloseOnLeaving) {
+    auto state = std::make_shared<managers::vo::ChallengePlanetStateVO>();
+    state->m_Id = 3;
+    const auto planet = std::make_shared<managers::ChallengePlanet>(state, nullptr, nullptr);
+
+    // The map's tap, without a refresh: the planet's dialog.
+    game::hud::HudServices::get().viewChallengePlanet(planet, false);
+    PendingDialog* info = queued("ChallengePlanetInfoDialog");
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->arguments().size(), 1u);
+    EXPECT_EQ(managers::ChallengePlanetValue::unwrap(info->arguments()[0]), planet);
+
+    // The team dialog for party 1; its close leads to the pre-battle dialog of a neutral planet.
+    AllianceManager::loadoutForChallengeBattle(planet);
+    PendingDialog* loadout = queued("SpaceshipDialog");
+    ASSERT_TRUE(loadout);
+    ASSERT_EQ(loadout->arguments().size(), 3u);
+    EXPECT_EQ(loadout->arguments()[0].toInt32(), AllianceManager::kPartyIdAllianceChallenge);
+    EXPECT_EQ(managers::ChallengePlanetValue::unwrap(loadout->arguments()[2].get("challengePlanet")), planet);
+    loadout->close();
+    PendingDialog* preBattle = queued("OccPreBattleDialog");
+    ASSERT_TRUE(preBattle);
+    EXPECT_EQ(managers::ChallengePlanetValue::unwrap(preBattle->arguments()[0]), planet);
+
+    // Leaving the screen in its mode closes what is open and plays again.
+    AllianceManager::loadoutForChallengeBattle(planet);
+    ASSERT_TRUE(queued("SpaceshipDialog"));
+    game::Game::forceSetGameMode(game::Game::GAME_MODE_CHALLENGE_MAP);
+    AllianceManager::exitChallengeUiInternal();
+    EXPECT_EQ(queued("ChallengePlanetInfoDialog"), nullptr);
+    EXPECT_EQ(queued("SpaceshipDialog"), nullptr);
+    EXPECT_EQ(queued("OccPreBattleDialog"), nullptr);
+    EXPECT_EQ(game::Game::gameMode(), game::Game::GAME_MODE_PLAY);
+}
+
+} // namespace
+
+#endif
