@@ -17,6 +17,7 @@
 #include "managers/session/TimeManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 #include "support/FakeEventPlayer.h"
