@@ -49,7 +49,11 @@
 // <row>" whenever its cell changes), a tap puts it down ("frame <n>
 // placement ended", then "frame <n> tile <luid> at <col> <row>" for a tile
 // that now stands elsewhere). The tiles have their placeholder pictures, so
-// presses hit them as touches do in the game.
+// presses hit them as touches do in the game. In a window run (--headless
+// included) the script takes the place of --frames and the framework's
+// frames step the camera's tweens on the same clock, so it prints the same
+// frames (the tweens' values may differ in the last digits: the framework
+// measures whole milliseconds); the window's lines follow.
 
 #include "contentc/ContentError.h"
 #include "contentc/ContentTool.h"
@@ -112,6 +116,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -503,6 +508,12 @@ std::string probeBounds(const gpu2d::display::DisplayObject& model, gpu2d::displ
 
 constexpr uint32_t kProbeClearColour = 0x1A2230;
 
+// What a script frame runs after its events: windowless the camera's tweens
+// step by hand, in a window the framework's frame steps them.
+using ProbeScriptFrame = std::function<void()>;
+int probeScript(engine::Playfield& playfield, const std::string& file, probesupport::FrameClock& clock,
+                const ProbeScriptFrame& step);
+
 int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServices>& services,
                    const game::Player& player, const std::string& fileName) {
     probesupport::ProbeWindowOptions windowOptions;
@@ -511,10 +522,30 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     windowOptions.window.title = "playfield_probe";
     windowOptions.window.isHeadless = options.headless;
     windowOptions.clearColour = kProbeClearColour;
+    // A script runs on whole frames of the runtime clock from the start, so
+    // the framework's frames measure the same steps the script counts.
+    std::shared_ptr<rt::Clock> previousClock;
+    if (options.script) {
+        windowOptions.clock = std::make_shared<probesupport::FrameClock>(1000.0 / 30, 0, 1577836800000.0);
+        previousClock = rt::setClock(windowOptions.clock);
+    }
+    struct ClockBack {
+        std::shared_ptr<rt::Clock>& previous;
+        bool isSet;
+        ~ClockBack() {
+            if (isSet)
+                rt::setClock(previous);
+        }
+    } clockBack{previousClock, options.script.has_value()};
     probesupport::ProbeWindow probeWindow(windowOptions);
     if (!probeWindow.hasWindow())
         throw contentc::ContentError("no window: " + probeWindow.error());
     rt::Application& application = rt::Application::instance();
+    const auto runFrame = [&] {
+        if (windowOptions.clock)
+            windowOptions.clock->nextFrame();
+        application.runFrame();
+    };
     const std::shared_ptr<rt::NativeStage>& nativeStage = probeWindow.nativeStage();
     const std::shared_ptr<gpu2d::core::Gpu2D>& gpu = probeWindow.gpu();
     const auto finish = [&](int status) {
@@ -562,23 +593,32 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
          ++i) {
         artFrame();
         playfield->handleTriggeredEvents();
-        application.runFrame();
+        runFrame();
     }
     playfield->centerOnPlayerPos();
     // The pan lands in the framework's next frame; the zoom keeps what is then centred.
     for (int i = 0; i < 100 && playfield->m_AutoPanning; ++i)
-        application.runFrame();
+        runFrame();
     if (options.zoom)
         playfield->setZoomFactor(*options.zoom);
     probeoverlays::Overlays overlays(options.overlays, *playfield, player, *gpu);
     if (!overlays.ok())
         return finish(1);
-    // PLAY.
-    for (int32_t frame = 0; frame < options.frames; ++frame) {
+    // PLAY: the script's frames, else --frames of them.
+    if (options.script) {
+        const int status = probeScript(*playfield, *options.script, *windowOptions.clock, [&] {
+            artFrame();
+            application.runFrame();
+            playfield->update();
+        });
+        if (status != 0)
+            return finish(status);
+    }
+    for (int32_t frame = 0; !options.script && frame < options.frames; ++frame) {
         artFrame();
         playfield->updateGameplay();
         playfield->update();
-        application.runFrame();
+        runFrame();
     }
 
     const std::shared_ptr<engine::IsoVec> focus = services->playerPlanetPos();
@@ -683,7 +723,8 @@ int probePlacement(engine::Playfield& playfield, engine::PlayfieldServices& serv
     return 0;
 }
 
-int probeScript(engine::Playfield& playfield, const std::string& file) {
+int probeScript(engine::Playfield& playfield, const std::string& file, probesupport::FrameClock& clock,
+                const ProbeScriptFrame& step) {
     struct ScriptEvent {
         int32_t frame = 0;
         std::string kind;
@@ -710,12 +751,8 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
         lastFrame = std::max(lastFrame, e.frame);
         events.push_back(e);
     }
-    // The runtime clock of a script: it moves only by whole frames, from 2020-01-01.
-    auto clock = std::make_shared<probesupport::FrameClock>(1000.0 / 30, 0, 1577836800000.0);
-    auto previous = rt::setClock(clock);
-    engine::PlayfieldInputManager::reset();
+    // Once per playfield: a window run's playfield did it when it joined the stage.
     playfield.registerInput();
-    constexpr double kStep = 1.0 / 30;
     const auto print = [&](int32_t frame) {
         std::cout << "frame " << frame << " camera " << rt::num::toString(playfield.x()) << " "
                   << rt::num::toString(playfield.y()) << " zoom " << rt::num::toString(playfield.zoomFactor())
@@ -749,15 +786,7 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
                 engine::PlayfieldInputManager::mouseWheel(e.delta);
         }
         engine::PlayfieldInputManager::update();
-        // Headless there is no framework juggler: the camera's tweens step here.
-        if (playfield.m_AutoPanning)
-            playfield.panTween()->advanceTime(kStep);
-        if (playfield.m_AutoZooming)
-            playfield.zoomTween()->advanceTime(kStep);
-        if (playfield.placementGuiTween)
-            playfield.placementGuiTween->advanceTime(kStep);
-        playfield.tileSelectJuggler->advanceTime(kStep);
-        playfield.update();
+        step();
         if (frame == 0 || playfield.x() != x0 || playfield.y() != y0 || playfield.zoomFactor() != z0)
             print(frame);
         // A tile being moved, the cell it would go to, and where tiles went.
@@ -781,9 +810,8 @@ int probeScript(engine::Playfield& playfield, const std::string& file) {
                               << cell.second << "\n";
             }
         }
-        clock->nextFrame();
+        clock.nextFrame();
     }
-    rt::setClock(previous);
     return 0;
 }
 
@@ -896,7 +924,22 @@ int probeRun(const ProbeOptions& options) {
         // transform (the camera) maps stage points onto its tiles.
         auto root = std::make_shared<gpu2d::display::Sprite>();
         root->addChild(playfield);
-        const int status = probeScript(*playfield, *options.script);
+        // The runtime clock of a script: it moves only by whole frames, from 2020-01-01.
+        auto clock = std::make_shared<probesupport::FrameClock>(1000.0 / 30, 0, 1577836800000.0);
+        auto previous = rt::setClock(clock);
+        constexpr double kStep = 1.0 / 30;
+        const int status = probeScript(*playfield, *options.script, *clock, [&] {
+            // Headless there is no framework juggler: the camera's tweens step here.
+            if (playfield->m_AutoPanning)
+                playfield->panTween()->advanceTime(kStep);
+            if (playfield->m_AutoZooming)
+                playfield->zoomTween()->advanceTime(kStep);
+            if (playfield->placementGuiTween)
+                playfield->placementGuiTween->advanceTime(kStep);
+            playfield->tileSelectJuggler->advanceTime(kStep);
+            playfield->update();
+        });
+        rt::setClock(previous);
         root->removeChild(playfield.get());
         return status;
     }

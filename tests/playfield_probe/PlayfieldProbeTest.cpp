@@ -279,6 +279,35 @@ TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionWorksAndAHabitatFacing3IsMi
     EXPECT_LT(leftMinusRight(*facing3), -30);
 }
 
+// The lines a script prints ("frame ...").
+std::vector<std::string> scriptLines(const ProbeRun& run) {
+    std::vector<std::string> lines;
+    for (const std::string& line : run.lines)
+        if (line.rfind("frame ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// In a window the script plays as without one: the long press takes habitat
+// 7 up, the tap puts it down, and the wheel's zoom lands where it lands
+// windowless; the window's own lines follow.
+TEST(PlayfieldProbeTest, AWindowRunPlaysTheScriptAsTheWindowlessRunDoes) {
+    const std::string scripts = std::string(VEX_SOURCE_DIR) + "/apps/playfield_probe/";
+    const ProbeRun plain = runProbe("--home --script=" + scripts + "move.script");
+    const ProbeRun window = runProbe("--home --headless --script=" + scripts + "move.script");
+    ASSERT_EQ(plain.status, 0) << joined(plain.lines);
+    ASSERT_EQ(window.status, 0) << joined(window.lines);
+    EXPECT_NE(joined(scriptLines(plain)).find("frame 51 tile 7 at -4 -9"), std::string::npos);
+    EXPECT_EQ(joined(scriptLines(window)), joined(scriptLines(plain)));
+    EXPECT_FALSE(wordsOf(window, "stage").empty()) << joined(window.lines);
+
+    const ProbeRun wheel = runProbe("--home --headless --script=" + scripts + "wheel.script");
+    ASSERT_EQ(wheel.status, 0) << joined(wheel.lines);
+    const std::vector<std::string> camera = wordsOf(wheel, "camera");
+    ASSERT_EQ(camera.size(), 6u) << joined(wheel.lines);
+    EXPECT_EQ(camera[3], "0.4");
+}
+
 TEST(PlayfieldProbeTest, TheLevelFromTheStandInPrintsWhatTheBundledFilePrints) {
     vex::test::TempDir folder;
     standin::test::StandinProcess standin(

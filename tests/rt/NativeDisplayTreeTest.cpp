@@ -89,6 +89,24 @@ TEST(NativeDisplayTree, ChildListKeepsOrderAndLooksUp) {
     EXPECT_EQ(parent->numChildren(), 0);
 }
 
+// Every move of one child among five, against removing it and inserting it.
+TEST(NativeDisplayTree, SetChildIndexMovesOneChildAndKeepsTheOthersInOrder) {
+    constexpr int kCount = 5;
+    for (int from = 0; from < kCount; ++from) {
+        for (int to = 0; to < kCount; ++to) {
+            auto parent = Sprite::create();
+            std::vector<std::shared_ptr<rt::DisplayObject>> expected;
+            for (int index = 0; index < kCount; ++index)
+                expected.push_back(parent->addChild(Sprite::create()));
+            auto moving = expected[static_cast<size_t>(from)];
+            expected.erase(expected.begin() + from);
+            expected.insert(expected.begin() + to, moving);
+            parent->setChildIndex(moving.get(), to);
+            EXPECT_EQ(parent->children(), expected) << from << " to " << to;
+        }
+    }
+}
+
 TEST(NativeDisplayTree, ChildListErrorsCarryTheRuntimeIds) {
     auto parent = Sprite::create();
     auto child = Sprite::create();
@@ -100,6 +118,8 @@ TEST(NativeDisplayTree, ChildListErrorsCarryTheRuntimeIds) {
         {2006, [&] { parent->removeChildAt(-1); }},
         {2025, [&] { parent->removeChild(stranger.get()); }},
         {2025, [&] { parent->setChildIndex(stranger.get(), 0); }},
+        {2025, [&] { parent->setChildIndex(stranger.get(), 5); }},
+        {2006, [&] { parent->setChildIndex(child.get(), 1); }},
         {2024, [&] { parent->addChild(parent); }},
         {2150, [&] { child->addChild(parent); }},
         {2007, [&] { parent->addChild(nullptr); }},

@@ -15,6 +15,7 @@
 #include "rt/lang/Num.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -84,17 +85,38 @@ int32_t BuildingManager::getBuildingHarvest(const TilePtr& tile, bool collect, c
         // The slot list once: every slot below the count is in it.
         const JobList* jobs = slots > 0 ? getAppointmentDatasForType(tile, kAppointmentTypeFarm) : nullptr;
         const size_t count = jobs ? std::min(jobs->size(), static_cast<size_t>(slots)) : 0;
-        for (size_t slot = 0; slot < count; ++slot) {
-            const JobPtr& job = (*jobs)[slot];
-            if (!job || !job->isScheduled())
-                continue;
-            const auto pet = owner ? owner->getPetByPetIndex(job->getPetIndex()) : nullptr;
-            if (!pet || pet->canHarvest() != 0)
-                continue;
-            const double amount = job->getTimeElapsedSinceStart(time) * multiplier * pet->lunarProductionPerSecond();
-            if (amount > 0) {
-                producing.push_back(job);
-                sum += amount;
+        // In passes, a few slots at a time: first every slot's job record, then
+        // every pet, then the sums. The records and pets of a large home world
+        // lie outside the cache; read one after the other within a pass they
+        // are fetched together instead of one wait per slot.
+        constexpr size_t kHarvestBatch = 8;
+        struct Producer {
+            const JobPtr* job = nullptr;
+            int32_t petIndex = 0;
+            PetPtr pet;
+        };
+        std::array<Producer, kHarvestBatch> batch;
+        for (size_t first = 0; first < count; first += kHarvestBatch) {
+            size_t filled = 0;
+            for (size_t slot = first; slot < std::min(count, first + kHarvestBatch); ++slot) {
+                const JobPtr& job = (*jobs)[slot];
+                if (job && job->isScheduled())
+                    batch[filled++] = Producer{&job, job->getPetIndex(), nullptr};
+            }
+            for (size_t at = 0; owner && at < filled; ++at)
+                batch[at].pet = owner->getPetByPetIndex(batch[at].petIndex);
+            for (size_t at = 0; at < filled; ++at) {
+                const auto pet = std::move(batch[at].pet);
+                if (!pet || pet->canHarvest() != 0)
+                    continue;
+                const JobPtr& job = *batch[at].job;
+                const double amount =
+                    job->getTimeElapsedSinceStart(time) * multiplier * pet->lunarProductionPerSecond();
+                if (amount > 0) {
+                    if (collect)
+                        producing.push_back(job);
+                    sum += amount;
+                }
             }
         }
         double total = std::min(sum, static_cast<double>(harvestHabitatCap(tile)));

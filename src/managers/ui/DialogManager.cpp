@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace managers {
@@ -37,6 +38,13 @@ struct DialogManagerState {
     std::unordered_map<const rt::DisplayObject*, DialogManager::DialogPtr> byDisplay;
     int32_t lonelyOrEndBattleItems = 0;
     int32_t fullScreens = 0;
+    // While a close rebuilds the layer (see dialogLayerPlace): the displays
+    // shown before it, kept as the layer's topmost children above the part
+    // the replay has rebuilt, and the child count the manager left there.
+    std::weak_ptr<rt::DisplayObjectContainer> keptLayer;
+    const rt::DisplayObjectContainer* keptOn = nullptr;
+    std::unordered_set<const rt::DisplayObject*> kept;
+    int keptChildren = 0;
 };
 
 DialogManagerState& dialogState() {
@@ -61,11 +69,98 @@ bool dialogManagerIsChildOf(const rt::DisplayObjectContainer& layer, const rt::D
     return dialogManagerHasChild(layer, display);
 }
 
+// ---- the layer while a close rebuilds it ----
+// A close replays the queue over an emptied layer. Taking every shown
+// display off the stage and putting it back walks every dialog's display
+// tree twice per close, so the shown displays are kept on the layer instead,
+// as its topmost children, and the rules see only the part below them (the
+// rebuilt part): placing a kept display moves it into that part without
+// leaving the stage, and what the replay does not place again leaves the
+// layer when the replay ends. A layer changed behind the manager's back ends
+// the keeping at once, as if the kept displays had been taken off first.
+
+bool dialogLayerIsKeeping(const rt::DisplayObjectContainer& layer) {
+    const DialogManagerState& state = dialogState();
+    return !state.kept.empty() && state.keptOn == &layer;
+}
+
+// Takes off what is still kept.
+void dialogLayerRelease() {
+    DialogManagerState& state = dialogState();
+    if (state.kept.empty())
+        return;
+    const auto layer = state.keptLayer.lock();
+    const std::unordered_set<const rt::DisplayObject*> kept = std::move(state.kept);
+    state.kept.clear();
+    state.keptOn = nullptr;
+    state.keptLayer.reset();
+    if (!layer)
+        return;
+    for (int child = layer->numChildren() - 1; child >= 0; --child) {
+        if (child < layer->numChildren() && kept.count(layer->getChildAt(child).get()) != 0)
+            layer->removeChildAt(child);
+    }
+}
+
+// After each change the manager makes to the layer.
+void dialogLayerNote(const rt::DisplayObjectContainer& layer) {
+    DialogManagerState& state = dialogState();
+    if (state.keptOn == &layer)
+        state.keptChildren = layer.numChildren();
+}
+
+// Ends the keeping when the layer's children were added or removed by others.
+void dialogLayerCheck(const rt::DisplayObjectContainer& layer) {
+    if (dialogLayerIsKeeping(layer) && layer.numChildren() != dialogState().keptChildren)
+        dialogLayerRelease();
+}
+
+// The number of children the rules see.
+int dialogLayerCount(const rt::DisplayObjectContainer& layer) {
+    dialogLayerCheck(layer);
+    if (!dialogLayerIsKeeping(layer))
+        return layer.numChildren();
+    return layer.numChildren() - static_cast<int>(dialogState().kept.size());
+}
+
+bool dialogLayerIsKept(const rt::DisplayObjectContainer& layer, const rt::DisplayObject& display) {
+    dialogLayerCheck(layer);
+    return dialogLayerIsKeeping(layer) && dialogState().kept.count(&display) != 0;
+}
+
+// On the layer as the rules see it.
+bool dialogLayerHolds(const rt::DisplayObjectContainer& layer, const rt::DisplayObject& display) {
+    return display.parent() == &layer && !dialogLayerIsKept(layer, display);
+}
+
+// Puts the display at the index of the part the rules see (at most its count).
+void dialogLayerPlace(rt::DisplayObjectContainer& layer, const std::shared_ptr<rt::DisplayObject>& display,
+                      int index) {
+    DialogManagerState& state = dialogState();
+    if (dialogLayerIsKept(layer, *display)) {
+        // It lies above the rebuilt part; most often it is the lowest kept
+        // display and the index is the rebuilt part's top, where it already is.
+        state.kept.erase(display.get());
+        if (layer.getChildAt(index).get() != display.get())
+            layer.setChildIndex(display.get(), index);
+    } else {
+        layer.addChildAt(display, index);
+    }
+    dialogLayerNote(layer);
+}
+
+void dialogLayerRemoveAt(rt::DisplayObjectContainer& layer, int index) {
+    layer.removeChildAt(index);
+    dialogLayerNote(layer);
+}
+
 // The layer the manager puts displays on from now on.
 void dialogManagerAdopt(const std::shared_ptr<rt::DisplayObjectContainer>& layer) {
     DialogManagerState& state = dialogState();
     if (state.layer.lock() == layer)
         return;
+    if (state.keptOn && state.keptOn != layer.get())
+        dialogLayerRelease();
     state.layer = layer;
     state.isLayerTrusted = false;
     // A backdrop left on another layer, which may be gone, is not reused.
@@ -109,7 +204,7 @@ void dialogManagerDequeue(std::vector<DialogManager::DialogPtr>::iterator at) {
 // On the live layer the manager uses.
 bool dialogManagerShows(const rt::DisplayObject& display) {
     const auto layer = dialogState().layer.lock();
-    return layer && dialogManagerIsChildOf(*layer, display);
+    return layer && dialogManagerIsChildOf(*layer, display) && dialogLayerHolds(*layer, display);
 }
 
 std::shared_ptr<DialogServices>& dialogServicesSlot() {
@@ -256,12 +351,13 @@ bool DialogManager::hasDialog() {
 
 bool DialogManager::dialogIsCovered(const ManagedDialog* dialog) {
     auto layer = dialogLayer();
-    if (!dialog || !layer || layer->numChildren() == 0)
+    if (!dialog || !layer)
         return false;
+    const int count = dialogLayerCount(*layer);
     const rt::DisplayObject* display = dialog->dialogDisplay().get();
-    if (!layer->contains(display) || display->parent() != layer.get())
+    if (count == 0 || !layer->contains(display) || !dialogLayerHolds(*layer, *display))
         return false;
-    return layer->getChildAt(layer->numChildren() - 1).get() != display;
+    return layer->getChildAt(count - 1).get() != display;
 }
 
 // ---- events --------------------------------------------------------------------------------------
@@ -308,7 +404,10 @@ void DialogManager::unshiftDialog(const DialogPtr& dialog, int32_t mode) {
 void DialogManager::takeOffLayer(rt::DisplayObject& display) {
     for (const auto& layer : {dialogState().layer.lock(), dialogLayer()}) {
         if (layer && dialogManagerIsChildOf(*layer, display)) {
+            dialogLayerCheck(*layer);
+            dialogState().kept.erase(&display);
             layer->removeChild(&display);
+            dialogLayerNote(*layer);
             return;
         }
     }
@@ -344,23 +443,23 @@ void DialogManager::setActive(const DialogPtr& dialog) {
         return;
     }
     dialogManagerAdopt(layer);
-    if (hasFlag(d, DialogFlags::kTheLoneliestDialog) && layer->numChildren() > 0)
+    if (hasFlag(d, DialogFlags::kTheLoneliestDialog) && dialogLayerCount(*layer) > 0)
         return;
     if (hasFlag(d, DialogFlags::kOnlyShowThisOne))
         hideAllDialogs(false);
 
-    const int count = layer->numChildren();
-    if (display.parent() == layer.get()) {
+    const int count = dialogLayerCount(*layer);
+    if (dialogLayerHolds(*layer, display)) {
         if (!former || layer->getChildAt(count - 1).get() == &display)
             state.active = dialog;
     } else if (hasFlag(d, DialogFlags::kAlwaysInFront)) {
         if (former && hasFlag(former.get(), DialogFlags::kLoading) && count >= 2)
-            layer->addChildAt(d->dialogDisplay(), count - 2);
+            dialogLayerPlace(*layer, d->dialogDisplay(), count - 2);
         else
-            layer->addChild(d->dialogDisplay());
+            dialogLayerPlace(*layer, d->dialogDisplay(), count);
         state.active = dialog;
     } else if (count == 0) {
-        layer->addChild(d->dialogDisplay());
+        dialogLayerPlace(*layer, d->dialogDisplay(), 0);
         state.active = dialog;
     } else {
         int index = 0;
@@ -378,15 +477,15 @@ void DialogManager::setActive(const DialogPtr& dialog) {
         }
         if (index == count)
             state.active = dialog;
-        layer->addChildAt(d->dialogDisplay(), index);
+        dialogLayerPlace(*layer, d->dialogDisplay(), index);
     }
 
     const DialogPtr active = state.active.lock();
     // Loneliest dialogs leave as soon as another one is active; end-battle
     // items leave under the end-of-battle dialog. Walked from the top, so
     // neighbours are both seen.
-    for (int child = state.lonelyOrEndBattleItems > 0 ? layer->numChildren() - 1 : -1; child >= 0; --child) {
-        if (child >= layer->numChildren())
+    for (int child = state.lonelyOrEndBattleItems > 0 ? dialogLayerCount(*layer) - 1 : -1; child >= 0; --child) {
+        if (child >= dialogLayerCount(*layer))
             continue;
         const auto& shown = layer->getChildAt(child);
         DialogPtr owner = ownerOf(shown.get());
@@ -395,7 +494,7 @@ void DialogManager::setActive(const DialogPtr& dialog) {
         const bool lonely = owner->doesDialogHaveFlag(DialogFlags::kTheLoneliestDialog) && owner != active;
         const bool endBattle = d->isEndBattleDialog() && owner->doesDialogHaveFlag(DialogFlags::kEndBattleItem);
         if (lonely || endBattle)
-            layer->removeChildAt(child);
+            dialogLayerRemoveAt(*layer, child);
     }
     if (active && active->doesDialogHaveFlag(DialogFlags::kHaveBlackBackground))
         supplyDialogBackdrop();
@@ -453,7 +552,34 @@ void DialogManager::onActiveDialogClose(rt::Event& event) {
 void DialogManager::rebuildLayer() {
     auto& state = dialogState();
     if (!state.queue.empty()) {
-        hideAllDialogs(true);
+        // A rebuild begun inside another one's replay takes off what that kept.
+        dialogLayerRelease();
+        auto layer = dialogLayer();
+        // The shown dialogs are kept (see dialogLayerPlace) when no other
+        // child but the backdrop lies above the lowest of them.
+        bool isKeepable = layer != nullptr;
+        bool isOwnedBelow = false;
+        for (int child = 0; isKeepable && child < layer->numChildren(); ++child) {
+            const rt::DisplayObject* shown = layer->getChildAt(child).get();
+            if (ownerOf(shown))
+                isOwnedBelow = true;
+            else if (isOwnedBelow && shown != state.backdrop.get())
+                isKeepable = false;
+        }
+        if (isKeepable && isOwnedBelow) {
+            if (state.backdrop)
+                takeOffLayer(*state.backdrop);
+            int lowest = 0;
+            while (lowest < layer->numChildren() && !ownerOf(layer->getChildAt(lowest).get()))
+                ++lowest;
+            for (int child = lowest; child < layer->numChildren(); ++child)
+                state.kept.insert(layer->getChildAt(child).get());
+            state.keptLayer = layer;
+            state.keptOn = layer.get();
+            state.keptChildren = layer->numChildren();
+        } else {
+            hideAllDialogs(true);
+        }
         state.active.reset();
         removeDialogBackdrop();
         // The length is read anew each time: a listener may open dialogs.
@@ -461,6 +587,7 @@ void DialogManager::rebuildLayer() {
             DialogPtr dialog = state.queue[index];
             setActive(dialog);
         }
+        dialogLayerRelease();
         if (state.active.lock())
             return;
     }
@@ -473,13 +600,13 @@ void DialogManager::hideAllDialogs(bool all) {
     auto layer = dialogLayer();
     if (!layer)
         return;
-    const int count = layer->numChildren();
+    const int count = dialogLayerCount(*layer);
     for (int child = count - 1; child >= 0; --child) {
-        if (child >= layer->numChildren())
+        if (child >= dialogLayerCount(*layer))
             continue;
         DialogPtr owner = ownerOf(layer->getChildAt(child).get());
         if (owner && (all || !owner->doesDialogHaveFlag(DialogFlags::kNeverHide)))
-            layer->removeChildAt(child);
+            dialogLayerRemoveAt(*layer, child);
     }
 }
 
@@ -507,7 +634,7 @@ void DialogManager::supplyDialogBackdrop() {
         state.backdrop->graphics().drawRect(0, 0, width, height);
         state.backdrop->graphics().endFill();
     }
-    const int count = layer->numChildren();
+    const int count = dialogLayerCount(*layer);
     DialogServices& services = DialogServices::get();
     if (dialogManagerIsChildOf(*layer, *state.backdrop)) {
         if (count >= 2)
@@ -520,6 +647,7 @@ void DialogManager::supplyDialogBackdrop() {
         (active && active->doesDialogHaveFlag(DialogFlags::kLoading))) {
         // Under the topmost child; with an empty layer that is index 0.
         layer->addChildAt(state.backdrop, std::max(0, count - 1));
+        dialogLayerNote(*layer);
         services.removeBackdropOnMultipleDialogs();
     } else if (count == 1) {
         services.addBackdropOnMultipleDialogs();
@@ -595,6 +723,7 @@ void DialogManager::updateDisplay() {
 
 void DialogManager::reset() {
     auto& state = dialogState();
+    dialogLayerRelease();
     for (const auto& dialog : state.queue) {
         dialog->dialogEvents().removeEventListener(kEventTypeClose, rt::EventListener(&DialogManager::onActiveDialogClose));
         takeOffLayer(*dialog->dialogDisplay());

@@ -32,6 +32,22 @@ void dispatchToAll(const std::vector<std::weak_ptr<EventDispatcher* const>>& nod
     }
 }
 
+// A child's index, looked for outwards from where it most likely is (a
+// child appears once, so any order of looking finds the same index); -1
+// when it is not a child.
+int childIndexNear(const std::vector<std::shared_ptr<DisplayObject>>& children, const DisplayObject* child,
+                   int near) {
+    const int count = static_cast<int>(children.size());
+    near = std::clamp(near, 0, std::max(0, count - 1));
+    for (int distance = 0; near + distance < count || near - distance >= 0; ++distance) {
+        if (near + distance < count && children[static_cast<size_t>(near + distance)].get() == child)
+            return near + distance;
+        if (distance > 0 && near - distance >= 0 && children[static_cast<size_t>(near - distance)].get() == child)
+            return near - distance;
+    }
+    return -1;
+}
+
 Point childPoint(const DisplayObject& child, double localX, double localY) {
     const Matrix& matrix = child.matrix();
     // Most art is only moved: its inverse is the opposite move.
@@ -201,15 +217,18 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 }
 
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
-    const int current = getChildIndex(child);
+    const int current = childIndexNear(m_Children, child, index);
     if (current < 0)
         throw ArgumentError("DisplayObjectContainer.setChildIndex: the object is not a child of " + name(), 2025);
     checkIndex(index, numChildren() - 1, "setChildIndex");
     if (index == current)
         return;
-    std::shared_ptr<DisplayObject> moving = m_Children[static_cast<size_t>(current)];
-    m_Children.erase(m_Children.begin() + current);
-    m_Children.insert(m_Children.begin() + index, std::move(moving));
+    // Only the children between the two places shift.
+    const auto begin = m_Children.begin();
+    if (index < current)
+        std::rotate(begin + index, begin + current, begin + current + 1);
+    else
+        std::rotate(begin + current, begin + current + 1, begin + index + 1);
     child->invalidate();
 }
 

@@ -191,6 +191,24 @@ TEST_F(HomeWorldTest, APetThatCannotHarvestAddsNothingAndKeepsItsClock) {
     EXPECT_EQ(farmStarts(habitat), (std::vector<double>{100, 0}));
 }
 
+// More slots than the harvest reads in one pass: each producing slot counts
+// once and restarts, an idle one keeps its clock, wherever it falls.
+TEST_F(HomeWorldTest, AHabitatOfElevenSlotsSumsAndRestartsEachProducingSlot) {
+    BM::getTag(econ::kHabitat)->upgradeAt(1)->m_Capacity = 11;
+    std::vector<std::shared_ptr<engine::Pet>> housed;
+    for (int32_t index = 0; index < 11; ++index)
+        housed.push_back(pet(index % 2 == 0 ? 11 : 12));
+    const auto habitat = habitatOf(housed, 1);
+    ASSERT_EQ(BM::getAppointmentCapacity(habitat, BM::kAppointmentTypeFarm), 11);
+    housed[3]->setInBreeding(true);
+    housed[9]->setInBreeding(true);
+    advance(50);
+    // Six at 0.5 a second and three at 1.
+    EXPECT_EQ(BM::getBuildingHarvest(habitat, false, nullptr, false), 300);
+    EXPECT_EQ(BM::harvestLunarFromTile(habitat, nullptr), 300);
+    EXPECT_EQ(farmStarts(habitat), (std::vector<double>{50, 50, 50, 0, 50, 50, 50, 50, 50, 0, 50}));
+}
+
 TEST_F(HomeWorldTest, TheBoosterOnTheIslandRaisesTheHarvest) {
     const auto habitat = habitatOf({pet(11), pet(12)});
     const auto booster = placeBuilding(econ::kQuantum);

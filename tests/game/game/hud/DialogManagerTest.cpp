@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
 using managers::DialogFlags;
 using managers::DialogManager;
 
@@ -47,6 +52,111 @@ TEST_F(DialogManagerTest, ClosingTheTopOfThreeReplaysTheQueueAndAnnouncesEachAct
     EXPECT_EQ(a->m_Lost, 2);
     EXPECT_EQ(b->m_Gained, 2);
     EXPECT_EQ(DialogManager::queueSnapshot().size(), 2u);
+}
+
+// A close keeps the dialogs it shows again on the stage: their display trees
+// neither leave it nor join it again; what it no longer shows leaves.
+TEST_F(DialogManagerTest, AClosesRebuildLeavesTheStillShownOnTheStage) {
+    auto home = make(DialogFlags::kHomeworldOnly, "H");
+    auto a = make(DialogFlags::kHaveBlackBackground, "A");
+    auto b = make(0, "B");
+    auto c = make(DialogFlags::kHaveBlackBackground, "C");
+    std::map<std::string, int> moves;
+    for (const auto& dialog : {home, a, b, c}) {
+        DialogManager::pushDialog(dialog);
+        for (const char* type : {rt::Event::kAddedToStage, rt::Event::kRemovedFromStage}) {
+            dialog->getDisplay()->addEventListener(
+                type, [&moves, dialog, type](rt::Event&) { ++moves[dialog->m_Label + " " + type]; });
+        }
+    }
+    EXPECT_EQ(layerText(), "H A B backdrop C*");
+    c->close();
+    EXPECT_EQ(layerText(), "H backdrop A B*");
+    EXPECT_EQ(moves, (std::map<std::string, int>{{"C removedFromStage", 1}}));
+    // In a battle the home-world dialog is held back by the next rebuild.
+    moves.clear();
+    services().m_GameMode = 22;
+    b->close();
+    EXPECT_EQ(layerText(), "A*");
+    EXPECT_EQ(moves, (std::map<std::string, int>{{"B removedFromStage", 1}, {"H removedFromStage", 1}}));
+    // Off the stage before the counts go.
+    DialogManager::closeAll();
+}
+
+// A close rebuilds the layer as if the dialogs left in the queue were
+// handed over afresh in queue order: the same layer, the same activations.
+TEST_F(DialogManagerTest, AClosesRebuildEqualsHandingTheRestOverAfresh) {
+    const std::vector<uint32_t> kinds = {
+        0, DialogFlags::kAlwaysInFront, DialogFlags::kAlwaysInBack, DialogFlags::kNeverHide,
+        DialogFlags::kOnlyShowThisOne, DialogFlags::kOnlyShowThisOne | DialogFlags::kAlwaysInFront,
+        DialogFlags::kTheLoneliestDialog, DialogFlags::kHaveBlackBackground,
+        DialogFlags::kHaveBlackBackground | DialogFlags::kAlwaysInFront | DialogFlags::kNeverHide,
+        DialogFlags::kLoading | DialogFlags::kAlwaysInFront | DialogFlags::kHaveBlackBackground,
+        DialogFlags::kFullScreenDialog, DialogFlags::kEndBattleItem, DialogFlags::kHomeworldOnly};
+    std::mt19937 random(60);
+    const auto activations = [this] {
+        std::vector<std::string> set;
+        for (const auto& event : m_Events) {
+            if (event.rfind(DialogManager::kEventTypeDialogSetActive, 0) == 0)
+                set.push_back(event);
+        }
+        return set;
+    };
+    for (int round = 0; round < 150; ++round) {
+        std::vector<uint32_t> flags(2 + random() % 6);
+        for (auto& flag : flags)
+            flag = kinds[random() % kinds.size()] | (random() % 3 == 0 ? kinds[random() % kinds.size()] : 0);
+        const size_t closing = random() % flags.size();
+        std::vector<std::shared_ptr<TestDialog>> dialogs;
+        for (size_t index = 0; index < flags.size(); ++index) {
+            dialogs.push_back(make(flags[index], std::string(1, static_cast<char>('A' + index))));
+            DialogManager::pushDialog(dialogs.back());
+        }
+        m_Events.clear();
+        dialogs[closing]->close();
+        const std::string rebuilt = layerText();
+        const std::vector<std::string> rebuiltActivations = activations();
+        DialogManager::closeAll();
+        ASSERT_EQ(layerText(), "-");
+
+        m_Events.clear();
+        std::vector<std::shared_ptr<TestDialog>> afresh;
+        for (size_t index = 0; index < flags.size(); ++index) {
+            if (index == closing)
+                continue;
+            afresh.push_back(make(flags[index], std::string(1, static_cast<char>('A' + index))));
+            DialogManager::pushDialog(afresh.back());
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", closing " + std::to_string(closing));
+        EXPECT_EQ(rebuilt, layerText());
+        EXPECT_EQ(rebuiltActivations, activations());
+        DialogManager::closeAll();
+    }
+}
+
+// A listener that closes a dialog in the middle of a rebuild starts another
+// one; the first goes on over what that left.
+TEST_F(DialogManagerTest, AClosesRebuildSurvivesAnotherCloseFromItsListeners) {
+    auto a = make(0, "A");
+    auto b = make(0, "B");
+    auto c = make(0, "C");
+    for (const auto& dialog : {a, b, c})
+        DialogManager::pushDialog(dialog);
+    bool isClosing = false;
+    rt::EventListener closeB = [&](rt::Event&) {
+        if (!isClosing && DialogManager::isActive(a.get())) {
+            isClosing = true;
+            b->close();
+        }
+    };
+    DialogManager::addEventListener(DialogManager::kEventTypeDialogSetActive, closeB);
+    m_Events.clear();
+    c->close();
+    DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, closeB);
+    EXPECT_EQ(layerText(), "A*");
+    EXPECT_TRUE(b->isClosed());
+    EXPECT_EQ(b->getDisplay()->parent(), nullptr);
+    EXPECT_EQ(DialogManager::queueSnapshot().size(), 1u);
 }
 
 struct StackCase {
