@@ -69,7 +69,10 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
                                      : m_SaveObjectName;
     m_FieldHash = Crc::crc(m_FieldObjectSpecification);
     m_HasFieldHash = true;
-    if (DDLRegistry::getObjectByHashValue(m_FieldHash))
+    const uint32_t checkedHash = m_FieldHash;
+    const uint32_t oldHash = Crc::oldCrc(m_FieldObjectSpecification);
+    DDLRegistry::prefetch(checkedHash, oldHash);
+    if (DDLRegistry::getObjectByHashValue(checkedHash))
         throw rt::Error("duplicate registerSaveObject with field: " + m_SaveObjectName);
 
     // Appending makes the element list the parent through setParent, which
@@ -81,7 +84,10 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
         parent.object()->addChild(self());
     }
     calculateFieldSpecification();
-    DDLRegistry::registerSaveObject(self());
+    // Linking keeps the path (an array names its elements as above); should
+    // it ever change it, the old hash follows.
+    DDLRegistry::registerSaveObject(
+        self(), m_FieldHash == checkedHash ? oldHash : Crc::oldCrc(m_FieldObjectSpecification));
     if (!m_Parent.expired() && isNameGenerated)
         DDLRegistry::saveDirty(self());
 }

@@ -57,6 +57,11 @@ const std::shared_ptr<DDLObject>* DDLObjectTable::find(uint32_t key) const {
     return slot.position != 0 ? &m_Objects[slot.position - 1] : nullptr;
 }
 
+void DDLObjectTable::prefetch(uint32_t key) const {
+    if (!m_Slots.empty())
+        __builtin_prefetch(&m_Slots[homeOf(key)]);
+}
+
 size_t DDLObjectTable::slotToSet(uint32_t key) {
     growIndexFor(m_Size + 1);
     return probe(key);

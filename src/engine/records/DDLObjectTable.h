@@ -27,6 +27,9 @@ public:
     // Frees the key when it holds exactly this object.
     bool eraseIfSame(uint32_t key, const DDLObject* object);
     size_t size() const { return m_Size; }
+    // Starts loading the index line a key's probe begins with: issued
+    // early, the wait for memory overlaps other work.
+    void prefetch(uint32_t key) const;
     // Room for `count` entries without growing on the way.
     void reserve(size_t count);
     void clear();

@@ -51,13 +51,21 @@ std::optional<uint32_t> DDLRegistry::hashOfText(std::string_view text) {
 }
 
 void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object) {
+    registerSaveObject(object, Crc::oldCrc(object->getFieldSpecification()));
+}
+
+void DDLRegistry::prefetch(uint32_t hash, uint32_t oldHash) {
+    s_DDLObjectsByHash.prefetch(hash);
+    s_DDLObjectsByOldHash.prefetch(oldHash);
+}
+
+void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object, uint32_t oldHash) {
     const std::optional<uint32_t> hash =
         object->m_HasFieldHash ? std::optional<uint32_t>(object->m_FieldHash) : std::nullopt;
     // One probe of the table for the check and the entry: at half a million
     // records each probe is a cache miss.
     if (!hash || !s_DDLObjectsByHash.insert(*hash, object))
         throw rt::Error("duplicate registerSaveObject with field: " + object->getSaveObjectName());
-    const uint32_t oldHash = Crc::oldCrc(object->getFieldSpecification());
     // Old hashes may collide; the later object wins, as the server's old rows do.
     s_DDLObjectsByOldHash.assign(oldHash, object);
     object->m_IsRegistered = true;

@@ -65,6 +65,12 @@ public:
     // Throws rt::Error "duplicate registerSaveObject with field: " + save
     // object name when the hash is taken.
     static void registerSaveObject(const std::shared_ptr<DDLObject>& object);
+    // The same with the old hash of the object's field path already known.
+    static void registerSaveObject(const std::shared_ptr<DDLObject>& object, uint32_t oldHash);
+    // Starts loading the table entries of a record about to be checked and
+    // registered: at half a million records each is a cache miss, and
+    // issued together the two waits overlap.
+    static void prefetch(uint32_t hash, uint32_t oldHash);
     // Frees the object's hashes. An object that is not deleted also leaves
     // the dirty list and the batches in flight; a deleted one stays queued so
     // that its "delete" is still sent.
