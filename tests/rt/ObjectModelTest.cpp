@@ -43,6 +43,48 @@ TEST(Object, CopiedMembersStayFindableAfterTheSourceIsGone) {
     EXPECT_EQ(moved.dynamicMembers().size(), 31u);
 }
 
+// Members and the alias are made with their first use; copies, assignments
+// and clearing behave as they would for members held in place.
+TEST(Object, MembersAndAliasTravelWithCopiesAndClear) {
+    rt::Object source;
+    EXPECT_TRUE(source.dynamicMembers().empty());
+    EXPECT_EQ(source.dynamicMembers().begin(), source.dynamicMembers().end());
+    EXPECT_TRUE(source.get("none").isUndefined());
+    EXPECT_FALSE(source.deleteProperty("none"));
+    EXPECT_EQ(source.unknownAlias(), "");
+    rt::Object emptyCopy(source);
+    EXPECT_TRUE(emptyCopy.dynamicMembers().empty());
+
+    source.setUnknownAlias("com.example.Gone");
+    for (int i = 0; i < 20; ++i)
+        source.set("m" + std::to_string(i), rt::Value(i));
+    rt::Object copy(source);
+    rt::Object assigned;
+    assigned.set("old", rt::Value(1));
+    assigned = source;
+    source.setUnknownAlias("");
+    source.dynamicMembers().clear();
+    EXPECT_EQ(source.unknownAlias(), "");
+    EXPECT_TRUE(source.get("m3").isUndefined());
+    for (const rt::Object* object : {&copy, &assigned}) {
+        EXPECT_EQ(object->unknownAlias(), "com.example.Gone");
+        EXPECT_EQ(object->dynamicMembers().size(), 20u);
+        EXPECT_EQ(object->get("m13").toInt32(), 13);
+        EXPECT_TRUE(object->get("old").isUndefined());
+    }
+    assigned = source;
+    EXPECT_EQ(assigned.unknownAlias(), "");
+    EXPECT_TRUE(assigned.dynamicMembers().empty());
+
+    // Cleared, reserved and filled again: found through the index once more.
+    source.dynamicMembers().reserve(30);
+    for (int i = 0; i < 30; ++i)
+        source.set("n" + std::to_string(i), rt::Value(i));
+    EXPECT_TRUE(source.deleteProperty("n0"));
+    EXPECT_EQ(source.get("n29").toInt32(), 29);
+    EXPECT_EQ(source.dynamicMembers().entries().front().first, "n1");
+}
+
 TEST(Array, DenseAndAssociativeParts) {
     auto array = rt::Array::of({1, "two"});
     array->set("name", rt::Value("assoc"));

@@ -90,6 +90,8 @@ Pet::Pet(std::shared_ptr<io2::PetSaveData> record, int32_t ownerId, const rt::Va
     // A stage past the species' last is not kept.
     setEvolutionStage(std::clamp(m_SaveData->getEvolutionStage(), 0, std::max(0, getMaxEvolutionStage())));
     const auto& skillOptions = m_SaveData->m_EvolutionSkillOptions;
+    if (skillOptions)
+        m_EvolutionSkillOptions.reserve(static_cast<size_t>(std::max(skillOptions->length(), 0)));
     for (int32_t index = 0; skillOptions && index < skillOptions->length(); ++index) {
         const rt::Value option = skillOptions->getAt(index);
         if (!option.isNullish())

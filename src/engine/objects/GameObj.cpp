@@ -94,16 +94,27 @@ GameObjContext& GameObj::context() {
 
 GameObj::GameObj() : GameObj(CLASS_UNDEFINED) {}
 
-GameObj::GameObj(int32_t classType) : m_ClassType(classType) {
+GameObj::GameObj(int32_t classType) : GameObj(classType, DeferredModel{}) {
+    makeModel();
+}
+
+GameObj::GameObj(int32_t classType, DeferredModel) : m_ClassType(classType), m_ModelDeferred(true) {
     instanceCount = Profiler::addInstanceCountByType(kGameObjInstanceType);
-    m_Model = std::make_shared<gpu2d::display::Sprite>();
-    m_Model->setName("");
-    m_NullMainModel = std::make_shared<gpu2d::display::Sprite>();
-    m_MainModel = m_NullMainModel;
-    m_Model->addChild(m_MainModel);
     levelID = PlayfieldServices::get().getCurLevel();
     if (const auto playfield = Playfield::getInstance())
         region = playfield->curRegion;
+}
+
+void GameObj::makeModel() const {
+    // Made once, as the constructor would have: the object is never const
+    // itself, only the accessor that first needs the tree.
+    auto& self = const_cast<GameObj&>(*this);
+    self.m_ModelDeferred = false;
+    self.m_Model = std::make_shared<gpu2d::display::Sprite>();
+    self.m_Model->setName("");
+    self.m_NullMainModel = std::make_shared<gpu2d::display::Sprite>();
+    self.m_MainModel = m_NullMainModel;
+    self.m_Model->addChild(m_MainModel);
 }
 
 GameObj::~GameObj() {
@@ -194,7 +205,7 @@ void GameObj::setDepth(bool useIsoPos) {
         v = Iso::screenYSimple(MathUtils::round(pos.x, 0), MathUtils::round(pos.y, 0), MathUtils::round(pos.z, 0),
                                Iso::TILE_H, 0.5);
     else
-        v = m_Model ? m_Model->y() : y;
+        v = model() ? m_Model->y() : y;
     depth = rt::num::toInt32(depthAdj + v * 10 + depthPush * kGameObjDepthPushStep + pos.z * 1000);
 }
 
@@ -210,6 +221,7 @@ void GameObj::setState(int32_t newState, const rt::Value& options) {
 // ---- hooks ----
 
 void GameObj::saveLastPos() {
+    makeDeferredModel();
     if (!m_Model)
         return;
     lastX = m_Model->x();
@@ -217,7 +229,7 @@ void GameObj::saveLastPos() {
 }
 
 void GameObj::postUpdate() {
-    if (m_Model) {
+    if (model()) {
         const double dx = m_Model->x() - lastX;
         const double dy = m_Model->y() - lastY;
         for (const auto& hitched : hitchedObjects) {
@@ -247,7 +259,7 @@ void GameObj::unhitchObject(const std::shared_ptr<gpu2d::display::DisplayObject>
 }
 
 bool GameObj::hitTest(int32_t px, int32_t py) const {
-    if (!m_MainModel)
+    if (!getMainModel())
         return false;
     return m_MainModel->hitTest(rt::Point(px, py), true) != nullptr;
 }
@@ -268,6 +280,8 @@ void GameObj::cleanup() {
     if (instanceCount >= 0)
         Profiler::removeInstanceCountByType(kGameObjInstanceType);
     instanceCount = -1;
+    // A tree never made stays unmade.
+    m_ModelDeferred = false;
     if (m_NullMainModel && m_NullMainModel != m_MainModel)
         m_NullMainModel->dispose();
     if (m_Model) {
@@ -292,6 +306,7 @@ void GameObj::cleanup() {
 // ---- display model ----
 
 void GameObj::setModel(std::shared_ptr<gpu2d::display::Sprite> model) {
+    makeDeferredModel();
     if (m_Model)
         removeFromModelDictionary();
     m_Model = std::move(model);
@@ -300,6 +315,7 @@ void GameObj::setModel(std::shared_ptr<gpu2d::display::Sprite> model) {
 }
 
 void GameObj::addToModelDictionary() {
+    makeDeferredModel();
     if (!m_Model)
         return;
     context().modelToGameObj[m_Model.get()] = this;
@@ -320,6 +336,7 @@ void GameObj::removeFromModelDictionary() {
 }
 
 void GameObj::setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainModel) {
+    makeDeferredModel();
     if (!m_Model)
         return;
     if (!mainModel)
@@ -340,12 +357,13 @@ void GameObj::setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainMo
 }
 
 bool GameObj::hasMainModel() const {
+    makeDeferredModel();
     return m_MainModel && m_MainModel != m_NullMainModel;
 }
 
 void GameObj::setX(double value) {
     x = value;
-    if (m_Model)
+    if (model())
         m_Model->setX(value);
     if (m_HudOverlayContainer)
         m_HudOverlayContainer->setX(value);
@@ -353,33 +371,33 @@ void GameObj::setX(double value) {
 
 void GameObj::setY(double value) {
     y = value;
-    if (m_Model)
+    if (model())
         m_Model->setY(value);
     if (m_HudOverlayContainer)
         m_HudOverlayContainer->setY(value);
 }
 
 double GameObj::alpha() const {
-    return m_Model ? m_Model->alpha() : 1;
+    return model() ? m_Model->alpha() : 1;
 }
 
 void GameObj::setAlpha(double value) {
-    if (m_Model)
+    if (model())
         m_Model->setAlpha(value);
 }
 
 void GameObj::setVisible(bool value) {
     visible = value;
-    if (m_Model)
+    if (model())
         m_Model->setVisible(value);
 }
 
 double GameObj::width() const {
-    return m_Model ? m_Model->width() : 0;
+    return model() ? m_Model->width() : 0;
 }
 
 double GameObj::height() const {
-    return m_Model ? m_Model->height() : 0;
+    return model() ? m_Model->height() : 0;
 }
 
 double GameObj::getScreenXCenter() const {
@@ -404,7 +422,7 @@ void GameObj::setTint(double red, double green, double blue, const rt::Value& op
     }
     if (red == 1 && green == 1 && blue == 1 && rOfs == 0 && gOfs == 0 && bOfs == 0) {
         if (tintFilter) {
-            if (m_MainModel && m_MainModel->filter() == tintFilter)
+            if (getMainModel() && m_MainModel->filter() == tintFilter)
                 m_MainModel->setFilter(nullptr);
             tintFilter->dispose();
             tintFilter = nullptr;
@@ -415,7 +433,7 @@ void GameObj::setTint(double red, double green, double blue, const rt::Value& op
         tintFilter = std::make_shared<gpu2d::filters::ColorMatrixFilter>();
     const double a = alpha();
     tintFilter->setMatrix(gameObjColorMatrix(red, green, blue, a, rOfs, gOfs, bOfs));
-    if (m_MainModel)
+    if (getMainModel())
         m_MainModel->setFilter(tintFilter);
     if (!colorTransform)
         colorTransform = std::make_shared<rt::ColorTransform>();
@@ -482,13 +500,13 @@ void GameObj::select() {
     auto glow = std::make_shared<gpu2d::filters::ColorMatrixFilter>();
     glow->setMatrix(gameObjColorMatrix(c[0], c[1], c[2], c[3], c[4], c[5], c[6]));
     selectionGlow = glow;
-    if (m_MainModel)
+    if (getMainModel())
         m_MainModel->setFilter(selectionGlow);
     selected = true;
 }
 
 void GameObj::deselect() {
-    if (m_MainModel && selectionGlow && m_MainModel->filter() == selectionGlow)
+    if (getMainModel() && selectionGlow && m_MainModel->filter() == selectionGlow)
         m_MainModel->setFilter(tintFilter);
     selected = false;
 }
@@ -503,7 +521,7 @@ void GameObj::toggleSelect() {
 // ---- containers ----
 
 void GameObj::addUnderlay(const std::shared_ptr<gpu2d::display::DisplayObject>& object, int32_t index) {
-    if (!m_Model || !object)
+    if (!model() || !object)
         return;
     if (!m_UnderlayContainer) {
         m_UnderlayContainer = gameObjContainer("underlayContainer");
@@ -513,7 +531,7 @@ void GameObj::addUnderlay(const std::shared_ptr<gpu2d::display::DisplayObject>& 
 }
 
 void GameObj::addOverlay(const std::shared_ptr<gpu2d::display::DisplayObject>& object, int32_t index) {
-    if (!m_Model || !object)
+    if (!model() || !object)
         return;
     if (!m_OverlayContainer) {
         m_OverlayContainer = gameObjContainer("overlayContainer");

@@ -207,12 +207,18 @@ public:
     virtual void traceDebugInfo() const;
 
     // ---- display model ----
-    const std::shared_ptr<gpu2d::display::Sprite>& model() const { return m_Model; }
+    const std::shared_ptr<gpu2d::display::Sprite>& model() const {
+        makeDeferredModel();
+        return m_Model;
+    }
     // Replaces the root of the display tree (registering its owner).
     void setModel(std::shared_ptr<gpu2d::display::Sprite> model);
     void addToModelDictionary();
     void removeFromModelDictionary();
-    const std::shared_ptr<gpu2d::display::DisplayObject>& getMainModel() const { return m_MainModel; }
+    const std::shared_ptr<gpu2d::display::DisplayObject>& getMainModel() const {
+        makeDeferredModel();
+        return m_MainModel;
+    }
     // Null puts the empty placeholder back; the main model keeps its child index.
     virtual void setMainModel(std::shared_ptr<gpu2d::display::DisplayObject> mainModel);
     bool hasMainModel() const;
@@ -317,15 +323,25 @@ public:
     bool positionUpdated = true;
     int32_t instanceCount = -1;
     std::vector<std::shared_ptr<gpu2d::display::DisplayObject>> hitchedObjects;
+
     std::shared_ptr<gpu2d::filters::ColorMatrixFilter> tintFilter;
     std::shared_ptr<gpu2d::filters::ColorMatrixFilter> selectionGlow;
     std::shared_ptr<rt::ColorTransform> colorTransform;
     // Behaviour attached by the definition; null unless one is named.
     std::unique_ptr<game::customTileClasses::CustomTileClass> customClassInstance;
 
-
 protected:
     explicit GameObj(int32_t classType);
+    // The display tree (model, placeholder main model) is made when first
+    // asked for rather than here: most of a big player's beasts are never
+    // shown. Subclasses call makeDeferredModel before they read m_Model,
+    // m_MainModel or m_NullMainModel themselves.
+    struct DeferredModel {};
+    GameObj(int32_t classType, DeferredModel);
+    void makeDeferredModel() const {
+        if (m_ModelDeferred)
+            makeModel();
+    }
 
     int32_t m_ClassType = CLASS_UNDEFINED;
     std::shared_ptr<gpu2d::display::Sprite> m_Model;
@@ -340,8 +356,10 @@ protected:
 
 private:
     bool conditionHolds(const rt::ObjectPtr& format, std::string_view key) const;
+    void makeModel() const;
 
     int32_t m_Luid = 0;
+    bool m_ModelDeferred = false;
 };
 
 using GameObjPtr = std::shared_ptr<GameObj>;

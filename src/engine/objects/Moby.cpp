@@ -37,7 +37,8 @@ bool mobyMatchSetHas(const rt::Value& matchSet, const std::string& name) {
 
 } // namespace
 
-Moby::Moby() : GameObj(CLASS_MONSTER) {
+// The beasts' base: their display tree waits until they are shown.
+Moby::Moby() : GameObj(CLASS_MONSTER, DeferredModel{}) {
     attackThreshSqr = attackThresh * attackThresh;
 }
 
@@ -379,7 +380,7 @@ void Moby::renderComplete(double t) {
     scaleClip(t);
     const std::shared_ptr<Playfield> current = Playfield::getInstance();
     playfield = current;
-    if (current && m_Model && current->contains(m_Model.get()))
+    if (current && model() && current->contains(m_Model.get()))
         current->sortMoby(*this);
 }
 

@@ -95,7 +95,7 @@ private:
         if (auto parentByOldHash = DDLRegistry::getObjectByOldHash(parentHash)) {
             // A 1002 parent reference: point it at the new hash, and save the
             // object once more so the server stores the new reference.
-            const std::string& newHash = parentByOldHash->getFieldSpecificationHash();
+            const std::string newHash = parentByOldHash->getFieldSpecificationHash();
             if (newHash != parentHash) {
                 blob.data->set(DDLObject::kFieldLabelDDLObjectParent, rt::Value(newHash));
                 isParentTranslated = true;

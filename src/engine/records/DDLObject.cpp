@@ -20,10 +20,6 @@ constexpr std::string_view kDDLObjectLog = "DDLObject";
 // Lists this short are never swept: their dead entries cost nothing.
 constexpr std::size_t kChildSweepMinimum = 16;
 
-std::string hashText(std::string_view fieldPath) {
-    return std::to_string(Crc::crc(fieldPath));
-}
-
 bool isReservedKey(std::string_view key) {
     return key == DDLObject::kFieldLabelVersion || key == DDLObject::kFieldLabelDebugVerbose ||
            key == DDLObject::kFieldLabelDDLObjectParent;
@@ -71,8 +67,12 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
     m_FieldObjectSpecification = pathParent
                                      ? pathParent->getFieldSpecification() + "/" + m_SaveObjectName
                                      : m_SaveObjectName;
-    m_FieldObjectSpecificationHash = hashText(m_FieldObjectSpecification);
-    if (DDLRegistry::getObjectByHash(m_FieldObjectSpecificationHash))
+    m_FieldHash = Crc::crc(m_FieldObjectSpecification);
+    m_HasFieldHash = true;
+    const uint32_t checkedHash = m_FieldHash;
+    const uint32_t oldHash = Crc::oldCrc(m_FieldObjectSpecification);
+    DDLRegistry::prefetch(checkedHash, oldHash);
+    if (DDLRegistry::getObjectByHashValue(checkedHash))
         throw rt::Error("duplicate registerSaveObject with field: " + m_SaveObjectName);
 
     // Appending makes the element list the parent through setParent, which
@@ -84,7 +84,10 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
         parent.object()->addChild(self());
     }
     calculateFieldSpecification();
-    DDLRegistry::registerSaveObject(self());
+    // Linking keeps the path (an array names its elements as above); should
+    // it ever change it, the old hash follows.
+    DDLRegistry::registerSaveObject(
+        self(), m_FieldHash == checkedHash ? oldHash : Crc::oldCrc(m_FieldObjectSpecification));
     if (!m_Parent.expired() && isNameGenerated)
         DDLRegistry::saveDirty(self());
 }
@@ -98,7 +101,12 @@ void DDLObject::calculateFieldSpecification() {
         fieldPath = parent->getFieldSpecification() + "/" + fieldPath;
     }
     m_FieldObjectSpecification = std::move(fieldPath);
-    m_FieldObjectSpecificationHash = hashText(m_FieldObjectSpecification);
+    m_FieldHash = Crc::crc(m_FieldObjectSpecification);
+    m_HasFieldHash = true;
+}
+
+std::string DDLObject::getFieldSpecificationHash() const {
+    return m_HasFieldHash ? std::to_string(m_FieldHash) : std::string();
 }
 
 std::string DDLObject::getRootName(const std::shared_ptr<const DDLObject>& object) {
@@ -268,7 +276,7 @@ void DDLObject::applyTableFields(std::span<const DDLField> fields, const rt::Obj
 rt::ObjectPtr DDLObject::writeToObject() const {
     auto envelope = rt::Object::create();
     envelope->set(kEnvelopeFieldPath, rt::Value(m_FieldObjectSpecification));
-    envelope->set(kEnvelopeFieldPathHash, rt::Value(m_FieldObjectSpecificationHash));
+    envelope->set(kEnvelopeFieldPathHash, rt::Value(getFieldSpecificationHash()));
     // Until the first acknowledged save the server finds 1002 data only by its old hash.
     if (getSaveDataVersion() == kSaveDataVersionOld)
         envelope->set(kEnvelopeFieldPathHashOld,

@@ -98,7 +98,8 @@ public:
     // ---- identity -------------------------------------------------------------------
     const std::string& getSaveObjectName() const { return m_SaveObjectName; }
     const std::string& getFieldSpecification() const { return m_FieldObjectSpecification; }
-    const std::string& getFieldSpecificationHash() const { return m_FieldObjectSpecificationHash; }
+    // The decimal of the field path's CRC; empty before the path is known.
+    std::string getFieldSpecificationHash() const;
     // 0 for the base class and the element lists; records return their class name hash.
     virtual uint32_t getClassNameHash() const { return 0; }
     std::string_view classVersion() const { return getClassVersion(); }
@@ -235,13 +236,16 @@ private:
 
     std::string m_SaveObjectName;
     std::string m_FieldObjectSpecification;
-    std::string m_FieldObjectSpecificationHash;
     Bits m_ModifiedBits;
     Bits m_WritePendingBits;
     // The bits each unacknowledged save batch carried, by batch id.
     std::vector<std::pair<uint64_t, Bits>> m_InFlightBits;
     bool m_Deleted = false;
     bool m_ReadWrite = true;
+    // The CRC of the field path, kept as a number: a player has half a
+    // million records.
+    bool m_HasFieldHash = false;
+    uint32_t m_FieldHash = 0;
     // Non-owning both ways: records own their children through their fields
     // and arrays own their elements.
     std::weak_ptr<DDLObject> m_Parent;

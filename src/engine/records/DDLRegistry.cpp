@@ -51,14 +51,23 @@ std::optional<uint32_t> DDLRegistry::hashOfText(std::string_view text) {
 }
 
 void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object) {
-    const std::optional<uint32_t> hash = hashOfText(object->getFieldSpecificationHash());
+    registerSaveObject(object, Crc::oldCrc(object->getFieldSpecification()));
+}
+
+void DDLRegistry::prefetch(uint32_t hash, uint32_t oldHash) {
+    s_DDLObjectsByHash.prefetch(hash);
+    s_DDLObjectsByOldHash.prefetch(oldHash);
+}
+
+void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object, uint32_t oldHash) {
+    const std::optional<uint32_t> hash =
+        object->m_HasFieldHash ? std::optional<uint32_t>(object->m_FieldHash) : std::nullopt;
     // One probe of the table for the check and the entry: at half a million
     // records each probe is a cache miss.
-    if (!hash || !s_DDLObjectsByHash.try_emplace(*hash, object).second)
+    if (!hash || !s_DDLObjectsByHash.insert(*hash, object))
         throw rt::Error("duplicate registerSaveObject with field: " + object->getSaveObjectName());
-    const uint32_t oldHash = Crc::oldCrc(object->getFieldSpecification());
     // Old hashes may collide; the later object wins, as the server's old rows do.
-    s_DDLObjectsByOldHash[oldHash] = object;
+    s_DDLObjectsByOldHash.assign(oldHash, object);
     object->m_IsRegistered = true;
     object->m_RegisteredHash = *hash;
     object->m_RegisteredOldHash = oldHash;
@@ -68,12 +77,8 @@ void DDLRegistry::unregisterSaveObject(const DDLObject& object) {
     if (object.m_IsRegistered) {
         // Only entries that still hold this object: after a reset, or when a
         // later object took an old hash, the key names another one or none.
-        const auto eraseIfSame = [&](auto& table, uint32_t key) {
-            if (auto entry = table.find(key); entry != table.end() && entry->second.get() == &object)
-                table.erase(entry);
-        };
-        eraseIfSame(s_DDLObjectsByHash, object.m_RegisteredHash);
-        eraseIfSame(s_DDLObjectsByOldHash, object.m_RegisteredOldHash);
+        s_DDLObjectsByHash.eraseIfSame(object.m_RegisteredHash, &object);
+        s_DDLObjectsByOldHash.eraseIfSame(object.m_RegisteredOldHash, &object);
         // Mutable bookkeeping of the registry on a const view of the object.
         const_cast<DDLObject&>(object).m_IsRegistered = false;
     }
@@ -85,14 +90,19 @@ void DDLRegistry::unregisterSaveObject(const DDLObject& object) {
 
 std::shared_ptr<DDLObject> DDLRegistry::getObjectByHash(std::string_view hash) {
     const std::optional<uint32_t> key = hashOfText(hash);
-    auto found = key ? s_DDLObjectsByHash.find(*key) : s_DDLObjectsByHash.end();
-    return found == s_DDLObjectsByHash.end() ? nullptr : found->second;
+    const std::shared_ptr<DDLObject>* found = key ? s_DDLObjectsByHash.find(*key) : nullptr;
+    return found ? *found : nullptr;
+}
+
+std::shared_ptr<DDLObject> DDLRegistry::getObjectByHashValue(uint32_t hash) {
+    const std::shared_ptr<DDLObject>* found = s_DDLObjectsByHash.find(hash);
+    return found ? *found : nullptr;
 }
 
 std::shared_ptr<DDLObject> DDLRegistry::getObjectByOldHash(std::string_view oldHash) {
     const std::optional<uint32_t> key = hashOfText(oldHash);
-    auto found = key ? s_DDLObjectsByOldHash.find(*key) : s_DDLObjectsByOldHash.end();
-    return found == s_DDLObjectsByOldHash.end() ? nullptr : found->second;
+    const std::shared_ptr<DDLObject>* found = key ? s_DDLObjectsByOldHash.find(*key) : nullptr;
+    return found ? *found : nullptr;
 }
 
 size_t DDLRegistry::objectCount() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/records/DDLObject.h"
+#include "engine/records/DDLObjectTable.h"
 #include "rt/Forward.h"
 
 #include <cstddef>
@@ -64,11 +65,19 @@ public:
     // Throws rt::Error "duplicate registerSaveObject with field: " + save
     // object name when the hash is taken.
     static void registerSaveObject(const std::shared_ptr<DDLObject>& object);
+    // The same with the old hash of the object's field path already known.
+    static void registerSaveObject(const std::shared_ptr<DDLObject>& object, uint32_t oldHash);
+    // Starts loading the table entries of a record about to be checked and
+    // registered: at half a million records each is a cache miss, and
+    // issued together the two waits overlap.
+    static void prefetch(uint32_t hash, uint32_t oldHash);
     // Frees the object's hashes. An object that is not deleted also leaves
     // the dirty list and the batches in flight; a deleted one stays queued so
     // that its "delete" is still sent.
     static void unregisterSaveObject(const DDLObject& object);
     static std::shared_ptr<DDLObject> getObjectByHash(std::string_view hash);
+    // The same by the hash's number.
+    static std::shared_ptr<DDLObject> getObjectByHashValue(uint32_t hash);
     static std::shared_ptr<DDLObject> getObjectByOldHash(std::string_view oldHash);
     static size_t objectCount();
     // Room for `additional` more records without growing the tables on the
@@ -129,8 +138,8 @@ private:
     static inline std::unordered_set<const DDLObject*> s_DirtySet;
     // Oldest first; an object may travel in several batches.
     static inline std::vector<PendingBatch> s_PendingBatches;
-    static inline std::unordered_map<uint32_t, std::shared_ptr<DDLObject>> s_DDLObjectsByHash;
-    static inline std::unordered_map<uint32_t, std::shared_ptr<DDLObject>> s_DDLObjectsByOldHash;
+    static inline DDLObjectTable s_DDLObjectsByHash;
+    static inline DDLObjectTable s_DDLObjectsByOldHash;
     static inline std::unordered_map<uint32_t, DDLClassDefinition> s_ClassDefinitions;
     static inline std::vector<uint32_t> s_ClassOrder;
     static inline std::unordered_map<uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;

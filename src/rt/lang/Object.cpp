@@ -5,7 +5,33 @@
 
 namespace rt {
 
+Object::Object(const Object& other)
+    : std::enable_shared_from_this<Object>(other), m_Dynamic(other.m_Dynamic),
+      m_UnknownAlias(other.m_UnknownAlias ? std::make_unique<std::string>(*other.m_UnknownAlias) : nullptr) {}
+
+Object& Object::operator=(const Object& other) {
+    if (this != &other) {
+        m_Dynamic = other.m_Dynamic;
+        setUnknownAlias(other.unknownAlias());
+    }
+    return *this;
+}
+
 Object::~Object() = default;
+
+const std::string& Object::unknownAlias() const {
+    static const std::string s_NoAlias;
+    return m_UnknownAlias ? *m_UnknownAlias : s_NoAlias;
+}
+
+void Object::setUnknownAlias(std::string alias) {
+    if (alias.empty())
+        m_UnknownAlias.reset();
+    else if (m_UnknownAlias)
+        *m_UnknownAlias = std::move(alias);
+    else
+        m_UnknownAlias = std::make_unique<std::string>(std::move(alias));
+}
 
 bool Object::isDynamic() const {
     const ClassInfo* info = classInfo();

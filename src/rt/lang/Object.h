@@ -21,8 +21,8 @@ public:
     static std::shared_ptr<Object> create() { return std::make_shared<Object>(); }
 
     Object() = default;
-    Object(const Object&) = default;
-    Object& operator=(const Object&) = default;
+    Object(const Object& other);
+    Object& operator=(const Object& other);
     virtual ~Object();
 
     // The registered class of this object; null for an anonymous Object.
@@ -47,8 +47,8 @@ public:
     // The alias an AMF 3 object arrived with when no class was registered for
     // it: the object restores as a dynamic object that remembers the name, and
     // writes it back unchanged.
-    const std::string& unknownAlias() const { return m_UnknownAlias; }
-    void setUnknownAlias(std::string alias) { m_UnknownAlias = std::move(alias); }
+    const std::string& unknownAlias() const;
+    void setUnknownAlias(std::string alias);
 
     // Classes registered as externalizable write and read their own bytes in AMF 3.
     virtual void writeExternal(ByteArray& output) const;
@@ -61,7 +61,11 @@ public:
 
 protected:
     PropertyMap m_Dynamic;
-    std::string m_UnknownAlias;
+
+private:
+    // Made only for the few objects that have one: every record, vector and
+    // display object derives from Object.
+    std::unique_ptr<std::string> m_UnknownAlias;
 };
 
 // The language's Function: a callable with a declared parameter count (some

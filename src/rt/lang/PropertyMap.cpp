@@ -2,49 +2,61 @@
 
 namespace rt {
 
-PropertyMap::PropertyMap(const PropertyMap& other) : m_Entries(other.m_Entries) {
-    if (!other.m_Index.empty())
+PropertyMap::PropertyMap(const PropertyMap& other) {
+    if (other.empty())
+        return;
+    body().entries = other.m_Body->entries;
+    if (!other.m_Body->index.empty())
         rebuildIndex();
 }
 
 PropertyMap& PropertyMap::operator=(const PropertyMap& other) {
     if (this != &other) {
-        m_Entries = other.m_Entries;
-        m_Index.clear();
-        if (!other.m_Index.empty())
+        if (other.empty()) {
+            clear();
+            return *this;
+        }
+        Body& mine = body();
+        mine.entries = other.m_Body->entries;
+        mine.index.clear();
+        if (!other.m_Body->index.empty())
             rebuildIndex();
     }
     return *this;
 }
 
-// Moving a vector keeps its heap buffer, and with it the strings the views point into.
-PropertyMap::PropertyMap(PropertyMap&& other) noexcept
-    : m_Entries(std::move(other.m_Entries)), m_Index(std::move(other.m_Index)) {
-    other.m_Index.clear();
+PropertyMap::~PropertyMap() = default;
+
+const std::vector<PropertyMap::Entry>& PropertyMap::noEntries() {
+    static const std::vector<Entry> s_NoEntries;
+    return s_NoEntries;
 }
 
-PropertyMap& PropertyMap::operator=(PropertyMap&& other) noexcept {
-    m_Entries = std::move(other.m_Entries);
-    m_Index = std::move(other.m_Index);
-    other.m_Index.clear();
-    return *this;
+PropertyMap::Body& PropertyMap::body() {
+    if (!m_Body)
+        m_Body = std::make_unique<Body>();
+    return *m_Body;
 }
 
 void PropertyMap::reserve(size_t count) {
-    if (count <= m_Entries.capacity())
+    if (count == 0 || (m_Body && count <= m_Body->entries.capacity()))
         return;
-    m_Entries.reserve(count);
-    if (!m_Index.empty())
+    Body& mine = body();
+    mine.entries.reserve(count);
+    if (!mine.index.empty())
         rebuildIndex();
 }
 
 ptrdiff_t PropertyMap::indexOf(std::string_view name) const {
-    if (!m_Index.empty()) {
-        auto found = m_Index.find(name);
-        return found == m_Index.end() ? -1 : static_cast<ptrdiff_t>(found->second);
+    if (!m_Body)
+        return -1;
+    const Body& mine = *m_Body;
+    if (!mine.index.empty()) {
+        auto found = mine.index.find(name);
+        return found == mine.index.end() ? -1 : static_cast<ptrdiff_t>(found->second);
     }
-    for (size_t i = 0; i < m_Entries.size(); ++i) {
-        if (m_Entries[i].first == name)
+    for (size_t i = 0; i < mine.entries.size(); ++i) {
+        if (mine.entries[i].first == name)
             return static_cast<ptrdiff_t>(i);
     }
     return -1;
@@ -52,12 +64,12 @@ ptrdiff_t PropertyMap::indexOf(std::string_view name) const {
 
 const Value* PropertyMap::find(std::string_view name) const {
     ptrdiff_t index = indexOf(name);
-    return index < 0 ? nullptr : &m_Entries[static_cast<size_t>(index)].second;
+    return index < 0 ? nullptr : &m_Body->entries[static_cast<size_t>(index)].second;
 }
 
 Value* PropertyMap::find(std::string_view name) {
     ptrdiff_t index = indexOf(name);
-    return index < 0 ? nullptr : &m_Entries[static_cast<size_t>(index)].second;
+    return index < 0 ? nullptr : &m_Body->entries[static_cast<size_t>(index)].second;
 }
 
 void PropertyMap::set(std::string_view name, Value value) {
@@ -65,14 +77,15 @@ void PropertyMap::set(std::string_view name, Value value) {
         *existing = std::move(value);
         return;
     }
+    Body& mine = body();
     // Growing the vector moves the strings, which invalidates the index's views.
-    bool willReallocate = m_Entries.size() == m_Entries.capacity();
-    m_Entries.emplace_back(std::string(name), std::move(value));
-    if (willReallocate || m_Entries.size() == kIndexThreshold) {
-        if (m_Entries.size() >= kIndexThreshold)
+    bool willReallocate = mine.entries.size() == mine.entries.capacity();
+    mine.entries.emplace_back(std::string(name), std::move(value));
+    if (willReallocate || mine.entries.size() == kIndexThreshold) {
+        if (mine.entries.size() >= kIndexThreshold)
             rebuildIndex();
-    } else if (!m_Index.empty()) {
-        m_Index.emplace(m_Entries.back().first, m_Entries.size() - 1);
+    } else if (!mine.index.empty()) {
+        mine.index.emplace(mine.entries.back().first, mine.entries.size() - 1);
     }
 }
 
@@ -80,23 +93,24 @@ bool PropertyMap::erase(std::string_view name) {
     ptrdiff_t index = indexOf(name);
     if (index < 0)
         return false;
-    m_Entries.erase(m_Entries.begin() + index);
-    m_Index.clear();
-    if (m_Entries.size() >= kIndexThreshold)
+    Body& mine = *m_Body;
+    mine.entries.erase(mine.entries.begin() + index);
+    mine.index.clear();
+    if (mine.entries.size() >= kIndexThreshold)
         rebuildIndex();
     return true;
 }
 
 void PropertyMap::clear() {
-    m_Entries.clear();
-    m_Index.clear();
+    m_Body.reset();
 }
 
 void PropertyMap::rebuildIndex() {
-    m_Index.clear();
-    m_Index.reserve(m_Entries.size());
-    for (size_t i = 0; i < m_Entries.size(); ++i)
-        m_Index.emplace(m_Entries[i].first, i);
+    Body& mine = *m_Body;
+    mine.index.clear();
+    mine.index.reserve(mine.entries.size());
+    for (size_t i = 0; i < mine.entries.size(); ++i)
+        mine.index.emplace(mine.entries[i].first, i);
 }
 
 } // namespace rt

@@ -2,6 +2,7 @@
 
 #include "rt/lang/Value.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,7 +13,9 @@ namespace rt {
 
 // Dynamic members of an object, kept in insertion order (the encoders walk them
 // in this order, which keeps encoded bytes deterministic). Small maps are
-// searched linearly; an index is built once a map grows.
+// searched linearly; an index is built once a map grows. Most objects (records,
+// vectors, display objects) never hold a member, so an empty map is one null
+// pointer and the entries are made with the first member.
 class PropertyMap {
 public:
     using Entry = std::pair<std::string, Value>;
@@ -21,11 +24,12 @@ public:
     // The index holds views into the entries' strings, so copies rebuild their own.
     PropertyMap(const PropertyMap& other);
     PropertyMap& operator=(const PropertyMap& other);
-    PropertyMap(PropertyMap&& other) noexcept;
-    PropertyMap& operator=(PropertyMap&& other) noexcept;
+    PropertyMap(PropertyMap&& other) noexcept = default;
+    PropertyMap& operator=(PropertyMap&& other) noexcept = default;
+    ~PropertyMap();
 
-    bool empty() const { return m_Entries.empty(); }
-    size_t size() const { return m_Entries.size(); }
+    bool empty() const { return !m_Body || m_Body->entries.empty(); }
+    size_t size() const { return m_Body ? m_Body->entries.size() : 0; }
 
     const Value* find(std::string_view name) const;
     Value* find(std::string_view name);
@@ -37,17 +41,25 @@ public:
     // Room for this many members without moving the entries again.
     void reserve(size_t count);
 
-    std::vector<Entry>::const_iterator begin() const { return m_Entries.begin(); }
-    std::vector<Entry>::const_iterator end() const { return m_Entries.end(); }
-    const std::vector<Entry>& entries() const { return m_Entries; }
+    std::vector<Entry>::const_iterator begin() const { return entries().begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries().end(); }
+    const std::vector<Entry>& entries() const { return m_Body ? m_Body->entries : noEntries(); }
 
 private:
     static constexpr size_t kIndexThreshold = 12;
+    // Moving the body keeps the entries' heap buffer, and with it the
+    // strings the index's views point into.
+    struct Body {
+        std::vector<Entry> entries;
+        std::unordered_map<std::string_view, size_t> index;
+    };
+
+    static const std::vector<Entry>& noEntries();
+    Body& body();
     void rebuildIndex();
     ptrdiff_t indexOf(std::string_view name) const;
 
-    std::vector<Entry> m_Entries;
-    std::unordered_map<std::string_view, size_t> m_Index;
+    std::unique_ptr<Body> m_Body;
 };
 
 } // namespace rt

@@ -1,4 +1,5 @@
 #include "engine/records/DDLRegistry.h"
+#include "engine/records/DDLObjectTable.h"
 #include "engine/util/Crc.h"
 #include "game/generated/Io2Fixture.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,61 @@ TEST_F(DDLRegistryTest, UpgradesRegisteredOutOfOrderStillArrive) {
     auto data = rt::Object::create();
     DDLRegistry::upgradeData(kHash, "3", *data);
     EXPECT_EQ(data->get("version"), rt::Value("3"));
+}
+
+// A record of no class, for the table alone.
+class DDLObjectTableProbe : public engine::DDLObject {
+public:
+    DDLObjectTableProbe() : DDLObject(ConstructKey{}) {}
+};
+
+// Thousands of keys in a table grown step by step share runs of slots:
+// removals (past half, which compacts the list) keep every other key
+// findable, and freed keys take new objects.
+TEST(DDLObjectTable, KeysStayFindableThroughCollisionsRemovalsAndReuse) {
+    engine::DDLObjectTable table;
+    std::vector<std::shared_ptr<engine::DDLObject>> objects;
+    std::vector<uint32_t> keys = {0u, 0xFFFFFFFFu};
+    for (uint32_t i = 1; i < 3000; ++i)
+        keys.push_back(i * 2654435761u);
+    for (const uint32_t key : keys) {
+        objects.push_back(std::make_shared<DDLObjectTableProbe>());
+        ASSERT_TRUE(table.insert(key, objects.back()));
+    }
+    EXPECT_FALSE(table.insert(keys[5], objects[6]));
+    EXPECT_EQ(*table.find(keys[5]), objects[5]);
+    EXPECT_FALSE(table.eraseIfSame(keys[5], objects[6].get()));
+
+    // Two of every three go: the list is compacted on the way.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i % 3 != 0)
+            ASSERT_TRUE(table.eraseIfSame(keys[i], objects[i].get()));
+    }
+    EXPECT_EQ(table.size(), (keys.size() + 2) / 3);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::shared_ptr<engine::DDLObject>* found = table.find(keys[i]);
+        if (i % 3 == 0) {
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(*found, objects[i]) << i;
+        } else {
+            EXPECT_EQ(found, nullptr) << i;
+        }
+    }
+    EXPECT_FALSE(table.eraseIfSame(keys[1], objects[1].get()));
+
+    // A freed key takes a new object; assign replaces a held one in place.
+    auto fresh = std::make_shared<DDLObjectTableProbe>();
+    EXPECT_TRUE(table.insert(keys[1], fresh));
+    table.assign(keys[0], fresh);
+    table.assign(keys[2], objects[2]);
+    EXPECT_EQ(*table.find(keys[0]), fresh);
+    EXPECT_EQ(*table.find(keys[1]), fresh);
+    EXPECT_EQ(*table.find(keys[2]), objects[2]);
+    EXPECT_EQ(*table.find(keys[3]), objects[3]);
+    EXPECT_EQ(table.size(), (keys.size() + 2) / 3 + 2);
+    table.clear();
+    EXPECT_EQ(table.find(keys[3]), nullptr);
+    EXPECT_EQ(table.size(), 0u);
 }
 
 } // namespace

@@ -86,6 +86,62 @@ TEST_F(GameObjTest, ConstructionBuildsTheDisplayTree) {
     EXPECT_EQ(obj.instanceCount, -1);
 }
 
+// A beast makes its display tree when something first needs it (most of a
+// big player's pets are never shown): whatever comes first, the tree ends
+// up as an object's that made it at construction.
+TEST_F(GameObjTest, ABeastsTreeMadeOnDemandMatchesOneMadeAtConstruction) {
+    const auto describe = [](const GameObj& obj) {
+        const auto& model = obj.model();
+        if (!model)
+            return std::string("no model");
+        return std::to_string(model->numChildren()) + " children, main at " +
+               std::to_string(model->getChildIndex(obj.getMainModel().get())) +
+               (obj.hasMainModel() ? " (art)" : "") + ", x " + std::to_string(model->x()) + ", alpha " +
+               std::to_string(obj.alpha()) + (model->visible() ? "" : ", hidden") +
+               (obj.getMainModel()->filter() ? ", filtered" : "") +
+               (GameObj::ownerOfModel(*model) == &obj ? ", tagged" : "");
+    };
+    struct Case {
+        const char* name;
+        void (*first)(GameObj&);
+    };
+    const Case cases[] = {
+        {"model", [](GameObj& obj) { (void)obj.model(); }},
+        {"main model", [](GameObj& obj) { (void)obj.getMainModel(); }},
+        {"has main model", [](GameObj& obj) { (void)obj.hasMainModel(); }},
+        {"x", [](GameObj& obj) { obj.setX(7); }},
+        {"alpha", [](GameObj& obj) { obj.setAlpha(0.5); }},
+        {"visibility", [](GameObj& obj) { obj.setVisible(false); }},
+        {"tint", [](GameObj& obj) { obj.setTint(0.5, 1, 1, rt::Value::null()); }},
+        {"selection", [](GameObj& obj) { obj.select(); }},
+        {"overlay", [](GameObj& obj) { obj.addOverlay(std::make_shared<Sprite>(), -1); }},
+        {"art", [](GameObj& obj) { obj.setMainModel(std::make_shared<Sprite>()); }},
+        {"dictionary", [](GameObj& obj) { obj.addToModelDictionary(); }},
+        {"depth",
+         [](GameObj& obj) {
+             obj.setY(3);
+             obj.setDepth(false);
+         }},
+        {"cleanup", [](GameObj& obj) { obj.cleanup(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObj eager;
+        Moby beast;
+        c.first(eager);
+        c.first(beast);
+        EXPECT_EQ(describe(beast), describe(eager));
+        EXPECT_EQ(beast.depth, eager.depth);
+        EXPECT_EQ(beast.deleted, eager.deleted);
+    }
+    // A beast cleaned up before it was shown never makes one.
+    Moby unseen;
+    unseen.cleanup();
+    EXPECT_FALSE(unseen.model());
+    EXPECT_FALSE(unseen.getMainModel());
+    EXPECT_TRUE(GameObj::modelToGameObj().empty());
+}
+
 TEST_F(GameObjTest, StateChangesFollowTheSubStateOption) {
     struct Case {
         int32_t state;
