@@ -64,16 +64,22 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
 
     // Check the hash before linking: a duplicate must not leave the object in
     // its parent's children or in its array.
-    m_FieldObjectSpecification = pathParent
-                                     ? pathParent->getFieldSpecification() + "/" + m_SaveObjectName
-                                     : m_SaveObjectName;
-    m_FieldHash = Crc::crc(m_FieldObjectSpecification);
+    const std::string pathPrefix = pathParent ? pathParent->getFieldSpecification() + "/" : std::string();
+    for (int32_t draw = 1;; ++draw) {
+        m_FieldObjectSpecification = pathPrefix + m_SaveObjectName;
+        m_FieldHash = Crc::crc(m_FieldObjectSpecification);
+        DDLRegistry::prefetch(m_FieldHash, Crc::oldCrc(m_FieldObjectSpecification));
+        if (!DDLRegistry::getObjectByHashValue(m_FieldHash))
+            break;
+        // The key is a 32-bit CRC of the path, so a drawn name can meet
+        // another record's key in a big save; a drawn name is drawn again.
+        if (!isNameGenerated || draw >= kGeneratedNameDraws)
+            throw rt::Error("duplicate registerSaveObject with field: " + m_SaveObjectName);
+        m_SaveObjectName = Utils::createUid();
+    }
     m_HasFieldHash = true;
     const uint32_t checkedHash = m_FieldHash;
     const uint32_t oldHash = Crc::oldCrc(m_FieldObjectSpecification);
-    DDLRegistry::prefetch(checkedHash, oldHash);
-    if (DDLRegistry::getObjectByHashValue(checkedHash))
-        throw rt::Error("duplicate registerSaveObject with field: " + m_SaveObjectName);
 
     // Appending makes the element list the parent through setParent, which
     // sets bit 0 and queues the object, so its first save names its parent.

@@ -83,6 +83,8 @@ public:
     static constexpr std::string_view kTypeDelete = "delete";
     // Save-data versions: 1002 data was stored under Crc::oldCrc hashes.
     static constexpr int32_t kSaveDataVersionOld = 1002;
+    // Names drawn for a new record before a taken key counts as a duplicate.
+    static constexpr int32_t kGeneratedNameDraws = 8;
     static constexpr int32_t kSaveDataVersion = 1003;
 
     // Envelope keys, as the server reads them.

@@ -3,6 +3,7 @@
 #include "engine/records/DDLObject.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/util/Crc.h"
+#include "engine/util/MathUtils.h"
 #include "game/generated/Io2Fixture.h"
 #include "generated/io2/ItemSaveData.h"
 #include "generated/io2/MonsterStatsSaveData.h"
@@ -13,6 +14,7 @@
 #include "generated/io2/RuntimeOptions.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,50 @@ TEST_F(DDLObjectTest, DuplicateLeavesNoTraceInTheTree) {
     EXPECT_THROW(io2::Position::create("planetPos", player), rt::Error);
     EXPECT_EQ(player->getChildren().size(), childCount);
     EXPECT_TRUE(DDLRegistry::dirtyObjects().empty());
+}
+
+// A drawn name whose key is taken (the key is a 32-bit CRC of the path, so a
+// big save meets such collisions) is drawn again; a given name is not.
+TEST_F(DDLObjectTest, ADrawnNameThatMeetsATakenKeyIsDrawnAgain) {
+    vex::test::ManualClock::Installed clock;
+    auto player = makePlayer("123");
+    constexpr int kDrawsPerName = 24;
+    struct Case {
+        int repeatedNames;
+        bool created;
+    };
+    // The first pet's name, then that name again `repeatedNames` times.
+    const Case cases[] = {{1, true}, {DDLObject::kGeneratedNameDraws - 1, true},
+                          {DDLObject::kGeneratedNameDraws, false}};
+    for (const Case& c : cases) {
+        int draws = 0;
+        const int repeatedDraws = kDrawsPerName * (1 + c.repeatedNames);
+        const auto previous = engine::MathUtils::setRandomSource([&] {
+            const int draw = draws++;
+            return draw < repeatedDraws ? 0.5 : (draw % 16) / 16.0;
+        });
+        const auto first = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+        const size_t petCount = player->m_Pets->length();
+        std::shared_ptr<PetSaveData> second;
+        try {
+            second = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+        } catch (const rt::Error& error) {
+            EXPECT_EQ(error.message(), "duplicate registerSaveObject with field: " + first->getSaveObjectName());
+        }
+        engine::MathUtils::setRandomSource(previous);
+        ASSERT_EQ(second != nullptr, c.created) << c.repeatedNames;
+        if (second) {
+            EXPECT_NE(second->getSaveObjectName(), first->getSaveObjectName());
+            EXPECT_EQ(DDLRegistry::getObjectByHash(second->getFieldSpecificationHash()), second);
+            EXPECT_EQ(player->m_Pets->length(), petCount + 1);
+        } else {
+            EXPECT_EQ(player->m_Pets->length(), petCount);
+        }
+        EXPECT_EQ(DDLRegistry::getObjectByHash(first->getFieldSpecificationHash()), first);
+        first->destroy();
+        if (second)
+            second->destroy();
+    }
 }
 
 TEST_F(DDLObjectTest, NewRecordsStartCleanAndNewElementsNameTheirParent) {
