@@ -9,25 +9,18 @@
 #include "rt/image/ImageDecoder.h"
 #include "rt/lang/Value.h"
 #include "standin/StandinProcess.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,40 +29,7 @@ constexpr int32_t kChallengeScreenCommTowerLuid = 9;
 constexpr int32_t kChallengeScreenCommTowerTile = 308;
 constexpr int64_t kChallengeScreenSeed = 12345;
 
-struct ChallengeScreenOutcome {
-    int status = -1;
-    std::string output;
-};
-
-// One program run with stdout and stderr in one file.
-ChallengeScreenOutcome challengeScreenRun(const std::string& program,
-                                          const std::vector<std::string>& arguments) {
-    vex::test::TempDir outputs;
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string outPath = outputs.file("out").string();
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    ChallengeScreenOutcome outcome;
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream file(outPath, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    outcome.output = text.str();
-    return outcome;
-}
+using ChallengeScreenOutcome = vex::test::ProgramRun;
 
 // Runs each statement on the database; false at the first that fails.
 bool challengeScreenExec(const std::string& database, const std::vector<std::string>& statements) {
@@ -141,14 +101,14 @@ protected:
     // session_probe on the player kept in `storage`, one script.
     ChallengeScreenOutcome probe(const vex::test::TempDir& storage, const std::string& script) {
         const auto file = m_Server.write("script.txt", script);
-        return challengeScreenRun(SESSION_PROBE_EXECUTABLE,
+        return vex::test::runProgram(SESSION_PROBE_EXECUTABLE,
                                   {"--serverPort=" + std::to_string(m_Port),
                                    "--storageDir=" + storage.path().string(), "--script=" + file.string()});
     }
     ChallengeScreenOutcome admin(const std::vector<std::string>& arguments) {
         std::vector<std::string> all{"admin", "--db=" + database()};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return challengeScreenRun(STANDIN_EXECUTABLE, all);
+        return vex::test::runProgram(STANDIN_EXECUTABLE, all);
     }
 
     vex::test::TempDir m_Server;
@@ -191,7 +151,7 @@ TEST_F(ChallengeScreenStandin, TheCommTowersChallengeButtonShowsTheSeedsPlanetsO
     ASSERT_EQ(seen.status, 0) << seen.output;
 
     const std::string dataFile = std::string(VEX_BUILD_DIR) + "/cdn/assets/xml/globaldataios.sno";
-    const auto dumped = challengeScreenRun(
+    const auto dumped = vex::test::runProgram(
         DEFS_DUMP_EXECUTABLE, {dataFile, "--challenge-map", std::to_string(kChallengeScreenSeed), "16", "2"});
     ASSERT_EQ(dumped.status, 0) << dumped.output;
     std::smatch checksum;
@@ -201,7 +161,7 @@ TEST_F(ChallengeScreenStandin, TheCommTowersChallengeButtonShowsTheSeedsPlanetsO
     // Only the display's own layers in the picture: the stand-in dialogs
     // over the map (the challenge HUD, the map's tutorial) are left out.
     const std::string picture = m_Server.file("map.png").string();
-    const auto run = challengeScreenRun(
+    const auto run = vex::test::runProgram(
         CLIENT_EXECUTABLE,
         {"--headless", "--logLevel=info", "--serverPort=" + std::to_string(m_Port),
          "--storageDir=" + own.path().string(), "--until=GAME_MODE_CHALLENGE_MAP+120", "--frames=3000",

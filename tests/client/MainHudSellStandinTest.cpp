@@ -3,24 +3,17 @@
 // bar's sell button and confirms; the lunar and the missing lamp are what the
 // next start loads, and the server kept the sale's statistics event.
 #include "standin/StandinProcess.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -44,35 +37,12 @@ protected:
 
     // One client run to its end, stdout and stderr in one file.
     MainHudSellRun client(const std::string& until, const std::string& inject) {
-        std::vector<std::string> arguments{CLIENT_EXECUTABLE,
-                                           "--headless",
-                                           "--logLevel=debug",
-                                           "--serverPort=" + std::to_string(m_Port),
-                                           "--storageDir=" + m_Storage.path().string(),
-                                           "--until=" + until,
-                                           "--inject=" + inject};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const std::string logPath = m_Folder.file("client.log").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        MainHudSellRun run;
-        pid_t pid = -1;
-        if (posix_spawn(&pid, CLIENT_EXECUTABLE, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream file(logPath, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        run.log = text.str();
-        return run;
+        const vex::test::ProgramRun ran =
+            vex::test::runProgram(CLIENT_EXECUTABLE, {"--headless", "--logLevel=debug",
+                                                      "--serverPort=" + std::to_string(m_Port),
+                                                      "--storageDir=" + m_Storage.path().string(),
+                                                      "--until=" + until, "--inject=" + inject});
+        return {ran.status, ran.output};
     }
 
     // The values of every statistics event with that id the server was handed, in order.
