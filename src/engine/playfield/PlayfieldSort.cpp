@@ -83,6 +83,8 @@ struct PlayfieldDepthSortScratch {
     std::vector<uint64_t> keys;
     std::vector<uint64_t> spare;
     std::vector<uint32_t> order;
+    std::vector<uint32_t> placeOf;
+    std::vector<uint32_t> childAt;
     std::vector<uint8_t> taken;
 };
 
@@ -653,20 +655,28 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
                 order.push_back(i);
         }
     }
-    // Place i takes the child now at order[i]: each cycle of that
-    // permutation is walked once by swaps along it, in linear time (moving
-    // each model to its index in turn searched and shifted the children for
-    // every one: n^2). A place done is marked by pointing at itself.
+    // The children are put in that order by swaps, each child's place known,
+    // in linear time (moving each model to its index in turn searched and
+    // shifted the children for every one: n^2). By the children's first
+    // indices: where each now is, and which is where.
+    std::vector<uint32_t>& placeOf = scratch.placeOf;
+    std::vector<uint32_t>& childAt = scratch.childAt;
+    placeOf.resize(count);
+    childAt.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t at = i;
-        while (order[at] != at) {
-            const uint32_t from = order[at];
-            order[at] = at;
-            if (from == i)
-                break;
-            container->swapChildrenAt(static_cast<int32_t>(at), static_cast<int32_t>(from));
-            at = from;
-        }
+        placeOf[i] = i;
+        childAt[i] = i;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t from = placeOf[order[i]];
+        if (from == i)
+            continue;
+        const uint32_t displaced = childAt[i];
+        container->swapChildrenAt(static_cast<int32_t>(i), static_cast<int32_t>(from));
+        placeOf[displaced] = from;
+        childAt[from] = displaced;
+        placeOf[order[i]] = i;
+        childAt[i] = order[i];
     }
     playfieldSortReleaseLarge(scratch, count);
 }
