@@ -278,6 +278,12 @@ public:
     // The level the object belongs to.
     int32_t levelID = -1;
     IsoVec pos;
+    // The depth sort reads the position and these of every child: side by
+    // side, they take one or two cache lines of the object instead of four.
+    int32_t depth = 0;
+    int32_t depthAdj = 0;
+    int32_t depthPush = 0;
+    bool positionUpdated = true;
     int32_t region = 0;
     int32_t layer = 0;
     double serverTimeStamp = 0;
@@ -291,9 +297,6 @@ public:
     bool inactive = false;
     // Mirrors the model's visibility.
     bool visible = true;
-    int32_t depth = 0;
-    int32_t depthAdj = 0;
-    int32_t depthPush = 0;
     int32_t m_DepthSortKey = 0;
     int32_t sortIndex = 0;
     int32_t collision = COLL_TYPE_NONE;
@@ -320,7 +323,6 @@ public:
     double lastY = 0;
     int32_t state = 0;
     int32_t subState = 0;
-    bool positionUpdated = true;
     int32_t instanceCount = -1;
     std::vector<std::shared_ptr<gpu2d::display::DisplayObject>> hitchedObjects;
 

@@ -63,6 +63,81 @@ bool playfieldSortIsPlaceholder(const Tile& tile) {
     return tile.tag() && tile.tag()->id == Playfield::DUMMY_SORT_TILE_ID;
 }
 
+// ---- the depth sort's working lists ------------------------------------------------------------
+
+// Depths from here up are never chosen: they keep their child order after all the others.
+constexpr int32_t kPlayfieldSortNeverChosen = 9999999;
+// Children up to which the sort's lists are kept between sorts.
+constexpr uint32_t kPlayfieldSortKeptScratch = 65536;
+
+struct PlayfieldDepthSortEntry {
+    uint32_t child;
+    int32_t depth;
+    bool moved;
+};
+
+// Kept from sort to sort (the display lists are sorted on one thread), so a
+// sort of thousands of children reuses its lists instead of fresh memory.
+struct PlayfieldDepthSortScratch {
+    std::vector<PlayfieldDepthSortEntry> list;
+    std::vector<uint64_t> keys;
+    std::vector<uint64_t> spare;
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> placeOf;
+    std::vector<uint32_t> childAt;
+    std::vector<uint8_t> taken;
+};
+
+PlayfieldDepthSortScratch& playfieldDepthSortScratch() {
+    thread_local PlayfieldDepthSortScratch s_Scratch;
+    return s_Scratch;
+}
+
+// The depth, biased to be unsigned, with every depth never chosen at one
+// rank above all the others, over the child index: sorted, by depth with
+// ties in child order.
+uint64_t playfieldDepthSortKey(int32_t depth, uint32_t child) {
+    const auto rank =
+        static_cast<uint32_t>(static_cast<int64_t>(std::min(depth, kPlayfieldSortNeverChosen)) - INT32_MIN);
+    return static_cast<uint64_t>(rank) << 32 | child;
+}
+
+// A sort of a very large container gives its lists back (such sorts are
+// rare, after a level's load; the lists of ordinary sorts are kept).
+void playfieldSortReleaseLarge(PlayfieldDepthSortScratch& scratch, uint32_t children) {
+    if (children > kPlayfieldSortKeptScratch)
+        scratch = PlayfieldDepthSortScratch();
+}
+
+// Stable sort of keys by their upper 32 bits, a byte per pass from the
+// lowest, counts of every byte taken in one walk; a byte that is the same in
+// every key needs no pass. spare is working room.
+void playfieldSortRadix(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
+    constexpr int kPlayfieldSortRadixBytes = 4;
+    std::array<std::array<uint32_t, 256>, kPlayfieldSortRadixBytes> counts{};
+    for (const uint64_t key : keys) {
+        for (int b = 0; b < kPlayfieldSortRadixBytes; ++b)
+            ++counts[static_cast<size_t>(b)][(key >> (32 + 8 * b)) & 0xFFu];
+    }
+    const auto n = static_cast<uint32_t>(keys.size());
+    spare.resize(keys.size());
+    for (int b = 0; b < kPlayfieldSortRadixBytes; ++b) {
+        std::array<uint32_t, 256>& count = counts[static_cast<size_t>(b)];
+        const int shift = 32 + 8 * b;
+        if (count[(keys.front() >> shift) & 0xFFu] == n)
+            continue;
+        uint32_t start = 0;
+        for (uint32_t& c : count) {
+            const uint32_t here = c;
+            c = start;
+            start += here;
+        }
+        for (const uint64_t key : keys)
+            spare[count[(key >> shift) & 0xFFu]++] = key;
+        keys.swap(spare);
+    }
+}
+
 } // namespace
 
 // ---- grids -------------------------------------------------------------------------------------
@@ -467,82 +542,76 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
     if (!container || container->numChildren() == 0)
         return;
     const bool forceSort = Utils::getObjectVal(options, "forceSort", false).toBoolean();
-    // Each model's child index, depth and moved flag are kept beside its
-    // object, so the sort and the placing read no object again: each object
-    // is touched once (with thousands of children, scattered objects read
-    // over and over cost most). The objects come from the models' own tags,
-    // not from the table's lookups.
-    struct Entry {
-        GameObj* go;
-        size_t child;
-        int32_t depth;
-        bool moved;
-    };
-    std::vector<Entry> list;
-    list.reserve(static_cast<size_t>(container->numChildren()));
-    // First the owners alone (a short loop whose reads overlap), then the
-    // depths, with the objects a few places ahead fetched while one is
-    // worked on: the objects lie all over memory and each read would
-    // otherwise wait for the last.
-    constexpr int32_t kSortFetchAhead = 8;
+    PlayfieldDepthSortScratch& scratch = playfieldDepthSortScratch();
+    // Each object is read once; what the sort and the placing need is kept
+    // in short lists side by side (with thousands of children, scattered
+    // objects read over and over cost most). A forced sort keeps only the
+    // sort keys; otherwise each model's child index, depth and moved flag,
+    // so that few moves are placed one by one. The objects come from the
+    // models' own tags, not from the table's lookups.
+    std::vector<PlayfieldDepthSortEntry>& list = scratch.list;
+    std::vector<uint64_t>& keys = scratch.keys;
+    list.clear();
+    keys.clear();
     const int32_t children = container->numChildren();
-    for (int32_t i = 0; i < children; ++i) {
+    // One walk in three steps a few children apart: a model's tag fetched,
+    // then read and its object's depth fields fetched, then the depth worked
+    // out. The models and objects lie all over memory; so each read is on
+    // its way long before it is needed, and a model and its object (close
+    // together) are read close together in time.
+    constexpr int32_t kSortFetchAhead = 8;
+    std::array<GameObj*, kSortFetchAhead> inFlight{};
+    size_t models = 0;
+    size_t moved = 0;
+    for (int32_t i = 0; i < children + kSortFetchAhead; ++i) {
         if (i + kSortFetchAhead < children)
             container->getChildAt(i + kSortFetchAhead)->prefetchOwnerTag();
-        if (GameObj* go = GameObj::ownerOfModel(*container->getChildAt(i)))
-            list.push_back({go, static_cast<size_t>(i), 0, false});
-    }
-    size_t moved = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i + kSortFetchAhead < list.size()) {
-            const GameObj* ahead = list[i + static_cast<size_t>(kSortFetchAhead)].go;
-            __builtin_prefetch(&ahead->pos.x);
-            __builtin_prefetch(&ahead->depth, 1);
-            __builtin_prefetch(&ahead->positionUpdated, 1);
+        GameObj*& slot = inFlight[static_cast<size_t>(i % kSortFetchAhead)];
+        GameObj* const go = slot;
+        const int32_t at = i - kSortFetchAhead;
+        slot = nullptr;
+        if (i < children) {
+            GameObj* ahead = GameObj::ownerOfModel(*container->getChildAt(i));
+            slot = ahead;
+            if (ahead) {
+                // The position and the depth fields beside it: one or two lines.
+                __builtin_prefetch(&ahead->pos.x, 1);
+                __builtin_prefetch(&ahead->positionUpdated, 1);
+            }
         }
-        Entry& entry = list[i];
-        GameObj* go = entry.go;
+        if (!go)
+            continue;
         go->setDepth(true);
         const bool wasMoved = go->wasPosUpdated();
         // Either sort below clears every flag: the full one all, the
         // incremental one those it moves (the others are clear already).
         go->clearPosUpdated();
-        entry.depth = go->depth;
-        entry.moved = wasMoved;
+        ++models;
+        if (forceSort)
+            keys.push_back(playfieldDepthSortKey(go->depth, static_cast<uint32_t>(at)));
+        else
+            list.push_back({static_cast<uint32_t>(at), go->depth, wasMoved});
         if (wasMoved)
             ++moved;
     }
-    if (list.empty())
+    if (models == 0) {
+        playfieldSortReleaseLarge(scratch, static_cast<uint32_t>(children));
         return;
-    constexpr int32_t kNeverChosen = 9999999;
-    if (forceSort || static_cast<double>(moved) / static_cast<double>(list.size()) > 0.01) {
+    }
+    std::vector<uint32_t>& order = scratch.order;
+    order.clear();
+    if (forceSort || static_cast<double>(moved) / static_cast<double>(models) > 0.01) {
         // By depth, ties in child order; depths never chosen keep their child
-        // order after all the others.
-        // One number per entry sorts side by side (not through the objects,
-        // which lie all over memory): the depth, biased to be unsigned, with
-        // never chosen above every depth, over the entry's place in the list,
-        // so equal depths keep child order.
-        constexpr int kPlaceBits = 31;
-        constexpr uint64_t kPlaceMask = (uint64_t{1} << kPlaceBits) - 1;
-        constexpr uint64_t kNeverChosenRank = uint64_t{1} << 32;
-        std::vector<uint64_t> keys;
-        keys.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
-            const int32_t depth = list[i].depth;
-            const uint64_t rank = depth < kNeverChosen
-                                      ? static_cast<uint64_t>(static_cast<int64_t>(depth) - INT32_MIN)
-                                      : kNeverChosenRank;
-            keys.push_back(rank << kPlaceBits | static_cast<uint64_t>(i));
-        }
-        std::sort(keys.begin(), keys.end());
-        std::vector<Entry> sorted;
-        sorted.reserve(list.size());
+        // order after all the others: the keys sorted in passes over their
+        // bytes (linear, and stable).
+        for (const PlayfieldDepthSortEntry& e : list)
+            keys.push_back(playfieldDepthSortKey(e.depth, e.child));
+        playfieldSortRadix(keys, scratch.spare);
         for (const uint64_t key : keys)
-            sorted.push_back(list[static_cast<size_t>(key & kPlaceMask)]);
-        list = std::move(sorted);
+            order.push_back(static_cast<uint32_t>(key));
     } else {
         for (size_t i = 0; i < list.size(); ++i) {
-            Entry o = list[i];
+            PlayfieldDepthSortEntry o = list[i];
             if (!o.moved)
                 continue;
             // Once placed it stays put when the walk meets it again further on.
@@ -570,41 +639,46 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
                 list.insert(list.begin() + static_cast<ptrdiff_t>(k - 1), o);
             }
         }
+        for (const PlayfieldDepthSortEntry& e : list)
+            order.push_back(e.child);
     }
-    // The models take the list's order at the front; the other children keep
-    // theirs behind them. The children are put in that order by swaps, each
-    // child's place known, in linear time (moving each model to its index in
-    // turn searched and shifted the children for every one: n^2).
-    const auto count = static_cast<size_t>(container->numChildren());
-    std::vector<size_t> order;
-    order.reserve(count);
-    std::vector<bool> taken(count, false);
-    for (const Entry& e : list) {
-        taken[e.child] = true;
-        order.push_back(e.child);
+    // The models take the sorted order at the front; the other children keep
+    // theirs behind them.
+    const auto count = static_cast<uint32_t>(children);
+    if (order.size() < count) {
+        std::vector<uint8_t>& taken = scratch.taken;
+        taken.assign(count, 0);
+        for (const uint32_t child : order)
+            taken[child] = 1;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!taken[i])
+                order.push_back(i);
+        }
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (!taken[i])
-            order.push_back(i);
-    }
-    // By the children's first indices: where each now is, and which is where.
-    std::vector<size_t> placeOf(count);
-    std::vector<size_t> childAt(count);
-    for (size_t i = 0; i < count; ++i) {
+    // The children are put in that order by swaps, each child's place known,
+    // in linear time (moving each model to its index in turn searched and
+    // shifted the children for every one: n^2). By the children's first
+    // indices: where each now is, and which is where.
+    std::vector<uint32_t>& placeOf = scratch.placeOf;
+    std::vector<uint32_t>& childAt = scratch.childAt;
+    placeOf.resize(count);
+    childAt.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
         placeOf[i] = i;
         childAt[i] = i;
     }
-    for (size_t i = 0; i < count; ++i) {
-        const size_t from = placeOf[order[i]];
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t from = placeOf[order[i]];
         if (from == i)
             continue;
-        const size_t displaced = childAt[i];
+        const uint32_t displaced = childAt[i];
         container->swapChildrenAt(static_cast<int32_t>(i), static_cast<int32_t>(from));
         placeOf[displaced] = from;
         childAt[from] = displaced;
         placeOf[order[i]] = i;
         childAt[i] = order[i];
     }
+    playfieldSortReleaseLarge(scratch, count);
 }
 
 } // namespace engine

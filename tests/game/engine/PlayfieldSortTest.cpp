@@ -315,6 +315,46 @@ TEST_F(PlayfieldDepthSortTest, TheFullSortOrdersTheWholeDepthRange) {
     EXPECT_EQ(m_Clip->getChildIndex(plain.get()), 200);
 }
 
+TEST_F(PlayfieldDepthSortTest, TheFullSortMatchesAStableSortOfShuffledChildren) {
+    // Shuffled children, depths over several key bytes with many ties, plain
+    // children among them: the models in the order of a stable sort by depth
+    // (never chosen as one depth), the plain ones behind them in their order.
+    m_Clip->removeChildren(0, -1, false);
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    std::vector<std::shared_ptr<GameObj>> shuffled = m_Objects;
+    for (size_t i = shuffled.size(); i > 1; --i)
+        std::swap(shuffled[i - 1], shuffled[next(static_cast<uint32_t>(i))]);
+    const int32_t adjusts[] = {0, 0, 0, -70000, 300000, -2000000000, 20000000};
+    std::vector<std::shared_ptr<gpu2d::display::DisplayObject>> expected;
+    std::vector<std::shared_ptr<gpu2d::display::DisplayObject>> plains;
+    std::vector<std::pair<int32_t, std::shared_ptr<gpu2d::display::DisplayObject>>> models;
+    for (const auto& o : shuffled) {
+        if (next(9) == 0) {
+            plains.push_back(std::make_shared<gpu2d::display::Sprite>());
+            m_Clip->addChild(plains.back());
+        }
+        o->pos.setFromScalars(next(5), next(3), 0);
+        o->depthAdj = adjusts[next(7)];
+        o->setDepth(true);
+        models.emplace_back(std::min(o->depth, 9999999), o->model());
+        m_Clip->addChild(o->model());
+    }
+    ASSERT_FALSE(plains.empty());
+    std::stable_sort(models.begin(), models.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, model] : models)
+        expected.push_back(model);
+    expected.insert(expected.end(), plains.begin(), plains.end());
+    Iso::sortChildrenByDepth(m_Clip.get(), options({{"forceSort", true}}));
+    ASSERT_EQ(m_Clip->numChildren(), static_cast<int32_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(m_Clip->getChildAt(static_cast<int32_t>(i)), expected[i]) << i;
+}
+
 TEST_F(PlayfieldSortTest, ComparesLayersThenEditorKindsThenSortKeys) {
     struct Case {
         int32_t layerA, layerB;
