@@ -250,6 +250,13 @@ TEST_F(BattleViewTest, TheCountdownRunsAtBattleSpeedAndIsHeardOnlyAtSpeedOne) {
         gpu->juggler().advanceTime(0.5);
         ASSERT_EQ(view->state(), BattleView::State::Countdown) << speed;
         EXPECT_EQ(view->countdown()->parent(), view.get());
+        // Centred on the stage: the art's registration point is its middle,
+        // 180 points across shown at 1.2.
+        const rt::Rectangle bounds = view->countdown()->getBounds(view.get());
+        EXPECT_NEAR(bounds.width, 216, 1) << speed;
+        EXPECT_NEAR(bounds.height, 216, 1) << speed;
+        EXPECT_NEAR(bounds.x + bounds.width / 2, BattleView::stageWidth() * 0.5, 1) << speed;
+        EXPECT_NEAR(bounds.y + bounds.height / 2, BattleView::stageHeight() * 0.5, 1) << speed;
         EXPECT_EQ(linesStartingWith("sound battle_countdown").size(), speed == 1 ? 1u : 0u) << speed;
         int32_t updates = 0;
         while (!simulation->isBattleStarted() && updates < 200) {
