@@ -134,6 +134,8 @@ void ManagerTest::SetUp() {
     game::Globals::s_Environment = game::Globals::kEnvironmentProd;
     game::Globals::s_BuildIdentifier = "1.2.3";
     game::Globals::s_Manufacturer = "Test device";
+    // Suites without this fixture may leave a server time behind.
+    managers::TimeManager::reset();
     managers::TimeManager::init();
 }
 
