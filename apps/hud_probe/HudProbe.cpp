@@ -135,28 +135,19 @@ constexpr double kProbeFirstFrameMs = 10000;
 constexpr double kProbeFrameMs = 33;
 
 std::vector<ProbeStep> readProbeScript(const std::string& path) {
-    std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
     std::vector<ProbeStep> steps;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(file, line)) {
-        ++lineNumber;
-        std::istringstream words(line);
+    forEachProbeScriptLine(path, [&steps](ProbeScriptLine& line) {
         ProbeStep step;
-        if (!(words >> step.frame) || line.empty() || line[0] == '#')
-            continue;
-        words >> step.op;
+        step.frame = line.frame;
+        step.op = line.op;
         if (isProbeDialogStep(step.op)) {
-            step.words = probeStepWords(words, step.op);
+            step.words = probeStepWords(line.rest, step.op);
             const size_t least = step.op == "close-active" ? 0 : 1;
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer") && step.words.size() != 1))
-                throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op +
-                                         " wants a frame and its words");
+                throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
             steps.push_back(std::move(step));
-            continue;
+            return;
         }
         size_t wanted = 2;
         if (step.op == "wheel" || step.op == "key")
@@ -164,15 +155,10 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         else if (step.op == "pinch")
             wanted = 4;
         else if (step.op != "down" && step.op != "move" && step.op != "up")
-            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": unknown step " + step.op);
-        double value = 0;
-        while (words >> value)
-            step.values.push_back(value);
-        if (step.values.size() != wanted || step.frame < 1)
-            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op + " wants a frame and " +
-                                     std::to_string(wanted) + " numbers");
+            throw unknownProbeStep(line);
+        step.values = probeStepNumbers(line, wanted);
         steps.push_back(std::move(step));
-    }
+    });
     return steps;
 }
 
@@ -754,6 +740,38 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     playerSession.reset();
     rt::setClock(previousClock);
     return status;
+}
+
+void forEachProbeScriptLine(const std::string& path, const std::function<void(ProbeScriptLine&)>& read) {
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(file, text)) {
+        ++lineNumber;
+        std::istringstream words(text);
+        ProbeScriptLine line{0, {}, words, text, path + ":" + std::to_string(lineNumber)};
+        if (text.empty() || text[0] == '#' || !(words >> line.frame))
+            continue;
+        words >> line.op;
+        read(line);
+    }
+}
+
+std::vector<double> probeStepNumbers(ProbeScriptLine& line, size_t wanted) {
+    std::vector<double> values;
+    double value = 0;
+    while (line.rest >> value)
+        values.push_back(value);
+    if (values.size() != wanted || line.frame < 1)
+        throw std::runtime_error(line.where + ": " + line.op + " wants a frame and " +
+                                 std::to_string(wanted) + " numbers");
+    return values;
+}
+
+std::runtime_error unknownProbeStep(const ProbeScriptLine& line) {
+    return std::runtime_error(line.where + ": unknown step " + line.op);
 }
 
 std::vector<std::string> probeStepWords(std::istream& words, const std::string& op) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 // "--stage WxH" with both sides in [minSide, maxSide]; a runtime_error naming
 // the value otherwise. Shared by every mode of the probe.
 void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height);
+
+// One line of a probe script, "<frame> <op> ...": `rest` reads what follows the op, `where`
+// ("<path>:<line number>") starts the messages about it.
+struct ProbeScriptLine {
+    int frame = 0;
+    std::string op;
+    std::istream& rest;
+    const std::string& text;
+    std::string where;
+};
+// Calls `read` on each line of the script at `path` that starts with a frame number (blank
+// lines and "#" comments are skipped); a runtime_error when the file cannot be read.
+void forEachProbeScriptLine(const std::string& path, const std::function<void(ProbeScriptLine&)>& read);
+// The numbers after the op: exactly `wanted` of them, on a frame of 1 or more, or a runtime_error.
+std::vector<double> probeStepNumbers(ProbeScriptLine& line, size_t wanted);
+// "<where>: unknown step <op>".
+std::runtime_error unknownProbeStep(const ProbeScriptLine& line);
 
 // A script step's words after its op: for "open", the creator and the rest of
 // the line (its JSON) as one word; otherwise each word.

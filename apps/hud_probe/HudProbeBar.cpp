@@ -78,21 +78,12 @@ struct BarProbeStep {
 
 // Lines "<frame> deselect|deselect-hard|tick", run at the start of their frame.
 std::vector<BarProbeStep> readBarProbeScript(const std::string& path) {
-    std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
     std::vector<BarProbeStep> steps;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line);
-        BarProbeStep step;
-        if (!(words >> step.frame))
-            continue;
-        words >> step.op;
-        if (step.op != "deselect" && step.op != "deselect-hard" && step.op != "tick")
-            throw std::runtime_error("script line: " + line);
-        steps.push_back(step);
-    }
+    forEachProbeScriptLine(path, [&steps](ProbeScriptLine& line) {
+        if (line.op != "deselect" && line.op != "deselect-hard" && line.op != "tick")
+            throw std::runtime_error("script line: " + line.text);
+        steps.push_back({line.frame, line.op});
+    });
     return steps;
 }
 

@@ -80,32 +80,21 @@ struct MainHudProbeStep {
 };
 
 std::vector<MainHudProbeStep> readMainHudProbeScript(const std::string& path) {
-    std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
     std::vector<MainHudProbeStep> steps;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(file, line)) {
-        ++lineNumber;
-        std::istringstream words(line);
-        MainHudProbeStep step;
-        if (line.empty() || line[0] == '#' || !(words >> step.frame))
-            continue;
-        words >> step.op;
-        step.words = probeStepWords(words, step.op);
+    forEachProbeScriptLine(path, [&steps](ProbeScriptLine& line) {
+        MainHudProbeStep step{line.frame, line.op, probeStepWords(line.rest, line.op)};
         size_t wanted = 0;
         if (step.op == "select" || step.op == "toggle" || step.op == "click" || step.op == "answer" ||
             step.op == "open")
             wanted = 1;
         else if (step.op != "clear" && step.op != "clear-hard" && step.op != "move" &&
                  step.op != "close-active")
-            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": unknown step " + step.op);
+            throw unknownProbeStep(line);
         if (step.frame < 1 || step.words.size() < wanted || (step.op != "open" && step.words.size() > wanted))
-            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op +
-                                     " wants a frame and " + std::to_string(wanted) + " word(s)");
+            throw std::runtime_error(line.where + ": " + step.op + " wants a frame and " +
+                                     std::to_string(wanted) + " word(s)");
         steps.push_back(std::move(step));
-    }
+    });
     return steps;
 }
 

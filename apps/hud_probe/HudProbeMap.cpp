@@ -133,34 +133,17 @@ MapProbeOptions parseMapProbeOptions(const std::vector<std::string>& arguments) 
 
 // "<frame> down|move|up <x> <y>", "<frame> nobattle", "<frame> reload <planet id>".
 std::vector<MapProbeStep> readMapProbeScript(const std::string& path) {
-    std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
     std::vector<MapProbeStep> steps;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(file, line)) {
-        ++lineNumber;
-        std::istringstream words(line);
-        MapProbeStep step;
-        if (line.empty() || line[0] == '#' || !(words >> step.frame))
-            continue;
-        words >> step.op;
+    forEachProbeScriptLine(path, [&steps](ProbeScriptLine& line) {
         size_t wanted = 0;
-        if (step.op == "down" || step.op == "move" || step.op == "up")
+        if (line.op == "down" || line.op == "move" || line.op == "up")
             wanted = 2;
-        else if (step.op == "reload")
+        else if (line.op == "reload")
             wanted = 1;
-        else if (step.op != "nobattle")
-            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": unknown step " + step.op);
-        double number = 0;
-        while (words >> number)
-            step.values.push_back(number);
-        if (step.values.size() != wanted || step.frame < 1)
-            throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + step.op +
-                                     " wants a frame and " + std::to_string(wanted) + " numbers");
-        steps.push_back(std::move(step));
-    }
+        else if (line.op != "nobattle")
+            throw unknownProbeStep(line);
+        steps.push_back({line.frame, line.op, probeStepNumbers(line, wanted)});
+    });
     return steps;
 }
 

@@ -522,21 +522,15 @@ int probeWindowRun(const ProbeOptions& options, const std::shared_ptr<ProbeServi
     windowOptions.window.title = "playfield_probe";
     windowOptions.window.isHeadless = options.headless;
     windowOptions.clearColour = kProbeClearColour;
-    // A script runs on whole frames of the runtime clock from the start, so
-    // the framework's frames measure the same steps the script counts.
-    std::shared_ptr<rt::Clock> previousClock;
-    if (options.script) {
-        windowOptions.clock = std::make_shared<probesupport::FrameClock>(1000.0 / 30, 0, 1577836800000.0);
-        previousClock = rt::setClock(windowOptions.clock);
-    }
+    // The run goes on whole frames of the runtime clock from the start: the
+    // framework's frames measure the same steps a script counts, and what moves
+    // by the clock (the camera's tweens, wandering creatures) lands where it
+    // would on any machine, however loaded, so the picture matches the printed bounds.
+    windowOptions.clock = std::make_shared<probesupport::FrameClock>(1000.0 / 30, 0, 1577836800000.0);
     struct ClockBack {
-        std::shared_ptr<rt::Clock>& previous;
-        bool isSet;
-        ~ClockBack() {
-            if (isSet)
-                rt::setClock(previous);
-        }
-    } clockBack{previousClock, options.script.has_value()};
+        std::shared_ptr<rt::Clock> previous;
+        ~ClockBack() { rt::setClock(previous); }
+    } clockBack{rt::setClock(windowOptions.clock)};
     probesupport::ProbeWindow probeWindow(windowOptions);
     if (!probeWindow.hasWindow())
         throw contentc::ContentError("no window: " + probeWindow.error());

@@ -6,6 +6,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/PlayerServices.h"
@@ -41,24 +42,17 @@ protected:
         DataTableTest::SetUp();
         engine::Defs::current().reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
     }
     void TearDown() override {
         AllianceManager::reset();
-        managers::AllianceServices::install(nullptr);
-        managers::EventServices::install(nullptr);
-        managers::CatalogueBindings::reset();
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         engine::Defs::current().reset();
         DataTableTest::TearDown();
     }
 
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(AllianceBindingTest, AStoredMembershipAnswersEveryQuestionAtStart) {

@@ -6,6 +6,7 @@
 #include "engine/defs/Macro.h"
 #include "engine/records/DDLRegistry.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/Player.h"
@@ -14,9 +15,9 @@
 #include "game/session/GameServices.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/alliance/AllianceChallengeServices.h"
-#include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
+#include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/events/EventServices.h"
@@ -48,30 +49,20 @@ protected:
         DataTableTest::SetUp();
         engine::Defs::current().reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         game::Macro::init();
         AllianceManager::init();
     }
     void TearDown() override {
         AllianceManager::reset();
-        managers::AllianceChallengeServices::install(nullptr);
-        managers::ChallengeScreenServices::install(nullptr);
-        managers::AllianceServices::install(nullptr);
-        managers::EconomyServices::install(nullptr);
-        managers::EventServices::install(nullptr);
-        managers::CatalogueBindings::reset();
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         managers::TimeManager::setServerTime(0);
         engine::Defs::current().reset();
         DataTableTest::TearDown();
     }
 
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(AllianceChallengeBindingTest, AMatchedChallengeIsSeenWithTheMapsFuel) {

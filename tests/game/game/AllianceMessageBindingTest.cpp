@@ -5,6 +5,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/records/DDLRegistry.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/Player.h"
@@ -52,7 +53,7 @@ protected:
         DataTableTest::SetUp();
         engine::Defs::current().reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         AllianceManager::init();
         auto options = rt::Object::create();
@@ -64,23 +65,15 @@ protected:
     void TearDown() override {
         game::Player::setPlayer(nullptr);
         AllianceManager::reset();
-        managers::AllianceServices::install(nullptr);
-        managers::AllianceChatServices::install(nullptr);
-        managers::EventServices::install(nullptr);
-        managers::CatalogueBindings::reset();
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         managers::SaveDataManager::reset();
         engine::Defs::current().reset();
         engine::DDLRegistry::reset();
         DataTableTest::TearDown();
     }
-
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
     game::Player::PlayerPtr m_Player;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(AllianceMessageBindingTest, TheUnreadCountAndViewedStateAreThePlayers) {

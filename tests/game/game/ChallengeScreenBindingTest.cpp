@@ -5,6 +5,7 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "game/game/GameServicesScope.h"
 #include "game/game/player/PlayerFixture.h"
 
 #include "art/ArtLibrary.h"
@@ -80,13 +81,7 @@ protected:
         game::Macro::init();
         managers::LocalizationManager::init();
         m_Player = makeMainPlayer();
-        m_Session = managers::SessionServices::install(nullptr);
-        m_Playfield = engine::PlayfieldServices::install(nullptr);
-        m_PlayerServices = game::PlayerServices::install(nullptr);
-        m_Battle = game::battle::BattleServices::install(nullptr);
-        m_Social = managers::ios::SocialGameServices::install(nullptr);
-        m_Economy = managers::EconomyServices::install(nullptr);
-        m_Game = game::GameServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         game::hud::HudServices::installDialogServices();
         game::hud::HudCreationManager::reset();
@@ -98,25 +93,7 @@ protected:
         managers::EventManager::reset();
         managers::TutorialManager::reset();
         game::Game::forceSetGameMode(game::Game::GAME_MODE_INIT);
-        managers::ChallengeScreenServices::install(nullptr);
-        managers::AllianceChallengeServices::install(nullptr);
-        managers::AllianceServices::install(nullptr);
-        managers::DialogServices::install(nullptr);
-        managers::TutorialServices::install(nullptr);
-        managers::TutorialArrowServices::install(nullptr);
-        managers::EventServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::GameServices::install(std::move(m_Game));
-        managers::EconomyServices::install(std::move(m_Economy));
-        managers::ios::SocialGameServices::install(std::move(m_Social));
-        game::battle::BattleServices::install(std::move(m_Battle));
-        game::PlayerServices::install(std::move(m_PlayerServices));
-        engine::PlayfieldServices::install(std::move(m_Playfield));
-        managers::SessionServices::install(std::move(m_Session));
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
-        managers::CatalogueBindings::reset();
+        m_Services.reset();
         m_Player.reset();
         managers::LocalizationManager::reset();
         engine::Defs::current().reset();
@@ -140,13 +117,8 @@ protected:
     std::unique_ptr<vex::test::HudTestRuntime> m_Runtime;
     std::shared_ptr<engine::NativeDisplay> m_Display;
     game::Player::PlayerPtr m_Player;
-    std::shared_ptr<managers::SessionServices> m_Session;
-    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
-    std::shared_ptr<game::PlayerServices> m_PlayerServices;
-    std::shared_ptr<game::battle::BattleServices> m_Battle;
-    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
-    std::shared_ptr<managers::EconomyServices> m_Economy;
-    std::shared_ptr<game::GameServices> m_Game;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(ChallengeScreenBindingTest, ThePlanetTeamAndPreBattleStandInsCarryThePlanetAndCloseOnLeaving) {

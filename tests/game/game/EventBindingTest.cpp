@@ -16,6 +16,7 @@
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/GameplayTipDataVO.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/PlayerServices.h"
@@ -88,7 +89,7 @@ protected:
         engine::Defs::current().reset();
         EventManager::reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         managers::DefsStartupSteps::prepare();
         m_Player = std::make_shared<vex::test::FakeEventPlayer>();
@@ -99,18 +100,7 @@ protected:
         managers::EventPlayer::install(m_PreviousPlayer);
         managers::TipsManager::reset();
         managers::LocalPlayerFacts::install(nullptr);
-        managers::CatalogueBindings::reset();
-        engine::PlayfieldServices::install(nullptr);
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        managers::ios::SocialGameServices::install(nullptr);
-        managers::EconomyServices::install(nullptr);
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         engine::Defs::current().reset();
         DataTableTest::TearDown();
     }
@@ -122,7 +112,8 @@ protected:
 
     std::shared_ptr<vex::test::FakeEventPlayer> m_Player;
     std::shared_ptr<managers::EventPlayer> m_PreviousPlayer;
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(EventBindingTest, LoadCompletionSubscribesTheHub) {

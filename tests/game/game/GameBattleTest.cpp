@@ -2,6 +2,7 @@
 // a fresh player gets the first starter pet, starts campaign, alliance
 // challenge, tournament and player-against-player battles, is refused and
 // refunded, loses, leaves, and watches replays.
+#include "game/game/GameServicesScope.h"
 #include "player/PlayerStandinFixture.h"
 
 #ifdef VEX_HAVE_STANDIN
@@ -753,9 +754,11 @@ protected:
         GameBattleTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_FixtureSession = managers::SessionServices::install(nullptr);
+        // The game's bindings, with the fixture's own session left answering.
+        auto fixtureSession = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
-        managers::SessionServices::install(m_FixtureSession);
+        managers::SessionServices::install(std::move(fixtureSession));
         m_Transport = std::make_shared<ChallengeBattleTransport>(curl);
         rt::setHttpTransport(m_Transport);
         game::Macro::init();
@@ -803,20 +806,7 @@ protected:
     }
     void TearDown() override {
         managers::AllianceManager::reset();
-        managers::AllianceChallengeServices::install(nullptr);
-        managers::AllianceServices::install(nullptr);
-        managers::ChallengeServices::install(nullptr);
-        managers::EventServices::install(nullptr);
-        managers::CatalogueBindings::reset();
-        engine::PlayfieldServices::install(nullptr);
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        managers::ios::SocialGameServices::install(nullptr);
-        managers::EconomyServices::install(nullptr);
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
+        m_Services.reset();
         managers::LootManager::reset();
         GameBattleTest::TearDown();
     }
@@ -871,9 +861,10 @@ protected:
 
     std::shared_ptr<managers::ChallengeMap> map;
     int32_t holder = 0;
-    std::shared_ptr<managers::SessionServices> m_FixtureSession;
     std::shared_ptr<ChallengeBattleTransport> m_Transport;
     size_t m_Seen = 0;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(GameChallengeBattleTest, ThePlanetsImageTagGivesTheBattleItsBackground) {

@@ -13,6 +13,7 @@
 #include "engine/records/DDLRegistry.h"
 #include "engine/util/Rand.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/managers/DataTableFixture.h"
@@ -84,7 +85,7 @@ protected:
         managers::DailyBonusManager::reset();
         managers::LootManager::reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         managers::DefsStartupSteps::prepare();
         for (const auto& step : managers::DefsStartupSteps::steps())
@@ -96,23 +97,9 @@ protected:
         managers::PromotionManager::reset();
         managers::DailyBonusManager::reset();
         managers::StoreManager::reset();
-        managers::StoreManager::s_OpenVipPromotionDialog = nullptr;
         managers::EventManager::reset();
         managers::LootManager::reset();
-        managers::PromotionServices::install(nullptr);
-        managers::EventServices::install(nullptr);
-        managers::CatalogueBindings::reset();
-        engine::PlayfieldServices::install(nullptr);
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        managers::ios::SocialGameServices::install(nullptr);
-        managers::EconomyServices::install(nullptr);
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         managers::TransactionManager::reset();
         managers::SaveDataManager::reset();
         managers::TimeManager::reset();
@@ -133,7 +120,8 @@ protected:
 
     // The server time stays where the test sets it.
     vex::test::ManualClock::Installed m_Clock;
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(PromotionBindingTest, ADueDailyBonusHandsTheBundledRewardToTheFriendsList) {

@@ -7,6 +7,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/Player.h"
@@ -43,28 +44,22 @@ protected:
         DataTableTest::SetUp();
         engine::Defs::current().reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         managers::TimeManager::setServerTime(kPvpBindingNow);
     }
     void TearDown() override {
         PvpManager::reset();
         managers::TransactionManager::reset();
-        managers::PvpPlayerServices::set(nullptr);
-        managers::LeaderboardServices::set(nullptr);
-        managers::CatalogueBindings::reset();
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         managers::TimeManager::reset();
         engine::Defs::current().reset();
         DataTableTest::TearDown();
     }
 
     static constexpr double kPvpBindingNow = 500000;
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(PvpBindingTest, APlayerViewedByAnAttackerWaitsUntilTheViewEnds) {

@@ -18,6 +18,7 @@
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/Player.h"
@@ -73,7 +74,7 @@ protected:
         StoreManager::reset();
         managers::LootManager::reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         managers::DefsStartupSteps::prepare();
     }
@@ -81,22 +82,9 @@ protected:
         managers::DialogManager::reset();
         game::Player::reset();
         StoreManager::reset();
-        StoreManager::s_OpenVipPromotionDialog = nullptr;
         EventManager::reset();
         managers::LootManager::reset();
-        managers::EventServices::install(nullptr);
-        managers::CatalogueBindings::reset();
-        engine::PlayfieldServices::install(nullptr);
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        managers::ios::SocialGameServices::install(nullptr);
-        managers::EconomyServices::install(nullptr);
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         managers::TransactionManager::reset();
         managers::SaveDataManager::reset();
         managers::TimeManager::reset();
@@ -119,7 +107,7 @@ protected:
         return player;
     }
 
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(StoreBindingTest, TheLastLoadingStepWaitsForTheStoreAndAsksForTheSpecialOffers) {

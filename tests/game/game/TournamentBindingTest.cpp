@@ -6,6 +6,7 @@
 
 #include "engine/defs/Defs.h"
 #include "game/battle/BattleServices.h"
+#include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/PlayerServices.h"
@@ -58,7 +59,7 @@ protected:
         DataTableTest::SetUp();
         engine::Defs::current().reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         managers::TimeManager::setServerTime(kTournamentBindingNow);
         MPTournamentManager::reset();
@@ -67,20 +68,13 @@ protected:
     }
     void TearDown() override {
         MPTournamentManager::reset();
-        managers::PvpPlayerServices::set(nullptr);
-        managers::CatalogueBindings::reset();
-        managers::EconomyServices::install(nullptr);
-        game::PlayerServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
+        m_Services.reset();
         managers::TimeManager::reset();
         engine::Defs::current().reset();
         DataTableTest::TearDown();
     }
 
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(TournamentBindingTest, ARunningRegisteredEventLightsTheArenaAndSetsThePartySize) {

@@ -5,6 +5,7 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "game/game/GameServicesScope.h"
 #include "game/game/player/PlayerFixture.h"
 
 #include "art/ArtLibrary.h"
@@ -76,13 +77,7 @@ protected:
         managers::LocalizationManager::init();
         TutorialManager::init();
         m_Player = makeMainPlayer();
-        m_Session = managers::SessionServices::install(nullptr);
-        m_Playfield = engine::PlayfieldServices::install(nullptr);
-        m_PlayerServices = game::PlayerServices::install(nullptr);
-        m_Battle = game::battle::BattleServices::install(nullptr);
-        m_Social = managers::ios::SocialGameServices::install(nullptr);
-        m_Economy = managers::EconomyServices::install(nullptr);
-        m_Game = game::GameServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         game::hud::HudServices::installDialogServices();
         game::hud::HudCreationManager::reset();
@@ -93,21 +88,7 @@ protected:
         game::hud::HudCreationManager::reset();
         managers::EventManager::reset();
         game::Game::forceSetGameMode(game::Game::GAME_MODE_INIT);
-        managers::DialogServices::install(nullptr);
-        managers::TutorialServices::install(nullptr);
-        managers::TutorialArrowServices::install(nullptr);
-        managers::EventServices::install(nullptr);
-        game::GameServices::install(std::move(m_Game));
-        managers::EconomyServices::install(std::move(m_Economy));
-        managers::ios::SocialGameServices::install(std::move(m_Social));
-        game::battle::BattleServices::install(std::move(m_Battle));
-        game::PlayerServices::install(std::move(m_PlayerServices));
-        engine::PlayfieldServices::install(std::move(m_Playfield));
-        managers::SessionServices::install(std::move(m_Session));
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
-        managers::CatalogueBindings::reset();
+        m_Services.reset();
         m_Player.reset();
         managers::LocalizationManager::reset();
         engine::Defs::current().reset();
@@ -122,13 +103,8 @@ protected:
     std::unique_ptr<vex::test::HudTestRuntime> m_Runtime;
     std::shared_ptr<engine::NativeDisplay> m_Display;
     game::Player::PlayerPtr m_Player;
-    std::shared_ptr<managers::SessionServices> m_Session;
-    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
-    std::shared_ptr<game::PlayerServices> m_PlayerServices;
-    std::shared_ptr<game::battle::BattleServices> m_Battle;
-    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
-    std::shared_ptr<managers::EconomyServices> m_Economy;
-    std::shared_ptr<game::GameServices> m_Game;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(TutorialBindingTest, TargetsOfTheHudAndThePlayfieldReachTheRegistry) {

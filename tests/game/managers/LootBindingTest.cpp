@@ -4,6 +4,7 @@
 
 #if VEX_HAVE_STANDIN
 
+#include "game/game/GameServicesScope.h"
 #include "game/game/player/PlayerFixture.h"
 
 #include "engine/app/LocalizationManager.h"
@@ -56,15 +57,7 @@ protected:
         for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
             step.init();
 
-        m_Session = managers::SessionServices::install(nullptr);
-        m_Playfield = engine::PlayfieldServices::install(nullptr);
-        m_PlayerServices = game::PlayerServices::install(nullptr);
-        m_Hud = game::hud::HudServices::install(nullptr);
-        m_Battle = game::battle::BattleServices::install(nullptr);
-        m_Social = managers::ios::SocialGameServices::install(nullptr);
-        m_Economy = managers::EconomyServices::install(nullptr);
-        m_Game = game::GameServices::install(nullptr);
-        m_Loot = managers::LootServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         m_Player = makeMainPlayer();
     }
@@ -72,19 +65,7 @@ protected:
         if (m_Player)
             m_Player->cleanup();
         m_Player.reset();
-        managers::LootServices::install(std::move(m_Loot));
-        game::GameServices::install(std::move(m_Game));
-        managers::EconomyServices::install(std::move(m_Economy));
-        managers::ios::SocialGameServices::install(std::move(m_Social));
-        game::battle::BattleServices::install(std::move(m_Battle));
-        game::hud::HudServices::install(std::move(m_Hud));
-        game::PlayerServices::install(std::move(m_PlayerServices));
-        engine::PlayfieldServices::install(std::move(m_Playfield));
-        managers::SessionServices::install(std::move(m_Session));
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
-        managers::CatalogueBindings::reset();
+        m_Services.reset();
         LootManager::reset();
         managers::LocalizationManager::reset();
         engine::Defs::current().reset();
@@ -93,15 +74,8 @@ protected:
     }
 
     game::Player::PlayerPtr m_Player;
-    std::shared_ptr<managers::SessionServices> m_Session;
-    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
-    std::shared_ptr<game::PlayerServices> m_PlayerServices;
-    std::shared_ptr<game::hud::HudServices> m_Hud;
-    std::shared_ptr<game::battle::BattleServices> m_Battle;
-    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
-    std::shared_ptr<managers::EconomyServices> m_Economy;
-    std::shared_ptr<game::GameServices> m_Game;
-    std::shared_ptr<managers::LootServices> m_Loot;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(LootBindingTest, TheMainPlayersHandlersRegisterAndTakeGrants) {

@@ -2,6 +2,7 @@
 // ring are dimmed a little and the rest a lot; the first selection stays;
 // the HUD manager's start-up makes the glow through the session's services.
 
+#include "game/game/GameServicesScope.h"
 #include "game/game/battle/BattlePicturesFixture.h"
 
 #include "engine/creatures/Pet.h"
@@ -116,23 +117,13 @@ TEST_F(BattleElementWheelTest, TheSessionsHudServicesMakeTheGlowAtTheHudsStartUp
     std::vector<std::string> lines;
     const rt::Log::Sink previous = rt::Log::setSink(
         [&lines](rt::LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
-    // The fixture's model services come back afterwards, the defaults for the rest.
-    const auto models = engine::ModelServices::install(nullptr);
-    game::installGameServices();
-    game::hud::HudManager::init();
-    rt::Log::setSink(previous);
-    game::hud::HudManager::reset();
-    managers::SessionServices::install(nullptr);
-    engine::PlayfieldServices::install(nullptr);
-    game::PlayerServices::install(nullptr);
-    game::hud::HudServices::install(nullptr);
-    game::battle::BattleServices::install(nullptr);
-    managers::ios::SocialGameServices::install(nullptr);
-    managers::EconomyServices::install(nullptr);
-    engine::PetQuantumServices::install(nullptr);
-    engine::SoundServices::install(nullptr);
-    game::GameServices::install(nullptr);
-    engine::ModelServices::install(models);
+    {
+        const vex::test::GameServicesScope services;
+        game::installGameServices();
+        game::hud::HudManager::init();
+        rt::Log::setSink(previous);
+        game::hud::HudManager::reset();
+    }
     EXPECT_TRUE(BattleElementWheel::hardGlowFilter());
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("initBattleElementWheel"), std::string::npos) << line;

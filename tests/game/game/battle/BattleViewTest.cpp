@@ -2,6 +2,7 @@
 // and countdown, the per-frame update and the presentation of the battle's
 // events, read through the view's trace lines and its display lists.
 
+#include "game/game/GameServicesScope.h"
 #include "game/game/battle/BattlePicturesFixture.h"
 
 #include "contentc/ReelCompiler.h"
@@ -74,22 +75,6 @@ private:
     std::shared_ptr<rt::DisplayObject> m_Display = rt::Sprite::create();
     std::shared_ptr<rt::EventDispatcher> m_Events = std::make_shared<rt::EventDispatcher>();
 };
-
-// Back to the default services after a test that installed the session's.
-void battleViewDefaultServices() {
-    managers::SessionServices::install(nullptr);
-    engine::PlayfieldServices::install(nullptr);
-    game::PlayerServices::install(nullptr);
-    game::hud::HudServices::install(nullptr);
-    game::battle::BattleServices::install(nullptr);
-    managers::ios::SocialGameServices::install(nullptr);
-    managers::EconomyServices::install(nullptr);
-    engine::PetQuantumServices::install(nullptr);
-    game::GameServices::install(nullptr);
-    managers::CampaignView::install(nullptr);
-    managers::ChallengeServices::install(nullptr);
-    managers::LootManager::reset();
-}
 
 // A simulation whose clocks and end a test sets.
 class StageSimulation : public game::battle::TimeActiveSimulation {
@@ -460,6 +445,7 @@ TEST_F(BattleViewTest, TheExitTapEndsTheReplayUnlessADialogIsOpenAndTheSceneStay
 }
 
 TEST_F(BattleViewTest, EscapeFinishesTheReplayAtTheNextPollThroughTheInstalledServices) {
+    const vex::test::GameServicesScope services;
     game::installGameServices();
     game::hud::HudServices::installDialogServices();
     managers::InputManager::init();
@@ -478,8 +464,7 @@ TEST_F(BattleViewTest, EscapeFinishesTheReplayAtTheNextPollThroughTheInstalledSe
     replay->destroy();
     game::Game::reset();
     managers::InputManager::reset();
-    managers::DialogServices::install(nullptr);
-    battleViewDefaultServices();
+    managers::LootManager::reset();
     game::Globals::stage = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "game/campaign/CampaignPlanetSprite.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/campaign/GameCampaignView.h"
+#include "game/game/GameServicesScope.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
@@ -408,39 +409,16 @@ protected:
         CampaignPlanetsMapTest::SetUp();
         vex::test::loadContentTable();
         managers::CampaignManager::init();
-        m_Session = managers::SessionServices::install(nullptr);
-        m_Playfield = engine::PlayfieldServices::install(nullptr);
-        m_PlayerServices = game::PlayerServices::install(nullptr);
-        m_Hud = game::hud::HudServices::install(nullptr);
-        m_Battle = game::battle::BattleServices::install(nullptr);
-        m_Social = managers::ios::SocialGameServices::install(nullptr);
-        m_Economy = managers::EconomyServices::install(nullptr);
-        m_Game = game::GameServices::install(nullptr);
-        managers::CampaignView::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
     }
     void TearDown() override {
         managers::CampaignManager::initHideMap();
-        game::GameServices::install(std::move(m_Game));
-        managers::EconomyServices::install(std::move(m_Economy));
-        managers::ios::SocialGameServices::install(std::move(m_Social));
-        game::battle::BattleServices::install(std::move(m_Battle));
-        game::hud::HudServices::install(std::move(m_Hud));
-        game::PlayerServices::install(std::move(m_PlayerServices));
-        engine::PlayfieldServices::install(std::move(m_Playfield));
-        managers::SessionServices::install(std::move(m_Session));
-        engine::PetQuantumServices::install(nullptr);
+        m_Services.reset();
         CampaignPlanetsMapTest::TearDown();
     }
 
-    std::shared_ptr<managers::SessionServices> m_Session;
-    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
-    std::shared_ptr<game::PlayerServices> m_PlayerServices;
-    std::shared_ptr<game::hud::HudServices> m_Hud;
-    std::shared_ptr<game::battle::BattleServices> m_Battle;
-    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
-    std::shared_ptr<managers::EconomyServices> m_Economy;
-    std::shared_ptr<game::GameServices> m_Game;
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(CampaignViewBindingTest, ShowMapPutsEveryBundledPlanetOnTheCampaignLayerAndHideMapTakesItOff) {

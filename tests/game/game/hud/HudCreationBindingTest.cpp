@@ -4,6 +4,7 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "game/game/GameServicesScope.h"
 #include "game/game/player/PlayerFixture.h"
 
 #include "art/ArtLibrary.h"
@@ -109,13 +110,7 @@ protected:
         BM::reset();
         BM::init();
         m_Player = makeMainPlayer();
-        m_Session = managers::SessionServices::install(nullptr);
-        m_Playfield = engine::PlayfieldServices::install(nullptr);
-        m_PlayerServices = game::PlayerServices::install(nullptr);
-        m_Battle = game::battle::BattleServices::install(nullptr);
-        m_Social = managers::ios::SocialGameServices::install(nullptr);
-        m_Economy = managers::EconomyServices::install(nullptr);
-        m_Game = game::GameServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         game::hud::HudServices::installDialogServices();
         dynamic_cast<game::GamePlayfieldServices&>(engine::PlayfieldServices::get())
@@ -128,16 +123,7 @@ protected:
         game::hud::ExpansionFlag::reset();
         game::battle::BattleView::s_CreateBurst = nullptr;
         game::Game::forceSetGameMode(game::Game::GAME_MODE_INIT);
-        managers::DialogServices::install(nullptr);
-        game::GameServices::install(std::move(m_Game));
-        managers::EconomyServices::install(std::move(m_Economy));
-        managers::ios::SocialGameServices::install(std::move(m_Social));
-        game::battle::BattleServices::install(std::move(m_Battle));
-        game::PlayerServices::install(std::move(m_PlayerServices));
-        engine::PlayfieldServices::install(std::move(m_Playfield));
-        managers::SessionServices::install(std::move(m_Session));
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
+        m_Services.reset();
         engine::ModelServices::install(std::move(m_Models));
         m_Player.reset();
         BM::reset();
@@ -170,14 +156,9 @@ protected:
     std::unique_ptr<vex::test::HudTestRuntime> m_Runtime;
     std::shared_ptr<engine::NativeDisplay> m_Display;
     game::Player::PlayerPtr m_Player;
-    std::shared_ptr<managers::SessionServices> m_Session;
     std::shared_ptr<engine::ModelServices> m_Models;
-    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
-    std::shared_ptr<game::PlayerServices> m_PlayerServices;
-    std::shared_ptr<game::battle::BattleServices> m_Battle;
-    std::shared_ptr<managers::ios::SocialGameServices> m_Social;
-    std::shared_ptr<managers::EconomyServices> m_Economy;
-    std::shared_ptr<game::GameServices> m_Game;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(HudCreationBindingTest, TheStartUpLocalisesTheNoFuelTexts) {

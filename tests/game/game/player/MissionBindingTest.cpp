@@ -4,6 +4,7 @@
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "game/game/GameServicesScope.h"
 #include "game/game/player/PlayerFixture.h"
 
 #include "engine/app/Globals.h"
@@ -64,7 +65,7 @@ protected:
         SkillPointManager::reset();
         LocalNotificationManager::reset();
         vex::test::loadContentTable();
-        m_SessionServices = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
         managers::DefsStartupSteps::prepare();
         managers::LocalizationManager::init();
@@ -83,20 +84,8 @@ protected:
         rt::LocalNotificationExtension::install(nullptr);
         game::Globals::s_DeviceType = game::Globals::kDeviceTypePc;
         game::Globals::s_NewAppVersion = false;
-        managers::SkillPointServices::install(nullptr);
-        managers::LocalNotificationServices::install(nullptr);
+        m_Services.reset();
         managers::StatsManager::reset();
-        managers::CatalogueBindings::reset();
-        engine::PlayfieldServices::install(nullptr);
-        game::hud::HudServices::install(nullptr);
-        game::battle::BattleServices::install(nullptr);
-        managers::ios::SocialGameServices::install(nullptr);
-        managers::EconomyServices::install(nullptr);
-        engine::PetQuantumServices::install(nullptr);
-        engine::SoundServices::install(nullptr);
-        engine::ModelServices::install(nullptr);
-        game::GameServices::install(nullptr);
-        managers::SessionServices::install(m_SessionServices);
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
         engine::Defs::current().reset();
@@ -109,8 +98,9 @@ protected:
     }
 
     std::shared_ptr<rt::FakeLocalNotificationExtension> m_Extension;
-    std::shared_ptr<managers::SessionServices> m_SessionServices;
     game::Player::PlayerPtr m_Player;
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
 TEST_F(MissionBindingTest, TheLoadHookEvaluatesTheBundledMissionsIntoThePlayersRecords) {
