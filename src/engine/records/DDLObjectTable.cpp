@@ -5,9 +5,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <random>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine {
 
@@ -29,7 +35,34 @@ size_t ddlObjectTableSlotsFor(size_t count) {
     return std::bit_ceil(std::max(kDDLObjectTableMinSlots, count + count / 7 + 1));
 }
 
+constexpr size_t kDDLObjectTableHugePage = size_t{2} << 20;
+
 } // namespace
+
+DDLObjectTable::Slot* DDLObjectTable::SlotAllocator::allocate(size_t count) {
+    const size_t bytes = count * sizeof(Slot);
+#if defined(__linux__)
+    if (bytes >= kDDLObjectTableHugePage) {
+        const size_t rounded = (bytes + kDDLObjectTableHugePage - 1) & ~(kDDLObjectTableHugePage - 1);
+        void* memory = std::aligned_alloc(kDDLObjectTableHugePage, rounded);
+        if (!memory)
+            throw std::bad_alloc();
+        ::madvise(memory, rounded, MADV_HUGEPAGE);
+        return static_cast<Slot*>(memory);
+    }
+#endif
+    return std::allocator<Slot>().allocate(count);
+}
+
+void DDLObjectTable::SlotAllocator::deallocate(Slot* slots, size_t count) noexcept {
+#if defined(__linux__)
+    if (count * sizeof(Slot) >= kDDLObjectTableHugePage) {
+        std::free(slots);
+        return;
+    }
+#endif
+    std::allocator<Slot>().deallocate(slots, count);
+}
 
 size_t DDLObjectTable::homeOf(uint32_t key) const {
     // The finaliser of MurmurHash3: every key bit reaches the low bits.
@@ -151,7 +184,7 @@ void DDLObjectTable::growIndexFor(size_t count) {
     const size_t slots = ddlObjectTableSlotsFor(count);
     if (slots <= m_Slots.size())
         return;
-    const std::vector<Slot> old = std::exchange(m_Slots, std::vector<Slot>(slots));
+    const auto old = std::exchange(m_Slots, std::vector<Slot, SlotAllocator>(slots));
     for (const Slot& entry : old) {
         if (entry.position != 0)
             m_Slots[probe(entry.key)] = entry;
