@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -36,6 +37,9 @@ size_t ddlObjectTableSlotsFor(size_t count) {
 }
 
 constexpr size_t kDDLObjectTableHugePage = size_t{2} << 20;
+constexpr uintptr_t kDDLObjectTableLine = 64;
+// Slots a probe for a new key reads on average while the table fills.
+constexpr size_t kDDLObjectTableProbeReach = 3;
 
 } // namespace
 
@@ -91,8 +95,16 @@ const std::shared_ptr<DDLObject>* DDLObjectTable::find(uint32_t key) const {
 }
 
 void DDLObjectTable::prefetch(uint32_t key) const {
-    if (!m_Slots.empty())
-        __builtin_prefetch(&m_Slots[homeOf(key)]);
+    if (m_Slots.empty())
+        return;
+    const Slot* home = &m_Slots[homeOf(key)];
+    __builtin_prefetch(home);
+    // A probe that starts near the end of its line often runs on into the
+    // next one (a big table fills to three quarters). Prefetches never fault.
+    const auto address = reinterpret_cast<uintptr_t>(home);
+    if ((address & (kDDLObjectTableLine - 1)) + kDDLObjectTableProbeReach * sizeof(Slot) >=
+        kDDLObjectTableLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(address + kDDLObjectTableLine));
 }
 
 size_t DDLObjectTable::slotToSet(uint32_t key) {
