@@ -166,22 +166,6 @@ DDLBlobLoader::Result DDLBlobLoader::apply(const rt::ArrayPtr& blobs) {
     // blobs present count, not the reply's length, which may claim billions.
     DDLRegistry::reserve(blobs->items().size() * 4);
 
-    std::list<PendingBlob> remaining;
-    for (const rt::Value& entry : blobs->items()) {
-        PendingBlob blob;
-        blob.name = entry.get(kBlobFieldSpecName).toString();
-        blob.hash = entry.get(kBlobFieldSpecNameHash).toString();
-        const rt::Value version = entry.get(kBlobVersion);
-        blob.version = version.toInt32();
-        // The registry uses new hashes only.
-        if (blob.version == DDLObject::kSaveDataVersionOld)
-            blob.hash = std::to_string(Crc::crc(blob.name));
-        blob.classNameHash = entry.get(kBlobClassNameHash);
-        blob.appVersion = entry.get(kBlobAppVersion);
-        blob.entry = entry;
-        remaining.push_back(std::move(blob));
-    }
-
     // A blob's data is decoded when it is first placed and let go once it
     // is: only the blobs still waiting hold theirs, not the whole reply
     // (100,000 pets). Unreadable ones are reported first, in reply order.
@@ -200,26 +184,56 @@ DDLBlobLoader::Result DDLBlobLoader::apply(const rt::ArrayPtr& blobs) {
             return false;
         }
     };
+    // Whether the blob is done with: placed, failed or unreadable.
+    const auto tryPlace = [&placement, &decode](PendingBlob& blob) {
+        if (!blob.data) {
+            // The index slots the record will take are random reads into
+            // tables of megabytes: fetched now, they arrive while the data
+            // is decoded.
+            if (blob.classNameHash.isNumber())
+                DDLRegistry::prefetchRecord(blob.hash, blob.name,
+                                            DDLRegistry::getClassDefinition(blob.classNameHash.toUint32()));
+            if (!decode(blob))
+                return true;
+        }
+        return placement.place(blob) != Outcome::Waiting;
+    };
 
-    // Each pass places one more level of the tree. A pass that changes
-    // nothing would be repeated exactly by every later one, so stop there.
-    for (int32_t pass = 0; pass < kMaxPasses && !remaining.empty(); ++pass) {
-        bool isProgress = false;
+    // Each pass places one more level of the tree. The first goes along
+    // the reply itself, each entry read once while it is still in cache;
+    // only the blobs it cannot place yet are kept for the later passes.
+    std::list<PendingBlob> remaining;
+    bool isProgress = false;
+    for (const rt::Value& entry : blobs->items()) {
+        PendingBlob blob;
+        blob.name = entry.get(kBlobFieldSpecName).toString();
+        blob.hash = entry.get(kBlobFieldSpecNameHash).toString();
+        const rt::Value version = entry.get(kBlobVersion);
+        blob.version = version.toInt32();
+        // The registry uses new hashes only.
+        if (blob.version == DDLObject::kSaveDataVersionOld)
+            blob.hash = std::to_string(Crc::crc(blob.name));
+        blob.classNameHash = entry.get(kBlobClassNameHash);
+        blob.appVersion = entry.get(kBlobAppVersion);
+        blob.entry = entry;
+        if (tryPlace(blob))
+            isProgress = true;
+        else
+            remaining.push_back(std::move(blob));
+    }
+
+    // A pass that changes nothing would be repeated exactly by every later
+    // one, so stop there.
+    for (int32_t pass = 1; pass < kMaxPasses && !remaining.empty() && isProgress; ++pass) {
+        isProgress = false;
         for (auto blob = remaining.begin(); blob != remaining.end();) {
-            if (!blob->data && !decode(*blob)) {
-                isProgress = true;
-                blob = remaining.erase(blob);
-                continue;
-            }
-            if (placement.place(*blob) == Outcome::Waiting) {
+            if (!tryPlace(*blob)) {
                 ++blob;
                 continue;
             }
             isProgress = true;
             blob = remaining.erase(blob);
         }
-        if (!isProgress)
-            break;
     }
 
     for (auto blob = remaining.rbegin(); blob != remaining.rend(); ++blob) {

@@ -65,10 +65,12 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
     // Check the hash before linking: a duplicate must not leave the object in
     // its parent's children or in its array.
     const std::string pathPrefix = pathParent ? pathParent->getFieldSpecification() + "/" : std::string();
+    uint32_t oldHash = 0;
     for (int32_t draw = 1;; ++draw) {
         m_FieldObjectSpecification = pathPrefix + m_SaveObjectName;
         m_FieldHash = Crc::crc(m_FieldObjectSpecification);
-        DDLRegistry::prefetch(m_FieldHash, Crc::oldCrc(m_FieldObjectSpecification));
+        oldHash = Crc::oldCrc(m_FieldObjectSpecification);
+        DDLRegistry::prefetch(m_FieldHash, oldHash);
         if (!DDLRegistry::getObjectByHashValue(m_FieldHash))
             break;
         // The key is a 32-bit CRC of the path, so a drawn name can meet
@@ -79,7 +81,6 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
     }
     m_HasFieldHash = true;
     const uint32_t checkedHash = m_FieldHash;
-    const uint32_t oldHash = Crc::oldCrc(m_FieldObjectSpecification);
 
     // Appending makes the element list the parent through setParent, which
     // sets bit 0 and queues the object, so its first save names its parent.

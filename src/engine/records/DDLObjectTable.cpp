@@ -5,9 +5,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <random>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine {
 
@@ -29,7 +36,37 @@ size_t ddlObjectTableSlotsFor(size_t count) {
     return std::bit_ceil(std::max(kDDLObjectTableMinSlots, count + count / 7 + 1));
 }
 
+constexpr size_t kDDLObjectTableHugePage = size_t{2} << 20;
+constexpr uintptr_t kDDLObjectTableLine = 64;
+// Slots a probe for a new key reads on average while the table fills.
+constexpr size_t kDDLObjectTableProbeReach = 3;
+
 } // namespace
+
+DDLObjectTable::Slot* DDLObjectTable::SlotAllocator::allocate(size_t count) {
+    const size_t bytes = count * sizeof(Slot);
+#if defined(__linux__)
+    if (bytes >= kDDLObjectTableHugePage) {
+        const size_t rounded = (bytes + kDDLObjectTableHugePage - 1) & ~(kDDLObjectTableHugePage - 1);
+        void* memory = std::aligned_alloc(kDDLObjectTableHugePage, rounded);
+        if (!memory)
+            throw std::bad_alloc();
+        ::madvise(memory, rounded, MADV_HUGEPAGE);
+        return static_cast<Slot*>(memory);
+    }
+#endif
+    return std::allocator<Slot>().allocate(count);
+}
+
+void DDLObjectTable::SlotAllocator::deallocate(Slot* slots, size_t count) noexcept {
+#if defined(__linux__)
+    if (count * sizeof(Slot) >= kDDLObjectTableHugePage) {
+        std::free(slots);
+        return;
+    }
+#endif
+    std::allocator<Slot>().deallocate(slots, count);
+}
 
 size_t DDLObjectTable::homeOf(uint32_t key) const {
     // The finaliser of MurmurHash3: every key bit reaches the low bits.
@@ -58,8 +95,16 @@ const std::shared_ptr<DDLObject>* DDLObjectTable::find(uint32_t key) const {
 }
 
 void DDLObjectTable::prefetch(uint32_t key) const {
-    if (!m_Slots.empty())
-        __builtin_prefetch(&m_Slots[homeOf(key)]);
+    if (m_Slots.empty())
+        return;
+    const Slot* home = &m_Slots[homeOf(key)];
+    __builtin_prefetch(home);
+    // A probe that starts near the end of its line often runs on into the
+    // next one (a big table fills to three quarters). Prefetches never fault.
+    const auto address = reinterpret_cast<uintptr_t>(home);
+    if ((address & (kDDLObjectTableLine - 1)) + kDDLObjectTableProbeReach * sizeof(Slot) >=
+        kDDLObjectTableLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(address + kDDLObjectTableLine));
 }
 
 size_t DDLObjectTable::slotToSet(uint32_t key) {
@@ -151,7 +196,7 @@ void DDLObjectTable::growIndexFor(size_t count) {
     const size_t slots = ddlObjectTableSlotsFor(count);
     if (slots <= m_Slots.size())
         return;
-    const std::vector<Slot> old = std::exchange(m_Slots, std::vector<Slot>(slots));
+    const auto old = std::exchange(m_Slots, std::vector<Slot, SlotAllocator>(slots));
     for (const Slot& entry : old) {
         if (entry.position != 0)
             m_Slots[probe(entry.key)] = entry;

@@ -51,7 +51,19 @@ private:
     // Closes the gaps removals left in m_Objects once they are half of it.
     void compact();
 
-    std::vector<Slot> m_Slots;
+    // Big indexes are asked to sit on huge pages: a lookup is a random
+    // read, and at half a million entries most would also miss the TLB.
+    struct SlotAllocator {
+        using value_type = Slot;
+        // Only ever asked for slots.
+        template <typename> struct rebind { using other = SlotAllocator; };
+        SlotAllocator() = default;
+        Slot* allocate(size_t count);
+        void deallocate(Slot* slots, size_t count) noexcept;
+        bool operator==(const SlotAllocator&) const = default;
+    };
+
+    std::vector<Slot, SlotAllocator> m_Slots;
     // Removed objects leave an empty entry until the list is compacted.
     std::vector<std::shared_ptr<DDLObject>> m_Objects;
     size_t m_Size = 0;

@@ -1,5 +1,6 @@
 #include "engine/records/DDLRegistry.h"
 
+#include "engine/records/DDLField.h"
 #include "engine/util/Crc.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -57,6 +58,24 @@ void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object) {
 void DDLRegistry::prefetch(uint32_t hash, uint32_t oldHash) {
     s_DDLObjectsByHash.prefetch(hash);
     s_DDLObjectsByOldHash.prefetch(oldHash);
+}
+
+void DDLRegistry::prefetchRecord(std::string_view hashText, std::string_view path,
+                                 const DDLClassDefinition* definition) {
+    const std::optional<uint32_t> hash = hashOfText(hashText);
+    if (!hash)
+        return;
+    const uint32_t oldHash = Crc::oldCrc(path);
+    prefetch(*hash, oldHash);
+    if (!definition || !definition->fields)
+        return;
+    for (const DDLField& field : definition->fields()) {
+        if (field.kind != DDLFieldKind::ChildRecord && field.kind != DDLFieldKind::NativeArray &&
+            field.kind != DDLFieldKind::RecordArray)
+            continue;
+        prefetch(Crc::crcAddDataString(Crc::crcAddDataString(*hash, "/"), field.label),
+                 Crc::oldCrcAddDataString(Crc::oldCrcAddDataString(oldHash, "/"), field.label));
+    }
 }
 
 void DDLRegistry::registerSaveObject(const std::shared_ptr<DDLObject>& object, uint32_t oldHash) {

@@ -71,6 +71,11 @@ public:
     // registered: at half a million records each is a cache miss, and
     // issued together the two waits overlap.
     static void prefetch(uint32_t hash, uint32_t oldHash);
+    // The same for a record about to be made from a saved blob, well ahead
+    // of it: its own slots and those of the child records its class makes
+    // with it (their paths are its path, "/" and the field's label).
+    static void prefetchRecord(std::string_view hashText, std::string_view path,
+                               const DDLClassDefinition* definition);
     // Frees the object's hashes. An object that is not deleted also leaves
     // the dirty list and the batches in flight; a deleted one stays queued so
     // that its "delete" is still sent.

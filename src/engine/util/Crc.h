@@ -36,8 +36,7 @@ public:
     static uint32_t crcAddDataByteArray(uint32_t crc, const rt::ByteArray* data, int32_t max = -1);
     // The same over raw bytes, for callers that hold no byte array.
     static uint32_t crcAddBytes(uint32_t crc, const uint8_t* bytes, size_t count);
-
-private:
+    // oldCrc's chaining form: oldCrc(a + b) is oldCrcAddDataString(oldCrc(a), b).
     static uint32_t oldCrcAddDataString(uint32_t crc, std::string_view data);
 };
 

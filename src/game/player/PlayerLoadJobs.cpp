@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr std::string_view kPlayerLoadJobsLog = "Player";
+constexpr size_t kPlayerLoadJobsFetchAhead = 8;
 
 using PlayerLoadJob = std::shared_ptr<tracked::BuildingAppointmentDataVO>;
 
@@ -79,7 +80,11 @@ void Player::reconcilePetsWithBuildingJobs() {
 
     // Flags follow the jobs, scheduled or not. For another player the flags
     // change in memory only (its records are read-only).
-    for (const PetPtr& pet : m_Pets) {
+    for (size_t position = 0; position < m_Pets.size(); ++position) {
+        // A big player's pets are long out of cache by now.
+        if (position + kPlayerLoadJobsFetchAhead < m_Pets.size())
+            m_Pets[position + kPlayerLoadJobsFetchAhead]->prefetchIndexAndFlags();
+        const PetPtr& pet = m_Pets[position];
         const int32_t petIndex = pet->getIndex();
         for (const Kind& kind : kinds) {
             const bool flag = ((*pet).*kind.check.flag)();

@@ -100,6 +100,16 @@ TEST_F(CrcTest, LongMixedTextMatchesTheUnitByUnitFold) {
     EXPECT_EQ(Crc::crcAddDataString(0, text), expected);
 }
 
+// Keys of child records are taken on from their parent's key.
+TEST_F(CrcTest, ChainedFormsContinueAWholeText) {
+    const std::string parent = "42/pets/p\xC3\xA9000123";
+    const std::string child = parent + "/statIncFromFusion";
+    EXPECT_EQ(Crc::crcAddDataString(Crc::crcAddDataString(Crc::crc(parent), "/"), "statIncFromFusion"),
+              Crc::crc(child));
+    EXPECT_EQ(Crc::oldCrcAddDataString(Crc::oldCrc(parent), "/statIncFromFusion"), Crc::oldCrc(child));
+    EXPECT_NE(Crc::oldCrc(child), Crc::crc(child));
+}
+
 TEST_F(CrcTest, OldCrcDiffersFromTheFirstStepThatStartsWithBit31Set) {
     // From 0 the running values after "a" and "ab" have bit 31 clear; the one
     // after "ab" (0xDF5A5A92) has it set, so "abc" differs.

@@ -164,4 +164,22 @@ TEST(DDLObjectTable, KeysStayFindableThroughCollisionsRemovalsAndReuse) {
     EXPECT_EQ(table.size(), 0u);
 }
 
+// Past two megabytes the index moves to memory of its own (huge pages
+// where the system has them): keys survive the move and the growth after it.
+TEST(DDLObjectTable, AnIndexGrownPastTwoMegabytesKeepsItsKeys) {
+    engine::DDLObjectTable table;
+    auto object = std::make_shared<DDLObjectTableProbe>();
+    constexpr uint32_t kKeys = 240000;
+    for (uint32_t i = 0; i < kKeys; ++i)
+        ASSERT_TRUE(table.insert(i * 2654435761u, object));
+    table.reserve(600000);
+    for (uint32_t i = 0; i < kKeys; i += 997)
+        ASSERT_NE(table.find(i * 2654435761u), nullptr) << i;
+    EXPECT_TRUE(table.eraseIfSame(0, object.get()));
+    EXPECT_EQ(table.find(0), nullptr);
+    EXPECT_EQ(table.size(), kKeys - 1);
+    table.clear();
+    EXPECT_EQ(table.find(2654435761u), nullptr);
+}
+
 } // namespace
