@@ -311,8 +311,6 @@ protected:
     int32_t getStatFromTalisman(int32_t stat) const;
     void loadAnims();
 
-    std::shared_ptr<MonsterTag> m_Tag;
-    int32_t m_Level = 1;
     int32_t m_Gender = 0;
     int32_t m_Echelon = 0;
     std::array<int32_t, 4> m_EchelonStats = {0, 0, 0, 0};
@@ -324,6 +322,12 @@ protected:
     std::optional<SkillList> m_Skills;
     std::optional<SkillList> m_FlattenedSkills;
     TalismanPtr m_EquipedTalismanData;
+    // At the end, before the flags only, so that a pet's own busy flags and
+    // index follow them: collecting a large home world's habitats reads these
+    // of every housed pet. Within 32 bytes they share one cache line for
+    // about half the pets; apart they always took two.
+    std::shared_ptr<MonsterTag> m_Tag;
+    int32_t m_Level = 1;
     bool m_WaitingForAnims = false;
     bool m_NoAnims = false;
     bool m_AnimsLoaded = false;

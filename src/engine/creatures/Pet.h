@@ -246,17 +246,18 @@ private:
     void writeSavedFlag(void (io2::PetSaveData::*setter)(bool), bool value);
     void writeStatIncrement(bool fusion, int32_t stat);
 
-    mutable std::shared_ptr<gpu2d::events::EventDispatcher> m_Events;
-    std::shared_ptr<io2::PetSaveData> m_SaveData;
-    int32_t m_TrainingXp = 0;
+    // First, right after the beast's definition and level (see Monster).
+    int32_t m_PetIndex = kNoIndex;
     bool m_InBreeding = false;
     bool m_InCryo = false;
     bool m_InFusion = false;
-    bool m_InFusionAsFeeder = false;
     bool m_InIncubation = false;
+    bool m_InFusionAsFeeder = false;
     int32_t m_OwnerId = -1;
+    mutable std::shared_ptr<gpu2d::events::EventDispatcher> m_Events;
+    std::shared_ptr<io2::PetSaveData> m_SaveData;
+    int32_t m_TrainingXp = 0;
     int32_t m_EquipedTalisman = -1;
-    int32_t m_PetIndex = kNoIndex;
 };
 
 } // namespace engine

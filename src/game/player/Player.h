@@ -1072,6 +1072,9 @@ public:
     int32_t getPetCount(int32_t monsterId, int32_t minLevel = 0) const;
     // The first pet with that pet index; null for a negative index or none.
     PetPtr getPetByPetIndex(int32_t index) const;
+    // The same pet without taking a reference, for loops that read many pets
+    // and keep none: valid until the pet list changes.
+    const engine::Pet* peekPetByPetIndex(int32_t index) const;
     // The pet of highest level (the earlier on a tie) among the default
     // party's pets (partyOnly) or all pets; null when there is none.
     PetPtr getHighestLevelPet(bool partyOnly) const;
@@ -1493,8 +1496,11 @@ public:
     int32_t debugPlusTime = 0;
     // pets
     std::vector<PetPtr> m_Pets;
-    // Where each pet index was last seen in m_Pets: getPetByPetIndex checks the
-    // entry and walks the list only when it is wrong or missing.
+    // Where each pet index was last seen in m_Pets: the lookups check the
+    // entry and walk the list only when it is wrong or missing. Indices below
+    // a bound linear in the pet count sit in a flat table (position plus one,
+    // 0 for none), so a lookup reads one small array; the rest in the map.
+    mutable std::vector<uint32_t> m_PetPositionTable;
     mutable std::unordered_map<int32_t, size_t> m_PetPositions;
     std::array<std::array<int32_t, kMaxPetsInParty>, kPartyIdCOUNT> m_PartyPetIds{};
     int32_t maxPetsInParty = kMaxPetsInParty;
@@ -1664,6 +1670,8 @@ private:
     // ---- private: pets ----
     // createPartyAsPets of the party's own slots, for readers that name no event.
     std::vector<PetPtr> createOwnPartyAsPets(bool keepBusy, int32_t partyId) const;
+    // Where the first pet of the index sits in m_Pets; m_Pets.size() for none.
+    size_t petPositionByPetIndex(int32_t index) const;
     // ---- end private: pets ----
 
     // ---- private: rewards ----

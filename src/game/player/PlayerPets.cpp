@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace game {
@@ -40,6 +42,12 @@ constexpr double kPlayerPetsJackMax = 0.3;
 constexpr int32_t kPlayerPetsDebugPartySlot = 4;
 // The tutorial step marked after each evolution of one of the main player's pets.
 constexpr int32_t kPlayerPetsEvolvedTutorialDialog = 462;
+// The pet-index table: entries per pet and a floor, so the indices of a
+// player who has made many more pets than it keeps still fit.
+constexpr size_t kPlayerPetsTablePerPet = 16;
+constexpr size_t kPlayerPetsTableSlack = 1024;
+// Table entries hold a position plus one in 32 bits.
+constexpr size_t kPlayerPetsTableMaxPosition = std::numeric_limits<uint32_t>::max() - 1;
 
 void dispatchPlayerPetsEvent(Player& target, std::string_view type, int32_t id) {
     CustomEvent event{std::string(type), rt::Value(id)};
@@ -195,26 +203,61 @@ int32_t Player::getPetCount(int32_t monsterId, int32_t minLevel) const {
 }
 
 Player::PetPtr Player::getPetByPetIndex(int32_t index) const {
+    const size_t position = petPositionByPetIndex(index);
+    return position < m_Pets.size() ? m_Pets[position] : nullptr;
+}
+
+const engine::Pet* Player::peekPetByPetIndex(int32_t index) const {
+    const size_t position = petPositionByPetIndex(index);
+    return position < m_Pets.size() ? m_Pets[position].get() : nullptr;
+}
+
+size_t Player::petPositionByPetIndex(int32_t index) const {
     if (index < 0)
-        return nullptr;
+        return m_Pets.size();
     // Asked once per job slot when the habitats are collected: a walk of the
     // list each time made that the slots times the pets.
-    if (const auto known = m_PetPositions.find(index); known != m_PetPositions.end()) {
-        const size_t position = known->second;
-        if (position < m_Pets.size() && m_Pets[position] && m_Pets[position]->getIndex() == index)
-            return m_Pets[position];
+    const auto holds = [this, index](size_t position) {
+        return position < m_Pets.size() && m_Pets[position] && m_Pets[position]->getIndex() == index;
+    };
+    const auto key = static_cast<size_t>(index);
+    if (key < m_PetPositionTable.size()) {
+        const uint32_t entry = m_PetPositionTable[key];
+        if (entry != 0 && holds(entry - 1))
+            return entry - 1;
+    } else if (const auto known = m_PetPositions.find(index);
+               known != m_PetPositions.end() && holds(known->second)) {
+        return known->second;
     }
     const auto found = std::find_if(m_Pets.begin(), m_Pets.end(),
                                     [index](const PetPtr& pet) { return pet && pet->getIndex() == index; });
     if (found == m_Pets.end())
-        return nullptr;
+        return m_Pets.size();
     // The list changed since the positions were taken: take them all again.
+    // Saved indices can be anything, so the table stops at a bound linear in
+    // the pet count and the map takes the indices above it.
+    const size_t bound = m_Pets.size() * kPlayerPetsTablePerPet + kPlayerPetsTableSlack;
+    size_t tableSize = 0;
+    for (const PetPtr& pet : m_Pets)
+        if (pet && pet->getIndex() >= 0 && static_cast<size_t>(pet->getIndex()) < bound)
+            tableSize = std::max(tableSize, static_cast<size_t>(pet->getIndex()) + 1);
+    m_PetPositionTable.assign(tableSize, 0);
     m_PetPositions.clear();
-    m_PetPositions.reserve(m_Pets.size());
-    for (size_t position = 0; position < m_Pets.size(); ++position)
-        if (m_Pets[position])
-            m_PetPositions.emplace(m_Pets[position]->getIndex(), position);
-    return *found;
+    for (size_t position = 0; position < m_Pets.size() && position < kPlayerPetsTableMaxPosition;
+         ++position) {
+        const int32_t petIndex = m_Pets[position] ? m_Pets[position]->getIndex() : -1;
+        if (petIndex < 0)
+            continue;
+        // The first pet of an index keeps the entry, as the walk finds it.
+        if (static_cast<size_t>(petIndex) < tableSize) {
+            uint32_t& entry = m_PetPositionTable[static_cast<size_t>(petIndex)];
+            if (entry == 0)
+                entry = static_cast<uint32_t>(position + 1);
+        } else {
+            m_PetPositions.emplace(petIndex, position);
+        }
+    }
+    return static_cast<size_t>(found - m_Pets.begin());
 }
 
 Player::PetPtr Player::getHighestLevelPet(bool partyOnly) const {

@@ -50,6 +50,11 @@ public:
         const auto player = m_Player.lock();
         return player ? player->getPetByPetIndex(index) : nullptr;
     }
+    void peekPetsByPetIndex(const int32_t* indices, size_t count, const engine::Pet** found) const override {
+        const auto player = m_Player.lock();
+        for (size_t at = 0; at < count; ++at)
+            found[at] = player ? player->peekPetByPetIndex(indices[at]) : nullptr;
+    }
     void dispatchEvent(std::string_view type, const rt::Value& payload) override {
         if (const auto player = m_Player.lock()) {
             CustomEvent event(std::string(type), payload);

@@ -88,28 +88,29 @@ int32_t BuildingManager::getBuildingHarvest(const TilePtr& tile, bool collect, c
         // In passes, a few slots at a time: first every slot's job record, then
         // every pet, then the sums. The records and pets of a large home world
         // lie outside the cache; read one after the other within a pass they
-        // are fetched together instead of one wait per slot.
+        // are fetched together instead of one wait per slot. The pets are only
+        // read here, so the lookup takes no reference on them.
         constexpr size_t kHarvestBatch = 8;
-        struct Producer {
-            const JobPtr* job = nullptr;
-            int32_t petIndex = 0;
-            PetPtr pet;
-        };
-        std::array<Producer, kHarvestBatch> batch;
+        std::array<const JobPtr*, kHarvestBatch> batchJobs{};
+        std::array<int32_t, kHarvestBatch> batchIndices{};
+        std::array<const engine::Pet*, kHarvestBatch> batchPets{};
         for (size_t first = 0; first < count; first += kHarvestBatch) {
             size_t filled = 0;
             for (size_t slot = first; slot < std::min(count, first + kHarvestBatch); ++slot) {
                 const JobPtr& job = (*jobs)[slot];
-                if (job && job->isScheduled())
-                    batch[filled++] = Producer{&job, job->getPetIndex(), nullptr};
+                if (job && job->isScheduled()) {
+                    batchJobs[filled] = &job;
+                    batchIndices[filled++] = job->getPetIndex();
+                }
             }
-            for (size_t at = 0; owner && at < filled; ++at)
-                batch[at].pet = owner->getPetByPetIndex(batch[at].petIndex);
+            if (!owner || filled == 0)
+                continue;
+            owner->peekPetsByPetIndex(batchIndices.data(), filled, batchPets.data());
             for (size_t at = 0; at < filled; ++at) {
-                const auto pet = std::move(batch[at].pet);
+                const engine::Pet* pet = batchPets[at];
                 if (!pet || pet->canHarvest() != 0)
                     continue;
-                const JobPtr& job = *batch[at].job;
+                const JobPtr& job = *batchJobs[at];
                 const double amount =
                     job->getTimeElapsedSinceStart(time) * multiplier * pet->lunarProductionPerSecond();
                 if (amount > 0) {

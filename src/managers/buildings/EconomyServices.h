@@ -2,6 +2,7 @@
 
 #include "rt/lang/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,11 @@ public:
     virtual const std::vector<PetPtr>& pets() const = 0;
     // Null for a negative index or none.
     virtual PetPtr getPetByPetIndex(int32_t index) const = 0;
+    // The pets of `count` indices into `found` (null for a negative index or
+    // none) without taking references, for loops over many job slots that
+    // keep no pet: the pointers hold until the player's pets change.
+    virtual void peekPetsByPetIndex(const int32_t* indices, size_t count,
+                                    const engine::Pet** found) const = 0;
     // A CustomEvent on the player: an int payload is the event's id, an
     // object its data.
     virtual void dispatchEvent(std::string_view type, const rt::Value& payload) = 0;

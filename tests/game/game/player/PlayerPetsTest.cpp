@@ -10,6 +10,7 @@
 #include "managers/assets/vo/PreloadedPetImagesVO.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -260,6 +261,50 @@ TEST_F(PlayerPetsTest, Lookups) {
     EXPECT_TRUE(main->isPlayerPet(low.get()));
     engine::Pet copy(low->tag(), low->level(), rt::Value::null());
     EXPECT_FALSE(main->isPlayerPet(&copy));
+}
+
+// The index lookups keep positions aside (a flat table for small indices, a
+// map for the rest); whatever happened to the list, they answer as a walk of it.
+TEST_F(PlayerPetsTest, LookupsByIndexFollowLoadsAddsAndRemovals) {
+    auto main = makePetsMainPlayer();
+    io2::PlayerSaveData& record = *main->m_PlayerSaveData;
+    record.setFirstTimePlayer(false);
+    // Small indices, and some far past any table bound for five pets.
+    for (int32_t index : {3, 0, 5000000, 17, 2000000000}) {
+        auto saved = io2::PetSaveData::create(std::nullopt, record.m_Pets);
+        saved->setTagId(kRareId);
+        saved->setIndex(index);
+    }
+    main->loadPlayerHandler();
+    ASSERT_EQ(main->pets().size(), 5u);
+
+    std::vector<int32_t> asked = {
+        -1, 1, 2, 4, 16, 18, 4999999, 1999999999, std::numeric_limits<int32_t>::max()};
+    const auto expectWalk = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const auto& pet : main->pets())
+            asked.push_back(pet->getIndex());
+        for (const int32_t index : asked) {
+            const auto& pets = main->pets();
+            const auto found = std::find_if(pets.begin(), pets.end(),
+                                            [index](const PetPtr& pet) { return pet->getIndex() == index; });
+            const PetPtr walked = found == pets.end() ? nullptr : *found;
+            EXPECT_EQ(main->getPetByPetIndex(index), walked) << index;
+            EXPECT_EQ(main->peekPetByPetIndex(index), walked.get()) << index;
+        }
+    };
+    expectWalk("loaded");
+    addPet(*main, kRareId, 1);
+    addPet(*main, kRareId, 1);
+    expectWalk("two added");
+    // Removals shift every later pet down: the front, a far index, the last.
+    ASSERT_TRUE(main->deletePet(PetPtr(main->pets().front())));
+    expectWalk("the first removed");
+    ASSERT_TRUE(main->deletePet(main->getPetByPetIndex(5000000)));
+    ASSERT_TRUE(main->deletePet(PetPtr(main->pets().back())));
+    expectWalk("a far one and the last removed");
+    addPet(*main, kRareId, 1);
+    expectWalk("one more added");
 }
 
 TEST_F(PlayerPetsTest, HighestLevelPetPrefersTheEarlierOnATie) {
