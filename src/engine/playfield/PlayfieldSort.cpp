@@ -82,6 +82,8 @@ struct PlayfieldDepthSortScratch {
     std::vector<PlayfieldDepthSortEntry> list;
     std::vector<uint64_t> keys;
     std::vector<uint64_t> spare;
+    std::vector<uint32_t> narrowKeys;
+    std::vector<uint32_t> narrowSpare;
     std::vector<uint32_t> order;
     std::vector<uint32_t> placeOf;
     std::vector<uint32_t> childAt;
@@ -109,21 +111,22 @@ void playfieldSortReleaseLarge(PlayfieldDepthSortScratch& scratch, uint32_t chil
         scratch = PlayfieldDepthSortScratch();
 }
 
-// Stable sort of keys by their upper 32 bits, a byte per pass from the
-// lowest, counts of every byte taken in one walk; a byte that is the same in
-// every key needs no pass. spare is working room.
-void playfieldSortRadix(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
-    constexpr int kPlayfieldSortRadixBytes = 4;
-    std::array<std::array<uint32_t, 256>, kPlayfieldSortRadixBytes> counts{};
-    for (const uint64_t key : keys) {
-        for (int b = 0; b < kPlayfieldSortRadixBytes; ++b)
-            ++counts[static_cast<size_t>(b)][(key >> (32 + 8 * b)) & 0xFFu];
+// Stable sort of keys by their bytes from kFirstByte up (the bytes below
+// hold the child index, already in order), a byte per pass from the lowest,
+// counts of every byte taken in one walk; a byte that is the same in every
+// key needs no pass. spare is working room.
+template <typename Key, int kFirstByte, int kBytes>
+void playfieldSortRadix(std::vector<Key>& keys, std::vector<Key>& spare) {
+    std::array<std::array<uint32_t, 256>, kBytes> counts{};
+    for (const Key key : keys) {
+        for (int b = 0; b < kBytes; ++b)
+            ++counts[static_cast<size_t>(b)][(key >> (8 * (kFirstByte + b))) & 0xFFu];
     }
     const auto n = static_cast<uint32_t>(keys.size());
     spare.resize(keys.size());
-    for (int b = 0; b < kPlayfieldSortRadixBytes; ++b) {
+    for (int b = 0; b < kBytes; ++b) {
         std::array<uint32_t, 256>& count = counts[static_cast<size_t>(b)];
-        const int shift = 32 + 8 * b;
+        const int shift = 8 * (kFirstByte + b);
         if (count[(keys.front() >> shift) & 0xFFu] == n)
             continue;
         uint32_t start = 0;
@@ -132,10 +135,39 @@ void playfieldSortRadix(std::vector<uint64_t>& keys, std::vector<uint64_t>& spar
             c = start;
             start += here;
         }
-        for (const uint64_t key : keys)
+        for (const Key key : keys)
             spare[count[(key >> shift) & 0xFFu]++] = key;
         keys.swap(spare);
     }
+}
+
+// The children in the order of their keys (by depth, ties in child order).
+// When the depths span less than 2^16 and the child indices fit in 16 bits
+// (the usual case), the keys shrink to 32 bits: the same order from half the
+// memory, which with thousands of children is what the sort's lists cost.
+void playfieldSortOrderOfKeys(PlayfieldDepthSortScratch& scratch, uint32_t children) {
+    std::vector<uint64_t>& keys = scratch.keys;
+    std::vector<uint32_t>& order = scratch.order;
+    uint64_t lowest = keys.front();
+    uint64_t highest = keys.front();
+    for (const uint64_t key : keys) {
+        lowest = std::min(lowest, key);
+        highest = std::max(highest, key);
+    }
+    const uint64_t base = lowest >> 32;
+    if (children <= 65536 && (highest >> 32) - base < 65536) {
+        std::vector<uint32_t>& narrow = scratch.narrowKeys;
+        narrow.clear();
+        for (const uint64_t key : keys)
+            narrow.push_back(static_cast<uint32_t>(((key >> 32) - base) << 16 | (key & 0xFFFFu)));
+        playfieldSortRadix<uint32_t, 2, 2>(narrow, scratch.narrowSpare);
+        for (const uint32_t key : narrow)
+            order.push_back(key & 0xFFFFu);
+        return;
+    }
+    playfieldSortRadix<uint64_t, 4, 4>(keys, scratch.spare);
+    for (const uint64_t key : keys)
+        order.push_back(static_cast<uint32_t>(key));
 }
 
 } // namespace
@@ -554,18 +586,20 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
     list.clear();
     keys.clear();
     const int32_t children = container->numChildren();
-    // One walk in three steps a few children apart: a model's tag fetched,
-    // then read and its object's depth fields fetched, then the depth worked
-    // out. The models and objects lie all over memory; so each read is on
-    // its way long before it is needed, and a model and its object (close
-    // together) are read close together in time.
-    constexpr int32_t kSortFetchAhead = 8;
+    // One walk in three steps children apart: a model's tag fetched, then
+    // (32 children on) read and its object's depth fields fetched, then (16
+    // more) the depth worked out. The models and objects lie all over
+    // memory and, with thousands of children, mostly outside the core's own
+    // cache; so each read is on its way long before it is needed. Reads much
+    // further ahead than this measured no better.
+    constexpr int32_t kSortTagAhead = 32;
+    constexpr int32_t kSortFetchAhead = 16;
     std::array<GameObj*, kSortFetchAhead> inFlight{};
     size_t models = 0;
     size_t moved = 0;
     for (int32_t i = 0; i < children + kSortFetchAhead; ++i) {
-        if (i + kSortFetchAhead < children)
-            container->getChildAt(i + kSortFetchAhead)->prefetchOwnerTag();
+        if (i + kSortTagAhead < children)
+            container->getChildAt(i + kSortTagAhead)->prefetchOwnerTag();
         GameObj*& slot = inFlight[static_cast<size_t>(i % kSortFetchAhead)];
         GameObj* const go = slot;
         const int32_t at = i - kSortFetchAhead;
@@ -606,9 +640,7 @@ void Iso::sortChildrenByDepth(gpu2d::display::DisplayObjectContainer* container,
         // bytes (linear, and stable).
         for (const PlayfieldDepthSortEntry& e : list)
             keys.push_back(playfieldDepthSortKey(e.depth, e.child));
-        playfieldSortRadix(keys, scratch.spare);
-        for (const uint64_t key : keys)
-            order.push_back(static_cast<uint32_t>(key));
+        playfieldSortOrderOfKeys(scratch, static_cast<uint32_t>(children));
     } else {
         for (size_t i = 0; i < list.size(); ++i) {
             PlayfieldDepthSortEntry o = list[i];

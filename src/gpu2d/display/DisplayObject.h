@@ -144,6 +144,12 @@ private:
     void onRemovedFromStage(events::Event& event);
     void onTouch(events::Event& event);
 
+    // The tree walks (parent chains, adding and removing children) and the
+    // walks over many children that read the owner tag touch these two
+    // first: side by side at the front, next to the listeners they check,
+    // they share a cache line with them.
+    DisplayObjectContainer* mParent = nullptr;
+    void* mOwnerTag = nullptr;
     double mX = 0;
     double mY = 0;
     double mPivotX = 0;
@@ -159,11 +165,9 @@ private:
     std::string mBlendMode = "auto";
     std::string mName;
     bool mUseHandCursor = false;
-    DisplayObjectContainer* mParent = nullptr;
     mutable rt::Matrix mTransformationMatrix;
     mutable bool mOrientationChanged = false;
     std::shared_ptr<filters::FragmentFilter> mFilter;
-    void* mOwnerTag = nullptr;
 };
 
 } // namespace gpu2d::display

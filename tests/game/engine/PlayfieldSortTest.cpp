@@ -355,6 +355,50 @@ TEST_F(PlayfieldDepthSortTest, TheFullSortMatchesAStableSortOfShuffledChildren) 
         EXPECT_EQ(m_Clip->getChildAt(static_cast<int32_t>(i)), expected[i]) << i;
 }
 
+TEST_F(PlayfieldDepthSortTest, TheSpanOfTheDepthsDoesNotChangeTheFullSortsOrder) {
+    // Depths within 2^16 of each other sort by shorter keys than wider
+    // spans: at and past that edge, far from zero and with depths never
+    // chosen, the order is that of a stable sort by depth.
+    struct Case {
+        int32_t lowest, highest;
+    };
+    const Case cases[] = {
+        {-5, -5},
+        {-5, 65530},
+        {-5, 65531},
+        {9999999 - 65535, 10000500},
+        {9999999 - 65536, 9999999},
+        {-2147483000, -2147482990},
+    };
+    uint32_t seed = 11;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (const Case& c : cases) {
+        m_Clip->removeChildren(0, -1, false);
+        std::vector<std::shared_ptr<GameObj>> shuffled = m_Objects;
+        for (size_t i = shuffled.size(); i > 1; --i)
+            std::swap(shuffled[i - 1], shuffled[next(static_cast<uint32_t>(i))]);
+        const int32_t depths[] = {c.lowest, c.highest, c.lowest + (c.highest - c.lowest) / 2, c.lowest + 1};
+        std::vector<std::pair<int32_t, std::shared_ptr<gpu2d::display::DisplayObject>>> models;
+        for (const auto& o : shuffled) {
+            o->pos.setFromScalars(0, 0, 0);
+            o->depthPush = 0;
+            o->depthAdj = depths[next(4)];
+            o->setDepth(true);
+            models.emplace_back(std::min(o->depth, 9999999), o->model());
+            m_Clip->addChild(o->model());
+        }
+        std::stable_sort(models.begin(), models.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        Iso::sortChildrenByDepth(m_Clip.get(), options({{"forceSort", true}}));
+        ASSERT_EQ(m_Clip->numChildren(), static_cast<int32_t>(models.size()));
+        for (size_t i = 0; i < models.size(); ++i)
+            ASSERT_EQ(m_Clip->getChildAt(static_cast<int32_t>(i)), models[i].second) << c.lowest << " " << i;
+    }
+}
+
 TEST_F(PlayfieldSortTest, ComparesLayersThenEditorKindsThenSortKeys) {
     struct Case {
         int32_t layerA, layerB;
