@@ -107,11 +107,6 @@ public:
     managers::CreaturePlayer* getOwner() const;
     // The pet's number within its owner's collection; -1 for an unsaved pet.
     int32_t getIndex() const { return m_PetIndex; }
-    // Starts loading the index and the job flags, for walks over many pets.
-    void prefetchIndexAndFlags() const {
-        __builtin_prefetch(&m_InBreeding);
-        __builtin_prefetch(&m_PetIndex);
-    }
     // Null for an unsaved pet and after cleanup.
     const std::shared_ptr<io2::PetSaveData>& getSaveData() const { return m_SaveData; }
     // The owner removes the pet (a fusion consumed it).

@@ -12,7 +12,6 @@
 #include "engine/records/BuildingDataVO.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/DDLArray.h"
-#include "engine/records/DDLArrayObject.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
@@ -32,7 +31,6 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/app/Log.h"
-#include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Value.h"
@@ -51,24 +49,6 @@ constexpr std::string_view kPlayerLoadLog = "Player";
 constexpr double kPlayerLoadSecondsPerDay = 86400;
 // The battle style that only a high enough level may keep.
 constexpr int32_t kPlayerLoadBattleStyleTotalControl = 2;
-// Records fetched ahead of the one being loaded, and the bytes fetched of each.
-constexpr size_t kPlayerLoadFetchAhead = 4;
-constexpr size_t kPlayerLoadFetchBytes = 2048;
-constexpr size_t kPlayerLoadFetchLine = 64;
-
-// A big player's records were made long before its pets are, and are out of
-// cache by then. A record and its child records were made one after the
-// other, so one run of lines from the record's start holds them.
-void playerLoadPrefetchRecord(const rt::Array& values, size_t position) {
-    if (position >= values.items().size())
-        return;
-    const rt::Object* record = values.items()[position].asObject().get();
-    if (!record)
-        return;
-    const auto* bytes = reinterpret_cast<const char*>(record);
-    for (size_t offset = 0; offset < kPlayerLoadFetchBytes; offset += kPlayerLoadFetchLine)
-        __builtin_prefetch(bytes + offset);
-}
 
 void playerLoadLog(std::string_view message) {
     rt::Log::info(kPlayerLoadLog, message);
@@ -339,9 +319,7 @@ void Player::loadSavedPets() {
     const auto present = static_cast<size_t>(std::max(savedPets->length(), 0));
     loadedIndices.reserve(present);
     m_Pets.reserve(m_Pets.size() + present);
-    const rt::ArrayPtr savedValues = savedPets->getDDLArrayObject()->getArrayValues();
     for (int32_t i = 0; i < savedPets->length(); ++i) {
-        playerLoadPrefetchRecord(*savedValues, static_cast<size_t>(i) + kPlayerLoadFetchAhead);
         // Each pet under its own protection: one bad record never stops the others.
         try {
             auto record = savedPets->recordAt<io2::PetSaveData>(i);

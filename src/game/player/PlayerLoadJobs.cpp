@@ -15,7 +15,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kPlayerLoadJobsLog = "Player";
-constexpr size_t kPlayerLoadJobsFetchAhead = 8;
 
 using PlayerLoadJob = std::shared_ptr<tracked::BuildingAppointmentDataVO>;
 
@@ -80,11 +79,7 @@ void Player::reconcilePetsWithBuildingJobs() {
 
     // Flags follow the jobs, scheduled or not. For another player the flags
     // change in memory only (its records are read-only).
-    for (size_t position = 0; position < m_Pets.size(); ++position) {
-        // A big player's pets are long out of cache by now.
-        if (position + kPlayerLoadJobsFetchAhead < m_Pets.size())
-            m_Pets[position + kPlayerLoadJobsFetchAhead]->prefetchIndexAndFlags();
-        const PetPtr& pet = m_Pets[position];
+    for (const PetPtr& pet : m_Pets) {
         const int32_t petIndex = pet->getIndex();
         for (const Kind& kind : kinds) {
             const bool flag = ((*pet).*kind.check.flag)();
