@@ -76,12 +76,13 @@ private:
     AppointmentList& listOfType(int32_t type);
 
     std::shared_ptr<io2::BuildingSaveData> m_SaveData;
-    std::map<int32_t, AppointmentList> m_AppointmentDataHash;
     // The map's lists of the known types by type (null: none yet): every
     // collection of the home world asks each habitat for its list, and a walk
     // of the map's nodes per habitat was a wait per node on a large world.
     // Map entries never move and are only dropped all together (destroy).
+    // Beside the record pointer, so the low types share its cache line.
     std::array<AppointmentList*, kMaxAppointmentType + 1> m_ListsByType{};
+    std::map<int32_t, AppointmentList> m_AppointmentDataHash;
 };
 
 } // namespace game::tracked
