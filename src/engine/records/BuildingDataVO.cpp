@@ -52,7 +52,7 @@ BuildingDataVO::BuildingDataVO(std::shared_ptr<io2::BuildingSaveData> saveData)
         if (!record)
             continue;
         const int32_t type = record->getType();
-        m_AppointmentDataHash[type].push_back(
+        listOfType(type).push_back(
             std::make_shared<BuildingAppointmentDataVO>(buildingLuid, std::move(record)));
     }
     const int32_t slotCount = buildingDataSlotCount(*m_SaveData);
@@ -107,12 +107,22 @@ void BuildingDataVO::normaliseSlots(int32_t type, AppointmentList& list, int32_t
 }
 
 void BuildingDataVO::destroy() {
+    m_ListsByType.fill(nullptr);
     m_AppointmentDataHash.clear();
     m_SaveData->destroy();
 }
 
 BuildingDataVO::AppointmentList& BuildingDataVO::getAppointmentDatasForType(int32_t type) {
-    return m_AppointmentDataHash[type];
+    return listOfType(type);
+}
+
+BuildingDataVO::AppointmentList& BuildingDataVO::listOfType(int32_t type) {
+    if (type < 0 || type > kMaxAppointmentType)
+        return m_AppointmentDataHash[type];
+    AppointmentList*& known = m_ListsByType[static_cast<size_t>(type)];
+    if (!known)
+        known = &m_AppointmentDataHash[type];
+    return *known;
 }
 
 void BuildingDataVO::addAppointmentData(int32_t type, int32_t slot) {
@@ -120,7 +130,7 @@ void BuildingDataVO::addAppointmentData(int32_t type, int32_t slot) {
                                                    m_SaveData->m_AppointmentDatas);
     record->setType(type);
     record->setSlot(slot);
-    AppointmentList& list = m_AppointmentDataHash[type];
+    AppointmentList& list = listOfType(type);
     const auto position = std::min(static_cast<size_t>(std::max(slot, 0)), list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(position),
                 std::make_shared<BuildingAppointmentDataVO>(luid(), std::move(record)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     // saveData must not be null.
     explicit BuildingDataVO(std::shared_ptr<io2::BuildingSaveData> saveData);
     ~BuildingDataVO();
+    // The type index points into this object's own map.
+    BuildingDataVO(const BuildingDataVO&) = delete;
+    BuildingDataVO& operator=(const BuildingDataVO&) = delete;
 
     // Destroys the building's save record (its slots go with it) and forgets
     // the slots.
@@ -68,8 +72,16 @@ public:
 
 private:
     void normaliseSlots(int32_t type, AppointmentList& list, int32_t slotCount);
+    // The type's list in the map, created empty when there was none.
+    AppointmentList& listOfType(int32_t type);
 
     std::shared_ptr<io2::BuildingSaveData> m_SaveData;
+    // The map's lists of the known types by type (null: none yet): every
+    // collection of the home world asks each habitat for its list, and a walk
+    // of the map's nodes per habitat was a wait per node on a large world.
+    // Map entries never move and are only dropped all together (destroy).
+    // Beside the record pointer, so the low types share its cache line.
+    std::array<AppointmentList*, kMaxAppointmentType + 1> m_ListsByType{};
     std::map<int32_t, AppointmentList> m_AppointmentDataHash;
 };
 

@@ -226,18 +226,18 @@ double Tile::getTileOwnerId() const {
 int32_t Tile::getCapacity(int32_t upgradeLevel) const {
     if (!m_BuildingTag)
         return 0;
-    const auto list = m_BuildingTag->upgrades.as<rt::VectorObject>();
-    if (!list)
-        return 0;
-    const auto upgrades = list->itemsAs<managers::vo::BuildingUpgradeVO>();
-    if (upgrades.empty())
+    // Asked per habitat whenever the home world is collected: the levels are
+    // read in place, without a copy of the list or references on its entries.
+    const int32_t count = m_BuildingTag->upgradeCount();
+    if (count < 1)
         return 0;
     int32_t level = upgradeLevel;
-    if (level == -1)
-        level = buildingData() ? buildingData()->upgrade() : 0;
-    const int32_t last = static_cast<int32_t>(upgrades.size()) - 1;
-    level = std::clamp(level, 0, last);
-    const auto& upgrade = upgrades[static_cast<size_t>(level)];
+    if (level == -1) {
+        const auto& record = buildingData();
+        level = record ? record->upgrade() : 0;
+    }
+    const managers::vo::BuildingUpgradeVO* upgrade =
+        m_BuildingTag->peekUpgradeAt(std::clamp(level, 0, count - 1));
     return upgrade ? upgrade->m_Capacity : 0;
 }
 

@@ -167,6 +167,12 @@ public:
     void clearTargetTile() override;
     void updateMainHudBars() override;
     void updateMainHudDisplay() override;
+
+private:
+    // The main player's wrapper, made once per player: the economy asks for
+    // it in every loop over buildings (each habitat of a collection).
+    std::weak_ptr<Player> m_WrappedPlayer;
+    std::shared_ptr<managers::EconomyPlayer> m_MainPlayerWrapper;
 };
 
 // The playfield's neighbours as the game provides them: level files from the

@@ -235,7 +235,17 @@ std::shared_ptr<managers::EconomyPlayer> makeEconomyPlayer(const std::shared_ptr
 }
 
 std::shared_ptr<managers::EconomyPlayer> GameEconomyServices::mainPlayer() {
-    return makeEconomyPlayer(Player::player());
+    const auto& player = Player::player();
+    if (!player)
+        return nullptr;
+    // The kept weak reference holds the old player's control block, so a new
+    // player never compares equal to it by owner.
+    const bool same = !m_WrappedPlayer.owner_before(player) && !player.owner_before(m_WrappedPlayer);
+    if (!m_MainPlayerWrapper || !same) {
+        m_WrappedPlayer = player;
+        m_MainPlayerWrapper = makeEconomyPlayer(player);
+    }
+    return m_MainPlayerWrapper;
 }
 
 void GameEconomyServices::showTutorialDialog(int32_t id) {

@@ -219,6 +219,9 @@ public:
     // The tile's building record: its own, else the current level owner's by
     // luid (then kept on the tile).
     static RecordPtr buildingDataOf(const TilePtr& tile);
+    // The same record without a reference on it (null: none), for reads that
+    // change no building: valid until the tile's record is set again.
+    static const RecordPtr& peekBuildingData(const TilePtr& tile);
     // The tile's capacity for creatures ("habitat", "cryo", "cosmic forge").
     static int32_t getBeastCapacity(const TilePtr& tile, int32_t level);
     // The building's perk at its current level; 1 without a building.

@@ -75,12 +75,12 @@ BuildingManagerSortOrder& buildingManagerSortOrder() {
 } // namespace
 
 uint32_t BuildingManager::getAppointmentTypeDefaultForTile(const TilePtr& tile) {
-    const auto tag = tile ? tile->getBuildingTag() : nullptr;
+    const vo::BuildingTagVO* tag = tile ? tile->getBuildingTag().get() : nullptr;
     return tag ? buildingManagerDefaultType(tag->type) : kAppointmentTypeDefault;
 }
 
 int32_t BuildingManager::getAppointmentCapacityMax(const TilePtr& tile, uint32_t type) {
-    const auto tag = tile ? tile->getBuildingTag() : nullptr;
+    const vo::BuildingTagVO* tag = tile ? tile->getBuildingTag().get() : nullptr;
     if (!tag)
         return 0;
     const std::string& kind = tag->type;
@@ -120,7 +120,7 @@ int32_t BuildingManager::getAppointmentCapacityMax(const TilePtr& tile, uint32_t
 }
 
 int32_t BuildingManager::getAppointmentCapacity(const TilePtr& tile, uint32_t type) {
-    const auto tag = tile ? tile->getBuildingTag() : nullptr;
+    const vo::BuildingTagVO* tag = tile ? tile->getBuildingTag().get() : nullptr;
     if (!tag)
         return 0;
     const std::string& kind = tag->type;
@@ -149,7 +149,7 @@ BuildingManager::JobList* BuildingManager::getAppointmentDatasForType(const Tile
     const int32_t max = getAppointmentCapacityMax(tile, type);
     if (max <= 0)
         return nullptr;
-    const auto record = buildingDataOf(tile);
+    const RecordPtr& record = peekBuildingData(tile);
     if (!record)
         return nullptr;
     JobList& list = record->getAppointmentDatasForType(static_cast<int32_t>(type));
@@ -276,7 +276,7 @@ int32_t BuildingManager::getAppointmentMostRecent(const TilePtr& tile, uint32_t 
 std::shared_ptr<vo::MonsterRarityTagVO> BuildingManager::getCurrentQuality(const TilePtr& tile, int32_t level) {
     if (!tile || !tile->getBuildingTag())
         return nullptr;
-    const auto record = buildingDataOf(tile);
+    const RecordPtr& record = peekBuildingData(tile);
     if (!record)
         return nullptr;
     if (level == -1)

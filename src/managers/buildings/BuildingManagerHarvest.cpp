@@ -37,7 +37,7 @@ int32_t harvestHabitatCap(const BuildingManager::TilePtr& tile) {
 }
 
 int32_t harvestUpgradeOf(const BuildingManager::TilePtr& tile) {
-    const auto record = BuildingManager::buildingDataOf(tile);
+    const auto& record = BuildingManager::peekBuildingData(tile);
     return record ? record->upgrade() : 0;
 }
 
@@ -65,7 +65,7 @@ int32_t harvestFreeSpace(std::string_view gameVar, bool dust) {
 
 int32_t BuildingManager::getBuildingHarvest(const TilePtr& tile, bool collect, const std::shared_ptr<engine::Pet>&,
                                             bool limitToStorage) {
-    if (!tile || !tile->getBuildingTag() || !buildingDataOf(tile))
+    if (!tile || !tile->getBuildingTag() || !peekBuildingData(tile))
         return 0;
     auto& services = EconomyServices::get();
     const std::string& type = tile->getBuildingTag()->type;
@@ -157,7 +157,7 @@ int32_t BuildingManager::getBuildingHarvest(const TilePtr& tile, bool collect, c
 }
 
 int32_t BuildingManager::getBuildingHarvestMax(const TilePtr& tile, bool) {
-    if (!tile || !tile->getBuildingTag() || !buildingDataOf(tile))
+    if (!tile || !tile->getBuildingTag() || !peekBuildingData(tile))
         return 0;
     if (harvestIsType(tile, kBuildingTypeHabitat))
         return harvestHabitatCap(tile);

@@ -90,7 +90,7 @@ std::optional<BuildingManager::CostList> BuildingManager::upgradeCost(const TagP
 int32_t BuildingManager::getUpgradeLevel(const TilePtr& tile) {
     if (!tile || !tile->getBuildingTag())
         return 0;
-    return buildingManagerRecordsUpgrade(tile->getBuildingTag(), buildingDataOf(tile));
+    return buildingManagerRecordsUpgrade(tile->getBuildingTag(), peekBuildingData(tile));
 }
 
 bool BuildingManager::hasUpgrade(const TilePtr& tile, int32_t level) {
@@ -259,18 +259,24 @@ BuildingManager::RecordPtr BuildingManager::getBuildingDataForTile(int32_t luid,
 }
 
 BuildingManager::RecordPtr BuildingManager::buildingDataOf(const TilePtr& tile) {
+    return peekBuildingData(tile);
+}
+
+const BuildingManager::RecordPtr& BuildingManager::peekBuildingData(const TilePtr& tile) {
+    static const RecordPtr kNoRecord;
     if (!tile)
-        return nullptr;
-    if (tile->buildingData())
-        return tile->buildingData();
+        return kNoRecord;
+    if (const RecordPtr& own = tile->buildingData())
+        return own;
     auto record = getBuildingDataForTile(tile->luid(), -1, nullptr);
-    if (record)
-        tile->setBuildingData(record);
-    return record;
+    if (!record)
+        return kNoRecord;
+    tile->setBuildingData(std::move(record));
+    return tile->buildingData();
 }
 
 int32_t BuildingManager::getBeastCapacity(const TilePtr& tile, int32_t level) {
-    const auto tag = tile ? tile->getBuildingTag() : nullptr;
+    const vo::BuildingTagVO* tag = tile ? tile->getBuildingTag().get() : nullptr;
     if (!tag)
         return 0;
     if (tag->type == kBuildingTypeHabitat || tag->type == kBuildingTypeCryo || tag->type == kBuildingTypeCosmicForge)

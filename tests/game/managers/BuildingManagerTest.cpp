@@ -177,6 +177,39 @@ TEST_F(BuildingManagerTest, RecordsAreFoundCreatedAndRemovedByLuidAndLevel) {
     EXPECT_EQ(logsWith("Tried to create tag for invalid luid 0.").size(), 1u);
 }
 
+// The collection's reads without references answer what the owning ones do.
+TEST_F(BuildingManagerTest, PeekedRecordsAndUpgradesAreTheOwnedOnes) {
+    auto tile = placeBuilding(econ::kIncubator, 1);
+    const auto record = BM::buildingDataOf(tile);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(BM::peekBuildingData(tile), record);
+    EXPECT_EQ(BM::peekBuildingData(nullptr), nullptr);
+    // A tile without its record finds the owner's by luid and keeps it.
+    tile->setBuildingData(nullptr);
+    EXPECT_EQ(BM::peekBuildingData(tile), record);
+    EXPECT_EQ(tile->buildingData(), record);
+    const int32_t level = m_Economy->level;
+    m_Economy->level = level + 1;
+    tile->setBuildingData(nullptr);
+    EXPECT_EQ(BM::peekBuildingData(tile), nullptr);
+    m_Economy->level = level;
+
+    const auto tag = BM::getTag(econ::kIncubator);
+    const int32_t count = tag->upgradeCount();
+    ASSERT_GT(count, 1);
+    for (int32_t level = -1; level <= count; ++level)
+        EXPECT_EQ(tag->peekUpgradeAt(level), tag->upgradeAt(level).get()) << level;
+    // An entry of another class is no level: null, and no capacity.
+    auto& levels = tag->upgrades.as<rt::VectorObject>()->items();
+    const rt::Value kept = levels[1];
+    levels[1] = rt::Value(rt::Object::create());
+    EXPECT_EQ(tag->peekUpgradeAt(1), nullptr);
+    EXPECT_EQ(tag->upgradeAt(1), nullptr);
+    EXPECT_EQ(tile->getCapacity(1), 0);
+    levels[1] = kept;
+    EXPECT_EQ(tile->getCapacity(1), tag->upgradeAt(1)->m_Capacity);
+}
+
 // ---- the appointment model ---------------------------------------------------------------------
 
 TEST_F(BuildingManagerTest, SelectorsMatchByState) {

@@ -31,9 +31,25 @@ std::vector<std::shared_ptr<BuildingUpgradeVO>> BuildingTagVO::upgradeList() con
     return list ? list->itemsAs<BuildingUpgradeVO>() : std::vector<std::shared_ptr<BuildingUpgradeVO>>{};
 }
 
+namespace {
+
+// The upgrade list without a reference on it (reads only).
+const rt::VectorObject* buildingTagUpgradeList(const rt::Value& upgrades) {
+    return dynamic_cast<const rt::VectorObject*>(upgrades.asObject().get());
+}
+
+} // namespace
+
 int32_t BuildingTagVO::upgradeCount() const {
-    const auto list = upgrades.as<rt::VectorObject>();
+    const rt::VectorObject* list = buildingTagUpgradeList(upgrades);
     return list ? static_cast<int32_t>(list->items().size()) : 0;
+}
+
+const BuildingUpgradeVO* BuildingTagVO::peekUpgradeAt(int32_t level) const {
+    const rt::VectorObject* list = buildingTagUpgradeList(upgrades);
+    if (!list || level < 0 || static_cast<size_t>(level) >= list->items().size())
+        return nullptr;
+    return dynamic_cast<const BuildingUpgradeVO*>(list->items()[static_cast<size_t>(level)].asObject().get());
 }
 
 std::shared_ptr<BuildingUpgradeVO> BuildingTagVO::upgradeAt(int32_t level) const {

@@ -36,6 +36,9 @@ public:
     std::vector<std::shared_ptr<BuildingUpgradeVO>> upgradeList() const;
     // The entry at a level; null outside the list.
     std::shared_ptr<BuildingUpgradeVO> upgradeAt(int32_t level) const;
+    // The same without taking a reference, for reads over many buildings
+    // that keep nothing: valid while the upgrade list is unchanged.
+    const BuildingUpgradeVO* peekUpgradeAt(int32_t level) const;
     int32_t upgradeCount() const;
 
     std::string type;

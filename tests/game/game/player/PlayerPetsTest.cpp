@@ -5,6 +5,7 @@
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLRegistry.h"
 #include "game/player/PlayerPetsImageCache.h"
+#include "game/session/PlayfieldBindings.h"
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/assets/vo/PreloadedPetImagesVO.h"
@@ -305,6 +306,28 @@ TEST_F(PlayerPetsTest, LookupsByIndexFollowLoadsAddsAndRemovals) {
     expectWalk("a far one and the last removed");
     addPet(*main, kRareId, 1);
     expectWalk("one more added");
+}
+
+// The economy's view of the main player is made once per player, not once per
+// question (a collection asks it per habitat).
+TEST_F(PlayerPetsTest, TheEconomysMainPlayerIsOneWrapperPerPlayer) {
+    game::GameEconomyServices economy;
+    auto first = makePetsMainPlayer();
+    const auto wrapper = economy.mainPlayer();
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(economy.mainPlayer(), wrapper);
+    EXPECT_EQ(&wrapper->pets(), &first->pets());
+    // Another player in the main player's place (one main player per test).
+    auto second = makeOtherPlayer(77);
+    game::Player::setPlayer(second);
+    const auto next = economy.mainPlayer();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, wrapper);
+    EXPECT_EQ(&next->pets(), &second->pets());
+    game::Player::setPlayer(nullptr);
+    EXPECT_EQ(economy.mainPlayer(), nullptr);
+    game::Player::setPlayer(first);
+    EXPECT_EQ(&economy.mainPlayer()->pets(), &first->pets());
 }
 
 TEST_F(PlayerPetsTest, HighestLevelPetPrefersTheEarlierOnATie) {

@@ -218,3 +218,30 @@ TEST(EggDataVOTest, IsValidByLootOrMonster) {
     EXPECT_FALSE(egg.isValid());
     EXPECT_EQ(egg.getVariantChance(), 1);
 }
+
+// The lists of the known types are reached through an index beside the map:
+// whatever was asked, added or destroyed, each type answers the map's own list.
+TEST_F(BuildingRecordsTest, EveryTypeAnswersTheMapsOwnListAcrossAddsAndDestroy) {
+    saveSlot(kBuildingRecordsCraft, 0);
+    finishLoading();
+    BuildingDataVO building(m_Saved);
+    const std::vector<int32_t> types = {0, kBuildingRecordsBreed, kBuildingRecordsCraft, 15, 16, -1, 1000};
+    const auto expectTheMapsLists = [&](const char* step, size_t crafts) {
+        SCOPED_TRACE(step);
+        for (const int32_t type : types) {
+            const auto* list = &building.getAppointmentDatasForType(type);
+            EXPECT_EQ(list, &building.appointmentDataHash().at(type)) << type;
+        }
+        EXPECT_EQ(building.getAppointmentDatasForType(kBuildingRecordsCraft).size(), crafts);
+    };
+    expectTheMapsLists("loaded", 1);
+    for (const int32_t type : types)
+        building.addAppointmentData(type, 0);
+    expectTheMapsLists("a slot more of each", 2);
+    EXPECT_EQ(buildingRecordsSlots(building, 16), (std::vector<int32_t>{0}));
+    building.destroy();
+    EXPECT_TRUE(building.appointmentDataHash().empty());
+    expectTheMapsLists("destroyed, then asked again", 0);
+    for (const int32_t type : types)
+        EXPECT_TRUE(building.getAppointmentDatasForType(type).empty()) << type;
+}
