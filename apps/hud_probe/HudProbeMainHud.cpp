@@ -20,13 +20,11 @@
 #include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Application.h"
-#include "rt/app/Config.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -219,10 +217,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
     const std::vector<MainHudProbeStep> steps =
         options.run.script.empty() ? std::vector<MainHudProbeStep>() : readMainHudProbeScript(options.run.script);
 
-    auto& config = rt::Config::instance();
-    if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
-                                 "library.zip"))
-        config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
+    useBuiltProbeContent();
     auto stage = rt::NativeStage::create(options.run.stageWidth, options.run.stageHeight);
     game::Globals::nativeStage = stage.get();
     game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
@@ -306,12 +301,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
 } // namespace
 
 int runMainHud(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        return runMainHudProbe(parseMainHudProbeOptions(arguments), out);
-    } catch (const std::exception& error) {
-        err << "hud_probe: " << error.what() << '\n';
-        return 1;
-    }
+    return runProbeMode(err, [&] { return runMainHudProbe(parseMainHudProbeOptions(arguments), out); });
 }
 
 } // namespace hudprobe
