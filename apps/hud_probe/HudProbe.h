@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,10 +9,6 @@
 namespace gpu2d::core {
 class Gpu2D;
 } // namespace gpu2d::core
-namespace probesupport {
-class FrameClock;
-struct ProbeWindowOptions;
-} // namespace probesupport
 namespace rt {
 class NativeStage;
 } // namespace rt
@@ -138,9 +133,6 @@ int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::os
 // compiled in-process with the catalogues started on it.
 inline constexpr const char* kProbeCdnUrl = "http://cdn.probe/";
 void startProbeMapContent(const std::string& storageDir);
-// The headless window of a map mode at the run's stage size, on `clock`.
-probesupport::ProbeWindowOptions probeMapWindowOptions(const ProbeRunOptions& run,
-                                                       std::shared_ptr<probesupport::FrameClock> clock);
 // A script step "down", "move" or "up" at (x, y), as the mouse.
 void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y);
 // The GPU frame as a PNG at `path` (drawn first when the run had no frames); a

@@ -342,7 +342,8 @@ void resetChallengeProbe() {
 int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
     auto clock = std::make_shared<probesupport::FrameClock>(kChallengeProbeFrameMs);
     const auto previousClock = rt::setClock(clock);
-    probesupport::ProbeWindow window(probeMapWindowOptions(options.run, clock));
+    probesupport::ProbeWindow window(probesupport::ProbeWindowOptions::headless(
+        "hud_probe", options.run.stageWidth, options.run.stageHeight, clock));
     int frame = 0;
     std::error_code ignored;
     const std::filesystem::path storage =

@@ -247,7 +247,8 @@ void resetMapProbe() {
 int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
     auto clock = std::make_shared<probesupport::FrameClock>(kMapProbeFrameMs);
     const auto previousClock = rt::setClock(clock);
-    probesupport::ProbeWindow window(probeMapWindowOptions(options.run, clock));
+    probesupport::ProbeWindow window(probesupport::ProbeWindowOptions::headless(
+        "hud_probe", options.run.stageWidth, options.run.stageHeight, clock));
     int frame = 0;
     std::error_code ignored;
     const std::filesystem::path storage =
@@ -424,17 +425,6 @@ void startProbeMapContent(const std::string& storageDir) {
     if (!art::ArtLibrary::loadBundled())
         throw std::runtime_error("no bundled art library");
     loadProbeContent();
-}
-
-probesupport::ProbeWindowOptions probeMapWindowOptions(const ProbeRunOptions& run,
-                                                       std::shared_ptr<probesupport::FrameClock> clock) {
-    probesupport::ProbeWindowOptions windowOptions;
-    windowOptions.window.width = run.stageWidth;
-    windowOptions.window.height = run.stageHeight;
-    windowOptions.window.title = "hud_probe";
-    windowOptions.window.isHeadless = true;
-    windowOptions.clock = std::move(clock);
-    return windowOptions;
 }
 
 void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y) {
