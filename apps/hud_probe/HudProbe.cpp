@@ -37,6 +37,7 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
 #include "hud_probe/HudProbeLoading.h"
+#include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
@@ -829,6 +830,22 @@ void useBuiltProbeContent() {
     if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
                                  "library.zip"))
         config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
+}
+
+std::shared_ptr<rt::NativeStage> startProbeNativeStage(int width, int height) {
+    useBuiltProbeContent();
+    auto stage = rt::NativeStage::create(width, height);
+    game::Globals::nativeStage = stage.get();
+    game::Globals::setGlobalStageScale(width, height);
+    return stage;
+}
+
+void startProbeHudManagers() {
+    if (!managers::TimeManager::secondTimer())
+        managers::TimeManager::init();
+    if (!art::ArtLibrary::loadBundled())
+        throw std::runtime_error("no bundled art library");
+    game::hud::HudVariableManager::init();
 }
 
 void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ int runProbeMode(std::ostream& err, const std::function<int()>& run);
 // Points "contentDir" at this build's compiled content (art library, stash,
 // loose clips) when the configured folder holds no art library.
 void useBuiltProbeContent();
+// The modes on the native display list: the built content (useBuiltProbeContent),
+// then a native stage of width x height as the game's stage and its scale.
+std::shared_ptr<rt::NativeStage> startProbeNativeStage(int width, int height);
+// The second timer (when none runs), the bundled art library (a runtime_error
+// when it does not load) and the HUD's variables.
+void startProbeHudManagers();
 
 // One line of a probe script, "<frame> <op> ...": `rest` reads what follows the op, `where`
 // ("<path>:<line number>") starts the messages about it.

@@ -143,17 +143,10 @@ int runBarProbe(const BarProbeOptions& options, std::ostream& out) {
     const std::vector<BarProbeStep> steps =
         options.run.script.empty() ? std::vector<BarProbeStep>() : readBarProbeScript(options.run.script);
 
-    useBuiltProbeContent();
-    auto stage = rt::NativeStage::create(options.run.stageWidth, options.run.stageHeight);
-    game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
+    auto stage = startProbeNativeStage(options.run.stageWidth, options.run.stageHeight);
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
-    if (!managers::TimeManager::secondTimer())
-        managers::TimeManager::init();
-    if (!art::ArtLibrary::loadBundled())
-        throw std::runtime_error("no bundled art library");
-    game::hud::HudVariableManager::init();
+    startProbeHudManagers();
 
     // A plain root at the stage size holds the bar.
     auto rootSprite = rt::Sprite::create();

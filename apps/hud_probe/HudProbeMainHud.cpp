@@ -17,7 +17,6 @@
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "game/session/MainHudBindings.h"
-#include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Application.h"
 #include "rt/display/MovieClip.h"
@@ -217,10 +216,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
     const std::vector<MainHudProbeStep> steps =
         options.run.script.empty() ? std::vector<MainHudProbeStep>() : readMainHudProbeScript(options.run.script);
 
-    useBuiltProbeContent();
-    auto stage = rt::NativeStage::create(options.run.stageWidth, options.run.stageHeight);
-    game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
+    auto stage = startProbeNativeStage(options.run.stageWidth, options.run.stageHeight);
     engine::NativeDisplay::reset();
     auto nativeDisplay = engine::NativeDisplay::create();
     auto hudLayer = rt::Sprite::create();
@@ -233,11 +229,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
     game::hud::ButtonElement::resetClickLock();
-    if (!managers::TimeManager::secondTimer())
-        managers::TimeManager::init();
-    if (!art::ArtLibrary::loadBundled())
-        throw std::runtime_error("no bundled art library");
-    game::hud::HudVariableManager::init();
+    startProbeHudManagers();
 
     const auto finish = [&] {
         game::resetSessionMainHud();

@@ -65,10 +65,7 @@ std::string onboardingProbeNumber(double value) {
 
 int runOnboardingProbe(const OnboardingProbeOptions& options, std::ostream& out, std::ostream& err) {
     // The built content's art and fonts when the settings name no content with art.
-    useBuiltProbeContent();
-    auto stage = rt::NativeStage::create(options.stageWidth, options.stageHeight);
-    game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
+    auto stage = startProbeNativeStage(options.stageWidth, options.stageHeight);
     art::ArtLibrary::loadBundled();
     for (const std::string& library : options.libraries) {
         if (!loadProbeArt(library, err))
