@@ -5,7 +5,7 @@
 // BM_AppointmentQuery: the working jobs of one type of a 16-slot building,
 // sorted by finish time. BM_BreedRoll: a child's rarity and element tables
 // and the pick among 600 monster definitions.
-#include "engine/app/Globals.h"
+#include "BenchHomeWorld.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/ElementManager.h"
 #include "engine/creatures/MonsterManager.h"
@@ -23,18 +23,15 @@
 #include "engine/objects/GameObj.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
-#include "engine/records/DDLRegistry.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
-#include "generated/io2/Io2Global.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
-#include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -61,22 +58,9 @@ public:
 // A main player (not loaded) and the economy bound to it.
 struct EconomyBenchWorld {
     EconomyBenchWorld() {
-        rt::Log::setConsoleOutput(false);
-        engine::DDLRegistry::reset();
-        io2::Io2Global::init();
-        managers::bindEngineServices();
-        managers::RegisterClassAliases::registerClassAliases();
-        managers::TimeManager::setServerTime(kEconomyBenchNow);
-        game::Player::reset();
-        managers::BuildingManager::reset();
-        engine::GameObj::initLevelUIDs();
-        game::Globals::playerID = 42;
+        vex::bench::startBenchEconomy(kEconomyBenchNow);
         managers::EconomyServices::install(std::make_shared<EconomyBenchServices>());
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        player = game::Player::create(rt::Value(options));
-        game::Player::setPlayer(player);
+        player = vex::bench::newBenchMainPlayer();
     }
     ~EconomyBenchWorld() {
         tiles.clear();

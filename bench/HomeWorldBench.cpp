@@ -6,7 +6,7 @@
 // repair over 500 creatures and 40 full homes (the 260 without a home are
 // tried in every home). The 4x forms have four times the creatures and homes:
 // aim, within five times the plain ones (both are linear).
-#include "engine/app/Globals.h"
+#include "BenchHomeWorld.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
@@ -20,19 +20,14 @@
 #include "engine/objects/GameObj.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
-#include "engine/records/DDLRegistry.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
-#include "generated/io2/Io2Global.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/session/RegisterClassAliases.h"
-#include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
-#include "rt/app/Log.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
@@ -63,16 +58,7 @@ rt::Value homeWorldBenchVector(const char* alias, const std::vector<rt::Value>& 
 // habitats of `slots` slots, the first creatures housed in them.
 struct HomeWorldBenchWorld {
     HomeWorldBenchWorld() {
-        rt::Log::setConsoleOutput(false);
-        engine::DDLRegistry::reset();
-        io2::Io2Global::init();
-        managers::bindEngineServices();
-        managers::RegisterClassAliases::registerClassAliases();
-        managers::TimeManager::setServerTime(kHomeWorldBenchNow);
-        game::Player::reset();
-        managers::BuildingManager::reset();
-        engine::GameObj::initLevelUIDs();
-        game::Globals::playerID = 42;
+        vex::bench::startBenchEconomy(kHomeWorldBenchNow);
         // The habitats' figures reach the managers as in the game.
         managers::bindEngineServices();
         managers::EconomyServices::install(std::make_shared<HomeWorldBenchServices>());
@@ -110,11 +96,7 @@ struct HomeWorldBenchWorld {
         managers::MonsterRarityManager::init();
         managers::MonsterManager::init();
         engine::TileTag::init();
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        player = game::Player::create(rt::Value(options));
-        game::Player::setPlayer(player);
+        player = vex::bench::newBenchMainPlayer();
     }
     ~HomeWorldBenchWorld() {
         tiles.clear();

@@ -32,6 +32,7 @@
 // BM_DoesFusionPairExist: the fusion pairing check over a player of 500
 // creatures of the six starter species (aim: under 300 us in Release).
 
+#include "BenchHomeWorld.h"
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "econ_sim/EconSim.h"
@@ -232,11 +233,7 @@ struct HudBenchHome {
         game::Macro::registerClassAliases();
         tune();
         game::Globals::playerID = 42;
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        player = game::Player::create(rt::Value(options));
-        game::Player::setPlayer(player);
+        player = vex::bench::newBenchMainPlayer();
         player->m_PlayerDataLoaded = true;
         player->m_PlayerSaveData->setFuel(12);
         // Longer than any run: every tick redraws a running count-down.

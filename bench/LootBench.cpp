@@ -4,6 +4,7 @@
 // 2 and 4 (content table 9001), copied into the reused reward.
 // BM_GiveRewardGameVar: one lunar reward given to the main player's
 // registered reward handlers (its game-variable handler takes it).
+#include "BenchHomeWorld.h"
 #include "engine/app/Globals.h"
 #include "engine/defs/loot/LootTableRowVO.h"
 #include "engine/defs/loot/LootTableVO.h"
@@ -71,11 +72,7 @@ void BM_GiveRewardGameVar(benchmark::State& state) {
     LootManager::reset();
     LootManager::init();
     game::installGameServices();
-    auto options = rt::Object::create();
-    options->set("mainPlayer", true);
-    options->set("loadBlobData", false);
-    auto player = game::Player::create(rt::Value(options));
-    game::Player::setPlayer(player);
+    auto player = vex::bench::newBenchMainPlayer();
     player->registerLootHandler();
     auto reward = std::make_shared<RewardTag>();
     reward->m_Type = RewardTag::kRewardTypeGameVar;

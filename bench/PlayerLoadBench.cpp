@@ -7,6 +7,7 @@
 // loadPlayerHandler at most half of the blob application. Also the beast
 // journal's progress over 600 definitions, under 2 ms.
 
+#include "BenchHomeWorld.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "engine/app/Globals.h"
@@ -210,12 +211,7 @@ public:
         engine::DDLRegistry::reset();
         io2::Io2Global::init();
         game::Player::registerSaveDataUpgrades();
-        auto options = rt::Object::create();
-        options->set("mainPlayer", true);
-        options->set("loadBlobData", false);
-        auto player = game::Player::create(rt::Value(options));
-        game::Player::setPlayer(player);
-        return player;
+        return vex::bench::newBenchMainPlayer();
     }
 
     const rt::ArrayPtr& reply() const { return m_Reply; }

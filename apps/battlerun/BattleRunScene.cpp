@@ -272,13 +272,9 @@ void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& 
                          int32_t limit, std::ostream& output) {
     auto clock = std::make_shared<probesupport::FrameClock>(kBattleRunSceneFrameMs, 1000);
     auto previousClock = rt::setClock(clock);
-    probesupport::ProbeWindowOptions windowOptions;
-    windowOptions.window.width = options.stageWidth;
-    windowOptions.window.height = options.stageHeight;
-    windowOptions.window.title = "battlerun";
-    windowOptions.window.isHeadless = true;
+    auto windowOptions =
+        probesupport::ProbeWindowOptions::headless("battlerun", options.stageWidth, options.stageHeight, clock);
     windowOptions.clearColour = kBattleRunSceneClearColour;
-    windowOptions.clock = clock;
     probesupport::ProbeWindow window(windowOptions);
     std::string failure = window.failure();
     if (!failure.empty()) {

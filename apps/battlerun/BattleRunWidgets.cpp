@@ -216,13 +216,8 @@ void BattleRunWidgets::draw(const std::shared_ptr<game::battle::TimeActiveSimula
                             int stageHeight, std::ostream& output) {
     auto clock = std::make_shared<probesupport::FrameClock>(kBattleRunWidgetsFrameMs, 1000);
     auto previousClock = rt::setClock(clock);
-    probesupport::ProbeWindowOptions windowOptions;
-    windowOptions.window.width = stageWidth;
-    windowOptions.window.height = stageHeight;
-    windowOptions.window.title = "battlerun";
-    windowOptions.window.isHeadless = true;
+    auto windowOptions = probesupport::ProbeWindowOptions::headless("battlerun", stageWidth, stageHeight, clock);
     windowOptions.clearColour = kBattleRunWidgetsClearColour;
-    windowOptions.clock = clock;
     probesupport::ProbeWindow window(windowOptions);
     std::string failure = window.failure();
     if (!failure.empty()) {

@@ -37,11 +37,13 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
 #include "hud_probe/HudProbeLoading.h"
+#include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
+#include "rt/app/Config.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
@@ -55,6 +57,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -164,11 +167,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
 
 ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
     ProbeOptions options;
-    auto value = [&](std::size_t& index) -> const std::string& {
-        if (index + 1 >= arguments.size())
-            throw std::runtime_error(arguments[index] + " needs a value");
-        return arguments[++index];
-    };
+    auto value = [&](std::size_t& index) -> const std::string& { return probeOptionValue(arguments, index); };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (argument == "--art") {
@@ -794,7 +793,7 @@ std::vector<std::string> probeStepWords(std::istream& words, const std::string& 
 }
 
 bool takeRunOption(const std::string& argument, const std::function<const std::string&()>& value,
-                   ProbeRunOptions& options) {
+                   ProbeRunOptions& options, int minStageSide) {
     if (argument == "--frames") {
         options.frames = std::stoi(value());
         if (options.frames < 0 || options.frames > 100000)
@@ -804,11 +803,49 @@ bool takeRunOption(const std::string& argument, const std::function<const std::s
     } else if (argument == "--script") {
         options.script = value();
     } else if (argument == "--stage") {
-        parseStageSize(value(), 64, 4096, options.stageWidth, options.stageHeight);
+        parseStageSize(value(), minStageSide, 4096, options.stageWidth, options.stageHeight);
     } else {
         return false;
     }
     return true;
+}
+
+const std::string& probeOptionValue(const std::vector<std::string>& arguments, size_t& index) {
+    if (index + 1 >= arguments.size())
+        throw std::runtime_error(arguments[index] + " needs a value");
+    return arguments[++index];
+}
+
+int runProbeMode(std::ostream& err, const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        err << "hud_probe: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+void useBuiltProbeContent() {
+    auto& config = rt::Config::instance();
+    if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
+                                 "library.zip"))
+        config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
+}
+
+std::shared_ptr<rt::NativeStage> startProbeNativeStage(int width, int height) {
+    useBuiltProbeContent();
+    auto stage = rt::NativeStage::create(width, height);
+    game::Globals::nativeStage = stage.get();
+    game::Globals::setGlobalStageScale(width, height);
+    return stage;
+}
+
+void startProbeHudManagers() {
+    if (!managers::TimeManager::secondTimer())
+        managers::TimeManager::init();
+    if (!art::ArtLibrary::loadBundled())
+        throw std::runtime_error("no bundled art library");
+    game::hud::HudVariableManager::init();
 }
 
 void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height) {

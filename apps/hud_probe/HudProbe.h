@@ -2,9 +2,17 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace gpu2d::core {
+class Gpu2D;
+} // namespace gpu2d::core
+namespace rt {
+class NativeStage;
+} // namespace rt
 
 namespace hudprobe {
 
@@ -56,6 +64,24 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 // the value otherwise. Shared by every mode of the probe.
 void parseStageSize(const std::string& size, int minSide, int maxSide, int& width, int& height);
 
+// The value after the option at `index`, `index` moved onto it; a runtime_error
+// "<option> needs a value" at the end of the arguments.
+const std::string& probeOptionValue(const std::vector<std::string>& arguments, size_t& index);
+
+// A mode's exit code: what `run` returns, or 1 with "hud_probe: <what>" on `err`
+// when it throws.
+int runProbeMode(std::ostream& err, const std::function<int()>& run);
+
+// Points "contentDir" at this build's compiled content (art library, stash,
+// loose clips) when the configured folder holds no art library.
+void useBuiltProbeContent();
+// The modes on the native display list: the built content (useBuiltProbeContent),
+// then a native stage of width x height as the game's stage and its scale.
+std::shared_ptr<rt::NativeStage> startProbeNativeStage(int width, int height);
+// The second timer (when none runs), the bundled art library (a runtime_error
+// when it does not load) and the HUD's variables.
+void startProbeHudManagers();
+
 // One line of a probe script, "<frame> <op> ...": `rest` reads what follows the op, `where`
 // ("<path>:<line number>") starts the messages about it.
 struct ProbeScriptLine {
@@ -77,10 +103,11 @@ std::runtime_error unknownProbeStep(const ProbeScriptLine& line);
 // the line (its JSON) as one word; otherwise each word.
 std::vector<std::string> probeStepWords(std::istream& words, const std::string& op);
 
-// The options of a probe run over a home world (--economy, --main-hud):
-// --frames N (0 to 100000), --screenshot <png>, --script <file>, --stage WxH
-// (64 to 4096). takeRunOption reads `argument` (and its value through
-// `value`) into `options` and answers false for any other argument.
+// The options of a probe run over a home world (--economy, --main-hud) or a
+// map (--map): --frames N (0 to 100000), --screenshot <png>, --script <file>,
+// --stage WxH (sides from minStageSide to 4096). takeRunOption reads
+// `argument` (and its value through `value`) into `options` and answers false
+// for any other argument.
 struct ProbeRunOptions {
     int frames = 0;
     std::string screenshot;
@@ -89,7 +116,7 @@ struct ProbeRunOptions {
     int stageHeight = 768;
 };
 bool takeRunOption(const std::string& argument, const std::function<const std::string&()>& value,
-                   ProbeRunOptions& options);
+                   ProbeRunOptions& options, int minStageSide = 64);
 
 // --map campaign: the campaign map of the bundled content on a headless GPU
 // stage (SDL's offscreen driver), frame n at 10 000 + 33 (n - 1) ms.
@@ -106,13 +133,18 @@ bool takeRunOption(const std::string& argument, const std::function<const std::s
 // "<frame> tap <planet id|none>", "<frame> selected <planet id>", "<frame> enabled <0|1>".
 int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-// What the map modes share: a fake CDN answering every request under
-// kProbeCdnUrl from the built delivery folder (paths that leave the folder,
-// and missing files, 404), and the bundled content compiled in-process with
-// the catalogues started on it.
+// What the map modes share: the built content (useBuiltProbeContent), downloads
+// cached in `storageDir` and answered by a fake CDN under kProbeCdnUrl from the
+// built delivery folder (paths that leave the folder, and missing files, 404),
+// the engine's services, the bundled art library, then the bundled content
+// compiled in-process with the catalogues started on it.
 inline constexpr const char* kProbeCdnUrl = "http://cdn.probe/";
-void serveProbeCdn();
-void loadProbeContent();
+void startProbeMapContent(const std::string& storageDir);
+// A script step "down", "move" or "up" at (x, y), as the mouse.
+void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y);
+// The GPU frame as a PNG at `path` (drawn first when the run had no frames); a
+// runtime_error when it cannot be written.
+void writeProbeMapScreenshot(gpu2d::core::Gpu2D& gpu, const std::string& path, int frames);
 
 // --map challenge --state <state.json>: the alliance challenge's map view over a stored state (the
 // planets' defenders and times, the alliance records), the map generated from the bundled tags.

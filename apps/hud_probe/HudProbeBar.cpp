@@ -13,7 +13,6 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "managers/session/TimeManager.h"
-#include "rt/app/Config.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
@@ -23,7 +22,6 @@
 #include "rt/text/TextField.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -145,20 +143,10 @@ int runBarProbe(const BarProbeOptions& options, std::ostream& out) {
     const std::vector<BarProbeStep> steps =
         options.run.script.empty() ? std::vector<BarProbeStep>() : readBarProbeScript(options.run.script);
 
-    auto& config = rt::Config::instance();
-    if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
-                                 "library.zip"))
-        config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
-    auto stage = rt::NativeStage::create(options.run.stageWidth, options.run.stageHeight);
-    game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
+    auto stage = startProbeNativeStage(options.run.stageWidth, options.run.stageHeight);
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
-    if (!managers::TimeManager::secondTimer())
-        managers::TimeManager::init();
-    if (!art::ArtLibrary::loadBundled())
-        throw std::runtime_error("no bundled art library");
-    game::hud::HudVariableManager::init();
+    startProbeHudManagers();
 
     // A plain root at the stage size holds the bar.
     auto rootSprite = rt::Sprite::create();
@@ -228,12 +216,7 @@ int runBarProbe(const BarProbeOptions& options, std::ostream& out) {
 } // namespace
 
 int runBar(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        return runBarProbe(parseBarProbeOptions(arguments), out);
-    } catch (const std::exception& error) {
-        err << "hud_probe: " << error.what() << '\n';
-        return 1;
-    }
+    return runProbeMode(err, [&] { return runBarProbe(parseBarProbeOptions(arguments), out); });
 }
 
 } // namespace hudprobe

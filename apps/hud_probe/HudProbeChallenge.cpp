@@ -28,21 +28,17 @@
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/session/DefsStartupSteps.h"
-#include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
-#include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
 #include "probe_support/ProbeWindow.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
-#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Num.h"
 #include "rt/net/FakeHttpTransport.h"
 #include "rt/platform/NativeStage.h"
-#include "rt/platform/Screenshot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,12 +74,8 @@ constexpr int kChallengeProbeLayoutFrames = 300;
 constexpr size_t kChallengeProbeMaxRecords = 1000;
 
 struct ChallengeProbeOptions {
-    int stageWidth = 1024;
-    int stageHeight = 768;
-    int frames = 0;
+    ProbeRunOptions run;
     std::string state;
-    std::string script;
-    std::string screenshot;
     double player = 1;
     int32_t alliance = 0;
     int32_t returnPlanet = -1;
@@ -100,43 +92,29 @@ struct ChallengeProbeStep {
 
 ChallengeProbeOptions parseChallengeProbeOptions(const std::vector<std::string>& arguments) {
     ChallengeProbeOptions options;
-    auto value = [&](std::size_t& index) -> const std::string& {
-        if (index + 1 >= arguments.size())
-            throw std::runtime_error(arguments[index] + " needs a value");
-        return arguments[++index];
-    };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
+        const auto value = [&]() -> const std::string& { return probeOptionValue(arguments, index); };
         if (argument == "--map") {
-            if (value(index) != "challenge")
+            if (value() != "challenge")
                 throw std::runtime_error("--map challenge expected");
-        } else if (argument == "--stage") {
-            parseStageSize(value(index), 16, 4096, options.stageWidth, options.stageHeight);
-        } else if (argument == "--frames") {
-            options.frames = std::stoi(value(index));
-            if (options.frames < 0 || options.frames > 100000)
-                throw std::runtime_error("--frames wants 0 to 100000");
         } else if (argument == "--state") {
-            options.state = value(index);
-        } else if (argument == "--script") {
-            options.script = value(index);
-        } else if (argument == "--screenshot") {
-            options.screenshot = value(index);
+            options.state = value();
         } else if (argument == "--player") {
-            options.player = std::stod(value(index));
+            options.player = std::stod(value());
         } else if (argument == "--alliance") {
-            options.alliance = std::stoi(value(index));
+            options.alliance = std::stoi(value());
         } else if (argument == "--return") {
-            options.returnPlanet = std::stoi(value(index));
+            options.returnPlanet = std::stoi(value());
         } else if (argument == "--mode") {
-            options.mode = std::stoi(value(index));
+            options.mode = std::stoi(value());
             if (options.mode < 0 || options.mode > 2)
                 throw std::runtime_error("--mode wants 0, 1 or 2");
         } else if (argument == "--clock") {
-            options.clock = std::stod(value(index));
+            options.clock = std::stod(value());
         } else if (argument == "--print-grid") {
             options.printGrid = true;
-        } else {
+        } else if (!takeRunOption(argument, value, options.run, 16)) {
             throw std::runtime_error("unknown argument " + argument + " for --map challenge");
         }
     }
@@ -364,13 +342,8 @@ void resetChallengeProbe() {
 int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
     auto clock = std::make_shared<probesupport::FrameClock>(kChallengeProbeFrameMs);
     const auto previousClock = rt::setClock(clock);
-    probesupport::ProbeWindowOptions windowOptions;
-    windowOptions.window.width = options.stageWidth;
-    windowOptions.window.height = options.stageHeight;
-    windowOptions.window.title = "hud_probe";
-    windowOptions.window.isHeadless = true;
-    windowOptions.clock = clock;
-    probesupport::ProbeWindow window(windowOptions);
+    probesupport::ProbeWindow window(probesupport::ProbeWindowOptions::headless(
+        "hud_probe", options.run.stageWidth, options.run.stageHeight, clock));
     int frame = 0;
     std::error_code ignored;
     const std::filesystem::path storage =
@@ -403,27 +376,16 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
     const auto& gpu = window.gpu();
     rt::Application& application = rt::Application::instance();
     try {
-        const std::vector<ChallengeProbeStep> steps = options.script.empty()
+        const std::vector<ChallengeProbeStep> steps = options.run.script.empty()
                                                           ? std::vector<ChallengeProbeStep>()
-                                                          : readChallengeProbeScript(options.script);
-        int frames = options.frames;
+                                                          : readChallengeProbeScript(options.run.script);
+        int frames = options.run.frames;
         for (const ChallengeProbeStep& step : steps)
             frames = std::max(frames, step.frame);
         game::Globals::nativeStage = stage.get();
         game::Globals::stage = &*gpu->stage();
-        game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
-        rt::Config& config = rt::Config::instance();
-        if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
-                                     "library.zip"))
-            config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
-        config.set("storageDir", storage.string());
-        config.set("cdnUrl", kProbeCdnUrl);
-        serveProbeCdn();
-        managers::bindEngineServices();
-        managers::RegisterClassAliases::registerClassAliases();
-        if (!art::ArtLibrary::loadBundled())
-            throw std::runtime_error("no bundled art library");
-        loadProbeContent();
+        game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
+        startProbeMapContent(storage.string());
         if (!managers::AllianceManager::inited())
             managers::AllianceManager::init();
         managers::AssetManager::init();
@@ -494,23 +456,14 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
                     rt::Event tick(rt::Event::kTimer);
                     view->onTimer(tick);
                 } else {
-                    stage->injectMouse(step.op == "down" ? "mouseDown"
-                                       : step.op == "up" ? "mouseUp"
-                                                         : "mouseMove",
-                                       step.values[0], step.values[1]);
+                    injectProbeMouse(*stage, step.op, step.values[0], step.values[1]);
                 }
             }
             application.runFrame();
             printSounds();
         }
-        if (!options.screenshot.empty()) {
-            if (frames == 0)
-                application.runFrame();
-            if (const rt::FileWriteResult written =
-                    rt::Screenshot::writeBackBuffer(*gpu->context(), options.screenshot);
-                !written)
-                throw std::runtime_error(written.error);
-        }
+        if (!options.run.screenshot.empty())
+            writeProbeMapScreenshot(*gpu, options.run.screenshot, frames);
     } catch (...) {
         finish(1);
         throw;
@@ -521,12 +474,7 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
 } // namespace
 
 int runChallengeMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        return runChallengeProbe(parseChallengeProbeOptions(arguments), out);
-    } catch (const std::exception& error) {
-        err << "hud_probe: " << error.what() << '\n';
-        return 1;
-    }
+    return runProbeMode(err, [&] { return runChallengeProbe(parseChallengeProbeOptions(arguments), out); });
 }
 
 } // namespace hudprobe

@@ -17,16 +17,13 @@
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "game/session/MainHudBindings.h"
-#include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Application.h"
-#include "rt/app/Config.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -219,13 +216,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
     const std::vector<MainHudProbeStep> steps =
         options.run.script.empty() ? std::vector<MainHudProbeStep>() : readMainHudProbeScript(options.run.script);
 
-    auto& config = rt::Config::instance();
-    if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
-                                 "library.zip"))
-        config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
-    auto stage = rt::NativeStage::create(options.run.stageWidth, options.run.stageHeight);
-    game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
+    auto stage = startProbeNativeStage(options.run.stageWidth, options.run.stageHeight);
     engine::NativeDisplay::reset();
     auto nativeDisplay = engine::NativeDisplay::create();
     auto hudLayer = rt::Sprite::create();
@@ -238,11 +229,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
     game::hud::HudManager::reset();
     game::hud::HudVariableManager::reset();
     game::hud::ButtonElement::resetClickLock();
-    if (!managers::TimeManager::secondTimer())
-        managers::TimeManager::init();
-    if (!art::ArtLibrary::loadBundled())
-        throw std::runtime_error("no bundled art library");
-    game::hud::HudVariableManager::init();
+    startProbeHudManagers();
 
     const auto finish = [&] {
         game::resetSessionMainHud();
@@ -306,12 +293,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
 } // namespace
 
 int runMainHud(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        return runMainHudProbe(parseMainHudProbeOptions(arguments), out);
-    } catch (const std::exception& error) {
-        err << "hud_probe: " << error.what() << '\n';
-        return 1;
-    }
+    return runProbeMode(err, [&] { return runMainHudProbe(parseMainHudProbeOptions(arguments), out); });
 }
 
 } // namespace hudprobe

@@ -76,11 +76,7 @@ constexpr double kMapProbeServerTime = 1000000;
 
 struct MapProbeOptions {
     std::string map;
-    int stageWidth = 1024;
-    int stageHeight = 768;
-    int frames = 0;
-    std::string script;
-    std::string screenshot;
+    ProbeRunOptions run;
     std::string playerData;
     int returnPlanet = -1;
     bool boss = false;
@@ -95,36 +91,22 @@ struct MapProbeStep {
 
 MapProbeOptions parseMapProbeOptions(const std::vector<std::string>& arguments) {
     MapProbeOptions options;
-    auto value = [&](std::size_t& index) -> const std::string& {
-        if (index + 1 >= arguments.size())
-            throw std::runtime_error(arguments[index] + " needs a value");
-        return arguments[++index];
-    };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
+        const auto value = [&]() -> const std::string& { return probeOptionValue(arguments, index); };
         if (argument == "--map") {
-            options.map = value(index);
+            options.map = value();
             if (options.map != "campaign")
                 throw std::runtime_error("--map wants campaign, not " + options.map);
-        } else if (argument == "--stage") {
-            parseStageSize(value(index), 16, 4096, options.stageWidth, options.stageHeight);
-        } else if (argument == "--frames") {
-            options.frames = std::stoi(value(index));
-            if (options.frames < 0 || options.frames > 100000)
-                throw std::runtime_error("--frames wants 0 to 100000");
-        } else if (argument == "--script") {
-            options.script = value(index);
-        } else if (argument == "--screenshot") {
-            options.screenshot = value(index);
         } else if (argument == "--player-data") {
-            options.playerData = value(index);
+            options.playerData = value();
         } else if (argument == "--return") {
-            options.returnPlanet = std::stoi(value(index));
+            options.returnPlanet = std::stoi(value());
         } else if (argument == "--boss") {
             options.boss = true;
         } else if (argument == "--print-map") {
             options.printMap = true;
-        } else {
+        } else if (!takeRunOption(argument, value, options.run, 16)) {
             throw std::runtime_error("unknown argument " + argument + " for --map");
         }
     }
@@ -265,13 +247,8 @@ void resetMapProbe() {
 int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
     auto clock = std::make_shared<probesupport::FrameClock>(kMapProbeFrameMs);
     const auto previousClock = rt::setClock(clock);
-    probesupport::ProbeWindowOptions windowOptions;
-    windowOptions.window.width = options.stageWidth;
-    windowOptions.window.height = options.stageHeight;
-    windowOptions.window.title = "hud_probe";
-    windowOptions.window.isHeadless = true;
-    windowOptions.clock = clock;
-    probesupport::ProbeWindow window(windowOptions);
+    probesupport::ProbeWindow window(probesupport::ProbeWindowOptions::headless(
+        "hud_probe", options.run.stageWidth, options.run.stageHeight, clock));
     int frame = 0;
     std::error_code ignored;
     const std::filesystem::path storage =
@@ -302,31 +279,17 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
     rt::Application& application = rt::Application::instance();
     try {
         const std::vector<MapProbeStep> steps =
-            options.script.empty() ? std::vector<MapProbeStep>() : readMapProbeScript(options.script);
-        int frames = options.frames;
+            options.run.script.empty() ? std::vector<MapProbeStep>() : readMapProbeScript(options.run.script);
+        int frames = options.run.frames;
         if (frames == 0) {
             for (const MapProbeStep& step : steps)
                 frames = std::max(frames, step.frame);
         }
         game::Globals::nativeStage = stage.get();
         game::Globals::stage = &*gpu->stage();
-        game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
-        // The compiled content (art library, stash, loose clips) of this build when
-        // none sits beside the program; downloads are cached in a folder of the run's own.
-        rt::Config& config = rt::Config::instance();
-        if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
-                                     "library.zip"))
-            config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
-        config.set("storageDir", storage.string());
-        // No server: downloads are answered from this build's delivery folder.
-        config.set("cdnUrl", kProbeCdnUrl);
-        serveProbeCdn();
-        managers::bindEngineServices();
-        managers::RegisterClassAliases::registerClassAliases();
-        // The art library first: the catalogues' start makes the map's background from it.
-        if (!art::ArtLibrary::loadBundled())
-            throw std::runtime_error("no bundled art library");
-        loadProbeContent();
+        game::Globals::setGlobalStageScale(options.run.stageWidth, options.run.stageHeight);
+        // Downloads are cached in a folder of the run's own.
+        startProbeMapContent(storage.string());
         managers::AssetManager::init();
         managers::MovieClipAssetManager::init();
         const auto step = [&] {
@@ -377,10 +340,7 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
                 if (step.frame != frame)
                     continue;
                 if (step.op == "down" || step.op == "move" || step.op == "up") {
-                    stage->injectMouse(step.op == "down" ? "mouseDown"
-                                       : step.op == "up" ? "mouseUp"
-                                                         : "mouseMove",
-                                       step.values[0], step.values[1]);
+                    injectProbeMouse(*stage, step.op, step.values[0], step.values[1]);
                 } else if (step.op == "nobattle") {
                     rt::Event noBattle(CampaignPlanetsScrollMap::kEventNoBattleSelected);
                     stage->dispatchEvent(noBattle);
@@ -407,15 +367,8 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
                 out << frame << " enabled " << enabled << '\n';
             }
         }
-        if (!options.screenshot.empty()) {
-            // Without frames the opened map has not been drawn yet.
-            if (frames == 0)
-                application.runFrame();
-            if (const rt::FileWriteResult written =
-                    rt::Screenshot::writeBackBuffer(*gpu->context(), options.screenshot);
-                !written)
-                throw std::runtime_error(written.error);
-        }
+        if (!options.run.screenshot.empty())
+            writeProbeMapScreenshot(*gpu, options.run.screenshot, frames);
     } catch (...) {
         finish(1);
         throw;
@@ -424,6 +377,8 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
 }
 
 } // namespace
+
+namespace {
 
 void serveProbeCdn() {
     auto transport = rt::FakeHttpTransport::install();
@@ -455,16 +410,40 @@ void loadProbeContent() {
         step.init();
 }
 
+} // namespace
+
+void startProbeMapContent(const std::string& storageDir) {
+    useBuiltProbeContent();
+    rt::Config& config = rt::Config::instance();
+    config.set("storageDir", storageDir);
+    // No server: downloads are answered from this build's delivery folder.
+    config.set("cdnUrl", kProbeCdnUrl);
+    serveProbeCdn();
+    managers::bindEngineServices();
+    managers::RegisterClassAliases::registerClassAliases();
+    // The art library first: the catalogues' start makes the map's background from it.
+    if (!art::ArtLibrary::loadBundled())
+        throw std::runtime_error("no bundled art library");
+    loadProbeContent();
+}
+
+void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y) {
+    stage.injectMouse(op == "down" ? "mouseDown" : op == "up" ? "mouseUp" : "mouseMove", x, y);
+}
+
+void writeProbeMapScreenshot(gpu2d::core::Gpu2D& gpu, const std::string& path, int frames) {
+    // Without frames the opened map has not been drawn yet.
+    if (frames == 0)
+        rt::Application::instance().runFrame();
+    if (const rt::FileWriteResult written = rt::Screenshot::writeBackBuffer(*gpu.context(), path); !written)
+        throw std::runtime_error(written.error);
+}
+
 int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const auto map = std::find(arguments.begin(), arguments.end(), "--map");
     if (map != arguments.end() && map + 1 != arguments.end() && *(map + 1) == "challenge")
         return runChallengeMap(arguments, out, err);
-    try {
-        return runMapProbe(parseMapProbeOptions(arguments), out);
-    } catch (const std::exception& error) {
-        err << "hud_probe: " << error.what() << '\n';
-        return 1;
-    }
+    return runProbeMode(err, [&] { return runMapProbe(parseMapProbeOptions(arguments), out); });
 }
 
 } // namespace hudprobe

@@ -6,12 +6,10 @@
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "game/tutorials/TutorialArrow.h"
-#include "rt/app/Config.h"
 #include "rt/display/MovieClip.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -34,11 +32,7 @@ struct OnboardingProbeOptions {
 
 OnboardingProbeOptions parseOnboardingProbeOptions(const std::vector<std::string>& arguments) {
     OnboardingProbeOptions options;
-    auto value = [&](std::size_t& index) -> const std::string& {
-        if (index + 1 >= arguments.size())
-            throw std::runtime_error(arguments[index] + " needs a value");
-        return arguments[++index];
-    };
+    auto value = [&](std::size_t& index) -> const std::string& { return probeOptionValue(arguments, index); };
     bool hasDirection = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
@@ -71,13 +65,7 @@ std::string onboardingProbeNumber(double value) {
 
 int runOnboardingProbe(const OnboardingProbeOptions& options, std::ostream& out, std::ostream& err) {
     // The built content's art and fonts when the settings name no content with art.
-    auto& config = rt::Config::instance();
-    if (!std::filesystem::exists(std::filesystem::path(config.getString("contentDir")) / "art" /
-                                 "library.zip"))
-        config.set("contentDir", VEX_HUD_PROBE_BUILT_CONTENT);
-    auto stage = rt::NativeStage::create(options.stageWidth, options.stageHeight);
-    game::Globals::nativeStage = stage.get();
-    game::Globals::setGlobalStageScale(options.stageWidth, options.stageHeight);
+    auto stage = startProbeNativeStage(options.stageWidth, options.stageHeight);
     art::ArtLibrary::loadBundled();
     for (const std::string& library : options.libraries) {
         if (!loadProbeArt(library, err))

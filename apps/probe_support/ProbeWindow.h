@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace gpu2d::core {
 class Gpu2D;
@@ -43,6 +44,18 @@ struct ProbeWindowOptions {
     std::optional<uint32_t> clearColour;
     // Stepped a frame before each frame that waits for the GPU context.
     std::shared_ptr<FrameClock> clock;
+
+    // A headless window of `title` at width x height on `clock`.
+    static ProbeWindowOptions headless(std::string title, int width, int height,
+                                       std::shared_ptr<FrameClock> clock) {
+        ProbeWindowOptions options;
+        options.window.width = width;
+        options.window.height = height;
+        options.window.title = std::move(title);
+        options.window.isHeadless = true;
+        options.clock = std::move(clock);
+        return options;
+    }
 };
 
 // A window with its native stage, attached to the application's frames, and

@@ -150,11 +150,11 @@ Value Amf3Reader::readAny() {
     case Amf3Marker::ByteArray:
         return readByteArray();
     case Amf3Marker::VectorInt:
-        return readVectorInt();
+        return readNumberVector<int32_t>();
     case Amf3Marker::VectorUint:
-        return readVectorUint();
+        return readNumberVector<uint32_t>();
     case Amf3Marker::VectorDouble:
-        return readVectorDouble();
+        return readNumberVector<double>();
     case Amf3Marker::VectorObject:
         return readVectorObject();
     case Amf3Marker::Dictionary:
@@ -395,47 +395,23 @@ Value Amf3Reader::readByteArray() {
 
 // ---- vectors and dictionaries ---------------------------------------------------------
 
-Value Amf3Reader::readVectorInt() {
+// The int, uint and number vectors: the fixed flag, then `count` big-endian items of
+// sizeof(Item) bytes each.
+template <typename Item> Value Amf3Reader::readNumberVector() {
     uint32_t header = readU29();
     if ((header & 1) == 0)
         return objectReference(header);
     uint32_t count = header >> 1;
-    need(1 + uint64_t(count) * 4);
+    need(1 + uint64_t(count) * sizeof(Item));
     bool isFixed = readU8() != 0;
-    std::vector<int32_t> items(count);
-    for (uint32_t i = 0; i < count; ++i, m_Cursor += 4)
-        items[i] = static_cast<int32_t>(readBigEndian32(m_Cursor));
-    auto vector = VectorInt::create(std::move(items), isFixed);
-    enterObject(vector, false);
-    return Value(std::move(vector));
-}
-
-Value Amf3Reader::readVectorUint() {
-    uint32_t header = readU29();
-    if ((header & 1) == 0)
-        return objectReference(header);
-    uint32_t count = header >> 1;
-    need(1 + uint64_t(count) * 4);
-    bool isFixed = readU8() != 0;
-    std::vector<uint32_t> items(count);
-    for (uint32_t i = 0; i < count; ++i, m_Cursor += 4)
-        items[i] = readBigEndian32(m_Cursor);
-    auto vector = VectorUint::create(std::move(items), isFixed);
-    enterObject(vector, false);
-    return Value(std::move(vector));
-}
-
-Value Amf3Reader::readVectorDouble() {
-    uint32_t header = readU29();
-    if ((header & 1) == 0)
-        return objectReference(header);
-    uint32_t count = header >> 1;
-    need(1 + uint64_t(count) * 8);
-    bool isFixed = readU8() != 0;
-    std::vector<double> items(count);
-    for (uint32_t i = 0; i < count; ++i, m_Cursor += 8)
-        items[i] = std::bit_cast<double>(readBigEndian64(m_Cursor));
-    auto vector = VectorNumber::create(std::move(items), isFixed);
+    std::vector<Item> items(count);
+    for (uint32_t i = 0; i < count; ++i, m_Cursor += sizeof(Item)) {
+        if constexpr (sizeof(Item) == 8)
+            items[i] = std::bit_cast<Item>(readBigEndian64(m_Cursor));
+        else
+            items[i] = static_cast<Item>(readBigEndian32(m_Cursor));
+    }
+    auto vector = Vector<Item>::create(std::move(items), isFixed);
     enterObject(vector, false);
     return Value(std::move(vector));
 }

@@ -92,9 +92,7 @@ private:
     Value readDate();
     Value readXml(bool isLegacyDocument);
     Value readByteArray();
-    Value readVectorInt();
-    Value readVectorUint();
-    Value readVectorDouble();
+    template <typename Item> Value readNumberVector();
     Value readVectorObject();
     Value readDictionary();
     // The object a reference header points to; never one still being read.
