@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -311,7 +312,8 @@ void playerLoadBenchTrimHeap() {
 // the reply is made before it, and the loaded player is let go only when the
 // next repetition starts (or after the last one), untimed. Each size is one
 // load a repetition; the median of the repetitions is the figure, as a
-// single load of a second and a half moves by a fifth on a busy machine.
+// single load of a second and a half moves by a fifth on a busy machine
+// (the repetitions of both sizes run in a random order: see main).
 // Before each load the last player is freed and its memory given back, so
 // every repetition loads into fresh pages, as the first one does, and
 // measures its own peak.
@@ -356,7 +358,7 @@ BENCHMARK(BM_WholeLoadOfPets)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(7)
     ->DisplayAggregatesOnly(true);
 
 void BM_BeastJournalProgress(benchmark::State& state) {
@@ -370,4 +372,19 @@ BENCHMARK(BM_BeastJournalProgress)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The repetitions of the benchmarks run in a random order, the two sizes of
+// the pets load among each other: on a shared machine whose load drifts,
+// the sizes then meet the same conditions (a flag given later still wins).
+int main(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
