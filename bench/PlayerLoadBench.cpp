@@ -46,6 +46,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <unistd.h>
 
 namespace {
 
@@ -165,7 +171,9 @@ rt::ArrayPtr playerLoadBenchPetsReply(int count) {
 // The bundled content, its creature list grown to 600 definitions.
 rt::ObjectPtr playerLoadBenchTable() {
     const std::filesystem::path source(VEX_CONTENT_DIR);
-    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "vex_player_load_bench";
+    // One copy per process: two runs at once must not share it.
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("vex_player_load_bench_" + std::to_string(getpid()));
     std::filesystem::remove_all(copy);
     std::filesystem::create_directories(copy);
     std::filesystem::copy(source / "data", copy / "data", std::filesystem::copy_options::recursive);
@@ -205,10 +213,15 @@ public:
         game::Globals::playerID = kPlayerLoadBenchPlayer;
     }
 
-    // A fresh registry and main player, its records not yet loaded.
-    game::Player::PlayerPtr freshPlayer() {
+    // The last player and its records are let go.
+    void dropPlayer() {
         game::Player::reset();
         engine::DDLRegistry::reset();
+    }
+
+    // A fresh registry and main player, its records not yet loaded.
+    game::Player::PlayerPtr freshPlayer() {
+        dropPlayer();
         io2::Io2Global::init();
         game::Player::registerSaveDataUpgrades();
         return vex::bench::newBenchMainPlayer();
@@ -280,17 +293,37 @@ bool playerLoadBenchResetPeak() {
     return static_cast<bool>(clear.flush());
 }
 
-// Goals: 100,000 pets within 10x the time of 10,000 (adding a record to a
+// Gives the heap's free memory back to the system (glibc), so that the next
+// load takes fresh pages as the first one in the process does.
+void playerLoadBenchTrimHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Goals: 100,000 pets within 10x the CPU of 10,000 (adding a record to a
 // list costs the same however long the list is), and under 4 KB of peak
 // memory a pet ("peak_bytes_per_pet": the resident size's growth over the
-// load, the reply itself already made; the player stays loaded).
+// load, the reply itself already made). The timed region is the load alone:
+// the reply is made before it, and the loaded player is let go only when the
+// next repetition starts (or after the last one), untimed. Each size is one
+// load a repetition; the median of the repetitions is the figure, as a
+// single load of a second and a half moves by a fifth on a busy machine
+// (the repetitions of both sizes run in a random order: see main).
+// Before each load the last player is freed and its memory given back, so
+// every repetition loads into fresh pages, as the first one does, and
+// measures its own peak.
 void BM_WholeLoadOfPets(benchmark::State& state) {
     PlayerLoadBenchWorld& world = playerLoadBenchWorld();
     const auto count = static_cast<int>(state.range(0));
     const rt::ArrayPtr reply = playerLoadBenchPetsReply(count);
+    game::Player::PlayerPtr player;
     for (auto _ : state) {
         state.PauseTiming();
-        auto player = world.freshPlayer();
+        player = nullptr;
+        world.dropPlayer();
+        playerLoadBenchTrimHeap();
+        player = world.freshPlayer();
         const bool isPeakReset = playerLoadBenchResetPeak();
         const size_t residentBefore = playerLoadBenchStatusBytes("VmRSS");
         state.ResumeTiming();
@@ -299,15 +332,30 @@ void BM_WholeLoadOfPets(benchmark::State& state) {
         const size_t peak = playerLoadBenchStatusBytes("VmHWM");
         if (isPeakReset && peak > residentBefore)
             state.counters["peak_bytes_per_pet"] = static_cast<double>(peak - residentBefore) / count;
-        state.ResumeTiming();
         // At 100,000 pets a few paths (a pet's or one of its child records')
         // share a checksum; such a pet is a bad blob, reported, not loaded.
-        state.counters["pets_not_loaded"] = static_cast<double>(count) - static_cast<double>(player->m_Pets.size());
-        if (player->m_Pets.size() + static_cast<size_t>(count / 10000) < static_cast<size_t>(count))
+        state.counters["pets_not_loaded"] =
+            static_cast<double>(count) - static_cast<double>(player->m_Pets.size());
+        const bool isLost =
+            player->m_Pets.size() + static_cast<size_t>(count / 10000) < static_cast<size_t>(count);
+        state.ResumeTiming();
+        if (isLost) {
             state.SkipWithError("pets were lost");
+            break;
+        }
     }
+    // After the loop: untimed.
+    player = nullptr;
+    world.dropPlayer();
+    playerLoadBenchTrimHeap();
 }
-BENCHMARK(BM_WholeLoadOfPets)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeLoadOfPets)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly(true);
 
 void BM_BeastJournalProgress(benchmark::State& state) {
     PlayerLoadBenchWorld& world = playerLoadBenchWorld();
@@ -320,4 +368,19 @@ BENCHMARK(BM_BeastJournalProgress)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The repetitions of the benchmarks run in a random order, the two sizes of
+// the pets load among each other: on a shared machine whose load drifts,
+// the sizes then meet the same conditions (a flag given later still wins).
+int main(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

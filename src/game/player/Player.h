@@ -1639,8 +1639,8 @@ private:
     void loadSavedTalismans();
     void loadSavedPets();
     // Raises a saved pet-index counter (`counter`, as saved) below the
-    // highest loaded index.
-    void repairMaxPetIndex(int32_t counter);
+    // highest index of the loaded pets (`highest`).
+    void repairMaxPetIndex(int32_t counter, int32_t highest);
     void loadSavedStoreItems();
     void reconcilePetsWithBuildingJobs();
     void updateDaysPlayed();

@@ -40,6 +40,7 @@
 #include <exception>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace game {
 
@@ -64,6 +65,39 @@ void playerLoadRejectDuplicate(const engine::DDLObject& record, std::string_view
     if (isReported)
         managers::SaveDataManager::reportBadBlob(record.getFieldSpecificationHash());
 }
+
+// Index bits a pet may take before its index goes to the hash set.
+constexpr size_t kPlayerLoadIndexBitsPerPet = 4;
+constexpr size_t kPlayerLoadIndexBitsSlack = 1024;
+
+// The pet indices loaded so far. Saves number their pets from 0 up, so
+// indices below a bound linear in the pet count are bits of one small array
+// and only the others go to a hash set: a set node for each of 100,000 pets
+// was a heap block and a cache miss to make, to probe and to free.
+class PlayerLoadIndexSet {
+public:
+    explicit PlayerLoadIndexSet(size_t present)
+        : m_Bits(present * kPlayerLoadIndexBitsPerPet + kPlayerLoadIndexBitsSlack) {}
+
+    bool contains(int32_t index) const {
+        if (isInBits(index))
+            return m_Bits[static_cast<size_t>(index)];
+        return m_Others.contains(index);
+    }
+
+    void insert(int32_t index) {
+        if (isInBits(index))
+            m_Bits[static_cast<size_t>(index)] = true;
+        else
+            m_Others.insert(index);
+    }
+
+private:
+    bool isInBits(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < m_Bits.size(); }
+
+    std::vector<bool> m_Bits;
+    std::unordered_set<int32_t> m_Others;
+};
 
 } // namespace
 
@@ -313,12 +347,16 @@ void Player::loadSavedPets() {
     const int32_t ownerId = rt::num::toInt32(playerID);
     int32_t maxRarity = 0;
     const int32_t savedCounter = m_PlayerSaveData->getMaxPetIndex();
-    std::unordered_set<int32_t> loadedIndices;
-    // Sized once for the records present: growing a set and a list of
-    // 100,000 entries step by step rehashes and copies them again and again.
+    // Sized once for the records present: growing a list of 100,000 entries
+    // step by step copies it again and again.
     const auto present = static_cast<size_t>(std::max(savedPets->length(), 0));
-    loadedIndices.reserve(present);
+    PlayerLoadIndexSet loadedIndices(present);
     m_Pets.reserve(m_Pets.size() + present);
+    // The highest index of the list, kept on the way: a second walk over
+    // 100,000 pets reads each of them from memory again.
+    int32_t highest = engine::Pet::kNoIndex;
+    for (const auto& pet : m_Pets)
+        highest = std::max(highest, pet->getIndex());
     for (int32_t i = 0; i < savedPets->length(); ++i) {
         // Each pet under its own protection: one bad record never stops the others.
         try {
@@ -334,6 +372,7 @@ void Player::loadSavedPets() {
             auto pet = std::make_shared<engine::Pet>(record, ownerId, rt::Value(nullptr));
             m_Pets.push_back(pet);
             loadedIndices.insert(pet->getIndex());
+            highest = std::max(highest, pet->getIndex());
             const int32_t talismanIndex = record->getEquipedTalisman();
             if (talismanIndex >= 0) {
                 if (auto talisman = getTalismanByIndex(talismanIndex)) {
@@ -351,17 +390,14 @@ void Player::loadSavedPets() {
         }
     }
     updateHighestRarityHatched(maxRarity);
-    repairMaxPetIndex(savedCounter);
+    repairMaxPetIndex(savedCounter, highest);
 }
 
-void Player::repairMaxPetIndex(int32_t counter) {
+void Player::repairMaxPetIndex(int32_t counter, int32_t highest) {
     // The counter holds the highest index handed out (-1: none yet). One
     // below a loaded pet's, or below -1, would hand out indices in use or
     // negative ones, which no pet can be found by. The local player's pets
     // may have raised it while loading: `counter` is the saved value.
-    int32_t highest = engine::Pet::kNoIndex;
-    for (const auto& pet : m_Pets)
-        highest = std::max(highest, pet->getIndex());
     if (counter >= highest)
         return;
     playerLoadLog(

@@ -262,6 +262,7 @@ TEST_F(PlayerHostileLoadTest, ANegativePetIndexCounterIsRaisedToTheHighestPet) {
         {"the smallest int, with pets", kMin, {2, 7}, 7},
         {"none handed out yet", -1, {}, -1},
         {"in step", 7, {2, 7}, 7},
+        {"the highest far above the others", -5, {2, 5000, 7}, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +361,38 @@ TEST_F(PlayerHostileLoadTest, RepeatedIndicesLoadOnce) {
     EXPECT_EQ((std::vector<int32_t>{player->m_PartyPetIds[0][0], player->m_PartyPetIds[0][1],
                                     player->m_PartyPetIds[0][2]}),
               (std::vector<int32_t>{5, -1, -1}));
+}
+
+TEST_F(PlayerHostileLoadTest, RepeatedIndicesLoadOnceWhateverTheirSize) {
+    // Small indices and large ones are kept apart while loading: a repeat on
+    // either side, and on the edge between them, still loads once.
+    struct Case {
+        const char* name;
+        std::vector<int32_t> saved;
+        std::vector<int32_t> loaded;
+    };
+    const Case cases[] = {
+        {"small", {0, 3, 0, 3}, {0, 3}},
+        {"largest", {kHostileLoadMax, 1, kHostileLoadMax}, {kHostileLoadMax, 1}},
+        {"around a thousand", {1030, 1040, 1050, 1030, 1040, 1050}, {1030, 1040, 1050}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = freshMainPlayer();
+        io2::PlayerSaveData& record = *player->m_PlayerSaveData;
+        record.setFirstTimePlayer(false);
+        for (const int32_t index : c.saved) {
+            auto pet = io2::PetSaveData::create(std::nullopt, record.m_Pets);
+            pet->setTagId(kRareId);
+            pet->setIndex(index);
+        }
+        player->loadPlayerHandler();
+        std::vector<int32_t> loaded;
+        for (const auto& pet : player->m_Pets)
+            loaded.push_back(pet->getIndex());
+        EXPECT_EQ(loaded, c.loaded);
+        EXPECT_EQ(logLinesWith("IO2 error: pet ").size(), c.saved.size() - c.loaded.size());
+    }
 }
 
 // ---- numbers that are not numbers ---------------------------------------------------------
