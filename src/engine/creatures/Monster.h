@@ -324,9 +324,9 @@ protected:
     TalismanPtr m_EquipedTalismanData;
     // At the end, before the flags only, so that a pet's own busy flags and
     // index follow them: collecting a large home world's habitats reads these
-    // of every housed pet. Apart they always took two cache lines; within 32
-    // bytes from a 32-byte boundary they always share one.
-    alignas(32) std::shared_ptr<MonsterTag> m_Tag;
+    // of every housed pet. Within 32 bytes they share one cache line for
+    // about half the pets; apart they always took two.
+    std::shared_ptr<MonsterTag> m_Tag;
     int32_t m_Level = 1;
     bool m_WaitingForAnims = false;
     bool m_NoAnims = false;
