@@ -2,6 +2,7 @@
 
 #include "engine/creatures/CombatPlayer.h"
 #include "engine/creatures/CreaturePlayer.h"
+#include "game/player/PetIndexTable.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "rt/lang/ClassRegistry.h"
 
@@ -1496,12 +1497,10 @@ public:
     int32_t debugPlusTime = 0;
     // pets
     std::vector<PetPtr> m_Pets;
-    // Where each pet index was last seen in m_Pets: the lookups check the
-    // entry and walk the list only when it is wrong or missing. Indices below
-    // a bound linear in the pet count sit in a flat table (position plus one,
-    // 0 for none), so a lookup reads one small array; the rest in the map.
-    mutable std::vector<uint32_t> m_PetPositionTable;
-    mutable std::unordered_map<int32_t, size_t> m_PetPositions;
+    // Where each pet index was last seen in m_Pets (position plus one, 0 for
+    // none): the lookups check the entry and walk the list only when it is
+    // wrong or missing.
+    mutable PetIndexTable<uint32_t> m_PetPositions;
     std::array<std::array<int32_t, kMaxPetsInParty>, kPartyIdCOUNT> m_PartyPetIds{};
     int32_t maxPetsInParty = kMaxPetsInParty;
     std::vector<std::shared_ptr<managers::vo::EggDataVO>> m_BattleEggQueue;

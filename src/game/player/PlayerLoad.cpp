@@ -66,38 +66,10 @@ void playerLoadRejectDuplicate(const engine::DDLObject& record, std::string_view
         managers::SaveDataManager::reportBadBlob(record.getFieldSpecificationHash());
 }
 
-// Index bits a pet may take before its index goes to the hash set.
+// Flat entries a pet may take for the indices already loaded; the floor
+// covers the indices of a player who has made many more pets than it keeps.
 constexpr size_t kPlayerLoadIndexBitsPerPet = 4;
 constexpr size_t kPlayerLoadIndexBitsSlack = 1024;
-
-// The pet indices loaded so far. Saves number their pets from 0 up, so
-// indices below a bound linear in the pet count are bits of one small array
-// and only the others go to a hash set: a set node for each of 100,000 pets
-// was a heap block and a cache miss to make, to probe and to free.
-class PlayerLoadIndexSet {
-public:
-    explicit PlayerLoadIndexSet(size_t present)
-        : m_Bits(present * kPlayerLoadIndexBitsPerPet + kPlayerLoadIndexBitsSlack) {}
-
-    bool contains(int32_t index) const {
-        if (isInBits(index))
-            return m_Bits[static_cast<size_t>(index)];
-        return m_Others.contains(index);
-    }
-
-    void insert(int32_t index) {
-        if (isInBits(index))
-            m_Bits[static_cast<size_t>(index)] = true;
-        else
-            m_Others.insert(index);
-    }
-
-private:
-    bool isInBits(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < m_Bits.size(); }
-
-    std::vector<bool> m_Bits;
-    std::unordered_set<int32_t> m_Others;
-};
 
 } // namespace
 
@@ -350,7 +322,10 @@ void Player::loadSavedPets() {
     // Sized once for the records present: growing a list of 100,000 entries
     // step by step copies it again and again.
     const auto present = static_cast<size_t>(std::max(savedPets->length(), 0));
-    PlayerLoadIndexSet loadedIndices(present);
+    // One bit a loaded index below the bound: a set node for each of 100,000
+    // pets was a heap block and a cache miss to make, to probe and to free.
+    PetIndexTable<bool> loadedIndices;
+    loadedIndices.reset(present * kPlayerLoadIndexBitsPerPet + kPlayerLoadIndexBitsSlack);
     m_Pets.reserve(m_Pets.size() + present);
     // The highest index of the list, kept on the way: a second walk over
     // 100,000 pets reads each of them from memory again.
@@ -365,13 +340,13 @@ void Player::loadSavedPets() {
                 throw rt::Error("not a pet record");
             // -1 is a pet still to be numbered (the pet takes the next index).
             const int32_t index = record->getIndex();
-            if (index != engine::Pet::kNoIndex && loadedIndices.contains(index)) {
+            if (index != engine::Pet::kNoIndex && loadedIndices.get(index)) {
                 playerLoadRejectDuplicate(*record, "pet", index, loadWritesBack());
                 continue;
             }
             auto pet = std::make_shared<engine::Pet>(record, ownerId, rt::Value(nullptr));
             m_Pets.push_back(pet);
-            loadedIndices.insert(pet->getIndex());
+            loadedIndices.set(pet->getIndex(), true);
             highest = std::max(highest, pet->getIndex());
             const int32_t talismanIndex = record->getEquipedTalisman();
             if (talismanIndex >= 0) {

@@ -220,15 +220,8 @@ size_t Player::petPositionByPetIndex(int32_t index) const {
     const auto holds = [this, index](size_t position) {
         return position < m_Pets.size() && m_Pets[position] && m_Pets[position]->getIndex() == index;
     };
-    const auto key = static_cast<size_t>(index);
-    if (key < m_PetPositionTable.size()) {
-        const uint32_t entry = m_PetPositionTable[key];
-        if (entry != 0 && holds(entry - 1))
-            return entry - 1;
-    } else if (const auto known = m_PetPositions.find(index);
-               known != m_PetPositions.end() && holds(known->second)) {
-        return known->second;
-    }
+    if (const uint32_t entry = m_PetPositions.get(index); entry != 0 && holds(entry - 1))
+        return entry - 1;
     const auto found = std::find_if(m_Pets.begin(), m_Pets.end(),
                                     [index](const PetPtr& pet) { return pet && pet->getIndex() == index; });
     if (found == m_Pets.end())
@@ -241,21 +234,13 @@ size_t Player::petPositionByPetIndex(int32_t index) const {
     for (const PetPtr& pet : m_Pets)
         if (pet && pet->getIndex() >= 0 && static_cast<size_t>(pet->getIndex()) < bound)
             tableSize = std::max(tableSize, static_cast<size_t>(pet->getIndex()) + 1);
-    m_PetPositionTable.assign(tableSize, 0);
-    m_PetPositions.clear();
+    m_PetPositions.reset(tableSize);
     for (size_t position = 0; position < m_Pets.size() && position < kPlayerPetsTableMaxPosition;
          ++position) {
         const int32_t petIndex = m_Pets[position] ? m_Pets[position]->getIndex() : -1;
-        if (petIndex < 0)
-            continue;
         // The first pet of an index keeps the entry, as the walk finds it.
-        if (static_cast<size_t>(petIndex) < tableSize) {
-            uint32_t& entry = m_PetPositionTable[static_cast<size_t>(petIndex)];
-            if (entry == 0)
-                entry = static_cast<uint32_t>(position + 1);
-        } else {
-            m_PetPositions.emplace(petIndex, position);
-        }
+        if (petIndex >= 0 && m_PetPositions.get(petIndex) == 0)
+            m_PetPositions.set(petIndex, static_cast<uint32_t>(position + 1));
     }
     return static_cast<size_t>(found - m_Pets.begin());
 }
