@@ -277,6 +277,7 @@ public:
 
     // The level the object belongs to.
     int32_t levelID = -1;
+    int32_t instanceCount = -1;
     IsoVec pos;
     // The depth sort reads the position and these of every child: side by
     // side, they take one or two cache lines of the object instead of four.
@@ -284,6 +285,7 @@ public:
     int32_t depthAdj = 0;
     int32_t depthPush = 0;
     bool positionUpdated = true;
+    bool wasOnScreen = false;
     int32_t region = 0;
     int32_t layer = 0;
     double serverTimeStamp = 0;
@@ -305,7 +307,7 @@ public:
     int32_t isPlaying = -1;
     int32_t renderBucketID = -1;
     int32_t updateState = UPDATE_NORMAL;
-    bool wasOnScreen = false;
+    int32_t _rot = 0;
     double distToPlayer = 0;
     int32_t drawMode = DRAW_HIGH;
     uint32_t triggerUnloadAnimFrameNum = 0;
@@ -314,7 +316,6 @@ public:
     double respawn = 0;
     // A game-data record (TileGameDataVO, RectGameDataVO, ...) or null.
     rt::ObjectPtr gameData;
-    int32_t _rot = 0;
     double _scale = 1;
     // The model's screen position, kept by setX/setY.
     double x = 0;
@@ -323,7 +324,6 @@ public:
     double lastY = 0;
     int32_t state = 0;
     int32_t subState = 0;
-    int32_t instanceCount = -1;
     std::vector<std::shared_ptr<gpu2d::display::DisplayObject>> hitchedObjects;
 
     std::shared_ptr<gpu2d::filters::ColorMatrixFilter> tintFilter;
@@ -345,7 +345,6 @@ protected:
             makeModel();
     }
 
-    int32_t m_ClassType = CLASS_UNDEFINED;
     std::shared_ptr<gpu2d::display::Sprite> m_Model;
     std::shared_ptr<gpu2d::display::DisplayObject> m_MainModel;
     std::shared_ptr<gpu2d::display::Sprite> m_NullMainModel;
@@ -353,15 +352,17 @@ protected:
     std::shared_ptr<gpu2d::display::Sprite> m_OverlayContainer;
     std::shared_ptr<gpu2d::display::Sprite> m_HudOverlayContainer;
     IsoVec m_LastPos;
-    bool _trigger = false;
+    // The small fields last, side by side with the private ones.
+    int32_t m_ClassType = CLASS_UNDEFINED;
     uint32_t _triggerChain = 0;
+    bool _trigger = false;
 
 private:
     bool conditionHolds(const rt::ObjectPtr& format, std::string_view key) const;
     void makeModel() const;
 
-    int32_t m_Luid = 0;
     bool m_ModelDeferred = false;
+    int32_t m_Luid = 0;
 };
 
 using GameObjPtr = std::shared_ptr<GameObj>;

@@ -229,21 +229,27 @@ public:
     const std::shared_ptr<gpu2d::display::Sprite>& animClipContainer() const { return m_AnimClipContainer; }
     bool waitForAnimsLoad() const { return m_WaitForAnimsLoad; }
 
+    // The small fields come first, side by side, so that no padding is left
+    // between them: a big player holds a hundred thousand creatures.
     std::vector<int32_t> permanentStatIncs;
     int32_t soundAnimCycle = 0;
-    double gravyIdleTimer = rt::num::kNaN;
-    bool repeatSounds = false;
     int32_t curAnimIndex = 0;
-    double scaleOverride = 0;
     int32_t reactionFrame = -1;
     int32_t loopCount = -1;
+    int32_t pathDir = 1;
+    int32_t groundType = 0;
+    bool repeatSounds = false;
+    bool shouldStayInMeanderCenter = false;
+    bool canMeander = true;
+    bool meanderPaused = false;
+    bool startPosSet = false;
+    bool isBeingHovered = false;
+    double gravyIdleTimer = rt::num::kNaN;
+    double scaleOverride = 0;
     // Movement.
     double meanderRadius = DEFAULT_MEANDER_RADIUS;
-    bool shouldStayInMeanderCenter = false;
     double tweenSpeed = 0.1;
-    bool canMeander = true;
     std::shared_ptr<IsoVec> meanderCenter;
-    bool meanderPaused = false;
     double walkTimer = rt::num::kNaN;
     double waitTimer = rt::num::kNaN;
     double timeCreated = rt::num::kNaN;
@@ -264,14 +270,10 @@ public:
     double targetDistThresh = 0;
     std::shared_ptr<Path> curPath;
     std::shared_ptr<PathNode> curPathNode;
-    int32_t pathDir = 1;
-    int32_t groundType = 0;
     double distTraveledOnGroundType = 0;
-    bool startPosSet = false;
     IsoVec startPos;
     std::shared_ptr<Rect> boundRect;
     double lastAttackTime = 0;
-    bool isBeingHovered = false;
     // Weak: the playfield holds its creatures.
     std::weak_ptr<Playfield> playfield;
     std::vector<IsoVec> navPath;
@@ -282,16 +284,16 @@ private:
 
     double m_MobyMaxHealth = 0;
     double m_MobyLevel = 1;
-    int32_t m_VisualEvolution = -1;
     std::shared_ptr<MobyTag> m_MobyTag;
     std::vector<std::shared_ptr<MobyClip>> m_AnimClips;
-    // Null list ("noAnims", "waitForAnims", after unloadAnims) versus empty list.
-    bool m_HasAnimClips = false;
     std::shared_ptr<MobyClip> m_CurAnimClip;
     std::vector<std::string> m_AnimNameArray;
     std::shared_ptr<gpu2d::display::Sprite> m_AnimClipContainer;
-    bool m_WaitForAnimsLoad = false;
     mutable std::shared_ptr<gpu2d::events::EventDispatcher> m_MobyEvents;
+    int32_t m_VisualEvolution = -1;
+    // Null list ("noAnims", "waitForAnims", after unloadAnims) versus empty list.
+    bool m_HasAnimClips = false;
+    bool m_WaitForAnimsLoad = false;
 };
 
 } // namespace engine

@@ -46,7 +46,7 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
     const bool isNameGenerated = !saveObjectName.has_value();
     if (!isNameGenerated && parent.array())
         throw rt::Error("saveObjectName should be DDLObject.kSaveObjectNameAutoGenerate");
-    m_SaveObjectName = isNameGenerated ? Utils::createUid() : std::move(*saveObjectName);
+    std::string name = isNameGenerated ? Utils::createUid() : std::move(*saveObjectName);
 
     // The node the field path hangs from: the parent object, or the
     // element list of the array this object is appended to.
@@ -67,7 +67,7 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
     const std::string pathPrefix = pathParent ? pathParent->getFieldSpecification() + "/" : std::string();
     uint32_t oldHash = 0;
     for (int32_t draw = 1;; ++draw) {
-        m_FieldObjectSpecification = pathPrefix + m_SaveObjectName;
+        m_FieldObjectSpecification = pathPrefix + name;
         m_FieldHash = Crc::crc(m_FieldObjectSpecification);
         oldHash = Crc::oldCrc(m_FieldObjectSpecification);
         DDLRegistry::prefetch(m_FieldHash, oldHash);
@@ -76,9 +76,10 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
         // The key is a 32-bit CRC of the path, so a drawn name can meet
         // another record's key in a big save; a drawn name is drawn again.
         if (!isNameGenerated || draw >= kGeneratedNameDraws)
-            throw rt::Error("duplicate registerSaveObject with field: " + m_SaveObjectName);
-        m_SaveObjectName = Utils::createUid();
+            throw rt::Error("duplicate registerSaveObject with field: " + name);
+        name = Utils::createUid();
     }
+    m_SaveObjectNameSize = static_cast<uint32_t>(name.size());
     m_HasFieldHash = true;
     const uint32_t checkedHash = m_FieldHash;
 
@@ -90,7 +91,6 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
         m_Parent = parent.object();
         parent.object()->addChild(self());
     }
-    calculateFieldSpecification();
     // Linking keeps the path (an array names its elements as above); should
     // it ever change it, the old hash follows.
     DDLRegistry::registerSaveObject(
@@ -99,14 +99,19 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
         DDLRegistry::saveDirty(self());
 }
 
-void DDLObject::calculateFieldSpecification() {
-    if (!m_FieldObjectSpecification.empty())
-        return;
-    std::string fieldPath = getSaveObjectName();
+std::string_view DDLObject::saveObjectName() const {
+    return std::string_view(m_FieldObjectSpecification)
+        .substr(m_FieldObjectSpecification.size() - m_SaveObjectNameSize);
+}
+
+void DDLObject::calculateFieldSpecification(std::string_view saveObjectName) {
+    // The name may view the current path: the new one is made apart.
+    std::string fieldPath;
     if (auto parent = m_Parent.lock()) {
-        parent->calculateFieldSpecification();
-        fieldPath = parent->getFieldSpecification() + "/" + fieldPath;
+        fieldPath.reserve(parent->m_FieldObjectSpecification.size() + 1 + saveObjectName.size());
+        fieldPath.append(parent->m_FieldObjectSpecification).append("/");
     }
+    fieldPath.append(saveObjectName);
     m_FieldObjectSpecification = std::move(fieldPath);
     m_FieldHash = Crc::crc(m_FieldObjectSpecification);
     m_HasFieldHash = true;
@@ -125,7 +130,7 @@ std::string DDLObject::getRootName(const std::shared_ptr<const DDLObject>& objec
         holder = std::move(parent);
         current = holder.get();
     }
-    return current->m_SaveObjectName;
+    return std::string(current->saveObjectName());
 }
 
 // ---- tree ---------------------------------------------------------------------------
@@ -161,9 +166,9 @@ std::vector<std::shared_ptr<DDLObject>> DDLObject::getChildren() const {
 
 void DDLObject::addChild(const std::shared_ptr<DDLObject>& child) {
     if (!isListedChild(*child)) {
-        if (m_DeadChildren > kChildSweepMinimum && m_DeadChildren * 2 > m_Children.size())
+        if (m_DeadChildren > kChildSweepMinimum && std::size_t{m_DeadChildren} * 2 > m_Children.size())
             compactChildren();
-        child->m_ChildSlot = m_Children.size();
+        child->m_ChildSlot = static_cast<uint32_t>(m_Children.size());
         m_Children.push_back(child);
     }
     child->setReadWrite(isReadWrite());
@@ -174,7 +179,7 @@ bool DDLObject::isListedChild(const DDLObject& child) const {
 }
 
 void DDLObject::compactChildren() {
-    std::size_t kept = 0;
+    uint32_t kept = 0;
     for (std::size_t i = 0; i < m_Children.size(); ++i) {
         auto child = m_Children[i].lock();
         if (!child)
@@ -210,10 +215,8 @@ void DDLObject::setParent(const std::shared_ptr<DDLObject>& newParent) {
         newParent->addChild(self());
     m_ModifiedBits.set(kModifiedBitParent);
     m_WritePendingBits.set(kModifiedBitParent);
-    if (newParent) {
-        m_FieldObjectSpecification.clear();
-        calculateFieldSpecification();
-    }
+    if (newParent)
+        calculateFieldSpecification(saveObjectName());
     DDLRegistry::saveDirty(self());
 }
 
@@ -313,39 +316,47 @@ rt::ObjectPtr DDLObject::writeToObjectInternal() const {
 }
 
 void DDLObject::saveWritePending(uint64_t batchId) {
-    m_InFlightBits.emplace_back(batchId, m_ModifiedBits);
+    if (!m_InFlightBits)
+        m_InFlightBits = std::make_unique<InFlightBits>();
+    m_InFlightBits->emplace_back(batchId, m_ModifiedBits);
     m_WritePendingBits.reset();
 }
 
 void DDLObject::clearPendingBits(uint64_t batchId) {
-    Bits carried;
-    auto entry = std::find_if(m_InFlightBits.begin(), m_InFlightBits.end(),
-                              [&](const auto& inFlight) { return inFlight.first == batchId; });
-    if (entry != m_InFlightBits.end()) {
-        carried = entry->second;
-        m_InFlightBits.erase(entry);
-    } else {
-        carried = m_ModifiedBits;
-    }
+    Bits carried = m_ModifiedBits;
     Bits stillInFlight;
-    for (const auto& [otherBatch, bits] : m_InFlightBits)
-        stillInFlight |= bits;
+    if (m_InFlightBits) {
+        auto entry = std::find_if(m_InFlightBits->begin(), m_InFlightBits->end(),
+                                  [&](const auto& inFlight) { return inFlight.first == batchId; });
+        if (entry != m_InFlightBits->end()) {
+            carried = entry->second;
+            m_InFlightBits->erase(entry);
+        }
+        for (const auto& [otherBatch, bits] : *m_InFlightBits)
+            stillInFlight |= bits;
+        if (m_InFlightBits->empty())
+            m_InFlightBits.reset();
+    }
     m_ModifiedBits = (m_ModifiedBits & ~carried) | m_WritePendingBits | stillInFlight;
 }
 
 void DDLObject::restorePendingBits(uint64_t batchId) {
-    auto entry = std::find_if(m_InFlightBits.begin(), m_InFlightBits.end(),
+    if (!m_InFlightBits)
+        return;
+    auto entry = std::find_if(m_InFlightBits->begin(), m_InFlightBits->end(),
                               [&](const auto& inFlight) { return inFlight.first == batchId; });
-    if (entry == m_InFlightBits.end())
+    if (entry == m_InFlightBits->end())
         return;
     m_WritePendingBits |= entry->second;
-    m_InFlightBits.erase(entry);
+    m_InFlightBits->erase(entry);
+    if (m_InFlightBits->empty())
+        m_InFlightBits.reset();
 }
 
 void DDLObject::clearModifiedBits() {
     m_ModifiedBits.reset();
     m_WritePendingBits.reset();
-    m_InFlightBits.clear();
+    m_InFlightBits.reset();
 }
 
 // ---- loading ------------------------------------------------------------------------

@@ -98,7 +98,9 @@ public:
     ~DDLObject() override;
 
     // ---- identity -------------------------------------------------------------------
-    const std::string& getSaveObjectName() const { return m_SaveObjectName; }
+    // The name is the end of the field path and is kept only there (a player
+    // has half a million records): a copy.
+    std::string getSaveObjectName() const { return std::string(saveObjectName()); }
     const std::string& getFieldSpecification() const { return m_FieldObjectSpecification; }
     // The decimal of the field path's CRC; empty before the path is known.
     std::string getFieldSpecificationHash() const;
@@ -230,24 +232,26 @@ protected:
     std::shared_ptr<DDLObject> self();
 
 private:
-    void calculateFieldSpecification();
+    using InFlightBits = std::vector<std::pair<uint64_t, Bits>>;
+
+    std::string_view saveObjectName() const;
+    // The path of a linked object: its parent's path, "/" and its name.
+    void calculateFieldSpecification(std::string_view saveObjectName);
     void addChild(const std::shared_ptr<DDLObject>& child);
     void removeChild(DDLObject* child);
     bool isListedChild(const DDLObject& child) const;
     void compactChildren();
 
-    std::string m_SaveObjectName;
+    // A player has half a million records at 100,000 pets, so a record is
+    // kept small: the name is the last m_SaveObjectNameSize characters of
+    // the field path, and the fields are ordered so that no padding is left
+    // between them.
     std::string m_FieldObjectSpecification;
     Bits m_ModifiedBits;
     Bits m_WritePendingBits;
-    // The bits each unacknowledged save batch carried, by batch id.
-    std::vector<std::pair<uint64_t, Bits>> m_InFlightBits;
-    bool m_Deleted = false;
-    bool m_ReadWrite = true;
-    // The CRC of the field path, kept as a number: a player has half a
-    // million records.
-    bool m_HasFieldHash = false;
-    uint32_t m_FieldHash = 0;
+    // The bits each unacknowledged save batch carried, by batch id; made by
+    // the first save.
+    std::unique_ptr<InFlightBits> m_InFlightBits;
     // Non-owning both ways: records own their children through their fields
     // and arrays own their elements.
     std::weak_ptr<DDLObject> m_Parent;
@@ -255,19 +259,24 @@ private:
     // expired one; both are counted and swept once they are half the list,
     // so adding and removing a child cost the same for 10 children or 100,000.
     std::vector<std::weak_ptr<DDLObject>> m_Children;
-    std::size_t m_DeadChildren = 0;
+    uint32_t m_DeadChildren = 0;
     // This object's entry in its parent's m_Children.
-    std::size_t m_ChildSlot = kNoChildSlot;
-    static constexpr std::size_t kNoChildSlot = static_cast<std::size_t>(-1);
-    int32_t m_SaveDataVersion = kSaveDataVersion;
-    bool m_VerboseLogging = false;
+    uint32_t m_ChildSlot = kNoChildSlot;
+    static constexpr uint32_t kNoChildSlot = static_cast<uint32_t>(-1);
+    uint32_t m_SaveObjectNameSize = 0;
+    // The CRC of the field path, kept as a number.
+    uint32_t m_FieldHash = 0;
     // The keys the registry holds the object under (its field path may
     // change later, and unregistering must free the right entries). Kept
-    // here rather than in a registry table: a player has half a million
-    // records at 100,000 pets.
-    bool m_IsRegistered = false;
+    // here rather than in a registry table.
     uint32_t m_RegisteredHash = 0;
     uint32_t m_RegisteredOldHash = 0;
+    int32_t m_SaveDataVersion = kSaveDataVersion;
+    bool m_HasFieldHash = false;
+    bool m_IsRegistered = false;
+    bool m_Deleted = false;
+    bool m_ReadWrite = true;
+    bool m_VerboseLogging = false;
 
     friend class DDLRegistry;
 };

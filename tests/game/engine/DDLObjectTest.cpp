@@ -212,6 +212,43 @@ TEST_F(DDLObjectTest, ChildrenKeepTheirOrderThroughMovesAndReleases) {
     EXPECT_EQ(made[2]->getParent(), other);
 }
 
+// The name is kept as the end of the field path: each move builds the new
+// path from it, for a drawn name, a loaded one (the whole path) and a long one.
+TEST_F(DDLObjectTest, TheNameSurvivesEveryMove) {
+    auto player = makePlayer("123");
+    auto other = makePlayer("456");
+    const std::shared_ptr<DDLObject> pets = player->m_Pets->getDDLArrayObject();
+    auto drawn = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    auto loaded = ItemSaveData::create("123/itemUpgrades/X", DDLObject::kSaveDataNullParent);
+    auto data = rt::Object::create();
+    data->set("ddlObjectParent", rt::Value(fieldHash("123/itemUpgrades")));
+    loaded->applyObjectBase(DDLObject::kSaveDataVersion, data);
+    const std::string longName(40, 'n');
+    auto named = ItemSaveData::create(longName, player);
+    struct Case {
+        std::shared_ptr<DDLObject> object;
+        std::string name;
+    };
+    const Case cases[] = {
+        {drawn, drawn->getSaveObjectName()},
+        {loaded, "123/itemUpgrades/X"},
+        {named, longName},
+        {drawn->m_StatIncFromFusion, "statIncFromFusion"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.object->getSaveObjectName(), c.name);
+        for (const std::shared_ptr<DDLObject>& parent :
+             {std::shared_ptr<DDLObject>(other), pets, std::shared_ptr<DDLObject>(player)}) {
+            c.object->setParent(parent);
+            EXPECT_EQ(c.object->getSaveObjectName(), c.name);
+            EXPECT_EQ(c.object->getFieldSpecification(), parent->getFieldSpecification() + "/" + c.name);
+            EXPECT_EQ(c.object->getFieldSpecificationHash(),
+                      fieldHash(parent->getFieldSpecification() + "/" + c.name));
+        }
+    }
+    EXPECT_EQ(DDLObject::getRootName(named), "123");
+}
+
 TEST_F(DDLObjectTest, UnregisterFreesTheFirstHashAndOnlyEntriesStillHoldingTheObject) {
     auto player = makePlayer("123");
     auto other = makePlayer("456");
