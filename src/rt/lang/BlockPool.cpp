@@ -168,3 +168,7 @@ void denseDeallocate(BlockPool* pool, void* block, std::size_t bytes, std::size_
 }
 
 } // namespace rt
+
+#undef RT_BLOCK_POOL_POISON
+#undef RT_BLOCK_POOL_UNPOISON
+#undef RT_BLOCK_POOL_ASAN
