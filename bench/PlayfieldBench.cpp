@@ -44,6 +44,7 @@
 #include "rt/geom/Rectangle.h"
 #include "rt/gpu/Context3D.h"
 #include "rt/image/BitmapData.h"
+#include "rt/lang/BlockPool.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 
@@ -148,9 +149,10 @@ void benchFullDepthSort(benchmark::State& state) {
     auto container = std::make_shared<gpu2d::display::Sprite>();
     std::vector<std::shared_ptr<engine::GameObj>> objects;
     for (int32_t i = 0; i < count; ++i) {
-        auto o = std::make_shared<engine::GameObj>();
+        // Made as the level's loader makes its objects, each with its own model.
+        auto o = rt::makeDense<engine::GameObj>();
         o->pos.setFromScalars(i % 64, i / 64, 0);
-        o->setModel(std::make_shared<gpu2d::display::Sprite>());
+        o->addToModelDictionary();
         objects.push_back(o);
     }
     auto force = rt::Object::create();
@@ -159,7 +161,9 @@ void benchFullDepthSort(benchmark::State& state) {
     uint32_t seed = 12345;
     for (auto _ : state) {
         state.PauseTiming();
-        container->removeChildren(0, -1, false);
+        // From the back: the same removals, without shifting the rest each time.
+        for (int32_t i = container->numChildren(); i-- > 0;)
+            container->removeChildAt(i, false);
         for (size_t i = objects.size(); i > 1; --i) {
             seed = seed * 1103515245u + 12345u;
             std::swap(objects[i - 1], objects[(seed >> 8) % i]);

@@ -12,6 +12,7 @@
 #include "rt/app/Log.h"
 #include "rt/geom/ColorTransform.h"
 #include "rt/geom/Point.h"
+#include "rt/lang/BlockPool.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
@@ -110,9 +111,11 @@ void GameObj::makeModel() const {
     // itself, only the accessor that first needs the tree.
     auto& self = const_cast<GameObj&>(*this);
     self.m_ModelDeferred = false;
-    self.m_Model = std::make_shared<gpu2d::display::Sprite>();
+    // Dense like the objects: walks over thousands of models (the depth
+    // sort) then stay within a few pages.
+    self.m_Model = rt::makeDense<gpu2d::display::Sprite>();
     self.m_Model->setName("");
-    self.m_NullMainModel = std::make_shared<gpu2d::display::Sprite>();
+    self.m_NullMainModel = rt::makeDense<gpu2d::display::Sprite>();
     self.m_MainModel = m_NullMainModel;
     self.m_Model->addChild(m_MainModel);
 }

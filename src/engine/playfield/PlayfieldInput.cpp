@@ -12,6 +12,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/events/Event.h"
 #include "rt/geom/Rectangle.h"
+#include "rt/lang/BlockPool.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
@@ -283,7 +284,7 @@ void Playfield::setDragObjects(const std::vector<GameObjPtr>& objs) {
         auto tile = std::dynamic_pointer_cast<Tile>(obj);
         if (!tile)
             return;
-        auto copy = std::make_shared<Tile>();
+        auto copy = rt::makeDense<Tile>();
         copy->setTag(tile->tag());
         copy->load();
         copy->pos.copy(tile->pos);

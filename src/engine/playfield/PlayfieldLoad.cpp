@@ -14,6 +14,7 @@
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/lang/BlockPool.h"
 #include "rt/lang/Num.h"
 
 #include <pugixml.hpp>
@@ -332,7 +333,7 @@ void Playfield::parseTilesPrius(const vo::PlayfieldPriusVO& level) {
             }
         }
         if (!t) {
-            t = std::make_shared<Tile>();
+            t = rt::makeDense<Tile>();
             t->setTag(tag);
             t->setLuid(p->luid);
             t->pos.setFromScalars(p->col, p->row, z);
@@ -432,14 +433,14 @@ GameObjPtr Playfield::createGameplayObject(int32_t type, int32_t id, const IsoVe
         auto tag = PlayfieldServices::get().getMonsterTag(id);
         if (!tag)
             return nullptr;
-        obj = std::make_shared<Monster>(tag, -1, rt::Value::null());
+        obj = rt::makeDense<Monster>(tag, -1, rt::Value::null());
         break;
     }
     case GameObj::CLASS_RECT:
-        obj = std::make_shared<Rect>();
+        obj = rt::makeDense<Rect>();
         break;
     case GameObj::CLASS_PATHNODE:
-        obj = std::make_shared<PathNode>();
+        obj = rt::makeDense<PathNode>();
         break;
     default:
         return nullptr;
@@ -570,7 +571,7 @@ void Playfield::parseLevelXml(std::string_view xmlText) {
         const double scale = playfieldXmlNumber(element, "scale", 1, false);
         if (!admitLevelRecord(playfieldLoadTileCells(*tag, scale), true))
             break;
-        auto t = std::make_shared<Tile>();
+        auto t = rt::makeDense<Tile>();
         t->setLuid(rt::num::toInt32(playfieldXmlNumber(element, "luid", -1)));
         t->setTag(tag);
         t->region = region;
@@ -643,7 +644,7 @@ Playfield::TilePtr Playfield::loadPlayfieldTile(const std::shared_ptr<TileTag>& 
     const bool noLoad = Utils::getObjectVal(options, "noLoad", false).toBoolean();
     const int32_t region = Utils::getObjectVal(options, "region", curRegion).toInt32();
     const int32_t newLuid = Utils::getObjectVal(options, "newLuid", -1).toInt32();
-    auto t = std::make_shared<Tile>();
+    auto t = rt::makeDense<Tile>();
     t->setLuid(newLuid == -1 ? GameObj::getNewLevelUID() : newLuid);
     t->setTag(tag);
     if (!noLoad)

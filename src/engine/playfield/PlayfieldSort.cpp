@@ -9,6 +9,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
+#include "rt/lang/BlockPool.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
@@ -242,7 +243,7 @@ void Playfield::rebuildSortGrid(int32_t layer, int32_t region) {
 }
 
 Playfield::TilePtr Playfield::addDummySortTile(const IsoVec& pos, int32_t region) {
-    auto tile = std::make_shared<Tile>();
+    auto tile = rt::makeDense<Tile>();
     auto tag = TileTag::getTagByID(DUMMY_SORT_TILE_ID);
     // Without the definition in the catalogue the placeholder still needs its id.
     tile->setTag(tag ? tag : TileTag::newTileTag(TileTag::ITEM_TYPE_MISC, DUMMY_SORT_TILE_ID));

@@ -18,6 +18,7 @@
 #include "gpu2d/display/Sprite.h"
 #include "rt/app/Log.h"
 #include "rt/filters/ColorMatrixFilter.h"
+#include "rt/lang/BlockPool.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 
@@ -92,7 +93,7 @@ std::shared_ptr<Tile> Tile::self() {
 }
 
 std::shared_ptr<Tile> Tile::io2Constructor(const std::shared_ptr<io2::TileSaveData>& record) {
-    auto tile = std::make_shared<Tile>();
+    auto tile = rt::makeDense<Tile>();
     tile->setTag(TileTag::getTagByID(record->getTagId()));
     tile->setRot(0);
     tile->setLuid(record->getLuid());
@@ -105,13 +106,13 @@ std::shared_ptr<Tile> Tile::io2Constructor(const std::shared_ptr<io2::TileSaveDa
 std::shared_ptr<Tile> Tile::ioConstructor(const rt::Value& object) {
     const int32_t tagId = Utils::getObjectVal(object, "id", -1).toInt32();
     const int32_t type = Utils::getObjectVal(object, "type", -1).toInt32();
-    auto tile = std::make_shared<Tile>();
+    auto tile = rt::makeDense<Tile>();
     tile->setTag(TileTag::getTagByTypeAndID(type, tagId));
     return tile;
 }
 
 std::shared_ptr<Tile> Tile::copy() {
-    auto tile = std::make_shared<Tile>();
+    auto tile = rt::makeDense<Tile>();
     tile->setTag(m_Tag);
     tile->load();
     tile->pos.copy(pos);
