@@ -5,8 +5,11 @@
 // countdown of 60 buildings (the 5-second refresh). BM_WaywardPets: the
 // repair over 500 creatures and 40 full homes (the 260 without a home are
 // tried in every home). The 4x forms have four times the creatures and homes:
-// aim, within five times the plain ones (both are linear).
+// aim, within five times the plain ones (both are linear). The collection's
+// two sizes run five repetitions each, in a random order among each other, so
+// that a drift in a shared machine's load meets both; the median is the figure.
 #include "BenchHomeWorld.h"
+#include "BenchInterleavedMain.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
@@ -164,11 +167,11 @@ void homeWorldBenchCollect(benchmark::State& state, int scale) {
 void BM_CollectHabitats(benchmark::State& state) {
     homeWorldBenchCollect(state, 1);
 }
-BENCHMARK(BM_CollectHabitats);
+BENCHMARK(BM_CollectHabitats)->Repetitions(5)->DisplayAggregatesOnly(true);
 void BM_CollectHabitats4x(benchmark::State& state) {
     homeWorldBenchCollect(state, 4);
 }
-BENCHMARK(BM_CollectHabitats4x);
+BENCHMARK(BM_CollectHabitats4x)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 void BM_InfoRefresh(benchmark::State& state) {
     HomeWorldBenchWorld world;
@@ -205,4 +208,6 @@ BENCHMARK(BM_WaywardPets4x);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return runInterleavedBenchmarks(argc, argv);
+}

@@ -8,6 +8,7 @@
 // journal's progress over 600 definitions, under 2 ms.
 
 #include "BenchHomeWorld.h"
+#include "BenchInterleavedMain.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "engine/app/Globals.h"
@@ -368,19 +369,6 @@ BENCHMARK(BM_BeastJournalProgress)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The repetitions of the benchmarks run in a random order, the two sizes of
-// the pets load among each other: on a shared machine whose load drifts,
-// the sizes then meet the same conditions (a flag given later still wins).
 int main(int argc, char** argv) {
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runInterleavedBenchmarks(argc, argv);
 }
