@@ -14,6 +14,7 @@
 // divides the frame's thread CPU by that of drawing the same pictures from
 // one flat sprite (no playfield), measured in the same run.
 
+#include "BenchInterleavedMain.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/LevelCompiler.h"
@@ -142,7 +143,9 @@ BENCHMARK(BM_PlayfieldFramePanning)->Unit(benchmark::kMicrosecond);
 
 // The full depth sort of a container of n objects in shuffled child order
 // (forced, as after a level's load): goal: 4,000 children under 5 ms and
-// within 5x of 1,000 children (n log n).
+// within 5x of 1,000 children (n log n). Both sizes repeat five times, in a
+// random order among each other, so that a drift in a shared machine's load
+// meets both; the median is the figure.
 void benchFullDepthSort(benchmark::State& state) {
     playfieldBenchWorld();
     const auto count = static_cast<int32_t>(state.range(0));
@@ -178,12 +181,20 @@ void benchFullDepthSort(benchmark::State& state) {
 void BM_FullDepthSort1000(benchmark::State& state) {
     benchFullDepthSort(state);
 }
-BENCHMARK(BM_FullDepthSort1000)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullDepthSort1000)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 void BM_FullDepthSort4000(benchmark::State& state) {
     benchFullDepthSort(state);
 }
-BENCHMARK(BM_FullDepthSort4000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullDepthSort4000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 // ---- the whole frame on the GPU --------------------------------------------------------------
 
@@ -433,4 +444,6 @@ BENCHMARK(BM_HomeWholeFramePanning)->UseManualTime()->Iterations(10)->Unit(bench
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return runInterleavedBenchmarks(argc, argv);
+}
