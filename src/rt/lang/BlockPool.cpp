@@ -37,11 +37,13 @@ void* blockPoolHeapAllocate(std::size_t bytes, std::size_t align) {
     return ::operator new(bytes);
 }
 
+// Unsized: sized deallocation is off by default in some compilers (clang).
 void blockPoolHeapDeallocate(void* block, std::size_t bytes, std::size_t align) noexcept {
+    static_cast<void>(bytes);
     if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-        ::operator delete(block, bytes, std::align_val_t(align));
+        ::operator delete(block, std::align_val_t(align));
     else
-        ::operator delete(block, bytes);
+        ::operator delete(block);
 }
 
 // Never destroyed: objects held by statics may be released at exit after it.
