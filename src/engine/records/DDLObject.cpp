@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,26 @@ constexpr std::size_t kChildSweepMinimum = 16;
 bool isReservedKey(std::string_view key) {
     return key == DDLObject::kFieldLabelVersion || key == DDLObject::kFieldLabelDebugVerbose ||
            key == DDLObject::kFieldLabelDDLObjectParent;
+}
+
+// Whether the records a class makes under a new record of this key (its
+// child records and arrays, whose names are fixed) would find their keys
+// free: such a name cannot be drawn again, so its parent's name is.
+bool areFixedChildKeysFree(const DDLClassDefinition* definition, uint32_t hash) {
+    if (!definition || !definition->fields)
+        return true;
+    std::vector<uint32_t> taken{hash};
+    for (const DDLField& field : definition->fields()) {
+        if (field.kind != DDLFieldKind::ChildRecord && field.kind != DDLFieldKind::NativeArray &&
+            field.kind != DDLFieldKind::RecordArray)
+            continue;
+        const uint32_t childHash = Crc::crcAddDataString(Crc::crcAddDataString(hash, "/"), field.label);
+        if (std::ranges::find(taken, childHash) != taken.end() ||
+            DDLRegistry::getObjectByHashValue(childHash))
+            return false;
+        taken.push_back(childHash);
+    }
+    return true;
 }
 
 } // namespace
@@ -66,15 +87,19 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
     // its parent's children or in its array.
     const std::string pathPrefix = pathParent ? pathParent->getFieldSpecification() + "/" : std::string();
     uint32_t oldHash = 0;
+    const DDLClassDefinition* definition =
+        isNameGenerated ? DDLRegistry::getClassDefinition(getClassNameHash()) : nullptr;
     for (int32_t draw = 1;; ++draw) {
         m_FieldObjectSpecification = pathPrefix + name;
         m_FieldHash = Crc::crc(m_FieldObjectSpecification);
         oldHash = Crc::oldCrc(m_FieldObjectSpecification);
         DDLRegistry::prefetch(m_FieldHash, oldHash);
-        if (!DDLRegistry::getObjectByHashValue(m_FieldHash))
+        if (!DDLRegistry::getObjectByHashValue(m_FieldHash) &&
+            (!isNameGenerated || areFixedChildKeysFree(definition, m_FieldHash)))
             break;
-        // The key is a 32-bit CRC of the path, so a drawn name can meet
-        // another record's key in a big save; a drawn name is drawn again.
+        // The key is a 32-bit CRC of the path, so a drawn name (or one of
+        // the fixed-name records made under it) can meet another record's
+        // key in a big save; a drawn name is drawn again.
         if (!isNameGenerated || draw >= kGeneratedNameDraws)
             throw rt::Error("duplicate registerSaveObject with field: " + name);
         name = Utils::createUid();

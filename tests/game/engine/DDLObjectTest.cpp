@@ -1,6 +1,6 @@
+#include "engine/records/DDLObject.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLArrayObject.h"
-#include "engine/records/DDLObject.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/util/Crc.h"
 #include "engine/util/MathUtils.h"
@@ -135,6 +135,41 @@ TEST_F(DDLObjectTest, ADrawnNameThatMeetsATakenKeyIsDrawnAgain) {
         first->destroy();
         if (second)
             second->destroy();
+    }
+}
+
+// The records made under a new record keep fixed names, so when one of
+// their keys is taken the new record's drawn name is drawn again.
+TEST_F(DDLObjectTest, ADrawnNameWhoseFixedChildMeetsATakenKeyIsDrawnAgain) {
+    vex::test::ManualClock::Installed clock;
+    auto player = makePlayer("123");
+    const auto sameDraws = [] {
+        return engine::MathUtils::setRandomSource([draws = 0]() mutable { return (draws++ % 16) / 16.0; });
+    };
+    auto previous = sameDraws();
+    const auto probe = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    engine::MathUtils::setRandomSource(previous);
+    const std::string firstName = probe->getSaveObjectName();
+    probe->destroy();
+    for (const std::string_view child :
+         {PetSaveData::kFieldLabelStatIncFromFusion, PetSaveData::kFieldLabelEvolutionSkillOptions}) {
+        const std::string childPath = "123/pets/" + firstName + "/" + std::string(child);
+        // A chained checksum is the checksum of the whole path.
+        ASSERT_EQ(engine::Crc::crcAddDataString(
+                      engine::Crc::crcAddDataString(engine::Crc::crc("123/pets/" + firstName), "/"), child),
+                  engine::Crc::crc(childPath));
+        auto holder = ItemSaveData::create(childPath, DDLObject::kSaveDataNullParent);
+        previous = sameDraws();
+        std::shared_ptr<PetSaveData> pet;
+        EXPECT_NO_THROW(pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets));
+        engine::MathUtils::setRandomSource(previous);
+        ASSERT_NE(pet, nullptr) << child;
+        EXPECT_NE(pet->getSaveObjectName(), firstName);
+        EXPECT_EQ(DDLRegistry::getObjectByHash(fieldHash(childPath)), holder);
+        EXPECT_EQ(DDLRegistry::getObjectByHash(pet->m_StatIncFromFusion->getFieldSpecificationHash()),
+                  pet->m_StatIncFromFusion);
+        pet->destroy();
+        holder->destroy();
     }
 }
 
