@@ -2,6 +2,7 @@
 // timer's bar and frame in the picture, a placement footprint's cells at the
 // grid's places and a coin burst at a stage point.
 
+#include "ProbeRun.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
 #include "support/TempDir.h"
@@ -9,57 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct OverlaysProbeRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-OverlaysProbeRun overlaysRunProbe(const std::string& arguments) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                std::string(PLAYFIELD_PROBE_EXECUTABLE) + " " + arguments + " 2>&1";
-    OverlaysProbeRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::string line;
-    char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// Every line starting with the word, as its words after the first.
-std::vector<std::vector<std::string>> overlaysLinesOf(const OverlaysProbeRun& run, const std::string& first) {
-    std::vector<std::vector<std::string>> found;
-    for (const std::string& line : run.lines) {
-        std::istringstream in(line);
-        std::string word;
-        in >> word;
-        if (word != first)
-            continue;
-        std::vector<std::string> words;
-        while (in >> word)
-            words.push_back(word);
-        found.push_back(words);
-    }
-    return found;
-}
+using playfieldprobetest::linesOf;
+using playfieldprobetest::ProbeRun;
+using playfieldprobetest::runProbe;
 
 bool overlaysNear(uint32_t rgb, uint32_t expected, int tolerance) {
     for (int shift : {0, 8, 16}) {
@@ -74,7 +32,7 @@ bool overlaysNear(uint32_t rgb, uint32_t expected, int tolerance) {
 TEST(PlayfieldProbeOverlaysTest, TheTimerFootprintAndBurstShowWhereTheHudPutsThem) {
     vex::test::TempDir dir;
     const std::string shotPath = (dir.path() / "o.png").string();
-    const OverlaysProbeRun run = overlaysRunProbe(
+    const ProbeRun run = runProbe(
         "--home --headless --timer=first:3600/7200 --footprint=3x2 --burst=100:explode@512,384 --frames=12 "
         "--print-overlays --screenshotPath=" +
         shotPath);
@@ -82,14 +40,14 @@ TEST(PlayfieldProbeOverlaysTest, TheTimerFootprintAndBurstShowWhereTheHudPutsThe
         GTEST_SKIP() << "no GPU context";
     ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
 
-    const auto iso = overlaysLinesOf(run, "iso");
+    const auto iso = linesOf(run, "iso");
     ASSERT_EQ(iso.size(), 1u);
     const double w1 = std::stod(iso[0].at(1));
     const double h1 = std::stod(iso[0].at(3));
     const double zoom = std::stod(iso[0].at(5));
 
     // timer <luid> text "<t>" font <name> bar <scaleX> frame <x> <y> <w> <h> fill <x> <y> <w> <h>
-    const auto timers = overlaysLinesOf(run, "timer");
+    const auto timers = linesOf(run, "timer");
     ASSERT_EQ(timers.size(), 1u) << ::testing::PrintToString(run.lines);
     const auto& timer = timers[0];
     size_t at = 0;
@@ -115,7 +73,7 @@ TEST(PlayfieldProbeOverlaysTest, TheTimerFootprintAndBurstShowWhereTheHudPutsThe
 
     // cell valid <i> <x> <y> <w> <h>: cell i of the 3 x 2 at (w1/2 (col - row), h1/2 (col + row)).
     std::vector<std::vector<std::string>> valid;
-    for (const auto& cell : overlaysLinesOf(run, "cell"))
+    for (const auto& cell : linesOf(run, "cell"))
         if (cell.at(0) == "valid")
             valid.push_back(cell);
     ASSERT_EQ(valid.size(), 6u);
@@ -125,19 +83,19 @@ TEST(PlayfieldProbeOverlaysTest, TheTimerFootprintAndBurstShowWhereTheHudPutsThe
         EXPECT_NEAR(std::stod(valid[i].at(2)), x0 + w1 / 2 * (col - row), 0.5) << i;
         EXPECT_NEAR(std::stod(valid[i].at(3)), y0 + h1 / 2 * (col + row), 0.5) << i;
     }
-    const auto arrows = overlaysLinesOf(run, "arrows");
+    const auto arrows = linesOf(run, "arrows");
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_NEAR(std::stod(arrows[0].at(0)), 3 * w1, 0.01);
     EXPECT_NEAR(std::stod(arrows[0].at(1)), 3 * h1, 0.01);
 
     // burst <state> coins <n> frame <k> text "<t>" alpha <a>
-    const auto bursts = overlaysLinesOf(run, "burst");
+    const auto bursts = linesOf(run, "burst");
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0].at(0), "2");
     EXPECT_EQ(bursts[0].at(2), "5");
     EXPECT_EQ(bursts[0].at(6), "\"+100\"");
 
-    EXPECT_FALSE(overlaysLinesOf(run, "flag").empty()) << "the locked expansion shows its flag";
+    EXPECT_FALSE(linesOf(run, "flag").empty()) << "the locked expansion shows its flag";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and the home level fetched from the stand-in binary printing what the
 // bundled file prints.
 
+#include "ProbeRun.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
 #include "standin/StandinProcess.h"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,54 +19,15 @@
 
 namespace {
 
-struct ProbeRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-ProbeRun runProbe(const std::string& arguments) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                std::string(PLAYFIELD_PROBE_EXECUTABLE) + " " + arguments + " 2>&1";
-    ProbeRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::string line;
-    char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using playfieldprobetest::ProbeRun;
+using playfieldprobetest::runProbe;
+using playfieldprobetest::wordsOf;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines)
         text += line + "\n";
     return text;
-}
-
-// The words after a line's first word, of the first line starting with it.
-std::vector<std::string> wordsOf(const ProbeRun& run, const std::string& first) {
-    for (const std::string& line : run.lines) {
-        std::istringstream in(line);
-        std::string word;
-        in >> word;
-        if (word != first)
-            continue;
-        std::vector<std::string> words;
-        while (in >> word)
-            words.push_back(word);
-        return words;
-    }
-    return {};
 }
 
 struct Box {
