@@ -283,7 +283,8 @@ def write_source(record):
         elif f.kind == "native":
             out.append(f"        DDLField::nativeArray<&{n}::{f.member}>({f.label_constant}, {f.bit_constant}),\n")
         elif f.kind == "child":
-            out.append(f"        DDLField::childRecord({f.label_constant}, {f.bit_constant}),\n")
+            out.append(f"        DDLField::childRecord({f.label_constant}, {f.bit_constant}, "
+                       f"&{f.target}::fieldTable),\n")
         elif f.kind == "records":
             out.append(f"        DDLField::recordArray({f.label_constant}, {f.bit_constant}),\n")
         else:

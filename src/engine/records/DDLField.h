@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,6 +47,7 @@ template <typename C, typename M> struct MemberPointer<M C::*> {
 struct DDLField {
     using Read = rt::Value (*)(const DDLObject& record);
     using Apply = void (*)(DDLObject& record, const rt::Value& value);
+    using Fields = std::span<const DDLField> (*)();
     static constexpr uint32_t kNoBit = std::numeric_limits<uint32_t>::max();
 
     std::string_view label;
@@ -53,6 +55,8 @@ struct DDLField {
     uint32_t bit = kNoBit;
     Read read = nullptr;
     Apply apply = nullptr;
+    // A child record's own field table.
+    Fields childFields = nullptr;
 
     // Plain fields and native arrays: marked by label, written and applied.
     constexpr bool isSavedByRecord() const { return read != nullptr; }
@@ -68,8 +72,9 @@ struct DDLField {
         static_assert(std::is_same_v<Type, std::shared_ptr<DDLArray>>, "a native array is a DDLArray member");
         return {label, DDLFieldKind::NativeArray, bit, &readArray<Member>, &applyArray<Member>};
     }
-    static constexpr DDLField childRecord(std::string_view label, uint32_t bit) {
-        return {label, DDLFieldKind::ChildRecord, bit, nullptr, nullptr};
+    static constexpr DDLField childRecord(std::string_view label, uint32_t bit,
+                                          Fields childFields = nullptr) {
+        return {label, DDLFieldKind::ChildRecord, bit, nullptr, nullptr, childFields};
     }
     static constexpr DDLField recordArray(std::string_view label, uint32_t bit) {
         return {label, DDLFieldKind::RecordArray, bit, nullptr, nullptr};

@@ -26,14 +26,18 @@ bool isReservedKey(std::string_view key) {
            key == DDLObject::kFieldLabelDDLObjectParent;
 }
 
+// Child records nest this deep at most in the generated classes; the walk
+// stops there whatever a table says.
+constexpr int32_t kFixedChildDepth = 8;
+
 // Whether the records a class makes under a new record of this key (its
-// child records and arrays, whose names are fixed) would find their keys
-// free: such a name cannot be drawn again, so its parent's name is.
-bool areFixedChildKeysFree(const DDLClassDefinition* definition, uint32_t hash) {
-    if (!definition || !definition->fields)
+// child records and arrays, and theirs, whose names are fixed) would find
+// their keys free: such a name cannot be drawn again, so its parent's is.
+bool areFixedChildKeysFree(DDLField::Fields fields, uint32_t hash, std::vector<uint32_t>& taken,
+                           int32_t depth = 0) {
+    if (!fields || depth >= kFixedChildDepth)
         return true;
-    std::vector<uint32_t> taken{hash};
-    for (const DDLField& field : definition->fields()) {
+    for (const DDLField& field : fields()) {
         if (field.kind != DDLFieldKind::ChildRecord && field.kind != DDLFieldKind::NativeArray &&
             field.kind != DDLFieldKind::RecordArray)
             continue;
@@ -42,6 +46,8 @@ bool areFixedChildKeysFree(const DDLClassDefinition* definition, uint32_t hash) 
             DDLRegistry::getObjectByHashValue(childHash))
             return false;
         taken.push_back(childHash);
+        if (!areFixedChildKeysFree(field.childFields, childHash, taken, depth + 1))
+            return false;
     }
     return true;
 }
@@ -89,13 +95,16 @@ void DDLObject::constructObject(std::optional<std::string> saveObjectName, const
     uint32_t oldHash = 0;
     const DDLClassDefinition* definition =
         isNameGenerated ? DDLRegistry::getClassDefinition(getClassNameHash()) : nullptr;
+    const auto areChildKeysFree = [&] {
+        std::vector<uint32_t> taken{m_FieldHash};
+        return !definition || areFixedChildKeysFree(definition->fields, m_FieldHash, taken);
+    };
     for (int32_t draw = 1;; ++draw) {
         m_FieldObjectSpecification = pathPrefix + name;
         m_FieldHash = Crc::crc(m_FieldObjectSpecification);
         oldHash = Crc::oldCrc(m_FieldObjectSpecification);
         DDLRegistry::prefetch(m_FieldHash, oldHash);
-        if (!DDLRegistry::getObjectByHashValue(m_FieldHash) &&
-            (!isNameGenerated || areFixedChildKeysFree(definition, m_FieldHash)))
+        if (!DDLRegistry::getObjectByHashValue(m_FieldHash) && areChildKeysFree())
             break;
         // The key is a 32-bit CRC of the path, so a drawn name (or one of
         // the fixed-name records made under it) can meet another record's

@@ -89,8 +89,10 @@ std::span<const engine::DDLField> PetSaveData::fieldTable() {
         DDLField::plain<&PetSaveData::m_InIncubation>(kFieldLabelInIncubation, kModifiedBitInIncubation),
         DDLField::plain<&PetSaveData::m_CrystalEnhancement>(kFieldLabelCrystalEnhancement,
                                                             kModifiedBitCrystalEnhancement),
-        DDLField::childRecord(kFieldLabelStatIncFromCrystals, kModifiedBitStatIncFromCrystals),
-        DDLField::childRecord(kFieldLabelStatIncFromFusion, kModifiedBitStatIncFromFusion),
+        DDLField::childRecord(kFieldLabelStatIncFromCrystals, kModifiedBitStatIncFromCrystals,
+                              &MonsterStatsSaveData::fieldTable),
+        DDLField::childRecord(kFieldLabelStatIncFromFusion, kModifiedBitStatIncFromFusion,
+                              &MonsterStatsSaveData::fieldTable),
         DDLField::plain<&PetSaveData::m_EquipedTalisman>(kFieldLabelEquipedTalisman,
                                                          kModifiedBitEquipedTalisman),
     };

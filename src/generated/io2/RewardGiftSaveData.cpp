@@ -63,7 +63,7 @@ std::span<const engine::DDLField> RewardGiftSaveData::fieldTable() {
         DDLField::plain<&RewardGiftSaveData::m_SubsortOrder>(kFieldLabelSubsortOrder,
                                                              kModifiedBitSubsortOrder),
         DDLField::plain<&RewardGiftSaveData::m_GiftSource>(kFieldLabelGiftSource, kModifiedBitGiftSource),
-        DDLField::childRecord(kFieldLabelReward, kModifiedBitReward),
+        DDLField::childRecord(kFieldLabelReward, kModifiedBitReward, &RewardSaveData::fieldTable),
         DDLField::plain<&RewardGiftSaveData::m_GiverName>(kFieldLabelGiverName, kModifiedBitGiverName),
         DDLField::plain<&RewardGiftSaveData::m_OtherPlayerId>(kFieldLabelOtherPlayerId,
                                                               kModifiedBitOtherPlayerId),

@@ -70,8 +70,8 @@ std::span<const engine::DDLField> RewardSaveData::fieldTable() {
         DDLField::plain<&RewardSaveData::m_MonsterLevel>(kFieldLabelMonsterLevel, kModifiedBitMonsterLevel),
         DDLField::plain<&RewardSaveData::m_ShieldTimeSeconds>(kFieldLabelShieldTimeSeconds,
                                                               kModifiedBitShieldTimeSeconds),
-        DDLField::childRecord(kFieldLabelCrystal, kModifiedBitCrystal),
-        DDLField::childRecord(kFieldLabelTalisman, kModifiedBitTalisman),
+        DDLField::childRecord(kFieldLabelCrystal, kModifiedBitCrystal, &CrystalSaveData::fieldTable),
+        DDLField::childRecord(kFieldLabelTalisman, kModifiedBitTalisman, &TalismanSaveData::fieldTable),
     };
     return kFields;
 }

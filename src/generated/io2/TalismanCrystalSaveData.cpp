@@ -64,7 +64,7 @@ std::span<const engine::DDLField> TalismanCrystalSaveData::fieldTable() {
         DDLField::plain<&TalismanCrystalSaveData::m_IsUnlocked>(kFieldLabelIsUnlocked,
                                                                 kModifiedBitIsUnlocked),
         DDLField::plain<&TalismanCrystalSaveData::m_Type>(kFieldLabelType, kModifiedBitType),
-        DDLField::childRecord(kFieldLabelCrystal, kModifiedBitCrystal),
+        DDLField::childRecord(kFieldLabelCrystal, kModifiedBitCrystal, &CrystalSaveData::fieldTable),
         DDLField::plain<&TalismanCrystalSaveData::m_ElementLock>(kFieldLabelElementLock,
                                                                  kModifiedBitElementLock),
         DDLField::plain<&TalismanCrystalSaveData::m_TypeModifiers>(kFieldLabelTypeModifiers,

@@ -11,6 +11,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/Position.h"
+#include "generated/io2/RewardGiftSaveData.h"
 #include "generated/io2/RuntimeOptions.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
@@ -138,37 +139,51 @@ TEST_F(DDLObjectTest, ADrawnNameThatMeetsATakenKeyIsDrawnAgain) {
     }
 }
 
-// The records made under a new record keep fixed names, so when one of
-// their keys is taken the new record's drawn name is drawn again.
+// The records made under a new record (and under those) keep fixed names,
+// so when one of their keys is taken the new record's drawn name is drawn again.
 TEST_F(DDLObjectTest, ADrawnNameWhoseFixedChildMeetsATakenKeyIsDrawnAgain) {
     vex::test::ManualClock::Installed clock;
     auto player = makePlayer("123");
     const auto sameDraws = [] {
         return engine::MathUtils::setRandomSource([draws = 0]() mutable { return (draws++ % 16) / 16.0; });
     };
-    auto previous = sameDraws();
-    const auto probe = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
-    engine::MathUtils::setRandomSource(previous);
-    const std::string firstName = probe->getSaveObjectName();
-    probe->destroy();
-    for (const std::string_view child :
-         {PetSaveData::kFieldLabelStatIncFromFusion, PetSaveData::kFieldLabelEvolutionSkillOptions}) {
-        const std::string childPath = "123/pets/" + firstName + "/" + std::string(child);
-        // A chained checksum is the checksum of the whole path.
-        ASSERT_EQ(engine::Crc::crcAddDataString(
-                      engine::Crc::crcAddDataString(engine::Crc::crc("123/pets/" + firstName), "/"), child),
-                  engine::Crc::crc(childPath));
-        auto holder = ItemSaveData::create(childPath, DDLObject::kSaveDataNullParent);
-        previous = sameDraws();
-        std::shared_ptr<PetSaveData> pet;
-        EXPECT_NO_THROW(pet = PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets));
+    struct Case {
+        std::function<std::shared_ptr<DDLObject>()> create;
+        std::string list;
+        std::string below;
+    };
+    const auto pet = [&] {
+        return PetSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_Pets);
+    };
+    const auto gift = [&] {
+        return io2::RewardGiftSaveData::create(DDLObject::kSaveObjectNameAutoGenerate, player->m_RewardGifts);
+    };
+    const Case cases[] = {
+        {pet, "123/pets/", "statIncFromFusion"},
+        {pet, "123/pets/", "evolutionSkillOptions"},
+        {gift, "123/rewardGifts/", "reward/talisman/talismanCrystals"},
+    };
+    for (const Case& c : cases) {
+        auto previous = sameDraws();
+        const auto probe = c.create();
         engine::MathUtils::setRandomSource(previous);
-        ASSERT_NE(pet, nullptr) << child;
-        EXPECT_NE(pet->getSaveObjectName(), firstName);
-        EXPECT_EQ(DDLRegistry::getObjectByHash(fieldHash(childPath)), holder);
-        EXPECT_EQ(DDLRegistry::getObjectByHash(pet->m_StatIncFromFusion->getFieldSpecificationHash()),
-                  pet->m_StatIncFromFusion);
-        pet->destroy();
+        const std::string firstName = probe->getSaveObjectName();
+        probe->destroy();
+        const std::string heldPath = c.list + firstName + "/" + c.below;
+        auto holder = ItemSaveData::create(heldPath, DDLObject::kSaveDataNullParent);
+
+        previous = sameDraws();
+        std::shared_ptr<DDLObject> made;
+        EXPECT_NO_THROW(made = c.create()) << c.below;
+        engine::MathUtils::setRandomSource(previous);
+        ASSERT_NE(made, nullptr) << c.below;
+        EXPECT_NE(made->getSaveObjectName(), firstName);
+        EXPECT_EQ(DDLRegistry::getObjectByHash(fieldHash(heldPath)), holder);
+        const std::string madePath = c.list + made->getSaveObjectName() + "/" + c.below;
+        const auto below = DDLRegistry::getObjectByHash(fieldHash(madePath));
+        ASSERT_NE(below, nullptr) << madePath;
+        EXPECT_EQ(below->getFieldSpecification(), madePath);
+        made->destroy();
         holder->destroy();
     }
 }
