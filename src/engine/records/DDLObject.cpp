@@ -26,8 +26,8 @@ bool isReservedKey(std::string_view key) {
            key == DDLObject::kFieldLabelDDLObjectParent;
 }
 
-// Child records nest this deep at most in the generated classes; the walk
-// stops there whatever a table says.
+// The generated classes nest child records three deep; the walk stops at
+// this depth whatever a table says.
 constexpr int32_t kFixedChildDepth = 8;
 
 // Whether the records a class makes under a new record of this key (its
