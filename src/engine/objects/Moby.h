@@ -229,8 +229,8 @@ public:
     const std::shared_ptr<gpu2d::display::Sprite>& animClipContainer() const { return m_AnimClipContainer; }
     bool waitForAnimsLoad() const { return m_WaitForAnimsLoad; }
 
-    // The small fields come first, side by side, so that no padding is left
-    // between them: a big player holds a hundred thousand creatures.
+    // The small fields sit side by side after the list, so that no padding
+    // is left between them: a big player holds a hundred thousand creatures.
     std::vector<int32_t> permanentStatIncs;
     int32_t soundAnimCycle = 0;
     int32_t curAnimIndex = 0;
