@@ -17,6 +17,7 @@
 #include "managers/store/StoreManager.h"
 #include "managers/store/StorePurchaseServices.h"
 #include "managers/store/vo/StoreItemVO.h"
+#include "playerload/PlayerLoadClock.h"
 #include "playerload/PlayerLoadTool.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Array.h"
@@ -37,20 +38,6 @@
 namespace playerload {
 
 namespace {
-
-// A clock that stands still: the server time is exactly what each line sets.
-class PlayerLoadFrozenClock final : public rt::Clock {
-public:
-    explicit PlayerLoadFrozenClock(double milliseconds, double wallTime)
-        : m_Milliseconds(milliseconds), m_WallTime(wallTime) {}
-    double milliseconds() const override { return m_Milliseconds; }
-    double wallTime() const override { return m_WallTime; }
-    void sleepUntil(double) override {}
-
-private:
-    double m_Milliseconds;
-    double m_WallTime;
-};
 
 // The dialogs and the HUD button, printed.
 class PlayerLoadPromotionServices final : public managers::PromotionServices {

@@ -1,6 +1,7 @@
 #include "playerload/PlayerLoadTool.h"
 
 #include "playerload/PlayerLoadActions.h"
+#include "playerload/PlayerLoadClock.h"
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadDrops.h"
 #include "playerload/PlayerLoadFeatured.h"
@@ -413,6 +414,10 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
                 errors << channel << ": " << message << "\n";
         });
     rt::Log::setConsoleOutput(false);
+    // Every command reads the server time the tool set, not that time plus
+    // however long the load took: the expected outputs depend on it.
+    const auto previousClock = rt::setClock(
+        std::make_shared<PlayerLoadFrozenClock>(rt::clock().milliseconds(), rt::clock().wallTime()));
     playerLoadReset();
     auto services = std::make_shared<PlayerLoadServices>();
     const auto previousServices = game::PlayerServices::install(services);
@@ -468,6 +473,7 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
     }
     playerLoadReset();
     game::PlayerServices::install(previousServices);
+    rt::setClock(previousClock);
     rt::Log::setSink(previousSink);
     return status;
 }
