@@ -269,7 +269,7 @@ void battleRunScenePrintLayout(const BattleRunSceneOptions& options, const game:
 
 void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene,
                          const Hook& onStart, const Hook& afterUpdate, const Hook& beforeDestroy,
-                         int32_t limit, std::ostream& output) {
+                         int32_t limit, const Hook& onLimit, std::ostream& output) {
     auto clock = std::make_shared<probesupport::FrameClock>(kBattleRunSceneFrameMs, 1000);
     auto previousClock = rt::setClock(clock);
     auto windowOptions =
@@ -332,8 +332,11 @@ void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& 
             clock->sleepUntil(frameTime);
             managers::ModelManager::update(static_cast<int32_t>(kBattleRunSceneFrameMs));
             if (limit >= 0 && simulation->isBattleStarted() && !simulation->isBattleEnded() &&
-                simulation->getBattleTime() >= limit)
+                simulation->getBattleTime() >= limit) {
+                if (onLimit)
+                    onLimit();
                 simulation->endBattle();
+            }
             scene->update();
             if (!started && simulation->isBattleStarted()) {
                 started = true;

@@ -105,6 +105,31 @@ TEST(BattleRunTest, TheFixtureDuelEndsAsWorkedOut) {
     EXPECT_EQ(events.back(), "event 56 kUpdateTime");
 }
 
+// The duel ends at tick 56; a limit before that cuts it off, which is no loss:
+// the result says so and the status is 3. A limit after it changes nothing.
+TEST(BattleRunTest, ABattleCutOffByTheLimitIsUnfinished) {
+    const auto folder = std::filesystem::temp_directory_path() / "battlerun_limit";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "p.json") << R"([null,null,null,null,{"tagId":901,"level":25}])";
+    std::ofstream(folder / "e.json") << R"([null,null,null,null,{"tagId":904,"level":25}])";
+    const struct {
+        const char* limit;
+        int status;
+        const char* result;
+    } cases[] = {
+        {"--limit=10", 3, "result outcome=unfinished end=10 victoryMs=0 lunar=0"},
+        {"--limit=57", 0, "result outcome=win end=56 victoryMs=1864 lunar=0"},
+    };
+    for (const auto& row : cases) {
+        const BattleRunResult run =
+            battleRunOnce({(folder / "p.json").string(), (folder / "e.json").string(), "--seed=1",
+                           "--play=first", "--data=" + (vex::test::testDataFolder() / "battle").string(), row.limit});
+        EXPECT_EQ(run.status, row.status) << row.limit;
+        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result})) << row.limit;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(BattleRunTest, BadArgumentsAndInputsAreRefused) {
     const std::string lineups = battleRunLineups();
     EXPECT_EQ(battleRunOnce({}).status, 2);
