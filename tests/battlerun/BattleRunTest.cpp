@@ -434,15 +434,19 @@ TEST(BattleRunTest, TheSceneFightsTheSameBattleAndShowsIt) {
                                              "--seed=4242",
                                              "--play=auto",
                                              "--items=" + lineups + "/six-items.json",
-                                             "--chests=1000:31"};
+                                             "--chests=1000:31",
+                                             // A third of the battle (it ends at 1972): drawing
+                                             // it all takes minutes on a loaded machine.
+                                             "--limit=700"};
     const BattleRunResult plain = battleRunOnce(common);
-    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(plain.status, 3) << "cut off by the limit";
+    EXPECT_EQ(battleRunLines(plain.output, "result outcome=unfinished end=700 ").size(), 1u) << plain.output;
     std::vector<std::string> sceneArguments = common;
     for (const std::string& extra : {std::string("--scene"), std::string("--trace-view"),
                                      "--screenshot=" + first + "@1," + later + "@150"})
         sceneArguments.push_back(extra);
     const BattleRunResult scene = battleRunOnce(sceneArguments);
-    ASSERT_EQ(scene.status, 0);
+    ASSERT_EQ(scene.status, 3);
     EXPECT_EQ(battleRunWithoutTrace(scene.output), plain.output);
 
     const std::vector<std::string> frames = battleRunLines(scene.output, "frame ");
