@@ -42,9 +42,11 @@ function(vex_layer name)
   set_property(GLOBAL APPEND PROPERTY VEX_LAYER_TABLE "${name}:${folders_text}:${deps_text}")
 endfunction()
 
-# One test executable per layer: every .cpp under tests/<layer>.
+# One test executable per layer: every .cpp under tests/<layer>. The suites
+# named by SPLIT run as one ctest test per case: a suite that takes half a
+# minute alone would near its time limit on a loaded machine.
 function(vex_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -56,18 +58,19 @@ function(vex_tests name)
   # code they start in about half the time (no millions of relocations to
   # apply), which matters when ctest starts one per suite.
   target_link_options(${name} PRIVATE -no-pie)
-  vex_suite_tests(${name} TIMEOUT 300 ENVIRONMENT "VEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  vex_suite_tests(${name} TIMEOUT 300 SPLIT ${ARG_SPLIT})
 endfunction()
 
 # Registers one ctest test per GoogleTest suite of a test executable, listed
 # after each link (cmake/VexListSuites.cmake).
 function(vex_suite_tests name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;ENVIRONMENT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;ENVIRONMENT" "SPLIT" ${ARGN})
+  string(REPLACE ";" "," split_text "${ARG_SPLIT}")
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${name}>" -D "OUT=${suites_file}"
-            -D "TIMEOUT=${ARG_TIMEOUT}" -D "ENVIRONMENT=${ARG_ENVIRONMENT}"
+            -D "TIMEOUT=${ARG_TIMEOUT}" -D "ENVIRONMENT=${ARG_ENVIRONMENT}" -D "SPLIT=${split_text}"
             -P ${PROJECT_SOURCE_DIR}/cmake/VexListSuites.cmake
     BYPRODUCTS ${suites_file}
     VERBATIM)

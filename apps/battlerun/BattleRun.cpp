@@ -555,7 +555,7 @@ void battleRunUseItems(game::battle::TimeActiveSimulation& simulation,
 void battleRunFightScene(const BattleRunOptions& options,
                          std::shared_ptr<game::battle::TimeActiveSimulation> simulation,
                          std::shared_ptr<game::battle::PlayerControlledSimulation> controlled,
-                         std::ostream& output) {
+                         bool& unfinished, std::ostream& output) {
     std::optional<game::battle::BattleTranscript> transcript;
     std::vector<BattleRunItemUse> uses;
     size_t nextUse = 0;
@@ -644,10 +644,17 @@ void battleRunFightScene(const BattleRunOptions& options,
     battlerun::BattleRunSceneOptions sceneOptions = options.sceneOptions;
     if (!options.script.empty())
         sceneOptions.script = battleRunScript(options.script);
-    BattleRunScene::run(sceneOptions, makeScene, onStart, afterUpdate, beforeDestroy, options.limit, output);
+    const auto onLimit = [&] {
+        if (transcript)
+            transcript->setUnfinished();
+        unfinished = true;
+    };
+    BattleRunScene::run(sceneOptions, makeScene, onStart, afterUpdate, beforeDestroy, options.limit, onLimit,
+                        output);
 }
 
-void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
+// Sets unfinished when the tick limit ended the battle before a side lost.
+void battleRunFight(const BattleRunOptions& options, bool& unfinished, std::ostream& output) {
     const BattleRunRandomScope random(*options.seed);
     std::shared_ptr<game::battle::TimeActiveSimulation> simulation;
     std::shared_ptr<game::battle::PlayerControlledSimulation> controlled;
@@ -662,7 +669,7 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     }
     simulation->setSeed(*options.seed);
     if (options.scene) {
-        battleRunFightScene(options, simulation, controlled, output);
+        battleRunFightScene(options, simulation, controlled, unfinished, output);
         return;
     }
     battleRunAddLineup(*simulation, BattleGrid::kSidePlayer, options.player);
@@ -704,6 +711,8 @@ void battleRunFight(const BattleRunOptions& options, std::ostream& output) {
     std::stable_sort(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.tick < b.tick; });
     while (!simulation->isBattleEnded()) {
         if (simulation->getBattleTime() >= options.limit) {
+            transcript->setUnfinished();
+            unfinished = true;
             simulation->endBattle();
             break;
         }
@@ -774,7 +783,7 @@ void battleRunReplayScene(const BattleRunOptions& options,
         battleRunPrintRecord(*record, replay->simulation(), output);
         transcript.reset();
     };
-    BattleRunScene::run(options.sceneOptions, makeScene, onStart, nullptr, beforeDestroy, -1, output);
+    BattleRunScene::run(options.sceneOptions, makeScene, onStart, nullptr, beforeDestroy, -1, nullptr, output);
     if (!replay)
         throw BattleRunRefused{refused};
 }
@@ -829,6 +838,7 @@ int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& outp
             errors << channel << ": " << message << "\n";
         });
     int status = 0;
+    bool unfinished = false;
     battleRunReset();
     try {
         managers::bindEngineServices();
@@ -836,7 +846,7 @@ int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& outp
         battleRunLoadContent(options->data);
         game::battle::BattleRecordData::init();
         if (options->replay.empty())
-            battleRunFight(*options, output);
+            battleRunFight(*options, unfinished, output);
         else
             battleRunReplay(*options, output);
     } catch (const contentc::ContentError& failure) {
@@ -860,6 +870,8 @@ int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& outp
     }
     battleRunReset();
     rt::Log::setSink(previousSink);
+    if (status == 0 && unfinished)
+        return 3;
     return status;
 }
 

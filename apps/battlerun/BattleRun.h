@@ -21,7 +21,7 @@ namespace battlerun {
 // orders are given; --play=first: on every tick each ready beast, side 1
 // then 2 in position order, attacks the first target of the other side. A
 // frame that starts at battle time >= the limit (default 2700) ends the
-// battle. Start actions are a JSON array of objects with the start action
+// battle unfinished: "result outcome=unfinished" and status 3. Start actions are a JSON array of objects with the start action
 // record's field names.
 //
 // --play=auto: both AIs fight (the enemy at --difficulty, default 50) with
@@ -41,7 +41,8 @@ class BattleRun {
 public:
     BattleRun() = delete;
 
-    // 0 when done, 1 when the content or an input cannot be read, 2 on a usage error.
+    // 0 when done, 1 when the content or an input cannot be read, 2 on a usage
+    // error, 3 when the tick limit cut the battle off.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
 };
 

@@ -52,6 +52,8 @@ constexpr double kBattleRunSceneFrameMs = 33;
 constexpr uint32_t kBattleRunSceneClearColour = 0x000000;
 // Without --frames a scene that never finishes stops here.
 constexpr int64_t kBattleRunSceneMaxFrames = 20000;
+// Frames a library build left running at the end may take to finish.
+constexpr int kBattleRunSceneBuildFrames = 300;
 
 // Loose pictures (the battle background) come from the bundled content's
 // assets at the next pump. The animation libraries named by serveReel (the
@@ -269,7 +271,7 @@ void battleRunScenePrintLayout(const BattleRunSceneOptions& options, const game:
 
 void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene,
                          const Hook& onStart, const Hook& afterUpdate, const Hook& beforeDestroy,
-                         int32_t limit, std::ostream& output) {
+                         int32_t limit, const Hook& onLimit, std::ostream& output) {
     auto clock = std::make_shared<probesupport::FrameClock>(kBattleRunSceneFrameMs, 1000);
     auto previousClock = rt::setClock(clock);
     auto windowOptions =
@@ -332,8 +334,11 @@ void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& 
             clock->sleepUntil(frameTime);
             managers::ModelManager::update(static_cast<int32_t>(kBattleRunSceneFrameMs));
             if (limit >= 0 && simulation->isBattleStarted() && !simulation->isBattleEnded() &&
-                simulation->getBattleTime() >= limit)
+                simulation->getBattleTime() >= limit) {
+                if (onLimit)
+                    onLimit();
                 simulation->endBattle();
+            }
             scene->update();
             if (!started && simulation->isBattleStarted()) {
                 started = true;
@@ -381,6 +386,15 @@ void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& 
         root.removeChildren(0, -1, true);
         // The libraries the scene let go of are disposed while the GPU stands.
         loaders->pump();
+        // A library still being built when the frames ran out (a short
+        // --frames) finishes first: its build's pieces hold each other and
+        // would outlive the run.
+        for (int wait = 0; wait < kBattleRunSceneBuildFrames && managers::ReelAssetManager::buildingCount() > 0;
+             ++wait) {
+            clock->sleepUntil(clock->milliseconds() + kBattleRunSceneFrameMs);
+            rt::Application::instance().runFrame();
+            loaders->pump();
+        }
     }
     window.close();
     rt::setClock(previousClock);

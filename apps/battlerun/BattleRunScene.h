@@ -66,12 +66,13 @@ public:
 
     // onStart runs in the frame the battle starts, afterUpdate after every
     // frame's update (item uses); a frame that starts at battle time >= limit
-    // ends the battle. Throws std::runtime_error when no GPU comes up or a
+    // ends the battle, after onLimit. Throws std::runtime_error when no GPU comes up or a
     // picture cannot be written.
     // beforeDestroy runs once the frames are over, while the battle still stands.
     // A negative limit: none.
     static void run(const BattleRunSceneOptions& options, const MakeScene& makeScene, const Hook& onStart,
-                    const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit, std::ostream& output);
+                    const Hook& afterUpdate, const Hook& beforeDestroy, int32_t limit, const Hook& onLimit,
+                    std::ostream& output);
 };
 
 } // namespace battlerun

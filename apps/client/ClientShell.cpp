@@ -400,17 +400,33 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
                managers::TransactionManager::inFlightCount() == 0 &&
                managers::TransactionManager::waitingBatchCount() == 0;
     });
+    host.failed = [&] {
+        if (!battleCommand || battleCommand->failure().empty())
+            return int(kExitDone);
+        errors << "client: battle not started: " << battleCommand->failure() << "\n";
+        return int(kExitBattleNotStarted);
+    };
+    // The picture is of the frame the run ended on (--frames, --until), taken
+    // before the exiting path runs the game further.
+    bool pictureTaken = false;
+    const auto takePicture = [&] {
+        if (pictureTaken)
+            return;
+        pictureTaken = true;
+        if (const std::string layers = config.getString("screenshot-layers"); !layers.empty()) {
+            showOnlyLayers(layers, *stage);
+            application.runFrame();
+        }
+        compositor.writeScreenshot();
+    };
+    host.stopped = takePicture;
     rt::Application::catchStopSignals();
     int exitCode = game::ClientRun::run(*options, host);
     rt::Application::restoreStopSignals();
     application.setExitCondition(nullptr);
     stage->removeEventListener(fullScreenKey);
-    // A run that ended on --until before its frame limit still leaves its picture.
-    if (const std::string layers = config.getString("screenshot-layers"); !layers.empty()) {
-        showOnlyLayers(layers, *stage);
-        application.runFrame();
-    }
-    compositor.writeScreenshot();
+    // A run that ended otherwise (a stop signal, the game quitting) still leaves its picture.
+    takePicture();
     if (compositor.isScreenshotPending())
         application.runFrame();
 

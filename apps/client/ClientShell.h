@@ -21,6 +21,8 @@ enum ExitCode : int {
     kExitFrameLimitFirst = 3,
     kExitNoWindow = 4,
     kExitNoContent = 5,
+    // --battle named a battle that could not start ("battle not started: <reason>").
+    kExitBattleNotStarted = 6,
 };
 
 // `client [--setting=value ...] [--print-env]`: checks the settings and the

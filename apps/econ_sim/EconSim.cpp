@@ -38,6 +38,8 @@
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "engine/util/MathUtils.h"
+#include "engine/display/Gpu2DUtils.h"
+#include "game/hud/common/BuildTimer.h"
 #include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/AppointmentSaveData.h"
@@ -45,6 +47,8 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
 #include "gpu2d/animation/Tween.h"
+#include "gpu2d/core/Gpu2D.h"
+#include "gpu2d/display/Sprite.h"
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
@@ -60,6 +64,7 @@
 #include "managers/store/StorePurchaseServices.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -67,7 +72,9 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
+#include "rt/gpu/RecordingContext3D.h"
 #include "rt/platform/FakeAppStoreExtension.h"
+#include "rt/platform/NativeStage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -778,6 +785,7 @@ public:
             engine::Playfield::reset();
             engine::PlayfieldServices::install(std::move(m_PreviousPlayfieldServices));
         }
+        stopRecordingGpu();
         m_Player.reset();
         game::Player::reset();
         managers::StatsManager::debugTraceStats = false;
@@ -808,6 +816,7 @@ public:
         if (!level)
             throw std::invalid_argument("no home level " + std::to_string(m_Player->homeLevelID));
         m_PreviousPlayfieldServices = engine::PlayfieldServices::install(services);
+        startRecordingGpu();
         engine::Playfield::reset();
         m_Playfield = engine::Playfield::create();
         m_Playfield->loadLevel(level->getFilename());
@@ -822,7 +831,39 @@ public:
     }
 
 private:
+    // What the home world shows needs the 2D framework (a building put down
+    // gets a build timer, whose time is a text field drawn by the GPU):
+    // headless it draws into a recording context. A host that has its own
+    // framework instance (a probe's window) keeps it.
+    void startRecordingGpu() {
+        if (gpu2d::core::Gpu2D::current())
+            return;
+        m_NativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory(m_LatestContext));
+        m_Gpu = gpu2d::core::Gpu2D::create(
+            gpu2d::core::Gpu2D::RootClass::of<gpu2d::display::Sprite>("[class Sprite]"), m_NativeStage,
+            std::nullopt, nullptr, "auto", std::string("auto"));
+        for (int frame = 0; frame < 10 && !m_Gpu->contextValid(); ++frame)
+            rt::Application::instance().runFrame();
+        if (!m_Gpu->contextValid())
+            throw std::runtime_error("the recording GPU context did not start");
+        engine::Gpu2DUtils::gpu2d = m_Gpu.get();
+    }
+    void stopRecordingGpu() {
+        if (!m_Gpu)
+            return;
+        // The fonts the timers registered belong to this context.
+        game::hud::BuildTimer::reset();
+        engine::Gpu2DUtils::gpu2d = nullptr;
+        m_Gpu->dispose();
+        m_Gpu.reset();
+        m_NativeStage.reset();
+    }
+
     std::filesystem::path m_Content;
+    std::shared_ptr<rt::NativeStage> m_NativeStage;
+    std::shared_ptr<std::shared_ptr<rt::RecordingContext3D>> m_LatestContext =
+        std::make_shared<std::shared_ptr<rt::RecordingContext3D>>();
+    std::shared_ptr<gpu2d::core::Gpu2D> m_Gpu;
     std::shared_ptr<engine::Playfield> m_Playfield;
     std::shared_ptr<engine::PlayfieldServices> m_PreviousPlayfieldServices;
     EconSimTranscript m_Out;
@@ -1302,9 +1343,20 @@ int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output
                    << "\n";
             return 0;
         }
-    } catch (const std::exception& error) {
+    } catch (const std::invalid_argument& error) {
         errors << "econ_sim: bad argument " << error.what() << "\n" << usage << "\n";
         return 2;
+    } catch (const std::out_of_range& error) {
+        // A missing option or a number out of range.
+        errors << "econ_sim: bad argument " << error.what() << "\n" << usage << "\n";
+        return 2;
+    } catch (const EconSimJson::exception& error) {
+        errors << "econ_sim: bad scenario " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        // The tool's own failure, not the caller's: said as such.
+        errors << "econ_sim: failed: " << error.what() << "\n";
+        return 1;
     }
     errors << usage << "\n";
     return 2;

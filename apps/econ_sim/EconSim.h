@@ -67,14 +67,16 @@ namespace econsim {
 //       its "decorations" ({"name", "tile"}) are placed like buildings;
 //       "playfield": "home" loads the player's home level (CONTENT/levels)
 //       on a headless playfield with the home-world rules, for the store's
-//       placements (the scenario's buildings stay off it)
+//       placements (the scenario's buildings stay off it), over a recording
+//       GPU context, so that a building put down gets its build timer
 //       after each step "@<at> <do>", the step's own lines, then every
 //       scheduled job as "job <luid> <type> <slot> <running|paused|finished>
 //       <start> <duration> <pauses>", the player's events ("event <type>"),
 //       statistics ("stat <name>"), dialog calls ("dialog ...") and log lines
 //       ("log ...")
 //
-// Exit status 0, or 2 with a usage line on the error stream.
+// Exit status 0; 2 for a bad argument or scenario, with a usage line on the
+// error stream; 1 when the tool itself failed ("econ_sim: failed: ...").
 class EconSim {
 public:
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);

@@ -112,7 +112,8 @@ struct ProbeOptions {
     int mode = 15;
     bool printDialogs = false;
     bool traceCurtain = false;
-    std::string texts;
+    // The bundled English texts, as a player sees them.
+    std::string texts = std::string(VEX_HUD_PROBE_CONTENT) + "/texts/en.json";
     // The home screen's parts: a stored player, its values and the clock; a chest's reward.
     std::string playerData;
     std::vector<std::pair<std::string, std::string>> sets;

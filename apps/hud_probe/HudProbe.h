@@ -36,6 +36,7 @@ namespace hudprobe {
 //                         "<frame> finishScroll" and "<frame> drop <x> <y>"
 //   --mode N              the game mode the dialog manager sees (default 15)
 //   --texts <en.json>     a content texts file ({"messages": {tag: text}}) as the English texts
+//                         (default: the bundled content's texts/en.json)
 //   script lines "<frame> open <creator> [<json>]", "<frame> close-active",
 //                         "<frame> curtain <label> [key]", "<frame> unlock <key>"; confirmations print
 //                         "<frame> callback <args>", sounds "<frame> sound <id>", quitting "<frame> exit <code>"
@@ -188,11 +189,12 @@ void loadProbeTextsFile(const std::string& path);
 bool loadProbeArt(const std::string& path, std::ostream& err);
 // --main-hud: the session's main HUD (HudCreationManager::mainHud) in the native layer "hud" at
 // the stage size, with the dialog layer, over the home world of --economy <scenario.json> or the
-// main player of --player-data <reply.amf>.
+// main player of --player-data <reply.amf>. Frame n runs at 10 000 + 33 n ms on the probe's clock.
 //   --stage WxH, --frames N, --screenshot <png>
 //   --script <file> lines "<frame> select <luid>", "toggle <luid>", "clear", "clear-hard", "move",
-//                  "open <creator> [<json>]", "close-active", "click <symbol>" (the action bar's
-//                  button of that art symbol, else the HUD's), "answer <n>" (the active stand-in
+//                  "open <creator> [<json>]", "close-active", "click <symbol>" (a tap at the action
+//                  bar's button of that art symbol, else the HUD's; one a player could not press
+//                  prints "<frame> click: <symbol> is hidden|disabled|covered"), "answer <n>" (the active stand-in
 //                  confirmation), run at the start of their frame; a scenario's building may be
 //                  named instead of its luid
 //   --print-hud    once "child <name> <x> <y>" per child of the art as the anchors placed it,

@@ -18,7 +18,9 @@
 #include "game/player/Player.h"
 #include "game/session/MainHudBindings.h"
 #include "managers/ui/DialogManager.h"
+#include "probe_support/ProbeWindow.h"
 #include "rt/app/Application.h"
+#include "rt/app/Clock.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Num.h"
@@ -194,8 +196,12 @@ void runMainHudProbeStep(const MainHudProbeStep& step, const econsim::EconSimHom
     } else if (step.op == "close-active") {
         managers::DialogManager::closeActive();
     } else if (step.op == "click") {
-        if (!hud.pressButton(step.words[0]))
+        const auto press = hud.pressButton(step.words[0]);
+        if (!press)
             throw std::runtime_error("click: no button " + step.words[0]);
+        if (*press != game::hud::ButtonElement::PlayerPress::Pressed)
+            out << frame << " click: " << step.words[0] << " is "
+                << game::hud::ButtonElement::playerPressWord(*press) << "\n";
     } else {
         auto* pending =
             dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
@@ -204,6 +210,9 @@ void runMainHudProbeStep(const MainHudProbeStep& step, const econsim::EconSimHom
         pending->answer(rt::num::toInt32(rt::num::toNumber(step.words[0])));
     }
 }
+
+constexpr double kMainHudProbeFrameMs = 33;
+constexpr double kMainHudProbeStartMs = 10000;
 
 int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
     std::unique_ptr<econsim::EconSimHome> home;
@@ -215,6 +224,11 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
             options.playerData, std::vector<ProbePlayerSession::Setting>{}, std::nullopt);
     const std::vector<MainHudProbeStep> steps =
         options.run.script.empty() ? std::vector<MainHudProbeStep>() : readMainHudProbeScript(options.run.script);
+    // Time moves by the frames (33 ms each, from 10 s), as for a player: the
+    // buttons' shared press lock and the HUD's waits see it pass.
+    auto clock = std::make_shared<probesupport::FrameClock>(kMainHudProbeFrameMs, kMainHudProbeStartMs,
+                                                            rt::clock().wallTime() - kMainHudProbeStartMs);
+    auto previousClock = rt::setClock(clock);
 
     auto stage = startProbeNativeStage(options.run.stageWidth, options.run.stageHeight);
     engine::NativeDisplay::reset();
@@ -243,6 +257,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
         game::hud::HudVariableManager::reset();
         game::Globals::nativeStage = nullptr;
         art::ArtLibrary::reset();
+        rt::setClock(previousClock);
     };
     int frame = 0;
     try {
@@ -269,6 +284,7 @@ int runMainHudProbe(const MainHudProbeOptions& options, std::ostream& out) {
         for (const MainHudProbeStep& step : steps)
             frames = std::max(frames, step.frame);
         for (frame = 1; frame <= frames; ++frame) {
+            clock->nextFrame();
             rt::Application::instance().runFrame();
             for (const MainHudProbeStep& step : steps)
                 if (step.frame == frame)

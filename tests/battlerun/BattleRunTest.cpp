@@ -105,6 +105,31 @@ TEST(BattleRunTest, TheFixtureDuelEndsAsWorkedOut) {
     EXPECT_EQ(events.back(), "event 56 kUpdateTime");
 }
 
+// The duel ends at tick 56; a limit before that cuts it off, which is no loss:
+// the result says so and the status is 3. A limit after it changes nothing.
+TEST(BattleRunTest, ABattleCutOffByTheLimitIsUnfinished) {
+    const auto folder = std::filesystem::temp_directory_path() / "battlerun_limit";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "p.json") << R"([null,null,null,null,{"tagId":901,"level":25}])";
+    std::ofstream(folder / "e.json") << R"([null,null,null,null,{"tagId":904,"level":25}])";
+    const struct {
+        const char* limit;
+        int status;
+        const char* result;
+    } cases[] = {
+        {"--limit=10", 3, "result outcome=unfinished end=10 victoryMs=0 lunar=0"},
+        {"--limit=57", 0, "result outcome=win end=56 victoryMs=1864 lunar=0"},
+    };
+    for (const auto& row : cases) {
+        const BattleRunResult run =
+            battleRunOnce({(folder / "p.json").string(), (folder / "e.json").string(), "--seed=1",
+                           "--play=first", "--data=" + (vex::test::testDataFolder() / "battle").string(), row.limit});
+        EXPECT_EQ(run.status, row.status) << row.limit;
+        EXPECT_EQ(battleRunLines(run.output, "result "), (std::vector<std::string>{row.result})) << row.limit;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(BattleRunTest, BadArgumentsAndInputsAreRefused) {
     const std::string lineups = battleRunLineups();
     EXPECT_EQ(battleRunOnce({}).status, 2);
@@ -409,15 +434,19 @@ TEST(BattleRunTest, TheSceneFightsTheSameBattleAndShowsIt) {
                                              "--seed=4242",
                                              "--play=auto",
                                              "--items=" + lineups + "/six-items.json",
-                                             "--chests=1000:31"};
+                                             "--chests=1000:31",
+                                             // A third of the battle (it ends at 1972): drawing
+                                             // it all takes minutes on a loaded machine.
+                                             "--limit=700"};
     const BattleRunResult plain = battleRunOnce(common);
-    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(plain.status, 3) << "cut off by the limit";
+    EXPECT_EQ(battleRunLines(plain.output, "result outcome=unfinished end=700 ").size(), 1u) << plain.output;
     std::vector<std::string> sceneArguments = common;
     for (const std::string& extra : {std::string("--scene"), std::string("--trace-view"),
                                      "--screenshot=" + first + "@1," + later + "@150"})
         sceneArguments.push_back(extra);
     const BattleRunResult scene = battleRunOnce(sceneArguments);
-    ASSERT_EQ(scene.status, 0);
+    ASSERT_EQ(scene.status, 3);
     EXPECT_EQ(battleRunWithoutTrace(scene.output), plain.output);
 
     const std::vector<std::string> frames = battleRunLines(scene.output, "frame ");

@@ -149,6 +149,35 @@ TEST_F(BattleLoopback, APlayerWithOneCampaignWinFightsThePlainFirstBattle) {
     EXPECT_EQ(run.output.find("BattleTutorialOne"), std::string::npos) << run.output;
 }
 
+// A battle that cannot start ends the run with 6 and says why, naming what
+// there is; the battle a player sees as planet 1's fourth is battle 14.
+TEST_F(BattleLoopback, ABattleThatCannotStartExitsSixAndBattlesGoByTheirNumberOnThePlanet) {
+    const struct {
+        const char* battle;
+        const char* says;
+    } refused[] = {
+        {"campaign:99:99", "client: battle not started: no campaign planet 99 (the planets are 1, 2, 3"},
+        {"campaign:1:9", "client: battle not started: campaign planet 1 has battles 1 to 4 (ids 11, 12, 13, 14), not 9"},
+    };
+    for (const auto& row : refused) {
+        const Outcome run = client(row.battle);
+        EXPECT_EQ(run.status, 6) << row.battle << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << row.battle << "\n" << run.output;
+    }
+    // Leaving before the fighters' art has loaded leaves its loads behind at
+    // exit (see below): no leak check for this run.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string previous = sanitizer ? sanitizer : "";
+    setenv("ASAN_OPTIONS", (previous + (previous.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    const Outcome fourth = client("campaign:1:4", "GAME_MODE_PRE_BATTLE+1");
+    if (sanitizer)
+        setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    EXPECT_EQ(fourth.status, 0) << fourth.output;
+    EXPECT_NE(fourth.output.find("campaign planet 1 battle 14: "), std::string::npos) << fourth.output;
+}
+
 TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {
     const std::filesystem::path source(VEX_SOURCE_DIR);
     const std::string record = storage.file("record.txt").string();

@@ -166,6 +166,14 @@ TEST_F(ClientLoopback, TheHomeWorldAppearsAndTheNextStartIsAReturningPlayer) {
     ASSERT_TRUE(std::regex_search(m_Errors, loaded, std::regex("level 244 loaded: ([0-9]+) tiles"))) << m_Errors;
     EXPECT_GT(std::stoi(loaded[1]), 0);
     EXPECT_EQ(loadSteps(), kLoadSteps);
+    // The picture is of the frame the run stopped at, not of a frame of the
+    // exiting path that follows it.
+    std::smatch done;
+    std::smatch wrote;
+    ASSERT_TRUE(std::regex_search(m_Errors, done, std::regex("done after ([0-9]+) frames"))) << m_Errors;
+    ASSERT_TRUE(std::regex_search(m_Errors, wrote, std::regex("wrote frame ([0-9]+) to "))) << m_Errors;
+    EXPECT_EQ(wrote[1], done[1]) << m_Errors;
+    EXPECT_LT(m_Errors.find("wrote frame "), m_Errors.find("exit 0")) << m_Errors;
     const auto fullShot = rt::ImageDecoder::decodeFile(full);
     ASSERT_TRUE(fullShot) << fullShot.error;
     EXPECT_EQ(fullShot.bitmap->width(), 1024);

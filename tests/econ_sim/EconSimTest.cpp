@@ -247,6 +247,25 @@ TEST(EconSimRun, TileItemsArePlacedOnTheHomePlayfield) {
     EXPECT_TRUE(econSimHas(steps[3], "player currency 50 "));
 }
 
+// Buildings bought from the store land on the home playfield headless: the
+// breeder, then the incubator, whose construction starts and shows its timer
+// (the timer's text needs the 2D framework, which the tool brings along).
+TEST(EconSimRun, BuildingsBoughtOnTheHomePlayfieldArePutDown) {
+    const auto steps = econSimSteps(R"({
+      "player": {"level": 10, "currency": 5000, "currency2": 50},
+      "playfield": "home",
+      "steps": [
+        {"at": 0, "do": "buy", "item": 114, "cell": [5, 5]},
+        {"at": 5, "do": "buy", "item": 113, "cell": [9, 5]}
+      ]})");
+    ASSERT_EQ(steps.size(), 2u);
+    for (const char* line : {"result 0", "paid 1:1500", "granted 16:301:1", "placed "})
+        EXPECT_TRUE(econSimHas(steps[0], line)) << line;
+    for (const char* line : {"result 0", "paid 1:1000", "granted 16:300:1", "event kEventScheduleAppointment", "placed "})
+        EXPECT_TRUE(econSimHas(steps[1], line)) << line;
+    EXPECT_TRUE(econSimHas(steps[1], "player currency 2500 "));
+}
+
 TEST(EconSimRun, BadScenariosAreRefused) {
     econSimRun({"run", "/nonexistent/scenario.json"}, 2);
     for (const char* scenario :

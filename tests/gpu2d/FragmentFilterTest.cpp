@@ -107,11 +107,13 @@ TEST_F(FragmentFilterTest, PassTexturesLastAcrossFramesAtAFractionalContentScale
     gpu->render();
     const auto afterFirstFrame = textureCreations();
     EXPECT_EQ(afterFirstFrame, 2);
-    const textures::Texture* first = filter->passTextures().at(0).get();
+    // Held weakly: a texture made anew could take the freed one's address.
+    const std::weak_ptr<textures::Texture> first = filter->passTextures().at(0);
     for (int frame = 0; frame < 3; ++frame)
         gpu->render();
     EXPECT_EQ(textureCreations(), afterFirstFrame);
-    EXPECT_EQ(filter->passTextures().at(0).get(), first);
+    EXPECT_FALSE(first.expired());
+    EXPECT_EQ(filter->passTextures().at(0), first.lock());
 
     // A new resolution still makes new ones.
     filter->setResolution(0.5);

@@ -151,4 +151,28 @@ TEST(HudProbeMainHud, ADialogTakesTheBarAndKeepsTheTileAndItsCloseBringsTheBarBa
     EXPECT_NE(bad.err.find("unknown step jump"), std::string::npos) << bad.err;
 }
 
+// A scripted click taps as a player: a button off the screen, or one the
+// HUD disabled under a dialog, is not pressed and says why; a shown one
+// opens its dialog.
+TEST(HudProbeMainHud, AClickPressesOnlyWhatAPlayerCouldPress) {
+    const MainHudProbeOutput run = mainHudProbe("1024x768",
+                                                "2 click CancelPlacementButtonMC\n"
+                                                "4 open gameOptionsDialog\n"
+                                                "6 click ShopButtonMC\n"
+                                                "8 close-active\n"
+                                                "20 click ShopButtonMC\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> refused;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" click: ") != std::string::npos)
+            refused.push_back(line);
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{"2 click: CancelPlacementButtonMC is hidden",
+                                                 "6 click: ShopButtonMC is disabled"}))
+        << run.out;
+    ASSERT_TRUE(run.states.count(20)) << run.out;
+    EXPECT_NE(run.states.at(20).find("backdrop on"), std::string::npos) << run.out;
+}
+
 } // namespace

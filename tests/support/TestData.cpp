@@ -2,24 +2,29 @@
 
 #include "support/ArtFixtureFolder.h"
 #include "support/ReelFixtureFolder.h"
+#include "support/TestDataFolder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace vex::test {
 
 std::filesystem::path testDataFolder() {
-    if (const char* data = std::getenv("VEX_TEST_DATA"))
-        return data;
-    std::error_code error;
-    for (std::filesystem::path folder = std::filesystem::current_path(error); !folder.empty();
-         folder = folder.parent_path()) {
-        if (std::filesystem::is_directory(folder / "tests" / "data", error))
-            return folder / "tests" / "data";
-        if (folder == folder.parent_path())
-            break;
-    }
-    return "tests/data";
+    static const std::filesystem::path folder = [] {
+        const char* given = std::getenv("VEX_TEST_DATA");
+        std::filesystem::path chosen = given && *given ? given : VEX_TEST_DATA_FOLDER;
+        std::error_code error;
+        if (!std::filesystem::is_directory(chosen, error)) {
+            // Every test after this one would fail its set-up on a missing file;
+            // one line says why instead.
+            std::fprintf(stderr, "VEX_TEST_DATA: no test data folder %s\n", chosen.string().c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        return chosen;
+    }();
+    return folder;
 }
 
 std::filesystem::path reelFixture(std::string_view name) {

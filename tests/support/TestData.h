@@ -5,9 +5,9 @@
 
 namespace vex::test {
 
-// tests/data of the source tree. CTest says where through VEX_TEST_DATA; a
-// test program run by hand looks for the nearest tests/data at or above its
-// working folder (the checkout, or a build folder inside it).
+// tests/data of the source tree: VEX_TEST_DATA when set, else the folder the
+// build was configured with, so a test program runs from any folder. A
+// missing folder ends the program with one line naming it.
 std::filesystem::path testDataFolder();
 
 // The archive compiled at build time from the animation-library fixture

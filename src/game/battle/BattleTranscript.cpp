@@ -213,7 +213,8 @@ std::vector<std::string> BattleTranscript::beastLines() const {
 std::vector<std::string> BattleTranscript::resultLines() const {
     const TimeActiveSimulation& sim = *m_Simulation;
     std::vector<std::string> lines;
-    lines.push_back("result outcome=" + std::string(sim.isVictory() ? "win" : "loss") +
+    const char* outcome = m_Unfinished ? "unfinished" : sim.isVictory() ? "win" : "loss";
+    lines.push_back("result outcome=" + std::string(outcome) +
                     " end=" + std::to_string(sim.getBattleTime()) +
                     " victoryMs=" + std::to_string(sim.getVictoryTimeInMilliseconds()) +
                     " lunar=" + std::to_string(sim.getBattleSide(BattleGrid::kSideEnemy)->getLunarJacked()));

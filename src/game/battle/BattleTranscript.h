@@ -48,6 +48,10 @@ public:
     std::vector<std::string> beastLines() const;
     // "result ...", the "final ..." lines, "events <count> <md5>", "state <md5>".
     std::vector<std::string> resultLines() const;
+    // A battle its runner cut off (a tick limit) before a side lost: the
+    // result says "outcome=unfinished" rather than a loss nobody suffered.
+    void setUnfinished() { m_Unfinished = true; }
+    bool isUnfinished() const { return m_Unfinished; }
 
     // The shortest text that reads back as the same double.
     static std::string number(double value);
@@ -65,6 +69,7 @@ private:
     bool m_IsStreaming = false;
     std::function<void(const std::string&)> m_Sink;
     bool m_Recording = false;
+    bool m_Unfinished = false;
 };
 
 } // namespace game::battle

@@ -39,8 +39,10 @@ struct TransitionState {
     bool loadingReported = false;
 };
 
+// Never destroyed: at exit the stage it points to and the dialog it holds may
+// be gone already, and their clean-up reaches into other managers' statics.
 TransitionState& transitions() {
-    static TransitionState state;
+    static TransitionState& state = *new TransitionState;
     return state;
 }
 

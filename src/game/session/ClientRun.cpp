@@ -247,9 +247,14 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
         else
             rt::Log::warning(kClientRunLog, "select: no tile " + std::string(*luid));
     } else if (const auto symbol = eventValue(event, "click")) {
+        // A tap as a player's: a button no player could press is not pressed.
         hud::MainHud* hud = sessionMainHud();
-        if (!hud || !hud->pressButton(*symbol))
+        const auto press = hud ? hud->pressButton(*symbol) : std::nullopt;
+        if (!press)
             rt::Log::warning(kClientRunLog, "click: no button " + std::string(*symbol));
+        else if (*press != hud::ButtonElement::PlayerPress::Pressed)
+            rt::Log::warning(kClientRunLog, "click: " + std::string(*symbol) + " is " +
+                                                hud::ButtonElement::playerPressWord(*press));
     } else if (const auto answer = answerOfEvent(event)) {
         auto* pending =
             dynamic_cast<hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
@@ -261,6 +266,8 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
 }
 
 int ClientRun::finish(const Host& host, int code) {
+    if (host.stopped)
+        host.stopped();
     // The way a stop signal leaves: "exiting" reaches the game, which saves and
     // sends its keep-alive; the application's exit condition, or its grace,
     // says when that is done. The frame budget keeps a host whose frames never
@@ -292,6 +299,10 @@ int ClientRun::run(const Options& options, const Host& host) {
         host.runFrame();
         if (GameServices::exitRequested())
             return GameServices::exitCode();
+        if (host.failed) {
+            if (const int code = host.failed(); code != kExitDone)
+                return finish(host, code);
+        }
 
         const std::shared_ptr<Game>& game = Game::getInstance();
         const int32_t mode = Game::gameMode();

@@ -17,8 +17,10 @@ namespace game {
 //   --inject=<event>@<when>,... : when a frame number or <mode>+N; events
 //     deactivate, activate, suspend, exiting, contextloss, reload, session,
 //     modal, throw (rt::Error "injected error"), level=<id> (loads that level),
-//     select=<luid> (selects that tile as a tap would), click=<symbol> (the
-//     action bar's, else the main HUD's, button of that art symbol) and
+//     select=<luid> (selects that tile as a tap would), click=<symbol> (a
+//     tap at the centre of the action bar's, else the main HUD's, button of
+//     that art symbol; one that is hidden, disabled or covered is not tapped
+//     and "click: <symbol> is hidden|disabled|covered" is logged) and
 //     answer=<n> (the active confirmation closes with that answer);
 //   --dump-startup-steps: prints the start-up steps this storage folder
 //     would get and runs nothing.
@@ -27,7 +29,8 @@ namespace game {
 // until the application's exit condition holds). Exit codes: 0 done, 1 an
 // uncaught error, 2 bad settings, 3 the frame limit came first (before
 // --until's mode, or before play at all; the mode and the pending start-up
-// steps are logged), 5 no game content.
+// steps are logged), 5 no game content, 6 a --battle that could not start
+// (the host's failed hook).
 class ClientRun {
 public:
     static constexpr int kExitDone = 0;
@@ -63,6 +66,12 @@ public:
         // Called after each frame in play, before --until's count; true ends
         // the run as done. It may run frames of its own through runFrame.
         std::function<bool()> inPlay;
+        // Called after each frame: a code other than 0 ends the run with it,
+        // by the exiting path (what the run was asked to do cannot happen).
+        std::function<int()> failed;
+        // Called once when the run has decided to end, before the exiting
+        // path runs further frames: the frame shown now is the one it ended on.
+        std::function<void()> stopped;
     };
 
     // Reads the settings; on an error returns nothing and sets the message.

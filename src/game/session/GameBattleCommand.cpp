@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -31,6 +32,13 @@ std::optional<int32_t> wholeNumber(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size() || value < 0)
         return std::nullopt;
     return value;
+}
+
+std::string numberList(const std::vector<int32_t>& numbers) {
+    std::string text;
+    for (const int32_t number : numbers)
+        text += (text.empty() ? "" : ", ") + std::to_string(number);
+    return text.empty() ? "none" : text;
 }
 
 std::vector<int32_t> battleIdsOf(const engine::CampaignPlanetTag& planet) {
@@ -64,7 +72,7 @@ bool GameBattleCommand::parse(std::string_view text, std::optional<GameBattleCom
         const auto planet = colon == std::string_view::npos ? std::nullopt : wholeNumber(rest.substr(0, colon));
         const auto battle = colon == std::string_view::npos ? std::nullopt : wholeNumber(rest.substr(colon + 1));
         if (!planet || !battle)
-            return fail("expected campaign:<planet id>:<battle id>");
+            return fail("expected campaign:<planet id>:<battle number or id>");
         parsed.m_PlanetId = *planet;
         parsed.m_BattleId = *battle;
     } else {
@@ -80,23 +88,41 @@ void GameBattleCommand::frame() {
     m_Started = true;
     // As the level's load does: a player without pets gets the first one.
     Player::checkForNoPets();
-    const bool started = m_Replay ? startReplay() : startCampaign();
-    if (!started)
-        rt::Log::error(kBattleCommandLog, "the battle did not start");
+    m_Failure = m_Replay ? startReplay() : startCampaign();
+    if (!m_Failure.empty())
+        rt::Log::error(kBattleCommandLog, "battle not started: " + m_Failure);
 }
 
-bool GameBattleCommand::startCampaign() {
+std::string GameBattleCommand::startCampaign() {
     const auto& game = Game::getInstance();
     const Player::PlayerPtr& player = Player::player();
     std::shared_ptr<engine::CampaignPlanetTag> planet;
     std::shared_ptr<engine::CampaignBattleTag> battle;
     if (m_PlanetId >= 0) {
         planet = managers::CampaignManager::getCampaignPlanetTagById(m_PlanetId);
-        battle = managers::CampaignManager::getBattleTagById(m_BattleId);
-        if (!planet || !battle) {
-            rt::Log::error(kBattleCommandLog, "no campaign planet " + std::to_string(m_PlanetId) + " with battle " +
-                                                  std::to_string(m_BattleId));
-            return false;
+        if (!planet) {
+            std::vector<int32_t> planetIds;
+            for (const auto& tag : managers::CampaignManager::planetTags()) {
+                if (tag)
+                    planetIds.push_back(tag->id);
+            }
+            std::sort(planetIds.begin(), planetIds.end());
+            return "no campaign planet " + std::to_string(m_PlanetId) + " (the planets are " +
+                   numberList(planetIds) + ")";
+        }
+        // The number the map shows (from 1), else the battle's id on this planet.
+        const std::vector<int32_t> ids = battleIdsOf(*planet);
+        int32_t id = -1;
+        if (m_BattleId >= 1 && static_cast<size_t>(m_BattleId) <= ids.size())
+            id = ids[static_cast<size_t>(m_BattleId - 1)];
+        else if (std::find(ids.begin(), ids.end(), m_BattleId) != ids.end())
+            id = m_BattleId;
+        battle = id >= 0 ? managers::CampaignManager::getBattleTagById(id) : nullptr;
+        if (!battle) {
+            if (ids.empty())
+                return "campaign planet " + std::to_string(m_PlanetId) + " has no battles";
+            return "campaign planet " + std::to_string(m_PlanetId) + " has battles 1 to " +
+                   std::to_string(ids.size()) + " (ids " + numberList(ids) + "), not " + std::to_string(m_BattleId);
         }
     } else {
         // The first battle not won yet on the open planets, in planet order.
@@ -124,10 +150,8 @@ bool GameBattleCommand::startCampaign() {
                 }
             }
         }
-        if (!battle) {
-            rt::Log::error(kBattleCommandLog, "no open campaign battle");
-            return false;
-        }
+        if (!battle)
+            return "no open campaign battle";
     }
     // What the player holds before the fight: with the end line, a restart shows what was saved.
     const int32_t rating = player->getCampaignProgressStarRating(*planet, *battle);
@@ -137,34 +161,30 @@ bool GameBattleCommand::startCampaign() {
                                          std::to_string(player->getXp()) + " stars " + std::to_string(stars));
     game->rollRandomLootBeforePveBattle(battle);
     game->createMonstersWithBattleTagBeforeBattle(battle);
-    if (!player->payBattleCosts(planet->getBattleFuelCost())) {
-        rt::Log::error(kBattleCommandLog, "not enough fuel for the battle");
-        return false;
-    }
+    if (!player->payBattleCosts(planet->getBattleFuelCost()))
+        return "not enough fuel for battle " + std::to_string(battle->id);
     if (!game->startBattleWithBattleTag(planet, battle))
-        return false;
+        return "the game refused battle " + std::to_string(battle->id) + " (see the log)";
     managers::CampaignManager::initHideMap();
     game->setBattleStyle(player->getBattleStyle());
-    return true;
+    return {};
 }
 
-bool GameBattleCommand::startReplay() {
+std::string GameBattleCommand::startReplay() {
     std::error_code failure;
     const uintmax_t size = std::filesystem::file_size(m_File, failure);
-    if (failure || size > kMaxRecordFileBytes) {
-        rt::Log::error(kBattleCommandLog, "cannot read the record file " + m_File);
-        return false;
-    }
+    if (failure || size > kMaxRecordFileBytes)
+        return "cannot read the record file " + m_File;
     std::ifstream in(m_File, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
     const auto record = battle::BattleRecordData::toRecord(text);
-    if (!record) {
-        rt::Log::error(kBattleCommandLog, "not a battle record: " + m_File);
-        return false;
-    }
-    return Game::getInstance()->startBattleReplay(record, nullptr, nullptr);
+    if (!record)
+        return "not a battle record: " + m_File;
+    if (!Game::getInstance()->startBattleReplay(record, nullptr, nullptr))
+        return "the game refused the replay of " + m_File + " (see the log)";
+    return {};
 }
 
 } // namespace game

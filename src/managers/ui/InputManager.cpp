@@ -721,13 +721,15 @@ constexpr const char* kNativeStageResetTypes[] = {"click", "mouseDown", "mouseUp
 
 } // namespace
 
-// The world's pointer listeners on the native stage, added and removed as one set.
-const std::vector<std::pair<const char*, void (*)(rt::Event&)>>& InputManager::worldInputListeners() {
-    static const std::vector<std::pair<const char*, void (*)(rt::Event&)>> listeners = {
+// The world's pointer listeners on the native stage, added and removed as one
+// set. A constant table, never destroyed: input is unsubscribed by the
+// destructors of other statics at exit too.
+const std::array<InputManager::WorldInputListener, 7>& InputManager::worldInputListeners() {
+    static constexpr std::array<WorldInputListener, 7> listeners = {{
         {"gestureZoom", &InputManager::onGestureZoom}, {"click", &InputManager::onClick},
         {"mouseDown", &InputManager::onDown},          {"mouseUp", &InputManager::onUp},
         {"mouseMove", &InputManager::onMove},          {"mouseOver", &InputManager::onOver},
-        {"mouseOut", &InputManager::onOut}};
+        {"mouseOut", &InputManager::onOut}}};
     return listeners;
 }
 
@@ -764,6 +766,17 @@ void InputManager::subscribeKeys() {
     }
     if (game::Globals::s_DeviceType == game::Globals::kDeviceTypeAndroid)
         rt::Application::instance().addEventListener("keyDown", rt::EventListener(&InputManager::handleAndroidKeys));
+}
+
+bool InputManager::tapAt(const rt::Point& stagePoint) {
+    rt::NativeStage* stage = game::Globals::nativeStage;
+    if (!stage)
+        return false;
+    stage->injectMouse(rt::MouseEvent::kMouseDown, stagePoint.x, stagePoint.y);
+    // The press may have taken the stage down (a button that ends the session).
+    if (rt::NativeStage* after = game::Globals::nativeStage)
+        after->injectMouse(rt::MouseEvent::kMouseUp, stagePoint.x, stagePoint.y);
+    return true;
 }
 
 void InputManager::onMouseBlock(rt::Event& e) {

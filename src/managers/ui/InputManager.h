@@ -5,6 +5,7 @@
 #include "rt/geom/Point.h"
 #include "rt/lang/Value.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -119,6 +120,12 @@ public:
     // that allow it (DialogServices reaches the game).
     static void handleAndroidBackButton();
 
+    // ---- injected input (tools, tests) ----
+    // A player's tap at a native stage point: a press and a release there,
+    // meeting every listener a real one meets (the blocks, the dialog layer,
+    // the curtain, the HUD's buttons, then this chain). False without a stage.
+    static bool tapAt(const rt::Point& stagePoint);
+
     // ---- blocking ----
     static void blockAllInput();
     static void unblockAllInput();
@@ -165,7 +172,8 @@ private:
     static void checkFunction(gpu2d::events::Event& e);
     static bool isSpecificTarget(const gpu2d::display::DisplayObject* target, bool searchChildren);
     static void onGestureZoom(rt::Event& e);
-    static const std::vector<std::pair<const char*, void (*)(rt::Event&)>>& worldInputListeners();
+    using WorldInputListener = std::pair<const char*, void (*)(rt::Event&)>;
+    static const std::array<WorldInputListener, 7>& worldInputListeners();
     static void onClickHud(rt::Event& e);
     static void onPlayfieldTargetLongPress();
     static void startDragging(int32_t startTime, const rt::DisplayObject* object);

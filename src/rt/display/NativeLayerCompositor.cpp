@@ -263,7 +263,8 @@ void NativeLayerCompositor::writeScreenshotNow() {
     if (!written)
         Log::error(kNativeLayerCompositorLog, "cannot write the screenshot: " + written.error);
     else
-        Log::info(kNativeLayerCompositorLog, "wrote the last frame to " + path);
+        Log::info(kNativeLayerCompositorLog,
+                  "wrote frame " + std::to_string(m_Application ? m_Application->frameCount() : 0) + " to " + path);
 }
 
 } // namespace rt

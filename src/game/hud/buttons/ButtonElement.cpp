@@ -7,6 +7,7 @@
 #include "game/session/Debug.h"
 #include "managers/session/TimeManager.h"
 #include "managers/sound/SoundManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/InteractiveObject.h"
@@ -262,6 +263,7 @@ void ButtonElement::onMouseUp(rt::Event& event) {
         auto self = std::static_pointer_cast<ButtonElement>(shared_from_this());
         engine::ButtonMouseEvent click(event.type(), self);
         const ClickFunction function = m_ClickFunction;
+        ++m_ClickCount;
         function(click);
         event.stopImmediatePropagation();
         if (m_ParentScrollCollection)
@@ -352,6 +354,60 @@ void ButtonElement::simulateClick(double x, double y) {
             return;
         }
     }
+}
+
+const char* ButtonElement::playerPressWord(PlayerPress press) {
+    switch (press) {
+    case PlayerPress::Pressed:
+        return "pressed";
+    case PlayerPress::Hidden:
+        return "hidden";
+    case PlayerPress::Disabled:
+        return "disabled";
+    case PlayerPress::Covered:
+        return "covered";
+    case PlayerPress::NotClicked:
+        break;
+    }
+    return "not clicked";
+}
+
+ButtonElement::PlayerPress ButtonElement::playerReach() const {
+    rt::NativeStage* stage = Globals::nativeStage;
+    if (!stage || m_Display->stage() != stage)
+        return PlayerPress::Hidden;
+    for (const rt::DisplayObject* node = m_Display.get(); node && node != stage; node = node->parent()) {
+        if (!node->visible())
+            return PlayerPress::Hidden;
+    }
+    const auto* interactive = dynamic_cast<const rt::InteractiveObject*>(m_Display.get());
+    if (!m_ButtonEnabled || !m_ClickFunction || (interactive && !interactive->mouseEnabled()))
+        return PlayerPress::Disabled;
+    const rt::Rectangle area = getButtonHitArea();
+    if (area.width <= 0 || area.height <= 0)
+        return PlayerPress::Hidden;
+    const rt::Point centre(area.x + area.width / 2, area.y + area.height / 2);
+    // The press lands on whatever is topmost there: this button (or its art),
+    // else a dialog, the curtain or other art over it.
+    bool reached = false;
+    for (const rt::DisplayObject* node = stage->pointerTargetAt(centre.x, centre.y); node; node = node->parent()) {
+        if (node == m_Display.get()) {
+            reached = true;
+            break;
+        }
+    }
+    return reached ? PlayerPress::Pressed : PlayerPress::Covered;
+}
+
+ButtonElement::PlayerPress ButtonElement::pressAsPlayer() {
+    if (const PlayerPress reach = playerReach(); reach != PlayerPress::Pressed)
+        return reach;
+    const rt::Rectangle area = getButtonHitArea();
+    // The click may clean this button up.
+    const auto self = std::static_pointer_cast<ButtonElement>(shared_from_this());
+    const int32_t clicks = m_ClickCount;
+    managers::InputManager::tapAt(rt::Point(area.x + area.width / 2, area.y + area.height / 2));
+    return self->m_ClickCount > clicks ? PlayerPress::Pressed : PlayerPress::NotClicked;
 }
 
 void ButtonElement::cleanupInternal() {

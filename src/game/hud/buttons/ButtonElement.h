@@ -63,6 +63,22 @@ public:
     // Presses the topmost interactive object under the stage point.
     void simulateClick(double x, double y);
 
+    // What a player's tap at the button's centre meets.
+    enum class PlayerPress { Pressed, Hidden, Disabled, Covered, NotClicked };
+    // "pressed", "hidden", "disabled", "covered", "not clicked".
+    static const char* playerPressWord(PlayerPress press);
+    // Taps the button as a player would, through the input manager: a
+    // hidden (off the stage or not visible), disabled or covered button
+    // (another object takes a press at its centre) is not tapped at all;
+    // NotClicked when the tap reached the stage but no click came of it (an
+    // input block, the shared press lock).
+    PlayerPress pressAsPlayer();
+    // Pressed when a tap at the button's centre would reach it, else why not;
+    // nothing is tapped.
+    PlayerPress playerReach() const;
+    // Clicks delivered to the click function so far.
+    int32_t clickCount() const { return m_ClickCount; }
+
     bool isButtonDown() const { return m_ButtonDown; }
     // The shared press lock's time (tests).
     static void resetClickLock();
@@ -99,6 +115,7 @@ private:
     bool testingButtonPress();
 
     ClickFunction m_ClickFunction;
+    int32_t m_ClickCount = 0;
     bool m_HasInitialHitArea = false;
     rt::Rectangle m_InitialHitArea;
     bool m_SoWeDontGoInfinite = false;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "game/hud/HudElement.h"
+#include "game/hud/buttons/ButtonElement.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 class Tile;
@@ -70,9 +73,11 @@ public:
     void assignNextTargetTile();
     void hideTargetHud();
     void showTargetHud();
-    // Presses the button of that art symbol, the action bar's before the
-    // HUD's own (tools driving the HUD by name); false when none has a click.
-    bool pressButton(std::string_view symbol);
+    // Taps the button of that art symbol as a player would (tools driving
+    // the HUD by name): the action bar's before the HUD's own, the first a
+    // tap can reach; when none can, nothing is tapped and the first one's
+    // reason comes back (hidden, disabled, covered). Nothing: no such button.
+    std::optional<ButtonElement::PlayerPress> pressButton(std::string_view symbol);
 
     void showCancelPlacementButton();
     void hideCancelPlacementButton();

@@ -12,6 +12,8 @@
 #include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
 
+#include <vector>
+
 namespace game::hud {
 
 namespace {
@@ -28,31 +30,36 @@ void mainHudDetach(const std::shared_ptr<TargetTileHud>& bar) {
         display->parent()->removeChild(display.get());
 }
 
-// The first button at any depth under `root` that shows the symbol and has a click.
-std::shared_ptr<ButtonElement> mainHudButtonUnder(const HudElement& root, std::string_view symbol) {
+// The buttons at any depth under `root` that show the symbol, in tree order.
+void mainHudButtonsUnder(const HudElement& root, std::string_view symbol,
+                         std::vector<std::shared_ptr<ButtonElement>>& found) {
     for (const auto& child : root.children()) {
         auto button = std::dynamic_pointer_cast<ButtonElement>(child);
-        if (button && button->getClickFunction() && child->getDisplay() &&
-            child->getDisplay()->qualifiedClassName() == symbol)
-            return button;
-        if (auto below = mainHudButtonUnder(*child, symbol))
-            return below;
+        if (button && child->getDisplay() && child->getDisplay()->qualifiedClassName() == symbol)
+            found.push_back(std::move(button));
+        mainHudButtonsUnder(*child, symbol, found);
     }
-    return nullptr;
 }
 
 } // namespace
 
-bool MainHud::pressButton(std::string_view symbol) {
-    std::shared_ptr<ButtonElement> button;
+std::optional<ButtonElement::PlayerPress> MainHud::pressButton(std::string_view symbol) {
+    std::vector<std::shared_ptr<ButtonElement>> buttons;
     if (m_TileHud)
-        button = mainHudButtonUnder(*m_TileHud, symbol);
-    if (!button)
-        button = mainHudButtonUnder(*this, symbol);
-    if (!button)
-        return false;
-    button->trigger();
-    return true;
+        mainHudButtonsUnder(*m_TileHud, symbol, buttons);
+    mainHudButtonsUnder(*this, symbol, buttons);
+    if (buttons.empty())
+        return std::nullopt;
+    for (const auto& button : buttons) {
+        if (button->playerReach() == ButtonElement::PlayerPress::Pressed)
+            return button->pressAsPlayer();
+    }
+    // Why the first one that does something cannot be reached.
+    for (const auto& button : buttons) {
+        if (button->getClickFunction())
+            return button->playerReach();
+    }
+    return buttons.front()->playerReach();
 }
 
 void MainHud::listenToBar(bool on) {

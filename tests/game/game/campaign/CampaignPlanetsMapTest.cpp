@@ -374,16 +374,23 @@ TEST_F(CampaignPlanetsMapTest, ATapSelectsAnOpenPlanetOnceAndALockedOneNothing) 
 TEST_F(CampaignPlanetsMapTest, ReloadingTheLastPlanetReloadsOnlyItsPanel) {
     load({{1, 0, 100, {11}}, {2, 0, 200, {21}}, {3, 0, 300, {31}}});
     CampaignPlanetsScrollMap::preloadPlanets();
-    std::vector<gpu2d::display::DisplayObject*> images;
+    // Weak references: a replaced image is let go, so its reference expires,
+    // where its address could be handed to the replacement.
+    std::vector<std::weak_ptr<gpu2d::display::DisplayObject>> images;
     for (const int32_t id : {1, 2, 3})
-        images.push_back(panel(id).getChildAt(0).get());
+        images.push_back(panel(id).getChildAt(0));
+    const auto kept = [&](size_t index, int32_t id) {
+        const auto image = images[index].lock();
+        return image && image == panel(id).getChildAt(0);
+    };
     CampaignPlanetsScrollMap::reloadSelectedPlanet(planet(3));
-    EXPECT_EQ(panel(1).getChildAt(0).get(), images[0]);
-    EXPECT_EQ(panel(2).getChildAt(0).get(), images[1]);
-    EXPECT_NE(panel(3).getChildAt(0).get(), images[2]);
+    EXPECT_TRUE(kept(0, 1));
+    EXPECT_TRUE(kept(1, 2));
+    EXPECT_TRUE(images[2].expired());
+    ASSERT_TRUE(panel(3).getChildAt(0));
     EXPECT_EQ(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, 3);
     CampaignPlanetsScrollMap::reloadSelectedPlanet(planet(1));
-    EXPECT_NE(panel(2).getChildAt(0).get(), images[1]);
+    EXPECT_TRUE(images[1].expired());
     EXPECT_EQ(CampaignPlanetsScrollMap::s_ExternalLoadedPlanetsCounter, 0);
 }
 

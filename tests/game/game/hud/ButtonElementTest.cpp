@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,56 @@ TEST_F(ButtonElementTest, TheHitAreaSweepMapsTheButton) {
     EXPECT_EQ(loggedCount("105: W,W,W,W,W,W,W,W,W,W,c,c,c,c,c,c,c,c,c,c,"), 1);
     runtime().up(105, 105);
     button->cleanup();
+}
+
+// A tap as a player's: only a button a player could press is pressed, and
+// through the stage (a block there eats it); the others say why and are not
+// tapped at all (no press reaches the stage).
+TEST_F(ButtonElementTest, APlayersTapPressesOnlyAShownEnabledUncoveredButton) {
+    using Press = ButtonElement::PlayerPress;
+    struct Case {
+        const char* name;
+        std::function<void(ButtonElement&)> arrange;
+        Press press;
+        int clicks;
+        int stagePresses;
+    };
+    const Case cases[] = {
+        {"shown", [](ButtonElement&) {}, Press::Pressed, 1, 0},
+        {"hidden", [](ButtonElement& button) { button.getDisplay()->setVisible(false); }, Press::Hidden, 0, 0},
+        {"off the stage",
+         [](ButtonElement& button) { button.getDisplay()->parent()->removeChild(button.getDisplay().get()); },
+         Press::Hidden, 0, 0},
+        {"disabled", [](ButtonElement& button) { button.disable(); }, Press::Disabled, 0, 0},
+        {"covered",
+         [this](ButtonElement&) {
+             auto cover = rt::Sprite::create();
+             cover->graphics().beginFill(0x000000, 0.5);
+             cover->graphics().drawRect(0, 0, 1024, 768);
+             runtime().stage().addChild(cover);
+         },
+         Press::Covered, 0, 0},
+        {"blocked", [](ButtonElement&) { managers::InputManager::blockAllInput(); }, Press::NotClicked, 0, 0},
+    };
+    countStageEvents();
+    for (const Case& c : cases) {
+        m_Clicks = 0;
+        m_StagePresses = 0;
+        runtime().stage().removeChildren();
+        auto button = okButton();
+        c.arrange(*button);
+        runtime().wait(1000);
+        EXPECT_EQ(button->pressAsPlayer(), c.press) << c.name;
+        EXPECT_EQ(m_Clicks, c.clicks) << c.name;
+        EXPECT_EQ(button->clickCount(), c.clicks) << c.name;
+        EXPECT_EQ(m_StagePresses, c.stagePresses) << c.name;
+        EXPECT_FALSE(button->isButtonDown()) << c.name;
+        managers::InputManager::unblockAllInput();
+        button->cleanup();
+    }
+    EXPECT_STREQ(ButtonElement::playerPressWord(Press::Hidden), "hidden");
+    EXPECT_STREQ(ButtonElement::playerPressWord(Press::Disabled), "disabled");
+    EXPECT_STREQ(ButtonElement::playerPressWord(Press::Covered), "covered");
 }
 
 TEST_F(ButtonElementTest, TriggerNeedsAClickFunction) {
