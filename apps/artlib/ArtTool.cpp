@@ -37,7 +37,9 @@ constexpr const char* kUsage =
     "       artlib dump <lib>\n"
     "       artlib render <lib> <symbol> [--frame N|--label L] [--scale S] --out <png>\n"
     "       artlib frames <lib> <symbol> (--label L|--frame N) [--stop] --steps K\n"
-    "       artlib sheet <lib> [--columns C] [--cell WxH] --out <png> --index <json>\n";
+    "       artlib sheet <lib> [--columns C] [--cell WxH] --out <png> --index <json>\n"
+    "       settings (--name=value) as for the client: --contentDir=<build>/content finds the bundled\n"
+    "       fonts for render and sheet; --logLevel, --config=<file>\n";
 
 struct ArtToolUsage {};
 
@@ -534,6 +536,10 @@ void drawArtSheet(const std::shared_ptr<art::SymbolTable>& table, const ArtToolC
 }
 
 } // namespace
+
+const char* ArtTool::usage() {
+    return kUsage;
+}
 
 int ArtTool::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     ArtToolCommand command;

@@ -47,6 +47,8 @@ public:
     static constexpr int kMaxSheetSide = 16384;
 
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 } // namespace artlib

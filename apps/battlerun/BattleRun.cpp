@@ -827,6 +827,10 @@ void battleRunReplay(const BattleRunOptions& options, std::ostream& output) {
 
 } // namespace
 
+const char* BattleRun::usage() {
+    return kBattleRunUsage;
+}
+
 int BattleRun::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     const std::optional<BattleRunOptions> options = battleRunParse(arguments);
     if (!options) {

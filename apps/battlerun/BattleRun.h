@@ -44,6 +44,8 @@ public:
     // 0 when done, 1 when the content or an input cannot be read, 2 on a usage
     // error, 3 when the tick limit cut the battle off.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 } // namespace battlerun

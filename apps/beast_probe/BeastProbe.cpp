@@ -131,6 +131,10 @@ void beastProbeObject(const std::string& json, const std::vector<int32_t>& seeds
 
 } // namespace
 
+const char* BeastProbe::usage() {
+    return kBeastProbeUsage;
+}
+
 int BeastProbe::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     if (arguments.empty()) {
         errors << kBeastProbeUsage;

@@ -30,6 +30,8 @@ public:
 
     // 0 when done, 1 when the content or the JSON cannot be read, 2 on a usage error.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 } // namespace beastprobe

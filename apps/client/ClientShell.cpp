@@ -136,36 +136,68 @@ const char* profileName(uint32_t profile) {
 
 } // namespace
 
+namespace {
+
+using Group = rt::Config::Group;
+
+struct ClientSetting {
+    const char* key;
+    // nullptr: defined, with its default, by the code that first reads it
+    // (flags may name it before).
+    const char* defaultValue;
+    Group group;
+    const char* description;
+};
+
+// The client's own settings and those defined only when first read, each
+// with the help's line on it (rt's and the game's keys describe themselves).
+const ClientSetting kClientSettings[] = {
+    {"battle", "", Group::Play,
+     "once the game plays, fights campaign[:<planet>:<battle>] or replays replay:<record file>"},
+    {"battleEndChoice", "exit", Group::Play, "what a battle's end dialog answers: exit, continue or again"},
+    {"help", nullptr, Group::Debugging, "prints these lines and exits"},
+    {"print-env", "false", Group::Debugging,
+     "prints the build, server and content URLs, device, profile, folders and scales, and exits"},
+    {"dump-startup-steps", "false", Group::Debugging,
+     "prints the start-up steps and what each waits for, and exits"},
+    {"frames", "", Group::Debugging, "the frames to run before leaving (the short name of frameLimit)"},
+    {"until", "", Group::Debugging,
+     "leaves once the game is N frames in a mode: <mode>[+N], e.g. GAME_MODE_PLAY+30"},
+    {"inject", "", Group::Debugging,
+     "events at frames or modes: <event>@<frame|mode+N>,... (select=<luid>, click=<symbol>, answer=<n>, "
+     "deactivate, activate, suspend, exiting, contextloss, reload, session, modal, throw)"},
+    {"print-tutorial", "false", Group::Debugging,
+     "prints a line on each frame whose tutorial arrow changed its target or place"},
+    {"screenshot-layers", "", Group::Debugging,
+     "comma-separated layers of the game's world: the screenshot shows only those, without the HUD"},
+    {"httpCaFile", nullptr, Group::Server,
+     "a PEM file of certificate authorities to trust besides the system's; empty for none"},
+    {"dumpDir", nullptr, Group::ContentAndStorage, "the folder inside storageDir for debug dumps (dumps)"},
+    {"maxDataFileBytes", nullptr, Group::ContentAndStorage,
+     "the largest data file the client inflates, in bytes (67108864)"},
+    {"appVersion", nullptr, Group::Debugging, "the version the client reports to the server"},
+    {"lastChangelistLine", nullptr, Group::Debugging, "the build line --print-env shows first"},
+};
+
+} // namespace
+
 void defineClientSettings(rt::Config& config) {
     game::Globals::loadSettings();
-    // A shorter name for "frameLimit" on the command line; "until" belongs to the game's run.
-    config.define("frames", "");
-    config.define("until", "");
-    config.define("print-env", "false");
-    config.define("inject", "");
-    config.define("dump-startup-steps", "false");
-    config.define("desktopLifecycle", "true");
-    // Each frame whose tutorial arrow changed its target or place prints a line on stdout.
-    config.define("print-tutorial", "false");
-    // ---- levels, background, music ----
-    // Comma-separated GPU layers: the screenshot shows only those, without the native display list.
-    config.define("screenshot-layers", "");
-    // A battle started once the game plays, and what its end dialog answers.
-    config.define("battle", "");
-    config.define("battleEndChoice", "exit");
+    for (const ClientSetting& setting : kClientSettings) {
+        if (setting.defaultValue)
+            config.define(setting.key, setting.defaultValue);
+        config.describe(setting.key, setting.group, setting.description);
+    }
     game::Debug::defineSettings();
     if (const std::string buildContent = buildTreeContentDir(); !buildContent.empty())
         config.define("contentDir", buildContent);
 }
 
-// Settings their users define only when first read; flags may name them.
-constexpr std::array<std::string_view, 7> kLateSettings = {
-    "config", "help", "httpCaFile", "dumpDir", "maxDataFileBytes", "appVersion", "lastChangelistLine"};
-
 std::optional<std::string> findUnknownSetting(const rt::Config& config) {
     for (const std::string& key : config.flagKeys()) {
-        if (!config.isDefined(key) &&
-            std::find(kLateSettings.begin(), kLateSettings.end(), key) == kLateSettings.end())
+        const bool isLate = std::any_of(std::begin(kClientSettings), std::end(kClientSettings),
+                                        [&key](const ClientSetting& setting) { return setting.key == key; });
+        if (!config.isDefined(key) && !isLate && key != "config")
             return "bad setting \"" + key + "\": not a setting (client --help lists them)";
     }
     return std::nullopt;
@@ -173,16 +205,32 @@ std::optional<std::string> findUnknownSetting(const rt::Config& config) {
 
 std::vector<std::string> helpLines(const rt::Config& config) {
     std::vector<std::string> keys = config.definedKeys();
-    for (std::string_view late : kLateSettings)
-        if (!config.isDefined(std::string(late)))
-            keys.emplace_back(late);
+    for (const ClientSetting& setting : kClientSettings)
+        keys.emplace_back(setting.key);
+    keys.emplace_back("config");
     std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::vector<std::string> lines{
-        "client [--setting=value ...]: the game. Settings (also VEX_<SETTING> in the "
-        "environment or a JSON file named by --config):"};
-    for (const std::string& key : keys) {
-        const std::string shown = config.isDefined(key) ? config.displayValue(key) : std::string();
-        lines.push_back("  --" + key + (shown.empty() ? std::string() : "  (" + shown + ")"));
+        "usage: client [--setting=value ...]",
+        "The game. Each setting is also VEX_<SETTING> in the environment (serverUrl: VEX_SERVER_URL)",
+        "or a key of the JSON file --config names; defaults in brackets, keys and tokens hidden."};
+    for (const Group group : {Group::Play, Group::WindowAndSound, Group::Server, Group::ContentAndStorage,
+                              Group::Debugging, Group::Other}) {
+        std::vector<std::string> groupLines;
+        for (const std::string& key : keys) {
+            if (config.group(key) != group)
+                continue;
+            const std::string shown = config.isDefined(key) ? config.displayValue(key) : std::string();
+            std::string line = "  --" + key + (shown.empty() ? std::string() : " [" + shown + "]");
+            line.resize(std::max<size_t>(line.size() + 2, 34), ' ');
+            const std::string description = config.description(key);
+            groupLines.push_back(line + (description.empty() ? "(no description)" : description));
+        }
+        if (groupLines.empty())
+            continue;
+        lines.emplace_back();
+        lines.push_back(std::string(rt::Config::groupName(group)) + ":");
+        lines.insert(lines.end(), groupLines.begin(), groupLines.end());
     }
     return lines;
 }

@@ -42,7 +42,8 @@ std::optional<std::string> findBadSetting(const rt::Config& config);
 // A flag that names no setting (`--frams=30`), as the line to print; nullopt when all are known.
 std::optional<std::string> findUnknownSetting(const rt::Config& config);
 
-// The lines of --help: every setting with its default (secrets hidden).
+// The lines of --help: every setting with its default (secrets hidden) and
+// its description, by group.
 std::vector<std::string> helpLines(const rt::Config& config);
 
 // What is missing in the content folder for a game to start: the data file

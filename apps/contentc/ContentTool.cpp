@@ -35,7 +35,11 @@ constexpr const char* kUsage = "usage: contentc data <content> -o <out>\n"
                                "       contentc sounds <folder of recipes> -o <out>\n"
                                "       contentc dump <file> [--key K]\n"
                                "       contentc io2blobs <player.json> -o <reply.amf>\n"
-                               "       contentc level <level.json | folder of levels> -o <out>\n";
+                               "       contentc level <level.json | folder of levels> -o <out>\n"
+                               "       settings (--name=value) as for the client: --scrambleSeed, "
+                               "--scrambleRun and\n"
+                               "       --scrambleGap scramble the data and level files; --logLevel, "
+                               "--config=<file>\n";
 
 struct Command {
     std::string name;
@@ -138,6 +142,10 @@ void execute(const Command& command, std::ostream& output) {
 }
 
 } // namespace
+
+const char* ContentTool::usage() {
+    return kUsage;
+}
 
 int ContentTool::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     const std::optional<Command> command = parse(arguments);

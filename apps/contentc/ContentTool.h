@@ -35,6 +35,8 @@ public:
     // Runs one command; returns the exit status (0 done, 1 a content fault,
     // 2 a usage error) after printing the fault or the usage to `errors`.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 // Registers the aliases of every record class that the content names.

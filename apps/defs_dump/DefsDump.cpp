@@ -45,7 +45,9 @@ constexpr const char* kDefsDumpUsage =
     "usage: defs_dump <datafile> <Catalogue.key>\n"
     "       defs_dump <datafile> --lineup <battleId> --seed <n>\n"
     "       defs_dump <datafile> --challenge-map <seed> <players> <tier>\n"
-    "       defs_dump --challenge-map-inputs <inputs.json> [--defenders]\n";
+    "       defs_dump --challenge-map-inputs <inputs.json> [--defenders]\n"
+    "       settings (--name=value) as for the client: --scrambleSeed, --scrambleRun and --scrambleGap\n"
+    "       read the data file; --config=<file>\n";
 // Campaign battles first; then any other list of battle records of the table.
 constexpr std::string_view kDefsDumpCampaignBattles = "CampaignManager.m_BattleTags";
 // Deeper values are cut off (a cycle of references would never end).
@@ -302,6 +304,10 @@ int defsDumpLineup(const rt::Value& table, int32_t battleId, uint32_t seed, std:
 
 void DefsDump::print(const rt::Value& value, std::ostream& output) {
     Printer(output).printTop(value);
+}
+
+const char* DefsDump::usage() {
+    return kDefsDumpUsage;
 }
 
 int DefsDump::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {

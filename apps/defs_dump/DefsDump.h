@@ -44,6 +44,8 @@ public:
     // unreadable file (after a line on `errors`), 2 a usage error. Log lines
     // of the line-up go to `errors`.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 
     // The text of one value of the table: a list prints each item under its
     // index, anything else prints as itself.

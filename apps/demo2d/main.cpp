@@ -9,6 +9,7 @@
 // The settings file and VEX_ variables apply as for the client.
 
 #include "demo2d/DemoScene.h"
+#include "tool_support/ToolHelp.h"
 
 #include "gpu2d/core/Gpu2D.h"
 #include "rt/app/Application.h"
@@ -21,12 +22,19 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kDemo2dMainLog = "demo2d";
 // Enough for the context to come up (a frame after the request) and draw.
 constexpr int kHeadlessFrames = 5;
+
+constexpr const char* kDemo2dUsage =
+    "usage: demo2d [--headless] [--screenshotPath=<file.png>] [--frameLimit=<n>] [--demoImage=<png or "
+    "jpeg>]\n"
+    "              [--windowWidth=<n> --windowHeight=<n>]\n"
+    "       and the settings rt defines (client --help: --logLevel, --config=<file>, ...)\n";
 
 } // namespace
 
@@ -35,6 +43,13 @@ int main(int argc, char** argv) {
     config.define("windowWidth", 256);
     config.define("windowHeight", 256);
     config.define("demoImage", "");
+    const auto isSetting = [&config](const std::string& name) {
+        return name == "config" || config.isDefined(name);
+    };
+    if (const auto answered = toolhelp::answerHelpOrUnknown("demo2d", kDemo2dUsage,
+                                                            std::vector<std::string>(argv + 1, argv + argc),
+                                                            std::cout, std::cerr, isSetting))
+        return *answered;
     if (const auto loaded = config.load(argc, argv); !loaded) {
         std::cerr << loaded.error << "\n";
         return 2;

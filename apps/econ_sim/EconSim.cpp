@@ -1303,6 +1303,26 @@ void EconSimHome::tick() {
     BM::update(1000);
 }
 
+namespace {
+
+constexpr const char* kEconSimUsage =
+    "usage: econ_sim breed-table --weights <w,...> --caps <c,...> [--level <n>]\n"
+    "       econ_sim speedup-price <seconds> --base <b> --exponent <e>\n"
+    "       econ_sim xp <level> --factor <f> --exponent <e>\n"
+    "       econ_sim farm-time --perk <speed-up perk>\n"
+    "       econ_sim queue --durations <s,...> [--cancel <slot> [--at <s>]]\n"
+    "       econ_sim harvest --per-hour <n,...> --elapsed <s> --cap <c> [--max <m>] [--perk <boost>]\n"
+    "                        [--overdrive <multiplier>] [--held <lunar>]\n"
+    "       econ_sim dust --rate <r> --cap <c> --elapsed <s>\n"
+    "       econ_sim threshold --level <n>\n"
+    "       econ_sim run <scenario.json> [--data <content>]\n";
+
+} // namespace
+
+const char* EconSim::usage() {
+    return kEconSimUsage;
+}
+
 int EconSim::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     const char* usage = "usage: econ_sim breed-table|speedup-price|xp|farm-time|queue|harvest|dust|threshold|run ...";
     if (arguments.empty()) {

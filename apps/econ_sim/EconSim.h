@@ -80,6 +80,8 @@ namespace econsim {
 class EconSim {
 public:
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 // A scenario's home world set up as `econ_sim run` sets it up (the bundled

@@ -1,10 +1,48 @@
+// hud_probe: HUD elements, dialogs, maps and screens built from the art
+// library on a headless stage (see HudProbe.h).
+
 #include "hud_probe/HudProbe.h"
+#include "tool_support/ToolHelp.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* kHudProbeUsage =
+    "usage: hud_probe [--art <library.zip>]... --symbol <Name> [--player <json>] [--bind <key>=<json>]...\n"
+    "                 [--tree] [--input] [--clicks] [run options]\n"
+    "       hud_probe --art-table\n"
+    "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "
+    "options]\n"
+    "       hud_probe --script <file> [--mode N] [--print-dialogs] [--trace-curtain] [--texts <en.json>]\n"
+    "                 [--player-data <reply.amf>] [run options]\n"
+    "       hud_probe --player-data <reply.amf> [--set <game var>=<value>]... [--clock <server seconds>]\n"
+    "                 --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
+    "       hud_probe --loading plain|first [--progress <done>/<steps>[,<level>/<cap>][,initial]] [--tips "
+    "N]\n"
+    "                 [--level-up <frame>] [--debug-players <json list>] [--print-loading] [run options]\n"
+    "       hud_probe --economy <scenario.json> --bar <luid|building name> [--print-bar] [--trace-bar]\n"
+    "                 [run options]\n"
+    "       hud_probe --main-hud --economy <scenario.json>|--player-data <reply.amf> [--print-hud] [run "
+    "options]\n"
+    "       hud_probe --map campaign [--player-data <reply.amf>] [--return <planet id>] [--boss] "
+    "[--print-map]\n"
+    "                 [run options]\n"
+    "       hud_probe --map challenge --state <state.json> [--player <id>] [--alliance <id>] [--return "
+    "<planet>]\n"
+    "                 [--mode 0|1|2] [--clock <server seconds>] [--print-grid] [run options]\n"
+    "       hud_probe --onboarding <direction> --text <key> [--art <library.zip>] [--texts <en.json>]\n"
+    "                 [--stage WxH] [--screenshot <png>]\n"
+    "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered =
+            toolhelp::answerHelpOrUnknown("hud_probe", kHudProbeUsage, arguments, std::cout, std::cerr))
+        return *answered;
     return hudprobe::run(arguments, std::cout, std::cerr);
 }

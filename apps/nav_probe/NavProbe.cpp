@@ -178,11 +178,15 @@ private:
     rt::Log::Sink m_PreviousSink;
 };
 
+constexpr const char* kNavProbeUsage =
+    "usage: nav_probe MAP path SX,SY,SZ GX,GY,GZ [--shortRange] [--maxIterations=N] "
+    "[--maxTileLookups=N] [--distThresh=D] [--ignoreGoalPosCollision]\n"
+    "       nav_probe MAP ground X,Y,Z [--currentGroundZ=V]\n"
+    "       nav_probe MAP walk AX,AY,AZ BX,BY,BZ\n"
+    "       (MAP: rows of cells joined by \"/\", see NavProbe.h)\n";
+
 int probeUsage(std::ostream& errors) {
-    errors << "usage: nav_probe MAP path SX,SY,SZ GX,GY,GZ [--shortRange] [--maxIterations=N] "
-              "[--maxTileLookups=N] [--distThresh=D] [--ignoreGoalPosCollision]\n"
-              "       nav_probe MAP ground X,Y,Z [--currentGroundZ=V]\n"
-              "       nav_probe MAP walk AX,AY,AZ BX,BY,BZ\n";
+    errors << kNavProbeUsage;
     return 2;
 }
 
@@ -221,6 +225,10 @@ NavProbeMap::~NavProbeMap() {
     engine::PlayfieldServices::install(nullptr);
     engine::Defs::current().reset();
     managers::GlobalDataManager::reset();
+}
+
+const char* NavProbe::usage() {
+    return kNavProbeUsage;
 }
 
 int NavProbe::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {

@@ -51,6 +51,8 @@ public:
 
     // 0 when done, 2 on a usage error, 1 when the map does not load.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 } // namespace navprobe

@@ -307,6 +307,10 @@ int objectsProbeTileCommand(std::string_view command, const std::vector<std::str
 
 } // namespace
 
+const char* ObjectsProbe::usage() {
+    return kObjectsProbeUsage;
+}
+
 int ObjectsProbe::run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors) {
     // The objects and their models reach the managers as in the game.
     managers::bindEngineServices();

@@ -43,6 +43,8 @@ public:
 
     // 0 when done, 1 for refused data, 2 on a usage error.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 } // namespace objectsprobe

@@ -480,6 +480,10 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
 
 } // namespace
 
+const char* PlayerLoadTool::usage() {
+    return kPlayerLoadUsage;
+}
+
 int PlayerLoadTool::run(const std::vector<std::string>& arguments, std::ostream& output,
                         std::ostream& errors) {
     const std::optional<PlayerLoadOptions> options = playerLoadParse(arguments);

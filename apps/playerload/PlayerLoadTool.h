@@ -46,6 +46,8 @@ public:
 
     // Returns 0 when loaded, 1 when the files cannot be read, 2 on a usage error.
     static int run(const std::vector<std::string>& arguments, std::ostream& output, std::ostream& errors);
+    // The usage lines --help prints: every command and option the tool takes.
+    static const char* usage();
 };
 
 // A command argument that is a whole decimal number from min to max; none otherwise.

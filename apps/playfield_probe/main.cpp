@@ -60,6 +60,7 @@
 #include "contentc/DataCompiler.h"
 #include "contentc/FileIo.h"
 #include "contentc/LevelCompiler.h"
+#include "tool_support/ToolHelp.h"
 
 #include "ProbeOverlays.h"
 #include "probe_support/ProbeWindow.h"
@@ -155,15 +156,17 @@ struct ProbeOptions {
     probeoverlays::Options overlays;
 };
 
+constexpr const char* kProbeUsage =
+    "usage: playfield_probe [--level=<id> | --file=<level.sno> | --server=<url>] [--home]\n"
+    "       [--iso=x,y,z --scale=s]\n"
+    "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>] [--use=<luid>]\n"
+    "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
+    "       [--screenshotPath=<file.png>] [--art]\n"
+    "       [--timer=<luid|first>:<remaining>/<duration>] [--footprint=<x>x<y>]\n"
+    "       [--burst=<amount>[:dust][:explode]@<x>,<y>] [--language=<n>] [--print-overlays]\n";
+
 int probeUsage() {
-    std::cerr
-        << "usage: playfield_probe [--level=<id> | --file=<level.sno> | --server=<url>] [--home]\n"
-           "       [--iso=x,y,z --scale=s]\n"
-           "       [--placement=<tile id | building type> [--start=c,r]] [--script=<file>] [--use=<luid>]\n"
-           "       [--headless] [--windowWidth=<n> --windowHeight=<n>] [--zoom=<z>] [--frames=<n>]\n"
-           "       [--screenshotPath=<file.png>] [--art]\n"
-           "       [--timer=<luid|first>:<remaining>/<duration>] [--footprint=<x>x<y>]\n"
-           "       [--burst=<amount>[:dust][:explode]@<x>,<y>] [--language=<n>] [--print-overlays]\n";
+    std::cerr << kProbeUsage;
     return 2;
 }
 
@@ -943,6 +946,10 @@ int probeRun(const ProbeOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = toolhelp::answerHelpOrUnknown("playfield_probe", kProbeUsage,
+                                                            std::vector<std::string>(argv + 1, argv + argc),
+                                                            std::cout, std::cerr))
+        return *answered;
     const std::optional<ProbeOptions> options = probeParse(argc, argv);
     if (!options)
         return probeUsage();

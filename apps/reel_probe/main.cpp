@@ -33,6 +33,7 @@
 #include "rt/platform/NativeStage.h"
 #include "signals/Connection.h"
 #include "signals/SignalView.h"
+#include "tool_support/ToolHelp.h"
 
 #include <chrono>
 #include <cmath>
@@ -56,8 +57,10 @@ std::string numberText(double value) {
     return rt::Value(value).toString();
 }
 
+constexpr const char* kReelProbeUsage = "usage: reel_probe <library.zip> [--scale N]\n";
+
 int usage() {
-    std::cerr << "usage: reel_probe <library.zip> [--scale N]\n";
+    std::cerr << kReelProbeUsage;
     return 2;
 }
 
@@ -98,6 +101,10 @@ void printMovie(reel::display::Library& library, const reel::mold::LibraryMold& 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = toolhelp::answerHelpOrUnknown("reel_probe", kReelProbeUsage,
+                                                            std::vector<std::string>(argv + 1, argv + argc),
+                                                            std::cout, std::cerr))
+        return *answered;
     std::string path;
     double scale = -1;
     for (int index = 1; index < argc; ++index) {

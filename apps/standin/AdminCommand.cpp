@@ -18,6 +18,7 @@
 #include "standin/StoreServices.h"
 #include "standin/TournamentServices.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -135,6 +136,10 @@ int addAdminFilteredWord(const std::string& dbPath, const std::string& word, std
 
 int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
                     int64_t now) {
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+        out << kAdminCommandUsage;
+        return 0;
+    }
     AdminCommandLine line;
     if (const auto error = parseAdminCommandLine(arguments, line))
         return adminUsageError(errors, *error);

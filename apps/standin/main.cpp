@@ -15,6 +15,7 @@
 #include "standin/AdminCommand.h"
 #include "standin/ChallengeServices.h"
 #include "standin/Server.h"
+#include "tool_support/ToolHelp.h"
 
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
@@ -32,6 +33,18 @@
 namespace {
 
 constexpr const char* kStandinMainLog = "standin";
+
+constexpr const char* kStandinUsage =
+    "usage: standin --db=<sqlite file> [--port=<n|0>] [--cdn=<folder>] [--data=<data file>] "
+    "[--patch-url=<url>]\n"
+    "               [--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n"
+    "       standin admin --db=<file> <command> ... (standin admin --help lists the commands)\n"
+    "       --port: 0 picks a free one (default: --serverPort, 47615); prints \"LISTENING <port>\" once it "
+    "serves;\n"
+    "       --cdn: the folder it serves under /cdn/ (default: the build tree's cdn/);\n"
+    "       --data: the data file the alliance challenges draw their maps from (default: the cdn's);\n"
+    "       and the settings rt defines (client --help: --checksumStart, --projectId, --standinChatRooms,\n"
+    "       --logLevel, --config=<file>, ...)\n";
 
 bool flag(const rt::Config& config, const std::string& key) {
     return config.has(key) && config.getBool(key);
@@ -64,6 +77,13 @@ int main(int argc, char** argv) {
         return standin::runAdminCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
                                         now);
     }
+    const auto isSetting = [](const std::string& name) {
+        return name == "config" || rt::Config::instance().isDefined(name);
+    };
+    if (const auto answered = toolhelp::answerHelpOrUnknown("standin", kStandinUsage,
+                                                            std::vector<std::string>(argv + 1, argv + argc),
+                                                            std::cout, std::cerr, isSetting))
+        return *answered;
     rt::Config& config = rt::Config::instance();
     if (const auto loaded = config.load(argc, argv); !loaded) {
         std::cerr << loaded.error << "\n";
@@ -81,9 +101,7 @@ int main(int argc, char** argv) {
     options.tlsCertPath = config.getString("tls-cert");
     options.tlsKeyPath = config.getString("tls-key");
     if (options.dbPath.empty() || options.tlsCertPath.empty() != options.tlsKeyPath.empty()) {
-        std::cerr << "usage: standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--data=<data file>] "
-                     "[--patch-url=<url>] "
-                     "[--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n";
+        std::cerr << kStandinUsage;
         return 2;
     }
     const std::filesystem::path dataFile =

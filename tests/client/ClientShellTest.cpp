@@ -129,12 +129,34 @@ TEST_F(ClientProcess, ABadSettingIsNamedAndEndsWithTwo) {
     EXPECT_TRUE(isStorageEmpty());
 }
 
-TEST_F(ClientProcess, HelpListsTheSettingsAMisspeltOneIsRefused) {
-    const ClientOutcome help = runClientProcess({"--help", storage()});
+TEST_F(ClientProcess, HelpDescribesEverySettingByGroupAMisspeltOneIsRefused) {
+    const ClientOutcome help =
+        runClientProcess({"--help", storage()}, {{"VEX_ANALYTICS_SECRET_KEY", std::string("s3cr3t-value")}});
     EXPECT_EQ(help.status, 0) << help.errors;
-    for (const char* line : {"\n  --frames\n", "\n  --serverPort  (47615)\n", "\n  --headless  (false)\n",
-                             "\n  --until\n", "\n  --httpCaFile\n"})
+    EXPECT_EQ(help.out.rfind("usage: client [--setting=value ...]\n", 0), 0u) << help.out;
+    // The groups in their order, each setting under its own.
+    size_t at = 0;
+    for (const char* group : {"\nPlay:\n", "\nWindow and sound:\n", "\nServer:\n", "\nContent and storage:\n",
+                              "\nDebugging and tests:\n"}) {
+        const size_t found = help.out.find(group, at);
+        ASSERT_NE(found, std::string::npos) << group << " after " << at << " in\n" << help.out;
+        at = found;
+    }
+    EXPECT_EQ(help.out.find("\nOther:\n"), std::string::npos) << help.out;
+    for (const char* line : {"\n  --frames  ", "\n  --serverPort [47615]  ", "\n  --headless [false]  ",
+                             "\n  --until  ", "\n  --httpCaFile  ", "\n  --analyticsSecretKey [<hidden>]  "})
         EXPECT_NE(help.out.find(line), std::string::npos) << line << " in\n" << help.out;
+    EXPECT_EQ(help.out.find("s3cr3t-value"), std::string::npos) << help.out;
+    // Every setting has its line of description.
+    std::istringstream lines(help.out);
+    int settings = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0)
+            continue;
+        ++settings;
+        EXPECT_EQ(line.find("(no description)"), std::string::npos) << line;
+    }
+    EXPECT_GT(settings, 50);
     EXPECT_TRUE(isStorageEmpty());
     const ClientOutcome misspelt = runClientProcess({"--frams=30", storage()});
     EXPECT_EQ(misspelt.status, 2);

@@ -61,6 +61,27 @@ TEST(Config, BuiltInDefaultsDeriveUrlsFromTheServerPort) {
     EXPECT_EQ(config.getString("language"), "en");
 }
 
+// The help lists every built-in key under a group with its line; a key may be
+// described before its code defines it, and reset() keeps only the built-ins'.
+TEST(Config, EveryBuiltInKeyIsDescribedAndResetKeepsOnlyTheirLines) {
+    Config config;
+    for (const std::string& key : config.definedKeys()) {
+        EXPECT_FALSE(config.description(key).empty()) << key;
+        EXPECT_NE(config.group(key), Config::Group::Other) << key;
+    }
+    EXPECT_FALSE(config.description("config").empty());
+    EXPECT_TRUE(config.description("lateKey").empty());
+    EXPECT_EQ(config.group("lateKey"), Config::Group::Other);
+    config.describe("lateKey", Config::Group::Play, "a key its code defines when first read");
+    EXPECT_FALSE(config.isDefined("lateKey"));
+    EXPECT_EQ(config.description("lateKey"), "a key its code defines when first read");
+    EXPECT_EQ(config.group("lateKey"), Config::Group::Play);
+    config.reset();
+    EXPECT_TRUE(config.description("lateKey").empty());
+    EXPECT_FALSE(config.description("serverPort").empty());
+    EXPECT_STREQ(Config::groupName(Config::Group::Debugging), "Debugging and tests");
+}
+
 TEST(Config, StorageDirFollowsXdgDataHome) {
     ScopedEnvironment dataHome("XDG_DATA_HOME", "/data/home");
     ScopedEnvironment noStorage("VEX_STORAGE_DIR", nullptr);

@@ -73,6 +73,14 @@ void defineSettings() {
     config.define("serverBranch", kDefaultServerBranch);
     config.define("applicationId", std::string(Globals::kStoreApplicationId));
     config.define("debugPhpSessId", "", rt::Config::Secrecy::Secret);
+    using Group = rt::Config::Group;
+    config.describe("qaServerUrl", Group::Server, "the QA environment's server; default: serverUrl");
+    config.describe("devServerUrl", Group::Server,
+                    "the development environment's server; default: serverUrl");
+    config.describe("serverBranch", Group::Server, "the server branch, the first part of every server path");
+    config.describe("applicationId", Group::Server,
+                    "the application id; it picks the profile (internal, playtest or store)");
+    config.describe("debugPhpSessId", Group::Debugging, "a server debug session id (internal profile only)");
 }
 
 bool refuseOutsideInternalProfile(const char* what) {

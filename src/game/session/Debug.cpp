@@ -44,6 +44,14 @@ void Debug::defineSettings() {
     ensureSetting(kSettingUncaughtExitWaitMs, std::to_string(kDefaultUncaughtExitWaitMs));
     // The life-cycle handlers on a desktop too: a closed window saves.
     ensureSetting("desktopLifecycle", "true");
+    rt::Config& config = rt::Config::instance();
+    using Group = rt::Config::Group;
+    config.describe(kSettingDebugBuild, Group::Debugging,
+                    "a debug build: debug-only start-up steps and logs");
+    config.describe(kSettingUncaughtExitWaitMs, Group::Debugging,
+                    "milliseconds an uncaught error's report may take before the client exits 1");
+    config.describe("desktopLifecycle", Group::Debugging,
+                    "a desktop runs the mobile life cycle (a closed or minimised window saves)");
 }
 
 void Debug::reset() {

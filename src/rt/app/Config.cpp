@@ -19,74 +19,69 @@ namespace {
 
 constexpr const char* kHidden = "<hidden>";
 
+using Group = Config::Group;
+
 struct BuiltInKey {
     const char* key;
     const char* defaultValue;
+    Group group;
+    // The help's line on the key.
+    const char* description;
     Config::Secrecy secrecy = Config::Secrecy::Public;
 };
 
 // Keys with a fixed default. Keys whose default depends on the machine or on
 // other keys are defined in defineBuiltIns.
 const BuiltInKey kBuiltInKeys[] = {
-    // The local stand-in server listens here unless told otherwise.
-    {"serverPort", "47615"},
-    {"language", "en"},
-    // The operating-system text the device reports; empty: the machine's own
-    // ("Linux <release> <machine>").
-    {"deviceOs", ""},
-    // The address that texts name for player support.
-    {"supportEmail", "support@example.invalid"},
-    {"windowWidth", "1024"},
-    {"windowHeight", "768"},
-    {"headless", "false"},
-    // Frames run() runs before it returns; 0 runs until quit.
-    {"frameLimit", "0"},
-    // Where a headless run writes its last frame as PNG; empty writes none.
-    {"screenshotPath", ""},
-    // The colour behind the GPU layer, 0xRRGGBB.
-    {"stageColor", "0x1E2838"},
-    // Headless runs press an alert's button this many milliseconds after it shows.
-    {"alertAutoAnswerMs", "500"},
-    // Start value of the server protocol's checksum, 0xEDB88320: the value the
-    // known class-name hashes imply ("PlayerSaveData" hashes to 1954682401).
-    {"checksumStart", "3988292384"},
-    // The 32-bit project id sent with every transaction.
-    {"projectId", "1234567890"},
-    // The stand-in server: how many players one giver may give gifts to in one gift period.
-    {"standinGiftsPerPeriod", "12"},
-    // The stand-in server: global chat rooms per language, and messages one player may send a minute.
-    {"standinChatRooms", "6"},
-    {"standinChatMessagesPerMinute", "5"},
-    // The stand-in server: the attacks each member of a tournament pool may charge.
-    {"standinTournamentTokens", "3"},
-    // Scrambling of the data and level files, shared by the client, contentc
-    // and the stand-in server: the key word XORed into each scrambled run, the
-    // run length and the plain gap after each run, in bytes.
-    {"scrambleSeed", "1511506142"},
-    {"scrambleRun", "64"},
-    {"scrambleGap", "192"},
-    {"logLevel", "info"},
-    // Empty: "log.txt" in storageDir.
-    {"logFile", ""},
-    // What identifies the game to the outside advertisement, analytics and
-    // attribution services. Builds that use those services set them; empty
-    // leaves the client concerned unstarted.
-    {"adAppId", "", Config::Secrecy::Secret},
-    {"adAppSignature", "", Config::Secrecy::Secret},
-    {"analyticsSecretKey", "", Config::Secrecy::Secret},
-    {"analyticsGameKey", "", Config::Secrecy::Secret},
-    {"attributionAppToken", "", Config::Secrecy::Secret},
-    {"attributionLaunchEventToken", "", Config::Secrecy::Secret},
-    // The Facebook application id (empty: Facebook starts without one).
-    {"facebookAppId", "", Config::Secrecy::Secret},
-    // The store's page of user reviews up to the query value that takes the
-    // game's store id, and that id: the rate answer opens the two joined.
-    // Empty: the rate answer opens nothing.
-    {"appStoreReviewUrl", ""},
-    {"appStoreId", ""},
-    // The game's own page in the platform's app store (the factory's store
-    // link). Empty: nothing is opened.
-    {"appStoreUrl", ""},
+    {"language", "en", Group::Play, "the texts' language: en, de, es, fr, it, pt or ru"},
+    {"windowWidth", "1024", Group::WindowAndSound, "the window's width in pixels at start (32 to 8192)"},
+    {"windowHeight", "768", Group::WindowAndSound, "the window's height in pixels at start (32 to 8192)"},
+    {"headless", "false", Group::WindowAndSound, "no window on screen: an offscreen one of the same size"},
+    {"stageColor", "0x1E2838", Group::WindowAndSound, "the colour behind the game's pictures, 0xRRGGBB"},
+    {"serverPort", "47615", Group::Server, "the local stand-in server's port, used by serverUrl and cdnUrl"},
+    // 0xEDB88320: the value the known class-name hashes imply ("PlayerSaveData"
+    // hashes to 1954682401).
+    {"checksumStart", "3988292384", Group::Server, "the start value of the server protocol's checksum"},
+    {"projectId", "1234567890", Group::Server, "the 32-bit project id sent with every transaction"},
+    {"standinGiftsPerPeriod", "12", Group::Server,
+     "stand-in server: the players one giver may give gifts to in one gift period"},
+    {"standinChatRooms", "6", Group::Server, "stand-in server: the global chat rooms per language"},
+    {"standinChatMessagesPerMinute", "5", Group::Server,
+     "stand-in server: the chat messages one player may send a minute"},
+    {"standinTournamentTokens", "3", Group::Server,
+     "stand-in server: the attacks each member of a tournament pool may charge"},
+    {"supportEmail", "support@example.invalid", Group::Server, "the player-support address the texts name"},
+    // Shared by the client, contentc and the stand-in server.
+    {"scrambleSeed", "1511506142", Group::ContentAndStorage,
+     "the key word XORed into each scrambled run of the data and level files"},
+    {"scrambleRun", "64", Group::ContentAndStorage, "the length in bytes of each scrambled run (at least 1)"},
+    {"scrambleGap", "192", Group::ContentAndStorage, "the plain bytes after each scrambled run"},
+    {"logLevel", "info", Group::Debugging, "the least level logged: debug, info, warning or error"},
+    {"logFile", "", Group::Debugging, "the log file, relative to storageDir; empty: log.txt there"},
+    {"frameLimit", "0", Group::Debugging, "the frames to run before leaving; 0 runs until quit"},
+    {"screenshotPath", "", Group::Debugging, "a PNG file that gets the last frame; empty writes none"},
+    {"alertAutoAnswerMs", "500", Group::Debugging,
+     "headless runs press an alert's button this many milliseconds after it shows"},
+    {"deviceOs", "", Group::Debugging,
+     "the operating-system text the device reports; empty: the machine's own (\"Linux <release> "
+     "<machine>\")"},
+    // Builds that use the outside advertisement, analytics and attribution
+    // services set these; empty leaves the client concerned unstarted.
+    {"adAppId", "", Group::Server, "the advertisement service's application id", Config::Secrecy::Secret},
+    {"adAppSignature", "", Group::Server, "the advertisement service's signature", Config::Secrecy::Secret},
+    {"analyticsSecretKey", "", Group::Server, "the analytics service's secret key", Config::Secrecy::Secret},
+    {"analyticsGameKey", "", Group::Server, "the analytics service's game key", Config::Secrecy::Secret},
+    {"attributionAppToken", "", Group::Server, "the attribution service's app token",
+     Config::Secrecy::Secret},
+    {"attributionLaunchEventToken", "", Group::Server, "the attribution service's launch event token",
+     Config::Secrecy::Secret},
+    {"facebookAppId", "", Group::Server, "the Facebook application id; empty: Facebook starts without one",
+     Config::Secrecy::Secret},
+    // The rate answer opens the review page joined with the store id.
+    {"appStoreReviewUrl", "", Group::Server,
+     "the store's review page up to the value that takes appStoreId; empty: the rate answer opens nothing"},
+    {"appStoreId", "", Group::Server, "the game's id in the platform's app store"},
+    {"appStoreUrl", "", Group::Server, "the game's page in the platform's app store; empty opens nothing"},
 };
 
 std::string executableDirectory() {
@@ -194,6 +189,7 @@ Config::Config() {
 
 void Config::reset() {
     m_Definitions.clear();
+    m_About.clear();
     m_File.clear();
     m_Flags.clear();
     m_Overrides.clear();
@@ -202,8 +198,18 @@ void Config::reset() {
 }
 
 void Config::defineBuiltIns() {
-    for (const BuiltInKey& builtIn : kBuiltInKeys)
+    for (const BuiltInKey& builtIn : kBuiltInKeys) {
         define(builtIn.key, std::string(builtIn.defaultValue), builtIn.secrecy);
+        describe(builtIn.key, builtIn.group, builtIn.description);
+    }
+    describe("config", Group::ContentAndStorage,
+             "a JSON file of settings (also VEX_CONFIG); a missing file is fine");
+    describe("serverUrl", Group::Server, "the game server; default: the stand-in on serverPort");
+    describe("cdnUrl", Group::Server,
+             "the content-delivery bases, comma-separated; default: the stand-in's /cdn/");
+    describe("contentDir", Group::ContentAndStorage, "the game content (the target \"content\" builds it)");
+    describe("storageDir", Group::ContentAndStorage,
+             "the player's files and the log (scripts/play keeps the stand-in's database there too)");
     define("serverUrl", DefaultFunction([](const Config& config) {
                return "http://127.0.0.1:" + config.getString("serverPort") + "/";
            }));
@@ -307,6 +313,38 @@ void Config::define(const std::string& key, std::string defaultValue, Secrecy se
 
 void Config::define(const std::string& key, DefaultFunction defaultValue, Secrecy secrecy) {
     m_Definitions[key] = Definition{{}, std::move(defaultValue), secrecy};
+}
+
+void Config::describe(const std::string& key, Group group, std::string text) {
+    m_About[key] = About{group, std::move(text)};
+}
+
+std::string Config::description(const std::string& key) const {
+    const auto about = m_About.find(key);
+    return about == m_About.end() ? std::string() : about->second.text;
+}
+
+Config::Group Config::group(const std::string& key) const {
+    const auto about = m_About.find(key);
+    return about == m_About.end() ? Group::Other : about->second.group;
+}
+
+const char* Config::groupName(Group group) {
+    switch (group) {
+    case Group::Play:
+        return "Play";
+    case Group::WindowAndSound:
+        return "Window and sound";
+    case Group::Server:
+        return "Server";
+    case Group::ContentAndStorage:
+        return "Content and storage";
+    case Group::Debugging:
+        return "Debugging and tests";
+    case Group::Other:
+        return "Other";
+    }
+    return "Other";
 }
 
 void Config::set(const std::string& key, std::string value) {

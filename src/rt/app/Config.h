@@ -34,6 +34,8 @@ class Config {
 public:
     enum class Secrecy { Public, Secret };
     enum class Source { None, Default, File, Environment, Flag, Override };
+    // Where a setting is listed in a program's help.
+    enum class Group { Play, WindowAndSound, Server, ContentAndStorage, Debugging, Other };
     // Computes a default from other settings when it is read.
     using DefaultFunction = std::function<std::string(const Config& config)>;
 
@@ -65,6 +67,15 @@ public:
     void define(const std::string& key, T defaultValue, Secrecy secrecy = Secrecy::Public) {
         define(key, toText(defaultValue), secrecy);
     }
+
+    // The help's one line on a key, kept apart from its default so that a key
+    // may be described before the code that reads it defines it.
+    void describe(const std::string& key, Group group, std::string text);
+    // "" for a key nobody described.
+    std::string description(const std::string& key) const;
+    // Group::Other for a key nobody described.
+    Group group(const std::string& key) const;
+    static const char* groupName(Group group);
 
     // Overrides every layer (tests).
     void set(const std::string& key, std::string value);
@@ -105,6 +116,10 @@ public:
     static std::string environmentName(std::string_view key);
 
 private:
+    struct About {
+        Group group = Group::Other;
+        std::string text;
+    };
     struct Definition {
         std::string value;
         DefaultFunction compute;
@@ -127,6 +142,7 @@ private:
     void reportInvalid(const std::string& key, const std::string& value, const char* expected) const;
 
     std::map<std::string, Definition> m_Definitions;
+    std::map<std::string, About> m_About;
     std::map<std::string, std::string> m_File;
     std::map<std::string, std::string> m_Flags;
     std::map<std::string, std::string> m_Overrides;
