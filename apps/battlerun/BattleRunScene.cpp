@@ -304,6 +304,10 @@ void battleRunScenePrintLayout(const BattleRunSceneOptions& options, const game:
 
 } // namespace
 
+std::filesystem::path BattleRunScene::builtAssets() {
+    return VEX_BATTLERUN_BUILT_ASSETS;
+}
+
 void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene,
                          const Hook& onStart, const Hook& afterUpdate, const Hook& beforeDestroy,
                          int32_t limit, std::ostream& output) {

@@ -57,6 +57,19 @@ def named_files(content):
 
 def png_colours(data):
     """(width, height, distinct colours) of an 8-bit PNG, or None when it is none or too large to look at."""
+    found = png_pixels(data)
+    if found is None or isinstance(found, tuple) and len(found) == 3 and found[2] == 0:
+        return found
+    width, height, rows, channels = found
+    colours = set()
+    for line in rows:
+        for x in range(0, len(line), channels):
+            colours.add(bytes(line[x:x + channels]))
+    return (width, height, len(colours))
+
+
+def png_pixels(data):
+    """(width, height, rows, channels) of an 8-bit PNG; (width, height, 0) when it cannot be looked at; None for no PNG."""
     if not data.startswith(b'\x89PNG\r\n\x1a\n'):
         return None
     pos, idat, header = 8, b'', None
@@ -79,7 +92,7 @@ def png_colours(data):
     except zlib.error:
         return (width, height, 0)
     stride = width * channels
-    colours, previous, at = set(), bytearray(stride), 0
+    rows, previous, at = [], bytearray(stride), 0
     for _ in range(height):
         if at + 1 + stride > len(raw):
             break
@@ -99,10 +112,9 @@ def png_colours(data):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        for x in range(0, stride, channels):
-            colours.add(bytes(line[x:x + channels]))
+        rows.append(line)
         previous = line
-    return (width, height, len(colours))
+    return (width, height, rows, channels)
 
 
 def fault(path, name):

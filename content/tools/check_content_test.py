@@ -2,6 +2,9 @@
 """Runs check_content.py on the built content, then on copies of it (links to its
 files) with one creature clip removed and with one picture replaced by a 16 x 16
 one-colour placeholder, and expects the check to pass, then to name each fault.
+Also checks the buildings' pictures (content/data/tiles.json, item type 4):
+none is one flat colour, and each type's first picture differs from every other
+type's of the same size in most of its pixels.
 
 usage: check_content_test.py <content folder> <asset root>
 """
@@ -43,6 +46,47 @@ def solid_png():
             chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 
 
+def building_faults(content):
+    import json
+    with open(os.path.join(content, 'data', 'tiles.json'), encoding='utf-8') as f:
+        tags = json.load(f)['TileTag.allTags']['items']
+    pictures, faults = {}, []
+    for tag in tags:
+        files = tag.get('filenames', {}).get('items', [])
+        if tag.get('itemType') != 4 or not files:
+            continue
+        name = files[0]['_filename']
+        with open(os.path.join(content, 'assets', name), 'rb') as f:
+            found = check_content.png_pixels(f.read())
+        if not found or len(found) != 4:
+            faults.append('%s: no picture to look at' % name)
+            continue
+        width, height, rows, channels = found
+        opaque = set()
+        for line in rows:
+            for x in range(0, len(line), channels):
+                if channels < 4 or line[x + 3] > 200:
+                    opaque.add(bytes(line[x:x + 3]))
+        if len(opaque) < 16:
+            faults.append('%s (%s): nearly one flat colour (%d colours)' % (name, tag['name'], len(opaque)))
+        pictures[tag['name']] = (name, width, height, rows, channels)
+    names = sorted(pictures)
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            pa, pb = pictures[a], pictures[b]
+            if pa[1:3] != pb[1:3]:
+                continue
+            same = total = 0
+            for ra, rb in zip(pa[3], pb[3]):
+                for x in range(0, len(ra), pa[4]):
+                    if ra[x + 3] or rb[x + 3]:
+                        total += 1
+                        same += max(abs(ra[x + k] - rb[x + k]) for k in range(4)) < 24
+            if total and same > total * 0.6:
+                faults.append('%s and %s look alike (%d of %d pixels)' % (a, b, same, total))
+    return faults
+
+
 def main(argv):
     content, root = argv[1], argv[2]
     failures = []
@@ -64,6 +108,7 @@ def main(argv):
         status, output = run(content, folder)
         if status != 1 or ('placeholder (' not in output or picture not in output):
             failures.append('a placeholder %s: status %d, output:\n%s' % (picture, status, output))
+    failures += building_faults(content)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

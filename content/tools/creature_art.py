@@ -122,12 +122,13 @@ class Figure:
     def body_keys(self, rest_y):
         s = self.s
         if self.anim == 'idle':
+            # A breath and a sway a quarter of the loop apart: every frame of the loop differs.
             return self.combine(self.swing('scaleY', 1.0, 0.035), self.swing('scaleX', 1.0, -0.015),
-                                [{'frame': 1, 'y': rest_y}])
+                                self.swing('rotation', 0, 1.5, phase=3), [{'frame': 1, 'y': rest_y}])
         if self.anim == 'walk':
             return self.combine(self.swing('y', rest_y - 2 * s, 3 * s, turns=2), self.swing('rotation', 0, 2.5))
         return self.combine(self.swing('x', 6 * s, 10 * s, phase=-3), self.swing('rotation', 4, 6, phase=-3),
-                            [{'frame': 1, 'y': rest_y}])
+                            self.swing('y', rest_y - 2 * s, 2 * s))
 
     def head_keys(self, x, y):
         s = self.s

@@ -156,7 +156,7 @@ def feature(c, iso, kind, z1, colour, s, state, rot):
     cx, cy = iso.p(0.5, 0.5, z1)
     lit = state in ('working', 'hover')
     if kind == 'egg':
-        ey = cy - 30 * s
+        ey = cy - 26 * s
         c.ellipse(cx, ey, 10 * s, 13 * s, INK)
         c.ellipse(cx, ey, 8.5 * s, 11.5 * s, vertical((255, 250, 230), (240, 200, 150), ey - 12 * s, ey + 12 * s))
         for dx, dy in ((-3, -4), (3, 2)):
@@ -182,10 +182,12 @@ def feature(c, iso, kind, z1, colour, s, state, rot):
             ix, iy = iso.p(0.2 + i * 0.15, 0.95, z1 - 2)
             c.poly([(ix - 3, iy), (ix + 3, iy), (ix, iy + 10 * s)], (235, 250, 255))
     elif kind == 'hut':
-        box(c, iso, 0.15, 0.45, 0.15, 0.45, 0, 34 * s, (190, 150, 100))
-        roof(c, iso, 'pitched', 0.12, 0.48, 0.12, 0.48, 34 * s, (150, 80, 50), s * 0.7)
+        # The beasts' house in the middle of the pen, its lit wall on the left.
+        box(c, iso, 0.25, 0.75, 0.25, 0.75, 0, 30 * s, (200, 160, 105))
+        door(c, iso, 'left', 0.25, 0.75, 0.25, 0.75, 0, 30 * s)
+        roof(c, iso, 'pitched', 0.22, 0.78, 0.22, 0.78, 30 * s, (150, 80, 50), s)
         for i in range(5):
-            tx, ty = iso.p(0.55 + i * 0.08, 0.7 - i * 0.05)
+            tx, ty = iso.p(0.12 + i * 0.05, 0.85 - i * 0.02)
             c.line((tx, ty), (tx, ty - 8 * s), 2, GRASS_DARK)
     elif kind == 'orb':
         glow(c, cx, cy - 26 * s, 22 * s, (250, 240, 160), 160 if lit else 90)
@@ -270,7 +272,7 @@ def building(c, iso, name, state, rot, level):
     s = (iso.p(0.5, 0.5)[1] - 4) / 75
     if state == 'hover':
         walls, top_colour = shade(walls, 1.15), shade(top_colour, 1.15)
-    ground(c, iso, (150, 150, 160) if form in ('pylon', 'tower', 'rocket') else GRASS)
+    ground(c, iso, mix((150, 150, 160), top_colour, 0.45) if form in ('pylon', 'tower', 'rocket') else GRASS)
     u0, u1, v0, v1 = 0.14, 0.86, 0.14, 0.86
     if state == 'overlay':
         # The level overlay shown over the built picture: a ring of stars round the footprint.
@@ -310,7 +312,12 @@ def building(c, iso, name, state, rot, level):
     if form in ('pylon', 'tower', 'rocket', 'tank', 'funnel'):
         cx, cy = iso.p(0.5, 0.5)
         base_z = 10 * s
-        box(c, iso, 0.2, 0.8, 0.2, 0.8, 0, base_z, (120, 120, 136))
+        box(c, iso, 0.2, 0.8, 0.2, 0.8, 0, base_z, walls)
+        if form == 'rocket':
+            for i in range(6):
+                t = 0.2 + i * 0.1
+                c.poly([iso.p(t, 0.8, 0), iso.p(t + 0.05, 0.8, 0), iso.p(t + 0.05, 0.8, base_z), iso.p(t, 0.8, base_z)],
+                       (250, 200, 40))
         if form == 'tank':
             r = iso.du[0] * 0.42
             c.ellipse(cx, cy - base_z, r + 2, r * 0.5 + 2, INK)
