@@ -3,6 +3,7 @@
 #include "contentc/ArtCompiler.h"
 #include "contentc/ReelCompiler.h"
 
+#include "art/ArtClipDecoder.h"
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
 #include "engine/defs/vo/FilenameTagVO.h"
@@ -40,6 +41,8 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -55,11 +58,14 @@ constexpr int64_t kBattleRunSceneMaxFrames = 20000;
 // Frames a library build left running at the end may take to finish.
 constexpr int kBattleRunSceneBuildFrames = 300;
 
-// Loose pictures (the battle background) come from the bundled content's
-// assets at the next pump. The animation libraries named by serveReel (the
-// countdown's) are compiled from the bundled content/reel and built by the
-// game's library cache, which delivers them as it does in the game. Every
-// other load fails at the next pump, as a missing file does in the game.
+// Loose art (the battle background, the effects' pictures, the creature and
+// effect clips) comes at the next pump from the built content's assets when
+// the build made them, else from the bundled content's assets; pictures are
+// decoded as images, other files as art clips, as the game's loader does. The
+// animation libraries named by serveReel (the countdown's) or by "reel/<name>.zip"
+// of a bundled content/reel/<name> are compiled from there and built by the
+// game's library cache, which delivers them as it does in the game. Every other
+// load fails at the next pump, as a missing file does in the game.
 class BattleRunSceneLoaders final : public managers::ModelManagerLoaders {
 public:
     // Loads of `url` get the library compiled from `folder`.
@@ -72,7 +78,9 @@ public:
     void unloadAtf(int32_t) override {}
     int32_t loadReel(const std::string& url, OnComplete onComplete, OnError onError) override {
         const int32_t key = ++m_Keys;
-        const auto served = m_Served.find(url);
+        auto served = m_Served.find(url);
+        if (served == m_Served.end())
+            served = serveBundledReel(url);
         if (served == m_Served.end() || !cacheReel(url, served->second)) {
             m_Pending.push_back(std::move(onError));
             return key;
@@ -130,25 +138,53 @@ public:
             const bool plain =
                 !each.url.empty() && name.is_relative() &&
                 std::none_of(name.begin(), name.end(), [](const auto& part) { return part == ".."; });
-            const rt::ImageDecoder::Result image =
-                plain ? rt::ImageDecoder::decodeFile(std::filesystem::path(VEX_BATTLERUN_CONTENT) / "assets" /
-                                                     name)
-                      : rt::ImageDecoder::Result{nullptr, "not a plain asset name"};
-            if (!image || !image.bitmap) {
+            std::shared_ptr<rt::DisplayObject> art = plain ? decodeAsset(name) : nullptr;
+            if (!art) {
                 if (each.onError) {
                     rt::Event event("ioError");
                     each.onError(event);
                 }
                 continue;
             }
-            auto picture = rt::Bitmap::create(image.bitmap);
-            each.clip->addChild(picture);
+            each.clip->addChild(art);
             if (each.onComplete)
-                each.onComplete(picture);
+                each.onComplete(art);
         }
     }
 
 private:
+    // The built assets first (generated art lives only there), then the bundled ones.
+    std::shared_ptr<rt::DisplayObject> decodeAsset(const std::filesystem::path& name) {
+        std::filesystem::path path = std::filesystem::path(VEX_BATTLERUN_BUILT_ASSETS) / name;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            path = std::filesystem::path(VEX_BATTLERUN_CONTENT) / "assets" / name;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return nullptr;
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const rt::ImageDecoder::Result image = rt::ImageDecoder::decode(bytes);
+        if (image && image.bitmap)
+            return rt::Bitmap::create(image.bitmap);
+        if (!m_ClipDecoder)
+            m_ClipDecoder = std::make_unique<art::ArtClipDecoder>();
+        return m_ClipDecoder->decode(*rt::ByteArray::create(std::move(bytes)));
+    }
+
+    // "reel/<name>.zip" with a bundled content/reel/<name>/library.json.
+    std::map<std::string, std::filesystem::path>::iterator serveBundledReel(const std::string& url) {
+        const std::filesystem::path name(url);
+        if (name.parent_path() != "reel" || name.extension() != ".zip")
+            return m_Served.end();
+        const std::string stem = name.stem().string();
+        const std::filesystem::path folder = std::filesystem::path(VEX_BATTLERUN_CONTENT) / "reel" / stem;
+        std::error_code error;
+        if (stem.empty() || stem == "." || stem == ".." ||
+            !std::filesystem::is_regular_file(folder / "library.json", error))
+            return m_Served.end();
+        return m_Served.emplace(url, folder).first;
+    }
+
     // Puts the library's archive into the cache once per path, so that the
     // load that follows joins its build; false when it does not compile.
     bool cacheReel(const std::string& url, const std::filesystem::path& folder) {
@@ -175,6 +211,7 @@ private:
     std::vector<OnError> m_Pending;
     std::vector<Picture> m_Pictures;
     std::map<std::string, std::filesystem::path> m_Served;
+    std::unique_ptr<art::ArtClipDecoder> m_ClipDecoder;
     // This loader's keys of the loads the library cache answers, and the cache's ids.
     std::map<int32_t, int32_t> m_CacheIds;
     int32_t m_Keys = 0;
@@ -268,6 +305,10 @@ void battleRunScenePrintLayout(const BattleRunSceneOptions& options, const game:
 }
 
 } // namespace
+
+std::filesystem::path BattleRunScene::builtAssets() {
+    return VEX_BATTLERUN_BUILT_ASSETS;
+}
 
 void BattleRunScene::run(const BattleRunSceneOptions& options, const MakeScene& makeScene,
                          const Hook& onStart, const Hook& afterUpdate, const Hook& beforeDestroy,

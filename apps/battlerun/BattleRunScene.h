@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -59,6 +60,9 @@ struct BattleRunSceneOptions {
 class BattleRunScene {
 public:
     BattleRunScene() = delete;
+
+    // Where the scene reads the art the content build generates (the built content server's assets).
+    static std::filesystem::path builtAssets();
 
     // Makes the filled scene once the stage exists (null: nothing to run).
     using MakeScene = std::function<std::shared_ptr<game::battle::Battle>()>;

@@ -113,4 +113,43 @@ void ArtCompiler::compileAll(const std::filesystem::path& sourceFolder,
         FileIo::writeBytes(path, bytes);
 }
 
+void ArtCompiler::compileClips(const std::filesystem::path& sourceFolder,
+                               const std::filesystem::path& outFolder) {
+    if (!std::filesystem::is_directory(sourceFolder))
+        throw ContentError(sourceFolder.generic_string() + ": no such folder");
+    std::set<std::filesystem::path> clips;
+    auto walk = std::filesystem::recursive_directory_iterator(sourceFolder);
+    for (auto entry = std::filesystem::begin(walk); entry != std::filesystem::end(walk); ++entry) {
+        if (!entry->is_directory() || entry->is_symlink())
+            continue;
+        if (std::filesystem::is_directory(entry->path() / "symbols")) {
+            clips.insert(std::filesystem::relative(entry->path(), sourceFolder));
+            entry.disable_recursion_pending();
+        }
+    }
+    std::map<std::filesystem::path, std::vector<uint8_t>> outputs;
+    for (const std::filesystem::path& clip : clips)
+        outputs[outFolder / clip] = compile(sourceFolder / clip, clip.stem().string());
+    for (const auto& [path, bytes] : outputs)
+        FileIo::writeBytes(path, bytes);
+}
+
+void ArtCompiler::paintPictures(const std::filesystem::path& sourceFolder,
+                                const std::filesystem::path& outFolder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    try {
+        ArtPictures::paint(sourceFolder, files);
+    } catch (const art::ArtFormatError& error) {
+        throw ContentError(error.what());
+    }
+    constexpr std::string_view kPrefix = "pictures/";
+    for (const auto& [file, bytes] : files) {
+        const std::string name = file.substr(kPrefix.size());
+        if (!file.starts_with(kPrefix) || !FileIo::isInsideFolder(name))
+            throw ContentError(file + ": a picture's name must be a path inside " + outFolder.generic_string());
+    }
+    for (const auto& [file, bytes] : files)
+        FileIo::writeBytes(outFolder / file.substr(kPrefix.size()), bytes);
+}
+
 } // namespace contentc

@@ -37,6 +37,14 @@ public:
                                         const std::string& root = {});
     // The library and every loose clip of the folder, under outFolder.
     static void compileAll(const std::filesystem::path& sourceFolder, const std::filesystem::path& outFolder);
+    // Generated clips: every folder under sourceFolder that holds symbols/ is a
+    // loose clip whose root is the symbol named by the folder's stem; it becomes
+    // <out>/<the folder's relative path> ("monsters/a_0_idle.anim/" gives
+    // <out>/monsters/a_0_idle.anim with root "a_0_idle").
+    static void compileClips(const std::filesystem::path& sourceFolder, const std::filesystem::path& outFolder);
+    // Generated pictures: the recipes of <sourceFolder>/pictures painted into
+    // <out>/<recipe name>.png (a name may hold folders).
+    static void paintPictures(const std::filesystem::path& sourceFolder, const std::filesystem::path& outFolder);
 };
 
 } // namespace contentc

@@ -153,7 +153,12 @@ art::SymbolDef paintPicture(const PictureJson& recipe, const std::string& fileNa
             auto symbol = std::make_shared<const art::SymbolDef>(std::move(parsed.front()));
             table->symbols[name] = symbol;
             art::ArtFormat::checkLibrary(art::LibraryDef{{*symbol}, {}});
-            pictureFonts(sourceFolder);
+            // Fonts load only for pictures that write text.
+            const bool writesText = std::any_of(recipe["items"].begin(), recipe["items"].end(), [](const PictureJson& item) {
+                return item.is_object() && item.contains("kind") && item["kind"] == "text";
+            });
+            if (writesText)
+                pictureFonts(sourceFolder);
             auto instance = art::SymbolInstance::create(table, symbol);
             if (!instance)
                 throw PictureRecipeError{"its items cannot be drawn"};

@@ -32,6 +32,8 @@ constexpr const char* kUsage = "usage: contentc data <content> -o <out>\n"
                                "       contentc reel <folder of libraries> -o <out>\n"
                                "       contentc art <art folder> -o <out>\n"
                                "       contentc art <art folder> <library.zip>\n"
+                               "       contentc clips <folder of generated clips> -o <out>\n"
+                               "       contentc pictures <folder with pictures/> -o <out>\n"
                                "       contentc sounds <folder of recipes> -o <out>\n"
                                "       contentc dump <file> [--key K]\n"
                                "       contentc io2blobs <player.json> -o <reply.amf>\n"
@@ -80,7 +82,8 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
     if (command.operands.size() != 1)
         return std::nullopt;
     const bool isBuild = command.name == "data" || command.name == "stash" || command.name == "cdn" ||
-                         command.name == "sounds" || command.name == "io2blobs" || command.name == "level";
+                         command.name == "sounds" || command.name == "io2blobs" || command.name == "level" ||
+                         command.name == "clips" || command.name == "pictures";
     if (isBuild && (!command.outFolder || command.key))
         return std::nullopt;
     if (command.name == "dump" && command.outFolder)
@@ -128,6 +131,10 @@ void execute(const Command& command, std::ostream& output) {
             ArtCompiler::compileAll(operand, *command.outFolder);
         else
             FileIo::writeBytes(command.operands[1], ArtCompiler::compile(operand));
+    } else if (command.name == "clips") {
+        ArtCompiler::compileClips(operand, *command.outFolder);
+    } else if (command.name == "pictures") {
+        ArtCompiler::paintPictures(operand, *command.outFolder);
     } else if (command.name == "sounds") {
         SoundCompiler::compileAll(operand, *command.outFolder);
     } else if (command.name == "io2blobs") {
