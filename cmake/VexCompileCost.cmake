@@ -15,8 +15,14 @@
 #   The code under test keeps the build type's optimisation. In a sanitizer
 #   build the benchmarks are only compiled, never measured, so they are
 #   treated as test code too.
+# Batch sizes as measured (48 files of each kind, GCC 12, sanitizer build):
+# library code, optimised and instrumented, is mostly its own code, so larger
+# batches save little (12 -> 24 -> 48 files: 200 -> 192 -> 175 CPU-s) and
+# cost memory (2 GB a batch at 48); test code, at -O0, spends most of a batch
+# parsing and instantiating the same headers, so it gains (104 -> 87 -> 77).
 option(VEX_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
-set(VEX_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
+set(VEX_UNITY_BATCH_SIZE 24 CACHE STRING "Source files per unity batch of library and program code")
+set(VEX_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Source files per unity batch of test code")
 option(VEX_PRECOMPILED_HEADERS "Precompile the standard and third-party headers" ON)
 
 set(VEX_STD_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/VexStdPch.h)
@@ -48,7 +54,12 @@ function(vex_compile_cost target)
     endif()
   endif()
   if(VEX_UNITY_BUILD AND NOT ARG_NO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEX_UNITY_BATCH_SIZE})
+    if(ARG_PCH STREQUAL "test")
+      set(batch ${VEX_TEST_UNITY_BATCH_SIZE})
+    else()
+      set(batch ${VEX_UNITY_BATCH_SIZE})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
   if(NOT VEX_PRECOMPILED_HEADERS OR NOT ARG_PCH)
     return()

@@ -38,7 +38,7 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-Bytes bytesOf(std::string_view text) {
+Bytes zipTestBytes(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
@@ -65,7 +65,7 @@ struct Journal {
     }
 };
 
-std::string errorOf(const std::function<void()>& action) {
+std::string zipTestErrorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const rt::Error& error) {
@@ -107,12 +107,12 @@ TEST(Zip, ReadsWhatInfoZipWrites) {
     std::string text;
     for (int i = 0; i < 2000; ++i)
         text += "line " + std::to_string(i) + " of some animation library text\n";
-    files["a.txt"] = bytesOf(text);
+    files["a.txt"] = zipTestBytes(text);
     files["sub/b.bin"] = formats_test::randomBytes(150000, 3);
     files["empty.txt"] = {};
     // A descriptor signature inside the data, followed by a size that does not fit.
     files["trap.bin"] =
-        concat({bytesOf("head PK\x07\x08"), formats_test::randomBytes(40, 4), bytesOf("PK\x07\x08")});
+        concat({zipTestBytes("head PK\x07\x08"), formats_test::randomBytes(40, 4), zipTestBytes("PK\x07\x08")});
     for (const auto& [name, bytes] : files)
         formats_test::writeBinary(dir.path() / "src" / name, bytes);
 
@@ -181,8 +181,8 @@ TEST(Zip, WrittenArchivesPassUnzipAndPython) {
         auto md5 = [](const Bytes& bytes) { return formats::digest::MD5::hashBinary(bytes); };
         std::string expected =
             "[[\"first-empty.txt\", 0, \"" + md5({}) + "\"], [\"random.bin\", 70000, \"" + md5(random) +
-            "\"], [\"text/deflated.txt\", 10003, \"" + md5(bytesOf(std::string(10000, 'x') + "end")) +
-            "\"], [\"unicode-\\u00e9.txt\", 5, \"" + md5(bytesOf("\xc3\xa9t\xc3\xa9")) + "\"]]\n";
+            "\"], [\"text/deflated.txt\", 10003, \"" + md5(zipTestBytes(std::string(10000, 'x') + "end")) +
+            "\"], [\"unicode-\\u00e9.txt\", 5, \"" + md5(zipTestBytes("\xc3\xa9t\xc3\xa9")) + "\"]]\n";
         EXPECT_EQ(result.output, expected);
         // And back through our reader.
         EXPECT_EQ(readAll(out.bytes()).at("random.bin"), random);
@@ -191,7 +191,7 @@ TEST(Zip, WrittenArchivesPassUnzipAndPython) {
 
 TEST(Zip, OneStoredEntryIsByteExact) {
     auto zip = Zip::create();
-    rt::ByteArray abc(bytesOf("abc"));
+    rt::ByteArray abc(zipTestBytes("abc"));
     auto file = zip->addFile("a", &abc, false);
     file->setDate(rt::Date::create(rt::Date::utc(2024, 4, 17, 13, 25, 58)));
     rt::ByteArray out;
@@ -240,7 +240,7 @@ TEST(Zip, UnknownRecordSignaturesAreErrors) {
         auto zip = Zip::create();
         rt::ByteArray input(
             concat({formats_test::localEntry(formats_test::entryFor("ok", "fine", false)), bytes}));
-        EXPECT_EQ(errorOf([&] { zip->loadBytes(input); }), message);
+        EXPECT_EQ(zipTestErrorOf([&] { zip->loadBytes(input); }), message);
         EXPECT_EQ(zip->getFileCount(), 1u);
         EXPECT_FALSE(zip->active()) << "a failed load leaves the reader usable";
         rt::ByteArray empty(formats_test::endOfCentralDirectory());
@@ -292,14 +292,14 @@ TEST(Zip, EntriesByNameAndPosition) {
     ASSERT_EQ(zip->getFileCount(), 3u);
     EXPECT_EQ(zip->getFileByName("same"), zip->getFileAt(2));
     EXPECT_EQ(zip->getFileByName(""), nullptr) << "an entry without a name is not in the map";
-    EXPECT_EQ(zip->getFileAt(1)->content()->bytes(), bytesOf("nameless"));
+    EXPECT_EQ(zip->getFileAt(1)->content()->bytes(), zipTestBytes("nameless"));
     auto removed = zip->removeFileAt(0);
-    EXPECT_EQ(removed->content()->bytes(), bytesOf("1"));
+    EXPECT_EQ(removed->content()->bytes(), zipTestBytes("1"));
     EXPECT_EQ(zip->getFileByName("same"), nullptr) << "removing the earlier one removes the name";
     EXPECT_EQ(zip->removeFileAt(5), nullptr);
 
-    EXPECT_EQ(errorOf([&] { zip->addFileFromString("x", "1"); }), "no error");
-    EXPECT_EQ(errorOf([&] { zip->addFileFromString("x", "2"); }),
+    EXPECT_EQ(zipTestErrorOf([&] { zip->addFileFromString("x", "1"); }), "no error");
+    EXPECT_EQ(zipTestErrorOf([&] { zip->addFileFromString("x", "2"); }),
               "File already exists: x. Please remove first.");
     auto inserted = zip->addFileFromStringAt(1, "y", "3");
     EXPECT_EQ(zip->getFileAt(1), inserted);
@@ -351,7 +351,7 @@ TEST(Zip, FalseDescriptorSignaturesInsideDataAreKeptAsData) {
                 std::span<const uint8_t>(archive.data() + offset, std::min(chunk, archive.size() - offset)));
         EXPECT_EQ(journal.events,
                   (std::vector<std::string>{"fileLoaded:trap", "fileLoaded:next", "complete"}));
-        EXPECT_EQ(journal.contents["trap"], bytesOf(data));
+        EXPECT_EQ(journal.contents["trap"], zipTestBytes(data));
     }
 }
 
@@ -389,7 +389,7 @@ TEST(Zip, StreamParseErrorsBecomeEventsOrAreThrown) {
 
     auto silent = Zip::create();
     ASSERT_TRUE(silent->beginStream());
-    EXPECT_EQ(errorOf([&] { silent->appendStreamBytes(bad); }), "Unknown record signature: 0x4d4c4b4a");
+    EXPECT_EQ(zipTestErrorOf([&] { silent->appendStreamBytes(bad); }), "Unknown record signature: 0x4d4c4b4a");
     EXPECT_FALSE(silent->active());
 }
 
@@ -433,7 +433,7 @@ TEST_F(ZipDownloadTest, EntriesArriveWhileTheDownloadGoesOn) {
                                                         "fileLoaded:b.png", "complete"}))
         << "the trailing bytes are never needed";
     EXPECT_FALSE(zip->active());
-    EXPECT_EQ(journal.contents["b.png"], bytesOf(std::string(500, 'b')));
+    EXPECT_EQ(journal.contents["b.png"], zipTestBytes(std::string(500, 'b')));
 }
 
 TEST_F(ZipDownloadTest, ADownloadEndingEarlyOrFailingLeavesTheReaderIdle) {
@@ -486,7 +486,7 @@ TEST(Zip, DeclaredSizesReserveNoMemoryBeforeTheDataInflate) {
         const std::optional<size_t> peak = vex::test::peakHeapGrowth([&] {
             auto zip = Zip::create();
             zip->addEventListener(ZipEvent::FILE_LOADED, [&errors](rt::Event& event) {
-                errors.push_back(errorOf([&] { static_cast<ZipEvent&>(event).file()->content(); }));
+                errors.push_back(zipTestErrorOf([&] { static_cast<ZipEvent&>(event).file()->content(); }));
             });
             rt::ByteArray input(archive);
             zip->loadBytes(input);
