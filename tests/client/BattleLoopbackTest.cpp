@@ -182,8 +182,9 @@ TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {
     const std::filesystem::path source(VEX_SOURCE_DIR);
     const std::string record = storage.file("record.txt").string();
     const Outcome fought = runProgram(
-        BATTLERUN_EXECUTABLE, {(source / "apps/battlerun/lineups/six-player.json").string(),
-                               (source / "apps/battlerun/lineups/six-enemy.json").string(), "--seed=5",
+        // The duel: a short battle, which the client replays in real time.
+        BATTLERUN_EXECUTABLE, {(source / "apps/battlerun/lineups/duel-player.json").string(),
+                               (source / "apps/battlerun/lineups/duel-enemy.json").string(), "--seed=5",
                                "--data=" + (source / "content").string(), "--play=auto", "--out=" + record});
     ASSERT_EQ(fought.status, 0) << fought.output;
     std::smatch outcome;
