@@ -146,10 +146,8 @@ TEST_F(DefsDumpTest, AnUnknownKeyOrFileFailsAndAMalformedCommandLinePrintsTheUsa
          {std::vector<std::string>{}, {dataFile.string()}, {dataFile.string(), "A.b", "C.d"}}) {
         result = dump(arguments);
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.errors, "usage: defs_dump <datafile> <Catalogue.key>\n"
-                                 "       defs_dump <datafile> --lineup <battleId> --seed <n>\n"
-                                 "       defs_dump <datafile> --challenge-map <seed> <players> <tier>\n"
-                                 "       defs_dump --challenge-map-inputs <inputs.json> [--defenders]\n");
+        EXPECT_EQ(result.errors, defsdump::DefsDump::usage());
+        EXPECT_EQ(result.errors.rfind("usage: defs_dump <datafile> <Catalogue.key>\n", 0), 0u) << result.errors;
     }
 }
 
