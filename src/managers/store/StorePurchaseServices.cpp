@@ -96,6 +96,14 @@ void StorePurchaseServices::storePurchaseFailedDialog() {
     logUnanswered("storePurchaseFailedDialog");
 }
 
+void StorePurchaseServices::storeItemLimitDialog(int32_t) {
+    logUnanswered("storeItemLimitDialog");
+}
+
+void StorePurchaseServices::storePurchaseBusyDialog() {
+    logUnanswered("storePurchaseBusyDialog");
+}
+
 void StorePurchaseServices::refreshMainHud() {
     logUnanswered("refreshMainHud");
 }

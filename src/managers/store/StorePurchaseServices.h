@@ -56,6 +56,10 @@ public:
     virtual void insufficientFundsStargemsDialog(const std::string& text);
     // "store_purchase_failed_title" / "store_purchase_failed_info".
     virtual void storePurchaseFailedDialog();
+    // "store_item_limit_title" / "store_item_limit_info" with the limit.
+    virtual void storeItemLimitDialog(int32_t limit);
+    // "store_purchase_busy_title" / "store_purchase_busy_info".
+    virtual void storePurchaseBusyDialog();
     // The main HUD re-checks its promotion offers and redraws itself.
     virtual void refreshMainHud();
 
