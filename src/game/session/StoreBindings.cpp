@@ -94,6 +94,10 @@ public:
         if (const auto& player = Player::player())
             player->recordStorePurchase(usdBought, lastTransactionSts);
     }
+    double usdBought() override {
+        const auto& player = Player::player();
+        return player ? player->getUsdBought() : 0;
+    }
     void insufficientFundsStargemsDialog(const std::string& text) override {
         hud::HudCreationManager::insufficientFundsStargemsDialog(text);
     }

@@ -406,8 +406,18 @@ void StoreManager::onStoreReceiptVerified(const ItemPtr& item, const PurchaseCal
         storePurchaseCall(callback, item, kStartPurchaseResultInsufficientFunds);
         return;
     }
-    buyOtherComplete(item);
+    // The server answers a receipt it redeemed before as the first time (a
+    // re-send after a lost reply). Each redemption raises the total: an
+    // answer whose total is not above the one recorded was granted already.
     const double usd = reply.get("usdBought").toNumber();
+    const double recorded = StorePurchaseServices::get().usdBought();
+    if (recorded > 0 && !(usd > recorded)) {
+        rt::Log::info(kStorePurchaseLog, "the receipt of store item " + std::to_string(item->id) +
+                                             " was granted already: nothing more");
+        storePurchaseCall(callback, item, kStartPurchaseResultInsufficientFunds);
+        return;
+    }
+    buyOtherComplete(item);
     const double sts = reply.get("lastTransactionSts").toNumber();
     StorePurchaseServices::get().recordStorePurchase(
         std::isfinite(usd) && usd > 0 ? usd : 0,

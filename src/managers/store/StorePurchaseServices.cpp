@@ -72,6 +72,10 @@ void StorePurchaseServices::recordStorePurchase(double, uint32_t) {
     logUnanswered("recordStorePurchase");
 }
 
+double StorePurchaseServices::usdBought() {
+    return 0;
+}
+
 void StorePurchaseServices::saveNow() {
     SaveDataManager::exec();
     TransactionManager::flush();

@@ -43,6 +43,8 @@ public:
     // dollars and the server's stamp of it go into the saved records, and
     // "kEventUsdBought" goes out.
     virtual void recordStorePurchase(double usdBought, uint32_t lastTransactionSts);
+    // The player's recorded total in dollars (0 without a player).
+    virtual double usdBought();
 
     // ---- the server ----
     // The changed save records and the queued transactions go out now.
