@@ -2,6 +2,8 @@
 //
 // BM_RollTable9001: one roll of a table of three chance-0 rows of rarities 1,
 // 2 and 4 (content table 9001), copied into the reused reward.
+// BM_RollTableRows/<rows>: one roll of a table of that many rows of mixed
+// chances and rarities (a data patch's table); the roll is linear in them.
 // BM_GiveRewardGameVar: one lunar reward given to the main player's
 // registered reward handlers (its game-variable handler takes it).
 #include "BenchHomeWorld.h"
@@ -60,6 +62,30 @@ void BM_RollTable9001(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RollTable9001);
+
+void BM_RollTableRows(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    engine::vo::LootTableVO table;
+    table.m_LootChance = 100;
+    table.rollData = std::make_shared<utils::vo::RollDataVO>();
+    table.rollData->min = 1;
+    table.rollData->max = 1;
+    const auto rows = static_cast<int32_t>(state.range(0));
+    for (int32_t index = 0; index < rows; ++index) {
+        lootBenchAddRow(table, index + 1, 1 + index % 5);
+        // Every third row has its own small chance, the rest share the remainder.
+        if (index % 3 == 0)
+            table.m_Rows.back()->setChance(0.001 * (index % 7));
+    }
+    RewardTag reward;
+    for (auto _ : state) {
+        const bool rolled = LootManager::rollRandomRewardFromTable(reward, table);
+        benchmark::DoNotOptimize(rolled);
+        benchmark::DoNotOptimize(reward.m_Id);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RollTableRows)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_GiveRewardGameVar(benchmark::State& state) {
     rt::Log::setConsoleOutput(false);

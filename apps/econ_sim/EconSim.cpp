@@ -888,8 +888,8 @@ std::string econSimCostType(const std::string& name) {
 // now recorded, and the server's answer to the receipt given by the step.
 class EconSimStoreServices final : public managers::StorePurchaseServices {
 public:
-    EconSimStoreServices(game::Player::PlayerPtr player, bool accepts, int32_t itemId)
-        : m_Player(std::move(player)), m_Accepts(accepts), m_ItemId(itemId) {}
+    EconSimStoreServices(game::Player::PlayerPtr player, bool accepts, int32_t itemId, EconSimTranscript& out)
+        : m_Player(std::move(player)), m_Accepts(accepts), m_ItemId(itemId), m_Out(out) {}
 
     double getFuel() override { return m_Player->getFuel(); }
     void setFuel(double value) override { m_Player->setFuel(value); }
@@ -917,6 +917,14 @@ public:
     }
     void insufficientFundsStargemsDialog(const std::string&) override {}
     void storePurchaseFailedDialog() override {}
+    void storeItemLimitDialog(int32_t limit) override {
+        const rt::Value parameters(rt::Array::of({rt::Value(limit)}));
+        m_Out.add("dialog " + managers::LocalizationManager::msg("store_item_limit_title") + ": " +
+                  managers::LocalizationManager::msg("store_item_limit_info", parameters));
+    }
+    void storePurchaseBusyDialog() override {
+        m_Out.add("dialog " + managers::LocalizationManager::msg("store_purchase_busy_title"));
+    }
     void refreshMainHud() override {}
 
     bool savedNow = false;
@@ -925,6 +933,7 @@ private:
     game::Player::PlayerPtr m_Player;
     bool m_Accepts = false;
     int32_t m_ItemId = 0;
+    EconSimTranscript& m_Out;
 };
 
 class EconSimScenario {
@@ -1096,7 +1105,7 @@ private:
                                                 : rt::AppStorePurchase::Status::Ok,
                          "econ-sim-receipt",
                          {}};
-        auto services = std::make_shared<EconSimStoreServices>(player, receipt == "ok", id);
+        auto services = std::make_shared<EconSimStoreServices>(player, receipt == "ok", id, out);
         const auto previousStore = rt::AppStoreExtension::install(store);
         const auto previousServices = managers::StorePurchaseServices::install(services);
         const double draw = step.value("draw", 0.0);

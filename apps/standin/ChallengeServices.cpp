@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -1119,6 +1120,24 @@ std::string challengeAdminText(const AdminOptions& options, std::string_view nam
     return found == options.end() ? std::string() : found->second;
 }
 
+// Ship counts a map can mean: whole numbers from 0 to the most planets a map
+// has, as the clients would draw them; anything else is refused at the match.
+bool challengeAdminShipsFit(const std::string& text) {
+    size_t begin = 0;
+    while (true) {
+        const size_t end = text.find(' ', begin);
+        const std::string piece =
+            text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const double count = rt::Value(piece).toNumber();
+        if (!piece.empty() &&
+            !(count >= 0 && count <= AllianceManager::kChallengeMaxPlanets && count == std::trunc(count)))
+            return false;
+        if (end == std::string::npos)
+            return true;
+        begin = end + 1;
+    }
+}
+
 int challengeAdminEvent(Database& database, const AdminOptions& options, std::ostream& out,
                         std::ostream& errors) {
     const auto registration = challengeAdminSeconds(options, "register");
@@ -1159,6 +1178,11 @@ int challengeAdminMatch(Database& database, const AdminOptions& options,
         errors
             << "standin admin: challenge-match needs --event <id> --alliances <a> <b> and optionally --tier "
                "<t>, --rarity <text>, --ships <text>, --seed <n>, --lunar-pool <n>, --gems-pool <n>\n";
+        return 2;
+    }
+    if (!challengeAdminShipsFit(challengeAdminText(options, "ships"))) {
+        errors << "standin admin: challenge-match: --ships takes counts from 0 to "
+               << AllianceManager::kChallengeMaxPlanets << ", one a level\n";
         return 2;
     }
     Statement event = database.query("SELECT 1 FROM challenge_events WHERE id = ?", *eventId);

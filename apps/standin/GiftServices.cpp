@@ -10,6 +10,7 @@
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
 
+#include "managers/loot/GiftManager.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -25,6 +26,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -61,6 +63,10 @@ std::optional<std::string> giftContentError(std::optional<int64_t> type, std::op
         return "the type is not 1 to 4";
     if (!value || *value < 1)
         return "the value is not a positive whole number";
+    // With content loaded, no gift above the largest its catalogue draws.
+    if (const auto largest = managers::GiftManager::largestGift(static_cast<int32_t>(*type));
+        largest && *value > *largest)
+        return "the value is above the largest gift of its type (" + std::to_string(*largest) + ")";
     if (*type == kGiftTypeCrystal && *value / 10000 > kGiftCrystalMaxElementIndex)
         return "the crystal names no element";
     return std::nullopt;
@@ -161,9 +167,11 @@ ServiceResult getGiftsForPlayerId(ServiceContext& context, const rt::Array& para
     return rt::Value(gifts);
 }
 
-// The first waiting gift of the caller that matches; nothing when there is none.
-std::optional<int64_t> findWaitingGift(Database& database, int64_t recipient, const rt::Value& giver,
-                                       const rt::Value& time, const rt::Value& type, const rt::Value& value) {
+// The first gift of the caller that matches and has one of the two statuses;
+// nothing when there is none.
+std::optional<int64_t> findGift(Database& database, int64_t recipient, const rt::Value& giver,
+                                const rt::Value& time, const rt::Value& type, const rt::Value& value,
+                                std::pair<int64_t, int64_t> statuses) {
     const auto giverId = positiveIdParam(giver);
     const auto giftType = giftWholeParam(type);
     const auto giftValue = giftWholeParam(value);
@@ -172,10 +180,16 @@ std::optional<int64_t> findWaitingGift(Database& database, int64_t recipient, co
     Statement row = database.query(
         "SELECT id FROM gifts WHERE player_id = ? AND giver_id = ? AND time_given = ? "
         "AND gift_type = ? AND gift_value = ? AND status IN (?, ?) ORDER BY id LIMIT 1",
-        recipient, *giverId, time.toString(), *giftType, *giftValue, kGiftStatusGiven, kGiftStatusAdmin);
+        recipient, *giverId, time.toString(), *giftType, *giftValue, statuses.first, statuses.second);
     if (!row.step())
         return std::nullopt;
     return row.columnInt(0);
+}
+
+// The first waiting gift of the caller that matches; nothing when there is none.
+std::optional<int64_t> findWaitingGift(Database& database, int64_t recipient, const rt::Value& giver,
+                                       const rt::Value& time, const rt::Value& type, const rt::Value& value) {
+    return findGift(database, recipient, giver, time, type, value, {kGiftStatusGiven, kGiftStatusAdmin});
 }
 
 // Parameter: the list of the gift records to drop.
@@ -210,8 +224,17 @@ ServiceResult verifyGiftReceived(ServiceContext& context, const rt::Array& param
     }
     const auto id =
         findWaitingGift(context.database, context.playerId, param(0), param(2), param(3), param(4));
-    if (!id)
+    if (!id) {
+        // A gift this claim received already (a re-send after a lost reply)
+        // gets the first answer again; nothing changes.
+        if (findGift(context.database, context.playerId, param(0), param(2), param(3), param(4),
+                     {kGiftStatusReceived, kGiftStatusReceived})) {
+            rt::Log::info(kGiftServicesLog,
+                          "a received gift answered again for player " + std::to_string(context.playerId));
+            return rt::Value(kGiftOkay);
+        }
         return rt::Value(kGiftRefused);
+    }
     context.database.query("UPDATE gifts SET status = ? WHERE id = ?", kGiftStatusReceived, *id).run();
     return rt::Value(kGiftOkay);
 }

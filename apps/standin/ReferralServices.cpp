@@ -161,6 +161,7 @@ ServiceResult claimReferringReward(ServiceContext& context, const rt::Array& par
     const auto referredId = wholeParam(referralParam(params, 0));
     const auto level = wholeParam(referralParam(params, 1));
     bool accepted = false;
+    bool again = false;
     if (referredId && level) {
         Statement row = context.database.query(
             "SELECT last_reward_level FROM referrals WHERE referred_id = ? AND referring_id = ?", *referredId,
@@ -168,14 +169,17 @@ ServiceResult claimReferringReward(ServiceContext& context, const rt::Array& par
         if (row.step()) {
             const auto facts = PlayerFacts::find(context.database, *referredId);
             const int64_t reached = facts && facts->level > 0 ? facts->level : 1;
-            accepted = *level > row.columnInt(0) && *level <= reached;
+            // The level claimed last, claimed again (a re-send after a lost
+            // reply), gets the first answer again and changes nothing.
+            again = *level == row.columnInt(0) && *level > 0 && *level <= reached;
+            accepted = again || (*level > row.columnInt(0) && *level <= reached);
         }
     }
-    if (accepted)
+    if (accepted && !again)
         context.database
             .query("UPDATE referrals SET last_reward_level = ? WHERE referred_id = ?", *level, *referredId)
             .run();
-    else
+    else if (!accepted)
         rt::Log::warning(kReferralServicesLog,
                          "claimReferringReward refused for player " + std::to_string(context.playerId));
     auto reply = referralReply(accepted);

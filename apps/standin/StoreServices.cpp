@@ -80,6 +80,15 @@ rt::Value storeRefused() {
     return rt::Value(reply);
 }
 
+rt::Value storeAccepted(int64_t itemId, int64_t totalCents, int64_t redeemed) {
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    reply->set("storeItemId", rt::Value(static_cast<double>(itemId)));
+    reply->set("usdBought", rt::Value(static_cast<double>(totalCents) / 100.0));
+    reply->set("lastTransactionSts", rt::Value(static_cast<double>(redeemed)));
+    return rt::Value(reply);
+}
+
 ServiceResult verifyStoreReceipt(ServiceContext& context, const rt::Array& params) {
     const rt::Value param = params.length() > 0 ? params.at(0) : rt::Value::null();
     const std::string receipt = param.isString() ? param.toString() : std::string();
@@ -89,7 +98,8 @@ ServiceResult verifyStoreReceipt(ServiceContext& context, const rt::Array& param
         return storeRefused();
     }
     Statement row = context.database.query(
-        "SELECT player_id, item_id, cents, redeemed FROM store_receipts WHERE receipt = ?", receipt);
+        "SELECT player_id, item_id, cents, redeemed, answer_cents FROM store_receipts WHERE receipt = ?",
+        receipt);
     if (!row.step()) {
         rt::Log::info(kStoreServicesLog,
                       "an unknown receipt refused for player " + std::to_string(context.playerId));
@@ -99,19 +109,23 @@ ServiceResult verifyStoreReceipt(ServiceContext& context, const rt::Array& param
     const int64_t itemId = row.columnInt(1);
     const int64_t cents = row.columnInt(2);
     const bool used = !row.isNull(3);
-    if (owner != context.playerId || used) {
-        rt::Log::info(kStoreServicesLog, std::string(used ? "a used" : "another player's") +
-                                             " receipt refused for player " +
-                                             std::to_string(context.playerId));
+    if (owner != context.playerId) {
+        rt::Log::info(kStoreServicesLog,
+                      "another player's receipt refused for player " + std::to_string(context.playerId));
         return storeRefused();
     }
-    // Redeemed once: the update only takes a receipt still unused.
-    context.database
-        .query("UPDATE store_receipts SET redeemed = ? WHERE receipt = ? AND redeemed IS NULL",
-               context.serverTime, receipt)
-        .run();
-    if (context.database.changes() != 1)
-        return storeRefused();
+    if (used) {
+        // The owner asking again (a re-send after a lost reply) gets the
+        // first answer again; nothing is counted twice.
+        if (row.isNull(4)) {
+            rt::Log::info(kStoreServicesLog, "a used receipt without its answer refused for player " +
+                                                 std::to_string(context.playerId));
+            return storeRefused();
+        }
+        rt::Log::info(kStoreServicesLog,
+                      "a redeemed receipt answered again for player " + std::to_string(context.playerId));
+        return storeAccepted(itemId, row.columnInt(4), row.columnInt(3));
+    }
     context.database
         .query("INSERT INTO store_totals (player_id, cents) VALUES (?, ?) "
                "ON CONFLICT (player_id) DO UPDATE SET cents = cents + excluded.cents",
@@ -120,12 +134,26 @@ ServiceResult verifyStoreReceipt(ServiceContext& context, const rt::Array& param
     Statement total =
         context.database.query("SELECT cents FROM store_totals WHERE player_id = ?", context.playerId);
     const int64_t totalCents = total.step() ? total.columnInt(0) : cents;
-    auto reply = rt::Object::create();
-    reply->set("success", rt::Value(true));
-    reply->set("storeItemId", rt::Value(static_cast<double>(itemId)));
-    reply->set("usdBought", rt::Value(static_cast<double>(totalCents) / 100.0));
-    reply->set("lastTransactionSts", rt::Value(static_cast<double>(context.serverTime)));
-    return rt::Value(reply);
+    // Redeemed once, with its answer, in the batch's own database transaction.
+    context.database
+        .query("UPDATE store_receipts SET redeemed = ?, answer_cents = ? WHERE receipt = ? AND "
+               "redeemed IS NULL",
+               context.serverTime, totalCents, receipt)
+        .run();
+    if (context.database.changes() != 1)
+        throw DatabaseError("the receipt " + receipt + " changed under its redemption");
+    return storeAccepted(itemId, totalCents, context.serverTime);
+}
+
+// A file made before receipts kept their answer gains the column; its
+// redeemed receipts stay refused, as they were.
+void upgradeStoreReceipts(Database& database) {
+    Statement info = database.query("PRAGMA table_info(store_receipts)");
+    while (info.step()) {
+        if (info.columnText(1) == "answer_cents")
+            return;
+    }
+    database.execute("ALTER TABLE store_receipts ADD COLUMN answer_cents INTEGER");
 }
 
 } // namespace
@@ -142,12 +170,14 @@ void registerStoreServices(ServiceRegistry& services) {
             item_id INTEGER NOT NULL,
             cents INTEGER NOT NULL,
             issued INTEGER NOT NULL,
-            redeemed INTEGER
+            redeemed INTEGER,
+            answer_cents INTEGER
         );
         CREATE TABLE IF NOT EXISTS store_totals (
             player_id INTEGER PRIMARY KEY,
             cents INTEGER NOT NULL
         ))sql");
+    services.addUpgrade(upgradeStoreReceipts);
     services.add("verifyStoreReceipt", verifyStoreReceipt);
 }
 

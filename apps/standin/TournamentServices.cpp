@@ -426,8 +426,18 @@ ServiceResult tournamentBattleVictory(ServiceContext& context, const rt::Array& 
                                "AND pool_id = ? AND attacker_id "
                                "= ? AND finished_at IS NULL",
                                *tournamentBattle, *pool, context.playerId);
-    if (!charged.step())
+    if (!charged.step()) {
+        // The same settlement again (a re-send after a lost reply) answers as the first did.
+        Statement settled = context.database.query(
+            "SELECT 1 FROM tournament_battles WHERE id = ? AND pool_id = ? AND attacker_id = ? AND "
+            "battle_id = ? AND victory = ? AND finished_at IS NOT NULL",
+            *tournamentBattle, *pool, context.playerId, *battle, int64_t{victory ? 1 : 0});
+        if (settled.step()) {
+            answer->set("success", rt::Value(true));
+            return rt::Value(answer);
+        }
         return refuse("no open charged battle of the caller");
+    }
     const int64_t defender = charged.columnInt(0);
     const int64_t change = victory ? charged.columnInt(1) : charged.columnInt(2);
     const auto player = tournamentIdParam(params, 0);
@@ -470,12 +480,18 @@ ServiceResult claimTournamentRewards(ServiceContext& context, const rt::Array& p
         rt::Log::warning(kTournamentServicesLog, "claim refused: the pool has not ended");
         return rt::Value(false);
     }
-    context.database
-        .query("UPDATE tournament_pool_players SET collected = 1 WHERE pool_id = ? AND player_id = ? AND "
-               "collected = 0",
-               *pool, context.playerId)
-        .run();
-    return rt::Value(context.database.changes() > 0);
+    // A member's claim made again (a re-send after a lost reply) answers as the first did.
+    Statement member = context.database.query(
+        "SELECT collected FROM tournament_pool_players WHERE pool_id = ? AND player_id = ?", *pool,
+        context.playerId);
+    if (!member.step())
+        return rt::Value(false);
+    if (member.columnInt(0) == 0)
+        context.database
+            .query("UPDATE tournament_pool_players SET collected = 1 WHERE pool_id = ? AND player_id = ?",
+                   *pool, context.playerId)
+            .run();
+    return rt::Value(true);
 }
 
 // A whole number of server seconds the client can hold (32-bit).

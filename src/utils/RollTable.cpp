@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace utils {
 
@@ -34,6 +36,53 @@ std::vector<double> rollTableNumbers(const rt::Value& list) {
             numbers.push_back(item.toNumber());
     }
     return numbers;
+}
+
+// The chance a position is ranked by; not a number ranks below every chance.
+double rollTableRank(const RollTable::ElemPtr& elem) {
+    return std::isnan(elem->chance) ? -std::numeric_limits<double>::infinity() : elem->chance;
+}
+
+// Selection sort's result: for each front position j the first position of
+// the largest chance in [j, n) is swapped there. A tree over the positions
+// holds the first best position of each range, so each step is O(log n).
+void rollTableSelectionOrder(std::vector<RollTable::ElemPtr>& table) {
+    const size_t count = table.size();
+    if (count < 2)
+        return;
+    size_t leaves = 1;
+    while (leaves < count)
+        leaves *= 2;
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    std::vector<size_t> tree(2 * leaves, kNone);
+    const auto better = [&table, kNone](size_t a, size_t b) {
+        if (a == kNone)
+            return b;
+        if (b == kNone)
+            return a;
+        const double rankA = rollTableRank(table[a]);
+        const double rankB = rollTableRank(table[b]);
+        if (rankA != rankB)
+            return rankA > rankB ? a : b;
+        return a < b ? a : b;
+    };
+    const auto update = [&](size_t position, bool present) {
+        size_t node = leaves + position;
+        tree[node] = present ? position : kNone;
+        for (node /= 2; node >= 1; node /= 2)
+            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (size_t position = 0; position < count; ++position)
+        tree[leaves + position] = position;
+    for (size_t node = leaves - 1; node >= 1; --node)
+        tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    for (size_t j = 0; j + 1 < count; ++j) {
+        // The positions before j are settled and out of the tree: the root is the best of [j, n).
+        const size_t best = tree[1];
+        std::swap(table[j], table[best]);
+        update(best, true);
+        update(j, false);
+    }
 }
 
 double rollTableOption(const rt::Value& options, std::string_view name) {
@@ -70,16 +119,11 @@ void RollTable::buildTable() {
                 elem->chance = (100 - sum) * (elem->numerator / elem->denominator) / total;
         }
     }
-    // Selection sort, largest chance first; an equal chance keeps the earlier entry.
+    // Largest chance first, in the order a selection sort leaves (each step
+    // swaps the first largest of the rest to the front), found in O(log n)
+    // a step so that a table of thousands of rows sorts at once.
     const size_t count = m_Table.size();
-    for (size_t j = 0; j < count; ++j) {
-        size_t best = j;
-        for (size_t k = j + 1; k < count; ++k) {
-            if (m_Table[k]->chance > m_Table[best]->chance)
-                best = k;
-        }
-        std::swap(m_Table[j], m_Table[best]);
-    }
+    rollTableSelectionOrder(m_Table);
     double thresh = 1;
     for (size_t position = count; position-- > 1;) {
         thresh -= m_Table[position]->chance / 100;

@@ -1,7 +1,8 @@
 // The built client and stand-in over loopback with a fresh database: a new
 // player selects the home world's 250-lunar moon lamp, presses the action
 // bar's sell button and confirms; the lunar and the missing lamp are what the
-// next start loads, and the server kept the sale's statistics event.
+// next start loads, and the server kept the sale's statistics event. A
+// quantum boost declined at its confirmation's button costs nothing.
 #include "standin/StandinProcess.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -108,6 +109,31 @@ TEST_F(MainHudSellStandin, ASoldDecorationPaysItsQuarterAndStaysGoneAfterARestar
     EXPECT_EQ(std::stoi(later[1][0]), before + kMainHudSellPrice);
     EXPECT_EQ(loadedTiles(again.log), loadedTiles(sold.log) - 1) << again.log;
     EXPECT_NE(again.log.find("select: no tile " + lamp), std::string::npos) << again.log;
+}
+
+// The quantum lunar booster at luid 8 of the home level.
+constexpr const char* kMainHudQuantumBooster = "8";
+
+TEST_F(MainHudSellStandin, ADeclinedQuantumBoostPaysNothing) {
+    const std::string booster = kMainHudQuantumBooster;
+    const MainHudSellRun declined =
+        client("GAME_MODE_PLAY+30", "select=" + booster +
+                                        "@GAME_MODE_PLAY+5,click=SuperChargeButtonMC@GAME_MODE_PLAY+10,"
+                                        "click=CancelButtonMC@GAME_MODE_PLAY+15");
+    ASSERT_EQ(declined.status, 0) << declined.log;
+    EXPECT_NE(declined.log.find("inject click=CancelButtonMC"), std::string::npos) << declined.log;
+    EXPECT_EQ(declined.log.find("click: no button"), std::string::npos) << declined.log;
+    const auto profiles = statEvents(19);
+    ASSERT_EQ(profiles.size(), 1u);
+    ASSERT_FALSE(profiles[0].empty());
+    EXPECT_EQ(profiles[0][0], "1000") << "a new player's lunar";
+
+    const MainHudSellRun again = client("GAME_MODE_PLAY+5", "");
+    ASSERT_EQ(again.status, 0) << again.log;
+    const auto later = statEvents(19);
+    ASSERT_EQ(later.size(), 2u);
+    ASSERT_FALSE(later[1].empty());
+    EXPECT_EQ(later[1][0], "1000") << "the decline kept every coin";
 }
 
 } // namespace

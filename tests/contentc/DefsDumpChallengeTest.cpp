@@ -247,14 +247,15 @@ TEST_F(DefsDumpChallengeTest, RandomInputsMatchTheRecomputation) {
                                                   : nlohmann::json("f" + std::to_string(pick(0, 3)))}});
         tags.push_back({{"id", 299}, {"file", "f9"}});
         inputs["tags"] = tags;
-        const auto distribution = [&pick]() {
+        const auto distribution = [&pick](int most) {
             std::string text;
             for (int part = pick(0, 5); part > 0; --part)
-                text += (text.empty() ? "" : " ") + std::to_string(pick(0, 6));
+                text += (text.empty() ? "" : " ") + std::to_string(pick(0, most));
             return text;
         };
-        inputs["rarityDistribution"] = distribution();
-        inputs["spaceshipDistribution"] = distribution();
+        inputs["rarityDistribution"] = distribution(6);
+        // A map has 3 planets or more, and no ship count may pass its planets.
+        inputs["spaceshipDistribution"] = distribution(3);
         nlohmann::json states = nlohmann::json::array();
         for (int id = 0; id < 100; ++id)
             states.push_back(id);

@@ -266,6 +266,49 @@ TEST(EconSimRun, BuildingsBoughtOnTheHomePlayfieldArePutDown) {
     EXPECT_TRUE(econSimHas(steps[1], "player currency 2500 "));
 }
 
+TEST(EconSimRun, TheMoonLampIsSoldUpToItsLimit) {
+    // Item 102, the moon lamp, limit 3; the home world holds one already.
+    // Bought four times, each put down once: two are paid, then the limit.
+    const auto steps = econSimSteps(R"({
+      "player": {"level": 10, "currency": 90000, "currency2": 50},
+      "playfield": "home",
+      "steps": [
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1}
+      ]})");
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_TRUE(econSimHas(steps[0], "result 0"));
+    EXPECT_TRUE(econSimHas(steps[0], "paid 1:250"));
+    EXPECT_TRUE(econSimHas(steps[0], "cancelled")) << "the second put-down, cancelled";
+    // The second reaches the limit: paid, and the repeat placement ends by itself.
+    EXPECT_TRUE(econSimHas(steps[1], "paid 1:1000"));
+    EXPECT_TRUE(econSimHas(steps[1], "placed "));
+    EXPECT_FALSE(econSimHas(steps[1], "cancelled"));
+    // Then refused with the store's limit text, nothing paid or placed.
+    for (size_t index : {2u, 3u}) {
+        EXPECT_TRUE(econSimHas(steps[index], "result 3")) << index;
+        EXPECT_TRUE(econSimHas(steps[index],
+                               "dialog Store Limit: You already own 3 of these, the most you may have."))
+            << index;
+        for (const char* line : {"paid ", "granted ", "placing ", "placed "})
+            EXPECT_FALSE(econSimHas(steps[index], line)) << index << " " << line;
+    }
+
+    // Put down again and again, the lamps stop at three owned.
+    const auto repeat = econSimSteps(R"({
+      "player": {"level": 10, "currency": 90000, "currency2": 50},
+      "playfield": "home",
+      "steps": [{"at": 0, "do": "buy", "item": 102, "cell": [5, 5]}]})");
+    ASSERT_EQ(repeat.size(), 1u);
+    size_t placed = 0;
+    for (const std::string& line : repeat[0])
+        placed += line.rfind("placed ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(placed, 2u);
+    EXPECT_FALSE(econSimHas(repeat[0], "cancelled"));
+}
+
 TEST(EconSimRun, BadScenariosAreRefused) {
     econSimRun({"run", "/nonexistent/scenario.json"}, 2);
     for (const char* scenario :

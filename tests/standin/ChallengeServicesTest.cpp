@@ -14,6 +14,7 @@
 #include "rt/lang/Value.h"
 #include "standin/AdminCommand.h"
 #include "standin/ChallengeServices.h"
+#include "standin/Statement.h"
 
 #include <gtest/gtest.h>
 
@@ -519,6 +520,27 @@ TEST_F(ChallengeServices, EqualPointsNameNoWinnerAndMoveNoAlliance) {
         EXPECT_EQ(object.get("challenges_won").toInt32(), 0);
         EXPECT_EQ(object.get("challenges_lost").toInt32(), 0);
     }
+}
+
+TEST_F(ChallengeServices, TheMatchRefusesShipCountsNoMapCanMean) {
+    alliance("Wolves", 8);
+    alliance("Bears", 8);
+    admin({"challenge-event", "--register", std::to_string(kServerTime - 100), "--start",
+           std::to_string(kServerTime + 1000), "--end", std::to_string(kServerTime + 2000)});
+    const auto match = [this](const char* ships) {
+        std::ostringstream out, errors;
+        return runAdminCommand({"--db=" + databasePath().string(), "challenge-match", "--event", "1",
+                                "--alliances", std::to_string(m_AllianceIds[0]),
+                                std::to_string(m_AllianceIds[1]), "--ships", ships},
+                               out, errors, m_Now.load());
+    };
+    for (const char* ships : {"2147483647", "30000000", "-1", "1 101", "1.5"})
+        EXPECT_EQ(match(ships), 2) << ships;
+    const auto file = openFile();
+    Statement none = file->query("SELECT COUNT(*) FROM challenges");
+    ASSERT_TRUE(none.step());
+    EXPECT_EQ(none.columnInt(0), 0) << "nothing matched";
+    EXPECT_EQ(match("0 0 5"), 0);
 }
 
 TEST_F(ChallengeServices, WithoutContentTheChallengeIsUnavailable) {

@@ -8,12 +8,14 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "standin/AdminCommand.h"
+#include "standin/ChallengeServices.h"
 #include "standin/Database.h"
 #include "standin/GiftServices.h"
 #include "standin/Statement.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +101,29 @@ TEST_F(GiftServices, RefusesEachBadGiftWithTheRecipientsId) {
     EXPECT_EQ(give(b, a), "okay") << "each giver has a period of its own";
 }
 
+TEST_F(GiftServices, WithTheCatalogueNoGiftIsAboveItsLargest) {
+    std::ostringstream errors;
+    ASSERT_TRUE(loadChallengeContent(
+        std::filesystem::path(VEX_BUILD_DIR) / "cdn" / "assets" / "xml" / "globaldataios.sno", errors))
+        << errors.str();
+    const Session a = client().start("gift-a");
+    const Session b = client().start("gift-b");
+    const Session c = client().start("gift-c");
+    // The bundled tables give at most 5000 lunar and 5 star gems.
+    EXPECT_EQ(give(a, b, 3, 5001), "refused");
+    EXPECT_EQ(give(a, b, 3, 2147483647), "refused");
+    EXPECT_EQ(give(a, c, 2, 6), "refused");
+    EXPECT_EQ(give(a, b, 3, 5000), "okay");
+    EXPECT_EQ(give(a, c, 2, 5), "okay");
+    std::ostringstream out;
+    EXPECT_EQ(
+        sendAdminGift(databasePath().string(),
+                      {{"from", "1"}, {"to", std::to_string(b.playerId)}, {"type", "2"}, {"value", "6"}}, out,
+                      errors, kServerTime),
+        2);
+    dropChallengeContent();
+}
+
 TEST_F(GiftServices, TheRecipientReadsConfirmsOnceAndNobodyElseTouchesIt) {
     const Session a = client().start("gift-a");
     const Session b = client().start("gift-b");
@@ -127,8 +152,16 @@ TEST_F(GiftServices, TheRecipientReadsConfirmsOnceAndNobodyElseTouchesIt) {
     wrongTime[2] = rt::Value("1");
     EXPECT_EQ(answer(b, "verifyGiftReceived", wrongTime), rt::Value("refused"));
     EXPECT_EQ(answer(b, "verifyGiftReceived", verifyParams(gift, b)), rt::Value("okay"));
-    EXPECT_EQ(answer(b, "verifyGiftReceived", verifyParams(gift, b)), rt::Value("refused"));
+    // The same claim again (a re-send after a lost reply) gets the first answer; A still nothing.
+    EXPECT_EQ(answer(b, "verifyGiftReceived", verifyParams(gift, b)), rt::Value("okay"));
+    EXPECT_EQ(answer(a, "verifyGiftReceived", verifyParams(gift, a)), rt::Value("refused"));
+    EXPECT_EQ(answer(b, "verifyGiftReceived", wrongTime), rt::Value("refused"));
     EXPECT_EQ(gifts(b, b)->length(), 0u);
+    const auto file = openFile();
+    Statement received =
+        file->query("SELECT COUNT(*) FROM gifts WHERE player_id = ? AND status = 2", b.playerId);
+    ASSERT_TRUE(received.step());
+    EXPECT_EQ(received.columnInt(0), 1);
 }
 
 TEST_F(GiftServices, DroppedGiftsLeaveTheListAndCannotBeClaimed) {

@@ -88,7 +88,12 @@ TEST_F(ReferralServices, ClaimsAreTheReferringPlayersUpToTheReferredLevelOnce) {
     const rt::Value claimed = claim(a, b.playerId, 1);
     EXPECT_EQ(claimed.get("success"), rt::Value(true));
     EXPECT_EQ(claimed.get("referrals").as<rt::Array>()->at(0).get("lastRewardLevel"), rt::Value(1));
-    EXPECT_EQ(claim(a, b.playerId, 1).get("success"), rt::Value(false)) << "once";
+    // The same claim again (a re-send after a lost reply): the same answer, nothing moves.
+    const rt::Value again = claim(a, b.playerId, 1);
+    EXPECT_EQ(again.get("success"), rt::Value(true)) << "the same answer again";
+    EXPECT_EQ(again.get("referrals").as<rt::Array>()->at(0).get("lastRewardLevel"), rt::Value(1));
+    EXPECT_EQ(claim(c, b.playerId, 1).get("success"), rt::Value(false)) << "still not C's referral";
+    EXPECT_EQ(claim(a, b.playerId, 0).get("success"), rt::Value(false)) << "no level below the claimed";
 }
 
 } // namespace

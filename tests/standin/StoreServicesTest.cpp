@@ -71,11 +71,16 @@ TEST_F(StoreServices, AReceiptIsAcceptedOnceForItsOwnPlayerAndTheTotalGrows) {
     EXPECT_EQ(accepted.get("storeItemId").toNumber(), kStoreTestPack);
     EXPECT_DOUBLE_EQ(accepted.get("usdBought").toNumber(), 4.99);
     EXPECT_EQ(accepted.get("lastTransactionSts").toNumber(), static_cast<double>(kServerTime));
-    expectRefused(verify(a, first));
+    // The owner asking again (a re-send after a lost reply) gets the first answer; the total is counted once.
+    const rt::Value again = verify(a, first);
+    for (const char* key : {"success", "storeItemId", "usdBought", "lastTransactionSts"})
+        EXPECT_EQ(again.get(key), accepted.get(key)) << key;
 
     // B cannot use A's receipt, and A still can.
     expectRefused(verify(b, second));
+    expectRefused(verify(b, first));
     EXPECT_DOUBLE_EQ(verify(a, second).get("usdBought").toNumber(), 9.98);
+    EXPECT_DOUBLE_EQ(verify(a, first).get("usdBought").toNumber(), 4.99) << "the first answer, unchanged";
     expectRefused(verify(a, "0123456789abcdef0123456789abcdef"));
     expectRefused(verify(a, "not a receipt"));
 }

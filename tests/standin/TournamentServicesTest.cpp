@@ -9,6 +9,7 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "standin/AdminCommand.h"
+#include "standin/Statement.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,12 @@ TEST_F(TournamentServices, RegistrationPoolsChargesVictoriesAndClaims) {
     const std::vector<rt::Value> victory{own, pool, rt::Value(true), charges[0],
                                          rt::Value::fromInteger(battle)};
     EXPECT_EQ(answer(a, "tournamentBattleVictory", victory).get("success"), rt::Value(true));
-    EXPECT_EQ(answer(a, "tournamentBattleVictory", victory).get("success"), rt::Value(false)) << "once";
+    // The same settlement again (a re-send after a lost reply): the same answer, counted once.
+    EXPECT_EQ(answer(a, "tournamentBattleVictory", victory).get("success"), rt::Value(true)) << "again";
+    const std::vector<rt::Value> otherResult{own, pool, rt::Value(false), charges[0],
+                                             rt::Value::fromInteger(battle)};
+    EXPECT_EQ(answer(a, "tournamentBattleVictory", otherResult).get("success"), rt::Value(false))
+        << "a settled charge takes no other result";
     EXPECT_EQ(answer(a, "tournamentBattleVictory",
                      {own, pool, rt::Value(true), charges[1], rt::Value::fromInteger(battle)})
                   .get("success"),
@@ -154,7 +160,14 @@ TEST_F(TournamentServices, RegistrationPoolsChargesVictoriesAndClaims) {
     EXPECT_EQ(answer(a, "claimTournamentRewards", {pool}), rt::Value(false)) << "while closing";
     advance(3600);
     EXPECT_EQ(answer(a, "claimTournamentRewards", {pool}), rt::Value(true));
-    EXPECT_EQ(answer(a, "claimTournamentRewards", {pool}), rt::Value(false)) << "once";
+    EXPECT_EQ(answer(a, "claimTournamentRewards", {pool}), rt::Value(true)) << "the same answer again";
+    {
+        const auto file = openFile();
+        Statement collected =
+            file->query("SELECT collected FROM tournament_pool_players WHERE player_id = ?", a.playerId);
+        ASSERT_TRUE(collected.step());
+        EXPECT_EQ(collected.columnInt(0), 1);
+    }
     EXPECT_EQ(answer(d, "claimTournamentRewards", {pool}), rt::Value(false)) << "not a member";
     advance(86400);
     EXPECT_EQ(answer(a, "getTournamentInfo").as<rt::Array>()->length(), 0u) << "a day after the end";

@@ -295,7 +295,8 @@ double MathUtils::randInRange(double min, double max, bool intFormat) {
 int32_t MathUtils::randInRangeInt(int32_t min, int32_t max) {
     if (max < min)
         return rt::num::toInt32(randInRange(max, min, false));
-    const int32_t count = rt::num::toInt32(double(max) - double(min) + 1);
+    // In doubles: a range as wide as the whole int range must not wrap.
+    const double count = double(max) - double(min) + 1;
     return rt::num::toInt32(double(min) + std::floor(count * random()));
 }
 

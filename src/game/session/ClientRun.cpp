@@ -3,6 +3,8 @@
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/Tile.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/session/Debug.h"
@@ -30,6 +32,20 @@ namespace game {
 namespace {
 
 constexpr std::string_view kClientRunLog = "ClientRun";
+
+// A button of that art symbol with a click function, anywhere under the element.
+std::shared_ptr<hud::ButtonElement> clientRunButtonUnder(const hud::HudElement& root,
+                                                         std::string_view symbol) {
+    for (const auto& child : root.children()) {
+        auto button = std::dynamic_pointer_cast<hud::ButtonElement>(child);
+        if (button && button->getClickFunction() && child->getDisplay() &&
+            child->getDisplay()->qualifiedClassName() == symbol)
+            return button;
+        if (auto below = clientRunButtonUnder(*child, symbol))
+            return below;
+    }
+    return nullptr;
+}
 
 // The level id of a "level=<id>" event.
 std::optional<int64_t> levelOfEvent(std::string_view event);
@@ -248,8 +264,12 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
             rt::Log::warning(kClientRunLog, "select: no tile " + std::string(*luid));
     } else if (const auto symbol = eventValue(event, "click")) {
         // A tap as a player's: a button no player could press is not pressed.
+        // The active dialog lies in front of the HUD: its buttons take the press first.
+        auto* dialog = dynamic_cast<hud::dialog::Dialog*>(managers::DialogManager::getActive());
+        const auto dialogButton = dialog ? clientRunButtonUnder(*dialog, *symbol) : nullptr;
         hud::MainHud* hud = sessionMainHud();
-        const auto press = hud ? hud->pressButton(*symbol) : std::nullopt;
+        const auto press = dialogButton ? std::optional(dialogButton->pressAsPlayer())
+                                        : hud ? hud->pressButton(*symbol) : std::nullopt;
         if (!press)
             rt::Log::warning(kClientRunLog, "click: no button " + std::string(*symbol));
         else if (*press != hud::ButtonElement::PlayerPress::Pressed)

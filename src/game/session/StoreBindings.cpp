@@ -17,6 +17,7 @@
 #include "managers/store/StoreManager.h"
 #include "managers/store/StorePurchaseServices.h"
 #include "managers/store/vo/StoreItemVO.h"
+#include "rt/lang/Array.h"
 #include "rt/platform/AppStoreExtension.h"
 
 #include <string>
@@ -93,12 +94,26 @@ public:
         if (const auto& player = Player::player())
             player->recordStorePurchase(usdBought, lastTransactionSts);
     }
+    double usdBought() override {
+        const auto& player = Player::player();
+        return player ? player->getUsdBought() : 0;
+    }
     void insufficientFundsStargemsDialog(const std::string& text) override {
         hud::HudCreationManager::insufficientFundsStargemsDialog(text);
     }
     void storePurchaseFailedDialog() override {
         hud::HudCreationManager::infoDialog(managers::LocalizationManager::msg("store_purchase_failed_title"),
                                             managers::LocalizationManager::msg("store_purchase_failed_info"));
+    }
+    void storeItemLimitDialog(int32_t limit) override {
+        const rt::Value parameters(rt::Array::of({rt::Value(limit)}));
+        hud::HudCreationManager::infoDialog(
+            managers::LocalizationManager::msg("store_item_limit_title"),
+            managers::LocalizationManager::msg("store_item_limit_info", parameters));
+    }
+    void storePurchaseBusyDialog() override {
+        hud::HudCreationManager::infoDialog(managers::LocalizationManager::msg("store_purchase_busy_title"),
+                                            managers::LocalizationManager::msg("store_purchase_busy_info"));
     }
     void refreshMainHud() override {
         const auto& game = Game::getInstance();

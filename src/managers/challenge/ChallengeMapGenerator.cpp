@@ -56,6 +56,16 @@ std::optional<ChallengeMapGenerator::Result> ChallengeMapGenerator::generate(eng
                                                       std::to_string(count) + " planets: no map");
         return std::nullopt;
     }
+    // Each level's count sizes the upgrade pool: a planet count is the most
+    // any level can mean, and a count past it (or below 0) is not a map.
+    for (const int32_t times : inputs.spaceshipDistribution) {
+        if (times < 0 || times > count) {
+            rt::Log::error(kChallengeMapGeneratorLog, "spaceship distribution count " +
+                                                          std::to_string(times) + " outside 0 to " +
+                                                          std::to_string(count) + " planets: no map");
+            return std::nullopt;
+        }
+    }
     const std::vector<int32_t> names = challengeMapGeneratorDeal(rand, inputs.nameTagIds, count);
     const std::vector<int32_t> images = challengeMapGeneratorDeal(rand, inputs.imageTagIds, count);
 

@@ -43,6 +43,9 @@ constexpr std::string_view kSpecialEventsAddedEvoItem = "EVENT_ADDED_EVO_ITEM";
 constexpr std::string_view kSpecialEventsSeen = "seen";
 constexpr std::string_view kSpecialEventsCollected = "collected";
 constexpr std::string_view kSpecialEventsRuneType = "rune";
+// The paid runs' records kept so that a run listed again never pays again;
+// past this many the lowest run ids (the oldest) are forgotten.
+constexpr size_t kSpecialEventsMaxPaidRecords = 64;
 
 struct SpecialEventsState {
     std::vector<SpecialEventsManager::TagPtr> tags;
@@ -161,6 +164,26 @@ std::string specialEventsJoin(const std::vector<std::string>& parts) {
     return text;
 }
 
+bool specialEventsIsPaid(const managers::GiftServices::SpecialEventRecord& record) {
+    return record && record->getData() == kSpecialEventsCollected;
+}
+
+// A giveaway's or bonus's run that has paid keeps its record as the mark that
+// it paid; the oldest marks go past the bound.
+void specialEventsForgetOldestPaid() {
+    GiftServices& player = GiftServices::get();
+    std::vector<int32_t> paid;
+    for (const auto& record : player.specialEventSaveDatas()) {
+        if (specialEventsIsPaid(record))
+            paid.push_back(record->getEventId());
+    }
+    if (paid.size() <= kSpecialEventsMaxPaidRecords)
+        return;
+    std::sort(paid.begin(), paid.end());
+    for (size_t i = 0; i + kSpecialEventsMaxPaidRecords < paid.size(); ++i)
+        player.removeSpecialEventSaveData(paid[i]);
+}
+
 void specialEventsDispatchRefreshComplete() {
     if (const auto dispatcher = GiftServices::get().eventDispatcher()) {
         game::CustomEvent event(std::string(SpecialEventsManager::kEventRefreshComplete), rt::Value(-1));
@@ -248,7 +271,8 @@ void SpecialEventsManager::onRefreshSpecialEventsComplete(const rt::ArrayPtr& en
     // would pay their gifts and start them again at the next good reply.
     const bool ok = parseSpecialEventResponse(body);
     if (!ok)
-        rt::Log::info(kSpecialEventsLog, "the special events reply did not say success; nothing changes");
+        rt::Log::info(kSpecialEventsLog,
+                      "the special events reply did not say success with a list of runs; nothing changes");
     for (const Callback& callback : callbacks)
         callback();
     if (ok)
@@ -259,10 +283,19 @@ bool SpecialEventsManager::parseSpecialEventResponse(const rt::Value& body) {
     if (!body.isObject() || !(body.get("success").isBoolean() && body.get("success").toBoolean()))
         return false;
     SpecialEventsState& state = specialEvents();
+    // Without the list the reply says nothing about the runs: ending them
+    // all would pay their ends and start them again at the next good reply.
+    const rt::ArrayPtr list = body.get("successMsg").as<rt::Array>();
+    if (!list)
+        return false;
     std::vector<StatePtr> reply;
-    if (const rt::ArrayPtr list = body.get("successMsg").as<rt::Array>()) {
-        for (const rt::Value& item : list->items())
-            reply.push_back(parseEvent(item));
+    for (const rt::Value& item : list->items()) {
+        const rt::Value id = item.isObject() ? item.get("id") : rt::Value::undefined();
+        if (!id.isNumber() || !std::isfinite(id.toNumber()) || id.toNumber() != std::trunc(id.toNumber())) {
+            rt::Log::info(kSpecialEventsLog, "a special event run without a whole \"id\" is refused");
+            continue;
+        }
+        reply.push_back(parseEvent(item));
     }
     std::vector<StatePtr> fresh;
     std::vector<StatePtr> still;
@@ -296,7 +329,8 @@ bool SpecialEventsManager::parseSpecialEventResponse(const rt::Value& body) {
         if (!record)
             continue;
         const int32_t id = record->getEventId();
-        if (getState(id) ||
+        // A paid run's record is its mark, not a run to end.
+        if (specialEventsIsPaid(record) || getState(id) ||
             std::any_of(finished.begin(), finished.end(), [id](const StatePtr& s) { return s->m_Id == id; }))
             continue;
         auto away = std::make_shared<vo::SpecialEventStateVO>();
@@ -416,7 +450,8 @@ void SpecialEventsManager::onPlayerEvent(gpu2d::events::Event& event) {
         if (!tag || tag->m_Category != kEventBonusRewardGiveaway)
             continue;
         const auto record = player.getSpecialEventSaveData(run->m_Id);
-        if (!record)
+        // A run that paid already counts nothing more.
+        if (!record || specialEventsIsPaid(record))
             continue;
         if (specialEventsIsLunar(tag->m_LootId)) {
             if (custom->type() == kSpecialEventsGameVarChange && custom->varName == "currency" &&
@@ -524,8 +559,11 @@ void SpecialEventsManager::deactivateFinishedSpecialEvents(const std::vector<Sta
         default:
             break;
         }
-        player.removeSpecialEventSaveData(run->m_Id);
+        // A paid run keeps its record, so that a later list naming it again pays nothing.
+        if (!specialEventsIsPaid(record))
+            player.removeSpecialEventSaveData(run->m_Id);
     }
+    specialEventsForgetOldestPaid();
 }
 
 double SpecialEventsManager::isModifiedBeast(const engine::MonsterTag& monster) {

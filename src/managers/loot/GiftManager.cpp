@@ -27,6 +27,7 @@
 #include "rt/lang/Value.h"
 #include "utils/RollTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -66,6 +67,17 @@ void giftInfoDialog(std::string_view title, std::string_view text) {
 }
 
 // The row of a by-level table for the level; nothing when the table has none.
+// A star-gem or lunar amount from the server, at most the largest gift the catalogue offers.
+int32_t giftBoundedAmount(const vo::GiftVO& gift) {
+    const auto largest = GiftManager::largestGift(gift.m_GiftType);
+    if (!largest || gift.m_GiftValue <= *largest)
+        return gift.m_GiftValue;
+    rt::Log::info(kGiftManagerLog, "a gift of type " + std::to_string(gift.m_GiftType) + " and value " +
+                                       std::to_string(gift.m_GiftValue) + " grants the largest gift, " +
+                                       std::to_string(*largest));
+    return *largest;
+}
+
 std::optional<std::vector<double>> giftRowByLevel(const game::Macro::Rows& table, int32_t level,
                                                   size_t columns) {
     if (table.empty())
@@ -102,6 +114,28 @@ std::string_view GiftManager::friendType(uint32_t flags) {
 int32_t GiftManager::lunarQuantity(int32_t minimum, int32_t maximum, double draw) {
     const double amount = minimum + (static_cast<double>(maximum) - minimum) * draw;
     return static_cast<int32_t>(std::floor(amount / 100.0 + 0.5) * 100.0);
+}
+
+std::optional<int32_t> GiftManager::largestGift(int32_t type) {
+    const auto whole = [](double value) {
+        return std::isfinite(value) ? static_cast<int32_t>(std::clamp(value, 0.0, 2147483647.0)) : 0;
+    };
+    std::optional<int32_t> largest;
+    if (type == vo::GiftVO::kGiftTypeStargem) {
+        for (const std::vector<double>& row : game::Macro::getStargemGiftValues()) {
+            if (row.size() >= 2)
+                largest = std::max(largest.value_or(0), whole(row[1]));
+        }
+    } else if (type == vo::GiftVO::kGiftTypeLunar) {
+        // The draw rounds to a hundred: the top of a row may round up.
+        for (const std::vector<double>& row : game::Macro::getLunarGiftValues()) {
+            if (row.size() < 3)
+                continue;
+            const int32_t top = std::max(whole(row[1]), whole(row[2]));
+            largest = std::max(largest.value_or(0), lunarQuantity(top, top, 0));
+        }
+    }
+    return largest;
 }
 
 bool GiftManager::queueGiveGiftToPlayer(int32_t receiverLevel, int32_t recipientId,
@@ -279,11 +313,22 @@ void GiftManager::giveThisGift(const GiftPtr& gift, ClaimCallback callback) {
             callback(std::string(kCapped));
         return;
     }
+    // The server answers a claim it received again as the first time (a
+    // re-send after a lost reply): a gift granted here is granted once.
+    if (gift->m_GiftStatus == vo::GiftVO::kGiftStatusReceived) {
+        rt::Log::info(kGiftManagerLog, "a gift granted already is not claimed again");
+        if (callback)
+            callback(std::string(kRefused));
+        return;
+    }
     TransactionManager::queue(
         kVerifyGiftReceived,
         [gift, callback = std::move(callback)](const rt::ArrayPtr& entry) {
-            const std::string status = entry && entry->length() > 1 ? entry->at(1).toString() : std::string();
+            std::string status = entry && entry->length() > 1 ? entry->at(1).toString() : std::string();
+            if (status == kOkay && gift->m_GiftStatus == vo::GiftVO::kGiftStatusReceived)
+                status = std::string(kRefused);
             if (status == kOkay) {
+                gift->m_GiftStatus = vo::GiftVO::kGiftStatusReceived;
                 unboxGift(*gift);
                 GiftServices::get().unboxOneGift();
             }
@@ -312,12 +357,14 @@ void GiftManager::unboxGift(const vo::GiftVO& gift) {
         LootManager::giveLoot(*tag, 1, kSource);
         return;
     }
-    case vo::GiftVO::kGiftTypeStargem:
-        player.adjustGameVar("currency2", gift.m_GiftValue, kSource);
-        player.addReceivedStargemsFromGiftsCount(gift.m_GiftValue);
+    case vo::GiftVO::kGiftTypeStargem: {
+        const int32_t amount = giftBoundedAmount(gift);
+        player.adjustGameVar("currency2", amount, kSource);
+        player.addReceivedStargemsFromGiftsCount(amount);
         return;
+    }
     case vo::GiftVO::kGiftTypeLunar:
-        player.adjustGameVar("currency", gift.m_GiftValue, kSource);
+        player.adjustGameVar("currency", giftBoundedAmount(gift), kSource);
         return;
     case vo::GiftVO::kGiftTypeCrystal: {
         const auto element = ElementManager::getElementByIndex(gift.crystalElementIndex());

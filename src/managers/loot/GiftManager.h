@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,7 @@ public:
     static constexpr std::string_view kSource = "gift";
     static constexpr std::string_view kOkay = "okay";
     static constexpr std::string_view kCapped = "capped";
+    static constexpr std::string_view kRefused = "refused";
 
     GiftManager() = delete;
 
@@ -62,6 +64,9 @@ public:
     // The lunar amount for the draw r in [0, 1): the multiple of 100
     // nearest to min + (max - min) * r, a half hundred going up.
     static int32_t lunarQuantity(int32_t minimum, int32_t maximum, double draw);
+    // The largest star-gem or lunar gift the catalogue's tables can draw at
+    // any level; nothing for other types or without a table.
+    static std::optional<int32_t> largestGift(int32_t type);
     // Walks the fetched gifts from the end: keeps waiting gifts up to
     // `capacity`, forgets those of other statuses, and moves the rest (and
     // star gems past the day's cap) to `dropped`.

@@ -10,6 +10,8 @@
 #include "utils/RollTable.h"
 #include "utils/vo/RollDataVO.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace managers {
@@ -22,6 +24,14 @@ struct LootRollRow {
     double max = 0;
     double chance = 0;
 };
+
+// A scaled number kept within the 32-bit range the rows hold (not a number: 0).
+double lootRollSaturate(double value) {
+    if (value != value)
+        return 0;
+    return std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                      static_cast<double>(std::numeric_limits<int32_t>::max()));
+}
 
 } // namespace
 
@@ -56,8 +66,8 @@ bool LootManager::rollRandomRewardFromTable(engine::RewardTag& reward, const eng
         scaled[i] = {row->getMin(), row->getMax(), row->getChance()};
         if (multiplier == 1)
             continue;
-        scaled[i].min = engine::MathUtils::round(scaled[i].min * multiplier);
-        scaled[i].max = engine::MathUtils::round(scaled[i].max * multiplier);
+        scaled[i].min = lootRollSaturate(engine::MathUtils::round(scaled[i].min * multiplier));
+        scaled[i].max = lootRollSaturate(engine::MathUtils::round(scaled[i].max * multiplier));
         if (additive && scaled[i].chance < 100)
             scaled[i].chance =
                 engine::MathUtils::clamp(engine::MathUtils::round(scaled[i].chance * multiplier), 0, 100);
@@ -77,11 +87,13 @@ bool LootManager::rollRandomRewardFromTable(engine::RewardTag& reward, const eng
     const auto& row = *rows[static_cast<size_t>(chosen)];
     reward.copyFrom(*row.m_RewardTag);
 
-    if (reward.m_Type == engine::RewardTag::kRewardTypeCrystal) {
+    // -1 in the row's own range means no range: the crystal keeps its values.
+    if (reward.m_Type == engine::RewardTag::kRewardTypeCrystal && row.getMin() != -1 && row.getMax() != -1) {
         const LootRollRow& numbers = scaled[static_cast<size_t>(chosen)];
-        const int32_t lo = rt::num::toInt32(numbers.min);
-        const int32_t hi = rt::num::toInt32(numbers.max);
-        if (lo != -1 && hi != -1) {
+        // Saturated, and never below 0: an attack or defence is not negative.
+        const auto lo = static_cast<int32_t>(std::max(lootRollSaturate(numbers.min), 0.0));
+        const auto hi = static_cast<int32_t>(std::max(lootRollSaturate(numbers.max), 0.0));
+        {
             const int32_t value = engine::MathUtils::randInRangeInt(lo, hi);
             // A restored crystal may be a dynamic record: its fields by name.
             if (!reward.m_CrystalData)

@@ -13,6 +13,7 @@
 #include "rt/lang/Value.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -49,6 +50,15 @@ leaderboardPlayers(const rt::Value& list, int32_t (*compare)(const PlayerInfoVO&
     std::stable_sort(infos->begin(), infos->end(),
                      [compare](const auto& a, const auto& b) { return compare(*a, *b) < 0; });
     return std::move(*infos);
+}
+
+// One row per player: a reply that repeats one keeps its first (highest) row.
+std::vector<LeaderboardManager::InfoPtr>
+leaderboardOnePerPlayer(std::vector<LeaderboardManager::InfoPtr> rows) {
+    std::set<int32_t> seen;
+    std::erase_if(rows,
+                  [&seen](const LeaderboardManager::InfoPtr& row) { return !seen.insert(row->m_Id).second; });
+    return rows;
 }
 
 int32_t leaderboardHighToLow(int32_t a, int32_t b) {
@@ -177,8 +187,8 @@ LeaderboardManager::parseLeaderboardTournamentPlayer(const rt::Value& object, st
 }
 
 void LeaderboardManager::onCompleteGetTops(const rt::ArrayPtr& reply) {
-    s_TopPlayersLunarJack =
-        leaderboardPlayers(leaderboardElement(reply, 1), &PlayerInfoManager::playerInfoSortByLunarJacked);
+    s_TopPlayersLunarJack = leaderboardOnePerPlayer(
+        leaderboardPlayers(leaderboardElement(reply, 1), &PlayerInfoManager::playerInfoSortByLunarJacked));
     s_TopPlayersMedals =
         leaderboardPlayers(leaderboardElement(reply, 2), &PlayerInfoManager::playerInfoSortByMedals);
     const auto sorted =

@@ -220,6 +220,13 @@ bool PromotionManager::displayPlayerPromotions() {
         const std::string id = std::to_string(item->id);
         const auto record = player->getPromotionSaveData(item->id);
         if (record) {
+            // A saved end later than a whole run from now would keep the offer
+            // current for ever: it counts as unset, and the run starts afresh.
+            const int64_t run = int64_t{item->m_PromotionAvailableTimeHours} * kPromotionManagerHourSeconds;
+            if (record->getExpiredSts() != 0 && int64_t{record->getExpiredSts()} > int64_t{now} + run) {
+                promotion_detail::logf("%(%) ends later than a run from now; its end is unset", {name, id});
+                record->setExpiredSts(0);
+            }
             const int64_t wait = promotion_detail::timeUntil(now, record->getEligibleStartingSts());
             if (wait > 0) {
                 promotion_detail::logf("%(%) not eligible for another %",

@@ -119,10 +119,18 @@ int32_t PromotionManager::evaluateRegularPromotions() {
             promotion_detail::logf("regular promotion % names no store item; the slot is cleared",
                                    {std::to_string(current)});
             player->setRegularPromotionId(-1);
-        } else if (isPromotionApplicable(*item) &&
-                   promotion_detail::timeSince(now, player->getRegularStartSts()) <
-                       int64_t{kRegularPromotionTimeInHours} * TimeManager::kOneHourInSeconds) {
-            return current;
+        } else {
+            // A start later than a whole run from now is unset: otherwise the
+            // offer would stay current for ever.
+            const int64_t run = int64_t{kRegularPromotionTimeInHours} * TimeManager::kOneHourInSeconds;
+            const uint32_t saved = player->getRegularStartSts();
+            const uint32_t start = int64_t{saved} > int64_t{now} + run ? 0 : saved;
+            if (start != saved)
+                promotion_detail::logf(
+                    "regular promotion % starts later than a run from now; its start is unset",
+                    {std::to_string(current)});
+            if (isPromotionApplicable(*item) && promotion_detail::timeSince(now, start) < run)
+                return current;
         }
     }
     if (s.s_RegularPromotionReconsiderSts == 0)

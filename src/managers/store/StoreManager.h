@@ -69,6 +69,10 @@ public:
     static constexpr int32_t kStartPurchaseResultSuccess = 0;
     static constexpr int32_t kStartPurchaseResultInsufficientFunds = 1;
     static constexpr int32_t kStartPurchaseResultMaxTilesPerIsland = 2;
+    // The player owns as many of the item's tile as its limit allows: nothing is paid.
+    static constexpr int32_t kStartPurchaseResultAtLimit = 3;
+    // A real-money purchase is still on its way: the next waits for it.
+    static constexpr int32_t kStartPurchaseResultBusy = 4;
     // Called with the item and a result; optional everywhere.
     using PurchaseCallback = std::function<void(const ItemPtr& item, int32_t result)>;
     static constexpr std::string_view kStorePurchaseReason = "store purchase";
@@ -95,6 +99,8 @@ public:
     static bool inited();
     // Everything back to before init (tests).
     static void reset();
+    // A real-money purchase started and not yet answered (store and server).
+    static bool isPlatformPurchasePending();
 
     // Opens the VIP promotion dialog (the game sets it; unset, a log line).
     static inline std::function<void()> s_OpenVipPromotionDialog;

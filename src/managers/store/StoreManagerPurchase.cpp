@@ -126,6 +126,14 @@ void StoreManager::startPurchaseAsync(const ItemPtr& item, PurchaseCallback call
         storePurchaseCall(callback, item, kStartPurchaseResultInsufficientFunds);
         return;
     }
+    // Past the item's limit nothing is sold, however it is paid.
+    if (item->isAtLimit()) {
+        rt::Log::info(kStorePurchaseLog, "store item " + std::to_string(item->id) + " is at its limit of " +
+                                             std::to_string(item->m_Limit));
+        StorePurchaseServices::get().storeItemLimitDialog(item->m_Limit);
+        storePurchaseCall(callback, item, kStartPurchaseResultAtLimit);
+        return;
+    }
     // An item without a price in game currencies is the platform store's to
     // sell: it is never given away here.
     if (costs.empty()) {
@@ -232,9 +240,9 @@ void StoreManager::onValidBuyComplete(const std::shared_ptr<engine::GameObj>&,
     buyTile(item, pos);
     finishTileBuy();
     const auto tag = item->getItemTag();
-    // Decorations are put down one after another until the player cancels
-    // or can no longer pay; the repeat answers nobody.
-    if (tag && tag->isType(engine::TileTag::ITEM_TYPE_DECOR))
+    // Decorations are put down one after another until the player cancels,
+    // can no longer pay or reaches the item's limit; the repeat answers nobody.
+    if (tag && tag->isType(engine::TileTag::ITEM_TYPE_DECOR) && !item->isAtLimit())
         startPurchaseAsync(item, nullptr, pos);
 }
 
@@ -337,6 +345,10 @@ void StoreManager::finalizePurchase(const vo::StoreItemVO& item) {
 
 // ---- real-money items ------------------------------------------------------------------------
 
+bool StoreManager::isPlatformPurchasePending() {
+    return state().m_PlatformPurchasePending;
+}
+
 void StoreManager::buyFromPlatformStore(const ItemPtr& item, PurchaseCallback callback) {
     auto& store = rt::AppStoreExtension::shared();
     if (!store.isSupported()) {
@@ -345,8 +357,20 @@ void StoreManager::buyFromPlatformStore(const ItemPtr& item, PurchaseCallback ca
         storePurchaseCall(callback, item, kStartPurchaseResultInsufficientFunds);
         return;
     }
+    // A second real-money purchase while one is on its way could be charged
+    // and answered out of order: it waits for the first.
+    if (state().m_PlatformPurchasePending) {
+        rt::Log::info(kStorePurchaseLog, "store item " + std::to_string(item->id) +
+                                             " waits: another real-money purchase is on its way");
+        StorePurchaseServices::get().storePurchaseBusyDialog();
+        storePurchaseCall(callback, item, kStartPurchaseResultBusy);
+        return;
+    }
+    state().m_PlatformPurchasePending = true;
     auto shared = std::make_shared<PurchaseCallback>(std::move(callback));
     store.purchase(std::to_string(item->id), [item, shared](const rt::AppStorePurchase& result) {
+        if (result.status != rt::AppStorePurchase::Status::Ok)
+            state().m_PlatformPurchasePending = false;
         switch (result.status) {
         case rt::AppStorePurchase::Status::Cancelled:
             storePurchaseCall(*shared, item, kStartPurchaseResultInsufficientFunds);
@@ -369,6 +393,7 @@ void StoreManager::buyFromPlatformStore(const ItemPtr& item, PurchaseCallback ca
 
 void StoreManager::onStoreReceiptVerified(const ItemPtr& item, const PurchaseCallback& callback,
                                           const rt::Value& reply) {
+    state().m_PlatformPurchasePending = false;
     // The reply is outside input: anything but an accepted receipt for this item refuses.
     const bool accepted = reply.isObject() && reply.get("success").isBoolean() &&
                           reply.get("success").toBoolean() && reply.get("storeItemId").isNumber() &&
@@ -381,8 +406,18 @@ void StoreManager::onStoreReceiptVerified(const ItemPtr& item, const PurchaseCal
         storePurchaseCall(callback, item, kStartPurchaseResultInsufficientFunds);
         return;
     }
-    buyOtherComplete(item);
+    // The server answers a receipt it redeemed before as the first time (a
+    // re-send after a lost reply). Each redemption raises the total: an
+    // answer whose total is not above the one recorded was granted already.
     const double usd = reply.get("usdBought").toNumber();
+    const double recorded = StorePurchaseServices::get().usdBought();
+    if (recorded > 0 && !(usd > recorded)) {
+        rt::Log::info(kStorePurchaseLog, "the receipt of store item " + std::to_string(item->id) +
+                                             " was granted already: nothing more");
+        storePurchaseCall(callback, item, kStartPurchaseResultInsufficientFunds);
+        return;
+    }
+    buyOtherComplete(item);
     const double sts = reply.get("lastTransactionSts").toNumber();
     StorePurchaseServices::get().recordStorePurchase(
         std::isfinite(usd) && usd > 0 ? usd : 0,

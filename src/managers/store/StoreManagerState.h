@@ -37,6 +37,8 @@ struct StoreState {
     // The tile item being placed and its model; null while no placement runs.
     std::shared_ptr<vo::StoreItemVO> m_TempStoreItem;
     std::shared_ptr<engine::Model> m_TempStoreImage;
+    // One real-money purchase at a time: set from the store's request to the server's answer.
+    bool m_PlatformPurchasePending = false;
 };
 
 StoreState& state();

@@ -72,6 +72,10 @@ void StorePurchaseServices::recordStorePurchase(double, uint32_t) {
     logUnanswered("recordStorePurchase");
 }
 
+double StorePurchaseServices::usdBought() {
+    return 0;
+}
+
 void StorePurchaseServices::saveNow() {
     SaveDataManager::exec();
     TransactionManager::flush();
@@ -94,6 +98,14 @@ void StorePurchaseServices::insufficientFundsStargemsDialog(const std::string&) 
 
 void StorePurchaseServices::storePurchaseFailedDialog() {
     logUnanswered("storePurchaseFailedDialog");
+}
+
+void StorePurchaseServices::storeItemLimitDialog(int32_t) {
+    logUnanswered("storeItemLimitDialog");
+}
+
+void StorePurchaseServices::storePurchaseBusyDialog() {
+    logUnanswered("storePurchaseBusyDialog");
 }
 
 void StorePurchaseServices::refreshMainHud() {

@@ -43,6 +43,8 @@ public:
     // dollars and the server's stamp of it go into the saved records, and
     // "kEventUsdBought" goes out.
     virtual void recordStorePurchase(double usdBought, uint32_t lastTransactionSts);
+    // The player's recorded total in dollars (0 without a player).
+    virtual double usdBought();
 
     // ---- the server ----
     // The changed save records and the queued transactions go out now.
@@ -56,6 +58,10 @@ public:
     virtual void insufficientFundsStargemsDialog(const std::string& text);
     // "store_purchase_failed_title" / "store_purchase_failed_info".
     virtual void storePurchaseFailedDialog();
+    // "store_item_limit_title" / "store_item_limit_info" with the limit.
+    virtual void storeItemLimitDialog(int32_t limit);
+    // "store_purchase_busy_title" / "store_purchase_busy_info".
+    virtual void storePurchaseBusyDialog();
     // The main HUD re-checks its promotion offers and redraws itself.
     virtual void refreshMainHud();
 

@@ -151,7 +151,7 @@ TEST(ChallengeMapGenerator, DistributionsPoolsAndStars) {
     const struct {
         int32_t planets;
         std::vector<int32_t> stars;
-    } counts[] = {{4, {1, 1, 2, 3}}, {7, {1, 1, 1, 2, 2, 3, 3}}};
+    } counts[] = {{5, {1, 1, 2, 2, 3}}, {7, {1, 1, 1, 2, 2, 3, 3}}};
     for (const auto& c : counts) {
         auto inputs = challengeMapFixtureInputs();
         inputs.minPlanets = inputs.maxPlanets = c.planets;
@@ -194,6 +194,24 @@ TEST_F(ChallengeMapGeneratorLog, AnEmptyTagListOrTooFewStatesGiveNoMapAndOneErro
         {"no planet tags", [](ChallengeMapGenerator::Inputs& i) { i.nameTagIds.clear(); }},
         {"no unique images", [](ChallengeMapGenerator::Inputs& i) { i.imageTagIds.clear(); }},
         {"three states", [](ChallengeMapGenerator::Inputs& i) { i.stateCount = 3; }},
+        // A level's count sizes the upgrade pool: none past the planet count, none below 0.
+        {"ships 2147483647",
+         [](ChallengeMapGenerator::Inputs& i) {
+             i.spaceshipDistribution = ChallengeMapGenerator::parseDistribution("2147483647");
+         }},
+        {"ships 30000000",
+         [](ChallengeMapGenerator::Inputs& i) {
+             i.spaceshipDistribution = ChallengeMapGenerator::parseDistribution("1 30000000");
+         }},
+        {"ships -1",
+         [](ChallengeMapGenerator::Inputs& i) {
+             i.spaceshipDistribution = ChallengeMapGenerator::parseDistribution("-1");
+         }},
+        {"ships one past the planets",
+         [](ChallengeMapGenerator::Inputs& i) {
+             i.minPlanets = i.maxPlanets = 6;
+             i.spaceshipDistribution = ChallengeMapGenerator::parseDistribution("0 7");
+         }},
     };
     for (const Case& c : cases) {
         logLines.clear();
@@ -202,6 +220,11 @@ TEST_F(ChallengeMapGeneratorLog, AnEmptyTagListOrTooFewStatesGiveNoMapAndOneErro
         EXPECT_FALSE(ChallengeMapGenerator::generate(inputs)) << c.name;
         EXPECT_EQ(countLog("no map"), 1) << c.name;
     }
+    // As many as the planets is still a map.
+    auto inputs = challengeMapFixtureInputs();
+    inputs.minPlanets = inputs.maxPlanets = 6;
+    inputs.spaceshipDistribution = ChallengeMapGenerator::parseDistribution("0 6");
+    EXPECT_TRUE(ChallengeMapGenerator::generate(inputs));
 }
 
 // ---- the map over the alliance service's definitions --------------------------------------------

@@ -309,6 +309,33 @@ TEST_F(GiftManagerTest, AStargemGiftPastTheCapIsRefusedHereWithoutAsking) {
     EXPECT_EQ(player->calls, (std::vector<std::string>{"currency2 4 gift", "stargems counted 4", "unbox"}));
 }
 
+TEST_F(GiftManagerTest, AGiftGrantsAtMostTheLargestTheCatalogueOffers) {
+    loadTuning({{"GiftLunarThresholdsByLevel", {{1, 100, 250}, {10, 500, 5000}}},
+                {"GiftStargemThresholdsByLevel", {{1, 1}, {30, 5}}}});
+    GiftManager::unboxGift(*gift(GiftVO::kGiftTypeLunar, 2147483647));
+    GiftManager::unboxGift(*gift(GiftVO::kGiftTypeLunar, 5000));
+    GiftManager::unboxGift(*gift(GiftVO::kGiftTypeStargem, 1000000));
+    EXPECT_EQ(player->calls, (std::vector<std::string>{"currency 5000 gift", "currency 5000 gift",
+                                                       "currency2 5 gift", "stargems counted 5"}));
+    EXPECT_EQ(countLog("grants the largest gift"), 2);
+}
+
+TEST_F(GiftManagerTest, AGiftGrantedIsNotClaimedAgainEvenWhenTheServerSaysOkay) {
+    results[std::string(GiftManager::kVerifyGiftReceived)] = {rt::Value("okay")};
+    std::vector<std::string> statuses;
+    const auto record = [&statuses](const std::string& status) { statuses.push_back(status); };
+    const auto claimed = gift(GiftVO::kGiftTypeLunar, 1500);
+    // Two claims in one batch, then a third later: one grant.
+    GiftManager::giveThisGift(claimed, record);
+    GiftManager::giveThisGift(claimed, record);
+    exchange();
+    GiftManager::giveThisGift(claimed, record);
+    exchange();
+    EXPECT_EQ(statuses, (std::vector<std::string>{"okay", "refused", "refused"}));
+    EXPECT_EQ(player->calls, (std::vector<std::string>{"currency 1500 gift", "unbox"}));
+    EXPECT_EQ(sentOf(GiftManager::kVerifyGiftReceived).size(), 2u);
+}
+
 TEST_F(GiftManagerTest, GiftsNamingNothingGrantNothing) {
     // No loot and no elements are loaded: the rune and the crystal name nothing.
     GiftManager::unboxGift(*gift(GiftVO::kGiftTypeRune, 12));

@@ -1,8 +1,10 @@
-// Gifts and special events against the stand-in server on loopback: a gift
-// one player gives reaches the other's poll and is granted once; the server
-// refuses a second gift to the same friend in one period; a special event
-// the operator adds reaches the client, and its goodwill gift is granted
-// once across a restart.
+// Gifts, special events and a real-money purchase against the stand-in
+// server on loopback: a gift one player gives reaches the other's poll and is
+// granted once; the server refuses a second gift to the same friend in one
+// period; a special event the operator adds reaches the client, and its
+// goodwill gift is granted once across a restart; a claim, an events reply
+// and a receipt's reply lost after the server committed are granted once
+// after the client's own re-send.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -11,11 +13,13 @@
 #include "StandinClientTest.h"
 
 #include "engine/app/Globals.h"
+#include "engine/app/ProjectInfo.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/records/DDLObject.h"
+#include "engine/records/UnclaimedRewardVO.h"
 #include "generated/io2/SpecialEventSaveData.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/assets/LoadManager.h"
@@ -31,6 +35,9 @@
 #include "managers/session/TransactionManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/StorePurchaseServices.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
 #include "rt/events/Event.h"
@@ -39,12 +46,14 @@
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
+#include "rt/platform/AppStoreExtension.h"
 #include "standin/AdminCommand.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -211,6 +220,23 @@ protected:
         TimeManager::minuteTimer()->dispatchEvent(event);
     }
 
+    // Pumps, and after a lost reply lets the cool-down pass, so that the
+    // client's own re-send of the batch in flight goes out.
+    bool resendUntil(const std::function<bool()>& isDone) {
+        return pumpUntil([this, &isDone] {
+            if (TransactionManager::isLastCallComplete())
+                clock->advance(TransactionManager::kErrorCooldownMilliseconds);
+            TransactionManager::flush();
+            return isDone();
+        });
+    }
+    size_t served(const std::string& service) {
+        size_t count = 0;
+        for (const auto& entry : serverLog())
+            count += entry.value("service", "") == service ? 1 : 0;
+        return count;
+    }
+
     vex::test::TempDir deviceA;
     vex::test::TempDir deviceB;
 };
@@ -268,6 +294,43 @@ TEST_F(GiftsStandin, AGiftReachesTheFriendsPollAndIsGrantedOnceAndTheSecondIsRef
     EXPECT_EQ(storedGifts(), 1);
 }
 
+// The reply to a claim is lost after the server committed it: the client's
+// re-send is answered as the first was, and the gift is granted once.
+TEST_F(GiftsStandin, AGiftClaimWhoseReplyIsLostIsGrantedOnceAfterTheResend) {
+    auto a = std::make_shared<LoopbackGiftPlayer>();
+    GiftServices::install(a);
+    const double idB = signIn(deviceB);
+    ASSERT_GT(idB, 0);
+    ASSERT_GT(signIn(deviceA), 0);
+    ASSERT_TRUE(GiftManager::queueGiveGiftToPlayer(10, static_cast<int32_t>(idB), 4));
+    ASSERT_TRUE(exchangeUntil([this] { return storedGifts() == 1; })) << allLog();
+
+    auto b = std::make_shared<LoopbackGiftPlayer>();
+    GiftServices::install(b);
+    ASSERT_EQ(signIn(deviceB), idB);
+    GiftManager::onGameLoadComplete();
+    advanceServerClock(300);
+    minuteTick();
+    ASSERT_TRUE(exchangeUntil([&b] { return b->polled; })) << allLog();
+    ASSERT_TRUE(b->gifts && b->gifts->length() == 1u);
+    const auto gift = std::dynamic_pointer_cast<managers::vo::GiftVO>(b->gifts->at(0).asObject());
+    ASSERT_TRUE(gift);
+
+    clearServerLog();
+    script({{"service", "verifyGiftReceived"}, {"action", "drop"}});
+    std::vector<std::string> answers;
+    GiftManager::giveThisGift(gift, [&answers](const std::string& status) { answers.push_back(status); });
+    ASSERT_TRUE(resendUntil([&answers] { return !answers.empty(); })) << allLog();
+    EXPECT_EQ(served("verifyGiftReceived"), 2u) << "sent, lost, sent again";
+    EXPECT_EQ(answers, std::vector<std::string>{"okay"});
+    EXPECT_EQ(b->granted, (std::vector<std::string>{"currency 300 gift"}));
+    EXPECT_EQ(b->unboxed, 1);
+    auto database = openDatabase();
+    standin::Statement received = database->query("SELECT COUNT(*) FROM gifts WHERE status = 2");
+    ASSERT_TRUE(received.step());
+    EXPECT_EQ(received.columnInt(0), 1);
+}
+
 int giftsStandinRefreshes = 0;
 void giftsStandinRefreshed() {
     ++giftsStandinRefreshes;
@@ -296,6 +359,133 @@ TEST_F(GiftsStandin, ASpecialEventReachesTheClientAndItsGiftComesOnceAcrossARest
         ASSERT_EQ(SpecialEventsManager::activeStates().size(), 1u);
         EXPECT_EQ(player->inbox, (std::vector<std::string>{"3 currency 50 driftholm_hq"})) << process;
     }
+}
+
+// The events reply is lost: the re-send lists the run, its goodwill comes once.
+TEST_F(GiftsStandin, ASpecialEventWhoseReplyIsLostPaysItsGiftOnceAfterTheResend) {
+    auto player = std::make_shared<LoopbackGiftPlayer>();
+    GiftServices::install(player);
+    ASSERT_GT(signIn(deviceA), 0);
+    const int64_t now = static_cast<int64_t>(TimeManager::getServerTime());
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(
+        standin::runAdminCommand({"add-special-event", "--db=" + serverFolder.file("standin.db").string(),
+                                  "--event", "3", "--start", std::to_string(now - 10), "--finish",
+                                  std::to_string(now + 3600), "--value", "50"},
+                                 out, errors, now),
+        0)
+        << errors.str();
+    clearServerLog();
+    script({{"service", "getActiveSpecialEvents"}, {"action", "drop"}});
+    giftsStandinRefreshes = 0;
+    SpecialEventsManager::reset();
+    SpecialEventsManager::init();
+    SpecialEventsManager::refreshSpecialEvents(&giftsStandinRefreshed);
+    ASSERT_TRUE(resendUntil([] { return giftsStandinRefreshes == 1; })) << allLog();
+    EXPECT_GE(served("getActiveSpecialEvents"), 2u) << "sent, lost, sent again";
+    EXPECT_EQ(player->inbox, (std::vector<std::string>{"3 currency 50 driftholm_hq"}));
+    // Refreshed again: still one gift.
+    SpecialEventsManager::refreshSpecialEvents(&giftsStandinRefreshed);
+    ASSERT_TRUE(exchangeUntil([] { return giftsStandinRefreshes == 2; })) << allLog();
+    EXPECT_EQ(player->inbox.size(), 1u);
+}
+
+// The real-money store's neighbours, with the server road of the session's managers.
+class LoopbackStoreServices final : public managers::StorePurchaseServices {
+public:
+    void recordStorePurchase(double usd, uint32_t) override { recorded.push_back(usd); }
+    void saveNow() override { managers::TransactionManager::flush(); }
+    void storePurchaseFailedDialog() override { ++failed; }
+    void refreshMainHud() override {}
+
+    std::vector<double> recorded;
+    int failed = 0;
+};
+
+// A star-gem pack bought from the stand-in store; the reply to its receipt
+// is lost after the server counted it: granted once after the re-send, the
+// total counted once, and the receipt worth nothing to another player.
+TEST_F(GiftsStandin, AStarGemPackWhoseReceiptReplyIsLostIsGrantedOnceAfterTheResend) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(standin::runAdminCommand({"set-product", "--db=" + serverFolder.file("standin.db").string(),
+                                        "--item", "9301", "--cents", "499"},
+                                       out, errors, 0),
+              0)
+        << errors.str();
+    auto player = std::make_shared<LoopbackGiftPlayer>();
+    GiftServices::install(player);
+    ASSERT_GT(signIn(deviceA), 0);
+    rt::LinuxAppStoreExtension::setSessionSource([] {
+        return rt::LinuxAppStoreExtension::Session{game::Globals::TRANSACTIONS_URL, game::Globals::phpSessID,
+                                                   game::Globals::getSessionKey(),
+                                                   std::to_string(game::ProjectInfo::PROJECT_HASH())};
+    });
+    const auto previousStore = rt::AppStoreExtension::install(nullptr);
+    auto store = std::make_shared<LoopbackStoreServices>();
+    const auto previousServices = managers::StorePurchaseServices::install(store);
+    std::vector<std::string> grants;
+    const int32_t handler = managers::LootManager::registerUnclaimedRewardHandler(
+        0xFFFFFFFFu, [&grants](const game::vo::UnclaimedRewardVO& record) {
+            grants.push_back(record.m_RewardTag->m_GameVar + " " +
+                             std::to_string(record.m_RewardTag->getValue()));
+            return true;
+        });
+    auto pack = std::make_shared<managers::vo::StoreItemVO>();
+    pack->id = 9301;
+    auto reward = std::make_shared<engine::RewardTag>();
+    reward->m_Type = engine::RewardTag::kRewardTypeGameVar;
+    reward->m_GameVar = "currency2";
+    reward->setValue(550);
+    auto rewards = rt::VectorObject::create(engine::RewardTag::kAlias);
+    rewards->items().emplace_back(reward);
+    pack->m_Rewards = rt::Value(rewards);
+
+    clearServerLog();
+    script({{"service", "verifyStoreReceipt"}, {"action", "drop"}});
+    std::vector<int32_t> results;
+    managers::StoreManager::startPurchaseAsync(
+        pack,
+        [&results](const managers::StoreManager::ItemPtr&, int32_t result) { results.push_back(result); });
+    EXPECT_TRUE(resendUntil([&results] { return !results.empty(); })) << allLog();
+    EXPECT_EQ(served("verifyStoreReceipt"), 2u) << "sent, lost, sent again";
+    EXPECT_EQ(results, std::vector<int32_t>{managers::StoreManager::kStartPurchaseResultSuccess});
+    EXPECT_EQ(grants, std::vector<std::string>{"currency2 550"});
+    EXPECT_EQ(store->recorded, std::vector<double>{4.99});
+    EXPECT_EQ(store->failed, 0);
+    std::string receipt;
+    {
+        auto database = openDatabase();
+        standin::Statement total = database->query("SELECT cents FROM store_totals");
+        ASSERT_TRUE(total.step());
+        EXPECT_EQ(total.columnInt(0), 499) << "counted once";
+        EXPECT_FALSE(total.step());
+        standin::Statement row = database->query("SELECT receipt FROM store_receipts");
+        ASSERT_TRUE(row.step());
+        receipt = row.columnText(0);
+    }
+
+    // Another player sending the same receipt is refused.
+    ASSERT_GT(signIn(deviceB), 0);
+    rt::Value answer;
+    bool answered = false;
+    TransactionManager::queue(
+        managers::StoreManager::kVerifyStoreReceipt,
+        [&answer, &answered](const rt::ArrayPtr& entry) {
+            answer = entry && entry->length() > 1 ? entry->at(1) : rt::Value::null();
+            answered = true;
+        },
+        receipt);
+    EXPECT_TRUE(exchangeUntil([&answered] { return answered; })) << allLog();
+    EXPECT_EQ(answer.get("success"), rt::Value(false));
+    EXPECT_EQ(grants.size(), 1u);
+
+    managers::LootManager::unregisterUnclaimedRewardHandler(handler);
+    managers::StorePurchaseServices::install(previousServices);
+    rt::AppStoreExtension::install(previousStore);
+    rt::LinuxAppStoreExtension::setSessionSource(nullptr);
+    managers::StoreManager::reset();
 }
 
 } // namespace

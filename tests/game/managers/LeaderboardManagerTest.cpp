@@ -19,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,6 +171,20 @@ TEST_F(LeaderboardManagerTest, AReplyReplacesEveryListAndAMissingRarityIsNull) {
     EXPECT_TRUE(LeaderboardManager::s_TopAlliancesOccupation.empty());
     EXPECT_TRUE(LeaderboardManager::s_TopAlliancesChallenges.empty());
     EXPECT_FALSE(LeaderboardManager::s_TopCommonPlayers);
+}
+
+TEST_F(LeaderboardManagerTest, TheLunarListKeepsOneRowPerPlayer) {
+    const auto player = [](int32_t id, int32_t lunar) {
+        return leaderboardObject({{"player_id", rt::Value(id)}, {"lunarJacked", rt::Value(lunar)}});
+    };
+    reply = {leaderboardList({player(1, 5), player(2, 50), player(1, 90), player(2, 50), player(3, 7)})};
+    LeaderboardManager::onGameLoadComplete();
+    runFor(500);
+    std::vector<std::pair<int32_t, double>> rows;
+    for (const auto& row : LeaderboardManager::getTopPlayersByLunarJacked())
+        rows.emplace_back(row->m_Id, row->m_TotalLunarJacked);
+    // The highest row of each player, in order.
+    EXPECT_EQ(rows, (std::vector<std::pair<int32_t, double>>{{1, 90}, {2, 50}, {3, 7}}));
 }
 
 TEST_F(LeaderboardManagerTest, OnlyTheLatestRefreshCallerIsAnsweredOnce) {

@@ -234,6 +234,52 @@ TEST(LootManagerRoll, CrystalRowsDrawOneValueForAttackAndDefense) {
     EXPECT_NE(reward.m_CrystalData, table.m_Rows[0]->m_RewardTag->m_CrystalData);
 }
 
+TEST(LootManagerRoll, AScaledCrystalRangeSaturatesAndNeverTurnsNegative) {
+    constexpr double kIntMax = 2147483647;
+    const struct {
+        double min, max, multiplier;
+        int32_t low, high;
+    } cases[] = {
+        {2147483000, 2147483000, 2, 2147483647, 2147483647},
+        {1073741824, 2147483647, 3, 2147483647, 2147483647},
+        {0, kIntMax, 1, 0, 2147483647},
+        {-2147483648.0, kIntMax, 1, 0, 2147483647},
+        {-9, -3, 1, 0, 0},
+        {-5, -2, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        engine::vo::LootTableVO table;
+        table.m_LootChance = 100;
+        table.rollData = std::make_shared<utils::vo::RollDataVO>();
+        table.rollData->min = 1;
+        table.rollData->max = 1;
+        lootRollAddRow(table, lootRollCrystal(1), 100, 1, c.min, c.max);
+        auto options = rt::Object::create();
+        options->set("tableMultiplier", c.multiplier);
+        for (int i = 0; i < 50; ++i) {
+            RewardTag reward;
+            ASSERT_TRUE(LootManager::rollRandomRewardFromTable(reward, table, rt::Value(options)));
+            const int32_t attack = lootRollField(reward, "m_Attack");
+            EXPECT_GE(attack, c.low) << c.min << " " << c.max << " x" << c.multiplier;
+            EXPECT_LE(attack, c.high) << c.min << " " << c.max << " x" << c.multiplier;
+            EXPECT_EQ(attack, lootRollField(reward, "m_Defense"));
+        }
+    }
+    // A range of -1 scaled is still no range: the crystal keeps its own values.
+    engine::vo::LootTableVO table;
+    table.m_LootChance = 100;
+    table.rollData = std::make_shared<utils::vo::RollDataVO>();
+    table.rollData->min = 1;
+    table.rollData->max = 1;
+    lootRollAddRow(table, lootRollCrystal(4), 100, 1, -1, 9);
+    auto options = rt::Object::create();
+    options->set("tableMultiplier", 2);
+    RewardTag reward;
+    ASSERT_TRUE(LootManager::rollRandomRewardFromTable(reward, table, rt::Value(options)));
+    EXPECT_EQ(lootRollField(reward, "m_Attack"), 4);
+    EXPECT_EQ(lootRollField(reward, "m_Defense"), 5);
+}
+
 TEST(LootManagerRoll, MergeAppendsTheOtherTablesRows) {
     engine::vo::LootTableVO table = lootRollRarityTable();
     engine::vo::LootTableVO other;

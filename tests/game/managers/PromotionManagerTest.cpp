@@ -396,6 +396,29 @@ TEST_F(PromotionManagerTest, ARegularIdWithoutAStoreItemClearsTheSlot) {
     EXPECT_TRUE(m_Services->m_Calls.empty());
 }
 
+// Saved stamps far in the future (a hostile or broken record) would keep an
+// offer current for ever: past a whole run from now they count as unset.
+TEST_F(PromotionManagerTest, StampsPastAWholeRunFromNowCountAsUnset) {
+    load({{.id = 1, .sortKey = 1, .hours = 2}, {.id = 2, .sortKey = 2, .hours = 3}});
+    record(1)->setExpiredSts(4294967295u);
+    ASSERT_TRUE(PromotionManager::displayPlayerPromotions());
+    EXPECT_EQ(record(1)->getExpiredSts(), m_Now + 7200) << "a run from now";
+    EXPECT_TRUE(logged("ends later than a run from now"));
+    advance(7201);
+    EXPECT_FALSE(PromotionManager::displayPlayerPromotions()) << "the run ended";
+    // Exactly a run from now is a stamp as good as any.
+    record(2)->setExpiredSts(m_Now + 3 * 3600);
+    PromotionManager::displayPlayerPromotions();
+    EXPECT_EQ(record(2)->getExpiredSts(), m_Now + 3 * 3600);
+
+    load({{.id = 10, .regular = true}});
+    m_Player->m_RegularId = 10;
+    m_Player->m_RegularStart = 4294967295u;
+    EXPECT_EQ(PromotionManager::evaluateRegularPromotions(), -1);
+    m_Player->m_RegularStart = m_Now + 14400;
+    EXPECT_EQ(PromotionManager::evaluateRegularPromotions(), 10) << "within a run: kept";
+}
+
 // ---- the level-five offer --------------------------------------------------------------------------
 
 TEST_F(PromotionManagerTest, ALevelFivePlayerSeesTheOfferAtEachLoadUntilItsHourRunsOut) {

@@ -225,7 +225,14 @@ TEST_F(SpecialEventsManagerTest, AGoodwillGiftIsGrantedOnceAcrossARestart) {
     ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(10, 1, 50), run(11, 2, 0)})));
     ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {})));
     EXPECT_EQ(player->gifts.size(), 2u);
-    EXPECT_TRUE(player->records.empty()) << "ended runs leave no record";
+    // The paid runs keep their records as the mark that they paid: listed
+    // again by a later reply, they pay nothing.
+    EXPECT_EQ(data(10), "collected");
+    EXPECT_EQ(data(11), "collected");
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(10, 1, 50), run(11, 2, 0)})));
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {})));
+    EXPECT_EQ(player->gifts.size(), 2u);
+    EXPECT_EQ(player->records.size(), 2u);
 }
 
 TEST_F(SpecialEventsManagerTest, AMultiplierRunsWhileActiveAndOnlyWhatWasAppliedIsUndone) {
@@ -284,15 +291,26 @@ TEST_F(SpecialEventsManagerTest, AFailedReplyChangesNothingButStillCallsBack) {
     EXPECT_EQ(SpecialEventsManager::activeStates().size(), 1u);
     EXPECT_TRUE(player->gifts.empty());
 
-    // A success without a list is an empty list: the run ends.
+    // A success without a list says nothing of the runs: nothing ends.
     auto empty = rt::Object::create();
     empty->set("success", true);
     auto entry = rt::Array::create();
     entry->push(rt::Value(rt::Object::create()));
     entry->push(rt::Value(empty));
     SpecialEventsManager::onRefreshSpecialEventsComplete(entry);
-    EXPECT_EQ(refreshEvents, 1);
-    EXPECT_TRUE(SpecialEventsManager::activeStates().empty());
+    EXPECT_EQ(refreshEvents, 0);
+    EXPECT_EQ(SpecialEventsManager::activeStates().size(), 1u);
+    EXPECT_DOUBLE_EQ(multiplier(), running);
+    // A run without an id is refused, and one with it kept.
+    auto idless = rt::Object::create();
+    idless->set("event", 2);
+    auto list = rt::Array::create();
+    list->push(rt::Value(idless));
+    empty->set("successMsg", rt::Value(list));
+    SpecialEventsManager::onRefreshSpecialEventsComplete(entry);
+    EXPECT_EQ(countLog("without a whole \"id\" is refused"), 1);
+    EXPECT_TRUE(SpecialEventsManager::activeStates().empty()) << "the list names no run: run 10 ends";
+    EXPECT_DOUBLE_EQ(multiplier(), running / 2);
 }
 
 TEST_F(SpecialEventsManagerTest, BonusesPayTheirShareAtTheEnd) {

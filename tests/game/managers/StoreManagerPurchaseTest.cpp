@@ -105,6 +105,10 @@ public:
         m_Calls.push_back("shortfall " + text);
     }
     void storePurchaseFailedDialog() override { m_Calls.emplace_back("failed dialog"); }
+    void storeItemLimitDialog(int32_t limit) override {
+        m_Calls.push_back("limit dialog " + std::to_string(limit));
+    }
+    void storePurchaseBusyDialog() override { m_Calls.emplace_back("busy dialog"); }
     void refreshMainHud() override { ++m_HudRefreshes; }
 
     double m_Fuel = 0;
@@ -186,6 +190,9 @@ public:
                                          nullptr};
                 if (record.m_SourceInfo)
                     grant.pos = record.m_SourceInfo->get("pos").as<engine::IsoVec>();
+                // A tile granted is a tile owned, as the limits count them.
+                if (tag.m_Type == RewardTag::kRewardTypeTile)
+                    ++m_Player->m_TileCounts[tag.getId()];
                 m_Grants.push_back(grant);
                 return true;
             });
@@ -245,9 +252,12 @@ protected:
         PlayfieldInteractionFixture::TearDown();
     }
 
+    // Without a limit unless a test sets one.
     std::shared_ptr<StoreItemVO> tileItem(int32_t id, int32_t tile, double lunar) {
-        return storePurchaseItem(id, {storePurchaseReward(RewardTag::kRewardTypeTile, tile)},
-                                 {{CostVO::kCostTypeCurrency, lunar}});
+        auto item = storePurchaseItem(id, {storePurchaseReward(RewardTag::kRewardTypeTile, tile)},
+                                      {{CostVO::kCostTypeCurrency, lunar}});
+        item->m_Limit = -1;
+        return item;
     }
     int32_t lunar() { return m_Harness.m_Player->m_Wallet[CostVO::kCostTypeCurrency]; }
 
@@ -304,6 +314,32 @@ TEST_F(StorePlacementTest, ADecorationIsPlacedAgainUntilTheFundsRunOut) {
     EXPECT_EQ(m_Harness.m_Grants.size(), 2u);
     EXPECT_FALSE(m_Playfield->isPlacementInProgress());
     EXPECT_EQ(m_Harness.m_Results.size(), 1u);
+}
+
+TEST_F(StorePlacementTest, ADecorationStopsAtItsLimitAndPastItNothingIsPaid) {
+    m_Harness.m_Player->m_Wallet[CostVO::kCostTypeCurrency] = 1000;
+    auto decor = tileItem(2, kDecor, 25);
+    decor->m_Limit = 2;
+    StoreManager::startPurchaseAsync(decor, m_Harness.recorder(), std::make_shared<engine::IsoVec>(1, 1, 0));
+    m_Playfield->completePlacement();
+    ASSERT_TRUE(m_Playfield->isPlacementInProgress());
+    m_Playfield->completePlacement();
+    // Two owned: the repeat placement ends there, without the limit's dialog.
+    EXPECT_FALSE(m_Playfield->isPlacementInProgress());
+    EXPECT_EQ(lunar(), 950);
+    EXPECT_EQ(m_Harness.m_Grants.size(), 2u);
+    EXPECT_TRUE(decor->isAtLimit());
+    EXPECT_EQ(decor->getStoreItemCost(), "- -");
+    EXPECT_TRUE(m_Harness.m_Services->m_Calls.empty());
+    // Asked again: refused with the limit's text, nothing paid or placed.
+    StoreManager::startPurchaseAsync(decor, m_Harness.recorder());
+    EXPECT_EQ(m_Harness.m_Results, (std::vector<int32_t>{0, StoreManager::kStartPurchaseResultAtLimit}));
+    EXPECT_EQ(m_Harness.m_Services->m_Calls, std::vector<std::string>{"limit dialog 2"});
+    EXPECT_FALSE(m_Playfield->isPlacementInProgress());
+    EXPECT_EQ(lunar(), 950);
+    // No limit (-1) is never reached.
+    decor->m_Limit = -1;
+    EXPECT_FALSE(decor->isAtLimit());
 }
 
 TEST_F(StorePlacementTest, ASecondTileItemCancelsThePlacementRunning) {
@@ -564,6 +600,31 @@ TEST_F(StorePurchaseTest, ARealMoneyItemIsGrantedOnlyForAnAcceptedReceipt) {
         EXPECT_EQ(m_Harness.m_Grants.size(), c.grants);
         EXPECT_EQ(m_Harness.m_Services->m_Calls, c.calls);
     }
+    // One real-money purchase at a time: a second while the first waits for
+    // the store answers busy, asks the store nothing and grants nothing.
+    m_Harness.m_Results.clear();
+    m_Harness.m_Grants.clear();
+    m_Harness.m_Services->m_Calls.clear();
+    m_Harness.m_Services->m_Reply = rt::Value(accepted);
+    m_Harness.m_Store->answer = {Status::Ok, "R", "no"};
+    m_Harness.m_Store->deferred = true;
+    StoreManager::startPurchaseAsync(pack, m_Harness.recorder());
+    EXPECT_TRUE(StoreManager::isPlatformPurchasePending());
+    StoreManager::startPurchaseAsync(pack, m_Harness.recorder());
+    EXPECT_EQ(m_Harness.m_Store->heldCount(), 1u);
+    EXPECT_EQ(m_Harness.m_Results, std::vector<int32_t>{StoreManager::kStartPurchaseResultBusy});
+    EXPECT_EQ(m_Harness.m_Services->m_Calls, std::vector<std::string>{"busy dialog"});
+    ASSERT_TRUE(m_Harness.m_Store->deliver());
+    EXPECT_FALSE(StoreManager::isPlatformPurchasePending());
+    EXPECT_EQ(m_Harness.m_Results, (std::vector<int32_t>{StoreManager::kStartPurchaseResultBusy, 0}));
+    EXPECT_EQ(m_Harness.m_Grants.size(), 1u);
+    // Answered, the next purchase goes to the store again.
+    StoreManager::startPurchaseAsync(pack, m_Harness.recorder());
+    EXPECT_EQ(m_Harness.m_Store->heldCount(), 1u);
+    ASSERT_TRUE(m_Harness.m_Store->deliver());
+    EXPECT_EQ(m_Harness.m_Grants.size(), 2u);
+    m_Harness.m_Store->deferred = false;
+
     // Conditions still hold the platform store back.
     const size_t asked = m_Harness.m_Store->calls.size();
     pack->m_Conditions = storePurchaseConditions(managers::EventManager::kConditionPlayerLevel, 5);

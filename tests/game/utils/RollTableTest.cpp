@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using utils::RollTable;
@@ -80,6 +81,44 @@ TEST(RollTable, DerivesChancesSortsAndDrawsByBand) {
         RollTableDraws draws({c.draw});
         EXPECT_EQ(table.roll(), c.index) << c.draw;
     }
+}
+
+TEST(RollTable, TheOrderIsTheSelectionSortsWithEqualChancesAsItLeavesThem) {
+    // The order a plain selection sort leaves (the first largest of the rest
+    // swapped to the front): equal chances do not keep their input order.
+    const auto selectionOrder = [](const std::vector<double>& chances) {
+        std::vector<std::pair<double, int32_t>> entries;
+        for (size_t i = 0; i < chances.size(); ++i)
+            entries.emplace_back(chances[i], static_cast<int32_t>(i));
+        for (size_t j = 0; j < entries.size(); ++j) {
+            size_t best = j;
+            for (size_t k = j + 1; k < entries.size(); ++k)
+                if (entries[k].first > entries[best].first)
+                    best = k;
+            std::swap(entries[j], entries[best]);
+        }
+        std::vector<int32_t> order;
+        for (const auto& entry : entries)
+            order.push_back(entry.second);
+        return order;
+    };
+    uint32_t state = 7;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<double> chances;
+        const size_t rows = 1 + next() % 60;
+        for (size_t i = 0; i < rows; ++i)
+            chances.push_back(static_cast<double>(1 + next() % 4));
+        RollTable table;
+        for (size_t i = 0; i < chances.size(); ++i)
+            table.addElem(static_cast<int32_t>(i), 1, chances[i]);
+        table.buildTable();
+        std::vector<int32_t> order;
+        for (const auto& elem : table.getTable())
+            order.push_back(elem->index);
+        ASSERT_EQ(order, selectionOrder(chances)) << "round " << round;
+    }
+    EXPECT_EQ(selectionOrder({1, 1, 2}), (std::vector<int32_t>{2, 1, 0})) << "the reference itself";
 }
 
 TEST(RollTable, RollTakesTheGivenSourceInsteadOfTheUnseededOne) {

@@ -567,8 +567,11 @@ void TargetTileHud::onSuperChargeClick(rt::MouseEvent&) {
                            {"tile", TileValue::wrap(tile)}}));
 }
 
-void TargetTileHud::onSuperChargeCallback(const Owner& owner, int32_t, const TilePtr& tile) {
+void TargetTileHud::onSuperChargeCallback(const Owner& owner, int32_t result, const TilePtr& tile) {
     using BM = TargetTileCommandsBM;
+    // A decline, or a close with no answer, pays nothing and starts nothing.
+    if (result != Confirm::kReturnTypeTrue)
+        return;
     const int32_t code =
         BM::payForAndScheduleAppointment(tile, BM::kAppointmentTypeQuantumLunarBoost,
                                          BM::kAppointmentSlotIdle, managers::AppointmentOptions{});

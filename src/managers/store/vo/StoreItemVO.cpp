@@ -71,7 +71,7 @@ std::vector<StoreItemVO::CostPtr> StoreItemVO::getCosts() const {
 
 std::string StoreItemVO::getStoreItemCost() const {
     const EventPlayer* player = EventPlayer::current();
-    if (getItemTag() && m_Limit != -1 && getTileCount() >= m_Limit)
+    if (isAtLimit())
         return kAtLimitStoreItemCost;
     if (const auto reward = firstReward()) {
         if (reward->m_Type == engine::RewardTag::kRewardTypeExpansion && player &&
@@ -160,6 +160,10 @@ int32_t StoreItemVO::getTileCount() const {
         return 0;
     return tile->tileGroup < 1 ? player->getTileCount(tile->id)
                                : player->getGroupedTileCount(tile->tileGroup);
+}
+
+bool StoreItemVO::isAtLimit() const {
+    return getItemTag() && m_Limit != -1 && getTileCount() >= m_Limit;
 }
 
 std::string StoreItemVO::amountAvailable() const {

@@ -56,6 +56,8 @@ public:
     std::shared_ptr<engine::TileTag> getItemTag() const;
     std::string getDescription() const;
     int32_t getTileCount() const;
+    // A tile item whose limit is set (not -1) and reached: nothing more of it is sold.
+    bool isAtLimit() const;
     std::string amountAvailable() const;
     int32_t maximumAvailable() const;
     // A store item is never turned into text: throws rt::Error "Error!".

@@ -11,10 +11,13 @@
 #include "engine/events/ButtonMouseEvent.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
+
+#include <functional>
 
 namespace {
 
@@ -306,6 +309,93 @@ TEST_F(TargetTileCommandsTest, ABoostRefusedSaysWhy) {
     ASSERT_EQ(second.size(), first.size() + 1);
     EXPECT_EQ(second.back().rfind("InfoDialog Unknown Error / Boost could not be started (reason: -", 0), 0u)
         << second.back();
+}
+
+// Every confirmation the action bar opens: declined at its button or closed
+// without an answer it pays nothing, books nothing and saves nothing;
+// accepted it pays once.
+TEST_F(TargetTileCommandsTest, ADeclinedOrClosedConfirmationPaysNothing) {
+    using Confirm = game::hud::dialog::ConfirmationDialog;
+    struct Case {
+        const char* name;
+        int32_t building;
+        std::function<void(const std::shared_ptr<engine::Tile>&)> prepare;
+        void (TargetTileHud::*command)(rt::MouseEvent&);
+        int32_t accept;
+        uint32_t job;
+    };
+    const Case cases[] = {
+        {"quantum boost", kTargetTileQuantum, nullptr, &TargetTileHud::onSuperChargeClick,
+         Confirm::kReturnTypeTrue, BM::kAppointmentTypeQuantumLunarBoost},
+        {"cancel upgrade", kTargetTileHabitat,
+         [this](const std::shared_ptr<engine::Tile>& tile) {
+             book(tile, BM::kAppointmentTypeUpgrade, 0, 50);
+         },
+         &TargetTileHud::onCancelUpgradeClick, Confirm::kReturnTypeTrue, BM::kAppointmentTypeUpgrade},
+        {"finish construction", kTargetTileDust,
+         [this](const std::shared_ptr<engine::Tile>& tile) {
+             book(tile, BM::kAppointmentTypeConstruction, 0, 600);
+         },
+         &TargetTileHud::onFinishConstructionClick, Confirm::kReturnTypeStarGems,
+         BM::kAppointmentTypeConstruction},
+    };
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    m_Player->m_PlayerSaveData->setCurrency2(1000);
+    // What a confirmation could change: the wallet, the job and the saved record.
+    const auto state = [this](const std::shared_ptr<engine::Tile>& tile, uint32_t job) {
+        return std::to_string(m_Player->currency()) + " " + std::to_string(m_Player->getCurrency2()) + " " +
+               std::to_string(m_Player->getDust()) + " job " +
+               (BM::isAppointmentScheduled(tile, job, BM::kAppointmentSlotAny) ? "1" : "0");
+    };
+    const auto open = [this](TargetTileHud& bar, void (TargetTileHud::*command)(rt::MouseEvent&)) {
+        managers::DialogManager::reset();
+        click(command, bar);
+        const auto queued = managers::DialogManager::queueSnapshot();
+        auto dialog =
+            queued.empty()
+                ? nullptr
+                : std::dynamic_pointer_cast<game::hud::dialog::PendingConfirmationDialog>(queued.front());
+        EXPECT_TRUE(dialog) << (queued.empty() ? "no dialog" : queued.front()->dialogClassName());
+        return dialog;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tile = placeBuilding(c.building);
+        if (c.prepare)
+            c.prepare(tile);
+        auto& bar = select(tile);
+        const std::string before = state(tile, c.job);
+        m_Player->m_PlayerSaveData->clearModifiedBits();
+
+        // Declined: a press at the decline button, the player's way.
+        auto dialog = open(bar, c.command);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog->declineButton());
+        const rt::Rectangle box = dialog->declineButton()->getDisplay()->getBounds(m_Stage.get());
+        advance(1); // past the buttons' shared lock against a double press
+        m_Stage->injectMouse("mouseDown", box.x + box.width / 2, box.y + box.height / 2);
+        m_Stage->injectMouse("mouseUp", box.x + box.width / 2, box.y + box.height / 2);
+        EXPECT_TRUE(dialog->isClosed()) << "the decline button closes it";
+        EXPECT_EQ(dialog->returnValue(), Confirm::kReturnTypeFalse);
+        EXPECT_EQ(state(tile, c.job), before) << "declined";
+
+        // Closed with no answer (the back key).
+        dialog = open(bar, c.command);
+        ASSERT_TRUE(dialog);
+        dialog->onAndroidBackButton();
+        dialog->close();
+        EXPECT_EQ(state(tile, c.job), before) << "closed";
+        EXPECT_TRUE(m_Player->m_PlayerSaveData->modifiedBits().none()) << "nothing to save";
+
+        // Accepted: paid once.
+        dialog = open(bar, c.command);
+        ASSERT_TRUE(dialog);
+        dialog->answer(c.accept);
+        EXPECT_NE(state(tile, c.job), before) << "accepted";
+        m_Bar->cleanupHard();
+        m_Bar.reset();
+        managers::DialogManager::reset();
+    }
 }
 
 } // namespace

@@ -69,9 +69,13 @@ TEST_F(GiftBindingTest, TheManagersChangeThePlayersOwnState) {
     GiftManager::unboxGift(lunar);
     EXPECT_EQ(m_Player->currency(), before + 300);
 
+    // A gift grants at most the catalogue's largest (2): ten of them reach the day's 10 x 2.
     managers::vo::GiftVO gems;
     gems.m_GiftType = managers::vo::GiftVO::kGiftTypeStargem;
     gems.m_GiftValue = 20;
+    for (int gift = 0; gift < 9; ++gift)
+        GiftManager::unboxGift(gems);
+    EXPECT_FALSE(services.hasReceivedMaxStargemsFromGifts());
     GiftManager::unboxGift(gems);
     EXPECT_TRUE(services.hasReceivedMaxStargemsFromGifts());
 
