@@ -18,7 +18,9 @@ namespace game {
 //     deactivate, activate, suspend, exiting, contextloss, reload, session,
 //     modal, throw (rt::Error "injected error"), level=<id> (loads that level),
 //     select=<luid> (selects that tile as a tap would), click=<symbol> (the
-//     action bar's, else the main HUD's, button of that art symbol) and
+//     action bar's, else the main HUD's, button of that art symbol),
+//     back (Escape pressed and released, the back key of the desktop),
+//     tap=<x>:<y> (a press and release at that stage point) and
 //     answer=<n> (the active confirmation closes with that answer);
 //   --dump-startup-steps: prints the start-up steps this storage folder
 //     would get and runs nothing.

@@ -66,6 +66,9 @@ const BuiltInKey kBuiltInKeys[] = {
     {"scrambleRun", "64"},
     {"scrambleGap", "192"},
     {"logLevel", "info"},
+    // What the terminal shows of the log (debug, info, warning, error); empty
+    // shows all that logLevel lets through. The log file keeps every line.
+    {"consoleLogLevel", ""},
     // Empty: "log.txt" in storageDir.
     {"logFile", ""},
     // What identifies the game to the outside advertisement, analytics and
