@@ -298,9 +298,11 @@ TEST_F(ClientLoopback, ANewPlayersFirstTutorialPointsAtTheShopAndIsThereAgainNex
 }
 
 // hud_probe's campaign map on the bundled content: the panels' tap
-// rectangles on the stage after its opening scroll (planet id to x, y, w, h).
+// rectangles on the stage after its opening scroll (planet id to x, y, w, h)
+// and the open planets.
 struct LoopbackProbeMap {
     std::map<int, std::vector<double>> panels;
+    std::vector<int> open;
     std::string output;
 };
 
@@ -314,12 +316,15 @@ LoopbackProbeMap loopbackProbeMap(const std::string& picture) {
     std::smatch bounds;
     if (std::regex_search(run.output, bounds, std::regex("\\nbounds .* scroll (-?[0-9.]+)")))
         scroll = std::stod(bounds[1]);
-    const std::regex panel("panel ([0-9]+) x \\S+ y \\S+ rect (-?[0-9.]+) (-?[0-9.]+) ([0-9.]+) ([0-9.]+)");
+    const std::regex panel(
+        "panel ([0-9]+) x \\S+ y \\S+ rect (-?[0-9.]+) (-?[0-9.]+) ([0-9.]+) ([0-9.]+) progress \\S+ lock ([01])");
     for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), panel); it != std::sregex_iterator();
          ++it) {
         const std::smatch& found = *it;
         map.panels[std::stoi(found[1])] = {std::stod(found[2]), std::stod(found[3]) + scroll, std::stod(found[4]),
                                            std::stod(found[5])};
+        if (found[6] == "0")
+            map.open.push_back(std::stoi(found[1]));
     }
     return map;
 }
@@ -388,17 +393,30 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
 // nothing (no campaign screen yet) and the map stays enabled for the next tap.
 TEST_F(ClientLoopback, EscapeLeavesTheCampaignMapAndATapThatOpensNothingLeavesItEnabled) {
     const LoopbackProbeMap probe = loopbackProbeMap(m_Outputs.file("probe.png").string());
-    ASSERT_TRUE(probe.panels.count(1)) << probe.output;
-    const std::vector<double>& rect = probe.panels.at(1);
-    const std::string tap = "tap=" + std::to_string(static_cast<int>(rect[0] + rect[2] * 0.5)) + ":" +
-                            std::to_string(static_cast<int>(rect[1] + rect[3] * 0.5));
+    // An open planet whose panel's middle is on the screen after the opening scroll.
+    int planet = -1;
+    std::string tap;
+    for (const int id : probe.open) {
+        const std::vector<double>& rect = probe.panels.at(id);
+        const double x = rect[0] + rect[2] * 0.5;
+        const double y = rect[1] + rect[3] * 0.5;
+        if (x > 0 && x < 1024 && y > 0 && y < 768) {
+            planet = id;
+            tap = "tap=" + std::to_string(static_cast<int>(x)) + ":" + std::to_string(static_cast<int>(y));
+            break;
+        }
+    }
+    ASSERT_GE(planet, 0) << probe.output;
     ASSERT_EQ(runClient({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30," + tap +
                                                "@GAME_MODE_MAP+60," + tap + "@GAME_MODE_MAP+70,back@GAME_MODE_MAP+90"}),
               0)
         << m_Errors;
     const size_t map = m_Errors.find("mode GAME_MODE_MAP\n");
     ASSERT_NE(map, std::string::npos) << m_Errors;
-    EXPECT_EQ(countInErrors("planet 1 tapped: no campaign screen opens; the map stays enabled"), 2u) << m_Errors;
+    EXPECT_EQ(countInErrors("planet " + std::to_string(planet) +
+                            " tapped: no campaign screen opens; the map stays enabled"),
+              2u)
+        << m_Errors;
     const size_t back = m_Errors.find("inject back", map);
     ASSERT_NE(back, std::string::npos) << m_Errors;
     EXPECT_NE(m_Errors.find("mode GAME_MODE_PLAY\n", back), std::string::npos) << m_Errors;

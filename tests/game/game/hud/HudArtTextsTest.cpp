@@ -31,10 +31,11 @@ std::vector<std::string> rawTexts(const std::string& symbol, rt::DisplayObject& 
     std::set<std::string> fieldNames;
     std::vector<rt::TextField*> fields;
     std::function<void(rt::DisplayObject&)> walk = [&](rt::DisplayObject& node) {
-        if (!node.name().empty())
-            fieldNames.insert(node.name());
-        if (auto* field = dynamic_cast<rt::TextField*>(&node))
+        if (auto* field = dynamic_cast<rt::TextField*>(&node)) {
             fields.push_back(field);
+            if (!node.name().empty())
+                fieldNames.insert(node.name());
+        }
         if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(&node)) {
             for (int index = 0; index < container->numChildren(); ++index)
                 walk(*container->getChildAt(index));

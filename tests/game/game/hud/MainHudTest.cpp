@@ -248,6 +248,7 @@ TEST_F(MainHudTest, ASixSlotHabitatsBarLeavesTheHudsButtonsUncovered) {
     game::hud::HudManager::update();
     hud.targetTile(placeBuilding(kTargetTileHabitat, 1));
     ASSERT_TRUE(hud.m_TileHud);
+    game::hud::HudManager::update();
     slideOut();
     const auto& bar = *hud.m_TileHud;
     ASSERT_GE(bar.m_AllButtons.size(), 8u) << "six slots and their neighbours";
