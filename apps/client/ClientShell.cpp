@@ -267,6 +267,10 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
     const std::string level = config.getString("logLevel");
     if (!rt::Log::parseLevel(level))
         return "bad setting \"logLevel\": \"" + level + "\" is not debug, info, warning or error";
+    const std::string consoleLevel = config.getString("consoleLogLevel");
+    if (!consoleLevel.empty() && !rt::Log::parseLevel(consoleLevel))
+        return "bad setting \"consoleLogLevel\": \"" + consoleLevel +
+               "\" is not debug, info, warning or error (or empty)";
     return std::nullopt;
 }
 
@@ -528,6 +532,8 @@ int runClient(const std::vector<std::string>& arguments, std::ostream& out, std:
         return kExitBadSettings;
     }
     rt::Log::setLevel(*rt::Log::parseLevel(config.getString("logLevel")));
+    if (const std::string console = config.getString("consoleLogLevel"); !console.empty())
+        rt::Log::setConsoleLevel(*rt::Log::parseLevel(console));
     if (!config.getString("frames").empty())
         config.set("frameLimit", config.getString("frames"));
 

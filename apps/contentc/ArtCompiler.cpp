@@ -12,10 +12,34 @@
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <set>
 
 namespace contentc {
+
+namespace {
+
+// The English texts beside the art folder (content/texts/en.json), for the
+// placeholders' texts; none when the folder has no such neighbour.
+ArtPlaceholders::Texts englishTexts(const std::filesystem::path& artFolder) {
+    ArtPlaceholders::Texts texts;
+    const std::filesystem::path path = artFolder / ".." / "texts" / "en.json";
+    if (!std::filesystem::is_regular_file(path))
+        return texts;
+    const std::vector<uint8_t> bytes = FileIo::readBytes(path);
+    const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!json.is_object() || !json.contains("messages") || !json["messages"].is_object())
+        throw ContentError(path.generic_string() + ": no \"messages\" object");
+    for (const auto& [key, value] : json["messages"].items()) {
+        if (value.is_string())
+            texts.emplace(key, value.get<std::string>());
+    }
+    return texts;
+}
+
+} // namespace
 
 std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFolder,
                                           const std::string& root) {
@@ -54,7 +78,8 @@ std::vector<uint8_t> ArtCompiler::compile(const std::filesystem::path& sourceFol
             std::set<std::string> authored;
             for (const art::SymbolDef& symbol : library.symbols)
                 authored.insert(symbol.name);
-            for (art::SymbolDef& symbol : ArtPlaceholders::make(manifest, authored, entries))
+            for (art::SymbolDef& symbol :
+                 ArtPlaceholders::make(manifest, authored, entries, englishTexts(sourceFolder)))
                 library.symbols.push_back(std::move(symbol));
             const std::vector<std::string> faults = manifest.faults(library.symbols);
             if (!faults.empty()) {

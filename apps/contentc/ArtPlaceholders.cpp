@@ -74,16 +74,6 @@ art::ItemDef placeholderText(const std::string& name, const std::string& text, d
     return item;
 }
 
-std::string placeholderInitials(const std::string& name) {
-    std::string initials;
-    for (size_t index = 0; index < name.size() && initials.size() < 2; ++index) {
-        const char character = name[index];
-        if (index == 0 || (character >= 'A' && character <= 'Z'))
-            initials += static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-    }
-    return initials;
-}
-
 // The declared children and the needed ones (a needed child with a declared
 // name only adds its frame count).
 std::vector<art::ManifestChild> placeholderChildren(const art::ManifestSymbol& symbol) {
@@ -163,7 +153,8 @@ void ArtPlaceholders::groupSize(const art::ManifestSymbol& symbol, double& width
 
 std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manifest,
                                                   const std::set<std::string>& authored,
-                                                  std::map<std::string, std::vector<uint8_t>>& files) {
+                                                  std::map<std::string, std::vector<uint8_t>>& files,
+                                                  const Texts& english) {
     std::vector<art::SymbolDef> made;
     const art::ManifestSymbol* modalSize = manifest.find("ModalSizeMC");
     for (const art::ManifestSymbol& wanted : manifest.symbols) {
@@ -237,10 +228,9 @@ std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manife
             symbol.items.push_back(placeholderText("", caption(wanted.name), 4, 10, width - 8, 20, 13, 0xFFFFFF,
                                                    frames));
         } else if (wanted.group == "icon") {
+            // A disc in the symbol's own colour: letters of its name would be a raw name on screen.
             symbol.items.push_back(placeholderShape(placeholderDisc(width / 2, height / 2, width / 2 - 1), hue, 1,
                                                     0x202020, frames));
-            symbol.items.push_back(placeholderText("", placeholderInitials(wanted.name), 2, height / 2 - 10,
-                                                   width - 4, 20, 14, 0xFFFFFF, frames));
         } else if (wanted.group == "effect") {
             art::ItemDef burst = placeholderShape(
                 "M0 -30 L7 -10 L29 -9 L11 4 L18 25 L0 13 L-18 25 L-11 4 L-29 -9 L-7 -10 Z", 0xFFD54F, 1, hue,
@@ -299,7 +289,9 @@ std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manife
             ++cell;
             const double innerWidth = std::max(2.0, cellWidth - 4), innerHeight = std::max(2.0, cellHeight - 4);
             if (child.kind == "text") {
-                symbol.items.push_back(placeholderText(child.name, child.name, x, y, innerWidth,
+                const auto shown = child.textKey.empty() ? english.end() : english.find(child.textKey);
+                const std::string text = shown == english.end() ? std::string() : shown->second;
+                symbol.items.push_back(placeholderText(child.name, text, x, y, innerWidth,
                                                        std::min(innerHeight, 20.0), std::min(12.0, innerHeight * 0.6),
                                                        0xFFFFFF, frames));
                 continue;

@@ -47,8 +47,10 @@ std::vector<ManifestChild> manifestChildren(const ManifestJson& list, const std:
         child.kind = manifestText(entry["kind"], file, symbol, "kind");
         if (entry.contains("frames"))
             child.frames = manifestCount(entry["frames"], file, symbol, "frames", ArtFormat::kMaxFrames);
+        if (entry.contains("text"))
+            child.textKey = manifestText(entry["text"], file, symbol, "text");
         for (const auto& [key, value] : entry.items()) {
-            if (key != "name" && key != "kind" && key != "frames")
+            if (key != "name" && key != "kind" && key != "frames" && key != "text")
                 manifestFail(file, symbol, "unknown key \"" + key + "\" of child " + child.name);
         }
         children.push_back(std::move(child));

@@ -17,6 +17,9 @@ struct ManifestChild {
     std::string name;
     std::string kind;
     int frames = 0;
+    // Text children: the key of the text a placeholder shows (its English
+    // text); empty shows none.
+    std::string textKey;
 };
 
 // One symbol the game names: what the art must hold under that name.

@@ -638,10 +638,13 @@ TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
     int64_t lastHold = 0;
     std::vector<std::string> factors;
     std::vector<std::string> veil;
+    std::vector<std::string> travels;
     std::istringstream stream(result.output);
     for (std::string line; std::getline(stream, line);) {
         const std::string rest = line.substr(line.find(' ') + 1);
         const int64_t frame = std::atoll(line.c_str());
+        if (rest.rfind("finger 3 ", 0) == 0)
+            travels.push_back(rest.substr(9));
         if (rest.rfind("order ", 0) == 0 && orderFrame == 0)
             orderFrame = frame;
         else if (rest == "hold")
@@ -661,6 +664,10 @@ TEST(BattleRunTest, TheFirstTutorialHoldsUntilTheOrderAndSteersTheFactors) {
               (std::vector<std::string>{"hole -8 10 220 220", "quad 212 0 300 768", "quad -8 0 220 10",
                                         "quad -8 230 220 538", "hole 812 248 220 220", "quad 512 0 300 768",
                                         "quad 812 0 220 248", "quad 812 468 220 300", "in", "out"}));
+    // The finger ends its travel on the beast the second hole uncovers, not on the first enemy.
+    ASSERT_FALSE(travels.empty()) << result.output;
+    for (const std::string& travel : travels)
+        EXPECT_EQ(travel, "921.60 338.08");
     EXPECT_NE(battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
                              "--tutorial=4"})
                   .status,

@@ -3,11 +3,8 @@
 // session_probe on its storage folder, presses the comm tower's challenge
 // button; the run ends on the challenge screen with the map every client of
 // that seed builds, its planets drawn over the star field.
-#include "engine/util/FastBase64.h"
-#include "rt/amf/ByteArray.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
-#include "rt/lang/Value.h"
 #include "standin/StandinProcess.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -24,9 +21,9 @@
 
 namespace {
 
-// The home level's comm tower and its tile; repaired, it offers the alliance buttons.
+// The home level's comm tower: as the bundled world has it, it
+// offers the alliance buttons (no save edit).
 constexpr int32_t kChallengeScreenCommTowerLuid = 9;
-constexpr int32_t kChallengeScreenCommTowerTile = 308;
 constexpr int64_t kChallengeScreenSeed = 12345;
 
 using ChallengeScreenOutcome = vex::test::ProgramRun;
@@ -41,50 +38,6 @@ bool challengeScreenExec(const std::string& database, const std::vector<std::str
     }
     sqlite3_close(db);
     return ok;
-}
-
-// The stored comm tower of the player gets its repair (upgrade 1), in the
-// record's own AMF. False when there is no such record.
-bool challengeScreenRepairCommTower(const std::string& database) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    std::vector<std::pair<std::string, std::string>> records;
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT path, data FROM save_records WHERE path LIKE '%/buildingTable/%'", -1,
-                           &select, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(select) == SQLITE_ROW)
-            records.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
-                                 reinterpret_cast<const char*>(sqlite3_column_text(select, 1)));
-    }
-    sqlite3_finalize(select);
-    bool repaired = false;
-    for (const auto& [path, data] : records) {
-        const auto bytes = engine::FastBase64::decode(data);
-        if (!bytes)
-            continue;
-        bytes->setPosition(0);
-        const rt::Value record = bytes->readObject();
-        if (record.get("luid").toInt32() != kChallengeScreenCommTowerLuid ||
-            record.get("tileId").toInt32() != kChallengeScreenCommTowerTile)
-            continue;
-        record.set("upgrade", rt::Value(1));
-        rt::ByteArray written;
-        written.writeObject(record);
-        const std::string text = engine::FastBase64::encode(written);
-        sqlite3_stmt* update = nullptr;
-        repaired = sqlite3_prepare_v2(db, "UPDATE save_records SET data = ? WHERE path = ?", -1, &update,
-                                      nullptr) == SQLITE_OK &&
-                   sqlite3_bind_text(update, 1, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-                   sqlite3_bind_text(update, 2, path.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-                   sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(db) == 1;
-        sqlite3_finalize(update);
-        break;
-    }
-    sqlite3_close(db);
-    return repaired;
 }
 
 class ChallengeScreenStandin : public ::testing::Test {
@@ -135,7 +88,6 @@ TEST_F(ChallengeScreenStandin, TheCommTowersChallengeButtonShowsTheSeedsPlanetsO
                           "request_text) VALUES (" +
                           std::to_string(900000 + member) + ", " + alliances[member % 2] + ", 4, 0, 0, '')");
     ASSERT_TRUE(challengeScreenExec(database(), members));
-    ASSERT_TRUE(challengeScreenRepairCommTower(database()));
 
     const int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

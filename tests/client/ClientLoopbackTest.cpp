@@ -7,18 +7,21 @@
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
 #include "standin/StandinProcess.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <spawn.h>
@@ -300,6 +303,149 @@ TEST_F(ClientLoopback, ANewPlayersFirstTutorialPointsAtTheShopAndIsThereAgainNex
     ASSERT_TRUE(again) << m_Output;
     EXPECT_EQ(again->id, 1);
     EXPECT_EQ(again->target, "store button");
+}
+
+// hud_probe's campaign map on the bundled content: the panels' tap
+// rectangles on the stage after its opening scroll (planet id to x, y, w, h)
+// and the open planets.
+struct LoopbackProbeMap {
+    std::map<int, std::vector<double>> panels;
+    std::vector<int> open;
+    std::string output;
+};
+
+LoopbackProbeMap loopbackProbeMap(const std::string& picture) {
+    LoopbackProbeMap map;
+    const auto run = vex::test::runProgram(HUD_PROBE_EXECUTABLE, {"--map", "campaign", "--stage", "1024x768",
+                                                                 "--print-map", "--screenshot", picture});
+    map.output = run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    double scroll = 0;
+    std::smatch bounds;
+    if (std::regex_search(run.output, bounds, std::regex("\\nbounds .* scroll (-?[0-9.]+)")))
+        scroll = std::stod(bounds[1]);
+    const std::regex panel(
+        "panel ([0-9]+) x \\S+ y \\S+ rect (-?[0-9.]+) (-?[0-9.]+) ([0-9.]+) ([0-9.]+) progress \\S+ lock ([01])");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), panel); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& found = *it;
+        map.panels[std::stoi(found[1])] = {std::stod(found[2]), std::stod(found[3]) + scroll, std::stod(found[4]),
+                                           std::stod(found[5])};
+        if (found[6] == "0")
+            map.open.push_back(std::stoi(found[1]));
+    }
+    return map;
+}
+
+// The home world's Attack opens the campaign map as hud_probe draws it: the
+// panels upright (the same pixels), the star field over the whole stage,
+// every panel inside it.
+TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
+    const std::string probePicture = m_Outputs.file("probe.png").string();
+    const LoopbackProbeMap probe = loopbackProbeMap(probePicture);
+    ASSERT_FALSE(probe.panels.empty()) << probe.output;
+    for (const auto& [id, rect] : probe.panels) {
+        EXPECT_GE(rect[0], 0) << "planet " << id;
+        EXPECT_LE(rect[0] + rect[2], 1024) << "planet " << id;
+    }
+
+    const std::string picture = m_Outputs.file("map.png").string();
+    ASSERT_EQ(runClient({"--until=GAME_MODE_MAP+200", "--frames=4000",
+                         "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30", "--screenshot-layers=campaignLayer",
+                         "--screenshotPath=" + picture}),
+              0)
+        << m_Errors;
+    const auto client = rt::ImageDecoder::decodeFile(picture);
+    const auto drawn = rt::ImageDecoder::decodeFile(probePicture);
+    ASSERT_TRUE(client && drawn) << client.error << drawn.error;
+
+    // The panels on the screen, pixel for pixel within a small tolerance.
+    int compared = 0;
+    for (const auto& [id, rect] : probe.panels) {
+        const int left = std::max(0, static_cast<int>(rect[0]));
+        const int top = std::max(0, static_cast<int>(rect[1]));
+        const int right = std::min(1024, static_cast<int>(rect[0] + rect[2]));
+        const int bottom = std::min(768, static_cast<int>(rect[1] + rect[3]));
+        if (right - left < 16 || bottom - top < 16)
+            continue;
+        int pixels = 0;
+        int differing = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                ++pixels;
+                differing += channelDistance(client.bitmap->getPixel(x, y), drawn.bitmap->getPixel(x, y)) > 24;
+            }
+        }
+        EXPECT_LT(differing * 50, pixels) << "planet " << id << ": " << differing << " of " << pixels;
+        ++compared;
+    }
+    EXPECT_GE(compared, 1) << probe.output;
+
+    // The star field left of the middle too: dark, never the stage's clear colour.
+    int field = 0;
+    int clear = 0;
+    int samples = 0;
+    for (int y = 0; y < 768; y += 8) {
+        for (int x = 0; x < 512; x += 8) {
+            const uint32_t pixel = client.bitmap->getPixel(x, y);
+            ++samples;
+            clear += channelDistance(pixel, 0x1E2838) <= 2;
+            field += std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) < 70;
+        }
+    }
+    EXPECT_LT(clear * 20, samples) << clear << " of " << samples;
+    EXPECT_GT(field * 2, samples) << field << " of " << samples;
+}
+
+// The back key leaves the map for the home world; a tapped planet opens
+// nothing (no campaign screen yet) and the map stays enabled for the next tap.
+TEST_F(ClientLoopback, EscapeLeavesTheCampaignMapAndATapThatOpensNothingLeavesItEnabled) {
+    const LoopbackProbeMap probe = loopbackProbeMap(m_Outputs.file("probe.png").string());
+    // An open planet whose panel's middle is on the screen after the opening scroll.
+    int planet = -1;
+    std::string tap;
+    for (const int id : probe.open) {
+        const std::vector<double>& rect = probe.panels.at(id);
+        const double x = rect[0] + rect[2] * 0.5;
+        const double y = rect[1] + rect[3] * 0.5;
+        if (x > 0 && x < 1024 && y > 0 && y < 768) {
+            planet = id;
+            tap = "tap=" + std::to_string(static_cast<int>(x)) + ":" + std::to_string(static_cast<int>(y));
+            break;
+        }
+    }
+    ASSERT_GE(planet, 0) << probe.output;
+    ASSERT_EQ(runClient({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30," + tap +
+                                               "@GAME_MODE_MAP+60," + tap + "@GAME_MODE_MAP+70,back@GAME_MODE_MAP+90"}),
+              0)
+        << m_Errors;
+    const size_t map = m_Errors.find("mode GAME_MODE_MAP\n");
+    ASSERT_NE(map, std::string::npos) << m_Errors;
+    EXPECT_EQ(countInErrors("planet " + std::to_string(planet) +
+                            " tapped: no campaign screen opens; the map stays enabled"),
+              2u)
+        << m_Errors;
+    const size_t back = m_Errors.find("inject back", map);
+    ASSERT_NE(back, std::string::npos) << m_Errors;
+    EXPECT_NE(m_Errors.find("mode GAME_MODE_PLAY\n", back), std::string::npos) << m_Errors;
+}
+
+// A clean start on the bundled content: nothing to warn about.
+TEST_F(ClientLoopback, ACleanStartOnTheBundledContentLogsNoWarning) {
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+30"}), 0) << m_Errors;
+    std::istringstream lines(m_Errors);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.find(" WARNING "), std::string::npos) << line;
+}
+
+// With the terminal at warnings (as scripts/play starts the client) no INFO
+// line reaches it; log.txt in the storage folder keeps them.
+TEST_F(ClientLoopback, TheTerminalAtWarningsShowsNoInfoLineWhileLogTxtKeepsThem) {
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+10", "--consoleLogLevel=warning"}), 0) << m_Errors;
+    EXPECT_EQ(m_Errors.find(" INFO "), std::string::npos) << m_Errors;
+    EXPECT_EQ(m_Errors.find("STUB"), std::string::npos) << m_Errors;
+    const std::string file = loopbackReadFile(m_Storage.file("log.txt"));
+    EXPECT_NE(file.find(" INFO ClientRun: mode GAME_MODE_PLAY"), std::string::npos) << file;
 }
 
 } // namespace

@@ -19,7 +19,8 @@ constexpr const char* kArtManifestCompileManifest = R"({"symbols": [
   {"name": "OkButtonMC", "base": "MovieClip", "group": "button", "element": "ButtonElement", "children": []},
   {"name": "PanelMC", "base": "MovieClip", "group": "window", "element": null,
    "children": [{"name": "info$title", "kind": "text"}, {"name": "ok", "kind": "OkButtonMC"},
-                {"name": "glow", "kind": "clip"}],
+                {"name": "glow", "kind": "clip"}, {"name": "newText", "kind": "text", "text": "new_indicator"},
+                {"name": "unknownText", "kind": "text", "text": "no_such_key"}],
    "needs": {"labels": ["on", "off"], "children": [{"name": "chest", "kind": "clip", "frames": 12}]}},
   {"name": "ModalSizeMC", "base": "MovieClip", "group": "backdrop", "element": "ModalSize", "children": []},
   {"name": "faceData", "base": "BitmapData", "group": "bitmap", "element": null, "children": [], "size": [12, 7]},
@@ -34,11 +35,13 @@ int runArtManifestCompile(const std::vector<std::string>& arguments, std::string
 }
 
 TEST(ArtManifestCompile, PlaceholdersCarryEveryDeclaredAndNeededPart) {
-    TempDir source;
-    source.write("manifest.json", kArtManifestCompileManifest);
-    source.write("symbols/a.json", R"([{"name": "UnlistedMC"}])");
+    TempDir content;
+    const std::filesystem::path source = content.path() / "art";
+    content.write("art/manifest.json", kArtManifestCompileManifest);
+    content.write("art/symbols/a.json", R"([{"name": "UnlistedMC"}])");
+    content.write("texts/en.json", R"({"messages": {"new_indicator": "New!"}})");
     std::string error;
-    const auto table = art::ArtArchive::read(ArtCompiler::compile(source.path()), "library", error);
+    const auto table = art::ArtArchive::read(ArtCompiler::compile(source), "library", error);
     ASSERT_TRUE(table) << error;
     EXPECT_FALSE(table->manifest.empty());
     const auto panel = table->find("PanelMC");
@@ -51,10 +54,13 @@ TEST(ArtManifestCompile, PlaceholdersCarryEveryDeclaredAndNeededPart) {
             named.push_back(item.name);
         if (item.name == "chest")
             EXPECT_EQ(item.clipFrames, 12);
-        if (item.name == "info$title")
-            EXPECT_EQ(item.text.text, "info$title");
+        // A text shows no field name or binding path: nothing, or the English text of its key.
+        if (item.name == "info$title" || item.name == "unknownText")
+            EXPECT_EQ(item.text.text, "") << item.name;
+        if (item.name == "newText")
+            EXPECT_EQ(item.text.text, "New!");
     }
-    EXPECT_EQ(named, (std::vector<std::string>{"info$title", "ok", "glow", "chest"}));
+    EXPECT_EQ(named, (std::vector<std::string>{"info$title", "ok", "glow", "newText", "unknownText", "chest"}));
     // The window holds an unnamed ModalSizeMC of its size.
     ASSERT_EQ(panel->items.front().symbol, "ModalSizeMC");
     EXPECT_NEAR(panel->items.front().transform.scaleX, 600.0 / 1024, 1e-9);

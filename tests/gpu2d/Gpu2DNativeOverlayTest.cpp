@@ -1,7 +1,11 @@
 #include "Gpu2DFixture.h"
 #include "Gpu2DGLFixture.h"
 
+#include "gpu2d/display/Image.h"
+#include "gpu2d/display/Sprite.h"
+#include "gpu2d/textures/Texture.h"
 #include "rt/display/NativeLayerCompositor.h"
+#include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
 #include "rt/gpu/Context3D.h"
 #include "rt/image/BitmapData.h"
@@ -172,6 +176,48 @@ TEST_F(Gpu2DNativeOverlayGLTest, ALostContextLeavesThePanelInTheWindowsFrame) {
     EXPECT_GT(countPixelsNear(*frame, panelArea, kPanelColor, 2), 48 * 64 / 4);
     EXPECT_GT(countPixelsNear(*frame, panelArea, 0xFFFFFF, 0x30), 20);
     EXPECT_EQ(countPixelsNear(*frame, rt::Rectangle(0, 0, 6, 64), 0x000080, 2), 6 * 64);
+}
+
+// The native layer's uploads share the GL context with the GPU layer: a
+// texture of odd width in a 2-byte format made after them keeps its rows
+// (each row's first pixels are red, the rest blue, in every row).
+TEST_F(Gpu2DNativeOverlayGLTest, TexturesUploadedAfterTheNativeLayerKeepTheirRows) {
+    const std::shared_ptr<rt::Window>& window = vex::test::glTestWindow().window;
+    rt::NativeLayerCompositor compositor(window, nativeStage);
+    gpu->start();
+    auto shape = rt::Shape::create();
+    shape->graphics().beginFill(0x00FF00, 1);
+    shape->graphics().drawRect(0, 0, 10, 10);
+    shape->graphics().endFill();
+    nativeStage->addChild(shape);
+    // A whole upload, then a part: both set the pixel-store state they need.
+    for (int frame = 0; frame < 2; ++frame) {
+        clock->advance(1);
+        rt::Application::instance().runFrame();
+        shape->setX(30 + frame * 20);
+        compositor.composite();
+    }
+
+    constexpr int kWidth = 33;
+    constexpr int kHeight = 24;
+    auto bitmap = rt::BitmapData::create(kWidth, kHeight, true, 0xFF0000FF);
+    bitmap->fillRect(rt::Rectangle(0, 0, 4, kHeight), 0xFFFF0000);
+    for (const char* format : {"bgraPacked4444", "bgrPacked565"}) {
+        SCOPED_TRACE(format);
+        auto image = std::make_shared<display::Image>(
+            textures::Texture::fromBitmapData(bitmap, false, false, 1, format, false));
+        root().addChild(image);
+        compositor.composite();
+        const std::shared_ptr<rt::BitmapData> pixels = frame();
+        for (int y = 0; y < kHeight; ++y) {
+            const uint32_t left = pixels->getPixel(1, y);
+            const uint32_t right = pixels->getPixel(20, y);
+            EXPECT_GT(left >> 16 & 0xFF, 0xC0u) << "row " << y;
+            EXPECT_LT(left & 0xFF, 0x40u) << "row " << y;
+            EXPECT_GT(right & 0xFF, 0xC0u) << "row " << y;
+        }
+        image->removeFromParent(true);
+    }
 }
 
 } // namespace

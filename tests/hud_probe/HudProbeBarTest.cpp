@@ -177,11 +177,8 @@ TEST(HudProbeBar, SampleScenariosShowTheirButtons) {
          "breeder",
          {"FinishBreedingButtonMC", "CancelBreedButtonMC"},
          {"StartBreedingButtonMC"}},
-        {"comm-tower-broken.json", "tower", {"UpgradeButtonMC", "[Broken]"}, {"AllianceButtonMC"}},
-        {"comm-tower-repaired.json",
-         "tower",
-         {"AllianceButtonMC", "ChallengeShopButtonMC"},
-         {"UpgradeButtonMC"}},
+        // The bundled comm tower works from its first level.
+        {"comm-tower.json", "tower", {"AllianceButtonMC", "ChallengeShopButtonMC"}, {"UpgradeButtonMC", "[Broken]"}},
         {"quantum-boosting.json", "booster", {"InfoButtonMC"}, {"SuperChargeButtonMC", "UpgradeButtonMC"}},
         {"forge-recipe.json", "forge", {"finishRecipeButtonMC"}, {"CraftTalismansButtonMC"}},
         {"decoration.json", "lamp", {"bar "}, {"button "}},

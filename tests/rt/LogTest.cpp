@@ -81,6 +81,31 @@ TEST_F(LogTest, ConfigureWritesLogTxtInTheStorageFolder) {
     EXPECT_NE(text.find("INFO Save: done\n"), std::string::npos) << text;
 }
 
+TEST_F(LogTest, TheTerminalShowsFromItsOwnLevelWhileTheFileKeepsEveryLine) {
+    vex::test::TempDir storage;
+    rt::Config::instance().set("storageDir", storage.path().string());
+    rt::Config::instance().set("consoleLogLevel", "warning");
+    Log::configure();
+    Log::setConsoleOutput(true);
+    testing::internal::CaptureStderr();
+    Log::info("Tile", "STUB Tile.doAction");
+    Log::warning("Save", "the last save was not acknowledged");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminal.find("INFO"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("WARNING Save: the last save was not acknowledged\n"), std::string::npos) << terminal;
+    const std::string text = readFile(storage.file("log.txt"));
+    EXPECT_NE(text.find("INFO Tile: STUB Tile.doAction\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("WARNING Save:"), std::string::npos) << text;
+    EXPECT_EQ(lines.size(), 2u) << "the sink sees what the level lets through";
+
+    // Empty: the terminal follows the level again.
+    rt::Config::instance().set("consoleLogLevel", "");
+    Log::configure();
+    testing::internal::CaptureStderr();
+    Log::info("Tile", "shown");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("INFO Tile: shown"), std::string::npos);
+}
+
 TEST_F(LogTest, UnopenableFileSwitchesFileOutputOff) {
     vex::test::TempDir storage;
     const auto blocker = storage.write("blocker", "a file, not a folder");

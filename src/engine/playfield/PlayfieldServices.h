@@ -50,6 +50,8 @@ public:
     // Follows the tile for the current frame.
     virtual void igRender() {}
     virtual void cleanup() {}
+    // The tile's playfield mode changed (Tile::kPlayfieldMode...).
+    virtual void onParentTileBuildingModeChange(int32_t) {}
 };
 
 // What the playfield asks of the layers above it (session, asset services,

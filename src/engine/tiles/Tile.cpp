@@ -201,6 +201,9 @@ void Tile::setPlayfieldMode(int32_t mode) {
         setModelAsGreyscale(true);
         createExpansionFlag();
     }
+    // A job's countdown steps aside while its building is moved.
+    if (m_HaveActiveTimer && m_RemainingTimeObject)
+        m_RemainingTimeObject->onParentTileBuildingModeChange(mode);
     if (auto me = self())
         PlayfieldServices::get().updateBuildingInfo(me);
 }

@@ -101,6 +101,9 @@ void Tile::displayTimer(const std::shared_ptr<game::tracked::BuildingAppointment
     m_TimerAppointment = appointment;
     addHudOverlay(m_RemainingTimeObject->display(), -1);
     m_HaveActiveTimer = true;
+    // A job started while the building is being moved shows once it is put down.
+    if (m_PlayfieldMode == kPlayfieldModeMoving)
+        m_RemainingTimeObject->onParentTileBuildingModeChange(m_PlayfieldMode);
 }
 
 void Tile::endBuildTimer() {

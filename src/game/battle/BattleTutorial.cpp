@@ -465,14 +465,15 @@ void BattleTutorial::startDragAction() {
 }
 
 void BattleTutorial::dragFadeInComplete() {
-    const std::vector<IBattleTarget*> targets = m_Simulation->getTargets(kSideEnemy);
-    // No enemy to point at (the veil has no enemy hole either): the travel ends at once.
-    if (targets.empty() || !getEnemy()) {
+    // The finger ends on the beast the veil uncovers (getEnemy), not on the
+    // first enemy, which may lie under the veil. No such beast (the veil has no
+    // enemy hole either): the travel ends at once.
+    const IBattleTarget* enemy = getEnemy();
+    if (!enemy) {
         dragMoveComplete();
         return;
     }
-    const rt::Point to =
-        BattleView::getScreenPosition(targets.front()->getSide(), targets.front()->getPosition());
+    const rt::Point to = BattleView::getScreenPosition(enemy->getSide(), enemy->getPosition());
     traceTutorial("finger 2 " + battleTutorialNumber(to.x) + " " + battleTutorialNumber(to.y));
     auto tween = std::make_shared<Tween>(m_Finger, kFingerMoveTime, kBattleTutorialLinear);
     tween->moveTo(to.x, to.y);

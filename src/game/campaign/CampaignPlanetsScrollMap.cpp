@@ -11,15 +11,20 @@
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/CampaignPlayer.h"
 #include "managers/sound/SoundManager.h"
+#include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/platform/NativeStage.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace game::campaign {
 
 namespace {
+
+constexpr std::string_view kCampaignPlanetsScrollMapLog = "CampaignPlanetsScrollMap";
 
 bool campaignPlanetsScrollMapOpen(const engine::CampaignPlanetTag& tag) {
     managers::CampaignPlayer* player = managers::CampaignPlayer::current();
@@ -120,6 +125,9 @@ void CampaignPlanetsScrollMap::initPlanets() {
         background->setScaleY(scale * kStarBgScale);
         background->setRotation(0);
         addChild(background);
+        // The map's origin is the stage's middle (planets are placed from it):
+        // the field is centred there so that it covers the stage's width.
+        background->setX(-background->width() * 0.5);
         background->setY(kStarBgOffsetY);
         m_StarBgOffsetY = kStarBgOffsetY;
     }
@@ -207,7 +215,13 @@ void CampaignPlanetsScrollMap::onClick(rt::Event&) {
     const PlanetPtr planet = planetAt(native->mouseX(), native->mouseY());
     if (!planet || !campaignPlanetsScrollMapOpen(*planet))
         return;
-    managers::CampaignManager::showSelectedPlanet(planet);
+    // Without a campaign screen nothing opens and nothing would ever send
+    // "NoBattleSelected": the map stays as it is.
+    if (!managers::CampaignManager::showSelectedPlanet(planet)) {
+        rt::Log::info(kCampaignPlanetsScrollMapLog, "planet " + std::to_string(planet->id) +
+                                                        " tapped: no campaign screen opens; the map stays enabled");
+        return;
+    }
     managers::SoundManager::playById(managers::UIManager::getDefaultButtonSound());
     disable();
     listenForNoBattleSelected();

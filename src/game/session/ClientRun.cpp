@@ -1,5 +1,6 @@
 #include "game/session/ClientRun.h"
 
+#include "engine/app/Globals.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/Tile.h"
@@ -22,10 +23,12 @@
 #include "rt/events/Event.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
+#include "rt/platform/NativeStage.h"
 
 #include <cmath>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -70,15 +73,28 @@ std::optional<int32_t> answerOfEvent(std::string_view event) {
     return static_cast<int32_t>(negative ? -*magnitude : *magnitude);
 }
 
+// "tap=<x>:<y>": a press and release at that stage point, in whole pixels.
+std::optional<std::pair<int64_t, int64_t>> tapOfEvent(std::string_view event) {
+    const auto value = eventValue(event, "tap");
+    const size_t colon = value ? value->find(':') : std::string_view::npos;
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const auto x = count(value->substr(0, colon));
+    const auto y = count(value->substr(colon + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return std::pair{*x, *y};
+}
+
 bool isKnownEvent(std::string_view event) {
-    if (levelOfEvent(event) || answerOfEvent(event))
+    if (levelOfEvent(event) || answerOfEvent(event) || tapOfEvent(event))
         return true;
     if (const auto luid = eventValue(event, "select"); luid && count(*luid))
         return true;
     if (const auto symbol = eventValue(event, "click"); symbol && !symbol->empty())
         return true;
     for (std::string_view known : {"deactivate", "activate", "suspend", "exiting", "contextloss", "reload",
-                                   "session", "modal", "throw"}) {
+                                   "session", "modal", "throw", "back"}) {
         if (event == known)
             return true;
     }
@@ -249,6 +265,25 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
     } else if (const auto level = levelOfEvent(event)) {
         if (const auto& game = Game::getInstance())
             game->loadLevel(static_cast<int32_t>(*level));
+    } else if (event == "back") {
+        // Escape pressed and released on the stage, as the window delivers it.
+        constexpr uint32_t kEscape = 27;
+        if (rt::NativeStage* stage = Globals::nativeStage) {
+            stage->injectKey("keyDown", kEscape, kEscape);
+            stage->injectKey("keyUp", kEscape, kEscape);
+        } else {
+            rt::Log::warning(kClientRunLog, "back: no stage");
+        }
+    } else if (const auto tap = tapOfEvent(event)) {
+        // A finger's press and release at the point, as the window delivers them.
+        if (rt::NativeStage* stage = Globals::nativeStage) {
+            const auto x = static_cast<double>(tap->first);
+            const auto y = static_cast<double>(tap->second);
+            stage->injectMouse("mouseDown", x, y);
+            stage->injectMouse("mouseUp", x, y);
+        } else {
+            rt::Log::warning(kClientRunLog, "tap: no stage");
+        }
     } else if (event == "throw") {
         // Thrown inside the next frame, where the uncaught-error handling sees it.
         application.callLater(0, [] { throw rt::Error("injected error"); });

@@ -20,7 +20,9 @@ namespace game {
 //     select=<luid> (selects that tile as a tap would), click=<symbol> (a
 //     tap at the centre of the action bar's, else the main HUD's, button of
 //     that art symbol; one that is hidden, disabled or covered is not tapped
-//     and "click: <symbol> is hidden|disabled|covered" is logged) and
+//     and "click: <symbol> is hidden|disabled|covered" is logged),
+//     back (Escape pressed and released, the back key of the desktop),
+//     tap=<x>:<y> (a press and release at that stage point) and
 //     answer=<n> (the active confirmation closes with that answer);
 //   --dump-startup-steps: prints the start-up steps this storage folder
 //     would get and runs nothing.

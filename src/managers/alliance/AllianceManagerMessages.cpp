@@ -33,6 +33,10 @@ constexpr std::string_view kAllianceMessagesLog = "AllianceManager";
 constexpr std::string_view kGetAllianceMessages = "getAllianceMessages";
 constexpr std::string_view kSendAllianceMessage = "sendAllianceMessage";
 constexpr std::string_view kAllianceMessageNoValue = "---";
+// The placeholders "%1" to "%9" a notice's text may hold.
+constexpr uint32_t kAllianceMessagePlaceholders = 9;
+// The name a notice gives a member stored without one.
+constexpr std::string_view kAllianceMessageUnnamedMember = "alliance_member_unnamed";
 // Marks a parameter's place while a notice's text is localised, so the
 // parameter itself is inserted afterwards as plain text.
 constexpr char kAllianceMessageSlotOpen = '\x01';
@@ -78,10 +82,12 @@ std::optional<int32_t> allianceMessageWhole(std::string_view text) {
 // (a player's name, a request's text) is never read as a key, a variable or
 // a placeholder, whatever it holds.
 std::string allianceMessageLocalize(const std::string& key, const rt::ArrayPtr& params) {
-    if (!params || params->length() == 0)
-        return LocalizationManager::msg(key);
+    // Every placeholder a text may hold gets its slot, so one the server sent
+    // no value for (a member stored without a name) never shows as "%1": the
+    // first, the member's name, falls back to a name, the others to nothing.
+    const uint32_t given = params ? params->length() : 0;
     auto slots = rt::Array::create();
-    for (uint32_t index = 0; index < params->length(); ++index)
+    for (uint32_t index = 0; index < std::max(given, kAllianceMessagePlaceholders); ++index)
         slots->push(rt::Value(std::string(1, kAllianceMessageSlotOpen) + std::to_string(index) +
                               kAllianceMessageSlotClose));
     const std::string localized = LocalizationManager::msg(key, rt::Value(slots));
@@ -97,11 +103,14 @@ std::string allianceMessageLocalize(const std::string& key, const rt::ArrayPtr& 
                                ? std::nullopt
                                : allianceMessageWhole(
                                      std::string_view(localized).substr(position + 1, close - position - 1));
-        if (!index || *index < 0 || static_cast<uint32_t>(*index) >= params->length()) {
+        if (!index || *index < 0 || static_cast<uint32_t>(*index) >= slots->length()) {
             result += localized[position++];
             continue;
         }
-        const std::string value = params->at(static_cast<uint32_t>(*index)).toString();
+        const auto slot = static_cast<uint32_t>(*index);
+        std::string value = slot < given ? params->at(slot).toString() : std::string();
+        if (value.empty() && slot == 0)
+            value = LocalizationManager::msg(kAllianceMessageUnnamedMember);
         result += hasMarkup ? engine::TextUtils::escapeHtml(value) : value;
         position = close + 1;
     }

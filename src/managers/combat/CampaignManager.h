@@ -61,6 +61,9 @@ public:
     static constexpr uint32_t kInitialMapStatusHash = 117708662;
     static constexpr int32_t kBackgroundWidth = 514;
     static constexpr int32_t kBackgroundHeight = 2048;
+    // The picture side by side (every other one mirrored, so no seam shows):
+    // wide enough to cover the stage behind the map at every stage shape.
+    static constexpr int32_t kBackgroundTiles = 3;
     // The campaign map's layer and the tutorial dialogs it opens.
     static constexpr std::string_view kCampaignLayer = "campaignLayer";
     static constexpr int32_t kTutorialDialogPartyInBreeding = 309;
@@ -170,7 +173,9 @@ public:
                         bool removePvpFlag = false, bool firstTimeBossDefeated = false);
     static void hideMap();
     static void initHideMap();
-    static void showSelectedPlanet(const PlanetPtr& campaign);
+    // The campaign screen's view of the planet; false when there is no
+    // campaign screen to show it (nothing opened).
+    static bool showSelectedPlanet(const PlanetPtr& campaign);
     static void enableCampaignPlanets();
     static void disableCampaignPlanets();
     static void showPvpScreen(bool startSearch = true);

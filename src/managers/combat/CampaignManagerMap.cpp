@@ -12,6 +12,7 @@
 #include "managers/combat/CampaignPlayer.h"
 #include "managers/combat/CampaignView.h"
 #include "rt/app/Log.h"
+#include "rt/geom/Matrix.h"
 #include "rt/image/BitmapData.h"
 
 #include <algorithm>
@@ -33,14 +34,22 @@ constexpr std::string_view kCampaignManagerMapBackgroundSymbol = "PveSpaceBackgr
 std::shared_ptr<rt::BitmapData> campaignManagerMapBackgroundBitmap() {
     const int width = CampaignManager::kBackgroundWidth;
     const int height = CampaignManager::kBackgroundHeight;
+    const int tiles = CampaignManager::kBackgroundTiles;
     if (art::ArtLibrary::has(kCampaignManagerMapBackgroundSymbol)) {
-        if (auto bitmap = art::ArtLibrary::createBitmapData(kCampaignManagerMapBackgroundSymbol, width, height))
-            return bitmap;
+        if (auto picture = art::ArtLibrary::createBitmapData(kCampaignManagerMapBackgroundSymbol, width, height)) {
+            auto field = rt::BitmapData::create(width * tiles, height, false, 0xFF070B1E);
+            for (int tile = 0; tile < tiles; ++tile) {
+                const bool isMirrored = tile % 2 == 1;
+                const rt::Matrix placement(isMirrored ? -1 : 1, 0, 0, 1, width * (tile + (isMirrored ? 1 : 0)), 0);
+                field->draw(*picture, placement);
+            }
+            return field;
+        }
     }
     rt::Log::warning(kCampaignManagerMapLog, "the art library has no " +
                                                  std::string(kCampaignManagerMapBackgroundSymbol) +
                                                  "; the map shows a plain field");
-    return rt::BitmapData::create(width, height, false, 0xFF070B1E);
+    return rt::BitmapData::create(width * tiles, height, false, 0xFF070B1E);
 }
 
 } // namespace
@@ -200,9 +209,12 @@ bool CampaignManager::isCampaignHudCovered() {
     return hud && CampaignView::current().dialogIsCovered(hud);
 }
 
-void CampaignManager::showSelectedPlanet(const PlanetPtr& campaign) {
-    if (const auto& hud = state().s_CampaignHud)
-        CampaignView::current().showZoomedPlanet(hud, campaign, nullptr);
+bool CampaignManager::showSelectedPlanet(const PlanetPtr& campaign) {
+    const auto& hud = state().s_CampaignHud;
+    if (!hud)
+        return false;
+    CampaignView::current().showZoomedPlanet(hud, campaign, nullptr);
+    return true;
 }
 
 } // namespace managers

@@ -12,6 +12,7 @@
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/KeyboardEvent.h"
+#include "managers/combat/CampaignManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputServices.h"
@@ -693,6 +694,10 @@ void InputManager::handleAndroidBackButton() {
         services.cancelPlacement();
     } else if (services.hasReplayView()) {
         services.replayBackButton();
+    } else if (services.gameMode() == kGameModeCampaignMap) {
+        // The map has no campaign screen of its own to answer the key: back
+        // to the home world, as a player expects of the back key.
+        CampaignManager::hideMap();
     } else {
         const int32_t mode = services.gameMode();
         const bool quitAllowed = mode == 15 || mode == 23 || mode == 21 || mode == 22 || mode == 33;

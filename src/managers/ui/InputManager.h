@@ -115,6 +115,8 @@ public:
     static void onKeyUp(gpu2d::events::Event& e);
     static constexpr uint32_t kKeyCodeEscape = 27;
     static constexpr uint32_t kKeyCodeBack = 16777238;
+    // The campaign map's game mode, which the back key leaves for the home world.
+    static constexpr int32_t kGameModeCampaignMap = 18;
     // The back key's chain: chat window, active dialog, tile selection,
     // selected tile, placement, replay, then the quit question in the modes
     // that allow it (DialogServices reaches the game).

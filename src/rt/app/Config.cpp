@@ -57,6 +57,8 @@ const BuiltInKey kBuiltInKeys[] = {
     {"scrambleRun", "64", Group::ContentAndStorage, "the length in bytes of each scrambled run (at least 1)"},
     {"scrambleGap", "192", Group::ContentAndStorage, "the plain bytes after each scrambled run"},
     {"logLevel", "info", Group::Debugging, "the least level logged: debug, info, warning or error"},
+    {"consoleLogLevel", "", Group::Debugging,
+     "what the terminal shows of the log: debug, info, warning or error; empty: as logLevel (the log file keeps every line)"},
     {"logFile", "", Group::Debugging, "the log file, relative to storageDir; empty: log.txt there"},
     {"frameLimit", "0", Group::Debugging, "the frames to run before leaving; 0 runs until quit"},
     {"screenshotPath", "", Group::Debugging, "a PNG file that gets the last frame; empty writes none"},

@@ -18,6 +18,7 @@ struct LogState {
     LogLevel level = LogLevel::Info;
     Log::Sink sink;
     bool isConsoleEnabled = true;
+    LogLevel consoleLevel = LogLevel::Debug;
     bool isFileEnabled = false;
     std::filesystem::path filePath;
     std::ofstream file;
@@ -70,7 +71,7 @@ void Log::write(LogLevel level, std::string_view channel, std::string_view messa
         if (level < log.level)
             return;
         std::string line = formatLine(level, channel, message);
-        if (log.isConsoleEnabled)
+        if (log.isConsoleEnabled && level >= log.consoleLevel)
             std::fputs(line.c_str(), stderr);
         writeToFile(log, line);
         sink = log.sink;
@@ -103,6 +104,16 @@ void Log::setConsoleOutput(bool enabled) {
     state().isConsoleEnabled = enabled;
 }
 
+LogLevel Log::consoleLevel() {
+    std::lock_guard lock(state().mutex);
+    return state().consoleLevel;
+}
+
+void Log::setConsoleLevel(LogLevel level) {
+    std::lock_guard lock(state().mutex);
+    state().consoleLevel = level;
+}
+
 void Log::setFileOutput(bool enabled, std::filesystem::path path) {
     std::lock_guard lock(state().mutex);
     LogState& log = state();
@@ -129,6 +140,11 @@ void Log::configure() {
     const std::optional<LogLevel> parsed = parseLevel(levelText);
     if (!parsed)
         warning("Log", "unknown logLevel \"" + levelText + "\"; keeping " + levelName(level()));
+    const std::string consoleText = config.getString("consoleLogLevel");
+    const std::optional<LogLevel> console =
+        consoleText.empty() ? std::optional<LogLevel>(LogLevel::Debug) : parseLevel(consoleText);
+    if (!console)
+        warning("Log", "unknown consoleLogLevel \"" + consoleText + "\"; keeping " + levelName(consoleLevel()));
     std::filesystem::path path = config.getString("logFile");
     const std::filesystem::path storage = config.getString("storageDir");
     if (path.empty())
@@ -137,6 +153,8 @@ void Log::configure() {
         path = storage / path;
     if (parsed)
         setLevel(*parsed);
+    if (console)
+        setConsoleLevel(*console);
     setFileOutput(true, std::move(path));
 }
 
@@ -146,6 +164,7 @@ void Log::reset() {
     log.level = LogLevel::Info;
     log.sink = nullptr;
     log.isConsoleEnabled = true;
+    log.consoleLevel = LogLevel::Debug;
     log.isFileEnabled = false;
     log.filePath.clear();
     if (log.file.is_open())

@@ -51,6 +51,10 @@ public:
     static Sink setSink(Sink sink);
 
     static void setConsoleOutput(bool enabled);
+    // The terminal may show less than the file and the sink: lines below this
+    // level (Debug by default, so the level above decides alone) skip stderr.
+    static LogLevel consoleLevel();
+    static void setConsoleLevel(LogLevel level);
 
     // File output is off until the application switches it on, so libraries
     // and tests never write into a player's storage folder. The file opens at
@@ -60,12 +64,14 @@ public:
     static bool isFileOutputEnabled();
     static std::filesystem::path filePath();
 
-    // Applies the settings "logLevel" (debug, info, warning, error) and
-    // "logFile" (empty: "log.txt" in "storageDir"; relative paths are inside
-    // "storageDir") and switches file output on.
+    // Applies the settings "logLevel" (debug, info, warning, error),
+    // "consoleLogLevel" (the same names; empty: the terminal shows what
+    // logLevel lets through) and "logFile" (empty: "log.txt" in "storageDir";
+    // relative paths are inside "storageDir") and switches file output on.
     static void configure();
 
-    // Back to the start-up state: level Info, console on, no sink, file closed and off.
+    // Back to the start-up state: level Info, console on at every level, no
+    // sink, file closed and off.
     static void reset();
 
     static const char* levelName(LogLevel level);

@@ -12,6 +12,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace rt {
@@ -46,6 +47,28 @@ void main() {
     color = texture(layer, textureCoordinate).bgra;
 }
 )";
+
+// The layer's uploads set the pixel-store state they need; the GPU layer
+// shares the GL context and uploads with its own (tightly packed rows), so the
+// state is put back as it was when the upload ends, whichever way it ends.
+class UnpackStateScope {
+public:
+    UnpackStateScope() {
+        for (size_t index = 0; index < kNames.size(); ++index)
+            glGetIntegerv(kNames[index], &m_Values[index]);
+    }
+    ~UnpackStateScope() {
+        for (size_t index = 0; index < kNames.size(); ++index)
+            glPixelStorei(kNames[index], m_Values[index]);
+    }
+    UnpackStateScope(const UnpackStateScope&) = delete;
+    UnpackStateScope& operator=(const UnpackStateScope&) = delete;
+
+private:
+    static constexpr std::array<GLenum, 4> kNames = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH,
+                                                     GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS};
+    std::array<GLint, 4> m_Values{};
+};
 
 GLuint compileShader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -157,6 +180,7 @@ void NativeLayerCompositor::composite() {
     GL& gl = *m_GL;
 
     glActiveTexture(GL_TEXTURE0);
+    const UnpackStateScope unpackState;
     if (!gl.texture || gl.textureWidth != layer.width() || gl.textureHeight != layer.height()) {
         glDeleteTextures(1, &gl.texture);
         glGenTextures(1, &gl.texture);
@@ -189,9 +213,6 @@ void NativeLayerCompositor::composite() {
                             layer.pixels().data());
             m_LastUploadPixels += static_cast<int64_t>(width) * height;
         }
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
         ++m_UploadCount;
     } else {
         m_LastUploadPixels = 0;

@@ -108,6 +108,10 @@ TEST_F(AllianceMessageBindingTest, TheStandInsNoticesReadInTheBundledTexts) {
         {"alliance_notice_left", "Bob", "Bob left the alliance."},
         {"alliance_notice_removed", "Bob", "Bob was removed from the alliance."},
         {"alliance_notice_rank_changed", "Bob|`alliance_rank_captain", "Bob is now Captain."},
+        // A member stored without a name: a fallback name, never the placeholder.
+        {"alliance_notice_joined", "", "a new member joined the alliance."},
+        {"alliance_notice_rank_changed", "|`alliance_rank_captain", "a new member is now Captain."},
+        {"alliance_notice_join_request", "Bob", "Bob asks to join the alliance: "},
     };
     for (const Case& c : cases) {
         auto data = rt::Object::create();

@@ -44,7 +44,7 @@ public:
     void cleanup() override;
 
     // Mode 1 (moving) hides, 0 (default) re-places and shows, others leave it.
-    void onParentTileBuildingModeChange(int32_t mode);
+    void onParentTileBuildingModeChange(int32_t mode) override;
     const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& buildingApointmentData() const {
         return m_BuildingAppoinmentDataVO;
     }

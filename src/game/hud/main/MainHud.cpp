@@ -18,12 +18,15 @@
 #include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
+#include "rt/geom/Rectangle.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/platform/NativeStage.h"
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace game::hud {
 
@@ -132,6 +135,34 @@ void MainHud::constrainChildrenToStage(rt::MovieClip* art) {
         W = stage->stageWidth();
         H = stage->stageHeight();
     }
+    // Each child's anchor comes from its name; a child the names leave out
+    // (a panel drawn behind buttons) follows the one anchor of the named
+    // children it lies under at the design size, so it stays behind them.
+    std::vector<MainHudAnchor> anchors;
+    std::vector<rt::Rectangle> designBounds;
+    for (int i = 0; i < art->numChildren(); ++i) {
+        rt::DisplayObject* child = art->getChildAt(i).get();
+        anchors.push_back(child ? mainHudAnchorOf(child->name()) : MainHudAnchor::Other);
+        designBounds.push_back(child ? child->getBounds(art) : rt::Rectangle());
+    }
+    for (size_t i = 0; i < anchors.size(); ++i) {
+        if (anchors[i] != MainHudAnchor::Other || designBounds[i].isEmpty())
+            continue;
+        std::optional<MainHudAnchor> shared;
+        bool isMixed = false;
+        for (size_t j = 0; j < anchors.size(); ++j) {
+            if (j == i || !designBounds[j].intersects(designBounds[i]))
+                continue;
+            const MainHudAnchor named = mainHudAnchorOf(art->getChildAt(static_cast<int>(j))->name());
+            if (named == MainHudAnchor::Other)
+                continue;
+            isMixed = isMixed || (shared && *shared != named);
+            shared = named;
+        }
+        if (shared && !isMixed)
+            anchors[i] = *shared;
+    }
+
     rt::DisplayObject* chatWindow = nullptr;
     rt::DisplayObject* chatButton = nullptr;
     for (int i = 0; i < art->numChildren(); ++i) {
@@ -147,7 +178,7 @@ void MainHud::constrainChildrenToStage(rt::MovieClip* art) {
             chatButton = child;
         const double x = child->x();
         const double y = child->y();
-        switch (mainHudAnchorOf(child->name())) {
+        switch (anchors[static_cast<size_t>(i)]) {
         case MainHudAnchor::TopRight:
             child->setX(W - s * (kDesignWidth - x));
             child->setY(s * y);

@@ -23,10 +23,14 @@
 #include "rt/geom/Rectangle.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
+#include "rt/platform/NativeStage.h"
 #include "rt/text/TextField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace game::hud {
 
@@ -42,6 +46,66 @@ double targetTileHudScale() {
 // The bar's content in its own coordinates (its scale left out).
 rt::Rectangle targetTileHudOwnBounds(const rt::DisplayObject& display) {
     return display.getBounds(&display);
+}
+
+// Whether the player can press the display: it and every parent shown.
+bool targetTileHudShown(const rt::DisplayObject* display) {
+    for (; display; display = display->parent()) {
+        if (!display->visible())
+            return false;
+    }
+    return true;
+}
+
+// The stage bounds of every button of `owner`'s tree (the main HUD's Attack,
+// Options, Shop...) the player can press, the bar's own left out.
+std::vector<rt::Rectangle> targetTileHudPressable(const HudElement& owner, const HudElement& bar) {
+    std::vector<rt::Rectangle> areas;
+    const rt::NativeStage* stage = Globals::nativeStage;
+    if (!stage)
+        return areas;
+    std::function<void(const HudElement&)> walk = [&](const HudElement& element) {
+        for (const auto& child : element.children()) {
+            if (!child || child.get() == &bar)
+                continue;
+            const auto* button = dynamic_cast<const ButtonElement*>(child.get());
+            if (!button) {
+                walk(*child);
+                continue;
+            }
+            if (button->m_ButtonEnabled && targetTileHudShown(button->getDisplay().get())) {
+                const rt::Rectangle area = button->getDisplay()->getBounds(stage);
+                if (!area.isEmpty())
+                    areas.push_back(area);
+            }
+        }
+    };
+    walk(owner);
+    return areas;
+}
+
+bool targetTileHudCovers(const HudElement& owner, const HudElement& bar, const rt::Rectangle& row) {
+    const auto areas = targetTileHudPressable(owner, bar);
+    return std::any_of(areas.begin(), areas.end(), [&](const rt::Rectangle& area) { return area.intersects(row); });
+}
+
+// The widest row centred on the stage, from `top` to `bottom`, that leaves
+// every pressable button of the tree uncovered (a button across the middle
+// cannot be avoided by narrowing and is left out).
+double targetTileHudRoom(const HudElement& owner, const HudElement& bar, double top, double bottom) {
+    const double middle = Globals::nativeStage ? Globals::nativeStage->stageWidth() * 0.5 : 0;
+    double halfRoom = middle;
+    for (const rt::Rectangle& area : targetTileHudPressable(owner, bar)) {
+        if (area.bottom() <= top || area.y >= bottom)
+            continue;
+        if (area.x >= middle)
+            halfRoom = std::min(halfRoom, area.x - middle);
+        else if (area.right() <= middle)
+            halfRoom = std::min(halfRoom, middle - area.right());
+    }
+    // A little air between the row and the buttons beside it.
+    constexpr double kGap = 8;
+    return std::max(0.0, halfRoom - kGap) * 2;
 }
 
 std::string targetTileHudMsg(std::string_view tag, const std::string& value) {
@@ -62,7 +126,7 @@ void TargetTileHud::createButtons() {
         throw rt::Error("TargetTileHud: the tile variable holds no tile");
     chooseButtons(tile);
 
-    const double scale = targetTileHudScale();
+    double scale = targetTileHudScale();
     m_Display->setScaleX(scale);
     m_Display->setScaleY(scale);
 
@@ -82,9 +146,27 @@ void TargetTileHud::createButtons() {
     m_UnbiasedHeight = bounds.height + (m_AllButtons.empty() ? kNoButtonDefaultHeight : kTileHudSpacingY);
     m_UnbiasedWidth = bounds.width * scale;
 
-    if (!m_AllButtons.empty()) {
-        const double count = container.numChildren();
-        const double shift = std::trunc((lastWidth * scale - lastWidth) * count * 0.5);
+    const double count = container.numChildren();
+    double shift = m_AllButtons.empty() ? 0 : std::trunc((lastWidth * scale - lastWidth) * count * 0.5);
+    // A row that would cover a button the HUD still offers (six creature
+    // slots over Options and Shop) is centred and narrowed to fit between them.
+    if (const rt::NativeStage* stage = Globals::nativeStage; stage && m_Parent && bounds.width > 0) {
+        const double top = stage->stageHeight() - m_UnbiasedHeight;
+        const double bottom = top + bounds.height * scale;
+        const double left = stage->stageWidth() * 0.5 - m_UnbiasedWidth * 0.5 + (bounds.x + shift) * scale;
+        const rt::Rectangle row(left, top, bounds.width * scale, bottom - top);
+        if (targetTileHudCovers(*m_Parent, *this, row)) {
+            shift = 0;
+            const double room = targetTileHudRoom(*m_Parent, *this, top, bottom);
+            if (m_UnbiasedWidth > room && room > 0) {
+                scale *= room / m_UnbiasedWidth;
+                m_Display->setScaleX(scale);
+                m_Display->setScaleY(scale);
+                m_UnbiasedWidth = bounds.width * scale;
+            }
+        }
+    }
+    if (shift != 0) {
         for (int index = 0; index < container.numChildren(); ++index) {
             rt::DisplayObject& child = *container.getChildAt(index);
             child.setX(child.x() + shift);
@@ -176,9 +258,23 @@ void TargetTileHud::createNameLabel(const TilePtr& tile) {
         field->setText(text);
         engine::TextUtils::selectWhichTextFormatForTextField(text, *field, false);
     }
+    // The label's box is art of its own width: the box, not the text, is
+    // centred on the row (measured before the label joins it) and kept on the
+    // stage; the bar itself is centred on the stage (updateDisplayInternal).
+    const double barWidth = std::trunc(targetTileHudOwnBounds(*m_Display).width);
     const auto placeLabel = [&] {
-        const double barWidth = std::trunc(targetTileHudOwnBounds(*m_Display).width);
-        m_NameIdentifier->setX(barWidth * 0.5 - (field ? field->textWidth() : 0) * 0.5);
+        double x = barWidth * 0.5 - m_NameIdentifier->width() * 0.5;
+        if (const rt::NativeStage* stage = Globals::nativeStage) {
+            const double scale = m_Display->scaleX();
+            const double barLeft = stage->stageWidth() * 0.5 - m_UnbiasedWidth * 0.5;
+            const double right = barLeft + (x + m_NameIdentifier->width()) * scale;
+            if (right > stage->stageWidth())
+                x -= (right - stage->stageWidth()) / scale;
+            const double left = barLeft + x * scale;
+            if (left < 0)
+                x -= left / scale;
+        }
+        m_NameIdentifier->setX(x);
     };
     m_NameIdentifier->setY(m_NameIdentifier->height() * -1.5);
     placeLabel();
@@ -191,8 +287,12 @@ void TargetTileHud::createNameLabel(const TilePtr& tile) {
         if (const auto name =
                 std::dynamic_pointer_cast<HudText>(label->getChildElementByName("buildingname")))
             name->setText(field ? field->text() : text);
-    if (field)
+    if (field) {
+        // Narrowed to its text, the field keeps its middle where the box has it.
+        const double middle = field->x() + field->width() * 0.5;
         field->setWidth(field->textWidth() + 5);
+        field->setX(middle - field->width() * 0.5);
+    }
 }
 
 void TargetTileHud::updateLunarButtonPerSecond(rt::Event&) {

@@ -391,6 +391,9 @@ TEST_F(BattleTutorialTest, ABoxIsBuiltFromItsArtFrameAndScaled) {
 TEST_F(BattleTutorialTest, TheFingerRepeatsAFourStepCycleUntilStoppedMidStep) {
     make();
     add(1, 0, strong);
+    // The first enemy stays under the veil; the hole is on the weak one.
+    ASSERT_GE(neutral, 0);
+    add(2, 0, neutral);
     add(2, 4, weakTarget);
     start();
     ASSERT_TRUE(battle->finger());
@@ -410,7 +413,9 @@ TEST_F(BattleTutorialTest, TheFingerRepeatsAFourStepCycleUntilStoppedMidStep) {
     const rt::Point to = BattleView::getScreenPosition(2, 4);
     char expected[64];
     std::snprintf(expected, sizeof expected, "finger 3 %.2f %.2f", to.x, to.y);
-    EXPECT_EQ(linesStartingWith("finger 3 ").front(), expected) << "the travel ends on the first enemy";
+    EXPECT_EQ(linesStartingWith("finger 3 ").front(), expected) << "the travel ends on the uncovered beast";
+    ASSERT_TRUE(battle->getEnemy());
+    EXPECT_EQ(battle->getEnemy()->getPosition(), 4);
     advance(0.5);
     battle->removeDragAction();
     EXPECT_FALSE(battle->isShowingDrag());

@@ -371,6 +371,20 @@ TEST_F(CampaignPlanetsMapTest, ATapSelectsAnOpenPlanetOnceAndALockedOneNothing) 
     EXPECT_EQ(m_View->shown, (std::vector<int32_t>{1}));
 }
 
+TEST_F(CampaignPlanetsMapTest, WithoutACampaignScreenATapOpensNothingAndTheMapStaysEnabled) {
+    // The game's own view: no campaign screen to show a planet in.
+    const auto recording = managers::CampaignView::install(std::make_shared<game::campaign::GameCampaignView>());
+    load({{1, 0, 20, {11}}});
+    CampaignPlanetsScrollMap::preloadPlanets();
+    managers::CampaignManager::showMap(nullptr, nullptr, false, true);
+    ASSERT_TRUE(map());
+    ASSERT_TRUE(map()->isEnabled());
+    tapPanel(1);
+    EXPECT_TRUE(map()->isEnabled()) << "nothing would send NoBattleSelected";
+    managers::CampaignManager::hideMap();
+    managers::CampaignView::install(recording);
+}
+
 TEST_F(CampaignPlanetsMapTest, ReloadingTheLastPlanetReloadsOnlyItsPanel) {
     load({{1, 0, 100, {11}}, {2, 0, 200, {21}}, {3, 0, 300, {31}}});
     CampaignPlanetsScrollMap::preloadPlanets();

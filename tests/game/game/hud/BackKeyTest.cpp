@@ -2,6 +2,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "gpu2d/events/KeyboardEvent.h"
+#include "managers/combat/CampaignView.h"
 #include "managers/ui/InputManager.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/text/TextField.h"
@@ -67,6 +68,20 @@ TEST_F(BackKeyTest, OnTheHomeWorldItAsksToQuitAndOnlyYesExits) {
     ASSERT_TRUE(question->acceptButton());
     question->acceptButton()->trigger();
     EXPECT_TRUE(services().called("exitApplication 0"));
+}
+
+TEST_F(BackKeyTest, OnTheCampaignMapItLeavesForTheHomeWorld) {
+    const auto previous = managers::CampaignView::install(std::make_shared<managers::CampaignView>());
+    managers::CampaignView::current().setGameMode(managers::CampaignView::GAME_MODE_MAP);
+    services().m_GameMode = managers::CampaignView::GAME_MODE_MAP;
+    auto notice = open("notice");
+    escape();
+    EXPECT_TRUE(notice->isClosed()) << "a dialog over the map goes first";
+    EXPECT_EQ(managers::CampaignView::current().gameMode(), managers::CampaignView::GAME_MODE_MAP);
+    escape();
+    EXPECT_EQ(managers::CampaignView::current().gameMode(), managers::CampaignView::GAME_MODE_PLAY);
+    EXPECT_EQ(DialogManager::getActive(), nullptr) << "no quit question on the way";
+    managers::CampaignView::install(previous);
 }
 
 TEST_F(BackKeyTest, DuringLoadingModesNothingHappens) {

@@ -118,6 +118,53 @@ TEST_F(MainHudTest, AnchorsFollowTheStage) {
     MainHud::constrainChildrenToStage(nullptr);
 }
 
+TEST_F(MainHudTest, EachBackingStaysUnderItsButtonsAtEveryStageShape) {
+    struct Shape {
+        int width, height;
+        double scale;
+    };
+    const std::vector<Shape> shapes = {
+        {1024, 768, 1}, {1136, 640, 1136.0 / 1363.2}, {2048, 1536, 2}, {768, 1024, 0.75}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        auto stage = rt::NativeStage::create(shape.width, shape.height);
+        game::Globals::nativeStage = stage.get();
+        game::Globals::s_GlobalScale = shape.scale;
+        auto art = std::dynamic_pointer_cast<rt::MovieClip>(art::ArtLibrary::create("MainHudMC"));
+        ASSERT_TRUE(art);
+        // The backings are the art's own shapes; the buttons whose middles they hold at the design size.
+        std::vector<std::pair<rt::DisplayObject*, std::vector<rt::DisplayObject*>>> backings;
+        const auto middle = [&](const rt::DisplayObject& child) {
+            const rt::Rectangle bounds = child.getBounds(art.get());
+            return rt::Point(bounds.x + bounds.width * 0.5, bounds.y + bounds.height * 0.5);
+        };
+        for (int i = 0; i < art->numChildren(); ++i) {
+            auto* backing = dynamic_cast<rt::Shape*>(art->getChildAt(i).get());
+            if (!backing)
+                continue;
+            std::vector<rt::DisplayObject*> buttons;
+            for (int j = 0; j < art->numChildren(); ++j) {
+                rt::DisplayObject* child = art->getChildAt(j).get();
+                if (child != backing && backing->getBounds(art.get()).containsPoint(middle(*child)))
+                    buttons.push_back(child);
+            }
+            backings.emplace_back(backing, buttons);
+        }
+        ASSERT_EQ(backings.size(), 2u) << "the currency bars' and the Attack and Options buttons'";
+        MainHud::constrainChildrenToStage(art.get());
+        for (const auto& [backing, buttons] : backings) {
+            EXPECT_GE(buttons.size(), 2u);
+            const rt::Rectangle under = backing->getBounds(art.get());
+            EXPECT_GE(under.x, -0.5);
+            EXPECT_LE(under.right(), shape.width + 0.5);
+            EXPECT_LE(under.bottom(), shape.height + 0.5);
+            for (const rt::DisplayObject* button : buttons)
+                EXPECT_TRUE(under.containsPoint(middle(*button))) << button->name();
+        }
+    }
+    game::Globals::nativeStage = m_Stage.get();
+}
+
 TEST_F(MainHudTest, TheChatWindowsRightEdgeMeetsTheChatButtons) {
     game::Globals::s_GlobalScale = 1;
     auto art = rt::MovieClip::create();
@@ -194,6 +241,31 @@ TEST_F(MainHudTest, TheBarsCollapseWithoutDustAndComeBack) {
     redrawWithDust(8);
     EXPECT_DOUBLE_EQ(hud.m_FuelBar->getDisplay()->y(), fuelUp + h);
     EXPECT_TRUE(hud.m_DustBar->getDisplay()->visible());
+}
+
+TEST_F(MainHudTest, ASixSlotHabitatsBarLeavesTheHudsButtonsUncovered) {
+    auto& hud = make();
+    game::hud::HudManager::update();
+    hud.targetTile(placeBuilding(kTargetTileHabitat, 1));
+    ASSERT_TRUE(hud.m_TileHud);
+    game::hud::HudManager::update();
+    slideOut();
+    const auto& bar = *hud.m_TileHud;
+    ASSERT_GE(bar.m_AllButtons.size(), 8u) << "six slots and their neighbours";
+    rt::Rectangle row;
+    for (const auto& button : bar.m_AllButtons) {
+        const rt::Rectangle area = button->getBounds(m_Stage.get());
+        row = row.isEmpty() ? area : row.unionWith(area);
+    }
+    EXPECT_NEAR(row.x + row.width * 0.5, 512, 2) << "still centred";
+    for (const char* name : {"attackBtn", "optionsBtn", "shopBtn", "friendsBtn", "leaderboardBtn"}) {
+        const auto button = art().getChildByName(name);
+        ASSERT_TRUE(button) << name;
+        if (!button->visible())
+            continue;
+        const rt::Rectangle area = button->getBounds(m_Stage.get());
+        EXPECT_FALSE(area.intersects(row)) << name << " under the bar";
+    }
 }
 
 TEST_F(MainHudTest, SelectionToggleAndAnotherTileWhileTheBarSlides) {

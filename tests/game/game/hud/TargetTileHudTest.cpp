@@ -291,6 +291,37 @@ TEST_F(TargetTileHudTest, Labels) {
     }
 }
 
+TEST_F(TargetTileHudTest, TheLabelsBoxIsCentredOnTheBarAndInsideTheStage) {
+    struct Shape {
+        int width, height;
+        double scale;
+    };
+    const std::vector<Shape> shapes = {{1024, 768, 1}, {1136, 640, 1136.0 / 1363.2}, {768, 1024, 0.75}};
+    const std::vector<std::pair<const char*, std::shared_ptr<engine::Tile>>> tiles = {
+        {"short name", placeBuilding(kTargetTileBreeder)},
+        {"long name", placeBuilding(kTargetTileHabitat, 1)},
+    };
+    for (const Shape& shape : shapes) {
+        auto stage = rt::NativeStage::create(shape.width, shape.height);
+        stage->addChild(m_RootSprite);
+        game::Globals::nativeStage = stage.get();
+        game::Globals::s_GlobalScale = shape.scale;
+        for (const auto& [what, tile] : tiles) {
+            SCOPED_TRACE(std::string(what) + " at " + std::to_string(shape.width));
+            auto& bar = select(tile);
+            const rt::Rectangle box = bar.m_NameIdentifier->getBounds(stage.get());
+            // The row is centred on the stage (LayoutOfTwoButtonsAtScaleOne), the box on the row.
+            EXPECT_NEAR(box.x + box.width * 0.5, shape.width * 0.5, 1);
+            EXPECT_GE(box.x, 0);
+            EXPECT_LE(box.right(), shape.width);
+            m_Bar->cleanupHard();
+            m_Bar.reset();
+        }
+    }
+    m_Stage->addChild(m_RootSprite);
+    game::Globals::nativeStage = m_Stage.get();
+}
+
 TEST_F(TargetTileHudTest, HabitatSlotsShowTheirCreatures) {
     auto habitat = placeBuilding(kTargetTileHabitat);
     // A slot booked for a creature that is not there shows as an empty slot.

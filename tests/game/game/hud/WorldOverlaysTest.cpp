@@ -260,6 +260,29 @@ TEST_F(WorldOverlaysTest, TheBuildingsModeHidesAndShowsTheTimer) {
     timer->cleanup();
 }
 
+TEST_F(WorldOverlaysTest, AMovedBuildingHidesItsTimerUntilItIsPutDown) {
+    auto building = tile();
+    building->displayTimer(job(600, 7200));
+    auto timer = std::dynamic_pointer_cast<BuildTimer>(building->hudOverlayContainer()->getChildAt(0));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->visible());
+    building->setPlayfieldMode(engine::Tile::kPlayfieldModeMoving);
+    EXPECT_FALSE(timer->visible()) << "picked up";
+    building->setPlayfieldMode(engine::Tile::kPlayfieldModeDefault);
+    EXPECT_TRUE(timer->visible()) << "put down";
+    building->endBuildTimer();
+
+    // A job that starts while the building is held shows once it is put down.
+    building->setPlayfieldMode(engine::Tile::kPlayfieldModeMoving);
+    building->displayTimer(job(600, 7200));
+    auto held = std::dynamic_pointer_cast<BuildTimer>(building->hudOverlayContainer()->getChildAt(0));
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->visible());
+    building->setPlayfieldMode(engine::Tile::kPlayfieldModeDefault);
+    EXPECT_TRUE(held->visible());
+    building->endBuildTimer();
+}
+
 // ---- the placement footprint ----------------------------------------------------------------------------
 
 TEST_F(WorldOverlaysTest, TheFootprintPoolsItsCellsAndLaysThemOut) {
