@@ -18,8 +18,8 @@ namespace game {
 //     deactivate, activate, suspend, exiting, contextloss, reload, session,
 //     modal, throw (rt::Error "injected error"), level=<id> (loads that level),
 //     select=<luid> (selects that tile as a tap would), click=<symbol> (a
-//     tap at the centre of the action bar's, else the main HUD's, button of
-//     that art symbol; one that is hidden, disabled or covered is not tapped
+//     tap at the centre of the active dialog's, else the action bar's, else the
+//     main HUD's, button of that art symbol; one that is hidden, disabled or covered is not tapped
 //     and "click: <symbol> is hidden|disabled|covered" is logged),
 //     back (Escape pressed and released, the back key of the desktop),
 //     tap=<x>:<y> (a press and release at that stage point) and
