@@ -125,6 +125,7 @@ public:
                          AlertButton onButton) override {
         GameServices::get().showNativeAlert(title, message, button, std::move(onButton));
     }
+    void showReconnecting(bool isReconnecting) override { GameServices::get().showReconnecting(isReconnecting); }
     void setTraceEnable(bool isEnabled) override { Debug::setTraceEnable(isEnabled); }
     bool getTraceEnable() const override { return Debug::getTraceEnable(); }
     void updateHud() override { hud::HudManager::update(); }
