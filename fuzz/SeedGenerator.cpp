@@ -6,6 +6,7 @@
 //
 //   fuzz_seeds <folder>    writes <folder>/<target>/<name> for every target
 
+#include "FeatureRequests.h"
 #include "FuzzRecords.h"
 #include "FuzzSupport.h"
 #include "ZipBytes.h"
@@ -45,17 +46,25 @@
 #include "rt/net/FakeHttpTransport.h"
 #include "rt/text/TextField.h"
 #include "standin/FormFields.h"
+#include "standin/Database.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Services.h"
+#include "standin/SessionEndpoint.h"
 #include "standin/TransactionEndpoint.h"
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -450,6 +459,129 @@ void writeTransactionSeeds() {
     writeSeed("transaction_reply", "empty_result", "#RESULT::##::RESULT#");
 }
 
+// ---- the features' replies ------------------------------------------------------------------
+
+// The stand-in's own answers to the batch of FeatureRequests, for a player
+// who founded an alliance, wrote in both chats and raided another player.
+void writeFeatureReplySeeds() {
+    char folder[] = "/tmp/vexfuzz-seeds-XXXXXX";
+    if (!mkdtemp(folder))
+        std::abort();
+    rt::Config& config = rt::Config::instance();
+    config.reset();
+    config.set("storageDir", std::string(folder));
+    config.set("serverUrl", "http://game.test/");
+    config.set("serverBranch", "b");
+
+    standin::ServiceRegistry services;
+    standin::registerAllServices(services);
+    std::string error;
+    const std::unique_ptr<standin::Database> database = standin::openStorage(":memory:", services, &error);
+    if (!database) {
+        std::fprintf(stderr, "fuzz_seeds: no stand-in database: %s\n", error.c_str());
+        std::exit(1);
+    }
+    constexpr int64_t kNow = 1700000000;
+    const uint32_t projectId = config.getUint("projectId");
+    standin::SessionEndpoint sessions(*database, projectId, false);
+    standin::TransactionEndpoint transactions(
+        *database, services, standin::TransactionEndpoint::Settings{projectId, config.getUint("checksumStart"), false},
+        nullptr);
+    const auto start = [&](const char* uuid) {
+        return sessions.getPlayerInfo(
+            standin::FormFields::parse("phpSessionId=&uuids=%5B%22" + std::string(uuid) +
+                                       "%22%5D&appVersion=1.0.0&device=seed&language=en&projectId=" +
+                                       std::to_string(projectId)),
+            kNow);
+    };
+    const nlohmann::json other = start("seed-uuid-other-000000000002");
+    const nlohmann::json player = start("seed-uuid-player-00000000001");
+    if (!player.value("success", false) || !other.value("success", false)) {
+        std::fprintf(stderr, "fuzz_seeds: the stand-in started no player\n");
+        std::exit(1);
+    }
+
+    game::Globals::reset();
+    game::Globals::loadSettings();
+    game::Globals::phpSessID = player["phpSessId"].get<std::string>();
+    game::Globals::setSessionKey(player["sessionKey"].get<std::string>());
+    game::Globals::playerID = player["playerId"].get<double>();
+    rt::Application::reset();
+    auto transport = rt::FakeHttpTransport::install();
+    std::vector<std::string> replies;
+    transport->setResponder([&](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
+        const standin::FormFields form = standin::FormFields::parse(request.body);
+        const rt::ArrayPtr batch = standin::TransactionEndpoint::decodeBatch(form.get("batchDataEncoded2"));
+        replies.push_back(transactions.handle(form, batch, kNow, {}));
+        return rt::FakeHttpReply::ok(replies.back());
+    });
+    managers::TimeManager::init();
+    managers::TransactionManager::init();
+    // Until every batch was answered: a batch queued behind another leaves
+    // once the one before was answered and the cool-down passed.
+    const auto exchange = [&] {
+        for (int frame = 0; frame < 200; ++frame) {
+            managers::TransactionManager::flush();
+            rt::Application::instance().runFrame();
+            if (frame > 2 && managers::TransactionManager::inFlightCount() == 0 &&
+                managers::TransactionManager::waitingBatchCount() == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    using managers::TransactionManager;
+    TransactionManager::queue("startAlliance", nullptr, "Seeders", "seed", 0, 0, 0, 0, 0);
+    TransactionManager::queue("sendGlobalChatMessage", nullptr, "hello");
+    exchange();
+    TransactionManager::queue("sendAllianceMessage", nullptr, 1, "hello alliance", 0);
+    auto battle = rt::Object::create();
+    battle->set("attackerId", rt::Value(player["playerId"].get<double>()));
+    battle->set("defenderId", rt::Value(other["playerId"].get<double>()));
+    TransactionManager::queue("initBattle", nullptr, rt::Value(battle));
+    exchange();
+
+    vexfuzz::setUpFeatureManagers();
+    replies.clear();
+    vexfuzz::queueFeatureRequests();
+    exchange();
+    // Replies reach callbacks by service name: every batch's entries in one
+    // reply answer the whole set, whichever batch it arrives for.
+    auto entries = rt::Array::create();
+    rt::Value header;
+    for (size_t index = 0; index < replies.size(); ++index) {
+        writeSeed("feature_replies", "standin_" + std::to_string(index), replies[index]);
+        const std::string& reply = replies[index];
+        const size_t begin = reply.find("#RESULT::#");
+        const size_t end = reply.find("#::RESULT#");
+        if (begin == std::string::npos || end == std::string::npos || end < begin)
+            continue;
+        const std::string text = reply.substr(begin + 10, end - begin - 10);
+        const rt::ByteArrayPtr decoded = engine::FastBase64::decode(text);
+        decoded->setPosition(0);
+        const rt::ArrayPtr list = decoded->readObject().as<rt::Array>();
+        const rt::ArrayPtr body = list && list->length() > 1 ? list->at(1).as<rt::Array>() : nullptr;
+        if (!body)
+            continue;
+        header = list->at(0);
+        for (const rt::Value& entry : body->items())
+            entries->push(entry);
+    }
+    if (entries->length() > 0)
+        writeSeed("feature_replies", "standin_all",
+                  standin::TransactionEndpoint::frame(rt::Value(rt::Array::of({header, rt::Value(entries)}))));
+    writeSeed("feature_replies", "session_error", standin::TransactionEndpoint::errorReply(0x80000001u));
+
+    vexfuzz::resetFeatureManagers();
+    managers::TransactionManager::reset();
+    managers::LoadManager::reset();
+    managers::TimeManager::reset();
+    rt::setHttpTransport(nullptr);
+    rt::Application::reset();
+    game::Globals::reset();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 // ---- the stand-in's request handling ----------------------------------------------------
 
 // One request of a standin_requests input: [kind][length, little endian][payload].
@@ -588,6 +720,7 @@ int main(int argc, char** argv) {
     writeSaveBlobSeeds();
     writeTransactionSeeds();
     writeStandinRequestSeeds();
+    writeFeatureReplySeeds();
     writeBitmapFontSeeds();
     writeHtmlSeeds();
     writeArtClipSeeds();

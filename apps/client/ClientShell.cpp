@@ -74,13 +74,6 @@ std::string buildTreeContentDir() {
     return {};
 }
 
-// A whole number within [minimum, maximum], from decimal or 0x text.
-bool isWhole(const std::string& text, double minimum, double maximum) {
-    if (text.empty())
-        return false;
-    const double number = rt::num::toNumber(text);
-    return std::isfinite(number) && number == std::trunc(number) && number >= minimum && number <= maximum;
-}
 
 bool isBool(const std::string& text) {
     std::string word = text;
@@ -243,7 +236,8 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
         bool isOptional;
     };
     const WholeSetting wholeSettings[] = {
-        {"frames", 1, 4294967295.0, true},  {"frameLimit", 0, 4294967295.0, false},
+        {"frames", 1, game::ClientRun::kMaxFrameLimit, true},
+        {"frameLimit", 0, game::ClientRun::kMaxFrameLimit, false},
         {"windowWidth", 32, 8192, false},   {"windowHeight", 32, 8192, false},
         {"serverPort", 1, 65535, false},    {"alertAutoAnswerMs", 0, 2147483647.0, false},
         {"stageColor", 0, 16777215, false},
@@ -253,10 +247,8 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
         if (setting.isOptional && config.source(setting.key) == rt::Config::Source::Default)
             continue;
         const std::string value = config.getString(setting.key);
-        if (!isWhole(value, setting.minimum, setting.maximum))
-            return "bad setting \"" + std::string(setting.key) + "\": \"" + value +
-                   "\" is not a whole number from " + numberText(setting.minimum) + " to " +
-                   numberText(setting.maximum);
+        if (!game::ClientRun::wholeSetting(value, setting.minimum, setting.maximum))
+            return game::ClientRun::wholeSettingError(setting.key, value, setting.minimum, setting.maximum);
     }
     for (const char* key :
          {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial"}) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace standin {
@@ -24,6 +25,9 @@ constexpr const char* kAdminServicesLog = "AdminServices";
 constexpr int32_t kAdminServicesUnusedLevel = -1;
 constexpr int32_t kAdminServicesUnusedLuid = -1;
 constexpr int32_t kAdminServicesPendingState = 0;
+// One "applyAdminActions" settles at most this many ids (the first of its
+// list); the others stay pending and come again with the next start.
+constexpr uint32_t kAdminServicesMaxIds = 500;
 
 // A whole number that fits an int32, from a decoded parameter.
 std::optional<int32_t> adminWholeNumber(const rt::Value& value) {
@@ -68,9 +72,10 @@ ServiceResult applyAdminActions(ServiceContext& context, const rt::Array& params
         return rt::Value(false);
     }
     int ignored = 0;
-    for (uint32_t index = 0; index < ids->length(); ++index) {
+    std::set<int64_t> seen;
+    for (uint32_t index = 0; index < ids->length() && index < kAdminServicesMaxIds; ++index) {
         const auto id = adminWholeNumber(ids->at(index));
-        if (!id) {
+        if (!id || !seen.insert(*id).second) {
             ++ignored;
             continue;
         }
@@ -81,6 +86,8 @@ ServiceResult applyAdminActions(ServiceContext& context, const rt::Array& params
         if (context.database.changes() == 0)
             ++ignored;
     }
+    if (ids->length() > kAdminServicesMaxIds)
+        ignored += static_cast<int>(ids->length() - kAdminServicesMaxIds);
     if (ignored > 0)
         rt::Log::warning(kAdminServicesLog,
                          "applyAdminActions from player " + std::to_string(context.playerId) + ": " +

@@ -33,6 +33,11 @@ constexpr int64_t kBattleTypeChallenge = 3;
 constexpr int64_t kBattleTypeTournament = 4;
 constexpr size_t kBattleLogLength = 50;
 constexpr size_t kMaxRecordTextBytes = 256 * 1024;
+// One "getBattleRecords" names at most this many battles (the first ones of
+// its list, each once), and its records' texts add up to at most this many
+// bytes: the battles past that are left out, as unknown ids are.
+constexpr uint32_t kBattleRecordsMaxIds = 500;
+constexpr size_t kBattleRecordsMaxReplyBytes = 8 * 1024 * 1024;
 constexpr const char* kBattleColumns =
     "id, type, attacker_id, attacker_medals, defender_id, defender_medals, battle_time, star_rating, "
     "lunar_stolen, record, finalized";
@@ -239,14 +244,23 @@ ServiceResult getBattleRecords(ServiceContext& context, const rt::Array& params)
                          "getBattleRecords without a list of ids from " + battleServicesPlayer(context));
         return rt::Value(records);
     }
-    for (uint32_t index = 0; index < ids->length(); ++index) {
-        const auto id = positiveIdParam(ids->at(index));
-        if (!id)
+    size_t replyBytes = 0;
+    for (const int64_t id : uniqueIdParams(*ids, kBattleRecordsMaxIds)) {
+        Statement row =
+            context.database.query(std::string("SELECT ") + kBattleColumns + " FROM battles WHERE id = ?", id);
+        if (!row.step())
             continue;
-        Statement row = context.database.query(std::string("SELECT ") + kBattleColumns + " FROM battles WHERE id = ?",
-                                               *id);
-        if (row.step())
-            records->push(battleServicesRecord(row));
+        rt::Value record = battleServicesRecord(row);
+        const rt::Value text = record.get("record");
+        const size_t bytes = text.isString() ? text.asString().size() : 0;
+        if (replyBytes + bytes > kBattleRecordsMaxReplyBytes) {
+            rt::Log::warning(kBattleRecordServicesLog, "getBattleRecords from " + battleServicesPlayer(context) +
+                                                           ": the records past battle " + std::to_string(id) +
+                                                           " would make the reply too long; left out");
+            break;
+        }
+        replyBytes += bytes;
+        records->push(std::move(record));
     }
     return rt::Value(records);
 }

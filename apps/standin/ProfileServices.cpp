@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace standin {
@@ -144,6 +145,17 @@ std::optional<int64_t> positiveIdParam(const rt::Value& value) {
     if (!(number >= 1 && number <= 9007199254740992.0) || number != std::trunc(number))
         return std::nullopt;
     return static_cast<int64_t>(number);
+}
+
+std::vector<int64_t> uniqueIdParams(const rt::Array& list, uint32_t cap) {
+    std::vector<int64_t> ids;
+    std::unordered_set<int64_t> seen;
+    for (uint32_t index = 0; index < list.length() && index < cap; ++index) {
+        const auto id = positiveIdParam(list.at(index));
+        if (id && seen.insert(*id).second)
+            ids.push_back(*id);
+    }
+    return ids;
 }
 
 std::optional<std::string> acceptedPlayerName(std::string_view name) {

@@ -48,4 +48,9 @@ bool addFilteredWord(Database& database, std::string_view word);
 // nothing otherwise.
 std::optional<int64_t> positiveIdParam(const rt::Value& value);
 
+// The ids of a list parameter, each once, in first-seen order: only the first
+// `cap` entries are read, so a request that repeats one id a million times
+// costs no more than one of `cap` entries. Entries that are no id are skipped.
+std::vector<int64_t> uniqueIdParams(const rt::Array& list, uint32_t cap);
+
 } // namespace standin

@@ -58,12 +58,8 @@ ServiceResult getPlayerInfos(ServiceContext& context, const rt::Array& params) {
         rt::Log::warning(kPvpServicesLog, "getPlayerInfos without a list of ids");
         return rt::Value(players);
     }
-    std::set<int64_t> answered;
-    for (uint32_t index = 0; index < ids->length() && index < kPvpServicesMaxLookupIds; ++index) {
-        const auto id = positiveIdParam(ids->at(index));
-        if (!id || !answered.insert(*id).second)
-            continue;
-        if (const auto facts = PlayerFacts::find(context.database, *id))
+    for (const int64_t id : uniqueIdParams(*ids, kPvpServicesMaxLookupIds)) {
+        if (const auto facts = PlayerFacts::find(context.database, id))
             players->push(pvpPlayerObject(context.database, *facts));
     }
     return rt::Value(players);

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ namespace standin {
 namespace {
 
 constexpr const char* kSaveServicesLog = "SaveServices";
+// A load names at most this many save-data versions (a client reads one or
+// two); "io2BadBlobs" logs at most this many hashes.
+constexpr uint32_t kSaveServicesMaxVersions = 16;
+constexpr uint32_t kSaveServicesMaxLoggedHashes = 100;
 // The client's own names for the keys of envelopes and blobs.
 using Blob = engine::DDLBlobLoader;
 using Record = engine::DDLObject;
@@ -206,7 +211,15 @@ ServiceResult io2Save(ServiceContext& context, const rt::Array& params) {
 // [blobs, playerId]: the player's rows of the save-data versions asked for
 // (all when the list is missing), in the order they were first stored.
 ServiceResult loadBlobs(ServiceContext& context, int64_t playerId, const rt::Value& versionsValue) {
-    const auto versions = versionsValue.as<rt::Array>();
+    const auto versionList = versionsValue.as<rt::Array>();
+    std::optional<std::set<int64_t>> versions;
+    if (versionList) {
+        versions.emplace();
+        for (uint32_t index = 0; index < versionList->length() && index < kSaveServicesMaxVersions; ++index) {
+            if (const auto version = wholeNumber(versionList->at(index)))
+                versions->insert(*version);
+        }
+    }
     auto blobs = rt::Array::create();
     Statement row = context.database.query(
         "SELECT path, path_hash, data, version, class_hash, app_version FROM save_records "
@@ -214,13 +227,8 @@ ServiceResult loadBlobs(ServiceContext& context, int64_t playerId, const rt::Val
         playerId);
     while (row.step()) {
         const int64_t version = row.columnInt(3);
-        if (versions) {
-            bool isAsked = false;
-            for (const rt::Value& asked : versions->items())
-                isAsked = isAsked || wholeNumber(asked) == version;
-            if (!isAsked)
-                continue;
-        }
+        if (versions && !versions->count(version))
+            continue;
         auto blob = rt::Object::create();
         blob->set(Blob::kBlobFieldSpecName, rt::Value(row.columnText(0)));
         blob->set(Blob::kBlobFieldSpecNameHash, rt::Value(row.columnText(1)));
@@ -253,8 +261,12 @@ ServiceResult io2LoadOther(ServiceContext& context, const rt::Array& params) {
 // Parameter: the field-path hashes the client could not place.
 ServiceResult io2BadBlobs(ServiceContext& context, const rt::Array& params) {
     const auto hashes = params.length() > 0 ? params.at(0).as<rt::Array>() : nullptr;
-    rt::Log::warning(kSaveServicesLog, "player " + std::to_string(context.playerId) +
-                                   " reports bad blobs: " + (hashes ? hashes->join(", ") : std::string()));
+    std::string listed;
+    for (uint32_t index = 0; hashes && index < hashes->length() && index < kSaveServicesMaxLoggedHashes; ++index)
+        listed += (index == 0 ? "" : ", ") + hashes->at(index).toString().substr(0, 64);
+    if (hashes && hashes->length() > kSaveServicesMaxLoggedHashes)
+        listed += " and " + std::to_string(hashes->length() - kSaveServicesMaxLoggedHashes) + " more";
+    rt::Log::warning(kSaveServicesLog, "player " + std::to_string(context.playerId) + " reports bad blobs: " + listed);
     return rt::Value::null();
 }
 

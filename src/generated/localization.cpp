@@ -109,6 +109,10 @@ const BuiltInMessage kMessages[] = {
         "El wifi está desactivado.  Pulsa 'Ajustes' para ir a los ajustes o 'Continuar' para descargar de todos modos.",
         "Wi-Fi отключён.  Нажмите «Настройки», чтобы открыть настройки, или «Продолжить», чтобы всё равно начать загрузку.",
         "O Wi-Fi está desativado.  Toque em 'Ajustes' para abrir os ajustes ou em 'Prosseguir' para baixar mesmo assim."}},
+    {116, "reconnecting_info", {
+        "Reconnecting to the server...", "Reconnexion au serveur...", "Riconnessione al server...",
+        "Verbindung zum Server wird wiederhergestellt...", "Reconectando con el servidor...",
+        "Повторное подключение к серверу...", "Reconectando ao servidor..."}},
 };
 // clang-format on
 

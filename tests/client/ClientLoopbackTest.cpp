@@ -238,7 +238,33 @@ TEST_F(ClientLoopback, SigtermOrSighupInPlaySendsTheSavesAndEndsWithZero) {
         EXPECT_NE(m_Errors.find("onSuspend: exiting"), std::string::npos) << m_Errors;
         EXPECT_GT(servedCount("reticulateSplines"), keepAlivesBefore)
             << "the keep-alive with the saves reached the server";
+        EXPECT_NE(m_Errors.find(signal == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGHUP"), std::string::npos)
+            << m_Errors;
+        EXPECT_EQ(m_Errors.find("not acknowledged"), std::string::npos) << m_Errors;
     }
+}
+
+TEST_F(ClientLoopback, AStopWhileTheServerDoesNotAnswerSaysTheLastSaveWasNotAcknowledged) {
+    const std::filesystem::path errors = m_Outputs.file("client.err");
+    ClientLoopbackProcess client(clientArguments({}), errors);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (loopbackReadFile(errors).find("mode GAME_MODE_PLAY") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // From now on nothing the client sends is answered or carried out.
+    httplib::Client hooks("127.0.0.1", m_Port);
+    const auto scripted = hooks.Post("/__standin/script",
+                                     R"({"service": "*", "action": "drop", "process": false, "count": 100000})",
+                                     "application/json");
+    ASSERT_TRUE(scripted && scripted->status == 200);
+    // A save of its own: the exiting path stores the player's changes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.signal(SIGTERM);
+    EXPECT_EQ(client.wait(), 0);
+    m_Errors = loopbackReadFile(errors);
+    EXPECT_NE(m_Errors.find("stopped by SIGTERM"), std::string::npos) << m_Errors;
+    EXPECT_NE(m_Errors.find("exiting without waiting longer"), std::string::npos) << m_Errors;
+    EXPECT_NE(m_Errors.find("the last save was not acknowledged by the server"), std::string::npos) << m_Errors;
 }
 
 // The last arrow line of --print-tutorial, as numbers after its tutorial,

@@ -120,7 +120,9 @@ TEST_F(ClientProcess, ABadSettingIsNamedAndEndsWithTwo) {
     for (const Case& c :
          {Case{"--frames=abc", "\"frames\""}, Case{"--windowWidth=-5", "\"windowWidth\""},
           Case{"--headless=maybe", "\"headless\""}, Case{"--stageColor=0x1000000", "\"stageColor\""},
-          Case{"stray", "\"stray\""}, Case{"--frams=30", "\"frams\""}}) {
+          Case{"stray", "\"stray\""}, Case{"--frams=30", "\"frams\""},
+          Case{"--frames=4294967296", "\"frames\": \"4294967296\" is not a whole number from 1 to 4294967295"},
+          Case{"--frameLimit=1e10", "\"frameLimit\": \"1e10\" is not a whole number from 0 to 4294967295"}}) {
         const ClientOutcome run = runClientProcess({c.flag, storage()});
         EXPECT_EQ(run.status, 2) << c.flag;
         EXPECT_EQ(lastLine(run.errors).rfind("client: bad setting", 0), 0u) << run.errors;

@@ -250,8 +250,13 @@ TEST_F(SessionProbeTest, AnErrorReplyToAnyStartUpRequestStillReachesPlay) {
         ASSERT_GT(server->start(0), 0);
         script({{"service", service}, {"action", "error"}, {"code", "0x80000001"}});
         EXPECT_EQ(run({"--until=GAME_MODE_PLAY+5", "--frames=6000"}), 0) << allLog();
-        // The error was answered: the player was told before the session came back.
-        EXPECT_FALSE(linesWith("NativeAlert: alert").empty()) << allLog();
+        // The error was answered: a failed session start is retried on its own
+        // under the please-wait text; any other request's tells the player
+        // before the session comes back.
+        if (std::string_view(service) == "get_player_info")
+            EXPECT_EQ(linesWith("session start failed; reconnecting (retry 1 of 5)").size(), 1u) << allLog();
+        else
+            EXPECT_FALSE(linesWith("NativeAlert: alert").empty()) << allLog();
         // And the end still saves.
         EXPECT_EQ(linesWith("onSuspend: exiting").size(), 1u) << allLog();
     }
@@ -274,6 +279,36 @@ TEST_F(SessionProbeTest, BadSettingsAndTheFrameLimit) {
     // the run's end lets go of them.
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
+}
+
+TEST_F(SessionProbeTest, EveryWholeNumberSettingOfTheRunFollowsOneRule) {
+    // Both names of the frame limit take what the settings check promises, 1 (0) to 4294967295.
+    for (const char* limit : {"--frames=2000000000", "--frameLimit=2000000000", "--frames=0x77359400"}) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(run({limit, "--until=GAME_MODE_PLAY+1"}), 0) << allLog();
+    }
+    struct Case {
+        const char* flag;
+        const char* line;
+    };
+    for (const Case& c : {Case{"--frames=4294967296", "bad setting \"frames\": \"4294967296\" is not a whole number "
+                                                     "from 1 to 4294967295"},
+                          Case{"--frames=1.5", "bad setting \"frames\": \"1.5\" is not a whole number from 1 to "
+                                               "4294967295"},
+                          Case{"--frameLimit=-1", "bad setting \"frameLimit\": \"-1\" is not a whole number from 0 "
+                                                  "to 4294967295"}}) {
+        EXPECT_EQ(run({c.flag}), 2) << c.flag;
+        EXPECT_EQ(linesWith(c.line).size(), 1u) << allLog();
+    }
+}
+
+TEST_F(SessionProbeTest, AFrameLimitWhileThePlayersRecordsNeverCameNamesWhatWasWaitedOn) {
+    script({{"service", "io2LoadMain"}, {"action", "drop"}, {"process", false}, {"count", 100000}});
+    EXPECT_EQ(run({"--frames=300"}), 3) << allLog();
+    const auto stop = linesWith("frame limit 300 reached in mode ");
+    ASSERT_EQ(stop.size(), 1u) << allLog();
+    EXPECT_NE(stop[0].find("pending start-up steps: none; waiting for the main player's records"), std::string::npos)
+        << stop[0];
 }
 
 TEST_F(SessionProbeTest, ARunThatEndsItselfLeavesByTheExitingPathWithItsSaves) {

@@ -2,7 +2,9 @@
 
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Num.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -28,7 +30,36 @@ ChallengeGrid::ChallengeGrid(std::function<double()> draw, int32_t planetCount, 
         rt::Log::error(kLogChannel, "no grid: the cell pitch or the star field is unusable");
         m_Finished = true;
         m_EndedEarly = m_PlanetCount > 0;
+        return;
     }
+    const double cells = estimatedCells(m_Geometry, m_PlanetCount);
+    if (cells > static_cast<double>(maxCells(m_PlanetCount))) {
+        rt::Log::error(kLogChannel, "no grid: cells of " + rt::num::toString(m_Geometry.cellWidth) + " x " +
+                                        rt::num::toString(m_Geometry.cellHeight) + " would make about " +
+                                        rt::num::toString(std::round(cells)) + " cells where a map of " +
+                                        std::to_string(m_PlanetCount) + " planets has at most " +
+                                        std::to_string(maxCells(m_PlanetCount)));
+        m_Finished = true;
+        m_EndedEarly = m_PlanetCount > 0;
+    }
+}
+
+double ChallengeGrid::estimatedCells(const Geometry& geometry, int32_t planetCount) {
+    // Rows until a cell reaches the bottom (the long column's are half a cell higher).
+    const double rows =
+        std::floor(std::max(0.0, geometry.bottom - geometry.marker + geometry.cellHeight / 2) /
+                   (geometry.cellHeight - 1)) +
+        2;
+    // Columns over the stage, then enough for every planet: one lands in
+    // every kMaxThreshold + 2 eligible cells at the latest.
+    const double stageColumns = std::ceil(std::max(0.0, geometry.stageWidth) / geometry.cellWidth) + 1;
+    const double eligibleRows = std::max(1.0, rows - 3);
+    const double planetColumns = std::ceil(std::max(0, planetCount) * (kMaxThreshold + 2.0) / eligibleRows) + 1;
+    return rows * (std::max(stageColumns, planetColumns + 1) + 1);
+}
+
+int64_t ChallengeGrid::maxCells(int32_t planetCount) {
+    return std::max<int64_t>(kMinCellBudget, static_cast<int64_t>(std::max(0, planetCount)) * kCellsPerPlanet);
 }
 
 double ChallengeGrid::cellY(const Geometry& geometry, int32_t row, bool longColumn) {
@@ -60,6 +91,14 @@ bool ChallengeGrid::buildSlice() {
             return true;
         }
         const int32_t eligible = buildColumn();
+        if (static_cast<int64_t>(m_Cells.size()) > maxCells(m_PlanetCount)) {
+            rt::Log::error(kLogChannel, "the grid outgrew " + std::to_string(maxCells(m_PlanetCount)) +
+                                            " cells: " + std::to_string(std::max(0, m_PlanetsLeft + 1)) +
+                                            " planets stay off the map");
+            m_EndedEarly = m_PlanetsLeft >= 0;
+            buildFinalColumn();
+            return true;
+        }
         m_BarrenColumns = eligible > 0 ? 0 : m_BarrenColumns + 1;
         // A cell's eligibility follows from its column's shift alone, so after
         // a long and a short column without any, no column will have one.

@@ -35,6 +35,12 @@ public:
     static constexpr int32_t kMaxThreshold = 3;
     static constexpr double kSliceMilliseconds = 60;
     static constexpr std::string_view kLogChannel = "ChallengePlanetsScrollMap";
+    // The most cells a map may have: a wide stage's worth, or this many a
+    // planet, many times what the bundled art gives. Geometry that would give
+    // more is refused before a cell is made; a build that still grows past it
+    // ends early.
+    static constexpr int64_t kMinCellBudget = 2000;
+    static constexpr int64_t kCellsPerPlanet = 100;
 
     struct Geometry {
         // The y at which the star field starts (M) and its bottom (B).
@@ -70,6 +76,10 @@ public:
     // The y of cell `row` of a long (shifted up by half a cell) or short column.
     static double cellY(const Geometry& geometry, int32_t row, bool longColumn);
     static bool isEligible(const Geometry& geometry, double y);
+    // An upper estimate of the cells the geometry gives a map of that many
+    // planets (a sound geometry), and the most a map of them may have.
+    static double estimatedCells(const Geometry& geometry, int32_t planetCount);
+    static int64_t maxCells(int32_t planetCount);
     // The placement rule for an eligible cell of a column after the first.
     static bool placesPlanet(double draw, int32_t planetCount, int32_t thresholdCounter);
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/Globals.h"
 #include "engine/display/Gpu2DUtils.h"
+#include "engine/records/DDLRegistry.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/Tile.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -14,7 +15,9 @@
 #include "game/session/GameServices.h"
 #include "game/session/Main.h"
 #include "game/session/MainHudBindings.h"
+#include "game/player/Player.h"
 #include "managers/platform/PlatformManager.h"
+#include "managers/session/TransactionManager.h"
 #include "managers/session/InitManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Application.h"
@@ -167,16 +170,36 @@ std::string uncaughtText(std::exception_ptr error) {
 
 // ---- settings --------------------------------------------------------------------------
 
+std::optional<double> ClientRun::wholeSetting(const std::string& text, double minimum, double maximum) {
+    if (text.empty())
+        return std::nullopt;
+    const double number = rt::num::toNumber(text);
+    if (!std::isfinite(number) || number != std::trunc(number) || number < minimum || number > maximum)
+        return std::nullopt;
+    return number;
+}
+
+std::string ClientRun::wholeSettingError(std::string_view key, const std::string& text, double minimum,
+                                         double maximum) {
+    return "bad setting \"" + std::string(key) + "\": \"" + text + "\" is not a whole number from " +
+           rt::num::toString(minimum) + " to " + rt::num::toString(maximum);
+}
+
 std::optional<ClientRun::Options> ClientRun::parse(std::string* error) {
     const rt::Config& config = rt::Config::instance();
-    // --frames is the short form of the setting "frameLimit".
-    const std::string frames = config.getString(config.has("frames") ? "frames" : "frameLimit");
-    const auto limit = count(frames.empty() ? "0" : frames);
+    // --frames is the short form of the setting "frameLimit"; both follow the
+    // settings check's rule (frames from 1, the limit from 0 for none).
+    const bool isShort = config.has("frames") && !config.getString("frames").empty();
+    const char* key = isShort ? "frames" : "frameLimit";
+    const std::string frames = config.getString(key);
+    const double minimum = isShort ? 1 : 0;
+    const auto limit = frames.empty() && !isShort ? std::optional<double>(0)
+                                                  : wholeSetting(frames, minimum, kMaxFrameLimit);
     if (!limit) {
-        *error = "--frames: a whole number is expected, not \"" + frames + "\"";
+        *error = wholeSettingError(key, frames, minimum, kMaxFrameLimit);
         return std::nullopt;
     }
-    return parseValues(*limit, config.getString("until"), config.getString("inject"),
+    return parseValues(static_cast<int64_t>(*limit), config.getString("until"), config.getString("inject"),
                        config.getBool("dump-startup-steps"), error);
 }
 
@@ -335,7 +358,39 @@ int ClientRun::finish(const Host& host, int code) {
     return GameServices::exitRequested() ? GameServices::exitCode() : code;
 }
 
+std::string ClientRun::waitedOn(int32_t mode) {
+    const std::vector<std::string> steps = managers::InitManager::pendingSteps();
+    std::string text = "pending start-up steps: " + (steps.empty() ? std::string("none") : joined(steps));
+    if (!steps.empty())
+        return text;
+    // Every step is done: name what the mode still waits for.
+    std::string what;
+    const auto& player = Player::player();
+    if (!managers::PlatformManager::inited())
+        what = "the session start";
+    else if (!Game::getInstance())
+        what = "the game to be made (the login check)";
+    else if (mode == Game::GAME_MODE_INITING && !(player && player->m_PlayerDataLoaded))
+        what = "the main player's records";
+    else if (mode == Game::GAME_MODE_LOAD || mode == Game::GAME_MODE_LOADING0)
+        what = "the level's data";
+    else
+        what = "the loading steps of " + modeName(mode);
+    text += "; waiting for " + what;
+    if (const size_t inFlight = managers::TransactionManager::inFlightCount(); inFlight > 0)
+        text += " (" + std::to_string(inFlight) + " transaction batches unanswered)";
+    return text;
+}
+
 int ClientRun::run(const Options& options, const Host& host) {
+    const int code = runFrames(options, host);
+    // Saves still waiting for their answer are changes the server may not have.
+    if (engine::DDLRegistry::pendingBatchCount() > 0)
+        rt::Log::warning(kClientRunLog, "the last save was not acknowledged by the server");
+    return code;
+}
+
+int ClientRun::runFrames(const Options& options, const Host& host) {
     std::vector<Injection> injections = options.injections;
     bool hasPlayed = false;
     int32_t lastMode = -1;
@@ -400,8 +455,7 @@ int ClientRun::run(const Options& options, const Host& host) {
                 return finish(host, kExitDone);
             rt::Log::error(kClientRunLog,
                            "frame limit " + std::to_string(options.frameLimit) + " reached in mode " +
-                               modeName(mode) +
-                               "; pending start-up steps: " + joined(managers::InitManager::pendingSteps()));
+                               modeName(mode) + "; " + waitedOn(mode));
             return finish(host, kExitFrameLimit);
         }
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -31,8 +32,10 @@ namespace game {
 // until the application's exit condition holds). Exit codes: 0 done, 1 an
 // uncaught error, 2 bad settings, 3 the frame limit came first (before
 // --until's mode, or before play at all; the mode and the pending start-up
-// steps are logged), 5 no game content, 6 a --battle that could not start
-// (the host's failed hook).
+// steps, or what the run waited for when none is, are logged), 5 no game
+// content, 6 a --battle that could not start (the host's failed hook). A run
+// that ends with saves the server has not acknowledged logs "the last save
+// was not acknowledged by the server".
 class ClientRun {
 public:
     static constexpr int kExitDone = 0;
@@ -76,8 +79,17 @@ public:
         std::function<void()> stopped;
     };
 
+    // The largest frame limit, what the runtime's frame count holds.
+    static constexpr double kMaxFrameLimit = 4294967295.0;
+
     // Reads the settings; on an error returns nothing and sets the message.
     static std::optional<Options> parse(std::string* error);
+    // The rule of every whole-number setting: decimal or 0x text of a whole
+    // number within [minimum, maximum]; and its message,
+    // `bad setting "<key>": "<text>" is not a whole number from <min> to <max>`.
+    static std::optional<double> wholeSetting(const std::string& text, double minimum, double maximum);
+    static std::string wholeSettingError(std::string_view key, const std::string& text, double minimum,
+                                         double maximum);
     static std::optional<Options> parseValues(int64_t frameLimit, const std::string& until,
                                               const std::string& inject, bool dumpStartupSteps,
                                               std::string* error);
@@ -91,7 +103,12 @@ public:
     // The uncaught-error handler of a run: reports once and ends with 1.
     static void installUncaughtErrorHandler();
 
+    // What a run stopped by its frame limit waited on: "pending start-up
+    // steps: <steps>", or "pending start-up steps: none; waiting for <what>".
+    static std::string waitedOn(int32_t mode);
+
 private:
+    static int runFrames(const Options& options, const Host& host);
     // Leaves by the exiting path with this code.
     static int finish(const Host& host, int code);
     static void inject(const Injection& injection, const Host& host);

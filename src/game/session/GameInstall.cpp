@@ -12,6 +12,7 @@
 #include "game/battle/BattleViewReplay.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/main/LoadingScreen.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/common/ExpansionFlag.h"
@@ -125,6 +126,7 @@ public:
                          AlertButton onButton) override {
         GameServices::get().showNativeAlert(title, message, button, std::move(onButton));
     }
+    void showReconnecting(bool isReconnecting) override { GameServices::get().showReconnecting(isReconnecting); }
     void setTraceEnable(bool isEnabled) override { Debug::setTraceEnable(isEnabled); }
     bool getTraceEnable() const override { return Debug::getTraceEnable(); }
     void updateHud() override { hud::HudManager::update(); }
@@ -734,6 +736,10 @@ public:
         hud::HudCreationManager::showLoadingScreen(firstTimePlayer);
     }
     void updateLoadingScreen() override { hud::HudCreationManager::updateLoadingScreen(); }
+    void showReconnecting(bool isReconnecting) override {
+        hud::main::LoadingScreen::setReconnecting(isReconnecting);
+        hud::HudCreationManager::updateLoadingScreen();
+    }
     void hideLoadingScreen() override { hud::HudCreationManager::hideLoadingScreen(); }
     void dismissLoadingScreen() override { hud::HudCreationManager::dismissLoadingScreen(); }
     bool isLoadingScreenDone() override { return hud::HudCreationManager::isLoadingScreenDone(); }

@@ -8,6 +8,7 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/records/UnclaimedRewardVO.h"
 #include "engine/tiles/Tile.h"
+#include "engine/util/TextUtils.h"
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
 #include "game/session/Game.h"
@@ -18,6 +19,8 @@
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
+#include "rt/text/TextField.h"
+#include "rt/text/TextFormat.h"
 #include "rt/lang/Value.h"
 
 #include <algorithm>
@@ -103,6 +106,32 @@ void GameServices::updateLoadingScreen() {
         return;
     if (auto bar = std::dynamic_pointer_cast<rt::Shape>(m_LoadingScreen->getChildByName("loadingBar")))
         drawBar(*bar);
+    auto status = std::dynamic_pointer_cast<rt::TextField>(m_LoadingScreen->getChildByName("loadingStatus"));
+    if (!status) {
+        status = rt::TextField::create();
+        status->setName("loadingStatus");
+        status->setWidth(kBarWidth);
+        status->setX(kBarX);
+        status->setY(kBarY + kBarHeight + 8);
+        rt::TextFormat format;
+        format.size = 16;
+        format.color = 0xFFFFFF;
+        format.align = "center";
+        status->setDefaultTextFormat(format);
+        m_LoadingScreen->addChild(status);
+    }
+    const std::string text =
+        m_IsReconnecting ? managers::LocalizationManager::msg("reconnecting_info") : std::string();
+    if (status->text() != text) {
+        // The game's font, or the Cyrillic one for a Russian text.
+        engine::TextUtils::selectWhichTextFormatForTextField(text, *status, true);
+        status->setText(text);
+    }
+}
+
+void GameServices::showReconnecting(bool isReconnecting) {
+    m_IsReconnecting = isReconnecting;
+    updateLoadingScreen();
 }
 
 void GameServices::hideLoadingScreen() {

@@ -95,6 +95,9 @@ public:
     virtual void updateLoadingScreen();
     virtual void hideLoadingScreen();
     virtual void dismissLoadingScreen();
+    // The please-wait line under the bar: "reconnecting_info" while the
+    // session start retries on its own, nothing otherwise.
+    virtual void showReconnecting(bool isReconnecting);
     // The first-time loading screen has finished its presentation.
     virtual bool isLoadingScreenDone() { return true; }
     // Creates the main HUD; answers its native display (the default: an
@@ -262,6 +265,7 @@ public:
 private:
     static inline int32_t s_ExitCode = -1;
     std::shared_ptr<rt::DisplayObjectContainer> m_LoadingScreen;
+    bool m_IsReconnecting = false;
 };
 
 } // namespace game

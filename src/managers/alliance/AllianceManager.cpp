@@ -18,6 +18,7 @@
 #include "rt/lang/Object.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace managers {
 
@@ -278,13 +279,25 @@ AllianceManager::updateAllianceVOs(const rt::ArrayPtr& alliancesData) {
 void AllianceManager::updateAllianceMembersData(AllianceVO& alliance, const rt::ArrayPtr& membersData) {
     AllianceVO::MemberList list;
     if (membersData) {
-        for (const rt::Value& memberData : membersData->items()) {
+        // An alliance holds at most kAllianceMemberLimit: the entries past
+        // that many members are refused, not read.
+        std::unordered_set<int32_t> listed;
+        uint32_t index = 0;
+        for (; index < membersData->length() && listed.size() < static_cast<size_t>(kAllianceMemberLimit);
+             ++index) {
+            const rt::Value memberData = membersData->at(index);
             if (!memberData.isObject())
                 continue;
             updateAllianceMemberData(alliance, memberData);
-            if (MemberPtr member = alliance.getMember(allianceField(memberData, "player_id").toInt32()))
+            const int32_t id = allianceField(memberData, "player_id").toInt32();
+            if (MemberPtr member = alliance.getMember(id); member && listed.insert(id).second)
                 list.push_back(std::move(member));
         }
+        if (index < membersData->length())
+            rt::Log::warning(kAllianceManagerLog,
+                             "alliance " + std::to_string(alliance.id) + ": " +
+                                 std::to_string(membersData->length() - index) + " member entries past the " +
+                                 std::to_string(kAllianceMemberLimit) + " an alliance holds are refused");
     }
     alliance.updateMemberList(list);
 }

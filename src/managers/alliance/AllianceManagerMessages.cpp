@@ -11,6 +11,7 @@
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/social/ChatCursor.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
@@ -22,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace managers {
 
@@ -266,7 +268,12 @@ void AllianceManager::onMessageCallComplete(const MessagesCallback& callback, co
         auto& list = current.s_MessageList;
         list.erase(std::remove(list.begin(), list.end(), gone), list.end());
     }
-    current.s_LastReceivedMessageId = std::max(current.s_LastReceivedMessageId, batch->rbegin()->first);
+    std::vector<int32_t> ids;
+    ids.reserve(batch->size());
+    for (const auto& [id, message] : *batch)
+        ids.push_back(id);
+    current.s_LastReceivedMessageId =
+        ChatCursor::next(current.s_LastReceivedMessageId, ids, kAllianceMessagesLog);
 
     std::stable_sort(current.s_MessageList.begin(), current.s_MessageList.end(), allianceMessageBefore);
     // The cache is bounded: sticky messages lead the order, so the oldest go.

@@ -47,6 +47,13 @@ void AllianceVO::updateMemberList(const MemberList& newMemberList) {
         (*m_MemberHash)[member->friendID] = member;
         members->push_back(member);
     }
+    // A member who left keeps their row for a return, but replies naming ever
+    // new players must not grow the hash without end.
+    if (m_MemberHash->size() > kMaxRememberedMembers) {
+        m_MemberHash->clear();
+        for (const MemberPtr& member : *members)
+            (*m_MemberHash)[member->friendID] = member;
+    }
 }
 
 int32_t AllianceVO::roundMinMedals(int64_t medals) {

@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kAllianceIdPending = -1;
     static constexpr int32_t kMinMedalCountInterval = 50;
     static constexpr int32_t kMaxMemberCount = 50;
+    // Rows of members (present or gone) the alliance remembers at most.
+    static constexpr size_t kMaxRememberedMembers = 4 * kMaxMemberCount;
 
     explicit AllianceVO(int32_t id = 0) : id(id) {}
 

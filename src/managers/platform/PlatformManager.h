@@ -48,6 +48,9 @@ public:
     // Automatic resumes after failures are spaced from 1 s, doubling, up to 30 s.
     static constexpr double kResumeBackoffInitialMs = 1000;
     static constexpr double kResumeBackoffMaxMs = 30000;
+    // Failed session starts retried on their own (the please-wait text says
+    // so) before the lost-connection alert tells the player.
+    static constexpr int32_t kSessionStartRetries = 5;
 
     PlatformManager() = delete;
 

@@ -18,6 +18,7 @@
 #include "rt/lang/Num.h"
 #include "rt/net/URLLoader.h"
 
+#include <cmath>
 #include <exception>
 
 namespace managers {
@@ -28,6 +29,8 @@ constexpr std::string_view kPlatformManagerSessionLog = "PlatformManager";
 constexpr int kStatusNotFound = 404;
 constexpr int kStatusUnavailable = 503;
 constexpr uint32_t kErrorMaintenance = 0x80000006;
+// Player ids are whole numbers the runtime's Number holds exactly.
+constexpr double kMaxExactWhole = 9007199254740992.0;
 
 bool isTrue(const rt::Value& value) {
     return value.looseEquals(rt::Value(true));
@@ -137,6 +140,15 @@ void PlatformManager::applySessionStart(const std::string& text) {
     // Without these the session cannot be used: a failure, not a half session.
     for (std::string_view key : {"phpSessId", "playerId", "uuid", "sessionKey"})
         required(reply, key);
+    // A session of no player, or without a key, would wait for ever for
+    // records nobody sends: it is a failed start like any other.
+    const double playerId = reply.get("playerId").toNumber();
+    if (!(playerId >= 1 && playerId <= kMaxExactWhole) || playerId != std::trunc(playerId))
+        throw rt::Error("reply names no valid playerId (" + reply.get("playerId").toString() + ")");
+    for (std::string_view key : {"sessionKey", "phpSessId"}) {
+        if (reply.get(key).toString().empty())
+            throw rt::Error("reply has an empty " + std::string(key));
+    }
 
     applyServerTime(reply, text);
     const bool isTraceEnabled = reply.get("traceEnabled").toBoolean();
@@ -202,12 +214,28 @@ void PlatformManager::applySessionStart(const std::string& text) {
 
     rt::trace("Globals.playerID = " + rt::num::toString(game::Globals::playerID));
     s_StartBackoff.recordSuccess();
+    services.showReconnecting(false);
     m_Inited = true;
 }
 
 void PlatformManager::showFailureAlert(std::string_view messageTag) {
     s_StartBackoff.recordFailure(TimeManager::getTime());
     SessionServices& services = SessionServices::get();
+    const int32_t failures = s_StartBackoff.failureCount();
+    // A lost connection is tried again on its own first; only once those
+    // retries gave up does the player hear of it. Maintenance is said at once.
+    if (messageTag == kLostConnectionInfoTag && failures <= kSessionStartRetries) {
+        rt::Log::info(kPlatformManagerSessionLog, "session start failed; reconnecting (retry " +
+                                                      std::to_string(failures) + " of " +
+                                                      std::to_string(kSessionStartRetries) + ")");
+        services.showReconnecting(true);
+        retrySessionStart();
+        return;
+    }
+    services.showReconnecting(false);
+    if (messageTag == kLostConnectionInfoTag && failures == kSessionStartRetries + 1)
+        rt::Log::warning(kPlatformManagerSessionLog, "session start: the retries gave up after " +
+                                                         std::to_string(kSessionStartRetries) + " attempts");
     services.showNativeAlert("", services.localizedMessage(messageTag), "OK", [] { retrySessionStart(); });
 }
 

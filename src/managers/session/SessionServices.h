@@ -49,6 +49,9 @@ public:
     virtual std::string region();
     // Opens the game's page in the platform store.
     virtual void openStorePage();
+    // While the session start retries on its own the please-wait text says
+    // it is reconnecting; off once it got through or gave up.
+    virtual void showReconnecting(bool) {}
 
     // ---- developer switches ----
     virtual void setTraceEnable(bool isEnabled) { m_IsTraceEnabled = isEnabled; }

@@ -6,6 +6,7 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/social/ChatCursor.h"
 #include "managers/social/SocialServices.h"
 #include "managers/social/vo/GlobalChatMessageVO.h"
 #include "rt/app/Config.h"
@@ -20,6 +21,7 @@
 #include <charconv>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 namespace managers {
 
@@ -210,9 +212,11 @@ void GlobalChatManager::onGetMessagesComplete(const MessagesCallback& callback, 
     } else if (const rt::ArrayPtr list = body.as<rt::Array>()) {
         MessageList merged = buildMessageVOs(list);
         if (!merged.empty()) {
-            int32_t last = room.m_LastReceivedMessageId;
+            std::vector<int32_t> ids;
+            ids.reserve(merged.size());
             for (const MessagePtr& message : merged)
-                last = std::max(last, message->m_Id);
+                ids.push_back(message->m_Id);
+            const int32_t last = ChatCursor::next(room.m_LastReceivedMessageId, ids, kGlobalChatManagerLog);
             merged.insert(merged.end(), room.m_Messages.begin(), room.m_Messages.end());
             std::stable_sort(merged.begin(), merged.end(), [](const MessagePtr& a, const MessagePtr& b) {
                 return vo::GlobalChatMessageVO::compareViewOrder(*a, *b) < 0;

@@ -41,15 +41,31 @@ rt::Value leaderboardElement(const rt::ArrayPtr& reply, uint32_t index) {
     return reply && reply->length() > index ? reply->at(index) : rt::Value();
 }
 
-// The player objects of a list, sorted; empty when it gives none.
+// One line for a list longer than a board shows; its rows past that are not read.
+void leaderboardRefuseRest(const rt::ArrayPtr& array, uint32_t readTo, std::string_view what) {
+    if (readTo < array->length())
+        rt::Log::warning(kLeaderboardManagerLog,
+                         std::string(what) + ": " + std::to_string(array->length() - readTo) + " entries past the " +
+                             std::to_string(LeaderboardManager::kLeaderboardLength) + " a board shows are refused");
+}
+
+// The first rows of a list (at most a board's length), sorted; empty when it gives none.
 std::vector<LeaderboardManager::InfoPtr>
-leaderboardPlayers(const rt::Value& list, int32_t (*compare)(const PlayerInfoVO&, const PlayerInfoVO&)) {
-    auto infos = PlayerInfoManager::playerInfosFromArray(list.as<rt::Array>());
-    if (!infos)
+leaderboardPlayers(const rt::Value& list, int32_t (*compare)(const PlayerInfoVO&, const PlayerInfoVO&),
+                   std::string_view what) {
+    const rt::ArrayPtr array = list.as<rt::Array>();
+    if (!array)
         return {};
-    std::stable_sort(infos->begin(), infos->end(),
+    std::vector<LeaderboardManager::InfoPtr> infos;
+    uint32_t index = 0;
+    for (; index < array->length() && infos.size() < LeaderboardManager::kLeaderboardLength; ++index) {
+        if (auto info = PlayerInfoManager::playerInfoFromObject(array->at(index)))
+            infos.push_back(std::move(info));
+    }
+    leaderboardRefuseRest(array, index, what);
+    std::stable_sort(infos.begin(), infos.end(),
                      [compare](const auto& a, const auto& b) { return compare(*a, *b) < 0; });
-    return std::move(*infos);
+    return infos;
 }
 
 // One row per player: a reply that repeats one keeps its first (highest) row.
@@ -166,10 +182,12 @@ LeaderboardManager::getLeaderboardAllianceList(const rt::Value& list) {
     const rt::ArrayPtr array = list.as<rt::Array>();
     if (!array)
         return rows;
-    for (const rt::Value& entry : array->items()) {
-        if (AlliancePtr row = getLeaderboardAllianceObject(entry))
+    uint32_t index = 0;
+    for (; index < array->length() && rows.size() < kLeaderboardLength; ++index) {
+        if (AlliancePtr row = getLeaderboardAllianceObject(array->at(index)))
             rows.push_back(std::move(row));
     }
+    leaderboardRefuseRest(array, index, "alliance leaderboard");
     return rows;
 }
 
@@ -179,18 +197,22 @@ LeaderboardManager::parseLeaderboardTournamentPlayer(const rt::Value& object, st
     if (!list)
         return std::nullopt;
     std::vector<int32_t> ids;
-    for (const rt::Value& record : list->items()) {
-        if (const auto id = LeaderboardServices::get().addTournamentPlayer(record))
+    uint32_t index = 0;
+    for (; index < list->length() && ids.size() < kLeaderboardLength; ++index) {
+        if (const auto id = LeaderboardServices::get().addTournamentPlayer(list->at(index)))
             ids.push_back(*id);
     }
+    leaderboardRefuseRest(list, index, "tournament leaderboard " + std::string(key));
     return ids;
 }
 
 void LeaderboardManager::onCompleteGetTops(const rt::ArrayPtr& reply) {
     s_TopPlayersLunarJack = leaderboardOnePerPlayer(
-        leaderboardPlayers(leaderboardElement(reply, 1), &PlayerInfoManager::playerInfoSortByLunarJacked));
+        leaderboardPlayers(leaderboardElement(reply, 1), &PlayerInfoManager::playerInfoSortByLunarJacked,
+                           "lunar leaderboard"));
     s_TopPlayersMedals =
-        leaderboardPlayers(leaderboardElement(reply, 2), &PlayerInfoManager::playerInfoSortByMedals);
+        leaderboardPlayers(leaderboardElement(reply, 2), &PlayerInfoManager::playerInfoSortByMedals,
+                           "medal leaderboard");
     const auto sorted =
         [](std::vector<AlliancePtr> rows,
            int32_t (*compare)(const vo::LeaderboardAllianceVO&, const vo::LeaderboardAllianceVO&)) {

@@ -43,6 +43,9 @@ public:
 
     static constexpr std::string_view kGetLeaderboardTopPlayersAndAlliances =
         "getLeaderboardTopPlayersAndAlliances";
+    // Rows a board shows: each list keeps the first this many of its reply
+    // and refuses the rest with one log line.
+    static constexpr size_t kLeaderboardLength = 50;
     // The keys of the tournament lists in the reply, in rarity order.
     static constexpr std::string_view kRarityKeys[] = {"common", "uncommon", "rare",
                                                        "elite",  "epic",     "legendary"};

@@ -10,6 +10,8 @@
 #include "rt/lang/Value.h"
 
 #include <algorithm>
+#include <iterator>
+#include <list>
 #include <set>
 #include <unordered_map>
 
@@ -26,8 +28,21 @@ struct InfoTransaction {
     bool isSent = false;
 };
 
-std::unordered_map<int32_t, PlayerInfoManager::InfoPtr>& playerInfoCache() {
-    static std::unordered_map<int32_t, PlayerInfoManager::InfoPtr> cache;
+// The summaries by id, with the ids from the least to the most recently
+// filled: past kMaxCachedInfos the least recent goes. A screen that still
+// holds a dropped summary keeps it as it was; the next reply naming that
+// player makes a new one.
+struct PlayerInfoCache {
+    struct Entry {
+        PlayerInfoManager::InfoPtr info;
+        std::list<int32_t>::iterator age;
+    };
+    std::unordered_map<int32_t, Entry> byId;
+    std::list<int32_t> ages;
+};
+
+PlayerInfoCache& playerInfoCache() {
+    static PlayerInfoCache cache;
     return cache;
 }
 
@@ -75,8 +90,8 @@ PlayerInfoManager::InfoPtr PlayerInfoManager::getCachedPlayerInfo(int32_t id, co
 }
 
 PlayerInfoManager::InfoPtr PlayerInfoManager::findCached(int32_t id) {
-    const auto found = playerInfoCache().find(id);
-    return found == playerInfoCache().end() ? nullptr : found->second;
+    const auto found = playerInfoCache().byId.find(id);
+    return found == playerInfoCache().byId.end() ? nullptr : found->second.info;
 }
 
 const TransactionManager::PreTransactionCallback& PlayerInfoManager::hook() {
@@ -145,9 +160,21 @@ PlayerInfoManager::InfoPtr PlayerInfoManager::playerInfoFromObject(const rt::Val
     const int32_t id = playerInfoInt(object, "player_id", -1);
     if (id < 1)
         return nullptr;
-    InfoPtr& slot = playerInfoCache()[id];
-    if (!slot)
-        slot = std::make_shared<PlayerInfoVO>(id);
+    PlayerInfoCache& cache = playerInfoCache();
+    auto found = cache.byId.find(id);
+    if (found == cache.byId.end()) {
+        if (cache.byId.size() >= kMaxCachedInfos) {
+            cache.byId.erase(cache.ages.front());
+            cache.ages.pop_front();
+        }
+        cache.ages.push_back(id);
+        found = cache.byId.emplace(id, PlayerInfoCache::Entry{std::make_shared<PlayerInfoVO>(id),
+                                                              std::prev(cache.ages.end())})
+                    .first;
+    } else {
+        cache.ages.splice(cache.ages.end(), cache.ages, found->second.age);
+    }
+    const InfoPtr slot = found->second.info;
     PlayerInfoVO& info = *slot;
     // Names are shown as they are, never looked up as texts.
     info.m_Name =
@@ -215,7 +242,12 @@ void PlayerInfoManager::reset() {
     if (!playerInfoQueue().empty())
         TransactionManager::removePreTransactionCallback(hook());
     playerInfoQueue().clear();
-    playerInfoCache().clear();
+    playerInfoCache().byId.clear();
+    playerInfoCache().ages.clear();
+}
+
+size_t PlayerInfoManager::cachedCount() {
+    return playerInfoCache().byId.size();
 }
 
 } // namespace managers

@@ -3,6 +3,7 @@
 #include "rt/Forward.h"
 #include "rt/events/Delegate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +17,9 @@ class PlayerInfoVO;
 
 // Summaries of other players by id. Every lookup made before a transaction
 // batch goes out travels in one "getPlayerInfos" request of that batch (each
-// id once); every summary seen is cached for the process, one shared object
-// per id, and counts as fresh for kTimeUntilRefresh seconds of server time.
+// id once); the summaries seen are cached, one shared object per id, up to
+// kMaxCachedInfos of them, and count as fresh for kTimeUntilRefresh seconds
+// of server time.
 class PlayerInfoManager {
 public:
     using InfoPtr = std::shared_ptr<PlayerInfoVO>;
@@ -26,6 +28,9 @@ public:
 
     static constexpr std::string_view kGetPlayerInfos = "getPlayerInfos";
     static constexpr double kTimeUntilRefresh = 180.0;
+    // Summaries kept at most: every screen's players (chat, members,
+    // leaderboards, logs) many times over; past it the least recently filled goes.
+    static constexpr size_t kMaxCachedInfos = 5000;
 
     PlayerInfoManager() = delete;
 
@@ -54,6 +59,8 @@ public:
 
     // Lookups waiting for their batch or their reply (tests).
     static size_t queuedCount();
+    // Summaries in the cache (tests).
+    static size_t cachedCount();
     // Forgets the cache and every waiting lookup (tests).
     static void reset();
 

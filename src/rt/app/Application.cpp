@@ -40,10 +40,23 @@ std::uint64_t nextId() {
 
 // Set by the signal handler, read by the running loop (a handler may only
 // touch lock-free atomics).
-std::atomic<bool> s_IsStopSignalled{false};
+std::atomic<int> s_StopSignal{0};
 
-extern "C" void onStopSignal(int) {
-    s_IsStopSignalled.store(true);
+extern "C" void onStopSignal(int signal) {
+    s_StopSignal.store(signal);
+}
+
+const char* stopSignalText(int signal) {
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
 }
 
 } // namespace
@@ -130,8 +143,10 @@ int Application::run() {
 }
 
 bool Application::pollExit() {
-    if (s_IsStopSignalled.exchange(false))
+    if (const int signal = s_StopSignal.exchange(0); signal != 0) {
+        Log::info("Application", std::string("stopped by ") + stopSignalText(signal));
         requestExit();
+    }
     return checkExit();
 }
 
@@ -171,7 +186,7 @@ void Application::restoreStopSignals() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
-    s_IsStopSignalled.store(false);
+    s_StopSignal.store(0);
 }
 
 void Application::dispatchFrameEvent(const char* type) {

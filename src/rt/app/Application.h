@@ -82,6 +82,7 @@ public:
     // For a host that runs frames itself: takes a caught stop signal as an
     // exit request and answers whether the run should end now (what run()
     // checks before each frame).
+    // A signal taken is logged as "stopped by SIGTERM" (SIGINT, SIGHUP).
     bool pollExit();
     static void restoreStopSignals();
 

@@ -203,6 +203,41 @@ TEST_F(AllianceManagerTest, RecordsOneperIdMembersByReply) {
     EXPECT_TRUE(record->members->empty());
 }
 
+TEST_F(AllianceManagerTest, AMemberListPastWhatAnAllianceHoldsIsRefusedWithOneLine) {
+    // 50,000 members where an alliance holds 50; then a million copies of one.
+    auto members = rt::Array::create();
+    for (int32_t id = 1; id <= 50000; ++id)
+        members->push(allianceObject({{"player_id", rt::Value(id)}, {"name", rt::Value("m")}}));
+    const auto record =
+        AllianceManager::updateAllianceVO(allianceObject({{"id", rt::Value(5)}, {"members", rt::Value(members)}}));
+    ASSERT_TRUE(record && record->members);
+    EXPECT_EQ(record->members->size(), 50u);
+    EXPECT_EQ(record->members->front()->friendID, 1);
+    EXPECT_EQ(record->members->back()->friendID, 50);
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) {
+                                return line.find("alliance 5: 49950 member entries past the 50") != std::string::npos;
+                            }),
+              1);
+
+    auto copies = rt::Array::create();
+    const rt::Value one = allianceObject({{"player_id", rt::Value(7)}, {"name", rt::Value("m")}});
+    for (int32_t index = 0; index < 100000; ++index)
+        copies->push(one);
+    AllianceManager::updateAllianceVO(allianceObject({{"id", rt::Value(5)}, {"members", rt::Value(copies)}}));
+    ASSERT_EQ(record->members->size(), 1u);
+    EXPECT_EQ(record->members->front()->friendID, 7);
+    // Ever new members reply after reply: the rows remembered stay bounded.
+    for (int32_t round = 0; round < 20; ++round) {
+        auto fresh = rt::Array::create();
+        for (int32_t id = 0; id < 50; ++id)
+            fresh->push(allianceObject({{"player_id", rt::Value(100000 + round * 50 + id)}}));
+        AllianceManager::updateAllianceVO(allianceObject({{"id", rt::Value(5)}, {"members", rt::Value(fresh)}}));
+    }
+    EXPECT_EQ(record->members->size(), 50u);
+    EXPECT_EQ(record->getMember(1), nullptr) << "a member of twenty replies ago is forgotten";
+}
+
 TEST_F(AllianceManagerTest, CachedAllianceWithoutMembersAsksTheServer) {
     AllianceManager::updateAllianceVO(allianceObject({{"id", rt::Value(8)}}));
     int called = 0;

@@ -365,6 +365,21 @@ TEST_F(AllianceMessagesTest, ClearingAsksFromZeroAndForgetsTheView) {
     EXPECT_EQ(request->at(1).as<rt::Array>()->at(0).toNumber(), 0);
 }
 
+TEST_F(AllianceMessagesTest, AWildIdIsNoCursorSoALaterMessageIsStillFetched) {
+    merge(batch({message(7, 1, kMessagesNow)}));
+    merge(batch({message(2147483647, 1, kMessagesNow)}));
+    merge(batch({message(8, 1, kMessagesNow)}));
+    const std::vector<int32_t> ids = cachedIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 8), ids.end());
+    sent();
+    AllianceManager::getMessages();
+    sent();
+    const rt::ArrayPtr request = transactionRequests.back().batch->at(0).as<rt::Array>();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->at(0).toString(), "getAllianceMessages");
+    EXPECT_EQ(request->at(1).as<rt::Array>()->at(0).toNumber(), 8);
+}
+
 TEST_F(AllianceMessagesTest, ARemovalClearsTheCache) {
     merge(batch({message(1, 1, kMessagesNow)}));
     ASSERT_EQ(cachedIds(), (std::vector<int32_t>{1}));

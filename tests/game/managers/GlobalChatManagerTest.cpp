@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vex::test {
 
 void RecordingSocialServices::addReferringReward(const managers::vo::ReferralRewardTag& tag,
@@ -154,6 +156,32 @@ TEST_F(GlobalChatManagerTest, EachRoomKeepsItsCacheAndAsksFromItsLastId) {
     exchange();
     EXPECT_EQ(sent.back(), "getGlobalChatMessages [12]");
     EXPECT_EQ(seen, "12");
+}
+
+TEST_F(GlobalChatManagerTest, AWildIdIsNoCursorSoALaterMessageIsStillFetched) {
+    join("[" + chatMessageJson(5, 1, 10) + "," + chatMessageJson(6, 1, 11) + "]");
+    poll("[" + chatMessageJson(2147483647, 1, 12) + "]");
+    const auto cached = [](const char* id) {
+        return (" " + chatIds(GlobalChatManager::getCachedMessages()) + " ").find(" " + std::string(id) + " ") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(cached("2147483647")) << "the message itself is shown";
+    // The next poll still asks past 6, and a later message with a normal id arrives.
+    poll("[" + chatMessageJson(2147483647, 1, 12) + "," + chatMessageJson(7, 1, 13) + "]");
+    EXPECT_EQ(sent.back(), "getGlobalChatMessages [6]");
+    EXPECT_TRUE(cached("7"));
+    poll("[]");
+    EXPECT_EQ(sent.back(), "getGlobalChatMessages [7]");
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+        return line.find("message id 2147483647 lies beyond") != std::string::npos;
+    }));
+    // The first poll of a room takes its cursor from the reply's own range.
+    GlobalChatManager::setChatRoomNumber(4);
+    script("getGlobalChatMessages", "[" + chatMessageJson(900000000, 1, 10) + "," +
+                                         chatMessageJson(2147483647, 1, 12) + "]");
+    exchange();
+    poll("[]");
+    EXPECT_EQ(sent.back(), "getGlobalChatMessages [900000000]");
 }
 
 TEST_F(GlobalChatManagerTest, MutedAuthorsShowTheMuteTextBelowTheFlagThreshold) {

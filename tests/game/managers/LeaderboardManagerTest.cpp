@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -185,6 +186,38 @@ TEST_F(LeaderboardManagerTest, TheLunarListKeepsOneRowPerPlayer) {
         rows.emplace_back(row->m_Id, row->m_TotalLunarJacked);
     // The highest row of each player, in order.
     EXPECT_EQ(rows, (std::vector<std::pair<int32_t, double>>{{1, 90}, {2, 50}, {3, 7}}));
+}
+
+TEST_F(LeaderboardManagerTest, EachListKeepsTheLengthABoardShowsAndRefusesTheRestOnce) {
+    constexpr int32_t kSent = 100000;
+    auto players = rt::Array::create();
+    auto alliances = rt::Array::create();
+    auto leaders = rt::Array::create();
+    for (int32_t id = 1; id <= kSent; ++id) {
+        players->push(leaderboardObject({{"player_id", rt::Value(id)}, {"medals", rt::Value(id)}}));
+        alliances->push(leaderboardObject({{"name", rt::Value("A")}, {"id", rt::Value(id)}}));
+        leaders->push(leaderboardObject({{"player_id", rt::Value(id)}}));
+    }
+    auto tournaments = rt::Object::create();
+    tournaments->set("rare", rt::Value(leaders));
+    reply = {rt::Value(players), rt::Value(players),   rt::Value(alliances),
+             rt::Value(alliances), rt::Value(alliances), rt::Value(tournaments)};
+    LeaderboardManager::onGameLoadComplete();
+    runFor(500);
+    constexpr size_t kShown = LeaderboardManager::kLeaderboardLength;
+    EXPECT_EQ(LeaderboardManager::getTopPlayersByMedals().size(), kShown);
+    EXPECT_EQ(LeaderboardManager::getTopPlayersByMedals().front()->m_Id, 50) << "the first rows, sorted";
+    EXPECT_EQ(LeaderboardManager::getTopPlayersByLunarJacked().size(), kShown);
+    EXPECT_EQ(LeaderboardManager::s_TopAlliancesMedals.size(), kShown);
+    EXPECT_EQ(LeaderboardManager::s_TopAlliancesOccupation.size(), kShown);
+    EXPECT_EQ(LeaderboardManager::s_TopAlliancesChallenges.size(), kShown);
+    ASSERT_TRUE(LeaderboardManager::s_TopRarePlayers);
+    EXPECT_EQ(LeaderboardManager::s_TopRarePlayers->size(), kShown);
+    EXPECT_EQ(game->kept.size(), kShown);
+    const auto refusals = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {
+        return line.find("99950 entries past the 50 a board shows are refused") != std::string::npos;
+    });
+    EXPECT_EQ(refusals, 6) << "one line for each of the six lists";
 }
 
 TEST_F(LeaderboardManagerTest, OnlyTheLatestRefreshCallerIsAnsweredOnce) {

@@ -114,7 +114,7 @@ TEST_F(LocalizationManagerTest, EveryBuiltInTextExistsInEveryLanguage) {
             EXPECT_EQ(text.find('#'), std::string::npos) << tag << " " << language;
         }
     }
-    EXPECT_EQ(count, 15);
+    EXPECT_EQ(count, 16);
     const std::vector<managers::vo::LocVarVO>& variables = LocalizationManager::varTags();
     std::vector<std::string> names;
     for (const auto& variable : variables)

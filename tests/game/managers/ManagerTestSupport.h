@@ -61,6 +61,11 @@ public:
     }
     std::string region() override { return "en"; }
     void openStorePage() override { record("openStorePage"); }
+    // Kept apart from `calls`: the please-wait text is no alert.
+    void showReconnecting(bool isReconnecting) override {
+        reconnecting = isReconnecting;
+        reconnectingShown += isReconnecting ? 1 : 0;
+    }
     void setChatLanguage(std::string_view language) override { record("setChatLanguage", language); }
     int32_t currentChatRoomNumber() override { return 7; }
     void setGlobalDataFile(std::string_view name) override { record("setGlobalDataFile", name); }
@@ -91,6 +96,8 @@ public:
     std::vector<Alert> alerts;
     std::map<std::string, std::string> texts;
     int hudUpdates = 0;
+    bool reconnecting = false;
+    int reconnectingShown = 0;
     std::vector<double> assetElapsed;
 
 private:

@@ -78,6 +78,33 @@ protected:
         }
         return {};
     }
+    // Runs frames, 100 ms apart, until the next session start request goes
+    // out (or 200 s passed); the time it went.
+    double untilNextStart() {
+        const int requestsBefore = playerInfoRequestCount();
+        for (int frame = 0; frame < 2000 && playerInfoRequestCount() == requestsBefore; ++frame) {
+            clock->advance(100);
+            runFrames();
+        }
+        const double sent = clock->milliseconds();
+        runFrames();
+        return sent;
+    }
+    // The gaps between the session starts that failed on their own before
+    // the first alert, which must come once their retries gave up.
+    std::vector<double> retriesUntilTheAlert() {
+        std::vector<double> gaps;
+        double last = clock->milliseconds();
+        while (services->alerts.empty() && gaps.size() <= PlatformManager::kSessionStartRetries) {
+            EXPECT_TRUE(services->reconnecting) << "the please-wait text says it reconnects";
+            const double sent = untilNextStart();
+            gaps.push_back(sent - last);
+            last = sent;
+        }
+        return gaps;
+    }
+    const std::vector<double> kRetryGaps{1000, 2000, 4000, 8000, 16000};
+
     // A started session playing kUuidA.
     void startSession() {
         writeGuidFile({{"version", "3"}, {"uuids", {entry(kUuidA, "prod")}}});
@@ -398,41 +425,87 @@ TEST_F(PlatformManagerTest, PatchAndTraceSwitch) {
     EXPECT_EQ(vex::test::decodeForm(request->body).at("phpSessionId"), kPhpSessId);
 }
 
-TEST_F(PlatformManagerTest, FailedStartShowsAnAlertWhoseButtonTriesAgain) {
+TEST_F(PlatformManagerTest, AFailedStartRetriesOnItsOwnThenShowsTheAlertWhoseButtonTriesAgain) {
     json withoutUuids = startReply({kUuidA});
     withoutUuids.erase("uuids");
     struct Case {
         std::string body;
         std::string alert;
+        bool retriesFirst;
     };
     const std::vector<Case> cases = {
-        {R"({"success": false, "errorCode": 2147483654})", "alert server_maintenance_desc"},
-        {R"({"success": false, "errorCode": 5})", "alert lost_connection_info"},
-        {R"({"success": false})", "alert lost_connection_info"},
-        {"", "alert lost_connection_info"},
-        {"{not json", "alert lost_connection_info"},
-        {withoutUuids.dump(), "alert lost_connection_info"},
+        {R"({"success": false, "errorCode": 2147483654})", "alert server_maintenance_desc", false},
+        {R"({"success": false, "errorCode": 5})", "alert lost_connection_info", true},
+        {R"({"success": false})", "alert lost_connection_info", true},
+        {"", "alert lost_connection_info", true},
+        {"{not json", "alert lost_connection_info", true},
+        {withoutUuids.dump(), "alert lost_connection_info", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         TearDown();
         SetUp();
-        replyToPlayerInfo(c.body);
+        fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::ok(c.body));
         PlatformManager::init();
         runFrames();
+        if (c.retriesFirst) {
+            EXPECT_TRUE(services->calls.empty()) << "no alert while retries go on";
+            EXPECT_EQ(retriesUntilTheAlert(), kRetryGaps);
+            EXPECT_FALSE(services->reconnecting);
+            EXPECT_TRUE(hasLog("session start: the retries gave up after 5 attempts")) << allLog();
+        }
         EXPECT_EQ(services->calls, std::vector<std::string>{c.alert});
         EXPECT_FALSE(PlatformManager::inited());
+        const int requests = playerInfoRequestCount();
         services->pressLastAlert();
-        // After the back-off's first second.
-        clock->advance(PlatformManager::kResumeBackoffInitialMs);
-        runFrames();
-        EXPECT_EQ(playerInfoRequestCount(), 2);
+        untilNextStart();
+        EXPECT_EQ(playerInfoRequestCount(), requests + 1);
     }
     // The failure log names the reply without its secrets.
     EXPECT_TRUE(hasLog("PlatformManager: get_player_info failed: ")) << allLog();
     EXPECT_FALSE(hasLog(kSessionKey));
     EXPECT_FALSE(hasLog(kPhpSessId));
     EXPECT_FALSE(hasLog(kUuidA));
+}
+
+TEST_F(PlatformManagerTest, AReplyOfNoValidPlayerOrKeyIsAFailedStartThatNamesTheField) {
+    struct Case {
+        const char* key;
+        json value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"playerId", 0, "no valid playerId (0)"},
+        {"playerId", -1, "no valid playerId (-1)"},
+        {"playerId", 1.5, "no valid playerId (1.5)"},
+        {"playerId", "x", "no valid playerId (x)"},
+        {"sessionKey", "", "an empty sessionKey"},
+        {"phpSessId", "", "an empty phpSessId"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        TearDown();
+        SetUp();
+        writeGuidFile({{"version", "3"}, {"uuids", {entry(kUuidA, "prod")}}});
+        json bad = startReply({kUuidA});
+        bad[c.key] = c.value;
+        fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::ok(bad.dump()));
+        PlatformManager::init();
+        runFrames();
+        // Each failure backs off, and once the retries gave up the lost-connection alert shows.
+        EXPECT_EQ(retriesUntilTheAlert(), kRetryGaps);
+        EXPECT_EQ(services->count("alert lost_connection_info"), 1);
+        EXPECT_FALSE(PlatformManager::inited());
+        EXPECT_TRUE(hasLog(c.logged)) << allLog();
+        // A good reply at last starts the session.
+        fake->clearRules();
+        replyToPlayerInfo(startReply({kUuidA}).dump());
+        clock->advance(PlatformManager::kResumeBackoffMaxMs);
+        services->pressLastAlert();
+        runFrames();
+        EXPECT_TRUE(PlatformManager::inited());
+        EXPECT_EQ(game::Globals::playerID, 41);
+    }
 }
 
 TEST_F(PlatformManagerTest, NotFoundAsksForANewClientOnce) {
@@ -444,25 +517,31 @@ TEST_F(PlatformManagerTest, NotFoundAsksForANewClientOnce) {
     EXPECT_TRUE(PlatformManager::httpStatusError());
     services->pressLastAlert();
     EXPECT_EQ(services->count("openStorePage"), 1);
-    // A later request that fails still has its alert: start-up never waits without a way on.
+    // A later request that fails is tried again on its own: start-up never waits without a way on.
     fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::dropped(), rt::FakeHttpTransport::Repeat::Once);
     PlatformManager::setPlatformUuid();
     runFrames();
-    EXPECT_EQ(services->count("alert lost_connection_info"), 1);
+    const int requests = playerInfoRequestCount();
+    EXPECT_TRUE(services->reconnecting);
+    untilNextStart();
+    EXPECT_EQ(playerInfoRequestCount(), requests + 1);
 }
 
-TEST_F(PlatformManagerTest, RefusedStartShowsTheRetryAlert) {
+TEST_F(PlatformManagerTest, ARefusedStartIsRetriedOnItsOwnAndReachesTheSessionWithoutAnAlert) {
     // What a mistyped scheme in "serverUrl" gives: the runtime refuses the transfer.
     fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::refused(), rt::FakeHttpTransport::Repeat::Once);
     PlatformManager::init();
     runFrames();
-    EXPECT_EQ(services->calls, std::vector<std::string>{"alert lost_connection_info"});
+    EXPECT_TRUE(services->calls.empty());
+    EXPECT_TRUE(services->reconnecting);
+    EXPECT_TRUE(hasLog("session start failed; reconnecting (retry 1 of 5)")) << allLog();
     EXPECT_EQ(managers::LoadManager::pendingCount(), 0u);
     replyToPlayerInfo(startReply({PlatformManager::s_Uuids[0].m_Uuid}).dump());
-    services->pressLastAlert();
     clock->advance(PlatformManager::kResumeBackoffInitialMs);
     runFrames(2);
     EXPECT_TRUE(PlatformManager::inited());
+    EXPECT_FALSE(services->reconnecting);
+    EXPECT_TRUE(services->alerts.empty());
 }
 
 TEST_F(PlatformManagerTest, UnavailableBeforeTheFirstStartOffersARetry) {
@@ -632,23 +711,14 @@ TEST_F(PlatformManagerTest, RepeatedFirstSessionStartFailuresBackOff) {
     fake->reply(kPlayerInfoUrl, rt::FakeHttpReply::refused());
     PlatformManager::init();
     runFrames();
-    std::vector<double> sendTimes{clock->milliseconds()};
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    EXPECT_EQ(retriesUntilTheAlert(), kRetryGaps);
+    // Past the retries each alert's button tries once more, at the longest delay.
+    for (int attempt = 0; attempt < 2; ++attempt) {
         ASSERT_EQ(services->alerts.size(), static_cast<size_t>(attempt + 1));
-        const int requestsBefore = playerInfoRequestCount();
-        // The headless alert answers at once; the next start waits its turn.
+        const double before = clock->milliseconds();
         services->pressLastAlert();
-        for (int frame = 0; frame < 2000 && playerInfoRequestCount() == requestsBefore; ++frame) {
-            clock->advance(100);
-            runFrames();
-        }
-        sendTimes.push_back(clock->milliseconds());
-        runFrames();
+        EXPECT_EQ(untilNextStart() - before, 30000);
     }
-    std::vector<double> gaps;
-    for (size_t index = 1; index < sendTimes.size(); ++index)
-        gaps.push_back(sendTimes[index] - sendTimes[index - 1]);
-    EXPECT_EQ(gaps, (std::vector<double>{1000, 2000, 4000, 8000, 16000, 30000}));
 
     fake->clearRules();
     replyToPlayerInfo(startReply({kUuidA}).dump());

@@ -182,6 +182,27 @@ TEST_F(PlayerInfoManagerTest, ACachedSummaryIsFreshForLessThan180Seconds) {
     EXPECT_EQ(answered, 2);
 }
 
+TEST_F(PlayerInfoManagerTest, TheCacheStaysBoundedAndDropsTheLeastRecentlyFilled) {
+    const auto info = [](int32_t id) {
+        auto object = rt::Object::create();
+        object->set("player_id", rt::Value(id));
+        object->set("username", rt::Value("p"));
+        return rt::Value(object);
+    };
+    const auto first = PlayerInfoManager::playerInfoFromObject(info(1));
+    for (int32_t id = 2; id <= 1000000; ++id) {
+        PlayerInfoManager::playerInfoFromObject(info(id));
+        // Player 1 is refreshed now and then, so it stays while older ones go.
+        if (id % 1000 == 0)
+            PlayerInfoManager::playerInfoFromObject(info(1));
+    }
+    EXPECT_LE(PlayerInfoManager::cachedCount(), PlayerInfoManager::kMaxCachedInfos);
+    EXPECT_EQ(PlayerInfoManager::findCached(1), first);
+    EXPECT_TRUE(PlayerInfoManager::findCached(1000000));
+    EXPECT_FALSE(PlayerInfoManager::findCached(2));
+    EXPECT_FALSE(PlayerInfoManager::findCached(1000000 - PlayerInfoManager::kMaxCachedInfos));
+}
+
 TEST_F(PlayerInfoManagerTest, SortsGoFromHighToLow) {
     PlayerInfoVO low(1);
     PlayerInfoVO high(2);

@@ -4,6 +4,7 @@
 #include "engine/app/Globals.h"
 #include "game/session/Game.h"
 #include "managers/session/InitManager.h"
+#include "engine/app/LocalizationManager.h"
 #include "managers/ui/TipsManager.h"
 #include "managers/ui/vo/GameplayTipVO.h"
 #include "rt/app/Clock.h"
@@ -85,6 +86,7 @@ void LoadingScreen::reset() {
         s_LoadingScreenSplashToSize->parent()->removeChild(s_LoadingScreenSplashToSize.get());
     s_LoadingScreenSplashToSize.reset();
     s_SplashName.clear();
+    s_IsReconnecting = false;
     loadingScreenProgressSource() = nullptr;
 }
 
@@ -123,6 +125,8 @@ void LoadingScreen::onEnterFrame(rt::Event&) {
 }
 
 std::string LoadingScreen::tip() const {
+    if (s_IsReconnecting)
+        return managers::LocalizationManager::msg("reconnecting_info");
     if (m_Tip.empty() && managers::TipsManager::inited()) {
         if (auto found = managers::TipsManager::getTipFromCategory(
                 managers::TipsManager::kCategoryLoadingScreens, false))
@@ -232,6 +236,12 @@ void FirstTimePlayerInitialLoadingScreen::cleanupInternal() {
     removeEventListener(rt::Event::kEnterFrame,
                         rt::bind(this, &FirstTimePlayerInitialLoadingScreen::onFirstTimeEnterFrame));
     LoadingScreen::cleanupInternal();
+}
+
+std::string FirstTimePlayerInitialLoadingScreen::tip() const {
+    if (isReconnecting())
+        return managers::LocalizationManager::msg("reconnecting_info");
+    return m_FirstTimeTip.value_or(std::string());
 }
 
 std::optional<std::string> FirstTimePlayerInitialLoadingScreen::getTip() {

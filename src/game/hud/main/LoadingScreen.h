@@ -56,6 +56,11 @@ public:
     // service has started, then kept.
     virtual std::string tip() const;
 
+    // While the session start retries on its own, every loading screen's tip
+    // line says "reconnecting_info" instead of its tip.
+    static void setReconnecting(bool isReconnecting) { s_IsReconnecting = isReconnecting; }
+    static bool isReconnecting() { return s_IsReconnecting; }
+
     // The splash shared by every loading screen; null until the first.
     static const std::shared_ptr<rt::Bitmap>& splash();
     // The picture chosen for the stage ("splash1136", "splash1024"); empty before.
@@ -79,6 +84,7 @@ private:
     void releaseSplash();
     static void appendHudElement(HudElement* element, std::vector<HudElement*>& list);
 
+    static inline bool s_IsReconnecting = false;
     static inline std::shared_ptr<rt::Bitmap> s_LoadingScreenSplashToSize;
     static inline std::string s_SplashName;
 };
@@ -93,7 +99,7 @@ public:
     FirstTimePlayerInitialLoadingScreen();
 
     bool isDone() const override { return m_TipNumber == m_NumTips - 1; }
-    std::string tip() const override { return m_FirstTimeTip.value_or(std::string()); }
+    std::string tip() const override;
     // The next tip's text (staying on the last); empty before the tips
     // service has started or when the category has no such tip.
     std::optional<std::string> getTip();

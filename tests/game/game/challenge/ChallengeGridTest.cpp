@@ -166,6 +166,48 @@ TEST(ChallengeGrid, AStarFieldWithoutAWholeCellEndsTheGridWithOneErrorLine) {
     }
 }
 
+TEST(ChallengeGrid, GeometryThatWouldGiveMoreCellsThanTheMapCanHaveIsRefusedWithOneErrorLine) {
+    struct Case {
+        const char* name;
+        ChallengeGrid::Geometry geometry;
+        int32_t planets;
+        bool refused;
+    };
+    const Case cases[] = {
+        // Cells of 0.5 x 1.118 would make columns of thousands of cells, thousands of columns.
+        {"hostile cell", {120, 700, 0.5, 1.118, 1024}, 30, true},
+        {"hair-thin columns", {120, 700, 0.5, 110, 1024}, 30, true},
+        {"flat cells", {120, 700, 95.5, 1.05, 1024}, 30, true},
+        // The bundled art's pitch on a wide stage, and a map of many planets, are kept.
+        {"bundled pitch", {120, 700, 95.5, 110, 1024}, 30, false},
+        {"wide stage", {120, 700, 95.5, 110, 8192}, 0, false},
+        {"many planets", {120, 700, 95.5, 110, 1024}, 400, false},
+    };
+    for (const Case& c : cases) {
+        int errors = 0;
+        auto previous = rt::Log::setSink([&errors](rt::LogLevel level, std::string_view, std::string_view) {
+            if (level == rt::LogLevel::Error)
+                ++errors;
+        });
+        auto rand = std::make_shared<engine::Rand>(4242u, engine::Rand::kRandSeedInitializeSpin);
+        ChallengeGrid grid([rand] { return rand->random(); }, c.planets, c.geometry);
+        challengeGridTestBuild(grid);
+        rt::Log::setSink(previous);
+        EXPECT_LE(static_cast<int64_t>(grid.cells().size()), ChallengeGrid::maxCells(c.planets)) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(errors, 1) << c.name;
+            EXPECT_TRUE(grid.cells().empty()) << c.name;
+            EXPECT_TRUE(grid.endedEarly()) << c.name;
+        } else {
+            EXPECT_EQ(errors, 0) << c.name;
+            EXPECT_EQ(grid.planetCells(), c.planets) << c.name;
+            EXPECT_FALSE(grid.endedEarly()) << c.name;
+            EXPECT_LE(static_cast<double>(grid.cells().size()), ChallengeGrid::estimatedCells(c.geometry, c.planets))
+                << c.name << ": the estimate bounds the build";
+        }
+    }
+}
+
 TEST(ChallengeGrid, ASliceNeverStartsAColumnAfterItsBudgetAndSlicesChangeNothing) {
     vex::test::ManualClock::Installed clock;
     auto rand = std::make_shared<engine::Rand>(77u, engine::Rand::kRandSeedInitializeSpin);

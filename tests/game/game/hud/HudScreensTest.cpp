@@ -294,6 +294,21 @@ TEST_F(HudScreensTest, TheGeneralScreenTakesOneLoadingTipOnceTheServiceHasStarte
     screen->close();
 }
 
+TEST_F(HudScreensTest, WhileTheSessionStartReconnectsEveryScreensTipLineSaysSo) {
+    const std::string reconnecting = managers::LocalizationManager::msg("reconnecting_info");
+    ASSERT_NE(reconnecting, "reconnecting_info") << "a built-in text, there before the data file";
+    auto screen = game::hud::HudElement::create<LoadingScreen>(nullptr);
+    auto first = game::hud::HudElement::create<game::hud::main::FirstTimePlayerInitialLoadingScreen>();
+    tips(0);
+    LoadingScreen::setReconnecting(true);
+    EXPECT_EQ(screen->tip(), reconnecting);
+    EXPECT_EQ(first->tip(), reconnecting);
+    LoadingScreen::setReconnecting(false);
+    EXPECT_EQ(screen->tip(), "general");
+    screen->close();
+    first->close();
+}
+
 TEST_F(HudScreensTest, FirstTimeTipsChangeEveryFourThousandMilliseconds) {
     tips(3);
     auto screen = game::hud::HudElement::create<FirstTimePlayerInitialLoadingScreen>();

@@ -14,6 +14,7 @@
 #include "engine/util/FastBase64.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
+#include "managers/platform/PlatformManager.h"
 #include "managers/session/SessionServices.h"
 #include "rt/amf/ByteArray.h"
 
@@ -91,9 +92,10 @@ TEST_F(PlayerLoadStandinTest, ARootRecordThatDoesNotLoadIsNeverOverwritten) {
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_FALSE(player->m_FirstSession);
     EXPECT_TRUE(player->m_RootRecordBad);
-    // The session start's retry alert, rather than play on default values.
-    ASSERT_EQ(session.alerts.size(), alertsBefore + 1);
-    EXPECT_EQ(session.alerts.back().message, "lost_connection_info");
+    // The session start is tried again (the please-wait text says so), rather than play on default values.
+    EXPECT_EQ(session.alerts.size(), alertsBefore);
+    EXPECT_TRUE(session.reconnecting);
+    EXPECT_GT(managers::PlatformManager::sessionStartRetryTime(), 0);
     player->adjustGameVar("currency", 50, "test");
     ASSERT_NO_FATAL_FAILURE(saveOnTimer());
 
