@@ -3,8 +3,9 @@
 #include "contentc/ArtCompiler.h"
 #include "contentc/ReelCompiler.h"
 
-#include "art/ArtClipDecoder.h"
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
+#include "art/SymbolTable.h"
 #include "engine/app/Globals.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/objects/vo/LoadArgumentsVO.h"
@@ -31,6 +32,7 @@
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/display/Bitmap.h"
+#include "rt/image/BitmapData.h"
 #include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
 #include "rt/image/ImageDecoder.h"
@@ -154,21 +156,43 @@ public:
 
 private:
     // The built assets first (generated art lives only there), then the bundled ones.
+    // A file is read and decoded once (a battle asks for the same effects again
+    // and again); each request gets its own display object over it.
     std::shared_ptr<rt::DisplayObject> decodeAsset(const std::filesystem::path& name) {
+        auto decoded = m_Decoded.find(name);
+        if (decoded == m_Decoded.end())
+            decoded = m_Decoded.emplace(name, readAsset(name)).first;
+        const Decoded& art = decoded->second;
+        if (art.bitmap)
+            return rt::Bitmap::create(art.bitmap);
+        if (art.table)
+            return art::SymbolInstance::create(art.table, art.table->find(art.table->root));
+        return nullptr;
+    }
+
+    struct Decoded {
+        std::shared_ptr<rt::BitmapData> bitmap;
+        std::shared_ptr<const art::SymbolTable> table;
+    };
+
+    static Decoded readAsset(const std::filesystem::path& name) {
         std::filesystem::path path = std::filesystem::path(VEX_BATTLERUN_BUILT_ASSETS) / name;
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error))
             path = std::filesystem::path(VEX_BATTLERUN_CONTENT) / "assets" / name;
         std::ifstream file(path, std::ios::binary);
         if (!file)
-            return nullptr;
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            return {};
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const rt::ImageDecoder::Result image = rt::ImageDecoder::decode(bytes);
         if (image && image.bitmap)
-            return rt::Bitmap::create(image.bitmap);
-        if (!m_ClipDecoder)
-            m_ClipDecoder = std::make_unique<art::ArtClipDecoder>();
-        return m_ClipDecoder->decode(*rt::ByteArray::create(std::move(bytes)));
+            return {image.bitmap, nullptr};
+        // Anything else must be an art clip; a file that is none fails as a missing one.
+        std::string failure;
+        auto table = art::ArtArchive::read(bytes, name.generic_string(), failure);
+        if (!table || table->root.empty() || !table->find(table->root))
+            return {};
+        return {nullptr, std::move(table)};
     }
 
     // "reel/<name>.zip" with a bundled content/reel/<name>/library.json.
@@ -211,7 +235,7 @@ private:
     std::vector<OnError> m_Pending;
     std::vector<Picture> m_Pictures;
     std::map<std::string, std::filesystem::path> m_Served;
-    std::unique_ptr<art::ArtClipDecoder> m_ClipDecoder;
+    std::map<std::filesystem::path, Decoded> m_Decoded;
     // This loader's keys of the loads the library cache answers, and the cache's ids.
     std::map<int32_t, int32_t> m_CacheIds;
     int32_t m_Keys = 0;

@@ -7,10 +7,12 @@
 #include "contentc/FileIo.h"
 #include "contentc/Stash.h"
 
+#include "art/SymbolTable.h"
 #include "formats/utils/ChecksumUtil.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "rt/app/Config.h"
+#include "rt/image/ImageDecoder.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
 #include "support/TempDir.h"
@@ -268,7 +270,9 @@ TEST_F(ContentToolTest, MalformedCommandLinesPrintTheUsage) {
                                                       {"compile", "a", "-o", "b"},
                                                       {"dump", "a", "-o", "b"},
                                                       {"stash", "a", "b", "-o", "c"},
-                                                      {"dump", "a", "--key"}}) {
+                                                      {"dump", "a", "--key"},
+                                                      {"clips", "a"},
+                                                      {"pictures", "a", "b", "-o", "c"}}) {
         const RunResult result = run(arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_THAT(result.errors, HasSubstr("usage: contentc"));
@@ -416,3 +420,54 @@ TEST_F(ContentToolTest, BundledContentCompiles) {
 }
 
 } // namespace
+
+// The generated art's two commands: every folder holding symbols/ becomes the
+// clip at its own path, rooted at the symbol its stem names; every picture
+// recipe the PNG at its name. A clip without its root symbol, and a picture
+// named out of the output folder, fail and write nothing.
+TEST_F(ContentToolTest, GeneratedClipsAndPicturesLandAtTheirNames) {
+    const vex::test::TempDir source;
+    const vex::test::TempDir out;
+    const auto write = [](const std::filesystem::path& path, const std::string& text) {
+        FileIo::writeBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    const std::string shape = R"({"kind": "shape", "path": "M0 0 L10 0 L10 10 Z", "fill": "#FF0000"})";
+    write(source.path() / "clips" / "monsters" / "a_0_idle.anim" / "symbols" / "clip.json",
+          R"([{"name": "a_0_idle", "frames": 12, "items": [)" + shape + "]}]");
+    write(source.path() / "clips" / "fx" / "b.anim" / "symbols" / "clip.json",
+          R"([{"name": "b", "items": [)" + shape + "]}]");
+    RunResult result = run({"clips", (source.path() / "clips").string(), "-o", out.path().string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const auto& [file, root] : {std::pair{"monsters/a_0_idle.anim", "a_0_idle"}, std::pair{"fx/b.anim", "b"}}) {
+        const std::vector<uint8_t> bytes = FileIo::readBytes(out.path() / file);
+        std::string error;
+        const auto table = art::ArtArchive::read(bytes, file, error);
+        ASSERT_TRUE(table) << error;
+        EXPECT_EQ(table->root, root);
+    }
+
+    const vex::test::TempDir rootless;
+    write(source.path() / "clips" / "monsters" / "c_0_walk.anim" / "symbols" / "clip.json",
+          R"([{"name": "other", "items": [)" + shape + "]}]");
+    result = run({"clips", (source.path() / "clips").string(), "-o", rootless.path().string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(rootless.path() / "monsters"));
+
+    write(source.path() / "pictures" / "pictures" / "hud.json",
+          R"([{"name": "hud/x_0_portrait", "size": [8, 6], "sky": ["#102030"]}])");
+    result = run({"pictures", (source.path() / "pictures").string(), "-o", out.path().string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto picture = rt::ImageDecoder::decodeFile(out.path() / "hud" / "x_0_portrait.png");
+    ASSERT_TRUE(picture) << picture.error;
+    EXPECT_EQ(picture.bitmap->width(), 8);
+    EXPECT_EQ(picture.bitmap->height(), 6);
+
+    const vex::test::TempDir escaped;
+    write(source.path() / "pictures" / "pictures" / "hud.json",
+          R"([{"name": "ok", "size": [2, 2]}, {"name": "../../out", "size": [2, 2]}])");
+    result = run({"pictures", (source.path() / "pictures").string(), "-o", (escaped.path() / "in").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.errors, HasSubstr("must be a path inside"));
+    EXPECT_FALSE(std::filesystem::exists(escaped.path() / "in" / "ok.png"));
+    EXPECT_FALSE(std::filesystem::exists(escaped.path() / "out.png"));
+}
