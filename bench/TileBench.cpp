@@ -161,12 +161,23 @@ public:
         return s_Scene;
     }
     bool isReady() const { return m_Gpu && m_Gpu->contextValid(); }
+    // Drops what the recording context keeps of released textures and buffers.
+    void forgetReleased() {
+        if (*m_Context)
+            (*m_Context)->forgetReleased();
+    }
 
 private:
     TileBenchHudScene() {
         auto recording = vex::bench::makeRecordingStage();
         m_NativeStage = std::move(recording.stage);
         m_Gpu = std::move(recording.gpu);
+        m_Context = recording.context;
+        // No benchmark here reads the records of calls and draws.
+        if (*m_Context) {
+            (*m_Context)->setRecordsCalls(false);
+            (*m_Context)->setRecordsDraws(false);
+        }
         engine::Gpu2DUtils::gpu2d = m_Gpu.get();
         vex::bench::loadBundledArt(VEX_CONTENT_DIR);
         rt::ByteArray bytes;
@@ -181,6 +192,7 @@ private:
 
     std::shared_ptr<rt::NativeStage> m_NativeStage;
     std::shared_ptr<gpu2d::core::Gpu2D> m_Gpu;
+    std::shared_ptr<std::shared_ptr<rt::RecordingContext3D>> m_Context;
 };
 
 void BM_BuildTimersTick(benchmark::State& state) {
@@ -238,6 +250,7 @@ void BM_BurstFrame(benchmark::State& state) {
         // A burst lasts 40 frames: fresh ones, outside the measured time.
         if (bursts.back()->completed()) {
             state.PauseTiming();
+            scene.forgetReleased();
             refill();
             state.ResumeTiming();
         }
