@@ -1,8 +1,8 @@
 // A battle of six beasts a side from the bundled content, fought under
 // scripted orders (each ready beast attacks the first target of the other
 // side) and restarted with its seed whenever it ends. The goal: at least
-// 100,000 ticks per second on one core ("x_goal" = goal rate / measured rate,
-// below 1 is better).
+// 1,000,000 ticks per second on one core ("x_goal" = goal rate / measured rate,
+// below 1 is better), for the scripted battle, both AIs and the replay.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
 //   cmake --build build/rel --target bench_BattleSimBench && build/rel/bench/bench_BattleSimBench
@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr double kBattleSimBenchGoalTicksPerSecond = 100000;
+constexpr double kBattleSimBenchGoalTicksPerSecond = 1000000;
 constexpr uint32_t kBattleSimBenchSeed = 5;
 
 void loadBattleSimBenchContent() {

@@ -22,6 +22,7 @@
 #include "game/hud/common/GridFootprint.h"
 #include "game/hud/common/LunarAnimation.h"
 #include "generated/io2/AppointmentSaveData.h"
+#include "gpu2d/animation/Juggler.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Quad.h"
 #include "gpu2d/display/Sprite.h"
@@ -160,12 +161,23 @@ public:
         return s_Scene;
     }
     bool isReady() const { return m_Gpu && m_Gpu->contextValid(); }
+    // Drops what the recording context keeps of released textures and buffers.
+    void forgetReleased() {
+        if (*m_Context)
+            (*m_Context)->forgetReleased();
+    }
 
 private:
     TileBenchHudScene() {
         auto recording = vex::bench::makeRecordingStage();
         m_NativeStage = std::move(recording.stage);
         m_Gpu = std::move(recording.gpu);
+        m_Context = recording.context;
+        // No benchmark here reads the records of calls and draws.
+        if (*m_Context) {
+            (*m_Context)->setRecordsCalls(false);
+            (*m_Context)->setRecordsDraws(false);
+        }
         engine::Gpu2DUtils::gpu2d = m_Gpu.get();
         vex::bench::loadBundledArt(VEX_CONTENT_DIR);
         rt::ByteArray bytes;
@@ -180,6 +192,7 @@ private:
 
     std::shared_ptr<rt::NativeStage> m_NativeStage;
     std::shared_ptr<gpu2d::core::Gpu2D> m_Gpu;
+    std::shared_ptr<std::shared_ptr<rt::RecordingContext3D>> m_Context;
 };
 
 void BM_BuildTimersTick(benchmark::State& state) {
@@ -209,12 +222,15 @@ void BM_BuildTimersTick(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTimersTick)->Unit(benchmark::kMicrosecond);
 
+// Ten lunar bursts in flight, advanced as a frame of the game does: by the
+// framework's juggler, which they join when made and leave when done.
 void BM_BurstFrame(benchmark::State& state) {
     TileBenchHudScene& scene = TileBenchHudScene::get();
     if (!scene.isReady()) {
         state.SkipWithError("no GPU context");
         return;
     }
+    gpu2d::animation::Juggler& juggler = engine::Gpu2DUtils::gpu2d->juggler();
     auto parent = std::make_shared<gpu2d::display::Sprite>();
     std::vector<std::shared_ptr<game::hud::LunarAnimation>> bursts;
     const auto refill = [&] {
@@ -229,17 +245,20 @@ void BM_BurstFrame(benchmark::State& state) {
     refill();
     if (bursts[0]->coins().size() != 40)
         state.SkipWithError("the bursts have no coins");
-    int frame = 0;
     for (auto _ : state) {
-        for (const auto& burst : bursts)
-            burst->advanceTime(1.0 / 30);
+        juggler.advanceTime(1.0 / 30);
         // A burst lasts 40 frames: fresh ones, outside the measured time.
-        if (++frame % 39 == 0) {
+        if (bursts.back()->completed()) {
             state.PauseTiming();
+            scene.forgetReleased();
             refill();
             state.ResumeTiming();
         }
     }
+    // The bursts still in flight leave the juggler with the benchmark.
+    for (const auto& burst : bursts)
+        juggler.remove(burst.get());
+    parent->removeChildren();
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_BurstFrame)->Unit(benchmark::kMicrosecond);

@@ -274,7 +274,16 @@ int run(const std::vector<std::string>& arguments, std::ostream& out) {
     // The GPU layer on a recording context; the framework makes Main its root.
     rt::Application& application = rt::Application::instance();
     auto latestContext = std::make_shared<std::shared_ptr<rt::RecordingContext3D>>();
-    auto nativeStage = rt::NativeStage::create(1024, 768, rt::RecordingContext3D::factory(latestContext));
+    auto makeContext = rt::RecordingContext3D::factory(latestContext);
+    auto nativeStage = rt::NativeStage::create(
+        1024, 768, [makeContext, latestContext](std::string_view driver, std::string_view profile) {
+            auto context = makeContext(driver, profile);
+            // Nothing reads a run's records of calls and draws; a long run
+            // spent most of its frames writing them.
+            (*latestContext)->setRecordsCalls(false);
+            (*latestContext)->setRecordsDraws(false);
+            return context;
+        });
     nativeStage->attachToApplication(application);
     gpu2d::core::Gpu2D::setHandleLostContext(true);
     std::shared_ptr<gpu2d::core::Gpu2D> gpu;

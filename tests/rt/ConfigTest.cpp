@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -190,6 +191,49 @@ TEST(Config, NumbersAcceptHexAndRejectGarbage) {
     EXPECT_EQ(config.getInt("windowHeight"), 768);
     rt::Log::setSink(previous);
     EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST(Config, AValueReadIsKeptUntilTheSettingsChange) {
+    ScopedEnvironment noConfig("VEX_CONFIG", nullptr);
+    ScopedEnvironment noPort("VEX_SERVER_PORT", nullptr);
+    Config config;
+    EXPECT_EQ(config.getString("serverUrl"), "http://127.0.0.1:47615/");
+    {
+        // Read once: the environment changed behind the settings' back is not seen...
+        ScopedEnvironment port("VEX_SERVER_PORT", "9000");
+        EXPECT_EQ(config.getInt("serverPort"), 47615);
+        const uint64_t before = config.generation();
+        // ...until the settings change, and then by keys computed from it too.
+        config.set("language", "de");
+        EXPECT_GT(config.generation(), before);
+        EXPECT_EQ(config.getInt("serverPort"), 9000);
+        EXPECT_EQ(config.source("serverPort"), Config::Source::Environment);
+        EXPECT_EQ(config.getString("serverUrl"), "http://127.0.0.1:9000/");
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+        Config::Source source;
+    };
+    const Case cases[] = {
+        {"set", [&] { config.set("serverPort", 8080); }, "8080", Config::Source::Override},
+        {"unset", [&] { config.unset("serverPort"); }, "47615", Config::Source::Default},
+        {"define", [&] { config.define("serverPort", 7000); }, "7000", Config::Source::Default},
+        {"load", [&] { ASSERT_TRUE(loadWith(config, {"--serverPort=6000"})); }, "6000", Config::Source::Flag},
+        {"reset", [&] { config.reset(); }, "47615", Config::Source::Default},
+    };
+    for (const Case& test : cases) {
+        EXPECT_FALSE(config.getString("serverPort").empty());
+        test.change();
+        EXPECT_EQ(config.getString("serverPort"), test.expected) << test.what;
+        EXPECT_EQ(config.source("serverPort"), test.source) << test.what;
+        EXPECT_EQ(config.getString("serverUrl"), std::string("http://127.0.0.1:") + test.expected + "/") << test.what;
+    }
+    // A key nobody has is remembered as missing, and found once set.
+    EXPECT_FALSE(config.has("laterKey"));
+    config.set("laterKey", "yes");
+    EXPECT_TRUE(config.getBool("laterKey"));
 }
 
 TEST(Config, EnvironmentNamesAreUpperSnakeCase) {

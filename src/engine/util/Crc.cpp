@@ -6,6 +6,7 @@
 #include "rt/lang/Utf16.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -88,7 +89,18 @@ template <typename Step> uint32_t foldUtf16Units(uint32_t c, std::string_view da
 } // namespace
 
 uint32_t Crc::startValue() {
-    return rt::Config::instance().getUint("checksumStart");
+    // Every checksum starts here (several a loaded record): the setting is
+    // converted once for each state of the settings. One word holds the
+    // value and the state it was read at, so threads may share it.
+    static std::atomic<uint64_t> s_Known{0};
+    const rt::Config& config = rt::Config::instance();
+    const uint64_t state = config.generation() % 0x7FFFFFFFu + 1;
+    const uint64_t known = s_Known.load(std::memory_order_acquire);
+    if ((known >> 32) == state)
+        return static_cast<uint32_t>(known);
+    const uint32_t value = config.getUint("checksumStart");
+    s_Known.store(state << 32 | value, std::memory_order_release);
+    return value;
 }
 
 uint32_t Crc::crc(std::string_view data) {

@@ -4,12 +4,16 @@
 #include "engine/creatures/ElementManager.h"
 #include "engine/creatures/MonsterManager.h"
 #include "game/battle/BattleEntity.h"
+#include "game/battle/BattleGrid.h"
+#include "game/battle/BattleSide.h"
 #include "game/battle/BattleSkill.h"
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
+
+#include <array>
 
 namespace game::battle {
 
@@ -131,58 +135,68 @@ void BattleAttackInfo::createSkill(const std::shared_ptr<engine::vo::MonsterSkil
     battleSkill->setAttack(shared_from_this());
 }
 
-void BattleAttackInfo::checkSkillsOf(BattleEntity* entity, std::string_view word) {
+void BattleAttackInfo::checkSkillsOf(BattleEntity* entity, SkillTrigger trigger) {
     if (!entity || !BattleSkill::isValidTarget(m_Defender.get()))
         return;
-    const std::optional<IBattleEntity::SkillList> skills = entity->getSkillsByTriggerType(word);
-    if (!skills)
-        return;
-    for (const auto& skill : *skills)
-        createSkill(skill, *entity);
+    entity->forEachSkill(trigger, [&](const TableSkill& entry) { createSkill(entry.skill, *entity); });
 }
 
-void BattleAttackInfo::checkSkillsOfSide(int32_t side, std::string_view word) {
+void BattleAttackInfo::checkSkillsOfSide(int32_t side, SkillTrigger trigger) {
     if (!BattleSkill::isValidTarget(m_Defender.get()))
         return;
-    for (const auto& entity : m_Simulation->getActiveEntities(side))
-        checkSkillsOf(entity.get(), word);
+    const BattleSide* board = m_Simulation->getBattleSide(side);
+    if (!board) {
+        for (const auto& entity : m_Simulation->getActiveEntities(side))
+            checkSkillsOf(entity.get(), trigger);
+        return;
+    }
+    // The beasts active when the check begins.
+    std::array<std::shared_ptr<BattleEntity>, BattleGrid::kMaxSideCount> active;
+    size_t count = 0;
+    for (int32_t position = 0; position < BattleGrid::kMaxSideCount; ++position) {
+        const auto& entity = board->slot(position);
+        if (entity && entity->isActive() && entity->hasSkills(trigger))
+            active[count++] = entity;
+    }
+    for (size_t index = 0; index < count; ++index)
+        checkSkillsOf(active[index].get(), trigger);
 }
 
 void BattleAttackInfo::checkAttackSkill() {
-    checkSkillsOf(m_Attacker.get(), managers::MonsterManager::kSkillTriggerOnAttack);
+    checkSkillsOf(m_Attacker.get(), SkillTrigger::Attack);
 }
 
 void BattleAttackInfo::checkAllyAttackSkill() {
     if (m_Attacker)
-        checkSkillsOfSide(m_Attacker->getSide(), managers::MonsterManager::kSkillTriggerOnAllyAttack);
+        checkSkillsOfSide(m_Attacker->getSide(), SkillTrigger::AllyAttack);
 }
 
 void BattleAttackInfo::checkPostAttackSkill() {
-    checkSkillsOf(m_Attacker.get(), managers::MonsterManager::kSkillTriggerPostAttack);
+    checkSkillsOf(m_Attacker.get(), SkillTrigger::PostAttack);
 }
 
 void BattleAttackInfo::checkDefendSkill() {
-    checkSkillsOf(m_Defender.get(), managers::MonsterManager::kSkillTriggerOnDefend);
+    checkSkillsOf(m_Defender.get(), SkillTrigger::Defend);
 }
 
 void BattleAttackInfo::checkAllyDefendSkill() {
-    checkSkillsOfSide(m_Defender->getSide(), managers::MonsterManager::kSkillTriggerOnAllyDefend);
+    checkSkillsOfSide(m_Defender->getSide(), SkillTrigger::AllyDefend);
 }
 
 void BattleAttackInfo::checkPostDefendSkill() {
-    checkSkillsOf(m_Defender.get(), managers::MonsterManager::kSkillTriggerPostDefend);
+    checkSkillsOf(m_Defender.get(), SkillTrigger::PostDefend);
 }
 
 void BattleAttackInfo::checkPostAllyDefendSkill() {
-    checkSkillsOfSide(m_Defender->getSide(), managers::MonsterManager::kSkillTriggerOnPostAllDefend);
+    checkSkillsOfSide(m_Defender->getSide(), SkillTrigger::PostAllyDefend);
 }
 
 void BattleAttackInfo::checkTakeDamageSkill() {
-    checkSkillsOf(m_Defender.get(), managers::MonsterManager::kSkillTriggerOnTakeDamage);
+    checkSkillsOf(m_Defender.get(), SkillTrigger::TakeDamage);
 }
 
 void BattleAttackInfo::checkPostTakeDamageSkill() {
-    checkSkillsOf(m_Defender.get(), managers::MonsterManager::kSkillTriggerOnPostTakeDamage);
+    checkSkillsOf(m_Defender.get(), SkillTrigger::PostTakeDamage);
 }
 
 } // namespace game::battle

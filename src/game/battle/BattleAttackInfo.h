@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/battle/BattleSkillTable.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -66,8 +68,8 @@ public:
 private:
     void calculateBaseDamage();
     void createSkill(const std::shared_ptr<engine::vo::MonsterSkillVO>& skill, BattleEntity& owner);
-    void checkSkillsOf(BattleEntity* entity, std::string_view word);
-    void checkSkillsOfSide(int32_t side, std::string_view word);
+    void checkSkillsOf(BattleEntity* entity, SkillTrigger trigger);
+    void checkSkillsOfSide(int32_t side, SkillTrigger trigger);
 
     TimeActiveSimulation* m_Simulation = nullptr;
     std::shared_ptr<BattleEntity> m_Attacker;

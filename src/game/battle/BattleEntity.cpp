@@ -46,20 +46,30 @@ void BattleEntity::addSkill(const SkillPtr& skill) {
     if (!m_BonusSkills)
         m_BonusSkills.emplace();
     m_BonusSkills->push_back(skill);
+    m_BonusTable.add(skill);
+    if (m_Simulation)
+        m_Simulation->skillsChanged();
 }
 
 std::optional<IBattleEntity::SkillList> BattleEntity::getSkillsByTriggerType(std::string_view type) const {
     std::optional<SkillList> result;
-    if (!m_BonusSkills)
+    // A word no trigger has fires nothing.
+    const auto trigger = skillTriggerOf(type);
+    if (!trigger)
         return result;
-    for (const SkillPtr& skill : *m_BonusSkills) {
-        if (!skill || !skill->m_Trigger || skill->m_Trigger->m_Type != type)
-            continue;
+    forEachSkill(*trigger, [&result](const TableSkill& entry) {
         if (!result)
             result.emplace();
-        result->push_back(skill);
-    }
+        result->push_back(entry.skill);
+    });
     return result;
+}
+
+bool BattleEntity::hasSkills(SkillTrigger trigger) const {
+    if (m_BonusTable.has(trigger))
+        return true;
+    const SkillTable* own = ownSkillTable();
+    return own && own->has(trigger);
 }
 
 std::shared_ptr<managers::vo::MonsterModShape> BattleEntity::attackShapeBonus() const {
@@ -198,16 +208,16 @@ void BattleEntity::removeStatusEffectByType(int32_t type) {
 
 int32_t BattleEntity::getPerTimeDamage(int32_t time) {
     int64_t sum = 0; // outside data: no wrap-around
-    // A copy: the effects' answers do not change the list, but stay safe if they did.
-    for (const EffectPtr& effect : std::vector<EffectPtr>(m_StatusEffects))
-        sum += effect->getTimeDamage(asTarget(), time);
+    // By index: the effects' answers do not change the list, but stay safe if they did.
+    for (size_t index = 0; index < m_StatusEffects.size(); ++index)
+        sum += m_StatusEffects[index]->getTimeDamage(asTarget(), time);
     return battleEntityClamp(sum);
 }
 
 int32_t BattleEntity::getPerTimeHeal(int32_t time) {
     int64_t sum = 0; // outside data: no wrap-around
-    for (const EffectPtr& effect : std::vector<EffectPtr>(m_StatusEffects))
-        sum += effect->getTimeHeal(asTarget(), time);
+    for (size_t index = 0; index < m_StatusEffects.size(); ++index)
+        sum += m_StatusEffects[index]->getTimeHeal(asTarget(), time);
     return battleEntityClamp(sum);
 }
 

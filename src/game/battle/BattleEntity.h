@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleSkillTable.h"
 #include "game/battle/IBattleEntity.h"
 #include "rt/Forward.h"
 
@@ -54,7 +55,18 @@ public:
 
     // ---- bonus skills ----
     virtual void addSkill(const SkillPtr& skill);
+    // The bonus skills, then the entity's own, that fire on the word (see forEachSkill).
     std::optional<SkillList> getSkillsByTriggerType(std::string_view type) const override;
+    // Takes a fresh look at the entity's own skills and stats; a battle does
+    // this when it starts, and keeps them until its restart.
+    virtual void indexSkills() {}
+    // Visits the skills that fire on the trigger: the bonus skills, then the
+    // entity's own (unless its abilities are blocked), each in list order.
+    // The groups are read as they were when the visit began.
+    template <typename Visit> void forEachSkill(SkillTrigger trigger, Visit&& visit) const;
+    bool hasSkills(SkillTrigger trigger) const;
+    // Whether a skill of the trigger passes the test, which must change nothing.
+    template <typename Test> bool anySkill(SkillTrigger trigger, Test&& test) const;
     // The shape of the first bonus skill that is one passive "shape attack".
     virtual std::shared_ptr<managers::vo::MonsterModShape> attackShapeBonus() const;
     const std::optional<SkillList>& bonusSkills() const { return m_BonusSkills; }
@@ -99,12 +111,17 @@ public:
     const std::vector<EffectPtr>& statusEffects() const { return m_StatusEffects; }
 
 protected:
+    // The entity's own skills by trigger; null when none count.
+    virtual const SkillTable* ownSkillTable() const { return nullptr; }
     int32_t statusIndex(const BattleStatusEffect* effect) const;
     virtual void addStatus(const EffectPtr& effect);
     void setActive(bool active) { m_Active = active; }
 
 private:
-    void resetSkills() { m_BonusSkills.reset(); }
+    void resetSkills() {
+        m_BonusSkills.reset();
+        m_BonusTable.clear();
+    }
     EffectPtr getNegativeEffect(int32_t negativeType) const;
     void removeStatusWhere(const std::function<bool(const BattleStatusEffect&)>& test);
 
@@ -113,9 +130,42 @@ private:
     TimeActiveSimulation* m_Simulation = nullptr;
     bool m_Active = true;
     std::optional<SkillList> m_BonusSkills;
+    SkillTable m_BonusTable;
     std::vector<EffectPtr> m_StatusEffects;
     // Ordered so that the battle's state reads the same on every run.
     std::map<int32_t, int32_t> m_SkillCooldown;
 };
+
+template <typename Test> bool BattleEntity::anySkill(SkillTrigger trigger, Test&& test) const {
+    for (const TableSkill& entry : m_BonusTable.of(trigger)) {
+        if (test(entry))
+            return true;
+    }
+    const SkillTable* own = ownSkillTable();
+    if (!own)
+        return false;
+    for (const TableSkill& entry : own->of(trigger)) {
+        if (test(entry))
+            return true;
+    }
+    return false;
+}
+
+template <typename Visit> void BattleEntity::forEachSkill(SkillTrigger trigger, Visit&& visit) const {
+    const SkillTable::Group& bonus = m_BonusTable.of(trigger);
+    const SkillTable* ownTable = ownSkillTable();
+    const SkillTable::Group* own = ownTable ? &ownTable->of(trigger) : nullptr;
+    const size_t bonusCount = bonus.size();
+    const size_t ownCount = own ? own->size() : 0;
+    // By index, each entry copied: a skill that runs may add to a group.
+    for (size_t index = 0; index < bonusCount && index < bonus.size(); ++index) {
+        const TableSkill entry = bonus[index];
+        visit(entry);
+    }
+    for (size_t index = 0; index < ownCount && index < own->size(); ++index) {
+        const TableSkill entry = (*own)[index];
+        visit(entry);
+    }
+}
 
 } // namespace game::battle

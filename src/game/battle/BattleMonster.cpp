@@ -48,6 +48,7 @@ BattleMonster::BattleMonster(std::shared_ptr<engine::Monster> monster) : m_Monst
 BattleMonster::~BattleMonster() = default;
 
 void BattleMonster::restart() {
+    m_IsStatsKept = false;
     // The effects go first, so the first interval is that of a fresh battle,
     // as a replay of it computes it.
     BattleEntity::restart();
@@ -61,16 +62,33 @@ bool BattleMonster::abilitiesBlocked() const {
     return simulation() && simulation()->blockAbilities(getSide());
 }
 
-std::optional<IBattleEntity::SkillList> BattleMonster::getSkillsByTriggerType(std::string_view type) const {
-    std::optional<SkillList> bonus = BattleEntity::getSkillsByTriggerType(type);
+void BattleMonster::indexSkills() {
+    m_OwnSkills.clear();
+    m_OwnSkills.add(m_Monster->getFlattenedSkills());
+    m_IsOwnSkillsBuilt = true;
+    m_IsStatsKept = false;
+    for (int32_t stat = 0; stat < 4; ++stat) {
+        m_KeptStats[static_cast<size_t>(stat)] = m_Monster->getStat(stat, false);
+        m_KeptStats[static_cast<size_t>(stat + 4)] = m_Monster->getStat(stat, true);
+    }
+    m_KeptSpeedAdjust = game::Macro::getVal("battleSpeedAdjust");
+    m_IsStatsKept = true;
+}
+
+const SkillTable* BattleMonster::ownSkillTable() const {
     if (abilitiesBlocked())
-        return bonus;
-    std::optional<SkillList> own = m_Monster->getSkillsByTriggerType(type);
-    if (!bonus)
-        return own;
-    if (own)
-        bonus->insert(bonus->end(), own->begin(), own->end());
-    return bonus;
+        return nullptr;
+    if (!m_IsOwnSkillsBuilt) {
+        m_OwnSkills.add(m_Monster->getFlattenedSkills());
+        m_IsOwnSkillsBuilt = true;
+    }
+    return &m_OwnSkills;
+}
+
+double BattleMonster::monsterStat(int32_t stat, bool withoutSkillBonus) const {
+    if (m_IsStatsKept && stat >= 0 && stat < 4)
+        return m_KeptStats[static_cast<size_t>(stat + (withoutSkillBonus ? 4 : 0))];
+    return m_Monster->getStat(stat, withoutSkillBonus);
 }
 
 rt::ObjectPtr BattleMonster::createObject() const {
@@ -78,7 +96,7 @@ rt::ObjectPtr BattleMonster::createObject() const {
 }
 
 double BattleMonster::getBaseStat(int32_t stat) const {
-    return m_Monster->getStat(stat, abilitiesBlocked());
+    return monsterStat(stat, abilitiesBlocked());
 }
 
 double BattleMonster::getStat(int32_t stat) const {
@@ -160,7 +178,7 @@ void BattleMonster::revive(double health) {
 
 int32_t BattleMonster::getMaxHealth() const {
     // Saturates: a health past the int range must not wrap negative.
-    const double health = m_Monster->maxHealth();
+    const double health = monsterStat(3, false);
     if (std::isnan(health))
         return 0;
     return rt::num::toInt32(std::clamp(health, static_cast<double>(std::numeric_limits<int32_t>::min()),
@@ -190,8 +208,8 @@ const std::optional<IBattleEntity::SkillList>& BattleMonster::getFlattenedSkills
 // ---- speed ----
 
 int32_t BattleMonster::getSpeed() const {
-    const double seconds = managers::CombatManager::speedToSeconds(m_Monster->speed());
-    const double adjust = game::Macro::getVal("battleSpeedAdjust");
+    const double seconds = managers::CombatManager::speedToSeconds(monsterStat(2, false));
+    const double adjust = m_IsStatsKept ? m_KeptSpeedAdjust : game::Macro::getVal("battleSpeedAdjust");
     const double factor = getSpeedInc();
     return rt::num::toInt32(rt::num::round(seconds * adjust * factor * 30));
 }
@@ -199,7 +217,7 @@ int32_t BattleMonster::getSpeed() const {
 double BattleMonster::getPower() const {
     // A figure that rises with speed, as the rating expects: the record's
     // speed slowed or hastened by the held effects.
-    const double speedFigure = m_Monster->speed() / getSpeedInc();
+    const double speedFigure = monsterStat(2, false) / getSpeedInc();
     return managers::CombatManager::userFriendlyPower(getAttack(), speedFigure, getDefense(), getMaxHealth());
 }
 

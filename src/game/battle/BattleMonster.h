@@ -4,6 +4,7 @@
 #include "game/battle/IBattleAttacker.h"
 #include "game/battle/IBattleTarget.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -28,7 +29,8 @@ public:
     BattleEntity& entity() override { return *this; }
 
     void restart() override;
-    std::optional<SkillList> getSkillsByTriggerType(std::string_view type) const override;
+    // Also keeps the record's stats for the battle: they do not change while it runs.
+    void indexSkills() override;
     rt::ObjectPtr createObject() const override;
     double getBaseStat(int32_t stat) const override;
     void newStatusEffect(const EffectPtr& effect) override;
@@ -88,8 +90,13 @@ public:
 
 protected:
     void addStatus(const EffectPtr& effect) override;
+    const SkillTable* ownSkillTable() const override;
 
 private:
+    // The record's stat, with or without its skills' bonus; from what
+    // indexSkills kept while a battle runs.
+    double monsterStat(int32_t stat, bool withoutSkillBonus) const;
+
     void adjustSpeed(double factor);
     double crystalBonus(int32_t elementId, uint32_t modifier) const;
     bool abilitiesBlocked() const;
@@ -102,6 +109,13 @@ private:
     int32_t m_HealCount = 0;
     int32_t m_HitCount = 0;
     double m_Health = 0;
+    // Built on the first look when no battle built it.
+    mutable SkillTable m_OwnSkills;
+    mutable bool m_IsOwnSkillsBuilt = false;
+    // Stats 0..3 with the skill bonus, then without; valid while m_IsStatsKept.
+    std::array<double, 8> m_KeptStats{};
+    double m_KeptSpeedAdjust = 0;
+    bool m_IsStatsKept = false;
 };
 
 } // namespace game::battle

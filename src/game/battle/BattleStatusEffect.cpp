@@ -38,7 +38,31 @@ double battleStatusEffectAmount(const StatusAction& action, const IBattleTarget*
 } // namespace
 
 BattleStatusEffect::BattleStatusEffect(std::shared_ptr<engine::vo::MonsterStatusVO> tag)
-    : m_Tag(std::move(tag)), m_PowerDelta(rt::num::kNaN) {}
+    : m_Tag(std::move(tag)), m_PowerDelta(rt::num::kNaN) {
+    using MM = managers::MonsterManager;
+    // The products multiply in list order, as they would be asked for.
+    battleStatusEffectEachAction(*m_Tag, [this](const StatusAction& action) {
+        const std::string& word = action.m_Type;
+        if (word == MM::kStatusActionStatChange)
+            m_StatChanges.push_back(&action);
+        else if (word == MM::kStatusActionDamagePerTurn)
+            m_PerTurnDamages.push_back(&action);
+        else if (word == MM::kStatusActionDamagePerTime && !m_DamagePerTime)
+            m_DamagePerTime = &action;
+        else if (word == MM::kStatusActionHealPerTime && !m_HealPerTime)
+            m_HealPerTime = &action;
+        else if (word == MM::kStatusActionAtbSpeedChange)
+            m_SpeedInc *= action.m_Value;
+        else if (word == MM::kStatusActionMultiplyHealing)
+            m_HealMult *= action.m_Value;
+        else if (word == MM::kStatusActionMultiplyDamage)
+            m_DamageMult *= action.m_Value;
+        else if (word == MM::kStatusActionRemoveOnDamage)
+            m_IsRemovedOnDamage = true;
+        else if (word == MM::kStatusActionAtbFreeze)
+            m_IsFreeze = true;
+    });
+}
 
 bool BattleStatusEffect::isNegative() const {
     return m_Tag->m_Negative;
@@ -104,69 +128,47 @@ bool BattleStatusEffect::removeAtHit(int32_t count) const {
     return m_Tag->m_Hits != 0 && static_cast<int64_t>(count) >= static_cast<int64_t>(m_StartHit) + m_Tag->m_Hits;
 }
 
-bool BattleStatusEffect::hasAction(std::string_view word) const {
-    bool found = false;
-    battleStatusEffectEachAction(*m_Tag, [&](const StatusAction& action) { found = found || action.m_Type == word; });
-    return found;
-}
-
-double BattleStatusEffect::product(std::string_view word) const {
-    double result = 1;
-    battleStatusEffectEachAction(*m_Tag, [&](const StatusAction& action) {
-        if (action.m_Type == word)
-            result *= action.m_Value;
-    });
-    return result;
-}
-
 bool BattleStatusEffect::removeOnDamage() const {
-    return hasAction(managers::MonsterManager::kStatusActionRemoveOnDamage);
+    return m_IsRemovedOnDamage;
 }
 
 bool BattleStatusEffect::isFreezeStatus() const {
-    return hasAction(managers::MonsterManager::kStatusActionAtbFreeze);
+    return m_IsFreeze;
 }
 
 double BattleStatusEffect::getSpeedInc() const {
-    return product(managers::MonsterManager::kStatusActionAtbSpeedChange);
+    return m_SpeedInc;
 }
 
 double BattleStatusEffect::getHealMult() const {
-    return product(managers::MonsterManager::kStatusActionMultiplyHealing);
+    return m_HealMult;
 }
 
 double BattleStatusEffect::getDamageMult() const {
-    return product(managers::MonsterManager::kStatusActionMultiplyDamage);
+    return m_DamageMult;
 }
 
 double BattleStatusEffect::getStatBonus(int32_t stat) const {
     double sum = 0;
-    battleStatusEffectEachAction(*m_Tag, [&](const StatusAction& action) {
-        if (action.m_Type != managers::MonsterManager::kStatusActionStatChange || action.m_Stat != stat)
-            return;
-        if (m_Target && action.m_PercentBased)
-            sum += m_Target->getBaseStat(stat) * (action.m_Value - 1);
+    for (const StatusAction* action : m_StatChanges) {
+        if (action->m_Stat != stat)
+            continue;
+        if (m_Target && action->m_PercentBased)
+            sum += m_Target->getBaseStat(stat) * (action->m_Value - 1);
         else
-            sum += action.m_Value;
-    });
+            sum += action->m_Value;
+    }
     return sum;
 }
 
 int32_t BattleStatusEffect::getPerTurnDamage(const IBattleTarget* target) const {
     int32_t sum = 0;
-    battleStatusEffectEachAction(*m_Tag, [&](const StatusAction& action) {
-        if (action.m_Type == managers::MonsterManager::kStatusActionDamagePerTurn)
-            sum = rt::num::toInt32(sum + battleStatusEffectAmount(action, target));
-    });
+    for (const StatusAction* action : m_PerTurnDamages)
+        sum = rt::num::toInt32(sum + battleStatusEffectAmount(*action, target));
     return sum;
 }
 
-int32_t BattleStatusEffect::timeAmount(std::string_view word, const IBattleTarget* target, int32_t now) {
-    const StatusAction* first = nullptr;
-    battleStatusEffectEachAction(*m_Tag, [&](const StatusAction& action) {
-        if (!first && action.m_Type == word)
-            first = &action;
-    });
+int32_t BattleStatusEffect::timeAmount(const StatusAction* first, const IBattleTarget* target, int32_t now) {
     if (!first)
         return 0;
     const int32_t amount = rt::num::toInt32(battleStatusEffectAmount(*first, target));
@@ -178,11 +180,11 @@ int32_t BattleStatusEffect::timeAmount(std::string_view word, const IBattleTarge
 }
 
 int32_t BattleStatusEffect::getTimeDamage(const IBattleTarget* target, int32_t now) {
-    return timeAmount(managers::MonsterManager::kStatusActionDamagePerTime, target, now);
+    return timeAmount(m_DamagePerTime, target, now);
 }
 
 int32_t BattleStatusEffect::getTimeHeal(const IBattleTarget* target, int32_t now) {
-    return timeAmount(managers::MonsterManager::kStatusActionHealPerTime, target, now);
+    return timeAmount(m_HealPerTime, target, now);
 }
 
 } // namespace game::battle

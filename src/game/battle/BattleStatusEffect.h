@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::vo {
 class MonsterStatusActionVO;
@@ -66,11 +67,22 @@ public:
     void setPowerDelta(double delta) { m_PowerDelta = delta; }
 
 private:
-    int32_t timeAmount(std::string_view word, const IBattleTarget* target, int32_t now);
-    double product(std::string_view word) const;
-    bool hasAction(std::string_view word) const;
+    using Action = engine::vo::MonsterStatusActionVO;
+
+    int32_t timeAmount(const Action* first, const IBattleTarget* target, int32_t now);
 
     std::shared_ptr<engine::vo::MonsterStatusVO> m_Tag;
+    // The definition's actions, sorted once by what asks for them (the
+    // holder asks every tick); in list order within each kind.
+    std::vector<const Action*> m_StatChanges;
+    std::vector<const Action*> m_PerTurnDamages;
+    const Action* m_DamagePerTime = nullptr;
+    const Action* m_HealPerTime = nullptr;
+    double m_SpeedInc = 1;
+    double m_HealMult = 1;
+    double m_DamageMult = 1;
+    bool m_IsRemovedOnDamage = false;
+    bool m_IsFreeze = false;
     BattleEntity* m_Target = nullptr;
     int32_t m_StartTime = 0;
     int32_t m_StartTurn = 0;

@@ -29,6 +29,9 @@ namespace game::battle {
 namespace {
 
 constexpr std::string_view kSimulationLayoutLog = "SimulationLayout";
+// Lists are asked for every tick: room for both sides' beasts and chests at
+// once, so that filling one takes a single allocation.
+constexpr size_t kListCapacity = 18;
 
 } // namespace
 
@@ -143,6 +146,7 @@ void SimulationLayout::destroy() {
 
 SimulationLayout::EntityList SimulationLayout::getEntities(int32_t side) const {
     EntityList list;
+    list.reserve(kListCapacity);
     if (!knownSide(side, false))
         return list;
     if (side != BattleGrid::kSideEnemy)
@@ -154,6 +158,7 @@ SimulationLayout::EntityList SimulationLayout::getEntities(int32_t side) const {
 
 SimulationLayout::EntityList SimulationLayout::getActiveEntities(int32_t side) const {
     EntityList list;
+    list.reserve(kListCapacity);
     if (!knownSide(side, false))
         return list;
     if (side != BattleGrid::kSideEnemy)
@@ -165,6 +170,7 @@ SimulationLayout::EntityList SimulationLayout::getActiveEntities(int32_t side) c
 
 std::vector<IBattleTarget*> SimulationLayout::getTargets(int32_t side) const {
     std::vector<IBattleTarget*> list;
+    list.reserve(kListCapacity);
     if (!knownSide(side, true))
         return list;
     if (side != BattleGrid::kSideEnemy)
@@ -176,6 +182,7 @@ std::vector<IBattleTarget*> SimulationLayout::getTargets(int32_t side) const {
 
 std::vector<IBattleAttacker*> SimulationLayout::getAttackers(int32_t side) const {
     std::vector<IBattleAttacker*> list;
+    list.reserve(kListCapacity);
     if (!knownSide(side, true))
         return list;
     if (side != BattleGrid::kSideEnemy)

@@ -23,10 +23,12 @@
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace game::battle {
 
@@ -67,13 +69,20 @@ void TimeActiveSimulation::restart() {
     m_ActiveAttacks.clear();
     m_ItemCooldowns.clear();
     SimulationLayout::restart();
+    skillsChanged();
 }
 
 bool TimeActiveSimulation::addEntity(const EntityPtr& entity) {
     if (!SimulationLayout::addEntity(entity))
         return false;
     entity->setSimulation(this);
+    skillsChanged();
     return true;
+}
+
+SimulationLayout::EntityPtr TimeActiveSimulation::removeEntity(int32_t side, int32_t position) {
+    skillsChanged();
+    return SimulationLayout::removeEntity(side, position);
 }
 
 std::shared_ptr<BattleTreasure> TimeActiveSimulation::addTreasure(int32_t side, int32_t row,
@@ -98,7 +107,7 @@ void TimeActiveSimulation::updateInternal() {
     if (!isBattleStarted() || isBattleEnded() || isBattlePaused())
         return;
     ++m_Time;
-    battleStartSkills(MM::kSkillTriggerOnTime);
+    timeSkills();
     updateAttackers();
     updatePendingAttacks();
     updateActiveAttacks();
@@ -113,9 +122,16 @@ void TimeActiveSimulation::updateInternal() {
 }
 
 void TimeActiveSimulation::updateAttackers() {
-    for (IBattleAttacker* attacker : getAttackers(BattleGrid::kSideAll)) {
-        if (attacker->isAtbFrozen())
-            attacker->adjustAttackTime(1);
+    for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
+        const BattleSide& board = *getBattleSide(side);
+        for (int32_t position = 0; position < BattleGrid::kMaxSideCount; ++position) {
+            BattleEntity* entity = board.slot(position).get();
+            if (!entity || !entity->isActive())
+                continue;
+            IBattleAttacker* attacker = entity->asAttacker();
+            if (attacker && attacker->isAtbFrozen())
+                attacker->adjustAttackTime(1);
+        }
     }
 }
 
@@ -151,14 +167,39 @@ void TimeActiveSimulation::updateActiveAttacks() {
 
 void TimeActiveSimulation::updateEntities() {
     const int32_t now = m_Time;
-    for (const EntityPtr& entity : getActiveEntities(BattleGrid::kSideAll)) {
-        if (IBattleTarget* target = entity->asTarget()) {
+    // The beasts active when the tick's updates begin, player side first; a
+    // beast felled by an earlier one's update is still updated.
+    std::array<std::pair<const BattleSide*, int32_t>, 2 * BattleGrid::kMaxSideCount> active;
+    size_t count = 0;
+    for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
+        const BattleSide* board = getBattleSide(side);
+        for (int32_t position = 0; position < BattleGrid::kMaxSideCount; ++position) {
+            const EntityPtr& entity = board->slot(position);
+            if (entity && entity->isActive())
+                active[count++] = {board, position};
+        }
+    }
+    for (size_t index = 0; index < count; ++index) {
+        // Taken off the board meanwhile: nothing to update.
+        BattleEntity* entity = active[index].first->slot(active[index].second).get();
+        if (!entity)
+            continue;
+        // Held once listeners hear of a change: they may take it off the board.
+        EntityPtr hold;
+        IBattleTarget* target = entity->asTarget();
+        // Without status effects there is nothing due over time and nothing to run out.
+        if (target && !entity->statusEffects().empty()) {
             const int32_t damage = entity->getPerTimeDamage(now);
-            if (damage > 0)
+            if (damage > 0) {
+                hold = entity->shared_from_this();
                 startDamage(nullptr, target, damage);
+            }
             const int32_t heal = entity->getPerTimeHeal(now);
-            if (heal > 0)
+            if (heal > 0) {
+                if (!hold)
+                    hold = entity->shared_from_this();
                 applyHeal(target, heal);
+            }
             entity->removeStatusEffectAtTime(now);
         }
         if (IBattleAttacker* attacker = entity->asAttacker()) {
@@ -196,10 +237,13 @@ void TimeActiveSimulation::startBattle() {
     m_Started = true;
     uint32_t seed = (getStartSeed() ^ kStartActionSeedSalt) % 2147483647u;
     m_StartActionSeed = seed == 0 ? 1 : seed;
+    for (const EntityPtr& entity : getEntities(BattleGrid::kSideAll))
+        entity->indexSkills();
+    skillsChanged();
     dispatchBattleEvent(BattleEvent::kBattlePreStart);
     applyStartActions();
     setMonsterStartTimes();
-    battleStartSkills(MM::kSkillTriggerOnStart);
+    battleStartSkills(SkillTrigger::BattleStart);
     entityBattleStartSkills();
     dispatchBattleEvent(BattleEvent::kBattleStarted);
 }
@@ -487,48 +531,80 @@ void TimeActiveSimulation::evaluate(const std::shared_ptr<engine::vo::MonsterSki
     battleSkill->setTarget(target);
 }
 
-void TimeActiveSimulation::battleStartSkills(std::string_view word) {
+void TimeActiveSimulation::battleStartSkills(SkillTrigger trigger) {
     const EntityList player = getActiveEntities(BattleGrid::kSidePlayer);
     const EntityList enemy = getActiveEntities(BattleGrid::kSideEnemy);
+    const bool isTime = trigger == SkillTrigger::Time;
     const auto run = [&](const EntityList& owners, const EntityList& others) {
         if (others.empty())
             return;
         for (const EntityPtr& owner : owners) {
-            const auto skills = owner->getSkillsByTriggerType(word);
-            if (!skills)
-                continue;
-            for (const auto& skill : *skills)
-                evaluate(skill, *owner, owner, others.front());
+            owner->forEachSkill(trigger, [&](const TableSkill& entry) {
+                // Looked at every tick: one whose first condition fails now
+                // would fail with nothing drawn or changed.
+                if (isTime && !isDue(entry, *owner))
+                    return;
+                evaluate(entry.skill, *owner, owner, others.front());
+            });
         }
     };
     run(player, enemy);
     run(enemy, player);
 }
 
+bool TimeActiveSimulation::isDue(const TableSkill& entry, BattleEntity& owner) const {
+    switch (entry.gate) {
+    case TableSkill::Gate::None:
+        return true;
+    case TableSkill::Gate::Cooldown:
+        return owner.skillCooldownReady(entry.skill->m_Id);
+    case TableSkill::Gate::OwnerReady: {
+        IBattleAttacker* attacker = owner.asAttacker();
+        return attacker && attacker->isAttackReady(m_Time - entry.timer);
+    }
+    }
+    return true;
+}
+
+void TimeActiveSimulation::timeSkills() {
+    if (!m_IsTimeSkillOwnersKnown) {
+        m_TimeSkillOwners.clear();
+        for (const EntityPtr& entity : getEntities(BattleGrid::kSideAll)) {
+            if (entity->hasSkills(SkillTrigger::Time))
+                m_TimeSkillOwners.push_back(entity.get());
+        }
+        m_IsTimeSkillOwnersKnown = true;
+    }
+    // Most ticks no beast has an "on time" skill that is due: nothing runs,
+    // and nothing that runs could make one due.
+    for (BattleEntity* entity : m_TimeSkillOwners) {
+        if (entity->isActive() &&
+            entity->anySkill(SkillTrigger::Time, [&](const TableSkill& entry) { return isDue(entry, *entity); })) {
+            battleStartSkills(SkillTrigger::Time);
+            return;
+        }
+    }
+}
+
 void TimeActiveSimulation::entityBattleStartSkills() {
     const EntityList all = getActiveEntities(BattleGrid::kSideAll);
     for (const EntityPtr& owner : all) {
-        const auto skills = owner->getSkillsByTriggerType(MM::kSkillTriggerOnEntityStart);
-        if (!skills)
-            continue;
-        for (const auto& skill : *skills) {
+        owner->forEachSkill(SkillTrigger::EntityBattleStart, [&](const TableSkill& entry) {
             for (const EntityPtr& target : all) {
                 if (BattleSkill::isValidTarget(target.get()))
-                    evaluate(skill, *owner, timeActiveSameSideFriend(target, owner), target);
+                    evaluate(entry.skill, *owner, timeActiveSameSideFriend(target, owner), target);
             }
-        }
+        });
     }
 }
 
 void TimeActiveSimulation::onReadySkills(BattleEntity& entity) {
     if (!BattleSkill::isValidTarget(&entity))
         return;
-    const auto skills = entity.getSkillsByTriggerType(MM::kSkillTriggerOnReady);
-    if (!skills)
+    if (!entity.hasSkills(SkillTrigger::Ready))
         return;
     const EntityPtr self = entity.shared_from_this();
-    for (const auto& skill : *skills)
-        evaluate(skill, entity, self, self);
+    entity.forEachSkill(SkillTrigger::Ready, [&](const TableSkill& entry) { evaluate(entry.skill, entity, self, self); });
 }
 
 void TimeActiveSimulation::applyHealSkills(BattleEntity& healed) {
@@ -536,39 +612,33 @@ void TimeActiveSimulation::applyHealSkills(BattleEntity& healed) {
         return;
     const EntityPtr target = healed.shared_from_this();
     for (const EntityPtr& owner : getActiveEntities(BattleGrid::kSideAll)) {
-        const auto skills = owner->getSkillsByTriggerType(MM::kSkillTriggerOnHeal);
-        if (!skills)
-            continue;
-        for (const auto& skill : *skills)
-            evaluate(skill, *owner, timeActiveSameSideFriend(target, owner), target);
+        owner->forEachSkill(SkillTrigger::EntityHeal, [&](const TableSkill& entry) {
+            evaluate(entry.skill, *owner, timeActiveSameSideFriend(target, owner), target);
+        });
     }
 }
 
 void TimeActiveSimulation::applyStatusSkills(BattleEntity& entity, const std::shared_ptr<BattleStatusEffect>& effect) {
     const EntityPtr holder = entity.shared_from_this();
     for (const EntityPtr& owner : getActiveEntities(BattleGrid::kSideAll)) {
-        const auto skills = owner->getSkillsByTriggerType(MM::kSkillTriggerOnStatus);
-        if (!skills)
-            continue;
-        for (const auto& skill : *skills) {
+        owner->forEachSkill(SkillTrigger::EntityStatus, [&](const TableSkill& entry) {
             auto battleSkill = std::make_shared<BattleSkill>(this);
-            battleSkill->init(skill, owner);
+            battleSkill->init(entry.skill, owner);
             battleSkill->setFriend(timeActiveSameSideFriend(holder, owner));
             battleSkill->setStatus(effect);
-        }
+        });
     }
 }
 
 void TimeActiveSimulation::applyBlockSkills(BattleEntity* blocked, BattleEntity* blocker) {
     if (!blocked || !BattleSkill::isValidTarget(blocker))
         return;
-    const auto skills = blocker->getSkillsByTriggerType(MM::kSkillTriggerOnAttackBlocked);
-    if (!skills)
+    if (!blocker->hasSkills(SkillTrigger::AttackBlocked))
         return;
     const EntityPtr owner = blocked->shared_from_this();
     const EntityPtr target = blocker->shared_from_this();
-    for (const auto& skill : *skills)
-        evaluate(skill, *blocked, owner, target);
+    blocker->forEachSkill(SkillTrigger::AttackBlocked,
+                          [&](const TableSkill& entry) { evaluate(entry.skill, *blocked, owner, target); });
 }
 
 // ---- items ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleSkillTable.h"
 #include "game/battle/SimulationLayout.h"
 
 #include <map>
@@ -41,13 +42,19 @@ public:
 
     void restart() override;
     bool addEntity(const EntityPtr& entity) override;
+    EntityPtr removeEntity(int32_t side, int32_t position) override;
+    // An entity's skills changed (a bonus skill, blocked abilities).
+    void skillsChanged() { m_IsTimeSkillOwnersKnown = false; }
     std::shared_ptr<BattleTreasure> addTreasure(int32_t side, int32_t row,
                                                 std::shared_ptr<BattleTreasureSource> source) override;
     // Once per frame: as many ticks as the speed, none while the application is away.
     virtual void update();
     virtual void startBattle();
     virtual void endBattle();
-    void setStartActions(std::vector<StartActionPtr> actions) { m_StartActions = std::move(actions); }
+    void setStartActions(std::vector<StartActionPtr> actions) {
+        m_StartActions = std::move(actions);
+        skillsChanged();
+    }
     const std::optional<std::vector<StartActionPtr>>& getStartActions() const { return m_StartActions; }
     bool blockAbilities(int32_t side) const;
     bool blockAttackingElementDamage(int32_t side) const;
@@ -113,7 +120,9 @@ private:
     void startAttackInternal(const AttackPtr& attack);
     void fireAttack(const AttackPtr& attack);
     void handleAttack(const AttackPtr& attack);
-    void battleStartSkills(std::string_view word);
+    void battleStartSkills(SkillTrigger trigger);
+    void timeSkills();
+    bool isDue(const TableSkill& entry, BattleEntity& owner) const;
     void entityBattleStartSkills();
     void applyStatusSkills(BattleEntity& entity, const std::shared_ptr<BattleStatusEffect>& effect);
     void applyHealSkills(BattleEntity& entity);
@@ -138,6 +147,10 @@ private:
     int32_t m_LastSpeed = 1;
     bool m_LunarFrenzy = false;
     uint32_t m_StartActionSeed = 1;
+    // The beasts holding an "on time" skill, in board order; found again
+    // after any change of the board or of skills.
+    std::vector<BattleEntity*> m_TimeSkillOwners;
+    bool m_IsTimeSkillOwnersKnown = false;
 };
 
 } // namespace game::battle

@@ -190,6 +190,7 @@ Config::Config() {
 }
 
 void Config::reset() {
+    changed();
     m_Definitions.clear();
     m_About.clear();
     m_File.clear();
@@ -291,6 +292,7 @@ Config::LoadResult Config::load(int argc, const char* const* argv) {
         }
         return {};
     }();
+    changed();
     if (!read)
         return read;
     // Settings that would only fail deep inside start-up are refused here.
@@ -311,10 +313,12 @@ Config::LoadResult Config::load(int argc, const char* const* argv) {
 
 void Config::define(const std::string& key, std::string defaultValue, Secrecy secrecy) {
     m_Definitions[key] = Definition{std::move(defaultValue), nullptr, secrecy};
+    changed();
 }
 
 void Config::define(const std::string& key, DefaultFunction defaultValue, Secrecy secrecy) {
     m_Definitions[key] = Definition{{}, std::move(defaultValue), secrecy};
+    changed();
 }
 
 void Config::describe(const std::string& key, Group group, std::string text) {
@@ -351,10 +355,20 @@ const char* Config::groupName(Group group) {
 
 void Config::set(const std::string& key, std::string value) {
     m_Overrides[key] = std::move(value);
+    changed();
 }
 
 void Config::unset(const std::string& key) {
     m_Overrides.erase(key);
+    changed();
+}
+
+void Config::changed() {
+    {
+        const std::lock_guard lock(m_FoundMutex);
+        m_Found.clear();
+    }
+    m_Generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Config::has(const std::string& key) const {
@@ -395,24 +409,34 @@ std::string Config::environmentName(std::string_view key) {
 }
 
 std::optional<std::string> Config::lookup(const std::string& key, Source* source) const {
-    const auto found = [&](Source from, std::string value) {
-        if (source)
-            *source = from;
-        return std::optional<std::string>(std::move(value));
-    };
-    if (auto value = m_Overrides.find(key); value != m_Overrides.end())
-        return found(Source::Override, value->second);
-    if (auto value = m_Flags.find(key); value != m_Flags.end())
-        return found(Source::Flag, value->second);
-    if (const char* value = std::getenv(environmentName(key).c_str()))
-        return found(Source::Environment, value);
-    if (auto value = m_File.find(key); value != m_File.end())
-        return found(Source::File, value->second);
-    if (auto value = defaultValue(key))
-        return found(Source::Default, std::move(*value));
+    {
+        const std::lock_guard lock(m_FoundMutex);
+        if (auto known = m_Found.find(key); known != m_Found.end()) {
+            if (source)
+                *source = known->second.source;
+            return known->second.value;
+        }
+    }
+    // Worked out unlocked: a computed default reads other keys.
+    Found found = find(key);
     if (source)
-        *source = Source::None;
-    return std::nullopt;
+        *source = found.source;
+    const std::lock_guard lock(m_FoundMutex);
+    return m_Found.try_emplace(key, std::move(found)).first->second.value;
+}
+
+Config::Found Config::find(const std::string& key) const {
+    if (auto value = m_Overrides.find(key); value != m_Overrides.end())
+        return {value->second, Source::Override};
+    if (auto value = m_Flags.find(key); value != m_Flags.end())
+        return {value->second, Source::Flag};
+    if (const char* value = std::getenv(environmentName(key).c_str()))
+        return {std::string(value), Source::Environment};
+    if (auto value = m_File.find(key); value != m_File.end())
+        return {value->second, Source::File};
+    if (auto value = defaultValue(key))
+        return {std::move(*value), Source::Default};
+    return {};
 }
 
 std::optional<std::string> Config::defaultValue(const std::string& key) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +27,17 @@ namespace rt {
 // like any other. Values are kept as text and converted by the getters; a
 // value that does not convert is logged and the default is used.
 //
+// A key's value is worked out once, when it is first read, and kept until a
+// change through this class (set, unset, define, load, reset); the
+// environment is read then too, so a variable changed later in the process
+// is seen only after such a change. generation() counts the changes, so a
+// hot reader may keep its own converted value while the count stays.
+//
 // A secret key (built-in keys and tokens) is never printed: dump() and
 // displayValue() show "<hidden>" instead. Undefined keys whose name ends in
 // Key, Token, Secret or Password are treated as secret too.
 //
-// Main thread only.
+// Changes on the main thread only; reads may come from any thread.
 class Config {
 public:
     enum class Secrecy { Public, Secret };
@@ -115,6 +123,10 @@ public:
     // serverUrl -> VEX_SERVER_URL
     static std::string environmentName(std::string_view key);
 
+    // Grows with every change of a layer; a value read at one count holds
+    // while the count stays.
+    uint64_t generation() const { return m_Generation.load(std::memory_order_acquire); }
+
 private:
     struct About {
         Group group = Group::Other;
@@ -137,7 +149,14 @@ private:
     }
 
     void defineBuiltIns();
+    struct Found {
+        std::optional<std::string> value;
+        Source source = Source::None;
+    };
+
     std::optional<std::string> lookup(const std::string& key, Source* source) const;
+    Found find(const std::string& key) const;
+    void changed();
     std::optional<std::string> defaultValue(const std::string& key) const;
     void reportInvalid(const std::string& key, const std::string& value, const char* expected) const;
 
@@ -147,6 +166,10 @@ private:
     std::map<std::string, std::string> m_Flags;
     std::map<std::string, std::string> m_Overrides;
     std::vector<std::string> m_Arguments;
+    // What lookup found for each key read since the last change.
+    mutable std::map<std::string, Found, std::less<>> m_Found;
+    mutable std::mutex m_FoundMutex;
+    std::atomic<uint64_t> m_Generation{0};
 };
 
 } // namespace rt

@@ -150,18 +150,22 @@ void RecordingContext3D::onUploadTexture(TextureBase& texture, int level, int wi
                                          std::span<const uint8_t> data) {
     m_TextureLevels[texture.handle()][level] = {width, height,
                                                 std::vector<uint8_t>(data.begin(), data.end())};
-    onCallLogged("upload(#" + std::to_string(texture.handle()) + ", level " + std::to_string(level) + ", " +
-                 std::to_string(width) + " x " + std::to_string(height) + ")");
+    if (m_RecordsCalls)
+        onCallLogged("upload(#" + std::to_string(texture.handle()) + ", level " + std::to_string(level) + ", " +
+                     std::to_string(width) + " x " + std::to_string(height) + ")");
 }
 
 void RecordingContext3D::onClear(double red, double green, double blue, double alpha, double depth,
                                  uint32_t stencil, uint32_t mask) {
-    m_Clears.push_back({red, green, blue, alpha, depth, stencil, mask, state().renderTarget});
+    if (m_RecordsDraws)
+        m_Clears.push_back({red, green, blue, alpha, depth, stencil, mask, state().renderTarget});
     if (!state().renderTarget && (mask & Context3DClearMask::kColor))
         m_BackBufferColor = toByte(alpha) << 24 | toByte(red) << 16 | toByte(green) << 8 | toByte(blue);
 }
 
 void RecordingContext3D::onDrawTriangles(IndexBuffer3D& indexBuffer, int firstIndex, int numTriangles) {
+    if (!m_RecordsDraws)
+        return;
     const std::vector<uint16_t>& indices = m_IndexData[indexBuffer.handle()];
     Draw draw{indexBuffer.handle(), firstIndex, numTriangles, state(), {}};
     draw.indices.assign(indices.begin() + firstIndex, indices.begin() + firstIndex + numTriangles * 3);

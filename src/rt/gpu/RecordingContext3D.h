@@ -78,6 +78,9 @@ public:
     // Whether calls() grows (default yes). A caller that never reads the
     // lines (a benchmark) turns it off: formatting them is most of the cost.
     void setRecordsCalls(bool value) { m_RecordsCalls = value; }
+    // Whether draws() and clears() grow (default yes); off, a long run that
+    // never reads them keeps no copy of each draw's state and indices.
+    void setRecordsDraws(bool value) { m_RecordsDraws = value; }
 
     // The driver description to report (default "Recording").
     void setDriverDescription(std::string description) { m_DriverDescription = std::move(description); }
@@ -105,6 +108,7 @@ protected:
 private:
     std::string m_DriverDescription = "Recording";
     bool m_RecordsCalls = true;
+    bool m_RecordsDraws = true;
     uint32_t m_NextHandle = 1;
     std::vector<std::string> m_Calls;
     std::vector<Draw> m_Draws;

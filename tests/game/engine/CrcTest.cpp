@@ -21,6 +21,14 @@ TEST_F(CrcTest, StartValueIsTheChecksumSetting) {
     rt::Config::instance().set("checksumStart", "0x12345678");
     EXPECT_EQ(Crc::startValue(), 0x12345678u);
     EXPECT_EQ(Crc::crc(""), 0x12345678u);
+    // The start value is kept between checksums: each change of the settings is seen.
+    rt::Config::instance().set("checksumStart", 7);
+    EXPECT_EQ(Crc::crc(""), 7u);
+    rt::Config::instance().unset("checksumStart");
+    EXPECT_EQ(Crc::startValue(), 0xEDB88320u);
+    const char* argv[] = {"client", "--checksumStart=0x10"};
+    ASSERT_TRUE(rt::Config::instance().load(2, argv));
+    EXPECT_EQ(Crc::crc(""), 0x10u);
 }
 
 TEST_F(CrcTest, ClassNameHashesOfTheSaveProtocol) {
