@@ -153,8 +153,8 @@ TEST(BattleArtTest, EveryFighterCoversItsCellAndTwoSpeciesOfOneElementDiffer) {
     EXPECT_GT(differing, either / 2) << "two lightning species drawn alike: " << differing << " of " << either;
 }
 
-// The first tutorial's pointing hand glides to the enemy it points at (921.6,
-// 100), arriving at frame 114, then fades; by frame 150 it is gone. What
+// The first tutorial's pointing hand glides to the beast it uncovers (921.6,
+// 338.08), arriving at frame 114, then fades; by frame 150 it is gone. What
 // differs between the two frames there, in skin colours, is the hand.
 TEST(BattleArtTest, TheFirstTutorialPointsWithAHandOfAtLeast48Pixels) {
     battleArtEnvironment();
@@ -168,7 +168,7 @@ TEST(BattleArtTest, TheFirstTutorialPointsWithAHandOfAtLeast48Pixels) {
     const auto without = rt::ImageDecoder::decodeFile(gone);
     ASSERT_TRUE(withHand && without);
     int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1, skin = 0;
-    for (int y = 100; y < 220; ++y)
+    for (int y = 338; y < 458; ++y)
         for (int x = 921; x < std::min(1024, 921 + 120); ++x) {
             const uint32_t p = withHand.bitmap->getPixel(x, y) & 0xFFFFFF;
             if (battleArtChannelGap(p, without.bitmap->getPixel(x, y)) <= 40)
@@ -185,7 +185,7 @@ TEST(BattleArtTest, TheFirstTutorialPointsWithAHandOfAtLeast48Pixels) {
     EXPECT_GT(skin, 800);
     // Its fingertip is where it points.
     EXPECT_LT(left - 921, 12);
-    EXPECT_LT(top - 100, 12);
+    EXPECT_LT(top - 338, 12);
 }
 
 // Every idle clip the content build made (front and back, every species and
