@@ -6,6 +6,7 @@
 // each manager's own reader; a few frames follow, for what the readers queue.
 
 #include "FeatureRequests.h"
+#include "FuzzSession.h"
 #include "FuzzSupport.h"
 
 #include "engine/app/Globals.h"
@@ -13,13 +14,10 @@
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
-#include "rt/app/Config.h"
 #include "rt/net/FakeHttpTransport.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -29,31 +27,12 @@ namespace {
 constexpr int kFrames = 4;
 
 std::string s_ReplyBody;
-std::string s_StorageFolder;
-
-void removeStorageFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(s_StorageFolder, ignored);
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vexfuzz::silenceLog();
-    char folder[] = "/tmp/vexfuzz-features-XXXXXX";
-    if (!mkdtemp(folder))
-        std::abort();
-    s_StorageFolder = folder;
-    std::atexit(removeStorageFolder);
-    rt::Config& config = rt::Config::instance();
-    config.reset();
-    config.set("storageDir", std::string(folder));
-    config.set("serverUrl", "http://game.test/");
-    config.set("serverBranch", "b");
-    game::Globals::reset();
-    game::Globals::loadSettings();
-    game::Globals::phpSessID = "fuzz-session";
-    game::Globals::setSessionKey("fuzz-key");
+    vexfuzz::startFuzzSession("/tmp/vexfuzz-features-XXXXXX");
     game::Globals::playerID = 1;
     return 0;
 }

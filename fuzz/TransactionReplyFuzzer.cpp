@@ -3,21 +3,18 @@
 // Base64, AMF 3, the header and error codes, server messages, and delivery
 // to the callbacks, which read their results as the game's callbacks do.
 
+#include "FuzzSession.h"
 #include "FuzzSupport.h"
 
-#include "engine/app/Globals.h"
 #include "managers/assets/LoadManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
-#include "rt/app/Config.h"
 #include "rt/lang/Array.h"
 #include "rt/net/FakeHttpTransport.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +25,6 @@ namespace {
 constexpr int kFrames = 3;
 
 std::string s_ReplyBody;
-std::string s_StorageFolder;
-
-void removeStorageFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(s_StorageFolder, ignored);
-}
 
 void readResults(const rt::ArrayPtr& entry) {
     for (uint32_t index = 1; index < entry->length(); ++index) {
@@ -47,20 +38,7 @@ void readResults(const rt::ArrayPtr& entry) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vexfuzz::silenceLog();
-    char folder[] = "/tmp/vexfuzz-transactions-XXXXXX";
-    if (!mkdtemp(folder))
-        std::abort();
-    s_StorageFolder = folder;
-    std::atexit(removeStorageFolder);
-    rt::Config& config = rt::Config::instance();
-    config.reset();
-    config.set("storageDir", std::string(folder));
-    config.set("serverUrl", "http://game.test/");
-    config.set("serverBranch", "b");
-    game::Globals::reset();
-    game::Globals::loadSettings();
-    game::Globals::phpSessID = "fuzz-session";
-    game::Globals::setSessionKey("fuzz-key");
+    vexfuzz::startFuzzSession("/tmp/vexfuzz-transactions-XXXXXX");
     return 0;
 }
 
