@@ -43,24 +43,38 @@ game::Player::PlayerPtr playerJackBenchPlayer(bool main, double id) {
     return player;
 }
 
+struct PlayerJackBenchPlayers {
+    game::Player::PlayerPtr attacker;
+    game::Player::PlayerPtr defender;
+};
+
+// Made once: the benchmark library may call the benchmark more than once to
+// settle its iteration count, and the players' records can be registered
+// only once.
+const PlayerJackBenchPlayers& playerJackBenchPlayers() {
+    static const PlayerJackBenchPlayers players = [] {
+        rt::Log::setConsoleOutput(false);
+        rt::Log::setSink([](rt::LogLevel, std::string_view, std::string_view) {});
+        managers::bindEngineServices();
+        contentc::registerContentClasses();
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(std::filesystem::path(VEX_CONTENT_DIR))));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+        managers::TimeManager::setServerTime(1000000);
+        game::Globals::playerID = 42;
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        return PlayerJackBenchPlayers{playerJackBenchPlayer(true, 42), playerJackBenchPlayer(false, 77)};
+    }();
+    return players;
+}
+
 void BM_LunarJackAmount(benchmark::State& state) {
-    rt::Log::setConsoleOutput(false);
-    rt::Log::setSink([](rt::LogLevel, std::string_view, std::string_view) {});
-    managers::bindEngineServices();
-    contentc::registerContentClasses();
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(std::filesystem::path(VEX_CONTENT_DIR))));
-    bytes.setPosition(0);
-    managers::GlobalDataManager::readByteArray(bytes);
-    managers::LocalizationManager::init();
-    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-        step.init();
-    managers::TimeManager::setServerTime(1000000);
-    game::Globals::playerID = 42;
-    engine::DDLRegistry::reset();
-    io2::Io2Global::init();
-    auto attacker = playerJackBenchPlayer(true, 42);
-    auto defender = playerJackBenchPlayer(false, 77);
+    const auto& [attacker, defender] = playerJackBenchPlayers();
     if (attacker->m_Pets.size() != kPlayerJackBenchPets || defender->m_Pets.size() != kPlayerJackBenchPets)
         state.SkipWithError("not every pet was made");
     for (auto _ : state)
