@@ -715,23 +715,10 @@ constexpr std::array<std::string_view, 14> kEconSimEvents = {
 // A home world of the bundled content with a main player made for the run.
 // The scenario's time is the steps' "at" alone: a stopped clock keeps the
 // real time a step takes (a slow or loaded machine) out of server time.
-class EconSimStoppedClock final : public rt::Clock {
-public:
-    EconSimStoppedClock(double milliseconds, double wallTime) : m_Milliseconds(milliseconds), m_WallTime(wallTime) {}
-    double milliseconds() const override { return m_Milliseconds; }
-    double wallTime() const override { return m_WallTime; }
-    void sleepUntil(double) override {}
-
-private:
-    double m_Milliseconds;
-    double m_WallTime;
-};
-
 class EconSimScenarioWorld {
 public:
     explicit EconSimScenarioWorld(const std::filesystem::path& content)
-        : m_Content(content), m_PreviousClock(rt::setClock(std::make_shared<EconSimStoppedClock>(
-                                  rt::clock().milliseconds(), rt::clock().wallTime()))) {
+        : m_Content(content), m_PreviousClock(rt::setClock(rt::StoppedClock::now())) {
         m_PreviousSink = rt::Log::setSink([this](rt::LogLevel, std::string_view, std::string_view message) {
             const std::string text(message);
             if (text.rfind("STAT EVENT: ", 0) == 0)

@@ -17,7 +17,6 @@
 #include "managers/store/StoreManager.h"
 #include "managers/store/StorePurchaseServices.h"
 #include "managers/store/vo/StoreItemVO.h"
-#include "playerload/PlayerLoadClock.h"
 #include "playerload/PlayerLoadTool.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Array.h"
@@ -167,8 +166,7 @@ void playerLoadPromotionsStep(game::Player& player, const std::string& line, boo
 // Everything the promotions command installs, restored however it ends.
 struct PlayerLoadPromotionsScope {
     PlayerLoadPromotionsScope(game::Player& player, std::ostream& output, double zoneHours)
-        : previousClock(rt::setClock(
-              std::make_shared<PlayerLoadFrozenClock>(rt::clock().milliseconds(), rt::clock().wallTime()))),
+        : previousClock(rt::setClock(rt::StoppedClock::now())),
           previousServices(
               managers::PromotionServices::install(std::make_shared<PlayerLoadPromotionServices>(output))),
           previousPurchases(managers::StorePurchaseServices::install(

@@ -1,7 +1,6 @@
 #include "playerload/PlayerLoadTool.h"
 
 #include "playerload/PlayerLoadActions.h"
-#include "playerload/PlayerLoadClock.h"
 #include "playerload/PlayerLoadConditions.h"
 #include "playerload/PlayerLoadDrops.h"
 #include "playerload/PlayerLoadFeatured.h"
@@ -65,6 +64,7 @@
 #include "managers/store/PromotionManager.h"
 #include "managers/store/StoreManager.h"
 #include "rt/amf/ByteArray.h"
+#include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Error.h"
@@ -416,8 +416,7 @@ int playerLoadRun(const PlayerLoadOptions& options, std::ostream& output, std::o
     rt::Log::setConsoleOutput(false);
     // Every command reads the server time the tool set, not that time plus
     // however long the load took: the expected outputs depend on it.
-    const auto previousClock = rt::setClock(
-        std::make_shared<PlayerLoadFrozenClock>(rt::clock().milliseconds(), rt::clock().wallTime()));
+    const auto previousClock = rt::setClock(rt::StoppedClock::now());
     playerLoadReset();
     auto services = std::make_shared<PlayerLoadServices>();
     const auto previousServices = game::PlayerServices::install(services);

@@ -30,6 +30,10 @@ Clock& systemClock() {
 
 Clock::~Clock() = default;
 
+std::shared_ptr<StoppedClock> StoppedClock::now() {
+    return std::make_shared<StoppedClock>(clock().milliseconds(), clock().wallTime());
+}
+
 // ---- SystemClock ---------------------------------------------------------------
 
 double SystemClock::milliseconds() const {

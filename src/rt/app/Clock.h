@@ -27,6 +27,22 @@ public:
     void sleepUntil(double timeMs) override;
 };
 
+// A clock that stands still at the time it was made with: a tool that sets
+// the server time itself keeps a slow or loaded machine out of it.
+class StoppedClock final : public Clock {
+public:
+    StoppedClock(double milliseconds, double wallTime) : m_Milliseconds(milliseconds), m_WallTime(wallTime) {}
+    // Stopped at the installed clock's present time.
+    static std::shared_ptr<StoppedClock> now();
+    double milliseconds() const override { return m_Milliseconds; }
+    double wallTime() const override { return m_WallTime; }
+    void sleepUntil(double) override {}
+
+private:
+    double m_Milliseconds;
+    double m_WallTime;
+};
+
 // The installed clock (a SystemClock until one is set).
 Clock& clock();
 // Installs a clock (null restores the system clock) and returns the one it
