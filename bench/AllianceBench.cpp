@@ -16,7 +16,7 @@
 // result queued (aim: under 20 us).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
-//   cmake --build build/rel --target bench_AllianceBench && build/rel/bench/bench_AllianceBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=AllianceBench
 
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterTag.h"

@@ -2,7 +2,7 @@
 // (about 10 MB), against zlib inflating the same bytes in the same run.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
-//   cmake --build build/rel --target bench_Amf3Bench && build/rel/bench/bench_Amf3Bench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=Amf3Bench
 //
 // "bytes_per_second" is AMF 3 bytes per second; "x_zlib" is the time of one
 // decode (or encode) divided by the time zlib takes to uncompress a

@@ -29,7 +29,7 @@
 // the simulation idle, the goal: under 5 us; /1 with the view's update).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
-//   cmake --build build/rel --target bench_BattleFrameBench && build/rel/bench/bench_BattleFrameBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=BattleFrameBench
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"

@@ -4,8 +4,8 @@
 // 1,000,000 ticks per second on one core ("x_goal" = goal rate / measured rate,
 // below 1 is better), for the scripted battle, both AIs and the replay.
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_BattleSimBench && build/rel/bench/bench_BattleSimBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=BattleSimBench
 
 #include "BenchContent.h"
 #include "contentc/ContentTool.h"

@@ -5,8 +5,8 @@
 // real playfield under 1 ms, and one render pass of 240 pet figures on their
 // habitats under 1 ms ("x_goal" = time / 1 ms).
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_BeastBench && build/rel/bench/bench_BeastBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=BeastBench
 
 #include "BenchContent.h"
 #include "contentc/ContentTool.h"

@@ -2,7 +2,7 @@
 // with the bundled art library.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
-//   cmake --build build/rel --target bench_CampaignMapBench && build/rel/bench/bench_CampaignMapBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=CampaignMapBench
 //
 // BM_FlickFrame: one frame of a flick over a map of 20 planet panels and its
 // star background (every child moved, the background with parallax and its

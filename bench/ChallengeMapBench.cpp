@@ -4,8 +4,8 @@
 // under 300 us, BM_MapChecksum under 5 us, BM_TournamentPoolUpdate (9
 // players, 30 battles) under 50 us.
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_ChallengeMapBench && build/rel/bench/bench_ChallengeMapBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=ChallengeMapBench
 
 #include "engine/app/Globals.h"
 #include "engine/creatures/MonsterRarityManager.h"

@@ -2,7 +2,7 @@
 // bundled art library.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
-//   cmake --build build/rel --target bench_ChallengeViewBench && build/rel/bench/bench_ChallengeViewBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=ChallengeViewBench
 //
 // BM_BuildGridSlice: a frame's columns of the grid for 30 planets (the whole grid when it fits the
 // frame's 60 ms), each cell

@@ -3,8 +3,8 @@
 // arithmetic written inline, over the same inputs in the same run. The goal:
 // within 2x ("x_inline" <= 2).
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_CombatBench && build/rel/bench/bench_CombatBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=CombatBench
 
 #include "engine/creatures/CombatManager.h"
 #include "engine/util/Rand.h"

@@ -3,8 +3,8 @@
 // inflate, the completion's AMF 3 decode) against inflating and decoding the
 // same bytes straight from memory, measured in the same run.
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_DataFileBench && build/rel/bench/bench_DataFileBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=DataFileBench
 //
 // "x_raw" is the time of a load through SnoAssetManager divided by the time
 // of the raw inflate + decode, the two run alternately.
@@ -141,6 +141,14 @@ struct Data {
     size_t amfSize = 0;
 };
 
+struct DataFileBenchFolderRemoval {
+    std::filesystem::path folder;
+    ~DataFileBenchFolderRemoval() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 const Data& data() {
     static const Data instance = [] {
         rt::Log::setConsoleOutput(false);
@@ -166,6 +174,8 @@ const Data& data() {
             .write(reinterpret_cast<const char*>(sno.data()), static_cast<std::streamsize>(sno.size()));
         return result;
     }();
+    // The folder goes when the program ends, after its last benchmark.
+    static const DataFileBenchFolderRemoval removal{instance.contentDir};
     return instance;
 }
 
@@ -239,10 +249,4 @@ BENCHMARK(BM_RawInflateAndDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(data().contentDir);
-    return 0;
-}
+BENCHMARK_MAIN();

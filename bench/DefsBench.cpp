@@ -7,8 +7,8 @@
 //   in-process from content/); the goal: at most half ("x_decode" <= 0.5).
 //   It runs last: it resets the catalogues.
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_DefsBench && build/rel/bench/bench_DefsBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=DefsBench
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"

@@ -18,7 +18,7 @@
 // fastest of the reference's runs (python's own best of 5 for JSON).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
-//   cmake --build build/rel --target bench_FormatsBench && build/rel/bench/bench_FormatsBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=FormatsBench
 
 #include "formats/images/BitmapView.h"
 #include "formats/images/PNGEncoder.h"

@@ -2,7 +2,7 @@
 // 300 frames per run, drawn headless.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
-//   cmake --build build/rel --target bench_Gpu2DBench && build/rel/bench/bench_Gpu2DBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=Gpu2DBench
 //
 // BM_Gpu2DFrameworkWork: the framework's own work per frame on the CPU (the
 // reported time is the thread's CPU time): the render state's frame reset,

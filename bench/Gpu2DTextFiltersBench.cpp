@@ -4,8 +4,8 @@
 // measured in the same run.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
-//   cmake --build build/rel --target bench_Gpu2DTextFiltersBench
-//   LP_NUM_THREADS=0 build/rel/bench/bench_Gpu2DTextFiltersBench
+//   cmake --build build/rel --target bench_runner
+//   LP_NUM_THREADS=0 build/rel/bench/bench_runner --program=Gpu2DTextFiltersBench
 //
 // LP_NUM_THREADS=0 makes Mesa's software renderer rasterise on the calling
 // thread, so the whole frame runs on one core.

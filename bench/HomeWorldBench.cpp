@@ -9,7 +9,7 @@
 // two sizes run five repetitions each, in a random order among each other, so
 // that a drift in a shared machine's load meets both; the median is the figure.
 #include "BenchHomeWorld.h"
-#include "BenchInterleavedMain.h"
+#include "BenchRunner.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
@@ -208,6 +208,4 @@ BENCHMARK(BM_WaywardPets4x);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return runInterleavedBenchmarks(argc, argv);
-}
+VEX_BENCH_INTERLEAVED_REPETITIONS();

@@ -3,8 +3,8 @@
 // 36 beasts of three stages, seeded. The goal: under 50 us a line-up
 // ("x_goal" = time / 50 us, at most 1).
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_LineupBench && build/rel/bench/bench_LineupBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=LineupBench
 
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/CreaturePlayer.h"

@@ -1,7 +1,7 @@
 // The model cache's hot paths, on the recording GPU context.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
-//   cmake --build build/rel --target bench_ModelBench && build/rel/bench/bench_ModelBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=ModelBench
 //
 // BM_ModelServeQueuedImageModels: 1,000 image models of 20 vector sources
 // (50 each, at one scale) wait in the queue of pending loads; the time is

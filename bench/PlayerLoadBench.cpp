@@ -8,7 +8,7 @@
 // journal's progress over 600 definitions, under 2 ms.
 
 #include "BenchHomeWorld.h"
-#include "BenchInterleavedMain.h"
+#include "BenchRunner.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "engine/app/Globals.h"
@@ -310,7 +310,7 @@ void playerLoadBenchTrimHeap() {
 // next repetition starts (or after the last one), untimed. Each size is one
 // load a repetition; the median of the repetitions is the figure, as a
 // single load of a second and a half moves by a fifth on a busy machine
-// (the repetitions of both sizes run in a random order: see main).
+// (the repetitions of both sizes run in a random order: see the end of the file).
 // Before each load the last player is freed and its memory given back, so
 // every repetition loads into fresh pages, as the first one does, and
 // measures its own peak.
@@ -369,6 +369,4 @@ BENCHMARK(BM_BeastJournalProgress)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return runInterleavedBenchmarks(argc, argv);
-}
+VEX_BENCH_INTERLEAVED_REPETITIONS();

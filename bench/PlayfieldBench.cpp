@@ -14,7 +14,7 @@
 // divides the frame's thread CPU by that of drawing the same pictures from
 // one flat sprite (no playfield), measured in the same run.
 
-#include "BenchInterleavedMain.h"
+#include "BenchRunner.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "contentc/LevelCompiler.h"
@@ -444,6 +444,4 @@ BENCHMARK(BM_HomeWholeFramePanning)->UseManualTime()->Iterations(10)->Unit(bench
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return runInterleavedBenchmarks(argc, argv);
-}
+VEX_BENCH_INTERLEAVED_REPETITIONS();

@@ -3,8 +3,8 @@
 // cached summaries. Goals: BM_GetRankChange under 100 ns;
 // BM_PlayerInfosFromArray (50 players, all cached already) under 50 us.
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_PvpBench && build/rel/bench/bench_PvpBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=PvpBench
 
 #include "managers/combat/PvpManager.h"
 #include "managers/social/PlayerInfoManager.h"

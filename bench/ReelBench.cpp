@@ -1,7 +1,7 @@
 // The animation runtime's two costs: playing many movies and loading a library.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
-//   cmake --build build/rel --target bench_ReelBench && build/rel/bench/bench_ReelBench
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=ReelBench
 //
 // BM_ReelAdvanceMovies: one frame (1/30 s) of 1,000 playing movies of three
 // tweened layers each, advanced through one MoviePlayer, on the thread's CPU

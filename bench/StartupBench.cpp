@@ -9,7 +9,7 @@
 //     services, with no level.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
-//   cmake --build build/rel -j2 --target bench_StartupBench && build/rel/bench/bench_StartupBench
+//   cmake --build build/rel -j2 --target bench_runner && build/rel/bench/bench_runner --program=StartupBench
 
 #include "game/session/Game.h"
 #include "game/session/GameLoader.h"

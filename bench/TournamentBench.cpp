@@ -2,8 +2,8 @@
 // of 6 pools of 9 players with 30 battles each handled under 1 ms, and the
 // eligible pets of 500 counted under 100 us ("x_goal" = time / goal).
 //
-//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_TESTS=OFF
-//   cmake --build build/rel --target bench_TournamentBench && build/rel/bench/bench_TournamentBench
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=TournamentBench
 
 #include "BenchContent.h"
 #include "contentc/ContentTool.h"

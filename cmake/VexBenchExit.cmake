@@ -4,8 +4,10 @@
 # one whose memory runs away all show here, where a timing run would only
 # show them to whoever reads its output.
 #
-# Inputs: PROGRAM; ARGUMENTS (a ;-list, instead of the benchmark flags, for
-# a program that is no Google Benchmark program); LIMIT_MB (default 2048);
+# Inputs: PROGRAM; SELECT (a ;-list of arguments that go first: bench_runner's
+# --program=<Name>); ARGUMENTS (a ;-list, instead of the benchmark flags, for
+# a program that is no Google Benchmark program or a narrower filter);
+# LIMIT_MB (default 2048);
 # SANITIZED (ON: the limit is AddressSanitizer's resident-memory limit,
 # since its shadow memory needs terabytes of address space; otherwise the
 # limit is on the address space).
@@ -18,10 +20,10 @@ if(NOT ARGUMENTS)
 endif()
 if(SANITIZED)
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:hard_rss_limit_mb=${LIMIT_MB}")
-  set(command "${PROGRAM}" ${ARGUMENTS})
+  set(command "${PROGRAM}" ${SELECT} ${ARGUMENTS})
 else()
   math(EXPR limit_kb "${LIMIT_MB} * 1024")
-  set(command sh -c "ulimit -v ${limit_kb} && exec \"$0\" \"$@\"" "${PROGRAM}" ${ARGUMENTS})
+  set(command sh -c "ulimit -v ${limit_kb} && exec \"$0\" \"$@\"" "${PROGRAM}" ${SELECT} ${ARGUMENTS})
 endif()
 execute_process(
   COMMAND ${command}
@@ -29,6 +31,6 @@ execute_process(
   ERROR_VARIABLE output
   RESULT_VARIABLE result)
 if(NOT result STREQUAL "0")
-  message(FATAL_ERROR "${PROGRAM} exited with ${result} (memory limit ${LIMIT_MB} MB):\n${output}")
+  message(FATAL_ERROR "${PROGRAM} ${SELECT} exited with ${result} (memory limit ${LIMIT_MB} MB):\n${output}")
 endif()
-message(STATUS "${PROGRAM} exited 0")
+message(STATUS "${PROGRAM} ${SELECT} exited 0")
