@@ -7,7 +7,6 @@
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 #include "utils/vo/RollDataVO.h"
-#include "utils/vo/RollElemVO.h"
 
 #include <pugixml.hpp>
 
@@ -39,14 +38,14 @@ std::vector<double> rollTableNumbers(const rt::Value& list) {
 }
 
 // The chance a position is ranked by; not a number ranks below every chance.
-double rollTableRank(const RollTable::ElemPtr& elem) {
-    return std::isnan(elem->chance) ? -std::numeric_limits<double>::infinity() : elem->chance;
+double rollTableRank(const vo::RollElemVO& elem) {
+    return std::isnan(elem.chance) ? -std::numeric_limits<double>::infinity() : elem.chance;
 }
 
 // Selection sort's result: for each front position j the first position of
 // the largest chance in [j, n) is swapped there. A tree over the positions
 // holds the first best position of each range, so each step is O(log n).
-void rollTableSelectionOrder(std::vector<RollTable::ElemPtr>& table) {
+void rollTableSelectionOrder(std::vector<vo::RollElemVO>& table) {
     const size_t count = table.size();
     if (count < 2)
         return;
@@ -92,14 +91,14 @@ double rollTableOption(const rt::Value& options, std::string_view name) {
 } // namespace
 
 void RollTable::addElem(int32_t index, double rarity, double chance) {
-    m_Table.push_back(std::make_shared<vo::RollElemVO>(index, rarity, chance));
+    m_Table.emplace_back(index, rarity, chance);
     m_TableIsBuilt = false;
 }
 
 void RollTable::buildTable() {
     double sum = 0;
-    for (const ElemPtr& elem : m_Table)
-        sum += elem->chance;
+    for (const vo::RollElemVO& elem : m_Table)
+        sum += elem.chance;
     if (sum > 100)
         rt::Log::info(kRollTableLogChannel,
                       "WARNING: Roll table had chance sum of " + rt::num::toString(sum));
@@ -108,15 +107,15 @@ void RollTable::buildTable() {
         // whole part of their rarity. Summed as 1/d in doubles: a common
         // multiple of the rarities kept in 32 bits wraps, even to 0.
         double total = 0;
-        for (const ElemPtr& elem : m_Table) {
-            elem->numerator = 1;
-            elem->denominator = elem->rarity >= 1 ? std::floor(elem->rarity) : 1;
-            if (elem->chance == 0)
-                total += elem->numerator / elem->denominator;
+        for (vo::RollElemVO& elem : m_Table) {
+            elem.numerator = 1;
+            elem.denominator = elem.rarity >= 1 ? std::floor(elem.rarity) : 1;
+            if (elem.chance == 0)
+                total += elem.numerator / elem.denominator;
         }
-        for (const ElemPtr& elem : m_Table) {
-            if (elem->chance == 0)
-                elem->chance = (100 - sum) * (elem->numerator / elem->denominator) / total;
+        for (vo::RollElemVO& elem : m_Table) {
+            if (elem.chance == 0)
+                elem.chance = (100 - sum) * (elem.numerator / elem.denominator) / total;
         }
     }
     // Largest chance first, in the order a selection sort leaves (each step
@@ -126,8 +125,8 @@ void RollTable::buildTable() {
     rollTableSelectionOrder(m_Table);
     double thresh = 1;
     for (size_t position = count; position-- > 1;) {
-        thresh -= m_Table[position]->chance / 100;
-        m_Table[position]->chanceThresh = thresh;
+        thresh -= m_Table[position].chance / 100;
+        m_Table[position].chanceThresh = thresh;
     }
     m_TableIsBuilt = true;
 }
@@ -148,10 +147,10 @@ int32_t RollTable::roll(const rt::Value& options, const RandomSource& source) {
         buildTable();
     const double draw = getRandomRollNumber(options, source);
     for (size_t position = m_Table.size(); position-- > 1;) {
-        if (m_Table[position]->chanceThresh < draw)
-            return m_Table[position]->index;
+        if (m_Table[position].chanceThresh < draw)
+            return m_Table[position].index;
     }
-    return m_Table[0]->index;
+    return m_Table[0].index;
 }
 
 int32_t RollTable::getNumRolls(const vo::RollDataVO& rollData, const rt::Value& options) const {
@@ -191,9 +190,9 @@ std::vector<int32_t> RollTable::multiRoll(const vo::RollDataVO& rollData, const 
     std::vector<int32_t> result;
     if (rollData.rollType == ROLL_TYPE_ADDITIVE) {
         // One independent trial per entry, on the chances as given.
-        for (const ElemPtr& elem : m_Table) {
-            if (getRandomRollNumber(options) < elem->chance / 100)
-                result.push_back(elem->index);
+        for (const vo::RollElemVO& elem : m_Table) {
+            if (getRandomRollNumber(options) < elem.chance / 100)
+                result.push_back(elem.index);
         }
         return result;
     }
@@ -204,17 +203,17 @@ std::vector<int32_t> RollTable::multiRoll(const vo::RollDataVO& rollData, const 
 }
 
 double RollTable::getIndexChanceThresh(int32_t index) const {
-    for (const ElemPtr& elem : m_Table) {
-        if (elem->index == index)
-            return elem->chanceThresh;
+    for (const vo::RollElemVO& elem : m_Table) {
+        if (elem.index == index)
+            return elem.chanceThresh;
     }
     return rt::num::kNaN;
 }
 
 bool RollTable::hasIndexChance(int32_t index) const {
-    for (const ElemPtr& elem : m_Table) {
-        if (elem->index == index)
-            return elem->chance > 0 || elem->rarity > 0;
+    for (const vo::RollElemVO& elem : m_Table) {
+        if (elem.index == index)
+            return elem.chance > 0 || elem.rarity > 0;
     }
     return false;
 }

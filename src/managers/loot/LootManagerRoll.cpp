@@ -74,6 +74,7 @@ bool LootManager::rollRandomRewardFromTable(engine::RewardTag& reward, const eng
     }
 
     utils::RollTable rollTable;
+    rollTable.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         rollTable.addElem(static_cast<int32_t>(i), rows[i] ? rows[i]->getRarity() : 0, scaled[i].chance);
     const std::vector<int32_t> positions = rollTable.multiRoll(rollData, options);
