@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -43,44 +44,73 @@ double rollTableRank(const vo::RollElemVO& elem) {
 }
 
 // Selection sort's result: for each front position j the first position of
-// the largest chance in [j, n) is swapped there. A tree over the positions
-// holds the first best position of each range, so each step is O(log n).
+// the largest chance in [j, n) is swapped there. Taken one chance at a time,
+// largest first: the entries of that chance fill the next slots in the order
+// of where they stand when its turn comes (an entry waiting for its turn only
+// moves when a slot's entry is swapped out to it), so the whole order costs a
+// sort of the chances and one of each chance's positions.
 void rollTableSelectionOrder(std::vector<vo::RollElemVO>& table) {
     const size_t count = table.size();
     if (count < 2)
         return;
-    size_t leaves = 1;
-    while (leaves < count)
-        leaves *= 2;
-    constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    std::vector<size_t> tree(2 * leaves, kNone);
-    const auto better = [&table, kNone](size_t a, size_t b) {
-        if (a == kNone)
-            return b;
-        if (b == kNone)
-            return a;
-        const double rankA = rollTableRank(table[a]);
-        const double rankB = rollTableRank(table[b]);
-        if (rankA != rankB)
-            return rankA > rankB ? a : b;
-        return a < b ? a : b;
+    struct Ranked {
+        double rank;
+        uint32_t entry;
     };
-    const auto update = [&](size_t position, bool present) {
-        size_t node = leaves + position;
-        tree[node] = present ? position : kNone;
-        for (node /= 2; node >= 1; node /= 2)
-            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
-    };
-    for (size_t position = 0; position < count; ++position)
-        tree[leaves + position] = position;
-    for (size_t node = leaves - 1; node >= 1; --node)
-        tree[node] = better(tree[2 * node], tree[2 * node + 1]);
-    for (size_t j = 0; j + 1 < count; ++j) {
-        // The positions before j are settled and out of the tree: the root is the best of [j, n).
-        const size_t best = tree[1];
-        std::swap(table[j], table[best]);
-        update(best, true);
-        update(j, false);
+    std::vector<Ranked> byRank(count);
+    for (size_t entry = 0; entry < count; ++entry)
+        byRank[entry] = {rollTableRank(table[entry]), static_cast<uint32_t>(entry)};
+    std::sort(byRank.begin(), byRank.end(), [](const Ranked& a, const Ranked& b) {
+        return a.rank != b.rank ? a.rank > b.rank : a.entry < b.entry;
+    });
+    // Where each entry stands now, and which entry stands at each position.
+    std::vector<uint32_t> where(count);
+    std::vector<uint32_t> at(count);
+    for (size_t entry = 0; entry < count; ++entry) {
+        where[entry] = static_cast<uint32_t>(entry);
+        at[entry] = static_cast<uint32_t>(entry);
+    }
+    std::vector<uint32_t> positions;
+    positions.reserve(count);
+    size_t slot = 0;
+    for (size_t first = 0; first < count;) {
+        size_t last = first + 1;
+        while (last < count && byRank[last].rank == byRank[first].rank)
+            ++last;
+        positions.clear();
+        for (size_t index = first; index < last; ++index)
+            positions.push_back(where[byRank[index].entry]);
+        // Mostly in order already: only entries swapped out of earlier slots moved.
+        if (!std::is_sorted(positions.begin(), positions.end()))
+            std::sort(positions.begin(), positions.end());
+        for (const uint32_t position : positions) {
+            if (position != slot) {
+                const uint32_t moved = at[position];
+                const uint32_t displaced = at[slot];
+                at[slot] = moved;
+                at[position] = displaced;
+                where[moved] = static_cast<uint32_t>(slot);
+                where[displaced] = position;
+            }
+            ++slot;
+        }
+        first = last;
+    }
+    // The entries into their positions in place, a cycle at a time (`at`
+    // marks a position done by pointing it at itself).
+    for (size_t start = 0; start < count; ++start) {
+        if (at[start] == start)
+            continue;
+        const vo::RollElemVO held = table[start];
+        size_t position = start;
+        while (at[position] != start) {
+            const size_t from = at[position];
+            table[position] = table[from];
+            at[position] = static_cast<uint32_t>(position);
+            position = from;
+        }
+        table[position] = held;
+        at[position] = static_cast<uint32_t>(position);
     }
 }
 
@@ -119,8 +149,8 @@ void RollTable::buildTable() {
         }
     }
     // Largest chance first, in the order a selection sort leaves (each step
-    // swaps the first largest of the rest to the front), found in O(log n)
-    // a step so that a table of thousands of rows sorts at once.
+    // swaps the first largest of the rest to the front), found in n log n so
+    // that a table of thousands of rows sorts at once.
     const size_t count = m_Table.size();
     rollTableSelectionOrder(m_Table);
     double thresh = 1;
