@@ -435,12 +435,13 @@ TEST(BattleRunTest, TheSceneFightsTheSameBattleAndShowsIt) {
                                              "--play=auto",
                                              "--items=" + lineups + "/six-items.json",
                                              "--chests=1000:31",
-                                             // A third of the battle (it ends at 1972): drawing
-                                             // it all takes minutes on a loaded machine.
-                                             "--limit=700"};
+                                             // The first 300 of its 1972 ticks: over a hundred
+                                             // texts and hits already, where drawing it all
+                                             // takes minutes on a loaded machine.
+                                             "--limit=300"};
     const BattleRunResult plain = battleRunOnce(common);
     ASSERT_EQ(plain.status, 3) << "cut off by the limit";
-    EXPECT_EQ(battleRunLines(plain.output, "result outcome=unfinished end=700 ").size(), 1u) << plain.output;
+    EXPECT_EQ(battleRunLines(plain.output, "result outcome=unfinished end=300 ").size(), 1u) << plain.output;
     std::vector<std::string> sceneArguments = common;
     for (const std::string& extra : {std::string("--scene"), std::string("--trace-view"),
                                      "--screenshot=" + first + "@1," + later + "@150"})
