@@ -41,11 +41,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +57,8 @@ namespace {
 constexpr int kStageWidth = 1024;
 constexpr int kStageHeight = 768;
 constexpr int kNumImages = 5000;
+// The frames each framed benchmark measures; --frames=N sets another count
+// (the exit test draws a few: it checks the program, not the timing).
 constexpr int kFrames = 300;
 constexpr int kAtlasCells = 4; // 4 x 4 regions of 64 x 64 pixels
 // Frames drawn before measuring: the first ones make buffers and programs.
@@ -303,12 +309,10 @@ void measureFrameworkWork(benchmark::State& state, Driver driver) {
 void BM_Gpu2DFrameworkWork(benchmark::State& state) {
     measureFrameworkWork(state, Driver::Null);
 }
-BENCHMARK(BM_Gpu2DFrameworkWork)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Gpu2DFrameworkWorkGL(benchmark::State& state) {
     measureFrameworkWork(state, Driver::OpenGL);
 }
-BENCHMARK(BM_Gpu2DFrameworkWorkGL)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Gpu2DWholeFrameGL(benchmark::State& state) {
     Scene& scene = Scene::on(Driver::OpenGL);
@@ -328,14 +332,51 @@ void BM_Gpu2DWholeFrameGL(benchmark::State& state) {
     }
     state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Gpu2DWholeFrameGL)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceTransformVertices(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(referenceSeconds());
 }
-BENCHMARK(BM_ReferenceTransformVertices)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int frames = kFrames;
+    std::vector<char*> args;
+    for (int index = 0; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (index > 0 && argument.starts_with("--frames=")) {
+            const std::string_view value = argument.substr(9);
+            int parsed = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+            if (error != std::errc() || end != value.data() + value.size() || parsed < 1) {
+                std::fprintf(stderr, "--frames: a whole number from 1 is expected, not \"%.*s\"\n",
+                             static_cast<int>(value.size()), value.data());
+                return 2;
+            }
+            frames = parsed;
+            continue;
+        }
+        args.push_back(argv[index]);
+    }
+    for (const auto& [name, function] :
+         {std::pair{"BM_Gpu2DFrameworkWork", &BM_Gpu2DFrameworkWork},
+          std::pair{"BM_Gpu2DFrameworkWorkGL", &BM_Gpu2DFrameworkWorkGL},
+          std::pair{"BM_Gpu2DWholeFrameGL", &BM_Gpu2DWholeFrameGL}})
+        benchmark::RegisterBenchmark(name, function)
+            ->Iterations(frames)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReferenceTransformVertices", &BM_ReferenceTransformVertices)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
