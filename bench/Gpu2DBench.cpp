@@ -44,6 +44,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -57,9 +58,27 @@ namespace {
 constexpr int kStageWidth = 1024;
 constexpr int kStageHeight = 768;
 constexpr int kNumImages = 5000;
-// The frames each framed benchmark measures; --frames=N sets another count
-// (the exit test draws a few: it checks the program, not the timing).
+// The frames each framed benchmark measures; VEX_GPU2D_BENCH_FRAMES=N sets
+// another count (the exit test draws a few: it checks the program, not the
+// timing). The runner's flags belong to the benchmark library, hence no flag.
 constexpr int kFrames = 300;
+
+int framesToRun() {
+    static const int frames = [] {
+        const char* text = std::getenv("VEX_GPU2D_BENCH_FRAMES");
+        if (text == nullptr || *text == 0)
+            return kFrames;
+        const std::string_view value = text;
+        int parsed = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+        if (error != std::errc() || end != value.data() + value.size() || parsed < 1) {
+            std::fprintf(stderr, "VEX_GPU2D_BENCH_FRAMES: a whole number from 1 is expected, not \"%s\"\n", text);
+            std::exit(2);
+        }
+        return parsed;
+    }();
+    return frames;
+}
 constexpr int kAtlasCells = 4; // 4 x 4 regions of 64 x 64 pixels
 // Frames drawn before measuring: the first ones make buffers and programs.
 constexpr int kWarmUpFrames = 3;
@@ -340,43 +359,9 @@ void BM_ReferenceTransformVertices(benchmark::State& state) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    int frames = kFrames;
-    std::vector<char*> args;
-    for (int index = 0; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (index > 0 && argument.starts_with("--frames=")) {
-            const std::string_view value = argument.substr(9);
-            int parsed = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-            if (error != std::errc() || end != value.data() + value.size() || parsed < 1) {
-                std::fprintf(stderr, "--frames: a whole number from 1 is expected, not \"%.*s\"\n",
-                             static_cast<int>(value.size()), value.data());
-                return 2;
-            }
-            frames = parsed;
-            continue;
-        }
-        args.push_back(argv[index]);
-    }
-    for (const auto& [name, function] :
-         {std::pair{"BM_Gpu2DFrameworkWork", &BM_Gpu2DFrameworkWork},
-          std::pair{"BM_Gpu2DFrameworkWorkGL", &BM_Gpu2DFrameworkWorkGL},
-          std::pair{"BM_Gpu2DWholeFrameGL", &BM_Gpu2DWholeFrameGL}})
-        benchmark::RegisterBenchmark(name, function)
-            ->Iterations(frames)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ReferenceTransformVertices", &BM_ReferenceTransformVertices)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(BM_Gpu2DFrameworkWork)->Iterations(framesToRun())->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gpu2DFrameworkWorkGL)->Iterations(framesToRun())->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gpu2DWholeFrameGL)->Iterations(framesToRun())->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceTransformVertices)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
