@@ -51,4 +51,34 @@ TEST(HudProbeStar, AStarLinePlaysThePartAndTheStarHidesWhenItStops) {
     EXPECT_NE(err.str().find("star wants an UpgradeStar"), std::string::npos) << err.str();
 }
 
+TEST(HudProbeRewardWidgets, TheAmountOfAGameVariableRewardAndTheStarterChoicesEvent) {
+    vex::test::TempDir folder;
+    const std::string art = vex::test::artFixture("bundled").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(
+        hudprobe::run({"--art", art, "--symbol", "StarRewardImageMC", "--bind",
+                       "reward={\"$reward\": {\"type\": 4, \"gameVar\": \"currency\", \"value\": 2500}}",
+                       "--tree"},
+                      out, err),
+        0)
+        << err.str();
+    art::ArtLibrary::reset();
+    EXPECT_NE(out.str().find("StarRewardImageMC.info$getRewardAmount = \"2.5k\""), std::string::npos)
+        << out.str();
+
+    const auto script = folder.path() / "tap.txt";
+    std::ofstream(script) << "2 tap SelectFirstPetIconMC\n";
+    out.str("");
+    err.str("");
+    ASSERT_EQ(hudprobe::run({"--art", art, "--symbol", "SelectFirstPetIconMC", "--print-events",
+                             "On Select This Starting Pet", "--script", script.string()},
+                            out, err),
+              0)
+        << err.str();
+    art::ArtLibrary::reset();
+    EXPECT_NE(out.str().find("2 event On Select This Starting Pet SelectFirstPetIconMC\n"), std::string::npos)
+        << out.str();
+}
+
 } // namespace

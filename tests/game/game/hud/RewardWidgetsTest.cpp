@@ -96,6 +96,9 @@ TEST_F(RewardWidgetsTest, TheAmountShowsACrystalsStatsOrAnAbbreviatedGameVariabl
         {"2500", rt::Value(rewardOf(engine::RewardTag::kRewardTypeGameVar, 2500)), "2.5k"},
         {"12345", rt::Value(rewardOf(engine::RewardTag::kRewardTypeGameVar, 12345)), "12.3k"},
         {"2 million", rt::Value(rewardOf(engine::RewardTag::kRewardTypeGameVar, 2000000)), "2M"},
+        // Past millions nothing is abbreviated; a negative amount stays as it is.
+        {"int limit", rt::Value(rewardOf(engine::RewardTag::kRewardTypeGameVar, 2147483647)), "2147483647"},
+        {"negative", rt::Value(rewardOf(engine::RewardTag::kRewardTypeGameVar, -2500)), "-2500"},
         // The crystal kind and the game-variable kind combined is neither.
         {"two kinds",
          rt::Value(
