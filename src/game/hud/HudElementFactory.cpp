@@ -22,6 +22,10 @@
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/common/PetProfileIcon.h"
+#include "game/hud/common/PetSelectorInfo.h"
+#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
@@ -56,6 +60,13 @@ template <typename T>
 HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
                                                      HudElement* parent, HudConstruction) {
     return HudElement::create<T>(display, parent);
+}
+
+// A list over its art, scrolling vertically.
+template <typename T>
+HudElementFactory::ElementPtr hudElementFactoryVertical(const std::shared_ptr<rt::DisplayObject>& display,
+                                                        HudElement* parent, HudConstruction) {
+    return HudElement::create<T>(display, parent, ScrollCollection::kDirectionY);
 }
 
 // The developer tools exist only in a debug build; elsewhere their art stays plain.
@@ -128,6 +139,13 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ShopButton", {&hudElementFactoryPlain<ShopButton>, &hudElementFactoryButtonSound}},
         {"UpgradeBuildingButton",
          {&hudElementFactoryPlain<UpgradeBuildingButton>, &hudElementFactoryButtonSound}},
+        // The pet pickers and their entries.
+        {"PetProfileIcon", {&hudElementFactoryPlain<PetProfileIcon>, {}}},
+        {"PetStatusIcon", {&hudElementFactoryPlain<PetStatusIcon>, {}}},
+        {"PetSelectorInfo", {&hudElementFactoryPlain<PetSelectorInfo>, {}}},
+        {"PetSelectorInfoLight", {&hudElementFactoryPlain<PetSelectorInfoLight>, {}}},
+        {"PetListVerticalCenterSelect", {&hudElementFactoryVertical<PetListVerticalCenterSelect>, {}}},
+        {"PetListVerticalCenterLight", {&hudElementFactoryVertical<PetListVerticalCenterLight>, {}}},
     };
     return entries;
 }
