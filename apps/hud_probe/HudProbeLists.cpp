@@ -97,9 +97,20 @@ void ProbeListTrace::beforeLifeCycle(HudElement& root) {
         watch(*list);
 }
 
-void ProbeListTrace::watchDialogs() {
+void ProbeListTrace::watchLate(HudElement* root) {
     if (m_List || !m_Options.trace)
         return;
+    // A root that is itself a list was built before it could be watched.
+    if (auto* own = dynamic_cast<ScrollCollectionCenterSelect*>(root)) {
+        watch(*own);
+        return;
+    }
+    if (root) {
+        if (const auto list = probeFirstList(*root)) {
+            watch(*list);
+            return;
+        }
+    }
     for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
         const auto* element = dynamic_cast<const HudElement*>(dialog.get());
         if (!element)

@@ -53,8 +53,8 @@ public:
     void runStep(game::hud::HudElement& root, const std::string& op, const std::vector<double>& values);
     // Prints the pending lines, a build first; after a frame also the entries' x when they moved.
     void flush(int frame, bool frameEnded);
-    // Looks for a list in the queued dialogs while none is watched.
-    void watchDialogs();
+    // While no list is watched: the root itself, its tree, then the queued dialogs.
+    void watchLate(game::hud::HudElement* root);
     // Removes the listeners (before the tree is cleaned up).
     void stop();
 

@@ -145,7 +145,8 @@ TEST_F(MonsterBindingTest, OtherCreaturesAndOtherValuesAreNotWatched) {
     auto sprite = rt::Sprite::create();
     sprite->setName("R");
     auto root = HudElement::create<HudElement>(sprite, nullptr);
-    for (const rt::Value& value : {MonsterBinding::of(wild), rt::Value(std::make_shared<vex::test::HudTestModel>())}) {
+    for (const rt::Value& value :
+         {MonsterBinding::of(wild), rt::Value(std::make_shared<vex::test::HudTestModel>())}) {
         HudVariableManager::addToHash("R.pet", value);
         auto field = rt::TextField::create();
         field->setName("pet$echelon");
