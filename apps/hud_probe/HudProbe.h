@@ -65,6 +65,8 @@ namespace hudprobe {
 //   --clock <seconds>     the server time of the run (with --player-data)
 //   --chest <json>        {"type", "gameVar", "value"}: the reward of a LoginBonusChestMC, built as its class
 //   --show-reward         plays the chest, printing "<frame> chest frame <f> reward visible <0|1> scale <s>"
+//   --protrude, --trace-list, script lines "update-list" and "filters": the centre-select pet
+//                         lists (HudProbeLists.h)
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)

@@ -24,6 +24,10 @@
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/common/PetProfileIcon.h"
+#include "game/hud/common/PetSelectorInfo.h"
+#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/common/RewardImage.h"
 #include "game/hud/common/StarRewardImage.h"
 #include "game/hud/common/UpgradeStar.h"
@@ -70,6 +74,13 @@ template <typename T>
 HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
                                                      HudElement* parent, HudConstruction) {
     return HudElement::create<T>(display, parent);
+}
+
+// A list over its art, scrolling vertically.
+template <typename T>
+HudElementFactory::ElementPtr hudElementFactoryVertical(const std::shared_ptr<rt::DisplayObject>& display,
+                                                        HudElement* parent, HudConstruction) {
+    return HudElement::create<T>(display, parent, ScrollCollection::kDirectionY);
 }
 
 // The developer tools exist only in a debug build; elsewhere their art stays plain.
@@ -142,6 +153,13 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ShopButton", {&hudElementFactoryPlain<ShopButton>, &hudElementFactoryButtonSound}},
         {"UpgradeBuildingButton",
          {&hudElementFactoryPlain<UpgradeBuildingButton>, &hudElementFactoryButtonSound}},
+        // The pet pickers and their entries.
+        {"PetProfileIcon", {&hudElementFactoryPlain<PetProfileIcon>, {}}},
+        {"PetStatusIcon", {&hudElementFactoryPlain<PetStatusIcon>, {}}},
+        {"PetSelectorInfo", {&hudElementFactoryPlain<PetSelectorInfo>, {}}},
+        {"PetSelectorInfoLight", {&hudElementFactoryPlain<PetSelectorInfoLight>, {}}},
+        {"PetListVerticalCenterSelect", {&hudElementFactoryVertical<PetListVerticalCenterSelect>, {}}},
+        {"PetListVerticalCenterLight", {&hudElementFactoryVertical<PetListVerticalCenterLight>, {}}},
         // Rewards, the upgrade star, the battle style and the starter choice.
         {"RewardImage", {&hudElementFactoryPlain<RewardImage>, {}}},
         {"StarRewardImage", {&hudElementFactoryPlain<StarRewardImage>, {}}},
