@@ -5,6 +5,7 @@
 #include "game/hud/buttons/AchievementsButton.h"
 #include "game/hud/buttons/AllianceChallengeButton.h"
 #include "game/hud/buttons/AttackButton.h"
+#include "game/hud/buttons/BattleStyleButton.h"
 #include "game/hud/buttons/BestiaryButton.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/buttons/BuyMoreFuelButton.h"
@@ -19,9 +20,25 @@
 #include "game/hud/buttons/UpgradeBuildingButton.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/DebugPlayerTools.h"
+#include "game/hud/common/ElementIcon.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/common/PetProfileIcon.h"
+#include "game/hud/common/PetSelectorInfo.h"
+#include "game/hud/common/ScrollCollection.h"
+#include "game/hud/common/RewardImage.h"
+#include "game/hud/common/StarRewardImage.h"
+#include "game/hud/common/UpgradeStar.h"
+#include "game/hud/common/PetEchelonElement.h"
+#include "game/hud/common/PetElementBG.h"
+#include "game/hud/common/PetRarityBorder.h"
+#include "game/hud/common/PetTalismanSymbol.h"
+#include "game/hud/common/TalismanImage.h"
+#include "game/hud/common/TalismanJewel.h"
+#include "game/hud/common/TalismanNumbers.h"
+#include "game/hud/common/TalismanSymbols.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
@@ -31,6 +48,7 @@
 #include "game/hud/main/HudShieldTimer.h"
 #include "game/hud/main/PlayersMedals.h"
 #include "game/hud/main/StargemBar.h"
+#include "game/hud/pets/SelectFirstPetButton.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
@@ -56,6 +74,13 @@ template <typename T>
 HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
                                                      HudElement* parent, HudConstruction) {
     return HudElement::create<T>(display, parent);
+}
+
+// A list over its art, scrolling vertically.
+template <typename T>
+HudElementFactory::ElementPtr hudElementFactoryVertical(const std::shared_ptr<rt::DisplayObject>& display,
+                                                        HudElement* parent, HudConstruction) {
+    return HudElement::create<T>(display, parent, ScrollCollection::kDirectionY);
 }
 
 // The developer tools exist only in a debug build; elsewhere their art stays plain.
@@ -128,6 +153,29 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ShopButton", {&hudElementFactoryPlain<ShopButton>, &hudElementFactoryButtonSound}},
         {"UpgradeBuildingButton",
          {&hudElementFactoryPlain<UpgradeBuildingButton>, &hudElementFactoryButtonSound}},
+        // The pet pickers and their entries.
+        {"PetProfileIcon", {&hudElementFactoryPlain<PetProfileIcon>, {}}},
+        {"PetStatusIcon", {&hudElementFactoryPlain<PetStatusIcon>, {}}},
+        {"PetSelectorInfo", {&hudElementFactoryPlain<PetSelectorInfo>, {}}},
+        {"PetSelectorInfoLight", {&hudElementFactoryPlain<PetSelectorInfoLight>, {}}},
+        {"PetListVerticalCenterSelect", {&hudElementFactoryVertical<PetListVerticalCenterSelect>, {}}},
+        {"PetListVerticalCenterLight", {&hudElementFactoryVertical<PetListVerticalCenterLight>, {}}},
+        // Rewards, the upgrade star, the battle style and the starter choice.
+        {"RewardImage", {&hudElementFactoryPlain<RewardImage>, {}}},
+        {"StarRewardImage", {&hudElementFactoryPlain<StarRewardImage>, {}}},
+        {"UpgradeStar", {&hudElementFactoryPlain<UpgradeStar>, {}}},
+        {"BattleStyleButton", {&hudElementFactoryPlain<BattleStyleButton>, &hudElementFactoryButtonSound}},
+        {"SelectFirstPetButton", {&hudElementFactoryPlain<SelectFirstPetButton>, &hudElementFactoryButtonSound}},
+        // The pet badges and the talisman pictures.
+        {"PetElementBG", {&hudElementFactoryPlain<PetElementBG>, {}}},
+        {"PetRarityBorder", {&hudElementFactoryPlain<PetRarityBorder>, {}}},
+        {"ElementIcon", {&hudElementFactoryPlain<ElementIcon>, {}}},
+        {"PetEchelonElement", {&hudElementFactoryPlain<PetEchelonElement>, {}}},
+        {"TalismanImage", {&hudElementFactoryPlain<TalismanImage>, {}}},
+        {"TalismanJewel", {&hudElementFactoryPlain<TalismanJewel>, {}}},
+        {"TalismanSymbols", {&hudElementFactoryPlain<TalismanSymbols>, {}}},
+        {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
+        {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
     };
     return entries;
 }
