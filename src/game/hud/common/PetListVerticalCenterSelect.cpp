@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace game::hud {
 
@@ -99,6 +100,9 @@ PetListVerticalCenterSelect::EntryPtr PetListVerticalCenterSelect::addPetEntry(c
     // Before the list's own start its life cycle reaches the entries.
     HudManager::checkDisplay(item, this, m_Inited);
     addScrollableObject(item);
+    // The wrap is the newest child: no search of the others.
+    if (!m_Children.empty() && m_Children.back()->getDisplay() == item)
+        return std::dynamic_pointer_cast<PetSelectorInfo>(m_Children.back());
     return std::dynamic_pointer_cast<PetSelectorInfo>(getChildElementByDisplay(item.get()));
 }
 
@@ -148,19 +152,22 @@ void PetListVerticalCenterSelect::initVariablesInternal() {
 }
 
 void PetListVerticalCenterSelect::disposeEntries() {
-    if (m_ScrollPetSelectors) {
-        while (!m_ScrollPetSelectors->empty()) {
-            const EntryPtr entry = m_ScrollPetSelectors->back();
-            m_ScrollPetSelectors->pop_back();
-            const auto display = entry->getDisplay();
-            entry->cleanup();
-            std::erase(m_Children, std::static_pointer_cast<HudElement>(entry));
-            removeVariable(HudVariableManager::kValuePet, display->name());
-            removeScrollableObject(display);
-            if (m_SelectedObject == entry)
-                m_SelectedObject = nullptr;
-        }
+    if (!m_ScrollPetSelectors || m_ScrollPetSelectors->empty())
+        return;
+    std::unordered_set<const HudElement*> disposed;
+    while (!m_ScrollPetSelectors->empty()) {
+        const EntryPtr entry = m_ScrollPetSelectors->back();
+        m_ScrollPetSelectors->pop_back();
+        const auto display = entry->getDisplay();
+        entry->cleanup();
+        disposed.insert(entry.get());
+        removeVariable(HudVariableManager::kValuePet, display->name());
+        removeScrollableObject(display);
+        if (m_SelectedObject == entry)
+            m_SelectedObject = nullptr;
     }
+    // One pass over the children however many entries went.
+    std::erase_if(m_Children, [&disposed](const ElementPtr& child) { return disposed.contains(child.get()); });
 }
 
 void PetListVerticalCenterSelect::cleanupPetList() {
