@@ -19,6 +19,7 @@
 #include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/buttons/UpgradeBuildingButton.h"
 #include "game/hud/common/BasicFillBar.h"
+#include "game/hud/common/CostElement.h"
 #include "game/hud/common/DebugPlayerTools.h"
 #include "game/hud/common/ElementIcon.h"
 #include "game/hud/common/HudImage.h"
@@ -40,6 +41,7 @@
 #include "game/hud/common/TalismanNumbers.h"
 #include "game/hud/common/TalismanSymbols.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/laboratory/CraftingItemDialogButton.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/main/DustBar.h"
@@ -49,6 +51,8 @@
 #include "game/hud/main/PlayersMedals.h"
 #include "game/hud/main/StargemBar.h"
 #include "game/hud/pets/SelectFirstPetButton.h"
+#include "game/hud/talismans/RecipeScrollCollection.h"
+#include "game/hud/talismans/RecipeScrollCollectionObject.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
@@ -176,6 +180,11 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TalismanSymbols", {&hudElementFactoryPlain<TalismanSymbols>, {}}},
         {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
         {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
+        // The laboratory's item slot, the talisman recipe list and the price label.
+        {"CraftingItemDialogButton", {&hudElementFactoryPlain<CraftingItemDialogButton>, {}}},
+        {"RecipeScrollCollection", {&hudElementFactoryPlain<RecipeScrollCollection>, {}}},
+        {"RecipeScrollCollectionObject", {&hudElementFactoryPlain<RecipeScrollCollectionObject>, {}}},
+        {"CostElement", {&hudElementFactoryPlain<CostElement>, {}}},
     };
     return entries;
 }
