@@ -1,4 +1,5 @@
 #include "hud_probe/HudProbe.h"
+#include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
@@ -25,6 +26,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "game/hud/common/ScrollCollectionDragable.h"
+#include "game/hud/common/UpgradeStar.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/FilterPetListDialog.h"
@@ -125,6 +127,7 @@ struct ProbeOptions {
     std::optional<double> clock;
     std::string chest;
     bool showReward = false;
+    ProbeListOptions lists;
 };
 
 // One line of an input script: at the start of `frame`.
@@ -160,11 +163,15 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             return;
         }
         size_t wanted = 2;
-        if (step.op == "wheel" || step.op == "key")
+        if (ProbeListTrace::isStep(step.op))
+            wanted = ProbeListTrace::stepNumbers(step.op);
+        else if (step.op == "star")
+            wanted = 1;
+        else if (step.op == "wheel" || step.op == "key")
             wanted = 3;
         else if (step.op == "pinch")
             wanted = 4;
-        else if (step.op != "down" && step.op != "move" && step.op != "up")
+        else if (step.op != "down" && step.op != "move" && step.op != "up" && !ProbeListTrace::isStep(step.op))
             throw unknownProbeStep(line);
         step.values = probeStepNumbers(line, wanted);
         steps.push_back(std::move(step));
@@ -249,6 +256,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.chest = value(index);
         } else if (argument == "--show-reward") {
             options.showReward = true;
+        } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -256,6 +264,24 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
     if (options.geometry && !options.tree)
         throw std::runtime_error("--geometry wants --tree");
     return options;
+}
+
+// "<frame> star <part>": the root's upgrade star, the root itself or the first below it.
+game::hud::UpgradeStar* findProbeUpgradeStar(game::hud::HudElement& element) {
+    if (auto* star = dynamic_cast<game::hud::UpgradeStar*>(&element))
+        return star;
+    for (const auto& child : element.children()) {
+        if (auto* star = findProbeUpgradeStar(*child))
+            return star;
+    }
+    return nullptr;
+}
+
+game::hud::UpgradeStar& probeUpgradeStar(game::hud::HudElement* root) {
+    game::hud::UpgradeStar* star = root ? findProbeUpgradeStar(*root) : nullptr;
+    if (!star)
+        throw std::runtime_error("star wants an UpgradeStar in the symbol");
+    return *star;
 }
 
 void watchProbeClicks(game::hud::HudElement& element, const int& frame, std::ostream& out) {
@@ -572,6 +598,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         std::shared_ptr<game::hud::HudElement> root;
         std::shared_ptr<game::hud::ScrollCollection> list;
+        ProbeListTrace listTrace(options.lists, out);
+        // A nameless holder keeps the root from starting its life cycle at once (the names stay).
+        std::shared_ptr<game::hud::HudElement> lifeCycleHolder;
         // A chest's reward is its own variable, registered before the chest is built.
         if (!options.chest.empty())
             game::hud::HudVariableManager::addToHash(options.symbol + "." + game::hud::HudVariableManager::kValueReward,
@@ -583,6 +612,15 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!instance) {
         } else if (ownRow && game::hud::HudElementFactory::isRegistered(ownRow->className)) {
             root = game::hud::HudElementFactory::make(*ownRow, instance, nullptr);
+        } else if (options.widget.empty() && options.lists.holdsLifeCycle()) {
+            auto holder = rt::Sprite::create();
+            holder->setName("");
+            lifeCycleHolder = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+            root = game::hud::HudElement::create<game::hud::HudElement>(instance, lifeCycleHolder.get());
+            listTrace.beforeLifeCycle(*root);
+            root->initVariables();
+            root->updateDisplay();
+            root->initCompleted();
         } else if (options.widget.empty()) {
             root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
         } else {
@@ -641,6 +679,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (loading.active())
             loading.start(*stage, out);
         game::hud::HudManager::update();
+        listTrace.watchLate(root.get());
+        listTrace.flush(0, false);
         auto* chest = dynamic_cast<game::hud::DailyBonusChest*>(root.get());
         if (options.showReward) {
             if (!chest)
@@ -664,12 +704,19 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     stage->injectMouseWheel(v[0], v[1], rt::num::toInt32(v[2]));
                 else if (step.op == "pinch")
                     stage->injectGesture(v[0], v[1], v[2], v[3]);
+                else if (step.op == "star")
+                    probeUpgradeStar(root.get()).showStarAnimation(rt::num::toInt32(v[0]));
                 else if (step.op == "open")
                     openProbeDialog(step, frame, out);
                 else if (step.op == "close-active")
                     managers::DialogManager::closeActive();
                 else if (step.op == "answer")
                     answerProbeDialog(step);
+                else if (ProbeListTrace::isStep(step.op)) {
+                    if (!root)
+                        throw std::runtime_error(step.op + " wants --symbol");
+                    listTrace.runStep(*root, step.op, v);
+                }
                 else if (step.op == "tap")
                     probeTap(step.words[0], root.get(), frame, out);
                 else if (step.op == "curtain") {
@@ -700,6 +747,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 loading.afterFrame(frame, out);
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
+            listTrace.watchLate(root.get());
+            listTrace.flush(frame, true);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)
@@ -732,12 +781,15 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             root->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinishScroll);
         if (onFinishTransition)
             stage->removeEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
+        listTrace.stop();
         for (const auto& [type, listener] : stageEvents)
             stage->removeEventListener(type, listener);
         for (const auto& [type, listener] : rootEvents)
             root->removeEventListener(type, listener);
         if (root)
             root->cleanup();
+        if (lifeCycleHolder)
+            lifeCycleHolder->cleanup();
     } catch (const std::exception& error) {
         err << "hud_probe: " << error.what() << '\n';
         status = 1;
