@@ -5,13 +5,17 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/common/PetSelectorInfo.h"
 #include "game/hud/common/ScrollCollectionCenterSelect.h"
+#include "game/player/Player.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Num.h"
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -21,6 +25,8 @@ namespace {
 
 using game::hud::HudElement;
 using game::hud::PetListVerticalCenterSelect;
+using game::hud::PetListVerticalDragable;
+using game::hud::PetProfileIconDragable;
 using game::hud::ScrollCollectionCenterSelect;
 
 // The first centre-select list in the tree, depth first.
@@ -32,6 +38,25 @@ std::shared_ptr<ScrollCollectionCenterSelect> probeFirstList(const HudElement& e
             return found;
     }
     return nullptr;
+}
+
+// The first element of that class in the tree, depth first.
+template <typename T> std::shared_ptr<T> probeFirstOf(const HudElement& element) {
+    for (const auto& child : element.children()) {
+        if (auto found = std::dynamic_pointer_cast<T>(child))
+            return found;
+        if (auto found = probeFirstOf<T>(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+void probeEveryOf(const HudElement& element, std::vector<std::shared_ptr<PetProfileIconDragable>>& found) {
+    for (const auto& child : element.children()) {
+        if (auto portrait = std::dynamic_pointer_cast<PetProfileIconDragable>(child))
+            found.push_back(std::move(portrait));
+        probeEveryOf(*child, found);
+    }
 }
 
 // A pet as the trace names it: its index, "-" for none.
@@ -78,14 +103,16 @@ bool ProbeListTrace::takeOption(const std::vector<std::string>& arguments, size_
 }
 
 bool ProbeListTrace::isStep(const std::string& op) {
-    return op == "update-list" || op == "filters";
+    return op == "update-list" || op == "filters" || op == "refresh" || op == "party-slot";
 }
 
 size_t ProbeListTrace::stepNumbers(const std::string& op) {
-    return op == "filters" ? 2 : 0;
+    return op == "filters" ? 2 : op == "party-slot" ? 3 : 0;
 }
 
 void ProbeListTrace::beforeLifeCycle(HudElement& root) {
+    if (m_Options.trace)
+        watchDragables(root);
     const auto list = probeFirstList(root);
     if (!list)
         return;
@@ -98,6 +125,8 @@ void ProbeListTrace::beforeLifeCycle(HudElement& root) {
 }
 
 void ProbeListTrace::watchLate(HudElement* root) {
+    if (root && m_Options.trace && !m_Dragable && m_Portraits.empty())
+        watchDragables(*root);
     if (m_List || !m_Options.trace)
         return;
     // A root that is itself a list was built before it could be watched.
@@ -132,7 +161,67 @@ void ProbeListTrace::watch(ScrollCollectionCenterSelect& list) {
                                   rt::bind(this, &ProbeListTrace::onFinish));
 }
 
+void ProbeListTrace::watchDragables(HudElement& root) {
+    const auto report = [this](const char* what) {
+        return [this, what](const std::shared_ptr<engine::Pet>& pet, double x, double y) {
+            m_Pending.push_back(std::string(what) + " " + rt::num::toString(x) + " " + rt::num::toString(y) +
+                                " pet " + (pet ? std::to_string(pet->getIndex()) : std::string("-")));
+        };
+    };
+    auto list = std::dynamic_pointer_cast<PetListVerticalDragable>(root.shared_from_this());
+    if (!list)
+        list = probeFirstOf<PetListVerticalDragable>(root);
+    if (list && !m_Dragable) {
+        m_Dragable = list;
+        m_Dragable->addPetDragCallback(report("drag"));
+        m_Dragable->addPetDropCallback(report("drop"));
+    }
+    std::vector<std::shared_ptr<PetProfileIconDragable>> portraits;
+    probeEveryOf(root, portraits);
+    for (const auto& portrait : portraits) {
+        portrait->addPetDragCallback(report("drag"));
+        portrait->addPetDropCallback(report("drop"));
+        m_Portraits.push_back(portrait);
+    }
+}
+
+void ProbeListTrace::flushDragable() {
+    if (m_Dragable && m_Dragable->refreshCount() != m_DragableRefreshes) {
+        m_DragableRefreshes = m_Dragable->refreshCount();
+        std::vector<std::string> shown;
+        const auto& area = m_Dragable->scrollObjects();
+        for (const auto& entry : m_Dragable->entries()) {
+            if (std::find(area.begin(), area.end(), entry) == area.end())
+                continue;
+            const auto pet = m_Dragable->petOf(entry.get());
+            const double y = entry->y();
+            shown.push_back((pet ? std::to_string(pet->getIndex()) : std::string("-")) + "@" +
+                            rt::num::toString(y == 0 ? 0.0 : y));
+        }
+        m_Pending.push_back("shown " + (shown.empty() ? std::string("-") : probeJoined(shown, ",")));
+        const auto target = m_Dragable->tutorialTarget() ? m_Dragable->petOf(m_Dragable->tutorialTarget().get())
+                                                         : nullptr;
+        m_Pending.push_back("target " + (target ? std::to_string(target->getIndex()) : std::string("-")));
+    }
+    const game::hud::PetDragImage* floating = nullptr;
+    if (m_Dragable && m_Dragable->dragImage().exists())
+        floating = &m_Dragable->dragImage();
+    for (const auto& element : m_Portraits) {
+        const auto* portrait = static_cast<const PetProfileIconDragable*>(element.get());
+        if (!floating && portrait->dragImage().exists())
+            floating = &portrait->dragImage();
+    }
+    if (floating && !m_Floating)
+        m_Pending.push_back("floating " + rt::num::toString(floating->image()->x()) + " " +
+                            rt::num::toString(floating->image()->y()));
+    else if (!floating && m_Floating)
+        m_Pending.push_back("floating gone");
+    m_Floating = floating != nullptr;
+}
+
 void ProbeListTrace::stop() {
+    m_Dragable.reset();
+    m_Portraits.clear();
     if (!m_List)
         return;
     m_List->removeEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected,
@@ -185,8 +274,13 @@ std::vector<std::string> ProbeListTrace::currentXs() const {
 }
 
 void ProbeListTrace::flush(int frame, bool frameEnded) {
-    if (!m_List)
+    flushDragable();
+    if (!m_List) {
+        for (const auto& line : m_Pending)
+            m_Out << frame << ' ' << line << '\n';
+        m_Pending.clear();
         return;
+    }
     std::vector<std::shared_ptr<HudElement>> built;
     if (const auto* pets = dynamic_cast<const PetListVerticalCenterSelect*>(m_List.get()))
         built.assign(pets->petSelectors().begin(), pets->petSelectors().end());
@@ -208,6 +302,25 @@ void ProbeListTrace::flush(int frame, bool frameEnded) {
 }
 
 void ProbeListTrace::runStep(HudElement& root, const std::string& op, const std::vector<double>& values) {
+    if (op == "party-slot") {
+        const auto& player = game::Player::player();
+        if (!player)
+            throw std::runtime_error("party-slot wants a player (--player-data)");
+        player->setPartySlot(rt::num::toInt32(values.at(1)), rt::num::toInt32(values.at(2)),
+                             rt::num::toInt32(values.at(0)));
+        return;
+    }
+    auto dragable = std::dynamic_pointer_cast<PetListVerticalDragable>(root.shared_from_this());
+    if (!dragable)
+        dragable = probeFirstOf<PetListVerticalDragable>(root);
+    if (op == "refresh" || (op == "filters" && dragable && !probeFirstList(root))) {
+        if (!dragable)
+            throw std::runtime_error(op + " wants a dragable pet list under the root");
+        if (op == "filters")
+            dragable->setFilters(rt::num::toUint32(values.at(0)), rt::num::toUint32(values.at(1)));
+        dragable->updateDisplay();
+        return;
+    }
     const auto list = std::dynamic_pointer_cast<PetListVerticalCenterSelect>(probeFirstList(root));
     if (!list)
         throw std::runtime_error(op + " wants a pet list under the root");

@@ -9,6 +9,7 @@
 
 namespace game::hud {
 class HudElement;
+class PetListVerticalDragable;
 class ScrollCollectionCenterSelect;
 } // namespace game::hud
 namespace rt {
@@ -25,8 +26,15 @@ namespace hudprobe {
 //                               <x1> …" after each frame that changed an entry's x, "<frame> finishScroll"
 //                               per "kEventFinishScroll" on its owner; items print as the pet's index.
 //                               The set-up's lines carry frame 0.
+//                               For the first dragable pet list under the root: "<frame> shown
+//                               <index>@<y>,…|-" and "<frame> target <index|->" after each refresh,
+//                               "<frame> drag|drop <x> <y> pet <index>" per report of the list or of a
+//                               dragable portrait, "<frame> floating <x> <y>" when a floating image
+//                               appears and "<frame> floating gone" when it goes.
 //   script lines "<frame> update-list" (the animated rebuild of the first pet list under the root),
-//                "<frame> filters <element> <rarity>" (setFilters, then resetPetList)
+//                "<frame> filters <element> <rarity>" (setFilters, then resetPetList; on a dragable
+//                list setFilters and a refresh), "<frame> refresh" (the first dragable list's
+//                updateDisplay), "<frame> party-slot <party> <slot> <pet index|-1>" (setPartySlot)
 struct ProbeListOptions {
     std::optional<std::pair<int32_t, int32_t>> protrude;
     bool trace = false;
@@ -60,6 +68,8 @@ public:
 
 private:
     void watch(game::hud::ScrollCollectionCenterSelect& list);
+    void watchDragables(game::hud::HudElement& root);
+    void flushDragable();
     void onCentre(rt::Event& event);
     void onFinish(rt::Event& event);
     std::vector<std::string> currentItems() const;
@@ -74,6 +84,11 @@ private:
     bool m_PrintedBuild = false;
     std::vector<std::string> m_Xs;
     std::vector<std::string> m_Pending;
+    std::shared_ptr<game::hud::PetListVerticalDragable> m_Dragable;
+    uint32_t m_DragableRefreshes = 0;
+    // Whether a floating image (of the list or a portrait) was on the stage at the last flush.
+    bool m_Floating = false;
+    std::vector<std::shared_ptr<game::hud::HudElement>> m_Portraits;
 };
 
 } // namespace hudprobe

@@ -26,6 +26,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/common/PetProfileIcon.h"
 #include "game/hud/common/PetSelectorInfo.h"
 #include "game/hud/common/ScrollCollection.h"
@@ -164,6 +165,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"PetSelectorInfoLight", {&hudElementFactoryPlain<PetSelectorInfoLight>, {}}},
         {"PetListVerticalCenterSelect", {&hudElementFactoryVertical<PetListVerticalCenterSelect>, {}}},
         {"PetListVerticalCenterLight", {&hudElementFactoryVertical<PetListVerticalCenterLight>, {}}},
+        {"PetListVerticalDragable", {&hudElementFactoryPlain<PetListVerticalDragable>, {}}},
+        {"TeamChallengeVerticalDragable", {&hudElementFactoryPlain<TeamChallengeVerticalDragable>, {}}},
+        {"PetProfileIconDragable", {&hudElementFactoryPlain<PetProfileIconDragable>, {}}},
         // Rewards, the upgrade star, the battle style and the starter choice.
         {"RewardImage", {&hudElementFactoryPlain<RewardImage>, {}}},
         {"StarRewardImage", {&hudElementFactoryPlain<StarRewardImage>, {}}},
