@@ -91,6 +91,7 @@ protected:
         m_Hud->m_MaxCurrency = 1000000;
         game::hud::HudCreationManager::setHandOverObserver([this](const dlg::Dialog& dialog, bool) {
             m_Dialogs.push_back(dialog.dialogClassName() + rendered(dialog));
+            m_LastDialog = const_cast<dlg::Dialog*>(&dialog);
         });
     }
     void TearDown() override {
@@ -147,6 +148,8 @@ protected:
     }
 
     std::vector<std::string> m_Dialogs;
+    // The last dialog handed over; it stays queued (the test stage has no dialog layer).
+    dlg::Dialog* m_LastDialog = nullptr;
 };
 
 TEST_F(StoreItemButtonTest, ACooldownCountsDownEachSecondAndEndsWithItsListener) {
@@ -302,6 +305,48 @@ TEST_F(StoreItemButtonTest, ATapOpensTheDialogOfTheItemsFirstCostOrReward) {
         it->onItemClick(tap);
         EXPECT_EQ(m_Dialogs, c.dialogs);
         managers::DialogManager::reset();
+    }
+}
+
+TEST_F(StoreItemButtonTest, AnAffordableItemIsBoughtOnTheFirstTapAndItsMessageFollows) {
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    auto item = itemOf(2607, {{CostVO::kCostTypeCurrency, 100}}, RewardTag::kRewardTypeGameVar, "dust", 25);
+    item->m_PurchaseMessageTag = "store_item_2607_message";
+    item->m_PurchaseMessageTitleTag = "store_item_2607_title";
+    auto it = button(item);
+    ASSERT_TRUE(it);
+    m_Dialogs.clear();
+    rt::MouseEvent tap(rt::MouseEvent::kClick);
+    it->onItemClick(tap);
+    EXPECT_EQ(m_Player->currency(), 900);
+    EXPECT_EQ(m_Dialogs, std::vector<std::string>{"InfoDialog"}) << "no confirmation, then the item's message";
+
+    // Without a message nothing follows the purchase.
+    item->m_PurchaseMessageTag.clear();
+    m_Dialogs.clear();
+    it->onItemClick(tap);
+    EXPECT_EQ(m_Player->currency(), 800);
+    EXPECT_TRUE(m_Dialogs.empty());
+}
+
+TEST_F(StoreItemButtonTest, AStarGemConfirmationDeclinedDoesNothingAndAgreedTellsOfTheShortfall) {
+    m_Player->m_PlayerSaveData->setCurrency2(20);
+    auto it = button(itemOf(2603, {{CostVO::kCostTypeCurrency2, 50}}, RewardTag::kRewardTypeGameVar, "dust", 100));
+    ASSERT_TRUE(it);
+    rt::MouseEvent tap(rt::MouseEvent::kClick);
+    for (const int32_t answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        m_Dialogs.clear();
+        it->onItemClick(tap);
+        auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+        ASSERT_TRUE(confirmation);
+        confirmation->answer(answer);
+        const std::vector<std::string> expected =
+            answer == 0 ? std::vector<std::string>{"ConfirmationDialogUseStarGems fn {...}"}
+                        : std::vector<std::string>{"ConfirmationDialogUseStarGems fn {...}",
+                                                   "InsufficientFundsStargemsDialog Not enough star gems"};
+        EXPECT_EQ(m_Dialogs, expected);
+        EXPECT_EQ(m_Player->getCurrency2(), 20) << "nothing paid";
     }
 }
 
