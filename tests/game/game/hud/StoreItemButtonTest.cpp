@@ -16,6 +16,7 @@
 #include "generated/io2/StoreItemSaveData.h"
 #include "managers/events/vo/GameConditionVO.h"
 #include "managers/session/TimeManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 #include "engine/util/Utils.h"
@@ -256,6 +257,22 @@ TEST_F(StoreItemButtonTest, ADustFillShowsItsAmountWithTheCurrencyWordAndHidesTh
     const int32_t amount = managers::LootManager::getFillAmount("dust", 0.5);
     EXPECT_EQ(text(*it, "storeItemFill")->getText(), engine::Utils::numberWithCommas(amount) + " Cosmic Dust");
     EXPECT_FALSE(it->infoButton()->getDisplay()->visible());
+}
+
+TEST_F(StoreItemButtonTest, TheNewMarkerShowsForAnUnseenItemForTheButtonsLifeAndNotForASeenOne) {
+    m_Player->addStoreItemData(2601)->setState(managers::StoreManager::kStatusUnlockedButUnseen);
+    auto it = button(itemOf(2601, {{CostVO::kCostTypeCurrency, 100}}));
+    ASSERT_TRUE(it);
+    EXPECT_TRUE(it->firstTimeSeen());
+    EXPECT_TRUE(shown(*it, "newIndicator"));
+    m_Player->getStoreItemData(2601)->setState(managers::StoreManager::kStatusUnlocked);
+    redraw(*it);
+    EXPECT_TRUE(shown(*it, "newIndicator")) << "still shown at the same button's next redraw";
+
+    auto seen = button(itemOf(2601, {{CostVO::kCostTypeCurrency, 100}}));
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->firstTimeSeen());
+    EXPECT_FALSE(shown(*seen, "newIndicator"));
 }
 
 TEST_F(StoreItemButtonTest, GreyingLeavesThePriceReasonAndLockInColour) {
