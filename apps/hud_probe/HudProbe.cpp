@@ -125,6 +125,8 @@ struct ProbeOptions {
     std::string playerData;
     std::vector<std::pair<std::string, std::string>> sets;
     std::optional<double> clock;
+    // Store records of the stored player: item id and the server second of its last purchase.
+    std::vector<std::pair<int32_t, int32_t>> purchases;
     std::string chest;
     bool showReward = false;
     ProbeListOptions lists;
@@ -252,6 +254,8 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.sets.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
         } else if (argument == "--clock") {
             options.clock = std::stod(value(index));
+        } else if (argument == "--purchased") {
+            options.purchases.push_back(parseProbePurchase(value(index)));
         } else if (argument == "--chest") {
             options.chest = value(index);
         } else if (argument == "--show-reward") {
@@ -559,9 +563,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!options.texts.empty())
             loadProbeTexts(options.texts);
         if (!options.playerData.empty())
-            playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock);
-        else if (!options.sets.empty() || options.clock)
-            throw std::runtime_error("--set and --clock want --player-data");
+            playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock,
+                                                                 options.purchases);
+        else if (!options.sets.empty() || options.clock || !options.purchases.empty())
+            throw std::runtime_error("--set, --clock and --purchased want --player-data");
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();

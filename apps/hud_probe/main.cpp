@@ -20,7 +20,7 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --script <file> [--mode N] [--print-dialogs] [--trace-curtain] [--texts <en.json>]\n"
     "                 [--player-data <reply.amf>] [run options]\n"
     "       hud_probe --player-data <reply.amf> [--set <game var>=<value>]... [--clock <server seconds>]\n"
-    "                 --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
+    "                 [--purchased <store item id>@<server seconds>]... --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
     "       hud_probe --loading plain|first [--progress <done>/<steps>[,<level>/<cap>][,initial]] [--tips "
     "N]\n"
     "                 [--level-up <frame>] [--debug-players <json list>] [--print-loading] [run options]\n"

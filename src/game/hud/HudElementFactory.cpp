@@ -8,6 +8,7 @@
 #include "game/hud/buttons/BattleStyleButton.h"
 #include "game/hud/buttons/BestiaryButton.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/buttons/BuyButton.h"
 #include "game/hud/buttons/BuyMoreFuelButton.h"
 #include "game/hud/buttons/CancelPlacementButton.h"
 #include "game/hud/buttons/FriendsButton.h"
@@ -54,6 +55,8 @@
 #include "game/hud/pets/SelectFirstPetButton.h"
 #include "game/hud/talismans/RecipeScrollCollection.h"
 #include "game/hud/talismans/RecipeScrollCollectionObject.h"
+#include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreTabButton.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
@@ -189,6 +192,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"RecipeScrollCollection", {&hudElementFactoryPlain<RecipeScrollCollection>, {}}},
         {"RecipeScrollCollectionObject", {&hudElementFactoryPlain<RecipeScrollCollectionObject>, {}}},
         {"CostElement", {&hudElementFactoryPlain<CostElement>, {}}},
+        // The store's item and tab buttons and the currency bars' buy button.
+        {"StoreItemButton", {&hudElementFactoryPlain<StoreItemButton>, &hudElementFactoryButtonSound}},
+        {"StoreTabButton", {&hudElementFactoryPlain<StoreTabButton>, &hudElementFactoryButtonSound}},
+        {"BuyButton", {&hudElementFactoryPlain<BuyButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }
