@@ -19,9 +19,18 @@
 #include "game/hud/buttons/UpgradeBuildingButton.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/DebugPlayerTools.h"
+#include "game/hud/common/ElementIcon.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
+#include "game/hud/common/PetEchelonElement.h"
+#include "game/hud/common/PetElementBG.h"
+#include "game/hud/common/PetRarityBorder.h"
+#include "game/hud/common/PetTalismanSymbol.h"
+#include "game/hud/common/TalismanImage.h"
+#include "game/hud/common/TalismanJewel.h"
+#include "game/hud/common/TalismanNumbers.h"
+#include "game/hud/common/TalismanSymbols.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
@@ -128,6 +137,16 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ShopButton", {&hudElementFactoryPlain<ShopButton>, &hudElementFactoryButtonSound}},
         {"UpgradeBuildingButton",
          {&hudElementFactoryPlain<UpgradeBuildingButton>, &hudElementFactoryButtonSound}},
+        // The pet badges and the talisman pictures.
+        {"PetElementBG", {&hudElementFactoryPlain<PetElementBG>, {}}},
+        {"PetRarityBorder", {&hudElementFactoryPlain<PetRarityBorder>, {}}},
+        {"ElementIcon", {&hudElementFactoryPlain<ElementIcon>, {}}},
+        {"PetEchelonElement", {&hudElementFactoryPlain<PetEchelonElement>, {}}},
+        {"TalismanImage", {&hudElementFactoryPlain<TalismanImage>, {}}},
+        {"TalismanJewel", {&hudElementFactoryPlain<TalismanJewel>, {}}},
+        {"TalismanSymbols", {&hudElementFactoryPlain<TalismanSymbols>, {}}},
+        {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
+        {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
     };
     return entries;
 }
