@@ -45,6 +45,9 @@
 #include "game/hud/main/PlayersMedals.h"
 #include "game/hud/main/StargemBar.h"
 #include "game/hud/pets/SelectFirstPetButton.h"
+#include "game/hud/pets/BeastJournalIcon.h"
+#include "game/hud/pets/BeastTypesScrollList.h"
+#include "game/hud/pets/BeastsByType.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
@@ -158,6 +161,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TalismanSymbols", {&hudElementFactoryPlain<TalismanSymbols>, {}}},
         {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
         {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
+        // The bestiary's list, rows and portraits.
+        {"BeastTypesScrollList", {&hudElementFactoryPlain<BeastTypesScrollList>, {}}},
+        {"BeastsByType", {&hudElementFactoryPlain<BeastsByType>, {}}},
+        {"BeastJournalIcon", {&hudElementFactoryPlain<BeastJournalIcon>, {}}},
     };
     return entries;
 }
