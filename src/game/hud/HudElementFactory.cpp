@@ -51,6 +51,7 @@
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Error.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/text/TextField.h"
 
@@ -162,7 +163,18 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
         {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
         // The bestiary's list, rows and portraits.
-        {"BeastTypesScrollList", {&hudElementFactoryPlain<BeastTypesScrollList>, {}}},
+        {"BeastTypesScrollList",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(HudElement::create<BeastTypesScrollList>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the bestiary list shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
         {"BeastsByType", {&hudElementFactoryPlain<BeastsByType>, {}}},
         {"BeastJournalIcon", {&hudElementFactoryPlain<BeastJournalIcon>, {}}},
     };

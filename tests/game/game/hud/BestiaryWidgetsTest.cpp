@@ -4,6 +4,7 @@
 
 #include "engine/creatures/vo/MonsterEvoVO.h"
 #include "game/hud/HudEvent.h"
+#include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/pets/BeastJournalIcon.h"
 #include "game/hud/pets/BeastTypesScrollList.h"
@@ -303,6 +304,19 @@ TEST_F(BestiaryWidgetsTest, EmptyElementIsShownOnTheSixthLoadingFrame) {
     list->onFilterChanged();
     EXPECT_FALSE(list->isLoading());
     EXPECT_TRUE(list->isEnabled());
+}
+
+TEST_F(BestiaryWidgetsTest, SpeciesCardTellsTheNativeStageOnceWhenItCloses) {
+    int finished = 0;
+    m_Stage->addEventListener(BeastTypesScrollList::kFinishedViewingEvent, [&](rt::Event&) { ++finished; });
+    auto card = HudElement::create<game::hud::dialog::BeastInfoDialog>(
+        game::hud::dialog::PendingDialog::Arguments{rt::Value(species(21, 3, 1)), rt::Value(1)});
+    EXPECT_EQ(finished, 0);
+    card->close();
+    EXPECT_EQ(finished, 1);
+    card->close();
+    EXPECT_EQ(finished, 1);
+    card->cleanup();
 }
 
 } // namespace
