@@ -57,9 +57,13 @@
 #include "game/hud/talismans/RecipeScrollCollectionObject.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreTabButton.h"
+#include "game/hud/pets/BeastJournalIcon.h"
+#include "game/hud/pets/BeastTypesScrollList.h"
+#include "game/hud/pets/BeastsByType.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Error.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/text/TextField.h"
 
@@ -196,6 +200,21 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"StoreItemButton", {&hudElementFactoryPlain<StoreItemButton>, &hudElementFactoryButtonSound}},
         {"StoreTabButton", {&hudElementFactoryPlain<StoreTabButton>, &hudElementFactoryButtonSound}},
         {"BuyButton", {&hudElementFactoryPlain<BuyButton>, &hudElementFactoryButtonSound}},
+        // The bestiary's list, rows and portraits.
+        {"BeastTypesScrollList",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(HudElement::create<BeastTypesScrollList>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the bestiary list shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
+        {"BeastsByType", {&hudElementFactoryPlain<BeastsByType>, {}}},
+        {"BeastJournalIcon", {&hudElementFactoryPlain<BeastJournalIcon>, {}}},
     };
     return entries;
 }
