@@ -190,6 +190,13 @@ TEST(HudProbeLaboratory, TicksCountARunningUpgradeDown) {
     EXPECT_TRUE(endsWith(laboratoryProbeLine(out, "ButtonElement CraftingItemDialogButtonMC.upgradeItemButton"),
                          " hidden"))
         << out;
+    // --clock moves the server time of frame 1: the scenario's clock starts at 1000000 s.
+    std::vector<std::string> clocked = laboratoryProbeSlot(R"({"$buildingItem": ["lab", 1001]})", {"--clock", "1000100"});
+    clocked[3] = scenario.string();
+    ASSERT_EQ(laboratoryProbeRun(clocked, out, err), 0) << err;
+    EXPECT_NE(laboratoryProbeLine(out, "HudText CraftingItemDialogButtonMC.upgradeTimeRemaining").find("= \"08m 20s\""),
+              std::string::npos)
+        << out;
     // A tick wants the scenario's world.
     EXPECT_EQ(laboratoryProbeRun({"--art", vex::test::artFixture("bundled").string(), "--symbol",
                                   "CraftingItemDialogButtonMC", "--script", script.string()},
