@@ -42,6 +42,17 @@
 // BM_TalismanImageRedraw: the HUD test art's talisman picture with both
 // claws and their jewels, beside the bundled type symbol and socket count,
 // redrawn after the centred talisman changed (aim: under 40 us in Release).
+// BM_CraftingSlotSecond: a laboratory slot whose item upgrade runs (hud_probe's
+// scenario laboratory.json, the bundled art), one tick of the second timer:
+// its countdown and finish price set again (aim: under 30 us in Release).
+// BM_RecipeListBuild: the talisman recipe list over the bundled content's six
+// recipes rebuilt with its first entry centred (aim: under 5 ms in Release).
+// BM_BestiaryLayout: the bestiary row of the bundled content's terra species
+// (22 icons, the bundled art) laid out again after a filter change (aim:
+// under 100 us in Release).
+// BM_BestiarySpeciesIcons: a row of one species of three forms built: its
+// three icons created and bound in one frame (aim: under 2 ms in Release, so
+// the row's 20 ms budget creates several species a frame).
 
 #include "BenchHomeWorld.h"
 #include "art/ArtLibrary.h"
@@ -77,6 +88,16 @@
 #include "game/hud/common/PetElementBG.h"
 #include "game/hud/common/PetRarityBorder.h"
 #include "game/hud/common/TalismanImage.h"
+#include "game/hud/laboratory/CraftingItemDialogButton.h"
+#include "game/hud/pets/BeastsByType.h"
+#include "engine/creatures/MonsterManager.h"
+#include "rt/display/DisplayObject.h"
+#include "game/hud/talismans/RecipeScrollCollection.h"
+#include "game/hud/main/TargetTileValues.h"
+#include "managers/buildings/BuildingManager.h"
+#include "engine/defs/vo/BuildingItemVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/tiles/Tile.h"
 #include "game/hud/main/HudShieldTimer.h"
 #include "game/hud/main/LoadingScreen.h"
 #include "game/hud/main/MainHud.h"
@@ -111,6 +132,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -881,5 +903,185 @@ void BM_TalismanImageRedraw(benchmark::State& state) {
     root->cleanup();
 }
 BENCHMARK(BM_TalismanImageRedraw)->Unit(benchmark::kMicrosecond);
+
+// ---- laboratory slots and talisman recipes ----
+
+// The laboratory scenario's "lab" with a symbol "w" under a root "R" bound to it.
+struct HudBenchLaboratory {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<engine::Tile> lab;
+    std::shared_ptr<game::hud::HudElement> root;
+
+    // `bind` runs before the root is built, with the laboratory known.
+    explicit HudBenchLaboratory(const char* symbol, const std::function<void(const std::shared_ptr<engine::Tile>&)>& bind = {}) {
+        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/laboratory.json", home);
+        if (!stage)
+            return;
+        lab = home->buildings().front().second;
+        auto holder = rt::Sprite::create();
+        holder->setName("R");
+        auto widget = art::ArtLibrary::create(symbol);
+        if (!widget)
+            return;
+        widget->setName("w");
+        holder->addChild(widget);
+        stage->addChild(holder);
+        game::hud::HudVariableManager::addToHash("R.w.tile", game::hud::TileValue::wrap(lab));
+        if (bind)
+            bind(lab);
+        root = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+    }
+    ~HudBenchLaboratory() {
+        if (root)
+            root->cleanup();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+    }
+};
+
+void BM_CraftingSlotSecond(benchmark::State& state) {
+    using BM = managers::BuildingManager;
+    HudBenchLaboratory bench("CraftingItemDialogButtonMC");
+    const auto item = bench.lab ? BM::getBuildingItemFromLootId(BM::getTag(bench.lab->getBuildingTag()->id), 1002)
+                                : nullptr;
+    if (!bench.root || !item) {
+        state.SkipWithError("no laboratory slot over " VEX_BUNDLED_ART);
+        return;
+    }
+    BM::beginUpgradingItemConfirmation(bench.lab, item, nullptr, BM::kAnswerTrue);
+    game::hud::HudVariableManager::addToHash("R.w.buildingItem", rt::Value(item));
+    game::hud::HudManager::update();
+    const auto slot = bench.root->getChildElement<game::hud::CraftingItemDialogButton>();
+    if (!slot || !slot->isListeningToTimer()) {
+        state.SkipWithError("the slot shows no running upgrade");
+        return;
+    }
+    // Two server seconds in turn, so the countdown's text changes every tick.
+    const double now = managers::TimeManager::getServerTime();
+    rt::Event tick{rt::Event::kTimer};
+    size_t turn = 0;
+    for (auto _ : state) {
+        managers::TimeManager::setServerTime(now + static_cast<double>(++turn % 2));
+        managers::TimeManager::secondTimer()->dispatchEvent(tick);
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_CraftingSlotSecond)->Unit(benchmark::kMicrosecond);
+
+void BM_RecipeListBuild(benchmark::State& state) {
+    auto recipes = rt::VectorObject::create(engine::TalismanRecipeTag::kAlias);
+    HudBenchLaboratory bench("RecipeScrollCollectionMC", [&recipes](const std::shared_ptr<engine::Tile>&) {
+        for (int32_t id = 1; id <= 6; ++id)
+            if (const auto recipe = managers::TalismanManager::getRecipeTag(id))
+                recipes->push(rt::Value(recipe));
+        game::hud::HudVariableManager::addToHash("R.w.centerSelectList", rt::Value(recipes));
+    });
+    if (!bench.root || recipes->items().size() != 6) {
+        state.SkipWithError("no recipe list or not six recipes in the bundled content");
+        return;
+    }
+    game::hud::HudManager::update();
+    const auto list = bench.root->getChildElement<game::hud::RecipeScrollCollection>();
+    if (!list || list->selectableObjects().size() != 6) {
+        state.SkipWithError("the recipe list did not build six entries");
+        return;
+    }
+    for (auto _ : state) {
+        list->resetList();
+        game::hud::HudManager::update();
+        benchmark::DoNotOptimize(list->getSelectedObject());
+    }
+}
+BENCHMARK(BM_RecipeListBuild)->Unit(benchmark::kMicrosecond);
+
+// ---- the bestiary ----
+
+// A bestiary row "row" of the element over the species given, before its icons exist.
+std::shared_ptr<game::hud::BeastsByType> hudBenchBestiaryEmptyRow(const std::string& element,
+                                                                  const rt::Value& species) {
+    auto display = art::ArtLibrary::create("BeastsByTypeMC");
+    if (!display)
+        return nullptr;
+    display->setName("row");
+    game::hud::HudVariableManager::addToHash("row.petList", species);
+    game::hud::HudVariableManager::addToHash("row.slot", rt::Value(element));
+    return game::hud::HudElement::create<game::hud::BeastsByType>(std::shared_ptr<rt::DisplayObject>(display),
+                                                                   nullptr);
+}
+
+// Its icons created in frames and bound.
+void hudBenchCreateIcons(game::hud::BeastsByType& row) {
+    row.updateBeasts();
+    // The clock stands still, so one frame creates the whole row.
+    for (int frame = 0; frame < 50 && !row.isBeastListCreated(); ++frame)
+        rt::DisplayObject::broadcast(rt::Event::kEnterFrame);
+    game::hud::HudManager::update();
+}
+
+std::shared_ptr<game::hud::BeastsByType> hudBenchBestiaryRow(const std::string& element, const rt::Value& species) {
+    auto row = hudBenchBestiaryEmptyRow(element, species);
+    if (row)
+        hudBenchCreateIcons(*row);
+    return row;
+}
+
+rt::Value hudBenchSpecies(int32_t elementId, size_t most) {
+    auto list = rt::Array::create();
+    if (const auto found = managers::MonsterManager::getMonstersWithElement(elementId))
+        for (const auto& tag : *found)
+            if (list->length() < most)
+                list->push(rt::Value(tag));
+    return rt::Value(list);
+}
+
+void BM_BestiaryLayout(benchmark::State& state) {
+    HudBenchLaboratory bench("BeastsByTypeMC");
+    game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValueMonsterElement, rt::Value(5));
+    game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValueRarityMask, rt::Value(0));
+    const auto row = bench.root ? hudBenchBestiaryRow("terra", hudBenchSpecies(managers::ElementManager::nameToId("terra"), 1000))
+                                : nullptr;
+    if (!row || row->allBeastsInList().size() != 22) {
+        state.SkipWithError("no terra row of 22 icons over the bundled content");
+        return;
+    }
+    // Two masks in turn: everything, then the common species only.
+    size_t turn = 0;
+    for (auto _ : state) {
+        game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValueRarityMask,
+                                                 rt::Value(++turn % 2 == 0 ? 0 : 1));
+        row->updateBeasts();
+        game::hud::HudManager::update();
+    }
+    row->cleanup();
+}
+BENCHMARK(BM_BestiaryLayout)->Unit(benchmark::kMicrosecond);
+
+void BM_BestiarySpeciesIcons(benchmark::State& state) {
+    HudBenchLaboratory bench("BeastsByTypeMC");
+    game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValueMonsterElement, rt::Value(1));
+    game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValueRarityMask, rt::Value(0));
+    // Flame's first species has three forms.
+    const rt::Value species = hudBenchSpecies(managers::ElementManager::nameToId("flame"), 1);
+    const auto probe = bench.root ? hudBenchBestiaryRow("flame", species) : nullptr;
+    if (!probe || probe->allBeastsInList().size() != 3) {
+        state.SkipWithError("no flame species of three forms in the bundled content");
+        return;
+    }
+    probe->cleanup();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto row = hudBenchBestiaryEmptyRow("flame", species);
+        state.ResumeTiming();
+        hudBenchCreateIcons(*row);
+        state.PauseTiming();
+        row->cleanup();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BestiarySpeciesIcons)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

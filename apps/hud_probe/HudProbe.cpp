@@ -1,9 +1,12 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeCreators.h"
+#include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
 #include "hud_probe/HudProbeTree.h"
+
+#include "econ_sim/EconSim.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -37,10 +40,15 @@
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/main/DailyBonusChest.h"
+#include "game/player/Player.h"
+#include "generated/io2/ItemSaveData.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
 #include "hud_probe/HudProbeLoading.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
@@ -51,11 +59,14 @@
 #include "rt/display/DisplayObject.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Num.h"
+#include "rt/net/HttpTransport.h"
 #include "rt/platform/NativeStage.h"
 
 #include <algorithm>
@@ -66,10 +77,14 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace hudprobe {
 
@@ -130,7 +145,48 @@ struct ProbeOptions {
     std::string chest;
     bool showReward = false;
     ProbeListOptions lists;
+    // --economy: the scenario whose home world and player the run shows; --item-level: loot id, level.
+    std::string economy;
+    std::vector<std::pair<int32_t, int32_t>> itemLevels;
+    ProbeJournalOptions journal;
 };
+
+// "<loot id>=<level>" of --item-level.
+std::pair<int32_t, int32_t> parseProbeItemLevel(const std::string& text) {
+    const auto equals = text.find('=');
+    const auto whole = [&text](const std::string& part) {
+        size_t used = 0;
+        long long number = -1;
+        try {
+            number = std::stoll(part, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (part.empty() || used != part.size() || number < 0 || number > std::numeric_limits<int32_t>::max())
+            throw std::runtime_error("--item-level wants <loot id>=<level>, not " + text);
+        return static_cast<int32_t>(number);
+    };
+    if (equals == std::string::npos)
+        throw std::runtime_error("--item-level wants <loot id>=<level>, not " + text);
+    return {whole(text.substr(0, equals)), whole(text.substr(equals + 1))};
+}
+
+// The run's player's upgrade record of each item at its level.
+void applyProbeItemLevels(const std::vector<std::pair<int32_t, int32_t>>& levels) {
+    if (levels.empty())
+        return;
+    const auto& player = game::Player::player();
+    if (!player)
+        throw std::runtime_error("--item-level wants --player-data or --economy");
+    for (const auto& [lootId, level] : levels) {
+        if (!managers::LootManager::getTagById(lootId))
+            throw std::runtime_error("--item-level: no loot definition " + std::to_string(lootId));
+        if (auto record = player->getItemUpgradeData(lootId))
+            record->setUpgradeLevel(level);
+        else
+            player->createItemUpgradeData(lootId, level);
+    }
+}
 
 // One line of an input script: at the start of `frame`.
 struct ProbeStep {
@@ -169,11 +225,16 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             wanted = ProbeListTrace::stepNumbers(step.op);
         else if (step.op == "star")
             wanted = 1;
+        else if (step.op == "tick")
+            wanted = 0;
+        else if (ProbeJournalTrace::isStep(step.op))
+            wanted = ProbeJournalTrace::stepNumbers();
         else if (step.op == "wheel" || step.op == "key")
             wanted = 3;
         else if (step.op == "pinch")
             wanted = 4;
-        else if (step.op != "down" && step.op != "move" && step.op != "up" && !ProbeListTrace::isStep(step.op))
+        else if (step.op != "down" && step.op != "move" && step.op != "up" && step.op != "tick" &&
+                 !ProbeListTrace::isStep(step.op) && !ProbeJournalTrace::isStep(step.op))
             throw unknownProbeStep(line);
         step.values = probeStepNumbers(line, wanted);
         steps.push_back(std::move(step));
@@ -260,7 +321,12 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.chest = value(index);
         } else if (argument == "--show-reward") {
             options.showReward = true;
+        } else if (argument == "--economy") {
+            options.economy = value(index);
+        } else if (argument == "--item-level") {
+            options.itemLevels.push_back(parseProbeItemLevel(value(index)));
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
+        } else if (ProbeJournalTrace::takeOption(arguments, index, options.journal)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -502,7 +568,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         return runMap(arguments, out, err);
     if (std::find(arguments.begin(), arguments.end(), "--main-hud") != arguments.end())
         return runMainHud(arguments, out, err);
-    if (std::find(arguments.begin(), arguments.end(), "--economy") != arguments.end())
+    // --economy runs the action bar with --bar, else the symbol and dialog modes over its world.
+    if (std::find(arguments.begin(), arguments.end(), "--economy") != arguments.end() &&
+        std::find(arguments.begin(), arguments.end(), "--bar") != arguments.end())
         return runBar(arguments, out, err);
     if (std::find(arguments.begin(), arguments.end(), "--onboarding") != arguments.end())
         return runOnboarding(arguments, out, err);
@@ -519,7 +587,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             out << row.key << ' ' << (row.className.empty() ? std::string_view("-") : row.className) << ' '
                 << game::hud::HudArtTable::formName(row.form) << '\n';
     }
-    const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty();
+    const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty() ||
+                           !options.economy.empty();
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
@@ -544,6 +613,20 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     game::hud::HudServices::installDialogServices();
     rt::EventListener onFinishTransition;
     std::unique_ptr<ProbePlayerSession> playerSession;
+    std::unique_ptr<econsim::EconSimHome> home;
+    ProbeJournalTrace journalTrace(options.journal, out);
+    // The bestiary's portraits are downloads: a traced journal gets them from the built
+    // delivery folder, cached in a folder of this run.
+    std::error_code ignored;
+    const std::filesystem::path downloads =
+        std::filesystem::temp_directory_path(ignored) / ("hud_probe_journal_" + std::to_string(::getpid()));
+    const std::string previousCdn = rt::Config::instance().getString("cdnUrl");
+    const std::string previousStorage = rt::Config::instance().getString("storageDir");
+    if (options.journal.print) {
+        serveProbeCdnDownloads(downloads.string());
+        managers::AssetManager::init();
+        managers::MovieClipAssetManager::init();
+    }
     int status = 0;
     // Each run starts without a press of an earlier one.
     game::hud::ButtonElement::resetClickLock();
@@ -562,11 +645,29 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         if (!options.texts.empty())
             loadProbeTexts(options.texts);
-        if (!options.playerData.empty())
+        if (!options.economy.empty() && !options.playerData.empty())
+            throw std::runtime_error("--economy and --player-data each bring a player: give one");
+        if (!options.playerData.empty()) {
             playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock,
                                                                  options.purchases);
-        else if (!options.sets.empty() || options.clock || !options.purchases.empty())
+        } else if (!options.economy.empty()) {
+            if (!options.sets.empty() || !options.purchases.empty())
+                throw std::runtime_error("--set and --purchased want --player-data");
+            // The scenario's steps run on econ_sim's stopped clock; then the frames' clock
+            // takes over with the server time where the steps left it (or --clock).
+            home = std::make_unique<econsim::EconSimHome>(options.economy);
+            const double serverNow = managers::TimeManager::getServerTime();
+            rt::setClock(clock);
+            if (!managers::TimeManager::secondTimer())
+                managers::TimeManager::init();
+            managers::TimeManager::postInit();
+            managers::TimeManager::setServerTime(options.clock.value_or(serverNow));
+            setProbeScenarioBuildings(home->buildings());
+        } else if (!options.sets.empty() || options.clock || !options.purchases.empty()) {
             throw std::runtime_error("--set, --clock and --purchased want --player-data");
+        }
+        applyProbeItemLevels(options.itemLevels);
+        journalTrace.applyEncounters();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -686,6 +787,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         game::hud::HudManager::update();
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
+        journalTrace.afterFrame(root.get(), 0);
         auto* chest = dynamic_cast<game::hud::DailyBonusChest*>(root.get());
         if (options.showReward) {
             if (!chest)
@@ -698,6 +800,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 loading.beforeFrame(frame);
             // The runtime's calls due by now (the long press).
             rt::Application::instance().runFrame();
+            // The portraits' downloads arrive as in the game's frame.
+            if (options.journal.print)
+                managers::AssetManager::update(static_cast<int32_t>(kProbeFrameMs), 0);
             for (const ProbeStep& step : steps) {
                 if (step.frame != frame)
                     continue;
@@ -724,6 +829,18 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 }
                 else if (step.op == "tap")
                     probeTap(step.words[0], root.get(), frame, out);
+                else if (ProbeJournalTrace::isStep(step.op))
+                    journalTrace.runStep(root.get(), v);
+                else if (step.op == "tick") {
+                    // A second of the home world, then the HUD's second timer.
+                    if (!home)
+                        throw std::runtime_error("tick wants --economy");
+                    home->tick();
+                    if (const auto& timer = managers::TimeManager::secondTimer()) {
+                        rt::Event tick{rt::Event::kTimer};
+                        timer->dispatchEvent(tick);
+                    }
+                }
                 else if (step.op == "curtain") {
                     const std::string label = step.words[0];
                     std::optional<std::string> key;
@@ -754,6 +871,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 traceProbeScroll(*list, frame, out);
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
+            journalTrace.afterFrame(root.get(), frame);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)
@@ -819,6 +937,16 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     game::hud::HudCreationManager::reset();
     playerSession.reset();
+    if (options.journal.print) {
+        managers::MovieClipAssetManager::reset();
+        managers::AssetManager::reset();
+        rt::setHttpTransport(nullptr);
+        rt::Config::instance().set("cdnUrl", previousCdn);
+        rt::Config::instance().set("storageDir", previousStorage);
+        std::filesystem::remove_all(downloads, ignored);
+    }
+    setProbeScenarioBuildings({});
+    home.reset();
     rt::setClock(previousClock);
     return status;
 }

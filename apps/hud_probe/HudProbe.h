@@ -62,13 +62,20 @@ namespace hudprobe {
 //                         the player the symbol's class reads
 //   --set <var>=<value>   after the load: fuel, level, xp, shieldEnd, medals, battleStyle (0 to 2)
 //                         or another game variable
-//   --clock <seconds>     the server time of the run (with --player-data)
+//   --clock <seconds>     the server time of the run (with --player-data; with --economy from frame 1)
+//   --economy <scenario.json>  without --bar: the run's player and world are the scenario's home
+//                         world (econ_sim run's format, apps/econ_sim/EconSim.h), its steps run
+//                         before frame 1 on econ_sim's stopped clock, then the probe's frames;
+//                         "$tile" may name its buildings; script line "<frame> tick" (one second of
+//                         server time and the buildings' update, then one second timer "timer")
+//   --item-level <loot id>=<level>  the run's player's upgrade record of that item (may be repeated)
 //   --purchased <id>@<seconds>  a store record of item <id> last bought at that server second
 //                         (with --player-data; may be repeated)
 //   --chest <json>        {"type", "gameVar", "value"}: the reward of a LoginBonusChestMC, built as its class
 //   --show-reward         plays the chest, printing "<frame> chest frame <f> reward visible <0|1> scale <s>"
 //   --protrude, --trace-list, script lines "update-list" and "filters": the centre-select pet
 //                         lists (HudProbeLists.h)
+//   --encounters, --print-journal, script line "journal": the bestiary (HudProbeJournal.h)
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)
@@ -155,6 +162,9 @@ int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::os
 // compiled in-process with the catalogues started on it.
 inline constexpr const char* kProbeCdnUrl = "http://cdn.probe/";
 void startProbeMapContent(const std::string& storageDir);
+// Only the downloads of startProbeMapContent: cached in `storageDir`, answered from the
+// built delivery folder (the caller ends them with rt::setHttpTransport(nullptr)).
+void serveProbeCdnDownloads(const std::string& storageDir);
 // A script step "down", "move" or "up" at (x, y), as the mouse.
 void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y);
 // The GPU frame as a PNG at `path` (drawn first when the run had no frames); a

@@ -48,8 +48,9 @@ struct ProbeCreatorArguments {
     uint32_t u(size_t index) const { return static_cast<uint32_t>(i(index)); }
     // The name objects of HudProbeNames.h; null for any other value.
     std::shared_ptr<engine::Tile> tile(size_t index) const {
-        const auto luid = probeNameId(v(index), "$tile");
-        return luid ? probeTile(*luid) : nullptr;
+        const rt::Value name = v(index);
+        return probeNameKind(name) == "$tile" ? probeTileOf(name.asObject()->dynamicMembers().begin()->second)
+                                              : nullptr;
     }
     std::shared_ptr<engine::Pet> pet(size_t index) const {
         const auto petIndex = probeNameId(v(index), "$pet");

@@ -427,6 +427,13 @@ void startProbeMapContent(const std::string& storageDir) {
     loadProbeContent();
 }
 
+void serveProbeCdnDownloads(const std::string& storageDir) {
+    rt::Config& config = rt::Config::instance();
+    config.set("storageDir", storageDir);
+    config.set("cdnUrl", kProbeCdnUrl);
+    serveProbeCdn();
+}
+
 void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y) {
     stage.injectMouse(op == "down" ? "mouseDown" : op == "up" ? "mouseUp" : "mouseMove", x, y);
 }

@@ -7,10 +7,14 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
+#include "engine/defs/vo/BuildingItemVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/tiles/Tile.h"
 #include "formats/json/JSON.h"
 #include "game/hud/MonsterBinding.h"
+#include "game/hud/main/TargetTileValues.h"
 #include "game/player/Player.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Array.h"
@@ -30,11 +34,16 @@ namespace {
 // Deeper JSON than any binding needs is refused rather than walked.
 constexpr int kProbeNamesDepth = 32;
 
+ProbeScenarioBuildings& probeScenarioBuildings() {
+    static ProbeScenarioBuildings buildings;
+    return buildings;
+}
+
 // The stored player a name object refers into.
 const std::shared_ptr<game::Player>& probeNamePlayer(const std::string& kind) {
     const auto& player = game::Player::player();
     if (!player)
-        throw std::runtime_error(kind + " wants --player-data");
+        throw std::runtime_error(kind + " wants --player-data or --economy");
     return player;
 }
 
@@ -57,6 +66,10 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return rt::Value(probeCrystal(argument));
     if (kind == "$reward")
         return rt::Value(probeRewardOf(argument, kind));
+    if (kind == "$tile")
+        return game::hud::TileValue::wrap(probeTileOf(argument));
+    if (kind == "$buildingItem")
+        return rt::Value(probeBuildingItem(argument));
     if (kind == "$storeItem") {
         const int32_t id = probeNameNumber(argument, kind);
         const auto item = managers::StoreManager::getItemById(id);
@@ -79,10 +92,6 @@ rt::Value resolveProbeNamesAt(const rt::Value& value, int depth) {
         return rt::Value(vector);
     }
     const std::string kind = probeNameKind(value);
-    if (kind == "$tile") {
-        // A tile is no runtime object; only the dialogs' creators take one.
-        throw std::runtime_error("$tile names a tile, which only open's creators take");
-    }
     if (!kind.empty())
         return probeNamed(kind, value.asObject()->dynamicMembers().begin()->second);
     rt::Object& object = *value.asObject();
@@ -123,6 +132,53 @@ std::shared_ptr<engine::Tile> probeTile(int32_t luid) {
                                  " (tiles:" + known + ")");
     }
     return found;
+}
+
+std::shared_ptr<engine::Tile> probeTileOf(const rt::Value& name) {
+    if (name.isNumber())
+        return probeTile(probeNameNumber(name, "$tile"));
+    const auto& player = probeNamePlayer("$tile");
+    if (name.isString()) {
+        const std::string wanted = name.toString();
+        std::string known;
+        for (const auto& [building, tile] : probeScenarioBuildings()) {
+            if (building == wanted && tile)
+                return tile;
+            known += " " + building;
+        }
+        throw std::runtime_error("$tile: no scenario building " + wanted + " (buildings:" + known + ")");
+    }
+    const rt::Value type = name.isObject() && !name.as<rt::Array>() ? name.get("type") : rt::Value();
+    if (!type.isString())
+        throw std::runtime_error("$tile wants a luid, a scenario building's name or {\"type\": <building type>}, not " +
+                                 formats::json::JSON::encode(name));
+    for (const auto& tile : player->buildTable) {
+        const auto& tag = tile ? tile->getBuildingTag() : nullptr;
+        if (tag && tag->type == type.toString())
+            return tile;
+    }
+    throw std::runtime_error("$tile: the player has no building of type " + type.toString());
+}
+
+std::shared_ptr<managers::vo::BuildingItemVO> probeBuildingItem(const rt::Value& tileAndLootId) {
+    const auto list = tileAndLootId.as<rt::Array>();
+    if (!list || list->length() != 2)
+        throw std::runtime_error("$buildingItem wants [<tile>, <loot id>], not " +
+                                 formats::json::JSON::encode(tileAndLootId));
+    const auto tile = probeTileOf(list->at(0));
+    const int32_t lootId = probeNameNumber(list->at(1), "$buildingItem's loot id");
+    const auto& tag = tile->getBuildingTag();
+    auto item = tag ? managers::BuildingManager::getBuildingItemFromLootId(
+                          managers::BuildingManager::getTag(tag->id), lootId)
+                    : nullptr;
+    if (!item)
+        throw std::runtime_error("$buildingItem: tile " + std::to_string(tile->luid()) + " has no item " +
+                                 std::to_string(lootId));
+    return item;
+}
+
+void setProbeScenarioBuildings(ProbeScenarioBuildings buildings) {
+    probeScenarioBuildings() = std::move(buildings);
 }
 
 std::shared_ptr<engine::Pet> probePet(int32_t index) {
@@ -221,6 +277,8 @@ std::optional<rt::Value> probeNameOf(const rt::Value& value) {
         name->set("$tag", rt::Value(tag->id));
     else if (const auto talisman = value.as<game::tracked::TalismanDataVO>())
         name->set("$talisman", rt::Value(talisman->getIndex()));
+    else if (const auto tile = game::hud::TileValue::unwrap(value))
+        name->set("$tile", rt::Value(tile->luid()));
     else if (const auto item = value.as<managers::vo::StoreItemVO>())
         name->set("$storeItem", rt::Value(item->id));
     else if (const auto crystal = value.as<game::tracked::CrystalDataVO>())

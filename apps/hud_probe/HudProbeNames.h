@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Monster;
@@ -14,6 +16,9 @@ class Pet;
 class RewardTag;
 class Tile;
 } // namespace engine
+namespace managers::vo {
+class BuildingItemVO;
+}
 namespace game::tracked {
 class CrystalDataVO;
 class TalismanDataVO;
@@ -24,7 +29,12 @@ namespace hudprobe {
 // The probe's name objects: JSON objects of one "$" member that stand for
 // what JSON cannot hold, in --bind values and in the arguments of a script's
 // "open".
-//   {"$tile": luid}, {"$pet": index}, {"$talisman": index}   the stored player's (--player-data)
+//   {"$pet": index}, {"$talisman": index}   the stored player's (--player-data)
+//   {"$tile": luid | "<scenario name>" | {"type": "<building type>"}}   a tile of the run's player
+//                       (--player-data or --economy): by its luid, the --economy scenario's
+//                       building of that name, or the player's first building of that type;
+//                       bound as a TileValue
+//   {"$buildingItem": [<tile as $tile takes it>, <loot id>]}   that building's item (a BuildingItemVO)
 //   {"$monster": id}    a new level-1 creature of that definition
 //   {"$tag": id}        the creature definition (a MonsterTag)
 //   {"$crystal": [element, attack, defence]}
@@ -41,6 +51,13 @@ std::optional<int32_t> probeNameId(const rt::Value& value, const std::string& ki
 std::string probeNameKind(const rt::Value& value);
 
 std::shared_ptr<engine::Tile> probeTile(int32_t luid);
+// The tile of a "$tile" name object's member (a luid, a scenario name or {"type": ...}).
+std::shared_ptr<engine::Tile> probeTileOf(const rt::Value& name);
+std::shared_ptr<managers::vo::BuildingItemVO> probeBuildingItem(const rt::Value& tileAndLootId);
+
+// The --economy scenario's buildings by name, for "$tile" names; empty to forget them.
+using ProbeScenarioBuildings = std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>>;
+void setProbeScenarioBuildings(ProbeScenarioBuildings buildings);
 std::shared_ptr<engine::Pet> probePet(int32_t index);
 std::shared_ptr<engine::Monster> probeMonster(int32_t id);
 std::shared_ptr<engine::MonsterTag> probeMonsterTag(int32_t id);

@@ -149,7 +149,10 @@ TEST(HudProbeBindings, ANameObjectNamingNothingIsRefusedWithItsName) {
         {true, R"({"$crystal": [1, 2, "x"]})", "$crystal's defence wants a number"},
         {true, R"({"$reward": 4})", "$reward wants a JSON object"},
         {true, R"({"$reward": {"type": 16384, "talisman": 7}})", "no talisman 7"},
-        {true, R"({"$tile": 5001})", "only open's creators take"},
+        {true, R"({"$tile": 999999})", "no tile 999999"},
+        {true, R"({"$tile": "lab"})", "no scenario building lab"},
+        {true, R"({"$tile": {"type": "volcano"}})", "no building of type volcano"},
+        {true, R"({"$buildingItem": [999999, 1001]})", "no tile 999999"},
         {false, R"({"$pet": 3})", "$pet wants --player-data"},
         {false, R"({"$talisman": 0})", "$talisman wants --player-data"},
     };

@@ -396,7 +396,7 @@ TEST(HudProbeDialogs, NameObjectsReachTheStoredPlayersTilesAndPetsAndNewCreature
         {true, "1 open newPetDialog [{\"$pet\": 999}]", "no pet 999"},
         {true, "1 open tileInfoDialog [{\"$tile\": 1}]", "no tile 1"},
         {true, "1 open petInfoLightDialog [{\"$monster\": 999999}]", "no monster 999999"},
-        {true, "1 open tileInfoDialog [{\"$tile\": \"x\"}]", "$tile wants a number"},
+        {true, "1 open tileInfoDialog [{\"$tile\": \"x\"}]", "$tile: no scenario building x"},
         {false, "1 open tileInfoDialog [{\"$tile\": 5001}]", "$tile wants --player-data"},
     };
     for (const Refused& r : refused) {

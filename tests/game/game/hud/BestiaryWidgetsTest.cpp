@@ -16,7 +16,10 @@
 #include "rt/events/Event.h"
 #include "rt/filters/ColorMatrixFilter.h"
 #include "rt/image/BitmapData.h"
+#include "engine/creatures/MonsterManager.h"
+#include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
+#include "rt/amf/ByteArray.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +309,51 @@ TEST_F(BestiaryWidgetsTest, EmptyElementIsShownOnTheSixthLoadingFrame) {
     EXPECT_TRUE(list->isEnabled());
 }
 
+TEST_F(BestiaryWidgetsTest, EveryBestiaryBuildsSixRowsAndItsCleanUpUnbindsThem) {
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE("bestiary " + std::to_string(opened + 1));
+        const auto root = keepRootOver("BestiaryTestMC");
+        const auto list = root->getChildElement<BeastTypesScrollList>();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->allBeastDisplays().size(), 6u);
+        int rows = 0;
+        for (const auto& child : list->children())
+            rows += std::dynamic_pointer_cast<BeastsByType>(child) ? 1 : 0;
+        EXPECT_EQ(rows, 6);
+        const std::string base = list->getRootName() + ".";
+        for (const std::string& element : BeastTypesScrollList::elementsInOrder()) {
+            EXPECT_FALSE(HudVariableManager::getHashValue(base + element + ".petList").isNullish()) << element;
+            EXPECT_EQ(HudVariableManager::getHashValue(base + element + ".slot").toString(), element);
+        }
+        EXPECT_FALSE(HudVariableManager::getHashValue(base + "info").isNullish());
+        root->cleanup();
+        m_Root.reset();
+        for (const std::string& element : BeastTypesScrollList::elementsInOrder()) {
+            EXPECT_TRUE(HudVariableManager::getHashValue(base + element + ".petList").isNullish()) << element;
+            EXPECT_TRUE(HudVariableManager::getHashValue(base + element + ".slot").isNullish()) << element;
+        }
+        EXPECT_TRUE(HudVariableManager::getHashValue(base + "info").isNullish());
+    }
+}
+
+TEST_F(BestiaryWidgetsTest, ARowsCleanUpUnbindsItsIcons) {
+    auto row = rowOver("BeastsByTypeMC", listOf({species(21, 3, 1), species(601, 2, 6)}));
+    createAll(*row);
+    ASSERT_EQ(row->allBeastsInList().size(), 5u);
+    std::vector<std::string> keys;
+    for (const auto& icon : row->allBeastsInList()) {
+        const std::string base = row->getRootName() + "." + icon->name() + ".";
+        keys.push_back(base + HudVariableManager::kValueMonsterTag);
+        keys.push_back(base + HudVariableManager::kValueIndex);
+    }
+    for (const auto& key : keys)
+        EXPECT_FALSE(HudVariableManager::getHashValue(key).isNullish()) << key;
+    row->cleanup();
+    m_Elements.clear();
+    for (const auto& key : keys)
+        EXPECT_TRUE(HudVariableManager::getHashValue(key).isNullish()) << key;
+}
+
 TEST_F(BestiaryWidgetsTest, SpeciesCardTellsTheNativeStageOnceWhenItCloses) {
     int finished = 0;
     m_Stage->addEventListener(BeastTypesScrollList::kFinishedViewingEvent, [&](rt::Event&) { ++finished; });
@@ -317,6 +365,95 @@ TEST_F(BestiaryWidgetsTest, SpeciesCardTellsTheNativeStageOnceWhenItCloses) {
     card->close();
     EXPECT_EQ(finished, 1);
     card->cleanup();
+}
+
+// The list over a catalogue of two flame species, 21 of two forms and 22 of
+// one: three portraits, none of which loads by itself here.
+class BestiaryLoadingTest : public BestiaryWidgetsTest {
+protected:
+    void SetUp() override {
+        BestiaryWidgetsTest::SetUp();
+        auto tags = rt::VectorObject::create(engine::MonsterTag::kAlias);
+        tags->push(rt::Value(species(21, 2, 1)));
+        tags->push(rt::Value(species(22, 1, 2)));
+        auto table = rt::Object::create();
+        table->set(managers::MonsterManager::kDataKey, rt::Value(tags));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::MonsterManager::init();
+    }
+    static void loadPortraits(const BeastsByType& row) {
+        for (const auto& icon : row.allBeastsInList()) {
+            game::hud::HudEvent loaded(game::hud::HudImage::kHudImageFinishedLoading, rt::Value::null(), true, false);
+            icon->dispatchEvent(loaded);
+        }
+    }
+    static bool barShown(const BeastTypesScrollList& list) {
+        auto* container = list.getDisplayAsContainer();
+        auto bar = container ? container->getChildByName(BeastTypesScrollList::kBarName) : nullptr;
+        return bar && bar->visible();
+    }
+};
+
+TEST_F(BestiaryLoadingTest, TheRowIsShownWhenEveryPortraitLoadedAndTheHeadStartIsFull) {
+    struct Case {
+        int loadBefore;
+        int shownOn;
+    };
+    for (const Case& c : {Case{3, 6}, Case{9, 9}}) {
+        SCOPED_TRACE("portraits loaded before frame " + std::to_string(c.loadBefore));
+        const auto root = keepRootOver("BestiaryTestMC");
+        const auto list = root->getChildElement<BeastTypesScrollList>();
+        ASSERT_TRUE(list && list->currentRow());
+        EXPECT_TRUE(list->isLoading());
+        EXPECT_TRUE(barShown(*list));
+        EXPECT_FALSE(list->isEnabled());
+        EXPECT_EQ(list->getAllBeastsCount(), 3 + 30);
+        int shownOn = 0;
+        for (int frame = 1; frame <= 20 && !shownOn; ++frame) {
+            if (frame == c.loadBefore)
+                loadPortraits(*list->currentRow());
+            rt::DisplayObject::broadcast(rt::Event::kEnterFrame);
+            if (!list->isLoading()) {
+                shownOn = frame;
+                break;
+            }
+            const int loaded = frame >= c.loadBefore ? 3 : 0;
+            EXPECT_EQ(list->getCurrentLoaded(), loaded + std::min(5 * frame, 30)) << "frame " << frame;
+            EXPECT_FALSE(list->isEnabled()) << "frame " << frame;
+        }
+        EXPECT_EQ(shownOn, c.shownOn);
+        EXPECT_FALSE(barShown(*list));
+        EXPECT_TRUE(list->isEnabled());
+        ASSERT_EQ(list->scrollObjects().size(), 1u);
+        EXPECT_EQ(list->currentRow()->allCreatedBeastProfiles(), 3);
+    }
+}
+
+TEST_F(BestiaryLoadingTest, ARowWhosePortraitNeverLoadsWaitsAndAnotherElementStillShows) {
+    const auto root = keepRootOver("BestiaryTestMC");
+    const auto list = root->getChildElement<BeastTypesScrollList>();
+    ASSERT_TRUE(list && list->currentRow());
+    for (int frame = 1; frame <= 20; ++frame)
+        rt::DisplayObject::broadcast(rt::Event::kEnterFrame);
+    EXPECT_TRUE(list->isLoading());
+    EXPECT_TRUE(barShown(*list));
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(list->scrollObjects().empty());
+    EXPECT_EQ(list->getCurrentLoaded(), 30);
+    // Flora has no species here: its row shows on its sixth frame.
+    bind(HudVariableManager::kValueMonsterElement, rt::Value(2));
+    list->onFilterChanged();
+    int frame = 0;
+    while (list->isLoading() && frame < 20) {
+        rt::DisplayObject::broadcast(rt::Event::kEnterFrame);
+        ++frame;
+    }
+    EXPECT_EQ(frame, 6);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->scrollObjects().size(), 1u);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/CostVO.h"
+#include "engine/defs/vo/CraftableUpgradeVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
@@ -441,6 +442,21 @@ TEST_F(LaboratoryWidgetsTest, ACraftAsksInTheCurrencyOfItsPriceAndBooksOneJobWhe
     tap(*widget, "buyItemButton");
     EXPECT_TRUE(queued().empty()) << "a craft of the item is already booked";
     EXPECT_EQ(m_Player->getGameVar("dust"), kStartDust - 10);
+}
+
+TEST_F(LaboratoryWidgetsTest, ACraftPriceListWithoutCostsAsksForZero) {
+    const auto item = labItem(1001);
+    const auto upgrades = item->m_CraftableUpgrades.as<rt::VectorObject>();
+    ASSERT_TRUE(upgrades && !upgrades->items().empty());
+    const auto first = upgrades->items().front().as<engine::vo::CraftableUpgradeVO>();
+    ASSERT_TRUE(first);
+    first->m_BuildCost = rt::Value(rt::VectorObject::create(engine::vo::CostVO::kAlias));
+    const auto widget = slot(item);
+    EXPECT_EQ(widget->itemPrice(), "0");
+    EXPECT_EQ(text(*widget, "buyItemButton.info$itemPrice"), "0");
+    tap(*widget, "buyItemButton");
+    ASSERT_EQ(queued(), std::vector<std::string>{"ConfirmationDialogCraftItem"});
+    EXPECT_EQ(dataOf<game::hud::dialog::ConfirmationDialogCraftItem>().get("info").toString(), "0");
 }
 
 TEST_F(LaboratoryWidgetsTest, TheInfoButtonOfACraftableSlotAsksToCraft) {
