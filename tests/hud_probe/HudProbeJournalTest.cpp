@@ -215,8 +215,8 @@ TEST(HudProbeJournal, TheBundledSpeciesOfEveryElement) {
     EXPECT_EQ(ids(flame.at(13)), (std::vector<std::string>{"21:0 at 20 40", "21:1 at 120 40", "21:2 at 220 40",
                                                            "601:0 at 20 140", "601:1 at 120 140", "601:2 at 220 140"}));
     EXPECT_TRUE(flame.at(14).empty());
-    // Terra's nine species take seven lines: 711 and 712 bear 700's name, so a line
-    // goes on while the name stays the same.
+    // Terra's nine species take nine lines, one per name (a line goes on only
+    // while the name stays the same).
     const std::string terra = out.substr(out.find("journal element 5 shown"));
     for (const char* id : {"icon 700:", "icon 711:", "icon 712:"})
         EXPECT_NE(terra.find(id), std::string::npos) << id;
@@ -226,8 +226,8 @@ TEST(HudProbeJournal, TheBundledSpeciesOfEveryElement) {
         const auto space = icon.find(' ', at);
         ys.insert(icon.substr(space + 1, icon.find(' ', space + 1) - space - 1));
     }
-    EXPECT_EQ(ys.size(), 7u);
-    EXPECT_NE(terra.find("icon 712:2 at 820 640 "), std::string::npos) << terra;
+    EXPECT_EQ(ys.size(), 9u);
+    EXPECT_NE(terra.find("icon 712:2 at 220 840 "), std::string::npos) << terra;
 }
 
 } // namespace
