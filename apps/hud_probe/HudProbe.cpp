@@ -1,5 +1,6 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
+#include "hud_probe/HudProbeParty.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
@@ -130,6 +131,7 @@ struct ProbeOptions {
     std::string chest;
     bool showReward = false;
     ProbeListOptions lists;
+    ProbePartyOptions party;
 };
 
 // One line of an input script: at the start of `frame`.
@@ -155,6 +157,13 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         ProbeStep step;
         step.frame = line.frame;
         step.op = line.op;
+        if (ProbePartyTrace::isStep(step.op)) {
+            step.words = probeStepWords(line.rest, step.op);
+            if (step.frame < 1 || step.words.size() != 1 || (step.words[0] != "in" && step.words[0] != "out"))
+                throw std::runtime_error(line.where + ": party wants a frame and in or out");
+            steps.push_back(std::move(step));
+            return;
+        }
         if (isProbeDialogStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
             const size_t least = step.op == "close-active" ? 0 : 1;
@@ -261,6 +270,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--show-reward") {
             options.showReward = true;
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
+        } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -604,6 +614,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         std::shared_ptr<game::hud::HudElement> root;
         std::shared_ptr<game::hud::ScrollCollection> list;
         ProbeListTrace listTrace(options.lists, out);
+        ProbePartyTrace partyTrace(options.party, out);
         // A nameless holder keeps the root from starting its life cycle at once (the names stay).
         std::shared_ptr<game::hud::HudElement> lifeCycleHolder;
         // A chest's reward is its own variable, registered before the chest is built.
@@ -683,6 +694,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         if (loading.active())
             loading.start(*stage, out);
+        partyTrace.start(root.get());
         game::hud::HudManager::update();
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
@@ -724,6 +736,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 }
                 else if (step.op == "tap")
                     probeTap(step.words[0], root.get(), frame, out);
+                else if (ProbePartyTrace::isStep(step.op))
+                    partyTrace.runStep(step.words[0]);
                 else if (step.op == "curtain") {
                     const std::string label = step.words[0];
                     std::optional<std::string> key;
@@ -754,6 +768,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 traceProbeScroll(*list, frame, out);
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
+            partyTrace.flush(frame);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)
@@ -787,6 +802,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (onFinishTransition)
             stage->removeEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
         listTrace.stop();
+        partyTrace.stop();
         for (const auto& [type, listener] : stageEvents)
             stage->removeEventListener(type, listener);
         for (const auto& [type, listener] : rootEvents)

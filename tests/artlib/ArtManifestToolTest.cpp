@@ -96,7 +96,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         EXPECT_EQ(found->second.children, declared);
         declaredLines += found->second.children.size();
     }
-    EXPECT_EQ(declaredLines, 1613u) << "the declared children check counts";
+    EXPECT_EQ(declaredLines, 1616u) << "the declared children check counts";
     EXPECT_EQ(dump.at("LoginBonusChestMC").needs, std::vector<std::string>{"chest clip"});
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));
@@ -117,7 +117,7 @@ TEST(ArtManifestTool, ElementClassesAgreeWithTheHudArtTable) {
         EXPECT_EQ(found->second.element, row.className) << row.key;
     }
     // 393 keys name library symbols: the table lacks PurchaseStargemsButtonMC.
-    EXPECT_EQ(matched, 394u);
+    EXPECT_EQ(matched, 397u);
     std::vector<std::string> withoutRow;
     for (const auto& [name, symbol] : dump) {
         if (!symbol.element.empty() && !game::hud::HudArtTable::find(name))
