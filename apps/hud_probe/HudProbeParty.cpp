@@ -2,12 +2,22 @@
 
 #include "hud_probe/HudProbeNames.h"
 
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
+#include "engine/defs/Defs.h"
 #include "formats/json/JSON.h"
+#include "game/player/Player.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/common/PartySetupCollection.h"
 #include "game/hud/common/PetProfileIcon.h"
+#include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"
@@ -24,6 +34,26 @@ ProbePartyTrace::ProbePartyTrace(ProbePartyOptions options, std::ostream& out)
 
 ProbePartyTrace::~ProbePartyTrace() {
     stop();
+    if (!m_LoadedDefinitions)
+        return;
+    engine::Defs::current().reset();
+    managers::LocalizationManager::reset();
+    managers::GlobalDataManager::reset();
+}
+
+void ProbePartyTrace::loadDefinitions() {
+    managers::bindEngineServices();
+    managers::RegisterClassAliases::registerClassAliases();
+    contentc::registerContentClasses();
+    const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
+    rt::ByteArray content;
+    content.writeObject(table);
+    content.setPosition(0u);
+    managers::GlobalDataManager::readByteArray(content);
+    managers::LocalizationManager::init();
+    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+        step.init();
+    m_LoadedDefinitions = true;
 }
 
 bool ProbePartyTrace::takeOption(const std::vector<std::string>& arguments, size_t& index,
@@ -57,6 +87,9 @@ void ProbePartyTrace::start(game::hud::HudElement* root) {
         throw std::runtime_error("--party, --side and --trace-party want a party symbol (AttackingPartyMC, "
                                  "DefendingPartyMC)");
     if (m_Options.party) {
+        // Without a stored player the pets' definitions come from the bundled content.
+        if (!game::Player::player())
+            loadDefinitions();
         const rt::Value pets = resolveProbeNames(formats::json::JSON::decode(*m_Options.party));
         if (!pets.as<rt::Array>() && !pets.as<rt::VectorObject>())
             throw std::runtime_error("--party wants a JSON list");

@@ -16,7 +16,8 @@ class PartySetupCollection;
 namespace hudprobe {
 
 // The symbol mode's battle party slots (a root PartySetupCollection).
-//   --party '<json list>'  binds the list's pets with setPartyPets (name objects: {"$monster": id}, ...)
+//   --party '<json list>'  binds the list's pets with setPartyPets (name objects: {"$monster": id}, ...);
+//                          without --player-data the bundled content's definitions are loaded for them
 //   --side 1|-1            setSide before the script runs
 //   --trace-party          prints "party<i> power <p>|-" per slot once after the build, "start party<i>
 //                          x <x>" per slot at each set-up, "<frame> party<i> x <x>" for the portrait
@@ -53,11 +54,13 @@ public:
 private:
     std::vector<double> currentXs() const;
     void onFinish(rt::Event& event);
+    void loadDefinitions();
 
     ProbePartyOptions m_Options;
     std::ostream& m_Out;
     game::hud::PartySetupCollection* m_Party = nullptr;
     bool m_Listening = false;
+    bool m_LoadedDefinitions = false;
     int m_Finishes = 0;
     std::vector<double> m_Xs;
 };
