@@ -9,8 +9,11 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/session/Debug.h"
+#include "rt/lang/Error.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,6 +46,12 @@ void InboxPetIcon::initVariablesInternal() {
     m_LevelText = std::dynamic_pointer_cast<HudText>(getChildElementByName(kInboxLevelText));
 }
 
+int32_t InboxPetIcon::evolutionAt(const engine::MonsterTag& tag, int32_t level) {
+    // A level past the last stage's maximum shows the last stage.
+    const int32_t stages = tag.m_Evos ? static_cast<int32_t>(tag.m_Evos->length()) : 0;
+    return std::clamp(tag.getEvoIndexAtLevel(level), 0, std::max(stages - 1, 0));
+}
+
 int32_t InboxPetIcon::powerAt(const engine::MonsterTag& tag, int32_t level) {
     const double attack = inboxWholeStat(tag.getStatFromLevel(kStatAttack, level));
     const double speed = inboxWholeStat(tag.getStatFromLevel(kStatSpeed, level));
@@ -59,23 +68,27 @@ void InboxPetIcon::updateDisplayInternal() {
     const int32_t level = engine::Utils::getObjectVal(object, "level", rt::Value(kDefaultLevel)).toInt32();
     const auto tag = managers::MonsterManager::getTagByID(tagId);
     addVariable(tag ? rt::Value(tag) : rt::Value::null(), HudVariableManager::kValueMonsterTag);
-    if (tag && !tag->rarity()) {
-        Debug::error("InboxPetIcon: species " + std::to_string(tagId) + " has an unknown rarity " +
-                     std::to_string(tag->rarityId) + "; no power shown");
+    std::string portrait;
+    std::string power;
+    if (tag) {
+        // A definition the content left incomplete shows no figures, with one line.
+        try {
+            if (!tag->rarity())
+                throw rt::Error("unknown rarity " + std::to_string(tag->rarityId));
+            portrait = tag->getHudFilenamePortrait(evolutionAt(*tag, level), 0);
+            power = engine::Utils::numberWithCommas(powerAt(*tag, level));
+        } catch (const rt::Error& error) {
+            Debug::error("InboxPetIcon: species " + std::to_string(tagId) + " shows no power: " + error.what());
+            portrait.clear();
+            power.clear();
+        }
+        addVariable(rt::Value(portrait), HudVariableManager::kValueFilename);
     }
-    if (!tag || !tag->rarity()) {
-        if (m_PowerText)
-            m_PowerText->setText("");
-        if (m_LevelText)
-            m_LevelText->setText("");
-        return;
-    }
-    const int32_t evolution = tag->getEvoIndexAtLevel(level);
-    addVariable(rt::Value(tag->getHudFilenamePortrait(evolution, 0)), HudVariableManager::kValueFilename);
+    const bool shown = !power.empty();
     if (m_PowerText)
-        m_PowerText->setText(engine::Utils::numberWithCommas(powerAt(*tag, level)));
+        m_PowerText->setText(power);
     if (m_LevelText)
-        m_LevelText->setText(engine::Utils::numberWithCommas(level));
+        m_LevelText->setText(shown ? engine::Utils::numberWithCommas(level) : std::string());
 }
 
 void InboxPetIcon::cleanupInternal() {

@@ -25,6 +25,8 @@ public:
     InboxPetIcon(DisplayPtr display, HudElement* parent);
     ~InboxPetIcon() override;
 
+    // The stage shown at the level: the last one past its maximum level.
+    static int32_t evolutionAt(const engine::MonsterTag& tag, int32_t level);
     // The power a beast of the species shows at the level.
     static int32_t powerAt(const engine::MonsterTag& tag, int32_t level);
 

@@ -22,7 +22,9 @@
 #include "engine/display/NativeDisplay.h"
 #include "engine/util/Utils.h"
 #include "game/hud/AllianceBinding.h"
+#include "game/hud/HudArtTable.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudElementFactory.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
@@ -456,6 +458,7 @@ TEST_F(PetEmblemsTest, SevenPetsFillThreeLinesAndATapPicksThePetWithoutACard) {
         names.push_back(picker->getRootName() + "." + cells[index]->name() + ".pet");
         EXPECT_EQ(MonsterBinding::pet(HudVariableManager::getHashValue(names.back())), pets[index]);
     }
+    EXPECT_EQ(picker->selectionSpacing(), 100);
     auto cell = std::dynamic_pointer_cast<game::hud::MascotSelector>(picker->getChildElementByDisplay(cells[4].get()));
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->m_ScaleWithClick);
@@ -492,6 +495,17 @@ TEST_F(PetEmblemsTest, APickerWithoutPetsOrOutsideTheBrowserPicksNothingWithOneE
     EXPECT_EQ(errorsWith("MascotListVerticalSelect"), 2u);
     EXPECT_EQ(errorsWith("nothing is picked"), 1u);
     EXPECT_TRUE(queued().empty());
+
+    // Art without a content container stays a plain element, with one line.
+    const auto* row = game::hud::HudArtTable::find("MascotListVerticalSelectMC");
+    ASSERT_TRUE(row);
+    auto bare = art::ArtLibrary::create("BaseImageMC");
+    ASSERT_TRUE(bare);
+    auto plain = game::hud::HudElementFactory::make(*row, bare, nullptr);
+    ASSERT_TRUE(plain);
+    m_Made.push_back(plain);
+    EXPECT_FALSE(std::dynamic_pointer_cast<game::hud::MascotListVerticalSelect>(plain));
+    EXPECT_EQ(errorsWith("the mascot picker shows as a plain element"), 1u);
 }
 
 // ---- pet icon -------------------------------------------------------------------------------
@@ -664,6 +678,7 @@ TEST_F(PetEmblemsTest, AGiftPetOpensTheBeastsInformationUnlessOverridden) {
 }
 
 TEST_F(PetEmblemsTest, AnInboxPetShowsThePortraitPowerAndLevelOfItsObject) {
+    EXPECT_EQ(engine::Utils::numberWithCommas(12345), "12,345");
     // The power of attack 50, speed 40, defence 30 at rarity order 2.
     EXPECT_EQ(managers::CombatManager::userFriendlyPower(50, 40, 30, managers::CombatManager::calculateHealth(2)), 189);
 
@@ -687,6 +702,8 @@ TEST_F(PetEmblemsTest, AnInboxPetShowsThePortraitPowerAndLevelOfItsObject) {
         {"no tagId", objectOf({{"level", rt::Value(10)}}), false, 10},
         {"an unknown tagId", objectOf({{"tagId", rt::Value(999999)}}), false, 1},
         {"no object", rt::Value::null(), false, 1},
+        {"the highest level", objectOf({{"tagId", rt::Value(kEmblemFlame)}, {"level", rt::Value(2147483647)}}), true,
+         2147483647},
     };
     for (const Case& entry : cases) {
         auto icon = widget<game::hud::InboxPetIcon>("InboxPetIconMC", "inbox", {{"object", entry.object}});
@@ -702,7 +719,8 @@ TEST_F(PetEmblemsTest, AnInboxPetShowsThePortraitPowerAndLevelOfItsObject) {
             EXPECT_EQ(level->getText(), "") << entry.what;
         } else {
             EXPECT_EQ(tag.as<engine::MonsterTag>(), species) << entry.what;
-            const int32_t evolution = species->getEvoIndexAtLevel(entry.level);
+            const int32_t evolution = game::hud::InboxPetIcon::evolutionAt(*species, entry.level);
+            EXPECT_LT(evolution, static_cast<int32_t>(species->m_Evos->length())) << entry.what;
             EXPECT_EQ(HudVariableManager::getHashValue("H.inbox.filename").toString(),
                       species->getHudFilenamePortrait(evolution, 0))
                 << entry.what;
@@ -712,7 +730,7 @@ TEST_F(PetEmblemsTest, AnInboxPetShowsThePortraitPowerAndLevelOfItsObject) {
                 std::trunc(species->getStatFromLevel(0, entry.level)), std::trunc(species->getStatFromLevel(2, entry.level)),
                 std::trunc(species->getStatFromLevel(1, entry.level)), health);
             EXPECT_EQ(power->getText(), engine::Utils::numberWithCommas(expected)) << entry.what;
-            EXPECT_EQ(level->getText(), std::to_string(entry.level)) << entry.what;
+            EXPECT_EQ(level->getText(), engine::Utils::numberWithCommas(entry.level)) << entry.what;
         }
         m_Made.back()->cleanup();
         EXPECT_TRUE(HudVariableManager::getHashValue("H.inbox.monsterTag").isNullish());
