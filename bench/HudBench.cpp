@@ -53,6 +53,12 @@
 // BM_BestiarySpeciesIcons: a row of one species of three forms built: its
 // three icons created and bound in one frame (aim: under 2 ms in Release, so
 // the row's 20 ms budget creates several species a frame).
+// BM_PartyAnimationFrame: one frame of the pre-battle party slide on both
+// sides (the bundled attacking and defending party art, two pets each; aim:
+// under 10 us in Release).
+// BM_MascotGrid60: the alliance emblem picker over the bundled art built for
+// 60 pets, each cell made, placed, bound, wrapped and cached (aim: under 20
+// ms in Release).
 
 #include "BenchHomeWorld.h"
 #include "art/ArtLibrary.h"
@@ -83,6 +89,8 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/alliance/MascotListVerticalSelect.h"
+#include "game/hud/common/PartySetupCollection.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetEchelonElement.h"
 #include "game/hud/common/PetElementBG.h"
@@ -726,6 +734,79 @@ void BM_PetListSlideFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PetListSlideFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- the party slots and the emblem picker ----
+
+void BM_PartyAnimationFrame(benchmark::State& state) {
+    HudBenchPetList bench;
+    if (!bench.ready) {
+        state.SkipWithError("no pets over " VEX_BUNDLED_ART);
+        return;
+    }
+    using Party = game::hud::PartySetupCollection;
+    std::vector<std::shared_ptr<Party>> sides;
+    for (const char* symbol : {"AttackingPartyMC", "DefendingPartyMC"}) {
+        auto art = art::ArtLibrary::create(symbol);
+        if (!art) {
+            state.SkipWithError("no party art in " VEX_BUNDLED_ART);
+            return;
+        }
+        bench.holder->getDisplayAsContainer()->addChild(art);
+        auto party = game::hud::HudElement::create<Party>(art, bench.holder.get());
+        bench.holder->addChildElement(party);
+        party->initVariables();
+        party->setPartyPets(std::vector<rt::Value>{bench.list->getValue("petList").as<rt::Array>()->items()[0],
+                                                   bench.list->getValue("petList").as<rt::Array>()->items()[1]});
+        party->setSide(sides.empty() ? Party::kSideAttacker : Party::kSideDefender);
+        sides.push_back(party);
+    }
+    rt::Event frame(rt::Event::kEnterFrame);
+    for (auto _ : state) {
+        for (const auto& party : sides) {
+            if (!party->isAnimating()) {
+                // A new slide every 24 frames: its set-up is not a frame's work.
+                state.PauseTiming();
+                party->setupAndExecuteAnimationIn();
+                state.ResumeTiming();
+            }
+            party->getDisplay()->dispatchEvent(frame);
+        }
+    }
+}
+BENCHMARK(BM_PartyAnimationFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MascotGrid60(benchmark::State& state) {
+    HudBenchPetList bench;
+    if (!bench.ready) {
+        state.SkipWithError("no pets over " VEX_BUNDLED_ART);
+        return;
+    }
+    auto pets = rt::Array::create();
+    const auto& listed = bench.list->getValue("petList").as<rt::Array>()->items();
+    for (size_t index = 0; index < 60; ++index)
+        pets->push(listed[index % listed.size()]);
+    game::hud::HudVariableManager::addToHash("pets.mascots.petList", rt::Value(pets));
+    for (auto _ : state) {
+        auto art = art::ArtLibrary::create("MascotListVerticalSelectMC");
+        if (!art) {
+            state.SkipWithError("no mascot picker art in " VEX_BUNDLED_ART);
+            return;
+        }
+        art->setName("mascots");
+        bench.holder->getDisplayAsContainer()->addChild(art);
+        auto picker = game::hud::HudElement::create<game::hud::MascotListVerticalSelect>(art, bench.holder.get());
+        picker->initVariables();
+        if (picker->scrollObjects().size() != 60) {
+            state.SkipWithError("the picker did not build 60 cells");
+            return;
+        }
+        state.PauseTiming();
+        picker->cleanup();
+        bench.holder->getDisplayAsContainer()->removeChild(art.get());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MascotGrid60)->Unit(benchmark::kMicrosecond);
 // ---- pet badges and talisman pictures ----
 
 template <typename T>

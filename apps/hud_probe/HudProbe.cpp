@@ -1,5 +1,6 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
+#include "hud_probe/HudProbeParty.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -149,6 +150,7 @@ struct ProbeOptions {
     std::string economy;
     std::vector<std::pair<int32_t, int32_t>> itemLevels;
     ProbeJournalOptions journal;
+    ProbePartyOptions party;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -211,6 +213,13 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         ProbeStep step;
         step.frame = line.frame;
         step.op = line.op;
+        if (ProbePartyTrace::isStep(step.op)) {
+            step.words = probeStepWords(line.rest, step.op);
+            if (step.frame < 1 || step.words.size() != 1 || (step.words[0] != "in" && step.words[0] != "out"))
+                throw std::runtime_error(line.where + ": party wants a frame and in or out");
+            steps.push_back(std::move(step));
+            return;
+        }
         if (isProbeDialogStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
             const size_t least = step.op == "close-active" ? 0 : 1;
@@ -327,6 +336,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.itemLevels.push_back(parseProbeItemLevel(value(index)));
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else if (ProbeJournalTrace::takeOption(arguments, index, options.journal)) {
+        } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -705,6 +715,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         std::shared_ptr<game::hud::HudElement> root;
         std::shared_ptr<game::hud::ScrollCollection> list;
         ProbeListTrace listTrace(options.lists, out);
+        ProbePartyTrace partyTrace(options.party, out);
         // A nameless holder keeps the root from starting its life cycle at once (the names stay).
         std::shared_ptr<game::hud::HudElement> lifeCycleHolder;
         // A chest's reward is its own variable, registered before the chest is built.
@@ -784,6 +795,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         if (loading.active())
             loading.start(*stage, out);
+        partyTrace.start(root.get());
         game::hud::HudManager::update();
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
@@ -841,6 +853,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                         timer->dispatchEvent(tick);
                     }
                 }
+                else if (ProbePartyTrace::isStep(step.op))
+                    partyTrace.runStep(step.words[0]);
                 else if (step.op == "curtain") {
                     const std::string label = step.words[0];
                     std::optional<std::string> key;
@@ -872,6 +886,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
             journalTrace.afterFrame(root.get(), frame);
+            partyTrace.flush(frame);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)
@@ -905,6 +920,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (onFinishTransition)
             stage->removeEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
         listTrace.stop();
+        partyTrace.stop();
         for (const auto& [type, listener] : stageEvents)
             stage->removeEventListener(type, listener);
         for (const auto& [type, listener] : rootEvents)

@@ -76,6 +76,8 @@ namespace hudprobe {
 //   --protrude, --trace-list, script lines "update-list" and "filters": the centre-select pet
 //                         lists (HudProbeLists.h)
 //   --encounters, --print-journal, script line "journal": the bestiary (HudProbeJournal.h)
+//   --party, --side, --trace-party, script lines "party in|out": the battle party slots
+//                         (HudProbeParty.h)
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)

@@ -60,6 +60,15 @@
 #include "game/hud/pets/BeastJournalIcon.h"
 #include "game/hud/pets/BeastTypesScrollList.h"
 #include "game/hud/pets/BeastsByType.h"
+#include "game/hud/alliance/MascotListVerticalSelect.h"
+#include "game/hud/alliance/MascotSelector.h"
+#include "game/hud/buttons/AllianceMascotButton.h"
+#include "game/hud/buttons/MascotButton.h"
+#include "game/hud/buttons/PlayerMascotButton.h"
+#include "game/hud/common/PartySetupCollection.h"
+#include "game/hud/pets/AttackShapeIcon.h"
+#include "game/hud/social/GiftPetIcon.h"
+#include "game/hud/social/InboxPetIcon.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
@@ -215,6 +224,27 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
           {}}},
         {"BeastsByType", {&hudElementFactoryPlain<BeastsByType>, {}}},
         {"BeastJournalIcon", {&hudElementFactoryPlain<BeastJournalIcon>, {}}},
+        // The party slots, the emblem picker and buttons, the attack shape and the gift and inbox pets.
+        {"PartySetupCollection", {&hudElementFactoryPlain<PartySetupCollection>, {}}},
+        {"MascotListVerticalSelect",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(HudElement::create<MascotListVerticalSelect>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the mascot picker shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
+        {"MascotSelector", {&hudElementFactoryPlain<MascotSelector>, &hudElementFactoryButtonSound}},
+        {"MascotButton", {&hudElementFactoryPlain<MascotButton>, &hudElementFactoryButtonSound}},
+        {"AllianceMascotButton", {&hudElementFactoryPlain<AllianceMascotButton>, &hudElementFactoryButtonSound}},
+        {"PlayerMascotButton", {&hudElementFactoryPlain<PlayerMascotButton>, &hudElementFactoryButtonSound}},
+        {"AttackShapeIcon", {&hudElementFactoryPlain<AttackShapeIcon>, {}}},
+        {"GiftPetIcon", {&hudElementFactoryPlain<GiftPetIcon>, &hudElementFactoryButtonSound}},
+        {"InboxPetIcon", {&hudElementFactoryPlain<InboxPetIcon>, {}}},
     };
     return entries;
 }

@@ -52,6 +52,7 @@ public:
     const std::vector<std::shared_ptr<rt::DisplayObject>>& scrollObjects() const { return m_AllScrollObjects; }
     bool isFlicking() const { return m_FlickListening; }
     void setSelectionSpacing(double spacing) { m_SelectionSpacing = spacing; }
+    double selectionSpacing() const { return m_SelectionSpacing; }
 
     bool m_IsInFlickingState = false;
     bool m_FlickInterrupted = false;

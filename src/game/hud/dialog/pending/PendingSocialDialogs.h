@@ -3,13 +3,17 @@
 #include "game/hud/dialog/pending/PendingDialog.h"
 
 #include <cstdint>
+#include <memory>
+
+namespace engine {
+class Pet;
+}
 
 namespace game::hud::dialog {
 
 // Stand-ins for the alliance, friends, leaderboard, profile, share and administrator dialogs.
 VEX_PENDING_DIALOG(AllianceInfoDialog)
 VEX_PENDING_DIALOG(CreateJoinMessageDialog)
-VEX_PENDING_DIALOG(BrowseMascotsDialog)
 VEX_PENDING_DIALOG(FriendsDialog)
 VEX_PENDING_DIALOG(LeaderboardsDialog)
 VEX_PENDING_DIALOG(PlayerInfoDialog)
@@ -29,6 +33,20 @@ public:
 
 private:
     int32_t m_AllianceId = -1;
+};
+
+// The alliance emblem browser: its grid ("petSelector") picks one pet.
+class BrowseMascotsDialog : public PendingDialog {
+    RT_DECLARE_CLASS(BrowseMascotsDialog)
+public:
+    explicit BrowseMascotsDialog(Arguments arguments, Completion completion = nullptr);
+    ~BrowseMascotsDialog() override;
+    // Keeps the pet as the chosen emblem and closes.
+    void closeAfterSelection(const std::shared_ptr<engine::Pet>& pet);
+    const std::shared_ptr<engine::Pet>& selectedPet() const { return m_SelectedPet; }
+
+private:
+    std::shared_ptr<engine::Pet> m_SelectedPet;
 };
 
 } // namespace game::hud::dialog

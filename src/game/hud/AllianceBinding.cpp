@@ -1,0 +1,44 @@
+#include "game/hud/AllianceBinding.h"
+
+#include "managers/alliance/AllianceVO.h"
+
+namespace game::hud {
+
+RT_DEFINE_CLASS(AllianceBinding, "com.vexmoor.game.hud", rt::Object, [](rt::ClassBuilder<AllianceBinding>& c) {
+    c.reader("id", &AllianceBinding::id)
+        .reader("name", &AllianceBinding::name)
+        .reader("points", &AllianceBinding::points)
+        .reader("getIconFilename", &AllianceBinding::getIconFilename);
+})
+AllianceBinding::AllianceBinding(std::shared_ptr<managers::AllianceVO> alliance) : m_Alliance(std::move(alliance)) {}
+
+AllianceBinding::~AllianceBinding() = default;
+
+rt::Value AllianceBinding::of(const std::shared_ptr<managers::AllianceVO>& alliance) {
+    if (!alliance)
+        return rt::Value::null();
+    return rt::Value(std::make_shared<AllianceBinding>(alliance));
+}
+
+std::shared_ptr<managers::AllianceVO> AllianceBinding::alliance(const rt::Value& value) {
+    const auto binding = value.as<AllianceBinding>();
+    return binding ? binding->m_Alliance : nullptr;
+}
+
+int32_t AllianceBinding::id() const {
+    return m_Alliance->id;
+}
+
+std::string AllianceBinding::name() const {
+    return m_Alliance->name;
+}
+
+int32_t AllianceBinding::points() const {
+    return m_Alliance->points();
+}
+
+std::string AllianceBinding::getIconFilename() const {
+    return m_Alliance->getIconFilename();
+}
+
+} // namespace game::hud
