@@ -18,6 +18,8 @@
 #include "game/hud/buttons/NumPad.h"
 #include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/buttons/UpgradeBuildingButton.h"
+#include "game/hud/campaign/MissionMap.h"
+#include "game/hud/campaign/MissionPlanet.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/DebugPlayerTools.h"
 #include "game/hud/common/ElementIcon.h"
@@ -145,6 +147,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         // Rewards, the upgrade star, the battle style and the starter choice.
         {"RewardImage", {&hudElementFactoryPlain<RewardImage>, {}}},
         {"StarRewardImage", {&hudElementFactoryPlain<StarRewardImage>, {}}},
+        {"MissionMap", {&hudElementFactoryPlain<MissionMap>, {}}},
+        {"MissionPlanet", {&hudElementFactoryPlain<MissionPlanet>, {}}},
         {"UpgradeStar", {&hudElementFactoryPlain<UpgradeStar>, {}}},
         {"BattleStyleButton", {&hudElementFactoryPlain<BattleStyleButton>, &hudElementFactoryButtonSound}},
         {"SelectFirstPetButton", {&hudElementFactoryPlain<SelectFirstPetButton>, &hudElementFactoryButtonSound}},
