@@ -185,6 +185,26 @@ TEST(HudProbeBindings, TheBattleStyleIsSetWithinItsThreeValues) {
     }
 }
 
+TEST(HudProbeBindings, OpensCreatorsTakeTheNameObjectsAndKeepThemByName) {
+    vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    ASSERT_EQ(
+        bindingsProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                          bindingsProbeReply(), "--print-dialogs", "--script",
+                          bindingsProbeScript(folder, "1 open talismanInfoDialog [{\"$talisman\": 2}]\n"
+                                                      "1 open newCrystalDialog [{\"$crystal\": [1, 12, 9]}]\n"
+                                                      "1 open beastInfoDialog [{\"$tag\": 534}, 2]\n")},
+                         out, err),
+        0)
+        << err;
+    EXPECT_EQ(bindingsProbeLines(out, "dialog "),
+              (std::vector<std::string>{
+                  "dialog TalismanInfoDialog flags 2 args [{\"$talisman\":2},false,false]",
+                  "dialog NewCrystalDialog flags 2 args [{\"$crystal\":[1,12,9]},\"function\"]",
+                  "dialog BeastInfoDialog flags 2 args [{\"$tag\":534},2]"}));
+}
+
 // ---- the symbol, taps, events and geometry ----
 
 TEST(HudProbeBindings, ASymbolIsBuiltAsItsRowsClassWithoutAStoredPlayer) {
