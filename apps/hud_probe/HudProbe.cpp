@@ -1,5 +1,6 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
+#include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
@@ -130,6 +131,9 @@ struct ProbeOptions {
     std::string chest;
     bool showReward = false;
     ProbeListOptions lists;
+    // The campaign screen's: the stored player's ratings, its state printed.
+    std::vector<ProbeRating> ratings;
+    bool printCampaign = false;
 };
 
 // One line of an input script: at the start of `frame`.
@@ -167,7 +171,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         size_t wanted = 2;
         if (ProbeListTrace::isStep(step.op))
             wanted = ProbeListTrace::stepNumbers(step.op);
-        else if (step.op == "star")
+        else if (step.op == "star" || step.op == "mission")
             wanted = 1;
         else if (step.op == "wheel" || step.op == "key")
             wanted = 3;
@@ -260,6 +264,10 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.chest = value(index);
         } else if (argument == "--show-reward") {
             options.showReward = true;
+        } else if (argument == "--ratings") {
+            options.ratings = parseProbeRatings(value(index));
+        } else if (argument == "--print-campaign") {
+            options.printCampaign = true;
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
@@ -519,7 +527,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             out << row.key << ' ' << (row.className.empty() ? std::string_view("-") : row.className) << ' '
                 << game::hud::HudArtTable::formName(row.form) << '\n';
     }
-    const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty();
+    const bool dialogRun =
+        options.printDialogs || options.traceCurtain || options.printCampaign || !options.script.empty();
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
@@ -565,8 +574,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!options.playerData.empty())
             playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock,
                                                                  options.purchases);
-        else if (!options.sets.empty() || options.clock || !options.purchases.empty())
-            throw std::runtime_error("--set, --clock and --purchased want --player-data");
+        else if (!options.sets.empty() || options.clock || !options.purchases.empty() || !options.ratings.empty())
+            throw std::runtime_error("--set, --clock, --purchased and --ratings want --player-data");
+        if (!options.ratings.empty())
+            applyProbeRatings(options.ratings);
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -675,6 +686,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             stage->addEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
         }
         std::string dialogState = probeDialogState(*probeServices);
+        std::string campaignState = options.printCampaign ? probeCampaignState() : std::string();
         std::vector<const managers::ManagedDialog*> dialogQueue = probeQueue();
         if (options.clicks && root) {
             watchProbeClicks(*root, frame, out);
@@ -711,6 +723,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     stage->injectGesture(v[0], v[1], v[2], v[3]);
                 else if (step.op == "star")
                     probeUpgradeStar(root.get()).showStarAnimation(rt::num::toInt32(v[0]));
+                else if (step.op == "mission")
+                    probeMission(rt::num::toInt32(v[0]), frame, out);
                 else if (step.op == "open")
                     openProbeDialog(step, frame, out);
                 else if (step.op == "close-active")
@@ -769,6 +783,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     }
                 }
                 dialogQueue = std::move(queue);
+            }
+            if (options.printCampaign) {
+                std::string state = probeCampaignState();
+                if (state != campaignState && !state.empty())
+                    out << "frame " << frame << ' ' << state;
+                campaignState = std::move(state);
             }
             if (options.traceCurtain) {
                 const auto opacity = game::hud::HudManager::curtainOpacity();

@@ -215,12 +215,24 @@ void CampaignHud::onCreatePartyClick() {
     const auto party = HudCreationManager::spaceshipDialog(0, true, rt::Value(options));
     if (!party)
         return;
+    onCreatePartyClose();
     // The listener only takes itself off again when the party dialog closes.
-    auto id = std::make_shared<rt::ListenerId>();
-    *id = party->addEventListener(Dialog::kEventTypeClose, [id](rt::Event& event) {
-        if (auto* target = event.target())
-            target->removeEventListener(*id);
-    });
+    std::weak_ptr<rt::Object> weakSelf = shared_from_this();
+    m_PartyDialog = party;
+    m_PartyCloseListener = [weakSelf](rt::Event&) {
+        if (const auto self = std::static_pointer_cast<CampaignHud>(weakSelf.lock()))
+            self->onCreatePartyClose();
+    };
+    party->addEventListener(Dialog::kEventTypeClose, m_PartyCloseListener);
+}
+
+void CampaignHud::onCreatePartyClose() {
+    // Through the element, which also listens on its display for the event.
+    const rt::EventListener listener = std::move(m_PartyCloseListener);
+    m_PartyCloseListener = nullptr;
+    if (const auto party = m_PartyDialog.lock(); party && listener)
+        party->removeEventListener(Dialog::kEventTypeClose, listener);
+    m_PartyDialog.reset();
 }
 
 void CampaignHud::onCancelClick() {
@@ -243,6 +255,7 @@ void CampaignHud::cleanupInternal() {
     if (m_PvpAttackButton)
         m_PvpAttackButton->removeClickFunction();
     removeVariable("info");
+    onCreatePartyClose();
     managers::CampaignManager::hideMap();
     Dialog::cleanupInternal();
 }

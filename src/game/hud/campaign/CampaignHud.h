@@ -78,6 +78,7 @@ private:
     void onConfirm(int32_t result);
     void onBattleLogClick();
     void onCreatePartyClick();
+    void onCreatePartyClose();
     void onCancelClick();
 
     PlanetPtr m_Planet;
@@ -89,6 +90,9 @@ private:
     std::shared_ptr<ButtonElement> m_CreatePartyButton;
     std::shared_ptr<ButtonElement> m_CancelButton;
     std::shared_ptr<HudText> m_PvpText;
+    // The open party dialog and the listener that waits for it to close.
+    std::weak_ptr<HudElement> m_PartyDialog;
+    rt::EventListener m_PartyCloseListener;
 };
 
 } // namespace game::hud::dialog

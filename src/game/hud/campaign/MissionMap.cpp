@@ -13,6 +13,7 @@
 #include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionPlanet.h"
@@ -124,6 +125,13 @@ int32_t MissionMap::ratingOf(int32_t battleId) const {
     return player->getCampaignProgressStarRating(*m_SelectedPlanet, *battle);
 }
 
+std::shared_ptr<engine::LootTag> MissionMap::shownRune(int index) const {
+    const auto rune = artChild(missionMapRune(index));
+    if (!rune || !rune->visible())
+        return nullptr;
+    return HudVariableManager::getValue(getHudElementName("loot", missionMapRune(index))).as<engine::LootTag>();
+}
+
 MissionMap::BattlePtr MissionMap::selectedBattle() const {
     return managers::CampaignManager::getBattleTagById(m_SelectedMissionId);
 }
@@ -197,6 +205,8 @@ void MissionMap::showPlanet(const PlanetPtr& planet, const BattlePtr& battle) {
     updateDisplay();
     if (m_StartBattleButton)
         managers::TutorialManager::addTarget(kStartBattleTarget, m_StartBattleButton->getDisplay());
+    rt::Log::info(kMissionMapLog, "planet " + std::to_string(planet->id) + " shows its missions, " +
+                                      std::to_string(m_SelectedMissionId) + " selected");
 }
 
 void MissionMap::findLastImcompleteMission() {
@@ -360,6 +370,8 @@ void MissionMap::leavePlanet(bool announce) {
     removeMissionButtons();
     if (auto* parent = planetParent())
         parent->removeChildren();
+    if (announce && m_SelectedPlanet)
+        rt::Log::info(kMissionMapLog, "planet " + std::to_string(m_SelectedPlanet->id) + " left for the planet map");
     if (announce && Globals::nativeStage) {
         rt::Event event(std::string(kEventTypeNoBattleSelected), false, false);
         Globals::nativeStage->dispatchEvent(event);

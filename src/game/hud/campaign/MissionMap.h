@@ -10,6 +10,7 @@
 namespace engine {
 class CampaignBattleTag;
 class CampaignPlanetTag;
+class LootTag;
 } // namespace engine
 namespace rt {
 class DisplayObject;
@@ -66,6 +67,8 @@ public:
     std::vector<std::shared_ptr<MissionPlanet>> missionButtons() const;
     // The rating of a battle of the planet shown; -1 without a record.
     int32_t ratingOf(int32_t battleId) const;
+    // The rune bound to icon `index` (0 to 5) while it shows, else null.
+    std::shared_ptr<engine::LootTag> shownRune(int index) const;
 
 protected:
     void constructed() override;

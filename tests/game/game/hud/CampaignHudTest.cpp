@@ -12,6 +12,7 @@
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
@@ -21,6 +22,7 @@
 #include "game/managers/CampaignFakes.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/store/StorePurchaseServices.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "reel/mold/PointRecord.h"
@@ -68,6 +70,15 @@ class CampaignHudTutorialServices : public managers::TutorialServices {
 public:
     double getMaxFuel() override { return m_MaxFuel; }
     double m_MaxFuel = 10;
+};
+
+// Counts what a fuel purchase touches: a paid one sets the fuel, a refused one
+// shows the missing star gems.
+class CampaignHudStoreServices : public managers::StorePurchaseServices {
+public:
+    void setFuel(double) override { ++m_Touched; }
+    void insufficientFundsStargemsDialog(const std::string&) override { ++m_Touched; }
+    int m_Touched = 0;
 };
 
 // The fuel cost multiplier of the bundled tuning: planet 1 costs int(3 x 1.5) = 4.
@@ -368,6 +379,8 @@ TEST_F(CampaignHudTest, BackFromTheFuelDialogOpensThePreBattleDialogWithoutASeco
         ASSERT_TRUE(fuel);
         ASSERT_EQ(fuel->arguments().size(), 2u);
         EXPECT_EQ(fuel->arguments()[1].asObject()->get("planet").as<engine::CampaignPlanetTag>(), planet());
+        const auto store = std::make_shared<CampaignHudStoreServices>();
+        const auto previousStore = managers::StorePurchaseServices::install(store);
         const int before = static_cast<int>(services().m_Calls.size());
         // The fuel dialog answers as it closes, having bought the fuel itself.
         fuel->arguments()[0].as<rt::Function>()->call({rt::Value(answer), rt::Value(3)});
@@ -376,6 +389,9 @@ TEST_F(CampaignHudTest, BackFromTheFuelDialogOpensThePreBattleDialogWithoutASeco
         EXPECT_EQ(!names.empty() && names.back() == "PvePreBattleDialog", answer != 0) << answer;
         for (size_t index = static_cast<size_t>(before); index < services().m_Calls.size(); ++index)
             EXPECT_EQ(services().m_Calls[index].find("buyFuelRefill"), std::string::npos) << answer;
+        // No second purchase, paid or refused.
+        EXPECT_EQ(store->m_Touched, 0) << answer;
+        managers::StorePurchaseServices::install(previousStore);
         managers::DialogManager::reset();
         m_Hud.reset();
     }
@@ -437,6 +453,78 @@ TEST_F(CampaignHudTest, StartOpensThePreBattleDialogWithEnoughFuelAndIsOffForAnO
     m_Tutorial->m_MaxFuel = 3;
     open(true, false);
     EXPECT_FALSE(map().startBattleButton()->m_ButtonEnabled);
+}
+
+// The party button's dialog: party 0, pets optional, closing the campaign
+// on a bad party; its close listener takes itself off the dialog and its
+// display, so nothing of the screen stays on a closed party dialog.
+TEST_F(CampaignHudTest, ThePartyDialogsCloseListenerLeavesNothingBehind) {
+    load();
+    open(false, false);
+    m_Hud->startMapWithPartySelect();
+    std::shared_ptr<game::hud::dialog::PendingDialog> party;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+        auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(dialog);
+        if (pending && pending->dialogClassName() == "SpaceshipDialog")
+            party = pending;
+    }
+    ASSERT_TRUE(party);
+    ASSERT_EQ(party->arguments().size(), 3u);
+    EXPECT_EQ(party->arguments()[0].toInt32(), 0);
+    EXPECT_TRUE(party->arguments()[1].toBoolean());
+    EXPECT_TRUE(party->arguments()[2].asObject()->get("closeCampaignOnBadParty").toBoolean());
+    const std::string close(game::hud::dialog::Dialog::kEventTypeClose);
+    EXPECT_TRUE(party->hasEventListener(close));
+    party->close();
+    EXPECT_FALSE(party->getDisplay()->hasEventListener(close));
+    // A clean-up that finds a listener left on the element names it.
+    EXPECT_EQ(loggedCount("did not clean up a listener"), 0);
+
+    // A screen closed first takes its listener off the party dialog still open.
+    m_Hud->startMapWithPartySelect();
+    std::shared_ptr<game::hud::dialog::PendingDialog> again;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+        auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(dialog);
+        if (pending && pending->dialogClassName() == "SpaceshipDialog")
+            again = pending;
+    }
+    ASSERT_TRUE(again);
+    m_Hud->close();
+    m_Hud.reset();
+    EXPECT_FALSE(again->getDisplay()->hasEventListener(close));
+    again->close();
+    EXPECT_EQ(loggedCount("did not clean up a listener"), 0);
+}
+
+// The back key with the missions shown goes back to the planet map (the
+// planet left, announced once); the screen stays.
+TEST_F(CampaignHudTest, TheBackKeyLeavesTheMissionsFirst) {
+    load();
+    open(true, false);
+    ASSERT_TRUE(m_Hud->getMissionMapActive());
+    m_Hud->onAndroidBackButton();
+    EXPECT_FALSE(m_Hud->getMissionMapActive());
+    EXPECT_TRUE(map().missionButtons().empty());
+    EXPECT_EQ(m_Noticed, 1);
+    EXPECT_FALSE(m_Hud->isClosed());
+}
+
+// Without the player-against-player feature the attack button is hidden and
+// disabled and the lock text and its background show.
+TEST_F(CampaignHudTest, ALockedAttackShowsItsLockText) {
+    load();
+    open(false, false);
+    game::hud::HudManager::update();
+    const auto attack = m_Hud->pvpAttackButton();
+    ASSERT_TRUE(attack);
+    EXPECT_FALSE(attack->getDisplay()->visible());
+    EXPECT_FALSE(attack->m_ButtonEnabled);
+    auto* art = m_Hud->getDisplayAsContainer();
+    EXPECT_TRUE(art->getChildByName("unlockText")->visible());
+    EXPECT_TRUE(art->getChildByName("unlockBg")->visible());
+    EXPECT_TRUE(m_Hud->createPartyButton());
+    EXPECT_TRUE(m_Hud->battleLogButton());
+    EXPECT_TRUE(m_Hud->cancelButton());
 }
 
 } // namespace vex::test
