@@ -70,7 +70,7 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
               "symbols 605 (MovieClip 590, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1613 "
-              "(text 745, clip 195, symbol 673); binding names 522; missing 0\n");
+              "(text 745, clip 192, symbol 676); binding names 522; missing 0\n");
 }
 
 TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {

@@ -443,7 +443,8 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
     EXPECT_GT(field * 2, samples) << field << " of " << samples;
 }
 
-// The player's way back: a tapped planet opens on its missions, the back key
+// The player's way back: a new player's party dialog opens over the map and
+// the back key closes it; a tapped planet opens on its missions, the back key
 // leaves them for the planet map, and a second back key leaves the campaign
 // for the home world.
 TEST_F(ClientLoopback, BackLeavesAPlanetsMissionsFirstThenTheCampaignMap) {
@@ -469,15 +470,16 @@ TEST_F(ClientLoopback, BackLeavesAPlanetsMissionsFirstThenTheCampaignMap) {
     // run that never gets there.
     const std::filesystem::path errors = m_Outputs.file("client.err");
     ClientLoopbackProcess client(
-        clientArguments({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30," + tap +
-                                              "@GAME_MODE_MAP+60,back@GAME_MODE_MAP+90,back@GAME_MODE_MAP+120"}),
+        clientArguments({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30,back@GAME_MODE_MAP+30," +
+                                              tap + "@GAME_MODE_MAP+60,back@GAME_MODE_MAP+90,back@GAME_MODE_MAP+120"}),
         errors);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     bool isHome = false;
     while (!isHome && !client.hasEnded() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string sofar = loopbackReadFile(errors);
-        const size_t first = sofar.find("inject back");
+        const size_t tapped = sofar.find("inject tap");
+        const size_t first = tapped == std::string::npos ? tapped : sofar.find("inject back", tapped);
         const size_t second = first == std::string::npos ? first : sofar.find("inject back", first + 1);
         isHome = second != std::string::npos && sofar.find("mode GAME_MODE_PLAY\n", second) != std::string::npos;
     }
@@ -488,7 +490,11 @@ TEST_F(ClientLoopback, BackLeavesAPlanetsMissionsFirstThenTheCampaignMap) {
     const size_t map = m_Errors.find("mode GAME_MODE_MAP\n");
     ASSERT_NE(map, std::string::npos) << m_Errors;
     const std::string id = std::to_string(planet);
-    const size_t shown = m_Errors.find("planet " + id + " shows its missions", map);
+    const size_t tapped = m_Errors.find("inject tap", map);
+    ASSERT_NE(tapped, std::string::npos) << m_Errors;
+    // The party dialog's back left the campaign as it was.
+    EXPECT_EQ(m_Errors.substr(map, tapped - map).find("mode GAME_MODE_PLAY\n"), std::string::npos) << m_Errors;
+    const size_t shown = m_Errors.find("planet " + id + " shows its missions", tapped);
     ASSERT_NE(shown, std::string::npos) << m_Errors;
     const size_t first = m_Errors.find("inject back", shown);
     ASSERT_NE(first, std::string::npos) << m_Errors;

@@ -136,4 +136,28 @@ TEST(HudProbeCampaign, PlanetAndBattleNameObjectsAreTheCampaignsDefinitions) {
                  std::runtime_error);
 }
 
+// The screen's buttons as a player presses them, for the stored player (no
+// name yet, the last tutorial not done): the attack asks for a name first,
+// the battle log opens the inbox on its default tab, the party button is off.
+TEST(HudProbeCampaign, TheScreensButtonsOpenTheNameDialogAndTheInboxAndThePartyWaits) {
+    vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    ASSERT_EQ(campaignProbeRun({"--input", "--art", vex::test::artFixture("bundled").string(), "--player-data",
+                                campaignProbeReply(), "--set", "level=30", "--print-dialogs", "--script",
+                                campaignProbeScript(folder, "1 open campaignHud [null, null, false]\n"
+                                                            "2 tap PvPAttackButtonMC\n3 close-active\n"
+                                                            "40 tap BattleLogButtonMC\n41 close-active\n"
+                                                            "80 tap createPartyButton\n")},
+                               out, err),
+              0)
+        << err;
+    EXPECT_EQ(campaignProbeLines(out, {"frame 2 ", "frame 40 ", "80 tap", "dialog InboxDialog"}),
+              (std::vector<std::string>{"frame 2 layer CampaignHud backdrop SetPlayerNameDialog* cover off held -",
+                                        "frame 40 layer CampaignHud backdrop InboxDialog* cover off held -",
+                                        "dialog InboxDialog flags 2 args [\"function\",-1]",
+                                        "80 tap: createPartyButton is disabled"}))
+        << out;
+}
+
 } // namespace
