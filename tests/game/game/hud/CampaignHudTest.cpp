@@ -21,6 +21,7 @@
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/managers/CampaignFakes.h"
 #include "managers/combat/CampaignManager.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/store/StorePurchaseServices.h"
 #include "managers/session/GlobalDataManager.h"
@@ -525,6 +526,18 @@ TEST_F(CampaignHudTest, ALockedAttackShowsItsLockText) {
     EXPECT_TRUE(m_Hud->createPartyButton());
     EXPECT_TRUE(m_Hud->battleLogButton());
     EXPECT_TRUE(m_Hud->cancelButton());
+}
+
+// The start button is the tutorial's "first campaign start battle" while the
+// missions show, and no longer once the planet is left.
+TEST_F(CampaignHudTest, TheStartButtonIsTheTutorialsTargetWhileTheMissionsShow) {
+    load();
+    open(true, false);
+    ASSERT_TRUE(map().startBattleButton());
+    const auto target = managers::TutorialManager::registeredTarget(MissionMap::kStartBattleTarget);
+    EXPECT_EQ(target.native, map().startBattleButton()->getDisplay());
+    map().leavePlanetButton()->pressAsPlayer();
+    EXPECT_FALSE(managers::TutorialManager::hasRegisteredTarget(MissionMap::kStartBattleTarget));
 }
 
 } // namespace vex::test
