@@ -160,4 +160,42 @@ TEST(HudProbeCampaign, TheScreensButtonsOpenTheNameDialogAndTheInboxAndThePartyW
         << out;
 }
 
+// The attack button by the player's level: open, it shows without the lock
+// text (and without "new", this player has fought others); locked, it is
+// hidden with the disabled look and the lock text and its background show.
+TEST(HudProbeCampaign, TheAttackButtonShowsOrGivesWayToTheLockTextByLevel) {
+    vex::test::TempDir folder;
+    const std::string script = campaignProbeScript(folder, "1 open campaignHud [null, null, false]\n");
+    for (const bool open : {true, false}) {
+        std::string out;
+        std::string err;
+        ASSERT_EQ(campaignProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                                    campaignProbeReply(), "--set", open ? "level=30" : "level=1", "--script",
+                                    script, "--frames", "2", "--tree", "--geometry"},
+                                   out, err),
+                  0)
+            << err;
+        std::vector<std::string> lines;
+        std::istringstream stream(out);
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        const auto hidden = [](const std::string& line) { return line.ends_with(" hidden"); };
+        bool sawButton = false;
+        for (size_t index = 1; index < lines.size(); ++index) {
+            if (lines[index].find("clip newObject") != std::string::npos) {
+                sawButton = true;
+                const std::string& button = lines[index - 1];
+                EXPECT_NE(button.find("ButtonElement campaignHud."), std::string::npos) << button;
+                EXPECT_EQ(hidden(button), !open) << button;
+                EXPECT_EQ(button.find(" matrix ") != std::string::npos, !open) << button;
+                EXPECT_TRUE(hidden(lines[index])) << lines[index];
+            }
+            if (lines[index].find("campaignHud.unlockText") != std::string::npos ||
+                lines[index].find("campaignHud.unlockBg") != std::string::npos)
+                EXPECT_EQ(hidden(lines[index]), open) << lines[index];
+        }
+        EXPECT_TRUE(sawButton) << out;
+    }
+}
+
 } // namespace
