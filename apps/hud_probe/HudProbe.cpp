@@ -1,6 +1,7 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeParty.h"
+#include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -151,6 +152,9 @@ struct ProbeOptions {
     std::vector<std::pair<int32_t, int32_t>> itemLevels;
     ProbeJournalOptions journal;
     ProbePartyOptions party;
+    // The campaign screen's: the stored player's ratings, its state printed.
+    std::vector<ProbeRating> ratings;
+    bool printCampaign = false;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -232,7 +236,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         size_t wanted = 2;
         if (ProbeListTrace::isStep(step.op))
             wanted = ProbeListTrace::stepNumbers(step.op);
-        else if (step.op == "star")
+        else if (step.op == "star" || step.op == "mission")
             wanted = 1;
         else if (step.op == "tick")
             wanted = 0;
@@ -334,6 +338,10 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.economy = value(index);
         } else if (argument == "--item-level") {
             options.itemLevels.push_back(parseProbeItemLevel(value(index)));
+        } else if (argument == "--ratings") {
+            options.ratings = parseProbeRatings(value(index));
+        } else if (argument == "--print-campaign") {
+            options.printCampaign = true;
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else if (ProbeJournalTrace::takeOption(arguments, index, options.journal)) {
         } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
@@ -599,6 +607,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty() ||
                            !options.economy.empty();
+    const bool dialogRun =
+        options.printDialogs || options.traceCurtain || options.printCampaign || !options.script.empty();
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
@@ -661,8 +671,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock,
                                                                  options.purchases);
         } else if (!options.economy.empty()) {
-            if (!options.sets.empty() || !options.purchases.empty())
-                throw std::runtime_error("--set and --purchased want --player-data");
+            if (!options.sets.empty() || !options.purchases.empty() || !options.ratings.empty())
+                throw std::runtime_error("--set, --purchased and --ratings want --player-data");
             // The scenario's steps run on econ_sim's stopped clock; then the frames' clock
             // takes over with the server time where the steps left it (or --clock).
             home = std::make_unique<econsim::EconSimHome>(options.economy);
@@ -673,11 +683,13 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             managers::TimeManager::postInit();
             managers::TimeManager::setServerTime(options.clock.value_or(serverNow));
             setProbeScenarioBuildings(home->buildings());
-        } else if (!options.sets.empty() || options.clock || !options.purchases.empty()) {
-            throw std::runtime_error("--set, --clock and --purchased want --player-data");
+        } else if (!options.sets.empty() || options.clock || !options.purchases.empty() || !options.ratings.empty()) {
+            throw std::runtime_error("--set, --clock, --purchased and --ratings want --player-data");
         }
         applyProbeItemLevels(options.itemLevels);
         journalTrace.applyEncounters();
+        if (!options.ratings.empty())
+            applyProbeRatings(options.ratings);
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -787,6 +799,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             stage->addEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
         }
         std::string dialogState = probeDialogState(*probeServices);
+        std::string campaignState = options.printCampaign ? probeCampaignState() : std::string();
         std::vector<const managers::ManagedDialog*> dialogQueue = probeQueue();
         if (options.clicks && root) {
             watchProbeClicks(*root, frame, out);
@@ -828,6 +841,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     stage->injectGesture(v[0], v[1], v[2], v[3]);
                 else if (step.op == "star")
                     probeUpgradeStar(root.get()).showStarAnimation(rt::num::toInt32(v[0]));
+                else if (step.op == "mission")
+                    probeMission(rt::num::toInt32(v[0]), frame, out);
                 else if (step.op == "open")
                     openProbeDialog(step, frame, out);
                 else if (step.op == "close-active")
@@ -902,6 +917,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     }
                 }
                 dialogQueue = std::move(queue);
+            }
+            if (options.printCampaign) {
+                std::string state = probeCampaignState();
+                if (state != campaignState && !state.empty())
+                    out << "frame " << frame << ' ' << state;
+                campaignState = std::move(state);
             }
             if (options.traceCurtain) {
                 const auto opacity = game::hud::HudManager::curtainOpacity();

@@ -78,6 +78,8 @@ namespace hudprobe {
 //   --encounters, --print-journal, script line "journal": the bestiary (HudProbeJournal.h)
 //   --party, --side, --trace-party, script lines "party in|out": the battle party slots
 //                         (HudProbeParty.h)
+//   --ratings, --print-campaign, script lines "mission <battle id>": the campaign screen
+//                         (HudProbeCampaign.h)
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)
@@ -152,7 +154,9 @@ bool takeRunOption(const std::string& argument, const std::function<const std::s
 //                              coordinates at scroll 0), then "bounds final <f> initial <i> click
 //                              <x> <y> <w> <h> infoHeight <h> scroll <position after the layout>"
 //   --script <file>            lines "<frame> down|move|up <x> <y>", "<frame> nobattle" (dispatches
-//                              "NoBattleSelected"), "<frame> reload <planet id>"
+//                              "NoBattleSelected"), "<frame> reload <planet id>", "<frame> close-active"
+//                              (the active dialog over the map: the game's campaign screen is pushed
+//                              as in the client, and a new player's party dialog opens on it)
 // Prints "<frame> scroll <pos> delta <d> bg <y> flick <0|1>" per frame that moved,
 // "<frame> tap <planet id|none>", "<frame> selected <planet id>", "<frame> enabled <0|1>".
 int runMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -4,6 +4,8 @@
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
@@ -70,6 +72,14 @@ struct ProbeCreatorArguments {
     std::shared_ptr<game::tracked::TalismanDataVO> talisman(size_t index) const {
         const auto talismanIndex = probeNameId(v(index), "$talisman");
         return talismanIndex ? probeTalisman(*talismanIndex) : nullptr;
+    }
+    std::shared_ptr<engine::CampaignPlanetTag> planet(size_t index) const {
+        const auto id = probeNameId(v(index), "$planet");
+        return id ? probePlanet(*id) : nullptr;
+    }
+    std::shared_ptr<engine::CampaignBattleTag> battle(size_t index) const {
+        const auto id = probeNameId(v(index), "$battle");
+        return id ? probeBattle(*id) : nullptr;
     }
     std::shared_ptr<game::tracked::CrystalDataVO> crystal(size_t index) const {
         return probeNameKind(v(index)) == "$crystal"
@@ -197,7 +207,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"loginBattleReportDialog", [](const A& a) { H::loginBattleReportDialog(a.v(0)); }},
         {"gettingAttackedDialog", [](const A& a) { H::gettingAttackedDialog(); }},
         {"inboxDialog", [](const A& a) { H::inboxDialog(a.cb, a.i(1)); }},
-        {"campaignHud", [](const A& a) { H::campaignHud(nullptr, nullptr, a.b(2)); }},
+        {"campaignHud", [](const A& a) { H::campaignHud(a.planet(0), a.battle(1), a.b(2)); }},
         {"challengeHud", [](const A& a) { H::challengeHud(a.v(0)); }},
         {"challengePlanetInfoDialog", [](const A& a) { H::challengePlanetInfoDialog(a.v(0)); }},
         {"challengeResultsAllianceDialog", [](const A& a) { H::challengeResultsAllianceDialog(a.v(0)); }},

@@ -13,10 +13,16 @@
 #include "engine/defs/Defs.h"
 #include "engine/display/Display.h"
 #include "engine/display/Gpu2DUtils.h"
+#include "engine/display/NativeDisplay.h"
 #include "engine/tiles/Tile.h"
 #include "game/campaign/CampaignPlanetSprite.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/campaign/GameCampaignView.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/campaign/CampaignHud.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
 #include "game/session/Game.h"
@@ -33,6 +39,8 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/ui/DialogManager.h"
+#include "managers/ui/InputManager.h"
 #include "playerload/PlayerLoadServices.h"
 #include "probe_support/ProbeWindow.h"
 #include "rt/amf/ByteArray.h"
@@ -40,6 +48,7 @@
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
@@ -113,7 +122,8 @@ MapProbeOptions parseMapProbeOptions(const std::vector<std::string>& arguments) 
     return options;
 }
 
-// "<frame> down|move|up <x> <y>", "<frame> nobattle", "<frame> reload <planet id>".
+// "<frame> down|move|up <x> <y>", "<frame> nobattle", "<frame> reload <planet id>",
+// "<frame> close-active".
 std::vector<MapProbeStep> readMapProbeScript(const std::string& path) {
     std::vector<MapProbeStep> steps;
     forEachProbeScriptLine(path, [&steps](ProbeScriptLine& line) {
@@ -122,7 +132,7 @@ std::vector<MapProbeStep> readMapProbeScript(const std::string& path) {
             wanted = 2;
         else if (line.op == "reload")
             wanted = 1;
-        else if (line.op != "nobattle")
+        else if (line.op != "nobattle" && line.op != "close-active")
             throw unknownProbeStep(line);
         steps.push_back({line.frame, line.op, probeStepNumbers(line, wanted)});
     });
@@ -152,16 +162,17 @@ private:
     std::ostream& m_Out;
 };
 
-// The game's campaign view with a campaign HUD stand-in: the planet a tap
-// selects is printed; no running game is needed for the mode.
+// The game's campaign view with the game's campaign screen over the map (it
+// measures the map's touch area as in the client): the planet a tap selects
+// is printed; no running game is needed for the mode.
 class ProbeCampaignView final : public game::campaign::GameCampaignView {
 public:
     ProbeCampaignView(const int& frame, std::ostream& out) : m_Frame(frame), m_Out(out) {}
     bool isLoading() override { return false; }
     void startLevelMusic() override {}
-    Handle campaignHud(const PlanetPtr&, const BattlePtr&, bool) override { return rt::Object::create(); }
-    void showZoomedPlanet(const Handle&, const PlanetPtr& planet, const BattlePtr&) override {
+    void showZoomedPlanet(const Handle& hud, const PlanetPtr& planet, const BattlePtr& battle) override {
         m_Out << m_Frame << " selected " << (planet ? planet->id : -1) << '\n';
+        GameCampaignView::showZoomedPlanet(hud, planet, battle);
     }
     Handle createPlanetMap(const PlanetPtr& planet, bool firstTimeBossDefeated) override {
         return std::make_shared<ProbeCampaignMap>(planet, firstTimeBossDefeated, m_Frame, m_Out);
@@ -226,9 +237,29 @@ void printMapProbePanels(const CampaignPlanetsScrollMap& map, std::ostream& out)
         << mapProbeNumber(map.m_ScrollObjectRelativePosition) << '\n';
 }
 
+// The native layers the campaign screen is pushed on, as in the game.
+void startMapProbeHud(rt::NativeStage& stage) {
+    engine::NativeDisplay::reset();
+    auto layers = engine::NativeDisplay::create();
+    for (const char* name : {"hud", "dialogs"})
+        layers->addLayer(rt::Sprite::create(), name);
+    stage.addChild(layers);
+    managers::DialogManager::reset();
+    game::hud::HudServices::installDialogServices();
+    game::hud::HudVariableManager::init();
+}
+
 // Every state the run touches, back to the process's first.
 void resetMapProbe() {
     managers::CampaignManager::initHideMap();
+    managers::DialogManager::reset();
+    managers::DialogServices::install(nullptr);
+    engine::NativeDisplay::reset();
+    managers::InputManager::reset();
+    game::hud::HudManager::reset();
+    game::hud::HudVariableManager::reset();
+    game::hud::HudCreationManager::reset();
+    game::hud::dialog::CampaignHud::reset();
     CampaignPlanetsScrollMap::reset();
     engine::Display::reset();
     game::Player::reset();
@@ -292,6 +323,7 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
         startProbeMapContent(storage.string());
         managers::AssetManager::init();
         managers::MovieClipAssetManager::init();
+        startMapProbeHud(*stage);
         const auto step = [&] {
             clock->nextFrame();
             application.runFrame();
@@ -323,9 +355,11 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
             throw std::runtime_error("no campaign planet " + std::to_string(options.returnPlanet));
         managers::CampaignManager::showMap(returnTo, nullptr, false, options.boss);
         const auto layer = display->resolveClip(rt::Value("campaignLayer"));
-        auto* map = layer && layer->numChildren()
-                        ? dynamic_cast<CampaignPlanetsScrollMap*>(layer->getChildAt(0).get())
-                        : nullptr;
+        // Held: a script that closes the campaign screen takes the map off its layer.
+        const auto held = layer && layer->numChildren()
+                              ? std::dynamic_pointer_cast<CampaignPlanetsScrollMap>(layer->getChildAt(0))
+                              : nullptr;
+        CampaignPlanetsScrollMap* map = held.get();
         if (!map)
             throw std::runtime_error("the campaign map did not open");
         if (options.printMap)
@@ -341,6 +375,8 @@ int runMapProbe(const MapProbeOptions& options, std::ostream& out) {
                     continue;
                 if (step.op == "down" || step.op == "move" || step.op == "up") {
                     injectProbeMouse(*stage, step.op, step.values[0], step.values[1]);
+                } else if (step.op == "close-active") {
+                    managers::DialogManager::closeActive();
                 } else if (step.op == "nobattle") {
                     rt::Event noBattle(CampaignPlanetsScrollMap::kEventNoBattleSelected);
                     stage->dispatchEvent(noBattle);

@@ -4,6 +4,8 @@
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
@@ -15,6 +17,7 @@
 #include "game/hud/main/TargetTileValues.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/combat/CampaignManager.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Array.h"
@@ -70,6 +73,10 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return game::hud::TileValue::wrap(probeTileOf(argument));
     if (kind == "$buildingItem")
         return rt::Value(probeBuildingItem(argument));
+    if (kind == "$planet")
+        return rt::Value(probePlanet(probeNameNumber(argument, kind)));
+    if (kind == "$battle")
+        return rt::Value(probeBattle(probeNameNumber(argument, kind)));
     if (kind == "$storeItem") {
         const int32_t id = probeNameNumber(argument, kind);
         const auto item = managers::StoreManager::getItemById(id);
@@ -216,6 +223,22 @@ std::shared_ptr<engine::MonsterTag> probeMonsterTag(int32_t id) {
     return tag;
 }
 
+std::shared_ptr<engine::CampaignPlanetTag> probePlanet(int32_t id) {
+    auto tag = managers::CampaignManager::getCampaignPlanetTagById(id);
+    if (!tag)
+        throw std::runtime_error("no campaign planet " + std::to_string(id) +
+                                 (game::Player::player() ? "" : " (the definitions load with --player-data)"));
+    return tag;
+}
+
+std::shared_ptr<engine::CampaignBattleTag> probeBattle(int32_t id) {
+    auto tag = managers::CampaignManager::getBattleTagById(id);
+    if (!tag)
+        throw std::runtime_error("no campaign battle " + std::to_string(id) +
+                                 (game::Player::player() ? "" : " (the definitions load with --player-data)"));
+    return tag;
+}
+
 std::shared_ptr<game::tracked::TalismanDataVO> probeTalisman(int32_t index) {
     const auto& player = probeNamePlayer("$talisman");
     auto found = player->getTalismanByIndex(index);
@@ -279,6 +302,10 @@ std::optional<rt::Value> probeNameOf(const rt::Value& value) {
         name->set("$talisman", rt::Value(talisman->getIndex()));
     else if (const auto tile = game::hud::TileValue::unwrap(value))
         name->set("$tile", rt::Value(tile->luid()));
+    else if (const auto planet = value.as<engine::CampaignPlanetTag>())
+        name->set("$planet", rt::Value(planet->id));
+    else if (const auto battle = value.as<engine::CampaignBattleTag>())
+        name->set("$battle", rt::Value(battle->id));
     else if (const auto item = value.as<managers::vo::StoreItemVO>())
         name->set("$storeItem", rt::Value(item->id));
     else if (const auto crystal = value.as<game::tracked::CrystalDataVO>())

@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace engine {
+class CampaignBattleTag;
+class CampaignPlanetTag;
 class Monster;
 class MonsterTag;
 class Pet;
@@ -39,6 +41,7 @@ namespace hudprobe {
 //   {"$tag": id}        the creature definition (a MonsterTag)
 //   {"$crystal": [element, attack, defence]}
 //   {"$storeItem": id}  the store's item of that id (a StoreItemVO)
+//   {"$planet": id}, {"$battle": id}   the campaign's planet and battle definitions (with --player-data)
 //   {"$reward": {"type", "gameVar", "value", "talisman", "crystal"}}   a RewardTag; its talisman
 //                       an index of the stored player's (or {"$talisman": i}), its crystal as "$crystal"
 // Creatures are bound as their MonsterBinding. A name object that names
@@ -62,6 +65,8 @@ std::shared_ptr<engine::Pet> probePet(int32_t index);
 std::shared_ptr<engine::Monster> probeMonster(int32_t id);
 std::shared_ptr<engine::MonsterTag> probeMonsterTag(int32_t id);
 std::shared_ptr<game::tracked::TalismanDataVO> probeTalisman(int32_t index);
+std::shared_ptr<engine::CampaignPlanetTag> probePlanet(int32_t id);
+std::shared_ptr<engine::CampaignBattleTag> probeBattle(int32_t id);
 // [element, attack, defence].
 std::shared_ptr<game::tracked::CrystalDataVO> probeCrystal(const rt::Value& numbers);
 // {"type", "gameVar", "value", "talisman", "crystal"}; `what` starts the message about a non-object.

@@ -131,9 +131,11 @@ TEST(HudProbeMap, PanelsByHeightTapsSelectTheOpenPlanetsAndLockedArtIsBlack) {
 
 TEST(HudProbeMap, ADragUpwardsFlicksAtFrictionWithinTheBounds) {
     vex::test::TempDir folder;
+    // A new player's party cannot battle: the party dialog opens over the
+    // map, which takes touches again once it is closed.
     const std::string script =
         mapProbeScript(folder, "drag.txt",
-                       "1 down 500 600\n2 move 500 500\n3 move 500 400\n4 move 500 300\n"
+                       "1 close-active\n1 down 500 600\n2 move 500 500\n3 move 500 400\n4 move 500 300\n"
                        "5 move 500 210\n6 move 500 200\n6 up 500 200\n");
     const MapProbeRun run = mapProbeRun({"--boss", "--script", script, "--frames", "120"});
     std::istringstream lines(run.out);

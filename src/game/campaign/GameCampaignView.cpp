@@ -3,6 +3,8 @@
 #include "engine/app/Globals.h"
 #include "engine/display/Display.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/campaign/CampaignHud.h"
 #include "game/session/Game.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/ui/DialogManager.h"
@@ -10,6 +12,7 @@
 #include "rt/lang/Value.h"
 #include "rt/platform/NativeStage.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,10 @@ namespace game::campaign {
 namespace {
 
 constexpr std::string_view kGameCampaignViewLog = "CampaignView";
+
+game::hud::dialog::CampaignHud* gameCampaignViewHud(const managers::CampaignView::Handle& hud) {
+    return dynamic_cast<game::hud::dialog::CampaignHud*>(hud.get());
+}
 
 CampaignPlanetsScrollMap* gameCampaignViewMap(const managers::CampaignView::Handle& map) {
     return dynamic_cast<CampaignPlanetsScrollMap*>(map.get());
@@ -52,6 +59,43 @@ double GameCampaignView::nativeStageWidth() {
 
 void GameCampaignView::flushDialogs(uint32_t flags) {
     managers::DialogManager::flushDialogs(flags);
+}
+
+bool GameCampaignView::dialogIsCovered(const Handle& dialog) {
+    auto* shown = dynamic_cast<game::hud::dialog::Dialog*>(dialog.get());
+    return shown && !shown->isClosed() && !shown->isActive();
+}
+
+void GameCampaignView::closeDialog(const Handle& dialog) {
+    if (auto* shown = dynamic_cast<game::hud::dialog::Dialog*>(dialog.get()))
+        shown->close();
+}
+
+// ---- the campaign HUD ----------------------------------------------------------------------------
+
+managers::CampaignView::Handle GameCampaignView::campaignHud(const PlanetPtr& planet, const BattlePtr& battle,
+                                                            bool firstTimeBossDefeated) {
+    return game::hud::HudCreationManager::campaignHud(planet, battle, firstTimeBossDefeated);
+}
+
+void GameCampaignView::showZoomedPlanet(const Handle& hud, const PlanetPtr& planet, const BattlePtr& battle) {
+    if (auto* screen = gameCampaignViewHud(hud))
+        screen->showZoomedPlanet(planet, battle);
+}
+
+bool GameCampaignView::getMissionMapActive(const Handle& hud) {
+    const auto* screen = gameCampaignViewHud(hud);
+    return screen && screen->getMissionMapActive();
+}
+
+void GameCampaignView::startMapWithPartySelect(const Handle& hud) {
+    if (auto* screen = gameCampaignViewHud(hud))
+        screen->startMapWithPartySelect();
+}
+
+double GameCampaignView::pvePlanetStartHeight() {
+    const double height = game::hud::dialog::CampaignHud::s_PvePlanetStartHeight;
+    return std::isfinite(height) ? height : 0;
 }
 
 // ---- the planet map ----------------------------------------------------------------------------

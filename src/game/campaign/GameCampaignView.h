@@ -7,8 +7,8 @@ namespace game::campaign {
 // The campaign service's view of the running game: the game mode and its
 // loading through Game, display layers through engine::Display, the native
 // stage's width, the level music, dialog flushing, and the planet map
-// (CampaignPlanetsScrollMap). The campaign HUD's members keep the default
-// until the campaign HUD exists.
+// (CampaignPlanetsScrollMap) and the campaign HUD (CampaignHud), which
+// it creates, asks, opens planets on and closes.
 class GameCampaignView : public managers::CampaignView {
 public:
     bool isLoading() override;
@@ -17,6 +17,15 @@ public:
     void startLevelMusic() override;
     double nativeStageWidth() override;
     void flushDialogs(uint32_t flags) override;
+    bool dialogIsCovered(const Handle& dialog) override;
+    void closeDialog(const Handle& dialog) override;
+
+    Handle campaignHud(const PlanetPtr& planet, const BattlePtr& battle, bool firstTimeBossDefeated) override;
+    void showZoomedPlanet(const Handle& hud, const PlanetPtr& planet, const BattlePtr& battle) override;
+    bool getMissionMapActive(const Handle& hud) override;
+    void startMapWithPartySelect(const Handle& hud) override;
+    // 0 until a campaign HUD has measured the planet map's touch area.
+    double pvePlanetStartHeight() override;
 
     Handle createPlanetMap(const PlanetPtr& planet, bool firstTimeBossDefeated) override;
     void addToLayer(std::string_view layer, const Handle& display, double x, double y) override;

@@ -4,6 +4,7 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
@@ -120,7 +121,7 @@ std::shared_ptr<dialog::CampaignHud>
 HudCreationManager::campaignHud(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
                                 const std::shared_ptr<engine::CampaignBattleTag>& battle, bool flag) {
     clearWorldSelection(false);
-    return push(pending<dialog::CampaignHud>(planet, battle, flag));
+    return push(HudElement::create<dialog::CampaignHud>(planet, battle, flag));
 }
 
 std::shared_ptr<dialog::ChallengeHud> HudCreationManager::challengeHud(const rt::Value& state) {

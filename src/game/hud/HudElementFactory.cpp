@@ -19,6 +19,8 @@
 #include "game/hud/buttons/NumPad.h"
 #include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/buttons/UpgradeBuildingButton.h"
+#include "game/hud/campaign/MissionMap.h"
+#include "game/hud/campaign/MissionPlanet.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/CostElement.h"
 #include "game/hud/common/DebugPlayerTools.h"
@@ -187,6 +189,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         // Rewards, the upgrade star, the battle style and the starter choice.
         {"RewardImage", {&hudElementFactoryPlain<RewardImage>, {}}},
         {"StarRewardImage", {&hudElementFactoryPlain<StarRewardImage>, {}}},
+        {"MissionMap", {&hudElementFactoryPlain<MissionMap>, {}}},
+        {"MissionPlanet", {&hudElementFactoryPlain<MissionPlanet>, {}}},
         {"UpgradeStar", {&hudElementFactoryPlain<UpgradeStar>, {}}},
         {"BattleStyleButton", {&hudElementFactoryPlain<BattleStyleButton>, &hudElementFactoryButtonSound}},
         {"SelectFirstPetButton", {&hudElementFactoryPlain<SelectFirstPetButton>, &hudElementFactoryButtonSound}},

@@ -371,8 +371,8 @@ TEST_F(CampaignPlanetsMapTest, ATapSelectsAnOpenPlanetOnceAndALockedOneNothing) 
     EXPECT_EQ(m_View->shown, (std::vector<int32_t>{1}));
 }
 
-TEST_F(CampaignPlanetsMapTest, WithoutACampaignScreenATapOpensNothingAndTheMapStaysEnabled) {
-    // The game's own view: no campaign screen to show a planet in.
+TEST_F(CampaignPlanetsMapTest, WithTheGamesCampaignScreenATapOpensThePlanetUntilItIsLeft) {
+    // The game's own view: its campaign screen shows the tapped planet's missions.
     const auto recording = managers::CampaignView::install(std::make_shared<game::campaign::GameCampaignView>());
     load({{1, 0, 20, {11}}});
     CampaignPlanetsScrollMap::preloadPlanets();
@@ -380,7 +380,10 @@ TEST_F(CampaignPlanetsMapTest, WithoutACampaignScreenATapOpensNothingAndTheMapSt
     ASSERT_TRUE(map());
     ASSERT_TRUE(map()->isEnabled());
     tapPanel(1);
-    EXPECT_TRUE(map()->isEnabled()) << "nothing would send NoBattleSelected";
+    EXPECT_FALSE(map()->isEnabled()) << "the planet's missions take the touches";
+    rt::Event noBattle(CampaignPlanetsScrollMap::kEventNoBattleSelected);
+    nativeStage->dispatchEvent(noBattle);
+    EXPECT_TRUE(map()->isEnabled());
     managers::CampaignManager::hideMap();
     managers::CampaignView::install(recording);
 }

@@ -660,7 +660,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::gettingAttackedDialog(); }, "GettingAttackedDialog", "", "unshift"},
         {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "fn 3", "push"},
         // HUD screens and alliance challenges.
-        {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "null null true", "push"},
+        {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "-", "push"},
         {[&] { H::challengeHud(named("s")); }, "ChallengeHud", "{s}", "push"},
         {[&] { H::challengePlanetInfoDialog(named("p")); }, "ChallengePlanetInfoDialog", "{p}", "push"},
         {[&] { H::challengeResultsAllianceDialog(named("s")); }, "ChallengeResultsAllianceDialog", "{s}",

@@ -35,7 +35,6 @@ VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentMultiplayerInfoDialog, "MPTournamentConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentRewardDialog, "MPTournamentRewardsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentTierChangeDialog, "MPTournamentTierChangeMC")
-VEX_DEFINE_PENDING_DIALOG(CampaignHud, "CampaignHudMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeHud, "AlliancePvpChallengesMC")
 
 RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,

@@ -36,7 +36,6 @@ VEX_PENDING_DIALOG(TournamentBattleLog)
 VEX_PENDING_DIALOG(TournamentMultiplayerInfoDialog)
 VEX_PENDING_DIALOG(TournamentRewardDialog)
 VEX_PENDING_DIALOG(TournamentTierChangeDialog)
-VEX_PENDING_DIALOG(CampaignHud)
 VEX_PENDING_DIALOG(ChallengeHud)
 
 class PvpPreRevengeDialog : public PvpPreBattleDialog {

@@ -1,0 +1,543 @@
+// The campaign screen and its mission map over the test art: a small
+// campaign catalogue (planet 1 with battles 11-14) read through the global
+// data table, the campaign fakes for the player's ratings and fuel, and the
+// dialog manager reaching the recording HUD services.
+#include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/WorldDefsNeighbours.h"
+#include "engine/defs/loot/LootTag.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
+#include "game/game/hud/DialogTestSupport.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/campaign/CampaignHud.h"
+#include "game/hud/campaign/MissionMap.h"
+#include "game/hud/campaign/MissionPlanet.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/managers/CampaignFakes.h"
+#include "managers/combat/CampaignManager.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/store/StorePurchaseServices.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "reel/mold/PointRecord.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/MovieClip.h"
+#include "rt/events/Event.h"
+#include "rt/filters/ColorMatrixFilter.h"
+#include "managers/events/TutorialServices.h"
+#include "rt/lang/Vector.h"
+#include "rt/text/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vex::test {
+
+namespace {
+
+using game::hud::MissionMap;
+using game::hud::MissionPlanet;
+using game::hud::dialog::CampaignHud;
+
+rt::Value campaignHudTestVector(const char* alias, std::vector<rt::Value> items) {
+    auto vector = rt::VectorObject::create(alias);
+    vector->items() = std::move(items);
+    return rt::Value(vector);
+}
+
+rt::Value campaignHudTestInts(std::vector<int32_t> values) {
+    return rt::Value(rt::Vector<int32_t>::create(std::move(values)));
+}
+
+std::string campaignHudLabel(const std::shared_ptr<rt::DisplayObject>& display) {
+    auto* clip = dynamic_cast<rt::MovieClip*>(display.get());
+    return clip ? clip->currentLabel() : std::string("-");
+}
+
+// A fuel tank of the test's size.
+class CampaignHudTutorialServices : public managers::TutorialServices {
+public:
+    double getMaxFuel() override { return m_MaxFuel; }
+    double m_MaxFuel = 10;
+};
+
+// Counts what a fuel purchase touches: a paid one sets the fuel, a refused one
+// shows the missing star gems.
+class CampaignHudStoreServices : public managers::StorePurchaseServices {
+public:
+    void setFuel(double) override { ++m_Touched; }
+    void insufficientFundsStargemsDialog(const std::string&) override { ++m_Touched; }
+    int m_Touched = 0;
+};
+
+// The fuel cost multiplier of the bundled tuning: planet 1 costs int(3 x 1.5) = 4.
+class CampaignHudNeighbours : public engine::WorldDefsNeighbours {
+public:
+    double tuningValue(std::string_view name) override { return name == "campaignFuelCostMultiplier" ? 1.5 : 1; }
+};
+
+} // namespace
+
+class CampaignHudTest : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        managers::GlobalDataManager::reset();
+        engine::Defs::current().reset();
+        managers::RegisterClassAliases::registerClassAliases();
+        CampaignHud::reset();
+        m_PreviousPlayer = managers::CampaignPlayer::install(m_Player);
+        m_PreviousTutorial = managers::TutorialServices::install(m_Tutorial);
+        engine::WorldDefsNeighbours::install(std::make_shared<CampaignHudNeighbours>());
+        m_Noticed = 0;
+        runtime().stage().addEventListener(std::string(MissionMap::kEventTypeNoBattleSelected),
+                                           [this](rt::Event&) { ++m_Noticed; });
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        CampaignHud::reset();
+        managers::CampaignPlayer::install(m_PreviousPlayer);
+        managers::TutorialServices::install(m_PreviousTutorial);
+        engine::WorldDefsNeighbours::install(nullptr);
+        managers::LootManager::reset();
+        engine::Defs::current().reset();
+        managers::GlobalDataManager::reset();
+        DialogFixture::TearDown();
+    }
+
+    // Planet 1 (fuel 3) with battles 11-14 at the bundled positions; the
+    // battles' rune rewards as given; loot 7, 9, 300 and 1-6.
+    void load(std::vector<std::vector<int32_t>> runes = {{}, {}, {}, {}}, size_t positions = 4) {
+        auto planet = std::make_shared<engine::CampaignPlanetTag>();
+        planet->id = 1;
+        planet->name = "planet_verdant";
+        planet->m_LocName = "planet_verdant";
+        planet->m_BattleIds = campaignHudTestInts({11, 12, 13, 14});
+        planet->m_BattleFuelCost = 3;
+        const std::vector<rt::Point> at = {{40, 60}, {110, 90}, {170, 60}, {230, 110}};
+        std::vector<rt::Value> points;
+        for (size_t index = 0; index < positions; ++index)
+            points.emplace_back(reel::mold::PointRecord::create(at[index]));
+        planet->m_BattleIdPositions = campaignHudTestVector("flash.geom.Point", points);
+        std::vector<rt::Value> battles;
+        for (int32_t index = 0; index < 4; ++index) {
+            auto battle = std::make_shared<engine::CampaignBattleTag>();
+            battle->id = 11 + index;
+            battle->name = "battle_" + std::to_string(battle->id);
+            battle->m_LocName = battle->name;
+            if (!runes[static_cast<size_t>(index)].empty())
+                battle->m_RuneRewards = campaignHudTestInts(runes[static_cast<size_t>(index)]);
+            battles.emplace_back(battle);
+        }
+        std::vector<rt::Value> loot;
+        for (const int32_t id : {1, 2, 3, 4, 5, 6, 7, 9, 300}) {
+            auto tag = std::make_shared<engine::LootTag>();
+            tag->id = id;
+            tag->name = "loot_" + std::to_string(id);
+            loot.emplace_back(tag);
+        }
+        auto table = rt::Object::create();
+        table->set(managers::CampaignManager::kDataKeyPlanets,
+                   campaignHudTestVector(engine::CampaignPlanetTag::kAlias, {rt::Value(planet)}));
+        table->set(managers::CampaignManager::kDataKey,
+                   campaignHudTestVector(engine::CampaignBattleTag::kAlias, battles));
+        table->set("LootManager.lootTags", campaignHudTestVector(engine::LootTag::kAlias, loot));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::CampaignManager::init();
+        managers::LootManager::init();
+    }
+    static std::shared_ptr<engine::CampaignPlanetTag> planet() {
+        return managers::CampaignManager::getCampaignPlanetTagById(1);
+    }
+    static std::shared_ptr<engine::CampaignBattleTag> battle(int32_t id) {
+        return managers::CampaignManager::getBattleTagById(id);
+    }
+    // Ratings of battles 11-14; a negative one leaves the battle without an entry.
+    void rate(const std::vector<int32_t>& ratings) {
+        for (size_t index = 0; index < ratings.size(); ++index) {
+            if (ratings[index] >= 0)
+                m_Player->setCampaignProgress(*planet(), *battle(11 + static_cast<int32_t>(index)),
+                                              static_cast<uint32_t>(ratings[index]));
+        }
+    }
+    CampaignHud& open(bool withPlanet, bool firstTimeBossDefeated, int32_t battleId = 0) {
+        m_Hud = game::hud::HudCreationManager::campaignHud(withPlanet ? planet() : nullptr,
+                                                          battleId ? battle(battleId) : nullptr,
+                                                          firstTimeBossDefeated);
+        return *m_Hud;
+    }
+    MissionMap& map() { return *m_Hud->missionMap(); }
+    std::shared_ptr<rt::DisplayObject> mapChild(std::string_view name) {
+        return map().getDisplayAsContainer()->getChildByName(name);
+    }
+    std::string stars() {
+        std::string text;
+        for (int star = 0; star < 3; ++star)
+            text += campaignHudLabel(mapChild("star" + std::to_string(star))) == "star" ? "1" : "0";
+        return text;
+    }
+    std::vector<double> visibleRunes() {
+        std::vector<double> xs;
+        for (int rune = 0; rune < MissionMap::kRuneCount; ++rune) {
+            const auto display = mapChild("rune" + std::to_string(rune));
+            if (display && display->visible())
+                xs.push_back(display->x());
+        }
+        return xs;
+    }
+    std::vector<std::string> dialogs() {
+        std::vector<std::string> names;
+        auto layer = managers::DialogManager::dialogLayer();
+        for (int index = 0; index < layer->numChildren(); ++index) {
+            if (auto* owner = managers::DialogManager::getDialogByDisplayObject(layer->getChildAt(index).get()))
+                names.push_back(owner->dialogClassName());
+        }
+        return names;
+    }
+
+    std::shared_ptr<FakeCampaignPlayer> m_Player = std::make_shared<FakeCampaignPlayer>();
+    std::shared_ptr<managers::CampaignPlayer> m_PreviousPlayer;
+    std::shared_ptr<CampaignHudTutorialServices> m_Tutorial = std::make_shared<CampaignHudTutorialServices>();
+    std::shared_ptr<managers::TutorialServices> m_PreviousTutorial;
+    std::shared_ptr<CampaignHud> m_Hud;
+    int m_Noticed = 0;
+};
+
+// With the flag false a planet opens on its missions; true, or no planet, shows the planet map.
+TEST_F(CampaignHudTest, OpensOnThePlanetsMissionsOnlyWithAPlanetAndNoFirstBossDefeat) {
+    load();
+    struct Case {
+        bool planet;
+        bool flag;
+        bool missions;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+        CampaignHud& hud = open(c.planet, c.flag);
+        EXPECT_EQ(hud.getMissionMapActive(), c.missions) << c.planet << c.flag;
+        EXPECT_EQ(hud.m_DialogFlag, 144u);
+        EXPECT_EQ(hud.getDisplay()->name(), "campaignHud");
+        EXPECT_EQ(map().missionButtons().size(), c.missions ? 4u : 0u);
+        hud.close();
+        m_Hud.reset();
+    }
+}
+
+// The touch area is measured by the first screen, in stage units times the
+// global scale; a second screen changes nothing but still drops its marker.
+TEST_F(CampaignHudTest, TheFirstScreenMeasuresTheTouchAreaAndEveryScreenRemovesItsMarker) {
+    const double scale = game::Globals::s_GlobalScale;
+    game::Globals::s_GlobalScale = 2;
+    auto holder = rt::Sprite::create();
+    holder->setX(10);
+    holder->setY(20);
+    holder->setScaleX(2);
+    holder->setScaleY(2);
+    runtime().stage().addChild(holder);
+    std::vector<std::shared_ptr<rt::DisplayObjectContainer>> screens;
+    for (int index = 0; index < 2; ++index) {
+        auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(art::ArtLibrary::create("CampaignHudMC"));
+        ASSERT_TRUE(art);
+        // The second screen's marker lies elsewhere: it must change nothing.
+        art->setX(index * 300);
+        holder->addChild(art);
+        CampaignHud::setupPveClickRectangle(art.get());
+        EXPECT_FALSE(art->getChildByName("pvePlanetsScrollArea")) << index;
+        const auto& area = game::campaign::CampaignPlanetsScrollMap::s_PvePlanetClickArea;
+        ASSERT_TRUE(area);
+        EXPECT_EQ(area->x, 210);
+        EXPECT_EQ(area->y, 120);
+        EXPECT_EQ(area->width, 400);
+        EXPECT_EQ(area->height, 600);
+        EXPECT_EQ(CampaignHud::s_PvePlanetStartHeight, 120);
+    }
+    game::Globals::s_GlobalScale = scale;
+}
+
+// Art without the mission map or the marker: no missions, the whole stage, one error line each.
+TEST_F(CampaignHudTest, ArtWithoutTheMissionMapOrTheMarkerTurnsTheFeatureOff) {
+    auto art = rt::Sprite::create();
+    CampaignHud::setupPveClickRectangle(art.get());
+    EXPECT_FALSE(game::campaign::CampaignPlanetsScrollMap::s_PvePlanetClickArea);
+    EXPECT_TRUE(std::isnan(CampaignHud::s_PvePlanetStartHeight));
+    EXPECT_EQ(loggedCount("no pvePlanetsScrollArea"), 1);
+}
+
+// The mission selected: the first without stars whatever battle is passed;
+// when all have stars the passed one, else the last.
+TEST_F(CampaignHudTest, SelectsTheFirstMissionWithoutStarsOrThePassedOneWhenAllHaveStars) {
+    struct Case {
+        std::vector<int32_t> ratings;
+        int32_t passed;
+        int32_t selected;
+    };
+    const std::vector<Case> cases = {
+        {{7, 3, 0, -1}, 0, 13}, {{7, 3, 0, -1}, 12, 13}, {{7, 3, 1, 5}, 0, 14},
+        {{7, 3, 1, 5}, 12, 12}, {{}, 0, 11},           {{}, 13, 11},
+    };
+    for (const Case& c : cases) {
+        m_Player = std::make_shared<FakeCampaignPlayer>();
+        managers::CampaignPlayer::install(m_Player);
+        load();
+        rate(c.ratings);
+        open(true, false, c.passed);
+        EXPECT_EQ(map().selectedMissionId(), c.selected) << c.passed;
+        ASSERT_TRUE(map().selectedMission());
+        EXPECT_EQ(map().selectedMission()->battleId(), c.selected);
+        m_Hud->close();
+        m_Hud.reset();
+    }
+}
+
+// A rating's bits are the stars on the map and the buttons; -1 shows none.
+TEST_F(CampaignHudTest, StarsFollowTheRatingBitsAndNoRecordShowsNone) {
+    load();
+    rate({5, 5, 5, 5});
+    open(true, false, 12);
+    EXPECT_EQ(stars(), "101");
+    const auto buttons = map().missionButtons();
+    ASSERT_EQ(buttons.size(), 4u);
+    auto* button = buttons[0]->getDisplayAsContainer();
+    EXPECT_EQ(campaignHudLabel(button->getChildByName("star0")), "star");
+    EXPECT_EQ(campaignHudLabel(button->getChildByName("star1")), "none");
+    EXPECT_EQ(campaignHudLabel(button->getChildByName("star2")), "star");
+    m_Hud->close();
+    m_Player = std::make_shared<FakeCampaignPlayer>();
+    managers::CampaignPlayer::install(m_Player);
+    open(true, false);
+    EXPECT_EQ(stars(), "000");
+    for (const auto& each : map().missionButtons())
+        for (const char* star : {"star0", "star1", "star2"})
+            EXPECT_EQ(campaignHudLabel(each->getDisplayAsContainer()->getChildByName(star)), "none");
+}
+
+// Runes sit 69 apart, centred under "elementsText" (x 100, 200 wide); a rune listed twice shows once.
+TEST_F(CampaignHudTest, RunesAreDistinctCentredUnderTheCaptionAndAtMostSix) {
+    struct Case {
+        std::vector<int32_t> runes;
+        std::vector<double> xs;
+    };
+    const std::vector<Case> cases = {
+        {{7, 9, 7}, {131.5, 200.5}},
+        {{7, 9, 300}, {97, 166, 235}},
+        {{1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        load({c.runes, {}, {}, {}});
+        open(true, false);
+        const auto xs = visibleRunes();
+        ASSERT_EQ(xs.size(), c.xs.size());
+        if (c.xs.size() < 6) {
+            for (size_t index = 0; index < xs.size(); ++index)
+                EXPECT_DOUBLE_EQ(xs[index], c.xs[index]);
+        }
+        m_Hud->close();
+        m_Hud.reset();
+    }
+}
+
+// A planet listing more battles than positions gives the extra battle no button and one error line.
+TEST_F(CampaignHudTest, ABattleWithoutAPositionGetsNoButton) {
+    load({{}, {}, {}, {}}, 3);
+    open(true, false);
+    EXPECT_EQ(map().missionButtons().size(), 3u);
+    EXPECT_EQ(loggedCount("has no position for battle 14"), 1);
+}
+
+// Fuel short: the fuel dialog; its answer 5 or 6 opens the pre-battle
+// dialog without buying again (the dialog bought it); 0 does nothing.
+TEST_F(CampaignHudTest, BackFromTheFuelDialogOpensThePreBattleDialogWithoutASecondPurchase) {
+    load();
+    rate({0, -1, -1, -1});
+    m_Player->m_Fuel = 1;
+    for (const int32_t answer : {0, 5, 6}) {
+        game::hud::ButtonElement::resetClickLock();
+        open(true, false);
+        const auto start = map().startBattleButton();
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+        auto names = dialogs();
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), "PurchaseFuelFromBattleDialog");
+        auto* fuel = dynamic_cast<game::hud::dialog::PendingDialog*>(managers::DialogManager::getDialogByDisplayObject(
+            managers::DialogManager::dialogLayer()->getChildAt(managers::DialogManager::dialogLayer()->numChildren() - 1).get()));
+        ASSERT_TRUE(fuel);
+        ASSERT_EQ(fuel->arguments().size(), 2u);
+        EXPECT_EQ(fuel->arguments()[1].asObject()->get("planet").as<engine::CampaignPlanetTag>(), planet());
+        const auto store = std::make_shared<CampaignHudStoreServices>();
+        const auto previousStore = managers::StorePurchaseServices::install(store);
+        const int before = static_cast<int>(services().m_Calls.size());
+        // The fuel dialog answers as it closes, having bought the fuel itself.
+        fuel->arguments()[0].as<rt::Function>()->call({rt::Value(answer), rt::Value(3)});
+        fuel->close();
+        names = dialogs();
+        EXPECT_EQ(!names.empty() && names.back() == "PvePreBattleDialog", answer != 0) << answer;
+        for (size_t index = static_cast<size_t>(before); index < services().m_Calls.size(); ++index)
+            EXPECT_EQ(services().m_Calls[index].find("buyFuelRefill"), std::string::npos) << answer;
+        // No second purchase, paid or refused.
+        EXPECT_EQ(store->m_Touched, 0) << answer;
+        managers::StorePurchaseServices::install(previousStore);
+        managers::DialogManager::reset();
+        m_Hud.reset();
+    }
+}
+
+// Leaving empties the buttons, the clip and "planetParent" and sends
+// "NoBattleSelected" once; clean-up sends none.
+TEST_F(CampaignHudTest, LeavingEmptiesThePlanetAndAnnouncesItOnceCleanUpDoesNot) {
+    load();
+    open(true, false);
+    ASSERT_TRUE(map().leavePlanetButton());
+    map().leavePlanetButton()->pressAsPlayer();
+    EXPECT_FALSE(m_Hud->getMissionMapActive());
+    EXPECT_TRUE(map().missionButtons().empty());
+    auto* parent = dynamic_cast<rt::DisplayObjectContainer*>(mapChild("planetParent").get());
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->numChildren(), 0);
+    EXPECT_EQ(m_Noticed, 1);
+    m_Hud->showZoomedPlanet(planet(), nullptr);
+    // Showing it again while shown leaves it first, quietly.
+    m_Hud->showZoomedPlanet(planet(), nullptr);
+    EXPECT_EQ(map().missionButtons().size(), 4u);
+    m_Hud->close();
+    m_Hud.reset();
+    EXPECT_EQ(m_Noticed, 1);
+}
+
+// A locked mission is desaturated and has no click function.
+TEST_F(CampaignHudTest, ALockedMissionIsDesaturatedAndDoesNotSelect) {
+    load();
+    rate({0});
+    open(true, false);
+    const auto buttons = map().missionButtons();
+    ASSERT_EQ(buttons.size(), 4u);
+    const auto& locked = buttons[3];
+    const auto filters = locked->getDisplay()->filters();
+    ASSERT_EQ(filters.size(), 1u);
+    const auto matrix = std::dynamic_pointer_cast<rt::ColorMatrixFilter>(filters[0]);
+    ASSERT_TRUE(matrix);
+    EXPECT_EQ(matrix->matrix(), game::hud::ButtonElement::s_DesaturateFilter()->matrix());
+    locked->battleButton()->pressAsPlayer();
+    EXPECT_EQ(map().selectedMissionId(), 11);
+}
+
+// Enough fuel opens the pre-battle dialog at once; a planet dearer than the
+// tank disables the start button.
+TEST_F(CampaignHudTest, StartOpensThePreBattleDialogWithEnoughFuelAndIsOffForAnOversizedPlanet) {
+    load();
+    m_Player->m_Fuel = 4;
+    open(true, false);
+    ASSERT_TRUE(map().startBattleButton());
+    EXPECT_EQ(map().startBattleButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    auto names = dialogs();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "PvePreBattleDialog");
+    managers::DialogManager::reset();
+    m_Hud.reset();
+    EXPECT_EQ(planet()->getBattleFuelCost(), 4);
+    m_Tutorial->m_MaxFuel = 3;
+    open(true, false);
+    EXPECT_FALSE(map().startBattleButton()->m_ButtonEnabled);
+}
+
+// The party button's dialog: party 0, pets optional, closing the campaign
+// on a bad party; its close listener takes itself off the dialog and its
+// display, so nothing of the screen stays on a closed party dialog.
+TEST_F(CampaignHudTest, ThePartyDialogsCloseListenerLeavesNothingBehind) {
+    load();
+    open(false, false);
+    m_Hud->startMapWithPartySelect();
+    std::shared_ptr<game::hud::dialog::PendingDialog> party;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+        auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(dialog);
+        if (pending && pending->dialogClassName() == "SpaceshipDialog")
+            party = pending;
+    }
+    ASSERT_TRUE(party);
+    ASSERT_EQ(party->arguments().size(), 3u);
+    EXPECT_EQ(party->arguments()[0].toInt32(), 0);
+    EXPECT_TRUE(party->arguments()[1].toBoolean());
+    EXPECT_TRUE(party->arguments()[2].asObject()->get("closeCampaignOnBadParty").toBoolean());
+    const std::string close(game::hud::dialog::Dialog::kEventTypeClose);
+    EXPECT_TRUE(party->hasEventListener(close));
+    party->close();
+    EXPECT_FALSE(party->getDisplay()->hasEventListener(close));
+    // A clean-up that finds a listener left on the element names it.
+    EXPECT_EQ(loggedCount("did not clean up a listener"), 0);
+
+    // A screen closed first takes its listener off the party dialog still open.
+    m_Hud->startMapWithPartySelect();
+    std::shared_ptr<game::hud::dialog::PendingDialog> again;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+        auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(dialog);
+        if (pending && pending->dialogClassName() == "SpaceshipDialog")
+            again = pending;
+    }
+    ASSERT_TRUE(again);
+    m_Hud->close();
+    m_Hud.reset();
+    EXPECT_FALSE(again->getDisplay()->hasEventListener(close));
+    again->close();
+    EXPECT_EQ(loggedCount("did not clean up a listener"), 0);
+}
+
+// The back key with the missions shown goes back to the planet map (the
+// planet left, announced once); the screen stays.
+TEST_F(CampaignHudTest, TheBackKeyLeavesTheMissionsFirst) {
+    load();
+    open(true, false);
+    ASSERT_TRUE(m_Hud->getMissionMapActive());
+    m_Hud->onAndroidBackButton();
+    EXPECT_FALSE(m_Hud->getMissionMapActive());
+    EXPECT_TRUE(map().missionButtons().empty());
+    EXPECT_EQ(m_Noticed, 1);
+    EXPECT_FALSE(m_Hud->isClosed());
+}
+
+// Without the player-against-player feature the attack button is hidden and
+// disabled and the lock text and its background show.
+TEST_F(CampaignHudTest, ALockedAttackShowsItsLockText) {
+    load();
+    open(false, false);
+    game::hud::HudManager::update();
+    const auto attack = m_Hud->pvpAttackButton();
+    ASSERT_TRUE(attack);
+    EXPECT_FALSE(attack->getDisplay()->visible());
+    EXPECT_FALSE(attack->m_ButtonEnabled);
+    auto* art = m_Hud->getDisplayAsContainer();
+    EXPECT_TRUE(art->getChildByName("unlockText")->visible());
+    EXPECT_TRUE(art->getChildByName("unlockBg")->visible());
+    EXPECT_TRUE(m_Hud->createPartyButton());
+    EXPECT_TRUE(m_Hud->battleLogButton());
+    EXPECT_TRUE(m_Hud->cancelButton());
+}
+
+// The start button is the tutorial's "first campaign start battle" while the
+// missions show, and no longer once the planet is left.
+TEST_F(CampaignHudTest, TheStartButtonIsTheTutorialsTargetWhileTheMissionsShow) {
+    load();
+    open(true, false);
+    ASSERT_TRUE(map().startBattleButton());
+    const auto target = managers::TutorialManager::registeredTarget(MissionMap::kStartBattleTarget);
+    EXPECT_EQ(target.native, map().startBattleButton()->getDisplay());
+    map().leavePlanetButton()->pressAsPlayer();
+    EXPECT_FALSE(managers::TutorialManager::hasRegisteredTarget(MissionMap::kStartBattleTarget));
+}
+
+} // namespace vex::test
