@@ -36,6 +36,12 @@
 // centre (aim: under 20 ms in Release).
 // BM_PetListSlideFrame: one frame of that list's slide back in, 40 entries
 // (aim: under 20 us in Release).
+// BM_DragableRefresh60: the team editor's draggable pet list of 60 creatures
+// refreshed after a filter change (entries out of and back into the scroll
+// area, the redraw of the list and its entries; aim: under 300 us in Release).
+// BM_SideDragStep: one pointer move while a pet is pulled out of that list:
+// the floating image follows and the owner gets its drag report (aim: under
+// 20 us in Release).
 // BM_PetBadgesRedraw: a portrait's element background, rarity border and
 // echelon marks (the bundled art) redrawn after its pet changed (aim: under
 // 20 us in Release).
@@ -91,6 +97,7 @@
 #include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/alliance/MascotListVerticalSelect.h"
 #include "game/hud/common/PartySetupCollection.h"
+#include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetEchelonElement.h"
 #include "game/hud/common/PetElementBG.h"
@@ -138,7 +145,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -721,17 +731,25 @@ void BM_PetListSlideFrame(benchmark::State& state) {
         return;
     }
     using List = game::hud::PetListVerticalCenterLight;
+    // Each iteration is one whole slide, its twelve in-frames timed: the slide out and the
+    // rebuild between them cost a thousand frames, so timing around them (paused) took the
+    // library minutes to gather its half second of frames.
+    int64_t frames = 0;
     for (auto _ : state) {
-        if (bench.list->animationState() != List::kAnimationStateIn) {
-            // The slide out and the rebuild are not this frame's work.
-            state.PauseTiming();
-            bench.list->updatePetList();
-            while (bench.list->animationState() == List::kAnimationStateOut)
-                bench.list->stepAnimation();
-            state.ResumeTiming();
+        bench.list->updatePetList();
+        while (bench.list->animationState() == List::kAnimationStateOut)
+            bench.list->stepAnimation();
+        int32_t inFrames = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (bench.list->animationState() == List::kAnimationStateIn) {
+            bench.list->stepAnimation();
+            ++inFrames;
         }
-        bench.list->stepAnimation();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(inFrames > 0 ? spent.count() / inFrames : spent.count());
+        frames += inFrames;
     }
+    state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_PetListSlideFrame)->Unit(benchmark::kMicrosecond);
 
@@ -807,6 +825,135 @@ void BM_MascotGrid60(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MascotGrid60)->Unit(benchmark::kMicrosecond);
+// The Time column is one in-frame; CPU counts whole slides with their rebuilds.
+BENCHMARK(BM_PetListSlideFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+
+// The team editor's draggable pet list over the bundled art under a holder,
+// for 60 creatures of the starter species of the scenario's player, none of
+// them in party 0 (the party edited).
+struct HudBenchDragList {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<game::hud::HudElement> holder;
+    std::shared_ptr<game::hud::PetListVerticalDragable> list;
+    int64_t drags = 0;
+    bool ready = false;
+
+    HudBenchDragList() {
+        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json", home);
+        const auto& player = game::Player::player();
+        if (!stage || !player)
+            return;
+        player->clearParty(0);
+        const auto& species = engine::MonsterTag::STARTER_PET_IDS;
+        auto pets = rt::Array::create();
+        for (size_t index = 0; index < 60; ++index) {
+            auto pet =
+                player->newPetById(species[index % species.size()], 1, rt::Value::null(), "bench", rt::Value::null());
+            if (pet)
+                pets->push(game::hud::MonsterBinding::of(pet));
+        }
+        auto screen = rt::Sprite::create();
+        screen->setName("team");
+        stage->addChild(screen);
+        holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        game::hud::HudVariableManager::addToHash("team.petList", rt::Value(pets));
+        game::hud::HudVariableManager::addToHash("team.petPartyId", rt::Value(0));
+        auto art = art::ArtLibrary::create("PetListVerticalDragableMC");
+        if (!art)
+            return;
+        screen->addChild(art);
+        list = game::hud::HudElement::create<game::hud::PetListVerticalDragable>(art, holder.get());
+        holder->addChildElement(list);
+        list->initVariables();
+        list->updateDisplay();
+        list->initCompleted();
+        list->addPetDragCallback([this](const auto&, double, double) { ++drags; });
+        game::hud::HudManager::update();
+        ready = list->entries().size() == 60 && list->scrollObjects().size() == 60;
+    }
+    ~HudBenchDragList() {
+        if (holder)
+            holder->cleanup();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+    }
+};
+
+void BM_DragableRefresh60(benchmark::State& state) {
+    HudBenchDragList bench;
+    if (!bench.ready) {
+        state.SkipWithError("no draggable pet list of 60 entries over " VEX_BUNDLED_ART);
+        return;
+    }
+    // Aquatic, flame and flora, then every element again: entries leave and come back each time.
+    using List = game::hud::PetListVerticalCenterSelect;
+    constexpr uint32_t kSome = List::kElementFlagAquatic | List::kElementFlagFlame | List::kElementFlagFlora;
+    bool some = false;
+    size_t least = 60;
+    for (auto _ : state) {
+        some = !some;
+        bench.list->setFilters(some ? kSome : 0, 0);
+        bench.list->updateDisplay();
+        game::hud::HudManager::update();
+        least = std::min(least, bench.list->scrollObjects().size());
+    }
+    state.counters["fewestShown"] = static_cast<double>(least);
+}
+BENCHMARK(BM_DragableRefresh60)->Unit(benchmark::kMicrosecond);
+
+void BM_SideDragStep(benchmark::State& state) {
+    HudBenchDragList bench;
+    if (!bench.ready) {
+        state.SkipWithError("no draggable pet list of 60 entries over " VEX_BUNDLED_ART);
+        return;
+    }
+    // The first entry inside the list's press area pulled out to the left: pressed in the middle of
+    // where the two meet, then moved 6, 12 and 18 pixels on.
+    const auto& area = bench.list->clickArea();
+    double x = 0;
+    double y = 0;
+    bool found = false;
+    for (const auto& entry : bench.list->scrollObjects()) {
+        const auto bounds = entry->getBounds(bench.stage.get());
+        const double left = std::max(bounds.x, area ? area->x : 0.0);
+        const double right = std::min(bounds.x + bounds.width, area ? area->x + area->width : 0.0);
+        const double top = std::max(bounds.y, area ? area->y : 0.0);
+        const double bottom = std::min(bounds.y + bounds.height, area ? area->y + area->height : 0.0);
+        if (right - left >= 1 && bottom - top >= 1) {
+            // Whole pixels: the side drag is measured from the press's whole x.
+            x = std::floor((left + right) / 2);
+            y = std::floor((top + bottom) / 2);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        state.SkipWithError("no entry inside the list's press area over " VEX_BUNDLED_ART);
+        return;
+    }
+    bench.stage->injectMouse("mouseDown", x, y);
+    for (double step : {6.0, 12.0, 18.0})
+        bench.stage->injectMouse("mouseMove", x - step, y);
+    if (!bench.list->dragImage().exists()) {
+        state.SkipWithError("no floating image after a side drag over " VEX_BUNDLED_ART);
+        return;
+    }
+    const auto& image = bench.list->dragImage().image();
+    double left = x - 18;
+    for (auto _ : state) {
+        left = left == x - 18 ? x - 19 : x - 18;
+        bench.stage->injectMouse("mouseMove", left, y);
+    }
+    state.counters["imageX"] = image->x();
+    if (bench.drags < static_cast<int64_t>(state.iterations()))
+        state.SkipWithError("a pointer move made no drag report");
+    bench.stage->injectMouse("mouseUp", left, y);
+}
+BENCHMARK(BM_SideDragStep)->Unit(benchmark::kMicrosecond);
 // ---- pet badges and talisman pictures ----
 
 template <typename T>

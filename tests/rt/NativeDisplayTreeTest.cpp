@@ -268,6 +268,37 @@ TEST(NativeDisplayTree, HitTestPointUsesBoundsOrTheShape) {
     EXPECT_TRUE(circle->hitTestObject(*square));
 }
 
+TEST(NativeDisplayTree, MeasuredBoundsAndPointTestsFollowEveryChangeOfTheDrawing) {
+    auto stage = rt::NativeStage::create(400, 400, rt::RecordingContext3D::factory());
+    auto shape = rt::Shape::create();
+    stage->addChild(shape);
+    shape->graphics().beginFill(0);
+    shape->graphics().drawRect(0, 0, 10, 10);
+    expectRect(shape->getBounds(nullptr), Rectangle(0, 0, 10, 10));
+    EXPECT_FALSE(shape->hitTestPoint(150, 150, true));
+    // Drawn further while the fill is open, then cleared and copied: each change is measured anew.
+    shape->graphics().drawRect(140, 140, 20, 20);
+    expectRect(shape->getBounds(nullptr), Rectangle(0, 0, 160, 160));
+    EXPECT_TRUE(shape->hitTestPoint(150, 150, true));
+    shape->graphics().clear();
+    EXPECT_EQ(shape->width(), 0);
+    EXPECT_FALSE(shape->hitTestPoint(150, 150, true));
+    auto source = filledRect(100, 100, 100, 100);
+    shape->graphics().copyFrom(source->graphics());
+    expectRect(shape->getBounds(nullptr), Rectangle(100, 100, 100, 100));
+    EXPECT_TRUE(shape->hitTestPoint(150, 150, true));
+    // A sharp miter joint of a thick line reaches far past the bounds of its path.
+    auto wedge = rt::Shape::create();
+    stage->addChild(wedge);
+    wedge->graphics().lineStyle(20, 0, 1, false, "normal", "none", "miter", 10);
+    // Its tip lies about 80 pixels past the corner at (200, 310) (8 half widths, under cairo's limit).
+    wedge->graphics().moveTo(0, 285);
+    wedge->graphics().lineTo(200, 310);
+    wedge->graphics().lineTo(0, 335);
+    EXPECT_TRUE(wedge->hitTestPoint(270, 310, true));
+    EXPECT_FALSE(wedge->hitTestPoint(300, 310, true));
+}
+
 TEST(NativeDisplayTree, FiltersAreCopiedWhenAssigned) {
     auto shape = filledRect(0, 0, 10, 10);
     auto glow = rt::GlowFilter::create(0x00FF00);

@@ -197,6 +197,11 @@ struct Graphics::State {
     double subpathStartY = 0;
     mutable std::vector<Item> finished;
     mutable bool isFinishedValid = false;
+    // What bounds() and hitTest() measured since the last change (lists and pointer tests ask
+    // for them far more often than anything is drawn).
+    mutable std::optional<Rectangle> measuredBounds[2];
+    mutable bool isMeasuredValid[2] = {false, false};
+    mutable double hitMargin = -1;
 };
 
 // ---- life --------------------------------------------------------------------------------
@@ -216,6 +221,8 @@ Graphics::~Graphics() = default;
 
 void Graphics::changed() {
     m_State->isFinishedValid = false;
+    m_State->isMeasuredValid[0] = m_State->isMeasuredValid[1] = false;
+    m_State->hitMargin = -1;
     m_Owner->invalidate();
 }
 
@@ -470,6 +477,15 @@ bool Graphics::isEmpty() const {
 }
 
 std::optional<Rectangle> Graphics::bounds(bool includeStrokes) const {
+    const State& state = *m_State;
+    if (!state.isMeasuredValid[includeStrokes]) {
+        state.measuredBounds[includeStrokes] = measureBounds(includeStrokes);
+        state.isMeasuredValid[includeStrokes] = true;
+    }
+    return state.measuredBounds[includeStrokes];
+}
+
+std::optional<Rectangle> Graphics::measureBounds(bool includeStrokes) const {
     BoundsBox box;
     std::vector<double> xs;
     std::vector<double> ys;
@@ -527,6 +543,21 @@ std::optional<Rectangle> Graphics::bounds(bool includeStrokes) const {
 }
 
 bool Graphics::hitTest(double x, double y) const {
+    // A point away from everything drawn misses without building a path. The margin holds a
+    // stroke's widest reach: a miter joint at cairo's default limit of 10 half widths.
+    const State& state = *m_State;
+    if (state.hitMargin < 0) {
+        double margin = 1;
+        for (const Item& item : finishedItems()) {
+            if (item.line)
+                margin = std::max(margin, 1 + 5 * std::max(item.line->thickness, 1.0));
+        }
+        state.hitMargin = margin;
+    }
+    const std::optional<Rectangle> drawn = bounds(false);
+    if (!drawn || x < drawn->x - state.hitMargin || y < drawn->y - state.hitMargin ||
+        x > drawn->x + drawn->width + state.hitMargin || y > drawn->y + drawn->height + state.hitMargin)
+        return false;
     cairo_t* cairo = scratchContext();
     // No save and restore around the test: saving takes a reference to the
     // surface and restoring drops it, per hit test. Every setting the test

@@ -101,6 +101,7 @@ private:
     void appendSegment(const Segment& segment);
     void closeSubpath();
     const std::vector<Item>& finishedItems() const;
+    std::optional<Rectangle> measureBounds(bool includeStrokes) const;
 
     DisplayObject* m_Owner;
     std::unique_ptr<State> m_State;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace game::hud {
 
@@ -59,26 +60,28 @@ const std::vector<PetListVerticalCenterSelect::EntryPtr>& PetListVerticalCenterS
     return m_ScrollPetSelectors ? *m_ScrollPetSelectors : none;
 }
 
-std::optional<std::vector<PetListVerticalCenterSelect::PetPtr>> PetListVerticalCenterSelect::readPetList() const {
-    const rt::Value value = getValue(HudVariableManager::kValuePetList);
-    if (!value.isObject())
+std::optional<std::vector<PetListVerticalCenterSelect::PetPtr>> PetListVerticalCenterSelect::petsOf(const rt::Value& list) {
+    if (!list.isObject())
         return std::nullopt;
     std::vector<PetPtr> pets;
-    // Only pets are listed; anything else in the list is passed over.
     const auto take = [&pets](const rt::Value& item) {
         if (auto pet = MonsterBinding::pet(item))
             pets.push_back(std::move(pet));
     };
-    if (const auto array = value.as<rt::Array>()) {
+    if (const auto array = list.as<rt::Array>()) {
         array->forEachElement([&](uint32_t, const rt::Value& item) { take(item); });
         return pets;
     }
-    if (const auto vector = value.as<rt::VectorObject>()) {
+    if (const auto vector = list.as<rt::VectorObject>()) {
         for (const rt::Value& item : vector->items())
             take(item);
         return pets;
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<PetListVerticalCenterSelect::PetPtr>> PetListVerticalCenterSelect::readPetList() const {
+    return petsOf(getValue(HudVariableManager::kValuePetList));
 }
 
 void PetListVerticalCenterSelect::publishPet(const PetPtr& pet, std::string_view childName) {
@@ -92,9 +95,10 @@ PetListVerticalCenterSelect::EntryPtr PetListVerticalCenterSelect::addPetEntry(c
         Debug::error("PetListVerticalCenterSelect " + getRootName() + ": no art symbol " + symbol);
         return nullptr;
     }
+    const double height = item->height();
     item->setX(0);
-    item->setY(start + index * (item->height() + kPetListEntryGap));
-    m_SelectionSpacing = item->height() + kPetListEntryGap;
+    item->setY(start + index * (height + kPetListEntryGap));
+    m_SelectionSpacing = height + kPetListEntryGap;
     item->setCacheAsBitmap(true);
     publishPet(pet, item->name());
     // Before the list's own start its life cycle reaches the entries.
@@ -125,10 +129,40 @@ void PetListVerticalCenterSelect::collectPetSelectors() {
     }
 }
 
+PetListVerticalCenterSelect::EntryBatch::EntryBatch(PetListVerticalCenterSelect& list) : m_List(list) {
+    ++m_List.m_EntryBatches;
+}
+
+PetListVerticalCenterSelect::EntryBatch::~EntryBatch() {
+    if (--m_List.m_EntryBatches > 0)
+        return;
+    if (std::exchange(m_List.m_BoundsWaiting, false))
+        m_List.setFinalObjects();
+    if (std::exchange(m_List.m_VisibilityWaiting, false))
+        m_List.showVisibleChildren();
+}
+
+void PetListVerticalCenterSelect::setFinalObjects() {
+    if (m_EntryBatches > 0) {
+        m_BoundsWaiting = true;
+        return;
+    }
+    ScrollCollectionCenterSelect::setFinalObjects();
+}
+
+void PetListVerticalCenterSelect::showVisibleChildren() {
+    if (m_EntryBatches > 0) {
+        m_VisibilityWaiting = true;
+        return;
+    }
+    ScrollCollectionCenterSelect::showVisibleChildren();
+}
+
 void PetListVerticalCenterSelect::setupPetList(bool) {
     if (!m_PetList)
         m_PetList = readPetList();
     if (m_PetList) {
+        const EntryBatch batch(*this);
         int32_t index = 0;
         for (const PetPtr& pet : *m_PetList) {
             const auto entry = addPetEntry(kPetListEntrySymbol, pet, 0, index++);
@@ -154,6 +188,7 @@ void PetListVerticalCenterSelect::initVariablesInternal() {
 void PetListVerticalCenterSelect::disposeEntries() {
     if (!m_ScrollPetSelectors || m_ScrollPetSelectors->empty())
         return;
+    const EntryBatch batch(*this);
     std::unordered_set<const HudElement*> disposed;
     while (!m_ScrollPetSelectors->empty()) {
         const EntryPtr entry = m_ScrollPetSelectors->back();
@@ -178,6 +213,7 @@ void PetListVerticalCenterSelect::cleanupPetList() {
                 m_PetList->erase(m_PetList->begin() + static_cast<std::ptrdiff_t>(index));
         }
     }
+    const EntryBatch batch(*this);
     disposeEntries();
     removeAllScrollableObjects();
 }
@@ -321,8 +357,10 @@ void PetListVerticalCenterSelect::cleanupInternal() {
 PetListVerticalCenterLight::PetListVerticalCenterLight(DisplayPtr display, HudElement* parent, int32_t direction)
     : PetListVerticalCenterSelect(std::move(display), parent, static_cast<uint32_t>(direction)) {
     // The centre is measured against the entry's size before any entry exists.
-    if (const auto sample = art::ArtLibrary::create(kPetListLightSymbol))
+    if (const auto sample = art::ArtLibrary::create(kPetListLightSymbol)) {
         m_DisplayDimensions = rt::Point(sample->width(), sample->height());
+        m_EntryHeight = sample->height();
+    }
 }
 
 PetListVerticalCenterLight::~PetListVerticalCenterLight() = default;
@@ -359,13 +397,13 @@ void PetListVerticalCenterLight::setupPetList(bool reset) {
     const PetPtr lastBred = MonsterBinding::pet(getValue(HudVariableManager::kValueLastBredPet));
     bool found = false;
     if (m_PetList) {
-        if (const auto sample = art::ArtLibrary::create(kPetListLightSymbol))
-            m_SelectionSpacing = sample->height() + kPetListEntryGap;
+        m_SelectionSpacing = m_EntryHeight + kPetListEntryGap;
         const double start = m_ScrollObjectRelativePosition;
         const auto elements = dialog::FilterPetListDialog::getElementIdsFromFlag(m_ElementFilter);
         const auto rarities = dialog::FilterPetListDialog::getRarityStringsFromFlag(m_RarityFilter);
         const char* symbol = m_SelectorType == kSelectionTypeReverse ? kPetListLightReverseSymbol : kPetListLightSymbol;
         int32_t shown = 0;
+        const EntryBatch batch(*this);
         for (const PetPtr& pet : *m_PetList) {
             if (!pet || !passesFilters(*pet, elements, rarities))
                 continue;

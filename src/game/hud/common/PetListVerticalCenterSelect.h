@@ -62,6 +62,10 @@ public:
     // Centres the entry of that pet (same index); nothing when it is not listed.
     virtual void ScrollToPet(const engine::Pet& pet);
 
+    // The pets of a list value (an Array or a Vector of pet values, anything else in it passed
+    // over); none when the value is no list. The draggable lists read their owners' lists so too.
+    static std::optional<std::vector<PetPtr>> petsOf(const rt::Value& list);
+
     // The entries of the current build, in list order (empty when cleaned up).
     const std::vector<EntryPtr>& petSelectors() const;
     const std::optional<std::vector<PetPtr>>& petList() const { return m_PetList; }
@@ -81,6 +85,23 @@ protected:
     void onClick(rt::Event& event) override;
     void createClickRectangle() override;
     void flickCollection(rt::Event& event) override;
+    // Both wait while entries are added or removed in one go (each add or removal measures every
+    // entry); the batch's end runs each once if it was asked for.
+    void setFinalObjects() override;
+    void showVisibleChildren() override;
+
+    // Adds or removes many entries: the scroll bounds and the visible entries are worked out
+    // once, when the outermost batch ends.
+    class EntryBatch {
+    public:
+        explicit EntryBatch(PetListVerticalCenterSelect& list);
+        ~EntryBatch();
+        EntryBatch(const EntryBatch&) = delete;
+        EntryBatch& operator=(const EntryBatch&) = delete;
+
+    private:
+        PetListVerticalCenterSelect& m_List;
+    };
 
     // The owner's "petList": its pets in order, none when it is missing or no list.
     std::optional<std::vector<PetPtr>> readPetList() const;
@@ -102,6 +123,10 @@ protected:
 
 private:
     void setInitialPetOffset();
+
+    int32_t m_EntryBatches = 0;
+    bool m_BoundsWaiting = false;
+    bool m_VisibilityWaiting = false;
 };
 
 // The light list: element and rarity filters (a "filterButton" opens the
@@ -156,6 +181,8 @@ private:
     std::shared_ptr<ButtonElement> m_FilterButton;
     int32_t m_SelectorType = kSelectionTypeRegular;
     bool m_AnimationListening = false;
+    // The regular entry's height, measured once (the art does not change).
+    double m_EntryHeight = 0;
 };
 
 } // namespace game::hud

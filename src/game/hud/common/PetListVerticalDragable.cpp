@@ -9,6 +9,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/common/PetSelectorInfo.h"
 #include "game/hud/dialog/FilterPetListDialog.h"
 #include "game/player/Player.h"
@@ -19,8 +20,6 @@
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
-#include "rt/lang/Array.h"
-#include "rt/lang/Vector.h"
 #include "rt/platform/NativeStage.h"
 
 #include <algorithm>
@@ -32,27 +31,6 @@ namespace {
 
 constexpr const char* kDragableEntrySymbol = "PetSelectorInfoMC";
 constexpr const char* kDragableLightEntrySymbol = "PetSelectorInfoLightMC";
-
-// The pets of a list value (an Array or a Vector); anything else in it is passed over.
-std::optional<std::vector<std::shared_ptr<engine::Pet>>> dragablePets(const rt::Value& value) {
-    if (!value.isObject())
-        return std::nullopt;
-    std::vector<std::shared_ptr<engine::Pet>> pets;
-    const auto take = [&pets](const rt::Value& item) {
-        if (auto pet = MonsterBinding::pet(item))
-            pets.push_back(std::move(pet));
-    };
-    if (const auto array = value.as<rt::Array>()) {
-        array->forEachElement([&](uint32_t, const rt::Value& item) { take(item); });
-        return pets;
-    }
-    if (const auto vector = value.as<rt::VectorObject>()) {
-        for (const rt::Value& item : vector->items())
-            take(item);
-        return pets;
-    }
-    return std::nullopt;
-}
 
 rt::Point dragablePointer() {
     if (!Globals::nativeStage)
@@ -128,7 +106,8 @@ void PetListVerticalDragable::initVariablesInternal() {
     m_AllHabitatPetSelectors.clear();
     m_PetSelectorToPet.clear();
     m_WhichParty = getValue(HudVariableManager::kValuePetPartyId).toInt32();
-    if (const auto pets = dragablePets(getValue(HudVariableManager::kValuePetList))) {
+    if (const auto pets = PetListVerticalCenterSelect::petsOf(getValue(HudVariableManager::kValuePetList))) {
+        m_MovingEntries = true;
         m_AllHabitatPetSelectors.reserve(pets->size());
         int32_t placed = 0;
         for (const PetPtr& pet : *pets) {
@@ -147,6 +126,9 @@ void PetListVerticalDragable::initVariablesInternal() {
                 addScrollableObject(entry);
             }
         }
+        m_MovingEntries = false;
+        setFinalObjects();
+        showVisibleChildren();
     }
     ScrollCollectionDragable::initVariablesInternal();
 }
@@ -168,6 +150,7 @@ void PetListVerticalDragable::updateDisplayInternal() {
     const int32_t total = player ? player->getTotalSpaceShipSize(-1) : 0;
     int32_t shown = 0;
     std::shared_ptr<rt::DisplayObject> last;
+    m_MovingEntries = true;
     for (const auto& entry : m_AllHabitatPetSelectors) {
         const PetPtr pet = petOf(entry.get());
         const bool hidden =
@@ -190,12 +173,23 @@ void PetListVerticalDragable::updateDisplayInternal() {
             HudServices::get().addTutorialTarget(managers::TutorialManager::kTargetSpaceshipPet, entry);
         }
     }
+    m_MovingEntries = false;
     setFinalObjects();
     // Scrolled past the new end: back to the last shown entry.
     if (last && shown * kEntrySpacing < -scrolled)
         scrollToObject(last);
     showVisibleChildren();
     ScrollCollectionDragable::updateDisplayInternal();
+}
+
+void PetListVerticalDragable::setFinalObjects() {
+    if (!m_MovingEntries)
+        ScrollCollectionDragable::setFinalObjects();
+}
+
+void PetListVerticalDragable::showVisibleChildren() {
+    if (!m_MovingEntries)
+        ScrollCollectionDragable::showVisibleChildren();
 }
 
 void PetListVerticalDragable::setDragTarget(const rt::DisplayObject* target) {
@@ -282,10 +276,11 @@ TeamChallengeVerticalDragable::TeamChallengeVerticalDragable(DisplayPtr display,
 
 void TeamChallengeVerticalDragable::updateDisplayInternal() {
     ++m_RefreshCount;
-    const auto hidden = dragablePets(getValue(HudVariableManager::kValuePetStatus));
+    const auto hidden = PetListVerticalCenterSelect::petsOf(getValue(HudVariableManager::kValuePetStatus));
     const double scrolled = std::isnan(m_ScrollObjectRelativePosition) ? 0 : m_ScrollObjectRelativePosition;
     const double top = scrolled - m_InitialObjectPosition.y;
     int32_t shown = 0;
+    m_MovingEntries = true;
     for (const auto& entry : m_AllHabitatPetSelectors) {
         const PetPtr pet = petOf(entry.get());
         if (hidden && std::find(hidden->begin(), hidden->end(), pet) != hidden->end()) {
@@ -297,6 +292,7 @@ void TeamChallengeVerticalDragable::updateDisplayInternal() {
             addScrollableObject(entry);
         entry->setY(top + shown++ * kEntrySpacing);
     }
+    m_MovingEntries = false;
     setFinalObjects();
     showVisibleChildren();
 }

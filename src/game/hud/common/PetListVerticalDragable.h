@@ -86,6 +86,10 @@ protected:
     void fireDropCallback() override;
     void onClick(rt::Event& event) override;
     void cleanupInternal() override;
+    // Both wait while a build or a refresh moves entries into or out of the scroll area (each
+    // move would measure every entry); the build or refresh runs each once at its end.
+    void setFinalObjects() override;
+    void showVisibleChildren() override;
 
     // The pet of the entry under the side drag, or null.
     PetPtr sideDragPet() const;
@@ -102,6 +106,7 @@ protected:
     PetPointCallback m_PetDragCallback;
     PetPointCallback m_PetDropCallback;
     uint32_t m_RefreshCount = 0;
+    bool m_MovingEntries = false;
 };
 
 // The alliance-challenge team list: the pets the owner lists in "petStatus"

@@ -4,44 +4,16 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "game/art/ArtTestSupport.h"
-#include "game/game/player/PlayerFixture.h"
+#include "game/game/hud/PetPickerFixture.h"
 
-#include "engine/app/LocalizationManager.h"
-#include "engine/creatures/CreaturePlayer.h"
-#include "engine/creatures/ElementManager.h"
-#include "engine/creatures/MonsterManager.h"
-#include "engine/creatures/MonsterRarityManager.h"
-#include "engine/creatures/MonsterTag.h"
-#include "engine/creatures/Pet.h"
-#include "engine/defs/Defs.h"
-#include "engine/defs/Macro.h"
-#include "engine/defs/MacroValVO.h"
-#include "engine/display/NativeDisplay.h"
-#include "game/hud/HudManager.h"
-#include "game/hud/HudServices.h"
-#include "game/hud/HudVariableManager.h"
-#include "game/hud/MonsterBinding.h"
-#include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/common/HudText.h"
-#include "game/hud/common/PetListVerticalDragable.h"
-#include "game/hud/common/PetProfileIcon.h"
-#include "game/hud/common/PetSelectorInfo.h"
-#include "game/hud/dialog/Dialog.h"
-#include "game/hud/dialog/FilterPetListDialog.h"
-#include "game/hud/dialog/pending/PendingDialog.h"
-#include "managers/session/GlobalDataManager.h"
-#include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/DialogManager.h"
-#include "rt/amf/ByteArray.h"
-#include "rt/display/MovieClip.h"
-#include "rt/display/Sprite.h"
-#include "rt/lang/Num.h"
 #include "engine/app/Globals.h"
-#include "rt/lang/Array.h"
-#include "rt/lang/Vector.h"
-#include "support/BundledContent.h"
-#include "support/HudTestRuntime.h"
+#include "game/hud/common/PetListVerticalDragable.h"
+#include "game/hud/common/PetSelectorInfo.h"
+#include "managers/assets/MovieClipAssetManager.h"
+#include "managers/session/SaveDataManager.h"
+#include "managers/session/TransactionManager.h"
+#include "rt/display/MovieClip.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 
@@ -60,134 +32,21 @@ using game::hud::MonsterBinding;
 using game::hud::PetListVerticalDragable;
 using game::hud::PetProfileIconDragable;
 using game::hud::TeamChallengeVerticalDragable;
-using game::hud::PetProfileIcon;
 using game::hud::PetSelectorInfo;
 using managers::DialogManager;
 using PetPtr = std::shared_ptr<engine::Pet>;
 
-// Bundled beasts: 21 flame, 534 snow, 484 and 105 of other elements.
-constexpr int32_t kDragFlame = 21;
-constexpr int32_t kDragSnow = 534;
-constexpr int32_t kDragOther = 484;
-constexpr int32_t kDragOtherToo = 105;
+constexpr int32_t kDragFlame = kPickerFlame;
+constexpr int32_t kDragSnow = kPickerSnow;
+constexpr int32_t kDragOther = kPickerOther;
+constexpr int32_t kDragOtherToo = kPickerOtherToo;
 
-class PetDragTest : public PlayerFixture {
+class PetDragTest : public PetPickerFixture {
 protected:
-    void SetUp() override {
-        PlayerFixture::SetUp();
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(artFixtureBytes("hud_test"), "hud_test"));
-        m_Runtime = std::make_unique<HudTestRuntime>();
-        engine::NativeDisplay::reset();
-        DialogManager::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Runtime->stage().addChild(m_Display);
-        game::hud::HudServices::installDialogServices();
-
-        managers::GlobalDataManager::reset();
-        managers::RegisterClassAliases::registerClassAliases();
-        engine::Defs::current().reset();
-        loadContentWithCrystalMaximum(3);
-        managers::LocalizationManager::init();
-        managers::MonsterRarityManager::init();
-        managers::ElementManager::init();
-        managers::MonsterManager::init();
-        game::Macro::init();
-        m_Player = makeMainPlayer();
-        managers::CreaturePlayer::install(m_Player);
-        m_Holder = HudElement::create<HudElement>(holderSprite(), nullptr);
-    }
-    void TearDown() override {
-        for (const auto& element : m_Made)
-            element->cleanup();
-        m_Holder->cleanup();
-        DialogManager::reset();
-        game::hud::HudManager::reset();
-        managers::DialogServices::install(nullptr);
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        managers::CreaturePlayer::install(nullptr);
-        m_Player.reset();
-        m_Runtime.reset();
-        managers::LocalizationManager::reset();
-        engine::Defs::current().reset();
-        managers::GlobalDataManager::reset();
-        art::ArtLibrary::reset();
-        PlayerFixture::TearDown();
-    }
-
-    // The bundled content, its crystal maximum per echelon set to `maximum`.
-    static void loadContentWithCrystalMaximum(double maximum) {
-        contentc::registerContentClasses();
-        const rt::Value table(contentc::DataCompiler::buildTable(bundledContentFolder()));
-        if (auto tags = table.asObject()->get(game::Macro::kDataKey).as<rt::VectorObject>()) {
-            for (const rt::Value& item : tags->items()) {
-                auto tag = item.as<game::MacroValVO>();
-                if (tag && tag->name == "crystalEnhancementMaxPerEchelon") {
-                    auto rows = rt::Array::create();
-                    rows->push(rt::Value(rt::Vector<double>::create({maximum})));
-                    tag->valArr = rt::Value(rows);
-                }
-            }
-        }
-        rt::ByteArray bytes;
-        bytes.writeObject(table);
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-    }
-
-    std::shared_ptr<rt::Sprite> holderSprite() {
-        auto sprite = rt::Sprite::create();
-        sprite->setName("H");
-        return sprite;
-    }
-
-    PetPtr pet(int32_t tagId, int32_t level = 1) {
-        auto made = m_Player->newPetById(tagId, level, rt::Value::null(), "", rt::Value::null());
-        EXPECT_TRUE(made) << tagId;
-        return made;
-    }
-    static rt::Value listOf(const std::vector<PetPtr>& pets) {
-        auto list = rt::Array::create();
-        for (const auto& each : pets)
-            list->push(MonsterBinding::of(each));
-        return rt::Value(list);
-    }
-    void bind(std::string_view name, const rt::Value& value) {
-        HudVariableManager::addToHash(m_Holder->getHudElementName(name, ""), value);
-    }
-    // A new instance of the symbol on the stage at (0, 0).
-    std::shared_ptr<rt::DisplayObject> place(std::string_view symbol) {
-        auto instance = art::ArtLibrary::create(symbol);
-        EXPECT_TRUE(instance) << symbol;
-        m_Runtime->stage().addChild(instance);
-        return instance;
-    }
     // A list under the holder, set up by `before` and then started as a dialog starts its children.
     template <typename List>
     std::shared_ptr<List> list(std::string_view symbol, const std::function<void(List&)>& before = {}) {
-        auto made = HudElement::create<List>(place(symbol), m_Holder.get());
-        if (before)
-            before(*made);
-        made->initVariables();
-        made->updateDisplay();
-        made->initCompleted();
-        m_Made.push_back(made);
-        return made;
-    }
-    // A root over the symbol with "pet" (and more) bound under its name.
-    std::shared_ptr<HudElement> root(std::string_view symbol, const PetPtr& shown,
-                                     const std::vector<std::pair<std::string, rt::Value>>& more = {}) {
-        auto display = place(symbol);
-        display->setName("R");
-        HudVariableManager::addToHash("R.pet", MonsterBinding::of(shown));
-        for (const auto& [name, value] : more)
-            HudVariableManager::addToHash("R." + name, value);
-        auto made = HudElement::create<HudElement>(display, nullptr);
-        m_Made.push_back(made);
-        return made;
+        return startList<List>(symbol, before);
     }
 
     struct Report {
@@ -233,18 +92,6 @@ protected:
     static std::string at(const PetPtr& pet, double y) {
         return std::to_string(pet->getIndex()) + "@" + rt::num::toString(y);
     }
-    static std::vector<std::string> queued() {
-        std::vector<std::string> names;
-        for (const auto& dialog : DialogManager::queueSnapshot())
-            names.push_back(dialog->dialogClassName());
-        return names;
-    }
-
-    std::unique_ptr<HudTestRuntime> m_Runtime;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
-    game::Player::PlayerPtr m_Player;
-    std::shared_ptr<HudElement> m_Holder;
-    std::vector<std::shared_ptr<HudElement>> m_Made;
     std::vector<Report> m_Drags;
     std::vector<Report> m_Drops;
 };
@@ -404,12 +251,13 @@ TEST_F(PetDragTest, OnlyALeftwardDragOfTwelvePixelsFromAnEntryPullsThePetOut) {
         {"left 6, 12, 18", {150, 60}, {144, 138, 132}, 100, 132 - 64},
         {"to the right", {150, 60}, {156, 162, 168}, 168, none},
         {"left, stopping 11 short", {150, 60}, {144, 139}, 139, none},
-        {"from outside any entry", {150, 100}, {144, 138, 132}, 100, none},
+        {"from between two entries", {150, 130}, {144, 138, 132}, 100, none},
     };
     for (const Case& c : cases) {
         auto picker = dragable(p.list(), 0);
         m_Drags.clear();
         m_Drops.clear();
+        const std::string url = p.one->getHudFilename();
         m_Runtime->down(c.press.x, c.press.y);
         std::shared_ptr<rt::MovieClip> image;
         size_t images = 0;
@@ -431,6 +279,7 @@ TEST_F(PetDragTest, OnlyALeftwardDragOfTwelvePixelsFromAnEntryPullsThePetOut) {
             EXPECT_DOUBLE_EQ(image->scaleY(), game::Globals::s_GlobalScale) << c.what;
             EXPECT_DOUBLE_EQ(image->y(), c.press.y - 64) << c.what;
             EXPECT_DOUBLE_EQ(image->x(), c.imageX) << c.what;
+            EXPECT_TRUE(managers::MovieClipAssetManager::isCached(url)) << c.what;
             m_Runtime->move(c.releaseX, c.press.y);
             EXPECT_DOUBLE_EQ(image->x(), c.releaseX - 64) << c.what;
             EXPECT_EQ(m_Drags.back(), (Report{p.one->getIndex(), c.releaseX, c.press.y})) << c.what;
@@ -442,9 +291,12 @@ TEST_F(PetDragTest, OnlyALeftwardDragOfTwelvePixelsFromAnEntryPullsThePetOut) {
             EXPECT_EQ(m_Drops, (std::vector<Report>{{p.one->getIndex(), c.releaseX, c.press.y}})) << c.what;
             EXPECT_FALSE(image->parent()) << c.what;
             EXPECT_FALSE(picker->dragImage().exists()) << c.what;
+            // Unloaded: the art's cache holds it no more and nothing waits for it.
+            EXPECT_FALSE(managers::MovieClipAssetManager::isCached(url)) << c.what;
+            EXPECT_FALSE(managers::MovieClipAssetManager::isPending(image)) << c.what;
         }
         // The release of a side drag is no tap (the others may tap the entry).
-        if (c.press.y == 100 || !std::isnan(c.imageX))
+        if (c.press.y == 130 || !std::isnan(c.imageX))
             EXPECT_TRUE(queued().empty()) << c.what;
         DialogManager::reset();
         picker->cleanup();
@@ -480,8 +332,12 @@ TEST_F(PetDragTest, ACleanUpDuringADragRemovesTheImageWithoutAReport) {
     const auto image = picker->dragImage().image();
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->parent());
+    // The first entry's pet: party 0 is empty.
+    const std::string url = p.three->getHudFilename();
+    ASSERT_TRUE(managers::MovieClipAssetManager::isCached(url));
     picker->cleanup();
     EXPECT_FALSE(image->parent());
+    EXPECT_FALSE(managers::MovieClipAssetManager::isCached(url));
     EXPECT_FALSE(picker->dragImage().exists());
     m_Runtime->up(100, 60);
     EXPECT_TRUE(m_Drops.empty());
@@ -529,8 +385,48 @@ TEST_F(PetDragTest, APortraitLetsItsPetBeDraggedOutAndStaysInPlace) {
         EXPECT_TRUE(imageAtDrop) << "the drop is reported before the image goes";
         EXPECT_FALSE(image->parent());
         EXPECT_FALSE(slot->dragImage().exists());
+        EXPECT_FALSE(managers::MovieClipAssetManager::isCached(shownPet->getHudFilename()));
+
+        // A plain tap is a press the portrait took that ended: no image, and the release is
+        // reported as a drop on the slot itself (the owner finds the pet's own slot there).
+        drags.clear();
+        drops.clear();
+        m_Runtime->tap(640, 140);
+        EXPECT_FALSE(slot->dragImage().exists());
+        EXPECT_TRUE(drags.empty());
+        EXPECT_EQ(drops, (std::vector<Report>{{index, 640, 140}}));
         holder->cleanup();
     }
+}
+
+TEST_F(PetDragTest, TheListsReadThePlayersRecordsAndCallNoServer) {
+    const DragFourPets p{pet(kDragOther), pet(kDragSnow), pet(kDragFlame), pet(kDragOtherToo)};
+    m_Player->clearParty(0);
+    m_Player->setPartySlot(0, p.three->getIndex(), 0);
+    // From here on only the lists run: whatever they send would wait in the queue.
+    managers::TransactionManager::reset();
+    managers::TransactionManager::init();
+    const auto callbacks = managers::TransactionManager::callbackCount();
+    const auto loads = managers::SaveDataManager::waitingLoadCount();
+    auto picker = dragable(p.list(), 0);
+    picker->setFilters(18, 0);
+    refresh(*picker);
+    picker->setFilters(0, 0);
+    refresh(*picker);
+    m_Runtime->down(150, 60);
+    for (double x : {144.0, 138.0, 132.0})
+        m_Runtime->move(x, 60);
+    m_Runtime->up(100, 60);
+    bind("petStatus", listOf({p.one}));
+    auto team = list<TeamChallengeVerticalDragable>("TeamChallengeScrollCollectionDragableMC");
+    refresh(*team);
+    game::hud::HudManager::update();
+    ASSERT_EQ(m_Drops.size(), 1u);
+    EXPECT_EQ(managers::TransactionManager::waitingBatchCount(), 0u);
+    EXPECT_EQ(managers::TransactionManager::callbackCount(), callbacks);
+    EXPECT_EQ(managers::TransactionManager::inFlightCount(), 0u);
+    EXPECT_EQ(managers::SaveDataManager::waitingLoadCount(), loads);
+    managers::TransactionManager::reset();
 }
 
 } // namespace vex::test

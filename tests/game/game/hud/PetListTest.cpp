@@ -4,41 +4,23 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "game/art/ArtTestSupport.h"
-#include "game/game/player/PlayerFixture.h"
+#include "game/game/hud/PetPickerFixture.h"
 
-#include "engine/app/LocalizationManager.h"
-#include "engine/creatures/CreaturePlayer.h"
-#include "engine/creatures/ElementManager.h"
-#include "engine/creatures/MonsterManager.h"
+#include "engine/app/Globals.h"
 #include "engine/creatures/MonsterRarityManager.h"
-#include "engine/creatures/MonsterTag.h"
-#include "engine/creatures/Pet.h"
-#include "engine/defs/Defs.h"
-#include "engine/defs/Macro.h"
-#include "engine/defs/MacroValVO.h"
-#include "engine/display/NativeDisplay.h"
-#include "game/hud/HudManager.h"
-#include "game/hud/HudServices.h"
-#include "game/hud/HudVariableManager.h"
-#include "game/hud/MonsterBinding.h"
+#include "engine/util/Utils.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/common/PetProfileIcon.h"
 #include "game/hud/common/PetSelectorInfo.h"
-#include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/FilterPetListDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
-#include "managers/session/GlobalDataManager.h"
-#include "managers/session/RegisterClassAliases.h"
-#include "managers/ui/DialogManager.h"
-#include "rt/amf/ByteArray.h"
-#include "rt/display/Sprite.h"
-#include "rt/lang/Array.h"
-#include "rt/lang/Vector.h"
-#include "support/BundledContent.h"
-#include "support/HudTestRuntime.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/session/SaveDataManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/session/TransactionManager.h"
+#include "rt/display/MovieClip.h"
 
 #include <gtest/gtest.h>
 
@@ -62,117 +44,17 @@ using game::hud::PetStatusIcon;
 using managers::DialogManager;
 using PetPtr = std::shared_ptr<engine::Pet>;
 
-// Bundled beasts: 21 flame, 534 snow, 484 and 105 of other elements.
-constexpr int32_t kFlame = 21;
-constexpr int32_t kSnow = 534;
-constexpr int32_t kOther = 484;
-constexpr int32_t kOtherToo = 105;
+constexpr int32_t kFlame = kPickerFlame;
+constexpr int32_t kSnow = kPickerSnow;
+constexpr int32_t kOther = kPickerOther;
+constexpr int32_t kOtherToo = kPickerOtherToo;
 
-class PetListTest : public PlayerFixture {
+class PetListTest : public PetPickerFixture {
 protected:
-    void SetUp() override {
-        PlayerFixture::SetUp();
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(artFixtureBytes("hud_test"), "hud_test"));
-        m_Runtime = std::make_unique<HudTestRuntime>();
-        engine::NativeDisplay::reset();
-        DialogManager::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Runtime->stage().addChild(m_Display);
-        game::hud::HudServices::installDialogServices();
-
-        managers::GlobalDataManager::reset();
-        managers::RegisterClassAliases::registerClassAliases();
-        engine::Defs::current().reset();
-        loadContentWithCrystalMaximum(3);
-        managers::LocalizationManager::init();
-        managers::MonsterRarityManager::init();
-        managers::ElementManager::init();
-        managers::MonsterManager::init();
-        game::Macro::init();
-        m_Player = makeMainPlayer();
-        managers::CreaturePlayer::install(m_Player);
-        m_Holder = HudElement::create<HudElement>(holderSprite(), nullptr);
-    }
-    void TearDown() override {
-        for (const auto& element : m_Made)
-            element->cleanup();
-        m_Holder->cleanup();
-        DialogManager::reset();
-        game::hud::HudManager::reset();
-        managers::DialogServices::install(nullptr);
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        managers::CreaturePlayer::install(nullptr);
-        m_Player.reset();
-        m_Runtime.reset();
-        managers::LocalizationManager::reset();
-        engine::Defs::current().reset();
-        managers::GlobalDataManager::reset();
-        art::ArtLibrary::reset();
-        PlayerFixture::TearDown();
-    }
-
-    // The bundled content, its crystal maximum per echelon set to `maximum`.
-    static void loadContentWithCrystalMaximum(double maximum) {
-        contentc::registerContentClasses();
-        const rt::Value table(contentc::DataCompiler::buildTable(bundledContentFolder()));
-        if (auto tags = table.asObject()->get(game::Macro::kDataKey).as<rt::VectorObject>()) {
-            for (const rt::Value& item : tags->items()) {
-                auto tag = item.as<game::MacroValVO>();
-                if (tag && tag->name == "crystalEnhancementMaxPerEchelon") {
-                    auto rows = rt::Array::create();
-                    rows->push(rt::Value(rt::Vector<double>::create({maximum})));
-                    tag->valArr = rt::Value(rows);
-                }
-            }
-        }
-        rt::ByteArray bytes;
-        bytes.writeObject(table);
-        bytes.setPosition(0);
-        managers::GlobalDataManager::readByteArray(bytes);
-    }
-
-    std::shared_ptr<rt::Sprite> holderSprite() {
-        auto sprite = rt::Sprite::create();
-        sprite->setName("H");
-        return sprite;
-    }
-
-    PetPtr pet(int32_t tagId, int32_t level = 1) {
-        auto made = m_Player->newPetById(tagId, level, rt::Value::null(), "", rt::Value::null());
-        EXPECT_TRUE(made) << tagId;
-        return made;
-    }
-    static rt::Value listOf(const std::vector<PetPtr>& pets) {
-        auto list = rt::Array::create();
-        for (const auto& each : pets)
-            list->push(MonsterBinding::of(each));
-        return rt::Value(list);
-    }
-    void bind(std::string_view name, const rt::Value& value) {
-        HudVariableManager::addToHash(m_Holder->getHudElementName(name, ""), value);
-    }
-    // A new instance of the symbol on the stage at (0, 0).
-    std::shared_ptr<rt::DisplayObject> place(std::string_view symbol) {
-        auto instance = art::ArtLibrary::create(symbol);
-        EXPECT_TRUE(instance) << symbol;
-        m_Runtime->stage().addChild(instance);
-        return instance;
-    }
     // A list under the holder, set up by `before` and then started as a dialog starts its children.
     template <typename List>
     std::shared_ptr<List> list(std::string_view symbol, const std::function<void(List&)>& before = {}) {
-        auto made = HudElement::create<List>(place(symbol), m_Holder.get(), 1);
-        if (before)
-            before(*made);
-        made->initVariables();
-        made->updateDisplay();
-        made->initCompleted();
-        m_Made.push_back(made);
-        return made;
+        return startList<List>(symbol, before, 1);
     }
     std::shared_ptr<PetListVerticalCenterLight>
     light(const std::function<void(PetListVerticalCenterLight&)>& before = {}) {
@@ -181,18 +63,6 @@ protected:
     std::shared_ptr<PetListVerticalCenterSelect>
     plain(const std::function<void(PetListVerticalCenterSelect&)>& before = {}) {
         return list<PetListVerticalCenterSelect>("PetListVerticalCenterSelectMC", before);
-    }
-    // A root over the symbol with "pet" (and more) bound under its name.
-    std::shared_ptr<HudElement> root(std::string_view symbol, const PetPtr& shown,
-                                     const std::vector<std::pair<std::string, rt::Value>>& more = {}) {
-        auto display = place(symbol);
-        display->setName("R");
-        HudVariableManager::addToHash("R.pet", MonsterBinding::of(shown));
-        for (const auto& [name, value] : more)
-            HudVariableManager::addToHash("R." + name, value);
-        auto made = HudElement::create<HudElement>(display, nullptr);
-        m_Made.push_back(made);
-        return made;
     }
 
     // The pet indexes of the entries, in order.
@@ -213,11 +83,49 @@ protected:
             xs.push_back(entry->getDisplay()->x() + 0.0);
         return xs;
     }
-    static std::vector<std::string> queued() {
-        std::vector<std::string> names;
-        for (const auto& dialog : DialogManager::queueSnapshot())
-            names.push_back(dialog->dialogClassName());
-        return names;
+    void TearDown() override {
+        managers::AllianceManager::reset();
+        PetPickerFixture::TearDown();
+    }
+    // The player's alliance in an active challenge, the pet (if any) defending a planet of it.
+    void defendPlanetWith(const PetPtr& defender) {
+        managers::AllianceManager::reset();
+        if (!defender)
+            return;
+        const auto object = [](std::initializer_list<std::pair<const char*, rt::Value>> members) {
+            auto made = rt::Object::create();
+            for (const auto& [key, value] : members)
+                made->set(key, value);
+            return rt::Value(made);
+        };
+        const double now = managers::TimeManager::getServerTime();
+        auto defending = rt::Array::create();
+        defending->push(rt::Value(defender->getIndex()));
+        managers::AllianceManager::onPlayerAllianceResponse(
+            object({{"success", rt::Value(true)},
+                    {"alliance_id", rt::Value(5)},
+                    {"alliance_rank", rt::Value(0)},
+                    {"alliance_data", object({{"id", rt::Value(5)},
+                                              {"status", rt::Value(managers::AllianceManager::kChallengeStatusActive)},
+                                              {"active_challenge_id", rt::Value(4242)}})}}));
+        managers::AllianceManager::parseChallengeResponse(object(
+            {{"success", rt::Value(true)},
+             {"status", rt::Value(managers::AllianceManager::kChallengeStatusActive)},
+             {"challengeEvent", object({{"challengeEventId", rt::Value(3)},
+                                        {"startTimeSec", rt::Value(now - 3600)},
+                                        {"endTimeSec", rt::Value(now + 3600)}})},
+             {"challenge", object({{"challengeEventId", rt::Value(3)},
+                                   {"challengeId", rt::Value(4242)},
+                                   {"status", rt::Value(managers::AllianceManager::kChallengeStatusActive)},
+                                   {"allianceId0", rt::Value(5)},
+                                   {"allianceId1", rt::Value(6)},
+                                   {"playerCount", rt::Value(12)},
+                                   {"tier", rt::Value(2)},
+                                   {"challengePlanets", rt::Value(rt::Array::create())}})},
+             {"challengePlayer", object({{"playerId", rt::Value(game::Globals::playerID)},
+                                         {"allianceId", rt::Value(5)},
+                                         {"defendingPets", rt::Value(defending)}})}}));
+        ASSERT_TRUE(managers::AllianceManager::getPetIsDefendingChallengePlanet(*defender));
     }
     // The visible icon of a badge: "heart", "ship", "fusion", "shield" or "none".
     static std::string visibleIcon(const PetStatusIcon& badge) {
@@ -233,12 +141,6 @@ protected:
         }
         return found;
     }
-
-    std::unique_ptr<HudTestRuntime> m_Runtime;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
-    game::Player::PlayerPtr m_Player;
-    std::shared_ptr<HudElement> m_Holder;
-    std::vector<std::shared_ptr<HudElement>> m_Made;
 };
 
 // ---- status badge --------------------------------------------------------------------------
@@ -246,19 +148,20 @@ protected:
 TEST_F(PetListTest, TheBadgeShowsOneIconByPriorityAfterTheOverrider) {
     struct Case {
         const char* what;
-        bool breeding, fusion, party, tournament;
+        bool breeding, fusion, party, tournament, defending;
         rt::Value overrider;
         const char* outside;
         const char* inEntry;
     };
     const Case cases[] = {
-        {"breeding and fusion", true, true, false, false, rt::Value::null(), "heart", "heart"},
-        {"party 0", false, false, true, false, rt::Value::null(), "none", "ship"},
-        {"overrider 1 on breeding and fusion", true, true, false, false, rt::Value(1), "fusion", "fusion"},
-        {"overrider 1 on fusion", false, true, false, false, rt::Value(1), "fusion", "fusion"},
-        {"overrider 15", true, true, true, true, rt::Value(15), "none", "none"},
-        {"tournament only", false, false, false, true, rt::Value::null(), "shield", "shield"},
-        {"nothing", false, false, false, false, rt::Value::null(), "none", "none"},
+        {"breeding and fusion", true, true, false, false, false, rt::Value::null(), "heart", "heart"},
+        {"party 0", false, false, true, false, false, rt::Value::null(), "none", "ship"},
+        {"overrider 1 on breeding and fusion", true, true, false, false, false, rt::Value(1), "fusion", "fusion"},
+        {"overrider 1 on fusion", false, true, false, false, false, rt::Value(1), "fusion", "fusion"},
+        {"overrider 15", true, true, true, true, true, rt::Value(15), "none", "none"},
+        {"defending a planet", false, false, false, false, true, rt::Value::null(), "shield", "shield"},
+        {"tournament only", false, false, false, true, false, rt::Value::null(), "shield", "shield"},
+        {"nothing", false, false, false, false, false, rt::Value::null(), "none", "none"},
     };
     m_Services->m_OpenTournamentEvents = {1};
     for (const Case& c : cases) {
@@ -269,6 +172,7 @@ TEST_F(PetListTest, TheBadgeShowsOneIconByPriorityAfterTheOverrider) {
         if (c.party)
             m_Player->setPartySlot(0, shownPet->getIndex(), 0);
         m_Player->setTournamentParty(0, c.tournament ? shownPet->getIndex() : -1, 1);
+        defendPlanetWith(c.defending ? shownPet : nullptr);
         // Outside a list: the portrait of a plain root.
         auto portraitRoot = root("PetPortraitTestMC", shownPet, {{"petStatusOverrider", c.overrider}});
         game::hud::HudManager::update();
@@ -338,6 +242,33 @@ TEST_F(PetListTest, APortraitShowsThePowerAndOpensTheLightOrTheFullDialog) {
     DialogManager::reset();
     blank->onProfileClick(nullptr);
     EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(PetListTest, ThePortraitAbbreviatesThePowerFromTenThousand) {
+    // A species of its own made stronger until its power passes ten thousand.
+    const auto weak = pet(kFlame, 1);
+    ASSERT_LT(weak->dps(), 10000);
+    const auto strong = pet(kOther, 1);
+    ASSERT_TRUE(strong->tag()->statCoeffs);
+    for (int32_t step = 0; strong->dps() < 10000 && step < 30; ++step) {
+        for (double& coefficient : strong->tag()->statCoeffs->items())
+            coefficient *= 2;
+    }
+    ASSERT_GE(strong->dps(), 10000);
+    const auto shownText = [this](const PetPtr& shown) {
+        auto portraitRoot = root("PetPortraitTestMC", shown);
+        game::hud::HudManager::update();
+        auto portrait = portraitRoot->getChildElementByName("portrait");
+        auto dps = std::dynamic_pointer_cast<game::hud::HudText>(portrait->getChildElementByName("pet$dps"));
+        const std::string text = dps ? dps->getText() : "?";
+        portraitRoot->cleanup();
+        return text;
+    };
+    const std::string full = engine::Utils::numberWithCommas(std::round(strong->dps()));
+    EXPECT_EQ(shownText(strong), engine::Utils::createAbbreviatedTextValueForString(full, 10000));
+    EXPECT_NE(shownText(strong), full);
+    EXPECT_EQ(shownText(strong).back(), 'k');
+    EXPECT_EQ(shownText(weak), engine::Utils::numberWithCommas(std::round(weak->dps())));
 }
 
 TEST_F(PetListTest, APortraitCleanedUpBeforeTheFullDialogClosesIsNotRedrawn) {
@@ -678,6 +609,32 @@ TEST_F(PetListTest, TheSlideParksTheEntriesAsideAndTruncatesTowardZero) {
         EXPECT_EQ(finished, 1);
         m_Holder->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinish);
     }
+}
+
+TEST_F(PetListTest, TheListsReadThePlayersRecordsAndCallNoServer) {
+    bind("petList", listOf({pet(kFlame), pet(kSnow), pet(kOther)}));
+    // From here on only the lists run: whatever they send would wait in the queue.
+    managers::TransactionManager::reset();
+    managers::TransactionManager::init();
+    const auto callbacks = managers::TransactionManager::callbackCount();
+    const auto loads = managers::SaveDataManager::waitingLoadCount();
+    auto picker = light([](PetListVerticalCenterLight& made) { made.setFilters(18, 0); });
+    picker->setFilters(0, 0);
+    picker->resetPetList();
+    picker->updatePetList();
+    for (int frame = 0; frame < 24; ++frame)
+        picker->stepAnimation();
+    auto other = plain();
+    other->resetPetList();
+    m_Runtime->down(150, 300);
+    m_Runtime->move(150, 250);
+    m_Runtime->up(150, 250);
+    game::hud::HudManager::update();
+    EXPECT_EQ(managers::TransactionManager::waitingBatchCount(), 0u);
+    EXPECT_EQ(managers::TransactionManager::callbackCount(), callbacks);
+    EXPECT_EQ(managers::TransactionManager::inFlightCount(), 0u);
+    EXPECT_EQ(managers::SaveDataManager::waitingLoadCount(), loads);
+    managers::TransactionManager::reset();
 }
 
 } // namespace
