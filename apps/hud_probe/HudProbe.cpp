@@ -1,6 +1,8 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeCreators.h"
+#include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
+#include "hud_probe/HudProbeTree.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -101,6 +103,9 @@ struct ProbeOptions {
     std::vector<std::pair<std::string, std::string>> bindings;
     int frames = 0;
     bool tree = false;
+    bool geometry = false;
+    // --print-events: the event types printed when the stage or the root dispatches them.
+    std::vector<std::string> printEvents;
     std::string screenshot;
     bool artTable = false;
     std::string script;
@@ -132,7 +137,8 @@ struct ProbeStep {
 };
 
 bool isProbeDialogStep(const std::string& op) {
-    return op == "open" || op == "close-active" || op == "curtain" || op == "unlock" || op == "answer";
+    return op == "open" || op == "close-active" || op == "curtain" || op == "unlock" || op == "answer" ||
+           op == "tap";
 }
 
 constexpr double kProbeFirstFrameMs = 10000;
@@ -148,7 +154,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             step.words = probeStepWords(line.rest, step.op);
             const size_t least = step.op == "close-active" ? 0 : 1;
             if (step.words.size() < least || step.frame < 1 ||
-                ((step.op == "unlock" || step.op == "answer") && step.words.size() != 1))
+                ((step.op == "unlock" || step.op == "answer" || step.op == "tap") && step.words.size() != 1))
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
             steps.push_back(std::move(step));
             return;
@@ -191,6 +197,16 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
                 throw std::runtime_error("--frames wants 0 to 100000");
         } else if (argument == "--tree") {
             options.tree = true;
+        } else if (argument == "--geometry") {
+            options.geometry = true;
+        } else if (argument == "--print-events") {
+            std::istringstream types(value(index));
+            std::string type;
+            while (std::getline(types, type, ','))
+                if (!type.empty())
+                    options.printEvents.push_back(type);
+            if (options.printEvents.empty())
+                throw std::runtime_error("--print-events wants <type>[,<type>...]");
         } else if (argument == "--screenshot") {
             options.screenshot = value(index);
         } else if (argument == "--art-table") {
@@ -237,19 +253,9 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             throw std::runtime_error("unknown argument " + argument);
         }
     }
+    if (options.geometry && !options.tree)
+        throw std::runtime_error("--geometry wants --tree");
     return options;
-}
-
-void printProbeTree(const game::hud::HudElement& element, int depth, std::ostream& out) {
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << element.elementClassName() << ' '
-        << element.getRootName();
-    if (const auto* text = dynamic_cast<const game::hud::HudText*>(&element))
-        out << " = \"" << text->getText() << '"';
-    if (!element.getDisplay()->visible())
-        out << " hidden";
-    out << '\n';
-    for (const auto& child : element.children())
-        printProbeTree(*child, depth + 1, out);
 }
 
 void watchProbeClicks(game::hud::HudElement& element, const int& frame, std::ostream& out) {
@@ -542,7 +548,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                                                      rt::Value(player));
         }
         for (const auto& [key, json] : options.bindings)
-            game::hud::HudVariableManager::addToHash(key, formats::json::JSON::decode(json));
+            game::hud::HudVariableManager::addToHash(key, resolveProbeNames(formats::json::JSON::decode(json)));
 
         std::shared_ptr<rt::DisplayObject> instance;
         if (!options.symbol.empty()) {
@@ -570,10 +576,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!options.chest.empty())
             game::hud::HudVariableManager::addToHash(options.symbol + "." + game::hud::HudVariableManager::kValueReward,
                                                      rt::Value(probeReward(options.chest)));
-        // With a player or a chest the symbol is built as the class of its art row.
+        // The symbol is built as the class of its art row (a list widget is the probe's own).
         const game::hud::HudArtRow* ownRow =
-            instance && (playerSession || !options.chest.empty()) ? game::hud::HudArtTable::find(options.symbol)
-                                                                  : nullptr;
+            instance && options.widget.empty() ? game::hud::HudArtTable::find(options.symbol) : nullptr;
         rt::EventListener onFinishScroll;
         if (!instance) {
         } else if (ownRow && game::hud::HudElementFactory::isRegistered(ownRow->className)) {
@@ -604,6 +609,23 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     out << frame << " drop " << rt::num::toString(x) << ' ' << rt::num::toString(y) << '\n';
                 });
             }
+        }
+        // --print-events: "<frame> event <type> <root name|stage>".
+        std::vector<std::pair<std::string, rt::EventListener>> stageEvents;
+        std::vector<std::pair<std::string, rt::EventListener>> rootEvents;
+        for (const std::string& type : options.printEvents) {
+            rt::EventListener onStage = [&frame, &out, type](rt::Event&) {
+                out << frame << " event " << type << " stage\n";
+            };
+            stage->addEventListener(type, onStage);
+            stageEvents.emplace_back(type, onStage);
+            if (!root)
+                continue;
+            rt::EventListener onRoot = [&frame, &out, type, name = root->getRootName()](rt::Event&) {
+                out << frame << " event " << type << ' ' << name << '\n';
+            };
+            root->addEventListener(type, onRoot);
+            rootEvents.emplace_back(type, onRoot);
         }
         if (options.traceCurtain) {
             onFinishTransition = [&](rt::Event&) { out << frame << " FinishHudTransition\n"; };
@@ -648,6 +670,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     managers::DialogManager::closeActive();
                 else if (step.op == "answer")
                     answerProbeDialog(step);
+                else if (step.op == "tap")
+                    probeTap(step.words[0], root.get(), frame, out);
                 else if (step.op == "curtain") {
                     const std::string label = step.words[0];
                     std::optional<std::string> key;
@@ -698,13 +722,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     << (opacity ? rt::num::toString(*opacity) : std::string("off")) << '\n';
             }
         }
-        if (options.tree && root)
-            printProbeTree(*root, 0, out);
         if (options.tree) {
-            for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
-                if (auto* element = dynamic_cast<game::hud::HudElement*>(dialog.get()))
-                    printProbeTree(*element, 0, out);
-            }
+            for (const game::hud::HudElement* tree : probeTapTrees(root.get()))
+                printProbeTree(*tree, options.geometry, out);
         }
         if (!options.screenshot.empty() && !stage->writeCompositePng(options.screenshot))
             throw std::runtime_error("cannot write " + options.screenshot);
@@ -712,6 +732,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             root->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinishScroll);
         if (onFinishTransition)
             stage->removeEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
+        for (const auto& [type, listener] : stageEvents)
+            stage->removeEventListener(type, listener);
+        for (const auto& [type, listener] : rootEvents)
+            root->removeEventListener(type, listener);
         if (root)
             root->cleanup();
     } catch (const std::exception& error) {

@@ -20,9 +20,12 @@ namespace hudprobe {
 // manual clock, and prints the tree, the art-name table or a screenshot.
 //   --art <library.zip>   a compiled library loaded after the bundled one
 //   --stage WxH           the native stage (default 1024x768); sets the HUD scale
-//   --symbol <Name>       a root element over a new instance named <Name> at (0, 0)
+//   --symbol <Name>       a root element over a new instance named <Name> at (0, 0), built as
+//                         the class of its art row (a plain element when it has none)
 //   --player <json>       binds "player" to a probe model with those values
-//   --bind <key>=<json>   binds a value
+//   --bind <key>=<json>   binds a value; name objects ({"$pet": index}, {"$monster": id}, {"$tag": id},
+//                         {"$talisman": index}, {"$crystal": [...]}, {"$reward": {...}}, HudProbeNames.h)
+//                         stand for what JSON cannot hold, a JSON list binds a vector
 //   --frames N            frames 1 to N (frame n at 10 000 + 33 (n - 1) ms on the manual
 //                         clock): due calls, the script's steps, frame events, the HUD update pass
 //   --script <file>       lines "<frame> down|move|up|wheel|pinch|key <x> <y> [delta | sx sy | keyCode]",
@@ -37,7 +40,8 @@ namespace hudprobe {
 //   --mode N              the game mode the dialog manager sees (default 15)
 //   --texts <en.json>     a content texts file ({"messages": {tag: text}}) as the English texts
 //                         (default: the bundled content's texts/en.json)
-//   script lines "<frame> open <creator> [<json>]", "<frame> close-active",
+//   script lines "<frame> tap <target>" (a press and release at its centre; the target rule
+//                         of HudProbeTree.h), "<frame> open <creator> [<json>]", "<frame> close-active",
 //                         "<frame> curtain <label> [key]", "<frame> unlock <key>"; confirmations print
 //                         "<frame> callback <args>", sounds "<frame> sound <id>", quitting "<frame> exit <code>"
 //   --print-dialogs       prints "frame <n> layer <Class[*] | backdrop ...|-> cover <on|off> held <Class ...|->"
@@ -47,11 +51,16 @@ namespace hudprobe {
 //   --trace-curtain       prints "frame <n> curtain <opacity|off>", "<frame> held <label>",
 //                         "<frame> FinishHudTransition"
 //   --tree                prints the element tree (and every queued dialog's)
+//   --geometry            with --tree: places, scales, frames, alpha, colour matrices and the named
+//                         clips that are no element (HudProbeTree.h)
+//   --print-events <type,...>  prints "<frame> event <type> <root name|stage>" when the native
+//                         stage or the root element dispatches one of them
 //   --screenshot <png>    writes the native stage's composite
 //   --art-table           prints the art-name table
-//   --player-data <reply.amf>  the main player of a stored "io2LoadMain" reply on the bundled content;
-//                         the symbol is then built as its art row's class, bound to that player
-//   --set <var>=<value>   after the load: fuel, level, xp, shieldEnd, medals or another game variable
+//   --player-data <reply.amf>  the main player of a stored "io2LoadMain" reply on the bundled content,
+//                         the player the symbol's class reads
+//   --set <var>=<value>   after the load: fuel, level, xp, shieldEnd, medals, battleStyle (0 to 2)
+//                         or another game variable
 //   --clock <seconds>     the server time of the run (with --player-data)
 //   --chest <json>        {"type", "gameVar", "value"}: the reward of a LoginBonusChestMC, built as its class
 //   --show-reward         plays the chest, printing "<frame> chest frame <f> reward visible <0|1> scale <s>"

@@ -1,7 +1,11 @@
 #include "hud_probe/HudProbeCreators.h"
+#include "hud_probe/HudProbeNames.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "formats/json/JSON.h"
 #include "game/hud/HudCreationManager.h"
@@ -23,27 +27,6 @@ namespace {
 
 using H = game::hud::HudCreationManager;
 
-// The id of a name object {"<kind>": <id>} ("$tile", "$pet", "$monster"); nothing for another value.
-std::optional<int32_t> probeNameId(const rt::Value& value, const std::string& kind) {
-    const rt::Object* object = value.isObject() ? value.asObject().get() : nullptr;
-    if (!object || object->dynamicMembers().size() != 1)
-        return std::nullopt;
-    const auto& [name, id] = *object->dynamicMembers().begin();
-    if (name != kind)
-        return std::nullopt;
-    if (!id.isNumber())
-        throw std::runtime_error(kind + " wants a number, not " + id.toString());
-    return id.toInt32();
-}
-
-// The stored player a tile or pet name object refers into.
-const std::shared_ptr<game::Player>& probeNamePlayer(const std::string& kind) {
-    const auto& player = game::Player::player();
-    if (!player)
-        throw std::runtime_error(kind + " wants --player-data");
-    return player;
-}
-
 // A creator's positional arguments.
 struct ProbeCreatorArguments {
     const std::vector<rt::Value>& values;
@@ -63,51 +46,34 @@ struct ProbeCreatorArguments {
         return value.isNullish() ? fallback : value.toInt32();
     }
     uint32_t u(size_t index) const { return static_cast<uint32_t>(i(index)); }
-    // {"$tile": luid}: the stored player's tile of that luid.
+    // The name objects of HudProbeNames.h; null for any other value.
     std::shared_ptr<engine::Tile> tile(size_t index) const {
         const auto luid = probeNameId(v(index), "$tile");
-        if (!luid)
-            return nullptr;
-        const auto& player = probeNamePlayer("$tile");
-        auto found = player->getTileFromBuildTable(*luid);
-        if (!found) {
-            std::string known;
-            for (const auto& each : player->buildTable)
-                known += each ? " " + std::to_string(each->luid()) : std::string();
-            throw std::runtime_error("the stored player has no tile " + std::to_string(*luid) +
-                                     " (tiles:" + known + ")");
-        }
-        return found;
+        return luid ? probeTile(*luid) : nullptr;
     }
-    // {"$pet": index}: the stored player's creature of that index.
     std::shared_ptr<engine::Pet> pet(size_t index) const {
         const auto petIndex = probeNameId(v(index), "$pet");
-        if (!petIndex)
-            return nullptr;
-        const auto& player = probeNamePlayer("$pet");
-        auto found = player->getPetByPetIndex(*petIndex);
-        if (!found) {
-            std::string known;
-            for (const auto& each : player->pets())
-                known += each ? " " + std::to_string(each->getIndex()) : std::string();
-            throw std::runtime_error("the stored player has no pet " + std::to_string(*petIndex) +
-                                     " (pets:" + known + ")");
-        }
-        return found;
+        return petIndex ? probePet(*petIndex) : nullptr;
     }
-    // {"$monster": id}: a new creature of that definition.
     std::shared_ptr<engine::Monster> monster(size_t index) const {
         const auto id = probeNameId(v(index), "$monster");
-        if (!id)
-            return nullptr;
-        auto data = rt::Object::create();
-        data->set("tagId", rt::Value(*id));
-        auto options = rt::Object::create();
-        options->set("noAnims", rt::Value(true));
-        auto made = engine::Monster::objectConstructor(rt::Value(data), rt::Value(options));
-        if (!made || !made->tag())
-            throw std::runtime_error("no monster " + std::to_string(*id));
-        return made;
+        return id ? probeMonster(*id) : nullptr;
+    }
+    // {"$tag": id}, or the definition of {"$monster": id}.
+    std::shared_ptr<engine::MonsterTag> tag(size_t index) const {
+        if (const auto id = probeNameId(v(index), "$tag"))
+            return probeMonsterTag(*id);
+        const auto creature = monster(index);
+        return creature ? creature->tag() : nullptr;
+    }
+    std::shared_ptr<game::tracked::TalismanDataVO> talisman(size_t index) const {
+        const auto talismanIndex = probeNameId(v(index), "$talisman");
+        return talismanIndex ? probeTalisman(*talismanIndex) : nullptr;
+    }
+    std::shared_ptr<game::tracked::CrystalDataVO> crystal(size_t index) const {
+        return probeNameKind(v(index)) == "$crystal"
+                   ? resolveProbeNames(v(index)).as<game::tracked::CrystalDataVO>()
+                   : nullptr;
     }
 };
 
@@ -180,11 +146,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"petInfoDialog", [](const A& a) { H::petInfoDialog(a.i(0, 1), a.pet(1), a.tile(2), a.i(3)); }},
         {"createPetSkillsDialog", [](const A& a) { H::createPetSkillsDialog(a.pet(0)); }},
         {"petInfoLightDialog", [](const A& a) { H::petInfoLightDialog(a.monster(0)); }},
-        {"beastInfoDialog",
-         [](const A& a) {
-             const auto creature = a.monster(0);
-             H::beastInfoDialog(creature ? creature->tag() : nullptr, a.i(1));
-         }},
+        {"beastInfoDialog", [](const A& a) { H::beastInfoDialog(a.tag(0), a.i(1)); }},
         {"bestiaryDialog", [](const A& a) { H::bestiaryDialog(); }},
         {"runesInventoryDialog", [](const A& a) { H::runesInventoryDialog(); }},
         {"selectFirstPetDialog", [](const A& a) { H::selectFirstPetDialog(); }},
@@ -199,9 +161,9 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"newBattleEggDialog", [](const A& a) { H::newBattleEggDialog(nullptr, a.s(1), a.cb); }},
         {"dealWithBattleEggDialog", [](const A& a) { H::dealWithBattleEggDialog(nullptr, a.s(1), a.cb); }},
         {"crystalizePetDialog", [](const A& a) { H::crystalizePetDialog(a.tile(0), std::nullopt); }},
-        {"newCrystalDialog", [](const A& a) { H::newCrystalDialog(nullptr, a.cb); }},
-        {"sellCrystalDialog", [](const A& a) { H::sellCrystalDialog(nullptr, a.cb); }},
-        {"newPetStatsDialog", [](const A& a) { H::newPetStatsDialog(a.pet(0), nullptr); }},
+        {"newCrystalDialog", [](const A& a) { H::newCrystalDialog(a.crystal(0), a.cb); }},
+        {"sellCrystalDialog", [](const A& a) { H::sellCrystalDialog(a.crystal(0), a.cb); }},
+        {"newPetStatsDialog", [](const A& a) { H::newPetStatsDialog(a.pet(0), a.crystal(1)); }},
         {"manageCryoPetsDialog", [](const A& a) { H::manageCryoPetsDialog(a.tile(0)); }},
         {"fuseTogetherDialog", [](const A& a) { H::fuseTogetherDialog(a.tile(0)); }},
         {"resultsDialogFusePets", [](const A& a) { H::resultsDialogFusePets(a.pet(0), a.v(1)); }},
@@ -209,10 +171,10 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"craftItemsDialog", [](const A& a) { H::craftItemsDialog(a.tile(0)); }},
         {"newExpansionPurchaseDialog", [](const A& a) { H::newExpansionPurchaseDialog(a.cb, a.v(1)); }},
         {"craftTalismansDialog", [](const A& a) { H::craftTalismansDialog(); }},
-        {"talismanModifyDialog", [](const A& a) { H::talismanModifyDialog(nullptr); }},
-        {"talismanEquipDialog", [](const A& a) { H::talismanEquipDialog(a.pet(0), nullptr); }},
-        {"talismanInfoDialog", [](const A& a) { H::talismanInfoDialog(nullptr, a.b(1), a.b(2)); }},
-        {"talismanDialog", [](const A& a) { H::talismanDialog(nullptr); }},
+        {"talismanModifyDialog", [](const A& a) { H::talismanModifyDialog(a.talisman(0)); }},
+        {"talismanEquipDialog", [](const A& a) { H::talismanEquipDialog(a.pet(0), a.talisman(1)); }},
+        {"talismanInfoDialog", [](const A& a) { H::talismanInfoDialog(a.talisman(0), a.b(1), a.b(2)); }},
+        {"talismanDialog", [](const A& a) { H::talismanDialog(a.talisman(0)); }},
         {"talismanRecipeDialog", [](const A& a) { H::talismanRecipeDialog(nullptr); }},
         {"pvePreBattleDialog", [](const A& a) { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }},
         {"pvpPreBattleDialog", [](const A& a) { H::pvpPreBattleDialog(); }},
@@ -280,7 +242,7 @@ rt::Value probeArgumentJson(const rt::Value& value) {
         name->set(held->kind(), rt::Value(held->id()));
         return rt::Value(name);
     }
-    return value;
+    return probeNameOf(value).value_or(value);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "hud_probe/HudProbePlayer.h"
+#include "hud_probe/HudProbeNames.h"
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
@@ -41,6 +42,16 @@ int32_t probePlayerNumber(const ProbePlayerSession::Setting& setting) {
     return rt::num::toInt32(value);
 }
 
+// Normal, auto or total control; the record would take any number.
+int32_t probeBattleStyle(const ProbePlayerSession::Setting& setting) {
+    const int32_t style = probePlayerNumber(setting);
+    if (style < 0 || style >= game::Player::kBattleStyleCOUNT)
+        throw std::runtime_error("--set battleStyle wants 0 to " +
+                                 std::to_string(game::Player::kBattleStyleCOUNT - 1) + ", not " +
+                                 setting.second);
+    return style;
+}
+
 void applyProbeSetting(game::Player& player, const ProbePlayerSession::Setting& setting) {
     const std::string& name = setting.first;
     auto& save = *player.m_PlayerSaveData;
@@ -54,6 +65,8 @@ void applyProbeSetting(game::Player& player, const ProbePlayerSession::Setting& 
         save.setShieldEndTime(probePlayerNumber(setting));
     else if (name == "medals")
         save.setMedals(probePlayerNumber(setting));
+    else if (name == "battleStyle")
+        player.setBattleStyle(probeBattleStyle(setting));
     else if (player.getGameVarName(name))
         player.setGameVar(name, probePlayerNumber(setting));
     else
@@ -66,6 +79,18 @@ ProbePlayerSession::ProbePlayerSession(const std::string& replyFile, const std::
                                        std::optional<double> serverSeconds) {
     const auto services = std::make_shared<playerload::PlayerLoadServices>();
     m_PreviousServices = game::PlayerServices::install(services);
+    // A refused reply or setting leaves nothing of the session behind.
+    try {
+        start(services, replyFile, settings, serverSeconds);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void ProbePlayerSession::start(const std::shared_ptr<playerload::PlayerLoadServices>& services,
+                               const std::string& replyFile, const std::vector<Setting>& settings,
+                               std::optional<double> serverSeconds) {
     managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
     contentc::registerContentClasses();
@@ -105,6 +130,10 @@ ProbePlayerSession::ProbePlayerSession(const std::string& replyFile, const std::
 }
 
 ProbePlayerSession::~ProbePlayerSession() {
+    release();
+}
+
+void ProbePlayerSession::release() {
     game::Player::reset();
     managers::SaveDataManager::reset();
     managers::TimeManager::reset();
@@ -117,15 +146,7 @@ ProbePlayerSession::~ProbePlayerSession() {
 }
 
 std::shared_ptr<engine::RewardTag> probeReward(const std::string& json) {
-    const rt::Value value = formats::json::JSON::decode(json);
-    if (!value.asObject())
-        throw std::runtime_error("--chest wants a JSON object, not " + json);
-    auto reward = std::make_shared<engine::RewardTag>();
-    reward->m_Type = value.get("type").toInt32();
-    if (!value.get("gameVar").isNullish())
-        reward->m_GameVar = value.get("gameVar").toString();
-    reward->setValue(value.get("value").toInt32());
-    return reward;
+    return probeRewardOf(formats::json::JSON::decode(json), "--chest");
 }
 
 } // namespace hudprobe

@@ -12,6 +12,9 @@ class RewardTag;
 namespace game {
 class PlayerServices;
 }
+namespace playerload {
+class PlayerLoadServices;
+}
 
 namespace hudprobe {
 
@@ -21,7 +24,8 @@ namespace hudprobe {
 class ProbePlayerSession {
 public:
     // "<var>=<value>": fuel, level, xp (toward the next level), shieldEnd
-    // (server seconds), medals, or any other game variable.
+    // (server seconds), medals, battleStyle (0 normal, 1 auto, 2 total
+    // control), or any other game variable.
     using Setting = std::pair<std::string, std::string>;
 
     ProbePlayerSession(const std::string& replyFile, const std::vector<Setting>& settings,
@@ -31,10 +35,15 @@ public:
     ProbePlayerSession& operator=(const ProbePlayerSession&) = delete;
 
 private:
+    void start(const std::shared_ptr<playerload::PlayerLoadServices>& services, const std::string& replyFile,
+               const std::vector<Setting>& settings, std::optional<double> serverSeconds);
+    void release();
+
     std::shared_ptr<game::PlayerServices> m_PreviousServices;
 };
 
-// A chest's reward from JSON: {"type": <RewardTag type>, "gameVar": <name>, "value": <n>}.
+// A chest's reward from JSON: {"type": <RewardTag type>, "gameVar": <name>, "value": <n>}
+// (and "talisman", "crystal" as a "$reward" name object's, HudProbeNames.h).
 std::shared_ptr<engine::RewardTag> probeReward(const std::string& json);
 
 } // namespace hudprobe

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kHudProbeUsage =
     "usage: hud_probe [--art <library.zip>]... --symbol <Name> [--player <json>] [--bind <key>=<json>]...\n"
-    "                 [--tree] [--input] [--clicks] [run options]\n"
+    "                 [--tree [--geometry]] [--print-events <type,...>] [--input] [--clicks] [run options]\n"
     "       hud_probe --art-table\n"
     "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "
     "options]\n"

@@ -60,6 +60,7 @@ RT_DEFINE_CLASS(MonsterTag, "com.vexmoor.engine", MobyTag, [](auto& c) {
                  &MonsterTag::lunarProductionPerHourBase, &MonsterTag::setLunarProductionPerHourBase);
     c.accessorOf("m_SpaceShipSlots", "spaceShipSlots", &MonsterTag::spaceShipSlots,
                  &MonsterTag::setSpaceShipSlots);
+    c.reader("getHudFilename", &MonsterTag::hudFilenameReader);
 })
 
 MonsterTag::MonsterTag()
@@ -136,6 +137,14 @@ std::string MonsterTag::getFilenameForEvo(std::string_view anim, int32_t rotatio
 
 std::string MonsterTag::getHudFilename(std::string_view anim, int32_t rotation) const {
     return getHudFilenameForEvo(anim, rotation, 0, 0);
+}
+
+std::string MonsterTag::hudFilenameReader() const {
+    try {
+        return getHudFilename();
+    } catch (const rt::Error&) {
+        return {};
+    }
 }
 
 std::string MonsterTag::getHudFilenameForEvo(std::string_view anim, int32_t rotation, int32_t evo,

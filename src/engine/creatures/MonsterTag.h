@@ -108,6 +108,9 @@ public:
     std::string getFilenameForEvo(std::string_view anim = {}, int32_t rotation = 0, int32_t evo = 0,
                                   int32_t skinIndex = 0) const;
     std::string getHudFilename(std::string_view anim = {}, int32_t rotation = 0) const;
+    // The reader "getHudFilename" of the art's bindings: the first interface
+    // file, "" when the species has none (a redraw must not fail on it).
+    std::string hudFilenameReader() const;
     std::string getHudFilenameForEvo(std::string_view anim = {}, int32_t rotation = 0, int32_t evo = 0,
                                      int32_t skinIndex = 0) const;
     // "" when the stage has fewer interface files.

@@ -1,8 +1,10 @@
 #include "game/hud/HudVariableManager.h"
 
+#include "engine/creatures/Pet.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/MonsterBinding.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"
 #include "gpu2d/events/Event.h"
@@ -206,9 +208,12 @@ hudVariableManagerCreateInfo(const HudElement& element, std::string_view path) {
         if (!event.empty())
             model = modelOf(HudVariableManager::kValuePlayer);
     } else if (key == HudVariableManager::kValuePet) {
+        // A pet announces its changes on its own dispatcher; other creatures never change.
         event = hudVariableManagerEventOf(kHudVariableManagerPetRows, property);
-        if (!event.empty())
-            model = modelOf(HudVariableManager::kValuePet);
+        if (!event.empty()) {
+            if (const auto pet = MonsterBinding::pet(element.getValue(HudVariableManager::kValuePet)))
+                model = pet->events().shared_from_this();
+        }
     } else if (key == HudVariableManager::kValueTimeRemaining) {
         if (element.getValue(HudVariableManager::kValueTimeRemaining).toBoolean()) {
             model = managers::TimeManager::secondTimer();

@@ -23,7 +23,8 @@ class HudElement;
 //
 // A property step reads a declared field, accessor or reader of the value's
 // class, then a dynamic member, then the class's statics; nothing else is
-// called. Redraw bindings hold elements and models weakly (dead entries are
+// called. A creature is bound as its MonsterBinding; its pet rows listen on
+// the pet's own dispatcher (Pet::events). Redraw bindings hold elements and models weakly (dead entries are
 // dropped); variables hold their values. All state is static.
 class HudVariableManager {
 public:

@@ -15,6 +15,7 @@
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/MonsterBinding.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"
@@ -344,7 +345,7 @@ void TargetTileHud::createPetButtons() {
         if (job && job->isScheduled()) {
             pet = player ? player->getPetByPetIndex(job->getPetIndex()) : nullptr;
             if (pet) {
-                addButtonVariable(PetValue::wrap(pet), HudVariableManager::kValuePet, name);
+                addButtonVariable(MonsterBinding::of(pet), HudVariableManager::kValuePet, name);
                 addButtonVariable(rt::Value(slot), HudVariableManager::kValueSlot, name);
                 const auto talisman = pet->getEquipedTalisman();
                 addButtonVariable(talisman ? rt::Value(talisman) : rt::Value::null(),

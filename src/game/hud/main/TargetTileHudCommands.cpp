@@ -18,6 +18,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/MonsterBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
@@ -203,7 +204,7 @@ void TargetTileHud::onPetButtonClick(rt::MouseEvent& event) {
     if (!button)
         return;
     const TilePtr tile = TileValue::unwrap(button->getValue(HudVariableManager::kValueTile));
-    const auto pet = PetValue::unwrap(button->getValue(HudVariableManager::kValuePet));
+    const auto pet = MonsterBinding::pet(button->getValue(HudVariableManager::kValuePet));
     const int32_t slot = button->getValue(HudVariableManager::kValueSlot).toInt32();
     if (pet)
         HudCreationManager::petInfoDialog(1, pet, tile, slot);

@@ -1,6 +1,5 @@
 #include "game/hud/main/TargetTileValues.h"
 
-#include "engine/creatures/Pet.h"
 #include "engine/defs/vo/CostVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/tiles/Tile.h"
@@ -13,9 +12,6 @@ RT_DEFINE_CLASS(TileValue, "com.vexmoor.game.hud.main", rt::Object, [](rt::Class
     c.reader("getUpgradeCost", &TileValue::getUpgradeCost);
     c.reader("luid", &TileValue::luid);
 })
-
-RT_DEFINE_CLASS(PetValue, "com.vexmoor.game.hud.main", rt::Object,
-                [](rt::ClassBuilder<PetValue>& c) { c.reader("level", &PetValue::level); })
 
 RT_DEFINE_CLASS(AppointmentValue, "com.vexmoor.game.hud.main", rt::Object,
                 [](rt::ClassBuilder<AppointmentValue>& c) {
@@ -44,19 +40,6 @@ rt::Value TileValue::getUpgradeCost() const {
 
 int32_t TileValue::luid() const {
     return m_Tile ? m_Tile->luid() : -1;
-}
-
-rt::Value PetValue::wrap(const std::shared_ptr<engine::Pet>& pet) {
-    return pet ? rt::Value(std::make_shared<PetValue>(pet)) : rt::Value::null();
-}
-
-std::shared_ptr<engine::Pet> PetValue::unwrap(const rt::Value& value) {
-    const auto carried = value.as<PetValue>();
-    return carried ? carried->m_Pet : nullptr;
-}
-
-int32_t PetValue::level() const {
-    return m_Pet ? m_Pet->level() : 0;
 }
 
 rt::Value AppointmentValue::wrap(const JobPtr& job) {

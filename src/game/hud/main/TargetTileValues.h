@@ -7,7 +7,6 @@
 #include <memory>
 
 namespace engine {
-class Pet;
 class Tile;
 } // namespace engine
 namespace game::tracked {
@@ -16,9 +15,10 @@ class BuildingAppointmentDataVO;
 
 namespace game::hud {
 
-// The tile, creature and job the action bar binds for its art ("tile",
-// "pet", "appointment"): none of them is a runtime object, so each is
-// carried by a small value whose readers the art's bound texts read.
+// The tile and job the action bar binds for its art ("tile",
+// "appointment"): neither is a runtime object, so each is carried by a
+// small value whose readers the art's bound texts read. A slot's creature
+// is bound as its MonsterBinding.
 
 class TileValue : public rt::Object {
     RT_DECLARE_CLASS(TileValue)
@@ -34,19 +34,6 @@ public:
 
 private:
     std::shared_ptr<engine::Tile> m_Tile;
-};
-
-class PetValue : public rt::Object {
-    RT_DECLARE_CLASS(PetValue)
-public:
-    explicit PetValue(std::shared_ptr<engine::Pet> pet = nullptr) : m_Pet(std::move(pet)) {}
-    static rt::Value wrap(const std::shared_ptr<engine::Pet>& pet);
-    static std::shared_ptr<engine::Pet> unwrap(const rt::Value& value);
-    const std::shared_ptr<engine::Pet>& pet() const { return m_Pet; }
-    int32_t level() const;
-
-private:
-    std::shared_ptr<engine::Pet> m_Pet;
 };
 
 class AppointmentValue : public rt::Object {

@@ -1,0 +1,224 @@
+#include "hud_probe/HudProbeNames.h"
+
+#include "engine/creatures/Monster.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/TalismanDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "formats/json/JSON.h"
+#include "game/hud/MonsterBinding.h"
+#include "game/player/Player.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hudprobe {
+
+namespace {
+
+// Deeper JSON than any binding needs is refused rather than walked.
+constexpr int kProbeNamesDepth = 32;
+
+// The stored player a name object refers into.
+const std::shared_ptr<game::Player>& probeNamePlayer(const std::string& kind) {
+    const auto& player = game::Player::player();
+    if (!player)
+        throw std::runtime_error(kind + " wants --player-data");
+    return player;
+}
+
+int32_t probeNameNumber(const rt::Value& value, const std::string& what) {
+    if (!value.isNumber() || !std::isfinite(value.toNumber()))
+        throw std::runtime_error(what + " wants a number, not " + value.toString());
+    return value.toInt32();
+}
+
+rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
+    if (kind == "$pet")
+        return game::hud::MonsterBinding::of(probePet(probeNameNumber(argument, kind)));
+    if (kind == "$monster")
+        return game::hud::MonsterBinding::of(probeMonster(probeNameNumber(argument, kind)));
+    if (kind == "$tag")
+        return rt::Value(probeMonsterTag(probeNameNumber(argument, kind)));
+    if (kind == "$talisman")
+        return rt::Value(probeTalisman(probeNameNumber(argument, kind)));
+    if (kind == "$crystal")
+        return rt::Value(probeCrystal(argument));
+    if (kind == "$reward")
+        return rt::Value(probeRewardOf(argument, kind));
+    throw std::runtime_error("unknown name object " + kind);
+}
+
+rt::Value resolveProbeNamesAt(const rt::Value& value, int depth) {
+    if (depth > kProbeNamesDepth)
+        throw std::runtime_error("JSON nested deeper than " + std::to_string(kProbeNamesDepth));
+    if (!value.isObject())
+        return value;
+    if (const auto list = value.as<rt::Array>()) {
+        auto vector = rt::VectorObject::create();
+        for (const rt::Value& item : list->items())
+            vector->push(resolveProbeNamesAt(item, depth + 1));
+        return rt::Value(vector);
+    }
+    const std::string kind = probeNameKind(value);
+    if (kind == "$tile") {
+        // A tile is no runtime object; only the dialogs' creators take one.
+        throw std::runtime_error("$tile names a tile, which only open's creators take");
+    }
+    if (!kind.empty())
+        return probeNamed(kind, value.asObject()->dynamicMembers().begin()->second);
+    rt::Object& object = *value.asObject();
+    if (object.classInfo())
+        return value;
+    std::vector<std::pair<std::string, rt::Value>> members;
+    for (const auto& [name, member] : object.dynamicMembers())
+        members.emplace_back(name, resolveProbeNamesAt(member, depth + 1));
+    for (auto& [name, member] : members)
+        object.set(name, std::move(member));
+    return value;
+}
+
+} // namespace
+
+std::string probeNameKind(const rt::Value& value) {
+    const rt::Object* object = value.isObject() ? value.asObject().get() : nullptr;
+    if (!object || object->classInfo() || object->dynamicMembers().size() != 1)
+        return {};
+    const std::string& name = object->dynamicMembers().begin()->first;
+    return !name.empty() && name[0] == '$' ? name : std::string();
+}
+
+std::optional<int32_t> probeNameId(const rt::Value& value, const std::string& kind) {
+    if (probeNameKind(value) != kind)
+        return std::nullopt;
+    return probeNameNumber(value.asObject()->dynamicMembers().begin()->second, kind);
+}
+
+std::shared_ptr<engine::Tile> probeTile(int32_t luid) {
+    const auto& player = probeNamePlayer("$tile");
+    auto found = player->getTileFromBuildTable(luid);
+    if (!found) {
+        std::string known;
+        for (const auto& each : player->buildTable)
+            known += each ? " " + std::to_string(each->luid()) : std::string();
+        throw std::runtime_error("the stored player has no tile " + std::to_string(luid) +
+                                 " (tiles:" + known + ")");
+    }
+    return found;
+}
+
+std::shared_ptr<engine::Pet> probePet(int32_t index) {
+    const auto& player = probeNamePlayer("$pet");
+    auto found = player->getPetByPetIndex(index);
+    if (!found) {
+        std::string known;
+        for (const auto& each : player->pets())
+            known += each ? " " + std::to_string(each->getIndex()) : std::string();
+        throw std::runtime_error("the stored player has no pet " + std::to_string(index) + " (pets:" + known +
+                                 ")");
+    }
+    return found;
+}
+
+std::shared_ptr<engine::Monster> probeMonster(int32_t id) {
+    auto data = rt::Object::create();
+    data->set("tagId", rt::Value(id));
+    auto options = rt::Object::create();
+    options->set("noAnims", rt::Value(true));
+    auto made = engine::Monster::objectConstructor(rt::Value(data), rt::Value(options));
+    if (!made || !made->tag())
+        throw std::runtime_error(
+            "no monster " + std::to_string(id) +
+            (game::Player::player() ? "" : " (the definitions load with --player-data)"));
+    return made;
+}
+
+std::shared_ptr<engine::MonsterTag> probeMonsterTag(int32_t id) {
+    auto tag = managers::MonsterManager::getTagByID(id);
+    if (!tag)
+        throw std::runtime_error(
+            "no monster definition " + std::to_string(id) +
+            (game::Player::player() ? "" : " (the definitions load with --player-data)"));
+    return tag;
+}
+
+std::shared_ptr<game::tracked::TalismanDataVO> probeTalisman(int32_t index) {
+    const auto& player = probeNamePlayer("$talisman");
+    auto found = player->getTalismanByIndex(index);
+    if (!found) {
+        std::string known;
+        for (const auto& each : player->getTalismansList())
+            known += each ? " " + std::to_string(each->getIndex()) : std::string();
+        throw std::runtime_error("the stored player has no talisman " + std::to_string(index) +
+                                 " (talismans:" + known + ")");
+    }
+    return found;
+}
+
+std::shared_ptr<game::tracked::CrystalDataVO> probeCrystal(const rt::Value& numbers) {
+    const auto list = numbers.as<rt::Array>();
+    if (!list || list->length() != 3)
+        throw std::runtime_error("$crystal wants [element, attack, defence], not " +
+                                 formats::json::JSON::encode(numbers));
+    auto crystal = std::make_shared<game::tracked::CrystalDataVO>();
+    crystal->setElementId(probeNameNumber(list->at(0), "$crystal's element"));
+    crystal->setAttack(probeNameNumber(list->at(1), "$crystal's attack"));
+    crystal->setDefense(probeNameNumber(list->at(2), "$crystal's defence"));
+    return crystal;
+}
+
+std::shared_ptr<engine::RewardTag> probeRewardOf(const rt::Value& fields, const std::string& what) {
+    if (!fields.asObject() || fields.as<rt::Array>())
+        throw std::runtime_error(what + " wants a JSON object, not " + formats::json::JSON::encode(fields));
+    auto reward = std::make_shared<engine::RewardTag>();
+    reward->m_Type = fields.get("type").toInt32();
+    if (!fields.get("gameVar").isNullish())
+        reward->m_GameVar = fields.get("gameVar").toString();
+    reward->setValue(fields.get("value").toInt32());
+    // The talisman by its index or {"$talisman": index}, the crystal as a list or {"$crystal": [...]}.
+    const rt::Value talisman = fields.get("talisman");
+    if (probeNameKind(talisman) == "$talisman")
+        reward->m_TalismanData = resolveProbeNames(talisman).as<game::tracked::TalismanDataVO>();
+    else if (!talisman.isNullish())
+        reward->m_TalismanData = probeTalisman(probeNameNumber(talisman, what + "'s talisman"));
+    const rt::Value crystal = fields.get("crystal");
+    if (probeNameKind(crystal) == "$crystal")
+        reward->m_CrystalData = resolveProbeNames(crystal).asObject();
+    else if (!crystal.isNullish())
+        reward->m_CrystalData = probeCrystal(crystal);
+    return reward;
+}
+
+rt::Value resolveProbeNames(const rt::Value& value) {
+    return resolveProbeNamesAt(value, 0);
+}
+
+std::optional<rt::Value> probeNameOf(const rt::Value& value) {
+    auto name = rt::Object::create();
+    if (const auto pet = game::hud::MonsterBinding::pet(value))
+        name->set("$pet", rt::Value(pet->getIndex()));
+    else if (const auto creature = game::hud::MonsterBinding::monster(value))
+        name->set("$monster", rt::Value(creature->id()));
+    else if (const auto tag = value.as<engine::MonsterTag>())
+        name->set("$tag", rt::Value(tag->id));
+    else if (const auto talisman = value.as<game::tracked::TalismanDataVO>())
+        name->set("$talisman", rt::Value(talisman->getIndex()));
+    else if (const auto crystal = value.as<game::tracked::CrystalDataVO>())
+        name->set("$crystal", rt::Value(rt::Array::of({rt::Value(crystal->getElementId()),
+                                                       rt::Value(crystal->getAttack()),
+                                                       rt::Value(crystal->getDefense())})));
+    else
+        return std::nullopt;
+    return rt::Value(name);
+}
+
+} // namespace hudprobe

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "rt/lang/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Monster;
+class MonsterTag;
+class Pet;
+class RewardTag;
+class Tile;
+} // namespace engine
+namespace game::tracked {
+class CrystalDataVO;
+class TalismanDataVO;
+} // namespace game::tracked
+
+namespace hudprobe {
+
+// The probe's name objects: JSON objects of one "$" member that stand for
+// what JSON cannot hold, in --bind values and in the arguments of a script's
+// "open".
+//   {"$tile": luid}, {"$pet": index}, {"$talisman": index}   the stored player's (--player-data)
+//   {"$monster": id}    a new level-1 creature of that definition
+//   {"$tag": id}        the creature definition (a MonsterTag)
+//   {"$crystal": [element, attack, defence]}
+//   {"$reward": {"type", "gameVar", "value", "talisman", "crystal"}}   a RewardTag; its talisman
+//                       an index of the stored player's (or {"$talisman": i}), its crystal as "$crystal"
+// Creatures are bound as their MonsterBinding. A name object that names
+// nothing, or a stored player's one without --player-data, throws a
+// runtime_error naming it.
+
+// The number of a name object {"<kind>": n}; nothing for another value.
+std::optional<int32_t> probeNameId(const rt::Value& value, const std::string& kind);
+// The kind ("$pet") of a one-member object whose member starts with "$"; "" otherwise.
+std::string probeNameKind(const rt::Value& value);
+
+std::shared_ptr<engine::Tile> probeTile(int32_t luid);
+std::shared_ptr<engine::Pet> probePet(int32_t index);
+std::shared_ptr<engine::Monster> probeMonster(int32_t id);
+std::shared_ptr<engine::MonsterTag> probeMonsterTag(int32_t id);
+std::shared_ptr<game::tracked::TalismanDataVO> probeTalisman(int32_t index);
+// [element, attack, defence].
+std::shared_ptr<game::tracked::CrystalDataVO> probeCrystal(const rt::Value& numbers);
+// {"type", "gameVar", "value", "talisman", "crystal"}; `what` starts the message about a non-object.
+std::shared_ptr<engine::RewardTag> probeRewardOf(const rt::Value& fields, const std::string& what);
+
+// A --bind value: name objects become what they name (their members first),
+// a JSON list a vector of its resolved items, other objects keep their
+// members resolved. Nesting is bounded (a runtime_error past it).
+rt::Value resolveProbeNames(const rt::Value& value);
+
+// The name object of a value the probe made from one (a creature's binding,
+// a definition, a talisman, a crystal); nothing for other values.
+std::optional<rt::Value> probeNameOf(const rt::Value& value);
+
+} // namespace hudprobe

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace game::hud {
+class HudElement;
+}
+namespace rt {
+class DisplayObject;
+}
+
+namespace hudprobe {
+
+// --tree: one line per element, "<Class> <root name>[ = "<text>"][ hidden]", its children
+// indented below. With geometry each line gains before " hidden" " at <x> <y> scale <s>",
+// for movie clips " frame <n> "<label|->"", " alpha <a>" when not 1 and " matrix <m0,...,m19>"
+// for a colour-matrix filter; an element's named clips that are no element follow it as
+// "clip <name> ..." lines.
+void printProbeTree(const game::hud::HudElement& element, bool geometry, std::ostream& out);
+
+// The element trees a script's "tap" searches: the root's (when there is one), then each
+// queued dialog's, front first.
+std::vector<game::hud::HudElement*> probeTapTrees(game::hud::HudElement* root);
+
+// What a "tap <target>" names, one rule:
+//   1. a dotted path: a dialog class or root name, then instance names;
+//   2. a root name, or a root name's ".<name>" suffix, first in tree order;
+//   3. in the active dialog, then the queued ones front to back, a button by its instance name,
+//      else by its art symbol.
+// "<target>#<n>" takes the n-th match (from 1) in display order. Null when nothing matches.
+struct ProbeTapTarget {
+    game::hud::HudElement* element = nullptr;
+    rt::DisplayObject* display = nullptr;
+};
+ProbeTapTarget findProbeTapTarget(const std::string& target, game::hud::HudElement* root);
+
+// Presses and releases at the target's centre as a player does (a button through its own
+// reach test: one that is hidden, disabled or covered is not pressed and
+// "<frame> tap: <target> is <why>" is printed); a runtime_error when nothing matches.
+void probeTap(const std::string& target, game::hud::HudElement* root, int frame, std::ostream& out);
+
+} // namespace hudprobe
