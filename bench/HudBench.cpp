@@ -31,22 +31,46 @@
 // their end (aim: under 3 ms in Release).
 // BM_DoesFusionPairExist: the fusion pairing check over a player of 500
 // creatures of the six starter species (aim: under 300 us in Release).
+// BM_PetBadgesRedraw: a portrait's element background, rarity border and
+// echelon marks (the bundled art) redrawn after its pet changed (aim: under
+// 20 us in Release).
+// BM_TalismanImageRedraw: the HUD test art's talisman picture with both
+// claws and their jewels, beside the bundled type symbol and socket count,
+// redrawn after the centred talisman changed (aim: under 40 us in Release).
 
 #include "BenchHomeWorld.h"
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "econ_sim/EconSim.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/Pet.h"
+#include "engine/creatures/TalismanManager.h"
+#include "engine/creatures/TalismanRecipeTag.h"
+#include "engine/creatures/vo/ElementVO.h"
+#include "engine/creatures/vo/MonsterRarityTagVO.h"
+#include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
+#include "engine/defs/loot/LootTag.h"
+#include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/records/DDLRegistry.h"
+#include "engine/records/TalismanCrystalDataVO.h"
+#include "engine/records/TalismanDataVO.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/MonsterBinding.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/PetEchelonElement.h"
+#include "game/hud/common/PetElementBG.h"
+#include "game/hud/common/PetRarityBorder.h"
+#include "game/hud/common/TalismanImage.h"
 #include "game/hud/main/HudShieldTimer.h"
 #include "game/hud/main/LoadingScreen.h"
 #include "game/hud/main/MainHud.h"
@@ -57,8 +81,10 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventDispatcher.h"
+#include "managers/loot/LootManager.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/TipsManager.h"
@@ -83,6 +109,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -584,5 +611,183 @@ void BM_DoesFusionPairExist(benchmark::State& state) {
         benchmark::DoNotOptimize(game::hud::TargetTileHud::doesFusionPairExist(bench.tile));
 }
 BENCHMARK(BM_DoesFusionPairExist)->Unit(benchmark::kMicrosecond);
+
+// ---- pet badges and talisman pictures ----
+
+template <typename T>
+rt::Value hudBenchVector(const char* alias, const std::vector<std::shared_ptr<T>>& items) {
+    auto vector = rt::VectorObject::create(alias);
+    for (const auto& item : items)
+        vector->push(rt::Value(item));
+    return rt::Value(vector);
+}
+
+// The bundled art with the HUD test art over it, and catalogues of the six
+// rarities, the six elements, one talisman recipe per rarity and one
+// talisman loot item per rarity.
+struct HudBenchCollection {
+    bool ready = false;
+
+    HudBenchCollection() {
+        rt::Log::setConsoleOutput(false);
+        for (const auto& [path, name] : {std::pair<const char*, const char*>{VEX_BUNDLED_ART, "bundled"},
+                                         std::pair<const char*, const char*>{VEX_HUD_TEST_ART, "hud_test"}}) {
+            std::ifstream file(path, std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                       std::istreambuf_iterator<char>());
+            if (!art::ArtLibrary::load(bytes, name))
+                return;
+        }
+        managers::bindEngineServices();
+        managers::RegisterClassAliases::registerClassAliases();
+        static const char* const kRarities[] = {"common", "uncommon", "rare", "elite", "epic", "legendary"};
+        static const char* const kElements[] = {"flame", "flora", "aquatic", "snow", "terra", "lightning"};
+        std::vector<std::shared_ptr<managers::vo::MonsterRarityTagVO>> rarities;
+        std::vector<std::shared_ptr<managers::vo::ElementVO>> elements;
+        std::vector<std::shared_ptr<engine::TalismanRecipeTag>> recipes;
+        std::vector<std::shared_ptr<engine::LootTag>> loot;
+        for (int32_t id = 1; id <= 6; ++id) {
+            auto rarity = std::make_shared<managers::vo::MonsterRarityTagVO>();
+            rarity->m_Id = id;
+            rarity->m_Name = kRarities[id - 1];
+            rarities.push_back(rarity);
+            auto element = std::make_shared<managers::vo::ElementVO>();
+            element->m_Id = id;
+            element->m_Name = kElements[id - 1];
+            elements.push_back(element);
+            auto recipe = std::make_shared<engine::TalismanRecipeTag>();
+            recipe->id = id;
+            recipe->name = "recipe_" + std::to_string(id);
+            recipe->m_Rarity = id;
+            recipe->m_TalismanType = id % 2 == 0 ? "guardian" : "elemental";
+            recipes.push_back(recipe);
+            auto item = std::make_shared<engine::LootTag>();
+            item->id = 100 + id;
+            item->name = "talisman_" + std::to_string(id);
+            item->type = "inventory";
+            item->invenType = "talisman";
+            item->m_ItemRarityId = id;
+            auto file = std::make_shared<engine::vo::FilenameTagVO>();
+            file->_filename = "loot/talisman_" + std::to_string(id) + ".png";
+            item->filenames = rt::Value(rt::Array::create({rt::Value(file)}));
+            loot.push_back(item);
+        }
+        auto table = rt::Object::create();
+        table->set(managers::MonsterRarityManager::kDataKey,
+                   hudBenchVector(managers::vo::MonsterRarityTagVO::kAlias, rarities));
+        table->set(managers::ElementManager::kDataKey,
+                   hudBenchVector(managers::vo::ElementVO::kAlias, elements));
+        table->set(managers::TalismanManager::kDataKey,
+                   hudBenchVector(engine::TalismanRecipeTag::kAlias, recipes));
+        table->set("LootManager.lootTags", hudBenchVector(engine::LootTag::kAlias, loot));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        managers::MonsterRarityManager::init();
+        managers::ElementManager::init();
+        managers::TalismanManager::init();
+        managers::LootManager::reset();
+        managers::LootManager::init();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        ready = true;
+    }
+    ~HudBenchCollection() {
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::hud::PetRarityBorder::resetNames();
+        managers::LootManager::reset();
+        managers::LocalizationManager::reset();
+        engine::Defs::current().reset();
+        managers::GlobalDataManager::reset();
+        art::ArtLibrary::reset();
+    }
+    static std::shared_ptr<engine::Pet> pet(int32_t elementId, int32_t rarityId, int32_t echelon) {
+        auto tag = std::make_shared<engine::MonsterTag>();
+        tag->id = 1000 + elementId;
+        tag->elementId = elementId;
+        tag->rarityId = rarityId;
+        auto made = std::make_shared<engine::Pet>(tag, 1, rt::Value::null());
+        made->setEchelon(echelon);
+        return made;
+    }
+    static std::shared_ptr<game::tracked::TalismanDataVO> talisman(int32_t recipeId, int sockets) {
+        auto made = std::make_shared<game::tracked::TalismanDataVO>();
+        made->m_RecipeId = recipeId;
+        made->m_CrystalSlots = rt::VectorObject::create(game::tracked::TalismanCrystalDataVO::kAlias);
+        for (int index = 0; index < sockets; ++index)
+            made->m_CrystalSlots->push(rt::Value(std::make_shared<game::tracked::TalismanCrystalDataVO>()));
+        return made;
+    }
+};
+
+void BM_PetBadgesRedraw(benchmark::State& state) {
+    HudBenchCollection collection;
+    auto portrait = collection.ready ? art::ArtLibrary::create("PetProfileIconMC") : nullptr;
+    if (!portrait) {
+        state.SkipWithError("no portrait art in " VEX_BUNDLED_ART);
+        return;
+    }
+    portrait->setName("portrait");
+    auto root = game::hud::HudElement::create<game::hud::HudElement>(portrait, nullptr);
+    std::vector<std::shared_ptr<game::hud::HudElement>> badges;
+    for (const auto& child : root->children()) {
+        if (std::dynamic_pointer_cast<game::hud::PetElementBG>(child) ||
+            std::dynamic_pointer_cast<game::hud::PetRarityBorder>(child) ||
+            std::dynamic_pointer_cast<game::hud::PetEchelonElement>(child))
+            badges.push_back(child);
+    }
+    if (badges.size() != 3) {
+        state.SkipWithError("the portrait has not its three badges");
+        return;
+    }
+    const std::array<rt::Value, 2> pets = {game::hud::MonsterBinding::of(HudBenchCollection::pet(1, 3, 0)),
+                                           game::hud::MonsterBinding::of(HudBenchCollection::pet(4, 6, 2))};
+    size_t turn = 0;
+    for (auto _ : state) {
+        game::hud::HudVariableManager::addToHash("portrait.pet", pets[++turn % pets.size()]);
+        for (const auto& badge : badges)
+            badge->updateDisplay();
+        game::hud::HudManager::update();
+    }
+    root->cleanup();
+}
+BENCHMARK(BM_PetBadgesRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_TalismanImageRedraw(benchmark::State& state) {
+    HudBenchCollection collection;
+    auto screen = rt::Sprite::create();
+    screen->setName("talismans");
+    for (const char* symbol : {"TalismanImageMC", "TalismanSymbolsMC", "TalismanNumbersMC"}) {
+        auto instance = collection.ready ? art::ArtLibrary::create(symbol) : nullptr;
+        if (!instance) {
+            state.SkipWithError("no talisman art in " VEX_HUD_TEST_ART);
+            return;
+        }
+        instance->setName(symbol);
+        screen->addChild(instance);
+    }
+    const std::array<rt::Value, 2> talismans = {rt::Value(HudBenchCollection::talisman(2, 3)),
+                                                rt::Value(HudBenchCollection::talisman(5, 1))};
+    game::hud::HudVariableManager::addToHash("talismans.centerSelectItem", talismans[0]);
+    auto root = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+    game::hud::HudManager::update();
+    auto image = root->getChildElement<game::hud::TalismanImage>();
+    if (!image || !image->leftClaw()) {
+        state.SkipWithError("the talisman picture has no claws");
+        return;
+    }
+    size_t turn = 0;
+    for (auto _ : state) {
+        game::hud::HudVariableManager::addToHash("talismans.centerSelectItem",
+                                                 talismans[++turn % talismans.size()]);
+        root->updateDisplay();
+        game::hud::HudManager::update();
+    }
+    root->cleanup();
+}
+BENCHMARK(BM_TalismanImageRedraw)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

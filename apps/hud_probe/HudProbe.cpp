@@ -25,6 +25,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "game/hud/common/ScrollCollectionDragable.h"
+#include "game/hud/common/UpgradeStar.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/FilterPetListDialog.h"
@@ -160,7 +161,9 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             return;
         }
         size_t wanted = 2;
-        if (step.op == "wheel" || step.op == "key")
+        if (step.op == "star")
+            wanted = 1;
+        else if (step.op == "wheel" || step.op == "key")
             wanted = 3;
         else if (step.op == "pinch")
             wanted = 4;
@@ -256,6 +259,24 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
     if (options.geometry && !options.tree)
         throw std::runtime_error("--geometry wants --tree");
     return options;
+}
+
+// "<frame> star <part>": the root's upgrade star, the root itself or the first below it.
+game::hud::UpgradeStar* findProbeUpgradeStar(game::hud::HudElement& element) {
+    if (auto* star = dynamic_cast<game::hud::UpgradeStar*>(&element))
+        return star;
+    for (const auto& child : element.children()) {
+        if (auto* star = findProbeUpgradeStar(*child))
+            return star;
+    }
+    return nullptr;
+}
+
+game::hud::UpgradeStar& probeUpgradeStar(game::hud::HudElement* root) {
+    game::hud::UpgradeStar* star = root ? findProbeUpgradeStar(*root) : nullptr;
+    if (!star)
+        throw std::runtime_error("star wants an UpgradeStar in the symbol");
+    return *star;
 }
 
 void watchProbeClicks(game::hud::HudElement& element, const int& frame, std::ostream& out) {
@@ -664,6 +685,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     stage->injectMouseWheel(v[0], v[1], rt::num::toInt32(v[2]));
                 else if (step.op == "pinch")
                     stage->injectGesture(v[0], v[1], v[2], v[3]);
+                else if (step.op == "star")
+                    probeUpgradeStar(root.get()).showStarAnimation(rt::num::toInt32(v[0]));
                 else if (step.op == "open")
                     openProbeDialog(step, frame, out);
                 else if (step.op == "close-active")

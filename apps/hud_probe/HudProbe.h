@@ -42,7 +42,8 @@ namespace hudprobe {
 //                         (default: the bundled content's texts/en.json)
 //   script lines "<frame> tap <target>" (a press and release at its centre; the target rule
 //                         of HudProbeTree.h), "<frame> open <creator> [<json>]", "<frame> close-active",
-//                         "<frame> curtain <label> [key]", "<frame> unlock <key>"; confirmations print
+//                         "<frame> curtain <label> [key]", "<frame> unlock <key>", "<frame> star <part>"
+//                         (showStarAnimation on the root's UpgradeStar); confirmations print
 //                         "<frame> callback <args>", sounds "<frame> sound <id>", quitting "<frame> exit <code>"
 //   --print-dialogs       prints "frame <n> layer <Class[*] | backdrop ...|-> cover <on|off> held <Class ...|->"
 //                         when a frame changed it (* active; cover: the main HUD's; held: queued, off the layer),

@@ -293,9 +293,27 @@ def ready_ring(c, size, text_bar):
     c.poly(star(cx, cy, size * 0.32, size * 0.13), (255, 240, 150) if text_bar else WHITE)
 
 
+# A talisman's colours by rarity: an amulet on a cord with a gem of that rarity.
+TALISMAN_RARITIES = {'common': (200, 200, 210), 'uncommon': (90, 200, 80), 'rare': (64, 150, 240),
+                     'elite': (170, 90, 230), 'epic': (240, 110, 40), 'legendary': (255, 210, 60)}
+
+
+def talisman(c, rgb):
+    c.outline([(18, 4), (32, 16), (46, 4)], 3, (120, 80, 40), closed=False)
+    body = [(32, 14), (52, 24), (52, 42), (32, 60), (12, 42), (12, 24)]
+    c.outline(body, 3, INK)
+    c.poly(body, vertical(GOLD_LIGHT, GOLD_DARK, 14, 60))
+    gem = [(32, 24), (42, 34), (32, 48), (22, 34)]
+    c.outline(gem, 2, INK)
+    c.poly(gem, vertical(mix(rgb, WHITE, 0.5), rgb, 24, 48))
+    c.ellipse(29, 31, 2.5, 2.5, WHITE)
+
+
 # Loot items by a word of their name.
 def loot_item(c, name):
-    if 'egg' in name:
+    if 'talisman' in name:
+        talisman(c, next((v for k, v in TALISMAN_RARITIES.items() if '_' + k in name), GOLD))
+    elif 'egg' in name:
         egg(c, 32, 34, 26, ELEMENTS['flame'])
     elif 'crystal' in name or 'shard' in name or 'glass' in name:
         rgb = {'fire': (240, 110, 40), 'sun': (255, 210, 60), 'comet': (150, 220, 255)}

@@ -12,6 +12,8 @@ RT_DEFINE_CLASS(CrystalDataVO, "com.vexmoor.game.tracked", rt::Object, [](auto& 
     c.field("m_ElementId", &CrystalDataVO::m_ElementId);
     c.field("m_Attack", &CrystalDataVO::m_Attack);
     c.field("m_Defense", &CrystalDataVO::m_Defense);
+    c.reader("getAttack", &CrystalDataVO::getAttack);
+    c.reader("getDefense", &CrystalDataVO::getDefense);
 })
 
 CrystalDataVO::CrystalDataVO(std::shared_ptr<io2::CrystalSaveData> saveData) {

@@ -30,6 +30,8 @@ RT_DEFINE_CLASS(TalismanDataVO, "com.vexmoor.game.tracked", rt::Object, [](auto&
     c.field("m_RecipeId", &TalismanDataVO::m_RecipeId);
     c.field("m_EquipedPet", &TalismanDataVO::m_EquipedPet);
     c.field("m_CrystalSlots", &TalismanDataVO::m_CrystalSlots);
+    // The picture the HUD's image elements show.
+    c.reader("getIconPath", &TalismanDataVO::getIconPath);
 })
 
 TalismanDataVO::TalismanDataVO(std::shared_ptr<io2::TalismanSaveData> saveData) {

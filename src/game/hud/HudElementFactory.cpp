@@ -5,6 +5,7 @@
 #include "game/hud/buttons/AchievementsButton.h"
 #include "game/hud/buttons/AllianceChallengeButton.h"
 #include "game/hud/buttons/AttackButton.h"
+#include "game/hud/buttons/BattleStyleButton.h"
 #include "game/hud/buttons/BestiaryButton.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/buttons/BuyMoreFuelButton.h"
@@ -19,9 +20,21 @@
 #include "game/hud/buttons/UpgradeBuildingButton.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/DebugPlayerTools.h"
+#include "game/hud/common/ElementIcon.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
+#include "game/hud/common/RewardImage.h"
+#include "game/hud/common/StarRewardImage.h"
+#include "game/hud/common/UpgradeStar.h"
+#include "game/hud/common/PetEchelonElement.h"
+#include "game/hud/common/PetElementBG.h"
+#include "game/hud/common/PetRarityBorder.h"
+#include "game/hud/common/PetTalismanSymbol.h"
+#include "game/hud/common/TalismanImage.h"
+#include "game/hud/common/TalismanJewel.h"
+#include "game/hud/common/TalismanNumbers.h"
+#include "game/hud/common/TalismanSymbols.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
@@ -31,6 +44,7 @@
 #include "game/hud/main/HudShieldTimer.h"
 #include "game/hud/main/PlayersMedals.h"
 #include "game/hud/main/StargemBar.h"
+#include "game/hud/pets/SelectFirstPetButton.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
@@ -128,6 +142,22 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ShopButton", {&hudElementFactoryPlain<ShopButton>, &hudElementFactoryButtonSound}},
         {"UpgradeBuildingButton",
          {&hudElementFactoryPlain<UpgradeBuildingButton>, &hudElementFactoryButtonSound}},
+        // Rewards, the upgrade star, the battle style and the starter choice.
+        {"RewardImage", {&hudElementFactoryPlain<RewardImage>, {}}},
+        {"StarRewardImage", {&hudElementFactoryPlain<StarRewardImage>, {}}},
+        {"UpgradeStar", {&hudElementFactoryPlain<UpgradeStar>, {}}},
+        {"BattleStyleButton", {&hudElementFactoryPlain<BattleStyleButton>, &hudElementFactoryButtonSound}},
+        {"SelectFirstPetButton", {&hudElementFactoryPlain<SelectFirstPetButton>, &hudElementFactoryButtonSound}},
+        // The pet badges and the talisman pictures.
+        {"PetElementBG", {&hudElementFactoryPlain<PetElementBG>, {}}},
+        {"PetRarityBorder", {&hudElementFactoryPlain<PetRarityBorder>, {}}},
+        {"ElementIcon", {&hudElementFactoryPlain<ElementIcon>, {}}},
+        {"PetEchelonElement", {&hudElementFactoryPlain<PetEchelonElement>, {}}},
+        {"TalismanImage", {&hudElementFactoryPlain<TalismanImage>, {}}},
+        {"TalismanJewel", {&hudElementFactoryPlain<TalismanJewel>, {}}},
+        {"TalismanSymbols", {&hudElementFactoryPlain<TalismanSymbols>, {}}},
+        {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
+        {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
     };
     return entries;
 }

@@ -1,6 +1,7 @@
 #include "game/session/AllianceChallengeBindings.h"
 
 #include "engine/creatures/Monster.h"
+#include "engine/creatures/Pet.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleMonster.h"

@@ -111,8 +111,9 @@ TEST_F(LootBindingTest, DefinitionsAndTheCampaignLookUpTheLootCatalogue) {
     ASSERT_TRUE(ore);
     EXPECT_EQ(ore, LootManager::getTagById(300));
     EXPECT_EQ(engine::RewardTagLookups::current().getLootTableName(9001), "rarity_split");
+    ASSERT_TRUE(LootManager::getTalismanLootByRarity(1));
     EXPECT_EQ(engine::RewardTagLookups::current().getTalismanLootByRarity(1),
-              LootManager::getWildCardCrystalTag());
+              LootManager::getTalismanLootByRarity(1));
 
     managers::vo::SpawnInfoVO spawn;
     spawn.m_SpawnType = managers::vo::SpawnInfoVO::kSpawnTypeElemental;

@@ -157,8 +157,15 @@ TEST_F(LootManagerTest, InventoryListsAndKinds) {
     ASSERT_TRUE(LootManager::getWildCardCrystalTag());
     EXPECT_EQ(LootManager::getWildCardCrystalTag()->id, LootManager::kWildCardCrystalLootId);
     EXPECT_TRUE(LootManager::getRecipeLootByRarity(1));
-    EXPECT_TRUE(LootManager::getTalismanLootByRarity(1));
-    EXPECT_FALSE(LootManager::getTalismanLootByRarity(6));
+    // A talisman picture per rarity, none of them the wild card; none for a rarity the catalogue lacks.
+    for (int32_t rarity = 1; rarity <= 6; ++rarity) {
+        const auto talisman = LootManager::getTalismanLootByRarity(rarity);
+        ASSERT_TRUE(talisman) << rarity;
+        EXPECT_NE(talisman, LootManager::getWildCardCrystalTag()) << rarity;
+        EXPECT_EQ(talisman->m_ItemRarityId, rarity);
+        EXPECT_FALSE(talisman->getFilename().empty()) << rarity;
+    }
+    EXPECT_FALSE(LootManager::getTalismanLootByRarity(7));
 }
 
 TEST_F(LootManagerTest, EggSearchStartsAtTheDrawnPositionAndVisitsEveryTagOnce) {

@@ -35,6 +35,7 @@ RT_DEFINE_CLASS(LootTag, "com.vexmoor.engine", GameObjTag, [](auto& c) {
     c.field("m_RecipeId", &LootTag::m_RecipeId);
     c.field("battleUpgradeInfo", &LootTag::battleUpgradeInfo);
     c.accessorOf("_invenCap", "invenCap", &LootTag::getInvenCap, &LootTag::setInvenCap);
+    c.reader("getFilename", &LootTag::getFilename);
 })
 
 void LootTag::registerClassAliases() {

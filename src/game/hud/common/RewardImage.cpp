@@ -1,0 +1,59 @@
+#include "game/hud/common/RewardImage.h"
+
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/common/HudImage.h"
+#include "rt/app/Log.h"
+#include "rt/display/DisplayObjectContainer.h"
+
+namespace game::hud {
+
+namespace {
+
+constexpr const char* kRewardImageLog = "HudManager";
+constexpr const char* kRewardImageLeftClaw = "TalismanLeftClawMC";
+constexpr const char* kRewardImageRightClaw = "TalismanRightClawMC";
+
+} // namespace
+
+RT_DEFINE_CLASS(RewardImage, "com.vexmoor.game.hud.common", HudElement, [](rt::ClassBuilder<RewardImage>&) {})
+
+RewardImage::~RewardImage() = default;
+
+void RewardImage::initVariablesInternal() {
+    const auto reward = getValue(HudVariableManager::kValueReward).as<engine::RewardTag>();
+    if (reward && reward->m_Type == engine::RewardTag::kRewardTypeTalisman) {
+        const auto image = getChildElementByType<HudImage>(false);
+        rt::DisplayObjectContainer* container = getDisplayAsContainer();
+        if (!image || !container) {
+            rt::Log::error(kRewardImageLog,
+                           "RewardImage " + getRootName() + ": no image to set the claws by");
+        } else if (reward->m_TalismanData) {
+            const double scale = image->m_Height / kClawImageHeight;
+            const auto left = art::ArtLibrary::create(kRewardImageLeftClaw);
+            const auto right = art::ArtLibrary::create(kRewardImageRightClaw);
+            if (!left || !right) {
+                rt::Log::error(kRewardImageLog,
+                               "RewardImage " + getRootName() + ": the art has no talisman claws");
+            } else {
+                left->setScaleX(scale);
+                left->setScaleY(scale);
+                left->setX(-kClawOverhang * scale);
+                right->setScaleX(scale);
+                right->setScaleY(scale);
+                right->setX(image->m_Width - right->width() + kClawOverhang * scale);
+                for (const auto& claw : {left, right}) {
+                    claw->setY(image->m_Height - claw->height());
+                    container->addChild(claw);
+                    HudManager::checkDisplay(claw, this, false);
+                }
+            }
+        }
+    }
+    HudElement::initVariablesInternal();
+}
+
+} // namespace game::hud
