@@ -36,6 +36,11 @@
 #include "game/hud/common/TalismanNumbers.h"
 #include "game/hud/common/TalismanSymbols.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/tournaments/TournamentChallengeListButton.h"
+#include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
+#include "game/hud/tournaments/TournamentEventButton.h"
+#include "game/hud/tournaments/TournamentImages.h"
+#include "game/hud/tournaments/TournamentListScrollColleciton.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/main/DustBar.h"
@@ -158,6 +163,14 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TalismanSymbols", {&hudElementFactoryPlain<TalismanSymbols>, {}}},
         {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
         {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
+        // The tournament badges, the tournament type list and the trial list.
+        {"TournamentImages", {&hudElementFactoryPlain<TournamentImages>, {}}},
+        {"TournamentChallengeTypeScrollCollection",
+         {&hudElementFactoryPlain<TournamentChallengeTypeScrollCollection>, {}}},
+        {"TournamentEventButton", {&hudElementFactoryPlain<TournamentEventButton>, &hudElementFactoryButtonSound}},
+        {"TournamentListScrollColleciton", {&hudElementFactoryPlain<TournamentListScrollColleciton>, {}}},
+        {"TournamentChallengeListButton",
+         {&hudElementFactoryPlain<TournamentChallengeListButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }
