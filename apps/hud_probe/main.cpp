@@ -20,6 +20,7 @@ constexpr const char* kHudProbeUsage =
     "                 [--player-data <reply.amf>] [run options]\n"
     "       hud_probe --player-data <reply.amf> [--set <game var>=<value>]... [--clock <server seconds>]\n"
     "                 --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
+    "       hud_probe --player-data <reply.amf> --symbol TournamentListScrollMC [--print-trials] [run options]\n"
     "       hud_probe --loading plain|first [--progress <done>/<steps>[,<level>/<cap>][,initial]] [--tips "
     "N]\n"
     "                 [--level-up <frame>] [--debug-players <json list>] [--print-loading] [run options]\n"
