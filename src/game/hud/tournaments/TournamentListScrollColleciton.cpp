@@ -31,6 +31,7 @@ void TournamentListScrollColleciton::setTourny(const std::shared_ptr<managers::v
 }
 
 void TournamentListScrollColleciton::createList() {
+    m_Difficulty = 0;
     if (!m_TournyHold)
         return;
     m_Difficulty = managers::ChallengeManager::getTournamentDifficulty(*m_TournyHold);
