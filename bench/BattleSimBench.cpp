@@ -41,6 +41,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,12 +60,21 @@ void loadBattleSimBenchContent() {
     (void)s_IsLoaded;
 }
 
-void addBattleSimBenchLineup(game::battle::TimeActiveSimulation& simulation, int32_t side, const std::string& name) {
+// A lineup file read and parsed once: restarts inside the timed loop make
+// only the beasts again.
+const rt::Value& battleSimBenchLineupFile(const std::string& name) {
+    static std::map<std::string, rt::Value> s_Lineups;
+    auto found = s_Lineups.find(name);
+    if (found != s_Lineups.end())
+        return found->second;
     const std::string path = std::string(VEX_BATTLE_LINEUPS) + "/" + name;
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const rt::Value lineup =
-        contentc::SourceNotation::toValue(contentc::SourceNotation::parse(text, path), path);
+    return s_Lineups[name] = contentc::SourceNotation::toValue(contentc::SourceNotation::parse(text, path), path);
+}
+
+void addBattleSimBenchLineup(game::battle::TimeActiveSimulation& simulation, int32_t side, const std::string& name) {
+    const rt::Value& lineup = battleSimBenchLineupFile(name);
     auto options = rt::Object::create();
     options->set("noAnims", rt::Value(true));
     const auto array = lineup.as<rt::Array>();

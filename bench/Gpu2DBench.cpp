@@ -41,11 +41,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,7 +58,27 @@ namespace {
 constexpr int kStageWidth = 1024;
 constexpr int kStageHeight = 768;
 constexpr int kNumImages = 5000;
+// The frames each framed benchmark measures; VEX_GPU2D_BENCH_FRAMES=N sets
+// another count (the exit test draws a few: it checks the program, not the
+// timing). The runner's flags belong to the benchmark library, hence no flag.
 constexpr int kFrames = 300;
+
+int framesToRun() {
+    static const int frames = [] {
+        const char* text = std::getenv("VEX_GPU2D_BENCH_FRAMES");
+        if (text == nullptr || *text == 0)
+            return kFrames;
+        const std::string_view value = text;
+        int parsed = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+        if (error != std::errc() || end != value.data() + value.size() || parsed < 1) {
+            std::fprintf(stderr, "VEX_GPU2D_BENCH_FRAMES: a whole number from 1 is expected, not \"%s\"\n", text);
+            std::exit(2);
+        }
+        return parsed;
+    }();
+    return frames;
+}
 constexpr int kAtlasCells = 4; // 4 x 4 regions of 64 x 64 pixels
 // Frames drawn before measuring: the first ones make buffers and programs.
 constexpr int kWarmUpFrames = 3;
@@ -303,12 +328,10 @@ void measureFrameworkWork(benchmark::State& state, Driver driver) {
 void BM_Gpu2DFrameworkWork(benchmark::State& state) {
     measureFrameworkWork(state, Driver::Null);
 }
-BENCHMARK(BM_Gpu2DFrameworkWork)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Gpu2DFrameworkWorkGL(benchmark::State& state) {
     measureFrameworkWork(state, Driver::OpenGL);
 }
-BENCHMARK(BM_Gpu2DFrameworkWorkGL)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Gpu2DWholeFrameGL(benchmark::State& state) {
     Scene& scene = Scene::on(Driver::OpenGL);
@@ -328,14 +351,17 @@ void BM_Gpu2DWholeFrameGL(benchmark::State& state) {
     }
     state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Gpu2DWholeFrameGL)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceTransformVertices(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(referenceSeconds());
 }
-BENCHMARK(BM_ReferenceTransformVertices)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK(BM_Gpu2DFrameworkWork)->Iterations(framesToRun())->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gpu2DFrameworkWorkGL)->Iterations(framesToRun())->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gpu2DWholeFrameGL)->Iterations(framesToRun())->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceTransformVertices)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

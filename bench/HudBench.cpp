@@ -31,6 +31,11 @@
 // their end (aim: under 3 ms in Release).
 // BM_DoesFusionPairExist: the fusion pairing check over a player of 500
 // creatures of the six starter species (aim: under 300 us in Release).
+// BM_PetListLightBuild40: the light pet list over the bundled art rebuilt for
+// 40 creatures: the filters, 40 entries with their portraits, the first
+// centre (aim: under 20 ms in Release).
+// BM_PetListSlideFrame: one frame of that list's slide back in, 40 entries
+// (aim: under 20 us in Release).
 // BM_PetBadgesRedraw: a portrait's element background, rarity border and
 // echelon marks (the bundled art) redrawn after its pet changed (aim: under
 // 20 us in Release).
@@ -66,6 +71,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetEchelonElement.h"
 #include "game/hud/common/PetElementBG.h"
@@ -612,6 +618,92 @@ void BM_DoesFusionPairExist(benchmark::State& state) {
 }
 BENCHMARK(BM_DoesFusionPairExist)->Unit(benchmark::kMicrosecond);
 
+// ---- the pet pickers ----
+
+// The light pet list of the bundled art under a holder, for 40 creatures of the
+// starter species of the scenario's player.
+struct HudBenchPetList {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<game::hud::HudElement> holder;
+    std::shared_ptr<game::hud::PetListVerticalCenterLight> list;
+    bool ready = false;
+
+    HudBenchPetList() {
+        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json", home);
+        const auto& player = game::Player::player();
+        if (!stage || !player)
+            return;
+        const auto& species = engine::MonsterTag::STARTER_PET_IDS;
+        auto pets = rt::Array::create();
+        for (size_t index = 0; index < 40; ++index) {
+            auto pet =
+                player->newPetById(species[index % species.size()], 1, rt::Value::null(), "bench", rt::Value::null());
+            if (pet)
+                pets->push(game::hud::MonsterBinding::of(pet));
+        }
+        auto screen = rt::Sprite::create();
+        screen->setName("pets");
+        stage->addChild(screen);
+        holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        game::hud::HudVariableManager::addToHash("pets.petList", rt::Value(pets));
+        auto art = art::ArtLibrary::create("PetListVerticalCenterLightMC");
+        if (!art)
+            return;
+        screen->addChild(art);
+        list = game::hud::HudElement::create<game::hud::PetListVerticalCenterLight>(art, holder.get(), 1);
+        holder->addChildElement(list);
+        list->initVariables();
+        list->updateDisplay();
+        list->initCompleted();
+        game::hud::HudManager::update();
+        ready = list->petSelectors().size() == 40;
+    }
+    ~HudBenchPetList() {
+        if (holder)
+            holder->cleanup();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+    }
+};
+
+void BM_PetListLightBuild40(benchmark::State& state) {
+    HudBenchPetList bench;
+    if (!bench.ready) {
+        state.SkipWithError("no light pet list of 40 entries over " VEX_BUNDLED_ART);
+        return;
+    }
+    for (auto _ : state) {
+        bench.list->setFilters(0, 0);
+        bench.list->resetPetList();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_PetListLightBuild40)->Unit(benchmark::kMicrosecond);
+
+void BM_PetListSlideFrame(benchmark::State& state) {
+    HudBenchPetList bench;
+    if (!bench.ready) {
+        state.SkipWithError("no light pet list of 40 entries over " VEX_BUNDLED_ART);
+        return;
+    }
+    using List = game::hud::PetListVerticalCenterLight;
+    for (auto _ : state) {
+        if (bench.list->animationState() != List::kAnimationStateIn) {
+            // The slide out and the rebuild are not this frame's work.
+            state.PauseTiming();
+            bench.list->updatePetList();
+            while (bench.list->animationState() == List::kAnimationStateOut)
+                bench.list->stepAnimation();
+            state.ResumeTiming();
+        }
+        bench.list->stepAnimation();
+    }
+}
+BENCHMARK(BM_PetListSlideFrame)->Unit(benchmark::kMicrosecond);
 // ---- pet badges and talisman pictures ----
 
 template <typename T>

@@ -3,7 +3,8 @@
 // BM_RollTable9001: one roll of a table of three chance-0 rows of rarities 1,
 // 2 and 4 (content table 9001), copied into the reused reward.
 // BM_RollTableRows/<rows>: one roll of a table of that many rows of mixed
-// chances and rarities (a data patch's table); the roll is linear in them.
+// chances and rarities (a data patch's table); the roll costs n log n in
+// them and a few allocations whatever their number.
 // BM_GiveRewardGameVar: one lunar reward given to the main player's
 // registered reward handlers (its game-variable handler takes it).
 #include "BenchHomeWorld.h"

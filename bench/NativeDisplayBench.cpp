@@ -45,7 +45,7 @@ struct Hud {
 
 void loadFonts() {
     static const bool isLoaded = [] {
-        const auto folder = std::filesystem::path(__FILE__).parent_path() / ".." / "content" / "fonts";
+        const auto folder = std::filesystem::path(VEX_CONTENT_DIR) / "fonts";
         return rt::Font::loadBundledFonts(folder);
     }();
     if (!isLoaded)

@@ -159,6 +159,8 @@ const ClientSetting kClientSettings[] = {
     {"inject", "", Group::Debugging,
      "events at frames or modes: <event>@<frame|mode+N>,... (select=<luid>, click=<symbol>, answer=<n>, "
      "deactivate, activate, suspend, exiting, contextloss, reload, session, modal, throw)"},
+    {"print-memory", "false", Group::Debugging,
+     "prints the client's private memory (resident less read-only file mappings) on the frame the run ends"},
     {"print-tutorial", "false", Group::Debugging,
      "prints a line on each frame whose tutorial arrow changed its target or place"},
     {"screenshot-layers", "", Group::Debugging,
@@ -194,6 +196,50 @@ std::optional<std::string> findUnknownSetting(const rt::Config& config) {
             return "bad setting \"" + key + "\": not a setting (client --help lists them)";
     }
     return std::nullopt;
+}
+
+MemoryFigures readMemoryFigures(std::istream& smaps) {
+    MemoryFigures figures;
+    bool isReadOnlyFile = false;
+    std::string line;
+    while (std::getline(smaps, line)) {
+        std::istringstream fields(line);
+        std::string first;
+        if (!(fields >> first))
+            continue;
+        if (first.back() != ':') {
+            // A mapping's header: "start-end perms offset device inode [path]".
+            std::string perms, offset, device, inode, path;
+            fields >> perms >> offset >> device >> inode >> path;
+            isReadOnlyFile = perms.size() >= 2 && perms[1] != 'w' && !path.empty() && path.front() == '/';
+            continue;
+        }
+        if (first != "Rss:")
+            continue;
+        uint64_t kb = 0;
+        if (!(fields >> kb))
+            continue;
+        // Past any count a real process has: a garbled line adds nothing.
+        if (kb > (uint64_t{1} << 40))
+            continue;
+        figures.residentKb += kb;
+        if (isReadOnlyFile)
+            figures.readOnlyFileKb += kb;
+    }
+    return figures;
+}
+
+std::string memoryLine(const MemoryFigures& figures, uint64_t frame) {
+    const auto megabytes = [](uint64_t kb) {
+        std::ostringstream text;
+        text.setf(std::ios::fixed);
+        text.precision(1);
+        text << static_cast<double>(kb) / 1024.0 << " MB";
+        return text.str();
+    };
+    return "memory at frame " + std::to_string(frame) + ": private " + megabytes(figures.privateKb()) +
+           " (resident " + megabytes(figures.residentKb) + " less " + megabytes(figures.readOnlyFileKb) +
+           " of read-only file mappings)";
 }
 
 std::vector<std::string> helpLines(const rt::Config& config) {
@@ -251,7 +297,7 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
             return game::ClientRun::wholeSettingError(setting.key, value, setting.minimum, setting.maximum);
     }
     for (const char* key :
-         {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial"}) {
+         {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial", "print-memory"}) {
         const std::string value = config.getString(key);
         if (!isBool(value))
             return "bad setting \"" + std::string(key) + "\": \"" + value + "\" is not true or false";
@@ -463,7 +509,14 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         }
         compositor.writeScreenshot();
     };
-    host.stopped = takePicture;
+    const bool printMemory = config.getBool("print-memory");
+    host.stopped = [&] {
+        if (printMemory) {
+            std::ifstream smaps("/proc/self/smaps");
+            std::cout << memoryLine(readMemoryFigures(smaps), application.frameCount()) << std::endl;
+        }
+        takePicture();
+    };
     rt::Application::catchStopSignals();
     int exitCode = game::ClientRun::run(*options, host);
     rt::Application::restoreStopSignals();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -54,6 +55,19 @@ std::optional<std::string> findMissingContent(const std::string& contentDir);
 // content-delivery URLs, device, profile, folders, window and scales.
 // Secret settings are never among them.
 std::vector<std::string> environmentLines(const rt::Config& config);
+
+// The client's memory as --print-memory shows it, summed over the mappings
+// of a /proc/<pid>/smaps text: what is resident, and of that what read-only
+// file mappings hold (the code and constants of the program and its
+// libraries, which the system shares with any process that maps them).
+struct MemoryFigures {
+    uint64_t residentKb = 0;
+    uint64_t readOnlyFileKb = 0;
+    uint64_t privateKb() const { return residentKb - readOnlyFileKb; }
+};
+MemoryFigures readMemoryFigures(std::istream& smaps);
+// "memory at frame 600: private 88.1 MB (resident 160.2 MB less 72.1 MB of read-only file mappings)"
+std::string memoryLine(const MemoryFigures& figures, uint64_t frame);
 
 // Runs the game in the window until the frame limit, the window's close or
 // a stop signal, and returns the exit code. The game's own run takes this

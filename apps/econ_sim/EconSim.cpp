@@ -26,6 +26,7 @@
 #include "engine/defs/vo/CraftableUpgradeVO.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/defs/vo/TimeLengthVO.h"
+#include "engine/display/Gpu2DUtils.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
@@ -33,12 +34,12 @@
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
+#include "engine/records/DDLArray.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/records/UnclaimedRewardVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "engine/util/MathUtils.h"
-#include "engine/display/Gpu2DUtils.h"
 #include "game/hud/common/BuildTimer.h"
 #include "game/player/Player.h"
 #include "game/session/PlayfieldBindings.h"
@@ -67,12 +68,12 @@
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
+#include "rt/gpu/RecordingContext3D.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
-#include "rt/gpu/RecordingContext3D.h"
 #include "rt/platform/FakeAppStoreExtension.h"
 #include "rt/platform/NativeStage.h"
 
@@ -84,6 +85,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -654,6 +656,9 @@ private:
 class EconSimRunPlayerServices : public game::PlayfieldPlayerServices {
 public:
     bool isCurLevelOwner(const game::Player& player) override { return &player == game::Player::player().get(); }
+    // On the home playfield once a run with "playfield" loaded it (the
+    // level then leaves out the tiles the player removed).
+    bool onHomeWorld() override { return engine::PlayfieldServices::get().onHomeWorld(); }
 };
 
 // The playfield of a run with "playfield": the bundled levels compiled here,
@@ -944,6 +949,18 @@ public:
             player->setCurrency2(settings["currency2"].get<int32_t>());
         if (settings.contains("dust"))
             player->setDust(settings["dust"].get<int32_t>());
+        // Tiles the home level gives the player that the player removed
+        // before the run (sold or deleted): the level leaves them out.
+        const EconSimJson removed = settings.value("removedTiles", EconSimJson::array());
+        const auto& slots = player->m_PlayerSaveData ? player->m_PlayerSaveData->m_RemovedTileLuids : nullptr;
+        if (!removed.is_array() || !slots || static_cast<int32_t>(removed.size()) > slots->length())
+            throw std::invalid_argument("removedTiles " + removed.dump());
+        for (size_t index = 0; index < removed.size(); ++index) {
+            if (!removed[index].is_number_integer() || removed[index].get<int64_t>() < 1 ||
+                removed[index].get<int64_t>() > std::numeric_limits<int32_t>::max())
+                throw std::invalid_argument("removedTiles " + removed.dump());
+            slots->setAt(static_cast<int32_t>(index), rt::Value(removed[index].get<int32_t>()));
+        }
         for (const EconSimJson& building : scenario.value("buildings", EconSimJson::array())) {
             const auto tag = engine::TileTag::getTagByID(building.at("tile").get<int32_t>());
             if (!tag || !BM::getTag(tag->buildingID))

@@ -40,7 +40,9 @@ namespace econsim {
 //       the seconds a building waits before it offers collection
 //   econ_sim run SCENARIO.json [--data CONTENT]
 //       a home world of the bundled content (or CONTENT): the scenario's
-//       "player" (level, currency, currency2, dust), its "buildings"
+//       "player" (level, currency, currency2, dust, removedTiles: the luids
+//       of tiles the home level gives the player that the player removed
+//       before, such as its moon lamp 19), its "buildings"
 //       ({"name", "tile", "upgrade"}) and its "steps" in time order
 //       ({"at": seconds, "do": ...}), each after the per-second tick caught
 //       up with it:

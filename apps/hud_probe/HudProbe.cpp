@@ -1,4 +1,5 @@
 #include "hud_probe/HudProbe.h"
+#include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
@@ -133,8 +134,11 @@ struct ProbeOptions {
     std::string playerData;
     std::vector<std::pair<std::string, std::string>> sets;
     std::optional<double> clock;
+    // Store records of the stored player: item id and the server second of its last purchase.
+    std::vector<std::pair<int32_t, int32_t>> purchases;
     std::string chest;
     bool showReward = false;
+    ProbeListOptions lists;
     bool printTrials = false;
 };
 
@@ -178,13 +182,15 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             return;
         }
         size_t wanted = 2;
-        if (step.op == "star" || step.op == "events")
+        if (ProbeListTrace::isStep(step.op))
+            wanted = ProbeListTrace::stepNumbers(step.op);
+        else if (step.op == "star" || step.op == "events")
             wanted = 1;
         else if (step.op == "wheel" || step.op == "key")
             wanted = 3;
         else if (step.op == "pinch")
             wanted = 4;
-        else if (step.op != "down" && step.op != "move" && step.op != "up")
+        else if (step.op != "down" && step.op != "move" && step.op != "up" && !ProbeListTrace::isStep(step.op))
             throw unknownProbeStep(line);
         step.values = probeStepNumbers(line, wanted);
         steps.push_back(std::move(step));
@@ -265,10 +271,13 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.sets.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
         } else if (argument == "--clock") {
             options.clock = std::stod(value(index));
+        } else if (argument == "--purchased") {
+            options.purchases.push_back(parseProbePurchase(value(index)));
         } else if (argument == "--chest") {
             options.chest = value(index);
         } else if (argument == "--show-reward") {
             options.showReward = true;
+        } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else if (argument == "--print-trials") {
             options.printTrials = true;
         } else {
@@ -620,9 +629,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!options.texts.empty())
             loadProbeTexts(options.texts);
         if (!options.playerData.empty())
-            playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock);
-        else if (!options.sets.empty() || options.clock)
-            throw std::runtime_error("--set and --clock want --player-data");
+            playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock,
+                                                                 options.purchases);
+        else if (!options.sets.empty() || options.clock || !options.purchases.empty())
+            throw std::runtime_error("--set, --clock and --purchased want --player-data");
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -659,6 +669,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         std::shared_ptr<game::hud::HudElement> root;
         std::shared_ptr<game::hud::ScrollCollection> list;
+        ProbeListTrace listTrace(options.lists, out);
+        // A nameless holder keeps the root from starting its life cycle at once (the names stay).
+        std::shared_ptr<game::hud::HudElement> lifeCycleHolder;
         // A chest's reward is its own variable, registered before the chest is built.
         if (!options.chest.empty())
             game::hud::HudVariableManager::addToHash(options.symbol + "." + game::hud::HudVariableManager::kValueReward,
@@ -670,6 +683,15 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!instance) {
         } else if (ownRow && game::hud::HudElementFactory::isRegistered(ownRow->className)) {
             root = game::hud::HudElementFactory::make(*ownRow, instance, nullptr);
+        } else if (options.widget.empty() && options.lists.holdsLifeCycle()) {
+            auto holder = rt::Sprite::create();
+            holder->setName("");
+            lifeCycleHolder = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+            root = game::hud::HudElement::create<game::hud::HudElement>(instance, lifeCycleHolder.get());
+            listTrace.beforeLifeCycle(*root);
+            root->initVariables();
+            root->updateDisplay();
+            root->initCompleted();
         } else if (options.widget.empty()) {
             root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
         } else {
@@ -728,6 +750,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (loading.active())
             loading.start(*stage, out);
         game::hud::HudManager::update();
+        listTrace.watchLate(root.get());
+        listTrace.flush(0, false);
         auto* chest = dynamic_cast<game::hud::DailyBonusChest*>(root.get());
         if (options.showReward) {
             if (!chest)
@@ -766,6 +790,11 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     managers::DialogManager::closeActive();
                 else if (step.op == "answer")
                     answerProbeDialog(step);
+                else if (ProbeListTrace::isStep(step.op)) {
+                    if (!root)
+                        throw std::runtime_error(step.op + " wants --symbol");
+                    listTrace.runStep(*root, step.op, v);
+                }
                 else if (step.op == "tap")
                     probeTap(step.words[0], root.get(), frame, out);
                 else if (step.op == "curtain") {
@@ -796,6 +825,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 loading.afterFrame(frame, out);
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
+            listTrace.watchLate(root.get());
+            listTrace.flush(frame, true);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)
@@ -828,12 +859,15 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             root->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinishScroll);
         if (onFinishTransition)
             stage->removeEventListener(game::hud::HudManager::kFinishHudTransition, onFinishTransition);
+        listTrace.stop();
         for (const auto& [type, listener] : stageEvents)
             stage->removeEventListener(type, listener);
         for (const auto& [type, listener] : rootEvents)
             root->removeEventListener(type, listener);
         if (root)
             root->cleanup();
+        if (lifeCycleHolder)
+            lifeCycleHolder->cleanup();
     } catch (const std::exception& error) {
         err << "hud_probe: " << error.what() << '\n';
         status = 1;

@@ -67,8 +67,12 @@ namespace hudprobe {
 //   --set <var>=<value>   after the load: fuel, level, xp, shieldEnd, medals, battleStyle (0 to 2)
 //                         or another game variable
 //   --clock <seconds>     the server time of the run (with --player-data)
+//   --purchased <id>@<seconds>  a store record of item <id> last bought at that server second
+//                         (with --player-data; may be repeated)
 //   --chest <json>        {"type", "gameVar", "value"}: the reward of a LoginBonusChestMC, built as its class
 //   --show-reward         plays the chest, printing "<frame> chest frame <f> reward visible <0|1> scale <s>"
+//   --protrude, --trace-list, script lines "update-list" and "filters": the centre-select pet
+//                         lists (HudProbeLists.h)
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)

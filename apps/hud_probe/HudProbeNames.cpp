@@ -11,6 +11,8 @@
 #include "formats/json/JSON.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/player/Player.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
@@ -55,6 +57,13 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return rt::Value(probeCrystal(argument));
     if (kind == "$reward")
         return rt::Value(probeRewardOf(argument, kind));
+    if (kind == "$storeItem") {
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto item = managers::StoreManager::getItemById(id);
+        if (!item)
+            throw std::runtime_error("$storeItem: no store item " + std::to_string(id));
+        return rt::Value(item);
+    }
     throw std::runtime_error("unknown name object " + kind);
 }
 
@@ -212,6 +221,8 @@ std::optional<rt::Value> probeNameOf(const rt::Value& value) {
         name->set("$tag", rt::Value(tag->id));
     else if (const auto talisman = value.as<game::tracked::TalismanDataVO>())
         name->set("$talisman", rt::Value(talisman->getIndex()));
+    else if (const auto item = value.as<managers::vo::StoreItemVO>())
+        name->set("$storeItem", rt::Value(item->id));
     else if (const auto crystal = value.as<game::tracked::CrystalDataVO>())
         name->set("$crystal", rt::Value(rt::Array::of({rt::Value(crystal->getElementId()),
                                                        rt::Value(crystal->getAttack()),

@@ -20,12 +20,15 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/store/StoreManager.h"
+#include "generated/io2/StoreItemSaveData.h"
 #include "playerload/PlayerLoadServices.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace hudprobe {
@@ -76,12 +79,13 @@ void applyProbeSetting(game::Player& player, const ProbePlayerSession::Setting& 
 } // namespace
 
 ProbePlayerSession::ProbePlayerSession(const std::string& replyFile, const std::vector<Setting>& settings,
-                                       std::optional<double> serverSeconds) {
+                                       std::optional<double> serverSeconds,
+                                       const std::vector<Purchase>& purchases) {
     const auto services = std::make_shared<playerload::PlayerLoadServices>();
     m_PreviousServices = game::PlayerServices::install(services);
     // A refused reply or setting leaves nothing of the session behind.
     try {
-        start(services, replyFile, settings, serverSeconds);
+        start(services, replyFile, settings, serverSeconds, purchases);
     } catch (...) {
         release();
         throw;
@@ -90,7 +94,7 @@ ProbePlayerSession::ProbePlayerSession(const std::string& replyFile, const std::
 
 void ProbePlayerSession::start(const std::shared_ptr<playerload::PlayerLoadServices>& services,
                                const std::string& replyFile, const std::vector<Setting>& settings,
-                               std::optional<double> serverSeconds) {
+                               std::optional<double> serverSeconds, const std::vector<Purchase>& purchases) {
     managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
     contentc::registerContentClasses();
@@ -127,6 +131,33 @@ void ProbePlayerSession::start(const std::shared_ptr<playerload::PlayerLoadServi
         throw std::runtime_error(replyFile + ": the reply holds no player record");
     for (const Setting& setting : settings)
         applyProbeSetting(*player, setting);
+    for (const auto& [itemId, seconds] : purchases) {
+        if (!managers::StoreManager::getItemById(itemId))
+            throw std::runtime_error("--purchased: no store item " + std::to_string(itemId));
+        auto record = player->getStoreItemData(itemId);
+        if (!record)
+            record = player->addStoreItemData(itemId);
+        record->setLastPurchaseTime(seconds);
+    }
+}
+
+std::pair<int32_t, int32_t> parseProbePurchase(const std::string& text) {
+    const auto at = text.find('@');
+    const auto whole = [&text](const std::string& part) {
+        size_t used = 0;
+        long long number = 0;
+        try {
+            number = std::stoll(part, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (part.empty() || used != part.size() || number < 0 || number > std::numeric_limits<int32_t>::max())
+            throw std::runtime_error("--purchased wants <store item id>@<server seconds>, not " + text);
+        return static_cast<int32_t>(number);
+    };
+    if (at == std::string::npos)
+        throw std::runtime_error("--purchased wants <store item id>@<server seconds>, not " + text);
+    return {whole(text.substr(0, at)), whole(text.substr(at + 1))};
 }
 
 ProbePlayerSession::~ProbePlayerSession() {

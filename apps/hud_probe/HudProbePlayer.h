@@ -28,15 +28,19 @@ public:
     // control), or any other game variable.
     using Setting = std::pair<std::string, std::string>;
 
+    // A store item's id and the server second of its last purchase.
+    using Purchase = std::pair<int32_t, int32_t>;
+
     ProbePlayerSession(const std::string& replyFile, const std::vector<Setting>& settings,
-                       std::optional<double> serverSeconds);
+                       std::optional<double> serverSeconds, const std::vector<Purchase>& purchases = {});
     ~ProbePlayerSession();
     ProbePlayerSession(const ProbePlayerSession&) = delete;
     ProbePlayerSession& operator=(const ProbePlayerSession&) = delete;
 
 private:
     void start(const std::shared_ptr<playerload::PlayerLoadServices>& services, const std::string& replyFile,
-               const std::vector<Setting>& settings, std::optional<double> serverSeconds);
+               const std::vector<Setting>& settings, std::optional<double> serverSeconds,
+               const std::vector<Purchase>& purchases);
     void release();
 
     std::shared_ptr<game::PlayerServices> m_PreviousServices;
@@ -45,5 +49,8 @@ private:
 // A chest's reward from JSON: {"type": <RewardTag type>, "gameVar": <name>, "value": <n>}
 // (and "talisman", "crystal" as a "$reward" name object's, HudProbeNames.h).
 std::shared_ptr<engine::RewardTag> probeReward(const std::string& json);
+
+// "<store item id>@<server seconds>" of --purchased; a runtime_error naming the value otherwise.
+std::pair<int32_t, int32_t> parseProbePurchase(const std::string& text);
 
 } // namespace hudprobe

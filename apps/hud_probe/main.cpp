@@ -12,14 +12,15 @@ namespace {
 
 constexpr const char* kHudProbeUsage =
     "usage: hud_probe [--art <library.zip>]... --symbol <Name> [--player <json>] [--bind <key>=<json>]...\n"
-    "                 [--tree [--geometry]] [--print-events <type,...>] [--input] [--clicks] [run options]\n"
+    "                 [--tree [--geometry]] [--print-events <type,...>] [--input] [--clicks]\n"
+    "                 [--protrude <type> <amount>] [--trace-list] [run options]\n"
     "       hud_probe --art-table\n"
     "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "
     "options]\n"
     "       hud_probe --script <file> [--mode N] [--print-dialogs] [--trace-curtain] [--texts <en.json>]\n"
     "                 [--player-data <reply.amf>] [run options]\n"
     "       hud_probe --player-data <reply.amf> [--set <game var>=<value>]... [--clock <server seconds>]\n"
-    "                 --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
+    "                 [--purchased <store item id>@<server seconds>]... --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
     "       hud_probe --player-data <reply.amf> --symbol TournamentListScrollMC [--print-trials] [run options]\n"
     "       hud_probe --loading plain|first [--progress <done>/<steps>[,<level>/<cap>][,initial]] [--tips "
     "N]\n"

@@ -1,5 +1,6 @@
 #include "standin/AdminServices.h"
 
+#include "standin/AnsweredRequests.h"
 #include "standin/Database.h"
 #include "standin/PlayerTable.h"
 #include "standin/ServiceContext.h"
@@ -218,7 +219,7 @@ void registerAdminServices(ServiceRegistry& services) {
     services.add("getAdminActions", getAdminActions);
     services.add("applyAdminActions", applyAdminActions);
     services.add("getSpecialOffers", getSpecialOffers);
-    services.add("createCrmAction", createCrmAction);
+    services.add("createCrmAction", AnsweredRequests::once("createCrmAction", 1, createCrmAction));
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 
 #include "standin/AllianceMessageServices.h"
 #include "standin/AllianceServices.h"
+#include "standin/AnsweredRequests.h"
 #include "standin/BattleRecordServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
@@ -1499,7 +1500,8 @@ void registerChallengeServices(ServiceRegistry& services) {
     services.add("deregisterFromChallenge", deregisterFromChallenge);
     services.add("abandonChallengePlanet", abandonChallengePlanet);
     services.add("startChallengeBattle", startChallengeBattle);
-    services.add("reportChallengeBattleResult", reportChallengeBattleResult);
+    services.add("reportChallengeBattleResult",
+                 AnsweredRequests::once("reportChallengeBattleResult", 7, reportChallengeBattleResult));
     services.add("planetStolen", planetStolen);
     services.add("claimChallengeReward", claimChallengeReward);
     services.add("setChallengeConstantOverrides", setChallengeConstantOverrides);

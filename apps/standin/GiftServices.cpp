@@ -1,6 +1,7 @@
 #include "standin/GiftServices.h"
 
 #include "standin/AdminCommand.h"
+#include "standin/AnsweredRequests.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 #include "standin/PlayerFacts.h"
@@ -291,7 +292,7 @@ void registerGiftServices(ServiceRegistry& services) {
         );
         CREATE INDEX IF NOT EXISTS gifts_by_player ON gifts (player_id))sql");
     services.addUpgrade(upgradeGiftTable);
-    services.add("queueThisGift", queueThisGift);
+    services.add("queueThisGift", AnsweredRequests::once("queueThisGift", 3, queueThisGift));
     services.add("getGiftsForPlayerId", getGiftsForPlayerId);
     services.add("nullifyGiftsReceived", nullifyGiftsReceived);
     services.add("verifyGiftReceived", verifyGiftReceived);

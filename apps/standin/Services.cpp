@@ -5,8 +5,9 @@
 #include "standin/ReferralServices.h"
 
 #include "standin/ABTestServices.h"
-#include "standin/AllianceServices.h"
 #include "standin/AdminServices.h"
+#include "standin/AllianceServices.h"
+#include "standin/AnsweredRequests.h"
 #include "standin/BattleRecordServices.h"
 #include "standin/ChallengeServices.h"
 #include "standin/CoreServices.h"
@@ -28,6 +29,7 @@
 namespace standin {
 
 void registerAllServices(ServiceRegistry& services) {
+    AnsweredRequests::registerSchema(services);
     registerCoreServices(services);
     registerSaveServices(services);
     registerStatServices(services);

@@ -1,6 +1,7 @@
 #include "standin/TournamentServices.h"
 
 #include "standin/AdminCommand.h"
+#include "standin/AnsweredRequests.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
 #include "standin/PlayerFacts.h"
@@ -607,7 +608,8 @@ void registerTournamentServices(ServiceRegistry& services) {
     services.add("registerForTournamentEvent", registerForTournamentEvent);
     services.add("tournamentCancelRegistration", tournamentCancelRegistration);
     services.add("tournamentCanBattlePlayer", tournamentCanBattlePlayer);
-    services.add("tournamentChargeAttack", tournamentChargeAttack);
+    services.add("tournamentChargeAttack",
+                 AnsweredRequests::once("tournamentChargeAttack", 2, tournamentChargeAttack));
     services.add("tournamentBattleVictory", tournamentBattleVictory);
     services.add("claimTournamentRewards", claimTournamentRewards);
 }

@@ -327,8 +327,10 @@ def loot_item(c, name):
     elif 'dust' in name:
         for x, y, r in ((22, 24, 14), (42, 36, 16), (26, 46, 10)):
             dust(c, x, y, r)
-    elif 'flask' in name or 'tonic' in name:
-        liquid = (90, 220, 110) if 'mend' in name else (255, 120, 60)
+    elif any(word in name for word in ('flask', 'tonic', 'draught', 'elixir')):
+        # The laboratory's potions each have their own colour.
+        liquids = {'mend': (90, 220, 110), 'moonleaf': (110, 200, 255), 'starlight': (200, 140, 255)}
+        liquid = next((v for k, v in liquids.items() if k in name), (255, 120, 60))
         body = [(22, 6), (42, 6), (42, 18), (56, 44), (50, 58), (14, 58), (8, 44), (22, 18)]
         c.outline(body, 3, INK)
         c.poly(body, (220, 236, 255, 200))

@@ -7,10 +7,10 @@
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 #include "utils/vo/RollDataVO.h"
-#include "utils/vo/RollElemVO.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -39,49 +39,78 @@ std::vector<double> rollTableNumbers(const rt::Value& list) {
 }
 
 // The chance a position is ranked by; not a number ranks below every chance.
-double rollTableRank(const RollTable::ElemPtr& elem) {
-    return std::isnan(elem->chance) ? -std::numeric_limits<double>::infinity() : elem->chance;
+double rollTableRank(const vo::RollElemVO& elem) {
+    return std::isnan(elem.chance) ? -std::numeric_limits<double>::infinity() : elem.chance;
 }
 
 // Selection sort's result: for each front position j the first position of
-// the largest chance in [j, n) is swapped there. A tree over the positions
-// holds the first best position of each range, so each step is O(log n).
-void rollTableSelectionOrder(std::vector<RollTable::ElemPtr>& table) {
+// the largest chance in [j, n) is swapped there. Taken one chance at a time,
+// largest first: the entries of that chance fill the next slots in the order
+// of where they stand when its turn comes (an entry waiting for its turn only
+// moves when a slot's entry is swapped out to it), so the whole order costs a
+// sort of the chances and one of each chance's positions.
+void rollTableSelectionOrder(std::vector<vo::RollElemVO>& table) {
     const size_t count = table.size();
     if (count < 2)
         return;
-    size_t leaves = 1;
-    while (leaves < count)
-        leaves *= 2;
-    constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    std::vector<size_t> tree(2 * leaves, kNone);
-    const auto better = [&table, kNone](size_t a, size_t b) {
-        if (a == kNone)
-            return b;
-        if (b == kNone)
-            return a;
-        const double rankA = rollTableRank(table[a]);
-        const double rankB = rollTableRank(table[b]);
-        if (rankA != rankB)
-            return rankA > rankB ? a : b;
-        return a < b ? a : b;
+    struct Ranked {
+        double rank;
+        uint32_t entry;
     };
-    const auto update = [&](size_t position, bool present) {
-        size_t node = leaves + position;
-        tree[node] = present ? position : kNone;
-        for (node /= 2; node >= 1; node /= 2)
-            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
-    };
-    for (size_t position = 0; position < count; ++position)
-        tree[leaves + position] = position;
-    for (size_t node = leaves - 1; node >= 1; --node)
-        tree[node] = better(tree[2 * node], tree[2 * node + 1]);
-    for (size_t j = 0; j + 1 < count; ++j) {
-        // The positions before j are settled and out of the tree: the root is the best of [j, n).
-        const size_t best = tree[1];
-        std::swap(table[j], table[best]);
-        update(best, true);
-        update(j, false);
+    std::vector<Ranked> byRank(count);
+    for (size_t entry = 0; entry < count; ++entry)
+        byRank[entry] = {rollTableRank(table[entry]), static_cast<uint32_t>(entry)};
+    std::sort(byRank.begin(), byRank.end(), [](const Ranked& a, const Ranked& b) {
+        return a.rank != b.rank ? a.rank > b.rank : a.entry < b.entry;
+    });
+    // Where each entry stands now, and which entry stands at each position.
+    std::vector<uint32_t> where(count);
+    std::vector<uint32_t> at(count);
+    for (size_t entry = 0; entry < count; ++entry) {
+        where[entry] = static_cast<uint32_t>(entry);
+        at[entry] = static_cast<uint32_t>(entry);
+    }
+    std::vector<uint32_t> positions;
+    positions.reserve(count);
+    size_t slot = 0;
+    for (size_t first = 0; first < count;) {
+        size_t last = first + 1;
+        while (last < count && byRank[last].rank == byRank[first].rank)
+            ++last;
+        positions.clear();
+        for (size_t index = first; index < last; ++index)
+            positions.push_back(where[byRank[index].entry]);
+        // Mostly in order already: only entries swapped out of earlier slots moved.
+        if (!std::is_sorted(positions.begin(), positions.end()))
+            std::sort(positions.begin(), positions.end());
+        for (const uint32_t position : positions) {
+            if (position != slot) {
+                const uint32_t moved = at[position];
+                const uint32_t displaced = at[slot];
+                at[slot] = moved;
+                at[position] = displaced;
+                where[moved] = static_cast<uint32_t>(slot);
+                where[displaced] = position;
+            }
+            ++slot;
+        }
+        first = last;
+    }
+    // The entries into their positions in place, a cycle at a time (`at`
+    // marks a position done by pointing it at itself).
+    for (size_t start = 0; start < count; ++start) {
+        if (at[start] == start)
+            continue;
+        const vo::RollElemVO held = table[start];
+        size_t position = start;
+        while (at[position] != start) {
+            const size_t from = at[position];
+            table[position] = table[from];
+            at[position] = static_cast<uint32_t>(position);
+            position = from;
+        }
+        table[position] = held;
+        at[position] = static_cast<uint32_t>(position);
     }
 }
 
@@ -92,14 +121,14 @@ double rollTableOption(const rt::Value& options, std::string_view name) {
 } // namespace
 
 void RollTable::addElem(int32_t index, double rarity, double chance) {
-    m_Table.push_back(std::make_shared<vo::RollElemVO>(index, rarity, chance));
+    m_Table.emplace_back(index, rarity, chance);
     m_TableIsBuilt = false;
 }
 
 void RollTable::buildTable() {
     double sum = 0;
-    for (const ElemPtr& elem : m_Table)
-        sum += elem->chance;
+    for (const vo::RollElemVO& elem : m_Table)
+        sum += elem.chance;
     if (sum > 100)
         rt::Log::info(kRollTableLogChannel,
                       "WARNING: Roll table had chance sum of " + rt::num::toString(sum));
@@ -108,26 +137,26 @@ void RollTable::buildTable() {
         // whole part of their rarity. Summed as 1/d in doubles: a common
         // multiple of the rarities kept in 32 bits wraps, even to 0.
         double total = 0;
-        for (const ElemPtr& elem : m_Table) {
-            elem->numerator = 1;
-            elem->denominator = elem->rarity >= 1 ? std::floor(elem->rarity) : 1;
-            if (elem->chance == 0)
-                total += elem->numerator / elem->denominator;
+        for (vo::RollElemVO& elem : m_Table) {
+            elem.numerator = 1;
+            elem.denominator = elem.rarity >= 1 ? std::floor(elem.rarity) : 1;
+            if (elem.chance == 0)
+                total += elem.numerator / elem.denominator;
         }
-        for (const ElemPtr& elem : m_Table) {
-            if (elem->chance == 0)
-                elem->chance = (100 - sum) * (elem->numerator / elem->denominator) / total;
+        for (vo::RollElemVO& elem : m_Table) {
+            if (elem.chance == 0)
+                elem.chance = (100 - sum) * (elem.numerator / elem.denominator) / total;
         }
     }
     // Largest chance first, in the order a selection sort leaves (each step
-    // swaps the first largest of the rest to the front), found in O(log n)
-    // a step so that a table of thousands of rows sorts at once.
+    // swaps the first largest of the rest to the front), found in n log n so
+    // that a table of thousands of rows sorts at once.
     const size_t count = m_Table.size();
     rollTableSelectionOrder(m_Table);
     double thresh = 1;
     for (size_t position = count; position-- > 1;) {
-        thresh -= m_Table[position]->chance / 100;
-        m_Table[position]->chanceThresh = thresh;
+        thresh -= m_Table[position].chance / 100;
+        m_Table[position].chanceThresh = thresh;
     }
     m_TableIsBuilt = true;
 }
@@ -148,10 +177,10 @@ int32_t RollTable::roll(const rt::Value& options, const RandomSource& source) {
         buildTable();
     const double draw = getRandomRollNumber(options, source);
     for (size_t position = m_Table.size(); position-- > 1;) {
-        if (m_Table[position]->chanceThresh < draw)
-            return m_Table[position]->index;
+        if (m_Table[position].chanceThresh < draw)
+            return m_Table[position].index;
     }
-    return m_Table[0]->index;
+    return m_Table[0].index;
 }
 
 int32_t RollTable::getNumRolls(const vo::RollDataVO& rollData, const rt::Value& options) const {
@@ -191,9 +220,9 @@ std::vector<int32_t> RollTable::multiRoll(const vo::RollDataVO& rollData, const 
     std::vector<int32_t> result;
     if (rollData.rollType == ROLL_TYPE_ADDITIVE) {
         // One independent trial per entry, on the chances as given.
-        for (const ElemPtr& elem : m_Table) {
-            if (getRandomRollNumber(options) < elem->chance / 100)
-                result.push_back(elem->index);
+        for (const vo::RollElemVO& elem : m_Table) {
+            if (getRandomRollNumber(options) < elem.chance / 100)
+                result.push_back(elem.index);
         }
         return result;
     }
@@ -204,17 +233,17 @@ std::vector<int32_t> RollTable::multiRoll(const vo::RollDataVO& rollData, const 
 }
 
 double RollTable::getIndexChanceThresh(int32_t index) const {
-    for (const ElemPtr& elem : m_Table) {
-        if (elem->index == index)
-            return elem->chanceThresh;
+    for (const vo::RollElemVO& elem : m_Table) {
+        if (elem.index == index)
+            return elem.chanceThresh;
     }
     return rt::num::kNaN;
 }
 
 bool RollTable::hasIndexChance(int32_t index) const {
-    for (const ElemPtr& elem : m_Table) {
-        if (elem->index == index)
-            return elem->chance > 0 || elem->rarity > 0;
+    for (const vo::RollElemVO& elem : m_Table) {
+        if (elem.index == index)
+            return elem.chance > 0 || elem.rarity > 0;
     }
     return false;
 }

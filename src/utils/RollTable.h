@@ -1,7 +1,9 @@
 #pragma once
 
 #include "rt/lang/Value.h"
+#include "utils/vo/RollElemVO.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,7 +17,6 @@ namespace utils {
 
 namespace vo {
 class RollDataVO;
-struct RollElemVO;
 } // namespace vo
 
 // Picks one entry out of several by weighted chance. The entries become a
@@ -33,12 +34,14 @@ public:
     static constexpr int32_t ROLL_TYPE_EXPLICIT = 2;
     static constexpr int32_t ROLL_TYPE_ADDITIVE = 3;
 
-    using ElemPtr = std::shared_ptr<vo::RollElemVO>;
     // A uniform source in [0, 1): a seeded generator's draw, for callers whose
     // result must repeat. Empty means the unseeded source.
     using RandomSource = std::function<double()>;
 
     void addElem(int32_t index, double rarity, double chance = 0);
+    // Room for that many entries: a caller that knows its count adds them
+    // without the list growing on the way.
+    void reserve(size_t count) { m_Table.reserve(count); }
     int32_t length() const { return static_cast<int32_t>(m_Table.size()); }
     // Derives missing chances, sorts by chance and sets the thresholds.
     void buildTable();
@@ -49,7 +52,7 @@ public:
                                    const rt::Value& options = rt::Value::null());
 
     // The entries in their current order (building reorders them).
-    std::vector<ElemPtr> getTable() const { return m_Table; }
+    const std::vector<vo::RollElemVO>& getTable() const { return m_Table; }
     // The stored threshold of the first entry with that index; NaN when none.
     double getIndexChanceThresh(int32_t index) const;
     bool hasIndexChance(int32_t index) const;
@@ -63,7 +66,8 @@ private:
     int32_t getNumRolls(const vo::RollDataVO& rollData, const rt::Value& options) const;
 
     bool m_TableIsBuilt = false;
-    std::vector<ElemPtr> m_Table;
+    // Held by value: a table of thousands of rows is one allocation.
+    std::vector<vo::RollElemVO> m_Table;
 };
 
 } // namespace utils

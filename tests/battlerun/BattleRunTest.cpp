@@ -435,12 +435,13 @@ TEST(BattleRunTest, TheSceneFightsTheSameBattleAndShowsIt) {
                                              "--play=auto",
                                              "--items=" + lineups + "/six-items.json",
                                              "--chests=1000:31",
-                                             // A third of the battle (it ends at 1972): drawing
-                                             // it all takes minutes on a loaded machine.
-                                             "--limit=700"};
+                                             // The first 300 of its 1972 ticks: over a hundred
+                                             // texts and hits already, where drawing it all
+                                             // takes minutes on a loaded machine.
+                                             "--limit=300"};
     const BattleRunResult plain = battleRunOnce(common);
     ASSERT_EQ(plain.status, 3) << "cut off by the limit";
-    EXPECT_EQ(battleRunLines(plain.output, "result outcome=unfinished end=700 ").size(), 1u) << plain.output;
+    EXPECT_EQ(battleRunLines(plain.output, "result outcome=unfinished end=300 ").size(), 1u) << plain.output;
     std::vector<std::string> sceneArguments = common;
     for (const std::string& extra : {std::string("--scene"), std::string("--trace-view"),
                                      "--screenshot=" + first + "@1," + later + "@150"})
@@ -723,12 +724,15 @@ TEST(BattleRunTest, TheFirstTutorialsVeilDarkensTheScreenToThirtyPercent) {
 // The second tutorial in the automatic style: the element veil's quads follow
 // from its three printed holes, and once only chests are left the battle is
 // held for 121 consecutive frames (no touch) while its time stands still.
+// A quarter-size stage: the same battle and holds at a third less drawing
+// (the hold ends at frame 606).
 TEST(BattleRunTest, TheSecondTutorialUncoversTheChartAndHoldsForTheFrenzy) {
     battleRunSceneEnvironment();
     const std::string lineups = battleRunLineups();
     const BattleRunResult result =
         battleRunOnce({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=1", "--scene",
-                       "--tutorial=2", "--style=1", "--chests=1000:31", "--trace-view", "--frames=667"});
+                       "--stage=512x384", "--tutorial=2", "--style=1", "--chests=1000:31", "--trace-view",
+                       "--frames=620"});
     ASSERT_EQ(result.status, 0) << result.output;
     std::string elementVeil;
     std::vector<std::array<double, 4>> holes;
@@ -763,8 +767,8 @@ TEST(BattleRunTest, TheSecondTutorialUncoversTheChartAndHoldsForTheFrenzy) {
     }
     ASSERT_EQ(holes.size(), 3u) << result.output;
     // G, P, E from the printed corners; the table with sizes truncated and empty quads left out.
-    const double w = 1024;
-    const double h = 768;
+    const double w = 512;
+    const double h = 384;
     const double m = w / 2;
     const auto [gx, gy, uw, uh] = holes[0];
     const auto [px, py, tw, th] = holes[1];

@@ -70,7 +70,9 @@ public:
     // The exit status (128 + signal when killed).
     int wait() {
         int status = 0;
-        if (m_Pid <= 0 || waitpid(m_Pid, &status, 0) != m_Pid)
+        if (m_Pid <= 0)
+            return m_Status;
+        if (waitpid(m_Pid, &status, 0) != m_Pid)
             return -1;
         m_Pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -79,9 +81,21 @@ public:
         if (m_Pid > 0)
             ::kill(m_Pid, number);
     }
+    // Whether the process has ended, without waiting; its status is then kept for wait().
+    bool hasEnded() {
+        int status = 0;
+        if (m_Pid <= 0)
+            return true;
+        if (waitpid(m_Pid, &status, WNOHANG) != m_Pid)
+            return false;
+        m_Pid = -1;
+        m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
 
 private:
     pid_t m_Pid = -1;
+    int m_Status = -1;
 };
 
 class ClientLoopback : public ::testing::Test {
@@ -441,10 +455,25 @@ TEST_F(ClientLoopback, EscapeLeavesTheCampaignMapAndATapThatOpensNothingLeavesIt
         }
     }
     ASSERT_GE(planet, 0) << probe.output;
-    ASSERT_EQ(runClient({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30," + tap +
-                                               "@GAME_MODE_MAP+60," + tap + "@GAME_MODE_MAP+70,back@GAME_MODE_MAP+90"}),
-              0)
-        << m_Errors;
+    // The run is stopped once it is home again; the frame limit only bounds a
+    // run that never gets there.
+    const std::filesystem::path errors = m_Outputs.file("client.err");
+    ClientLoopbackProcess client(
+        clientArguments({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30," + tap +
+                                              "@GAME_MODE_MAP+60," + tap + "@GAME_MODE_MAP+70,back@GAME_MODE_MAP+90"}),
+        errors);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    bool isHome = false;
+    while (!isHome && !client.hasEnded() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string sofar = loopbackReadFile(errors);
+        const size_t back = sofar.find("inject back");
+        isHome = back != std::string::npos && sofar.find("mode GAME_MODE_PLAY\n", back) != std::string::npos;
+    }
+    client.signal(SIGTERM);
+    EXPECT_EQ(client.wait(), 0);
+    m_Errors = loopbackReadFile(errors);
+    EXPECT_TRUE(isHome) << m_Errors;
     const size_t map = m_Errors.find("mode GAME_MODE_MAP\n");
     ASSERT_NE(map, std::string::npos) << m_Errors;
     EXPECT_EQ(countInErrors("planet " + std::to_string(planet) +

@@ -195,10 +195,14 @@ TEST_F(ClientProcess, AHeadlessRunEndsAtItsFrameLimitWithItsScreenshot) {
     vex::test::TempDir shots;
     const std::string shot = shots.file("shot.png").string();
     // Three frames never reach play: the run says so with 3, and still leaves its picture.
-    ClientOutcome run = runClientProcess({"--headless", "--frames=3", "--screenshotPath=" + shot, storage()});
+    ClientOutcome run =
+        runClientProcess({"--headless", "--frames=3", "--screenshotPath=" + shot, "--print-memory", storage()});
     EXPECT_EQ(run.status, 3) << run.errors;
     EXPECT_NE(run.errors.find("frame limit 3 reached in mode "), std::string::npos) << run.errors;
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
+    // The memory line of the frame the run ended on.
+    EXPECT_NE(run.out.find("memory at frame 3: private "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" MB of read-only file mappings)\n"), std::string::npos) << run.out;
 
     // A mode asked for that the run never reaches: the frame limit came first.
     run = runClientProcess({"--headless", "--frames=2", "--until=GAME_MODE_PLAY", storage()});
@@ -217,6 +221,37 @@ TEST_F(ClientProcess, AWindowedRunWritesItsScreenshotToo) {
     EXPECT_EQ(run.status, 3) << run.errors;
     ASSERT_TRUE(std::filesystem::exists(atLimit)) << run.errors;
     EXPECT_GT(std::filesystem::file_size(atLimit), 0u);
+}
+
+// Resident pages count as private unless a read-only mapping of a file holds them.
+TEST(ClientMemory, PrivateIsResidentLessReadOnlyFileMappings) {
+    std::istringstream smaps(
+        "55d0c0000000-55d0c0100000 r-xp 00001000 fd:01 1234 /usr/bin/client\n"
+        "Size:               1024 kB\n"
+        "Rss:                 600 kB\n"
+        "Private_Clean:       600 kB\n"
+        "55d0c0200000-55d0c0300000 rw-p 00101000 fd:01 1234 /usr/bin/client\n"
+        "Rss:                  40 kB\n"
+        "7f0000000000-7f0000400000 rw-p 00000000 00:00 0 \n"
+        "Rss:                4000 kB\n"
+        "7f0000400000-7f0000500000 r--p 00000000 fd:01 99 /usr/lib/libLLVM.so.15\n"
+        "Rss:                 900 kB\n"
+        "VmFlags: rd mr mw me sd\n"
+        "7f0000600000-7f0000601000 r--p 00000000 00:00 0 [vvar]\n"
+        "Rss:                   4 kB\n"
+        "7f0000700000-7f0000701000 rw-s 00000000 00:01 7 /memfd:buffer (deleted)\n"
+        "Rss:                   8 kB\n"
+        "garbled\n"
+        "Rss: lots\n"
+        "Rss: 99999999999999999 kB\n");
+    const client::MemoryFigures figures = client::readMemoryFigures(smaps);
+    EXPECT_EQ(figures.residentKb, 600u + 40 + 4000 + 900 + 4 + 8);
+    EXPECT_EQ(figures.readOnlyFileKb, 1500u);
+    EXPECT_EQ(figures.privateKb(), 4052u);
+    EXPECT_EQ(client::memoryLine(figures, 600),
+              "memory at frame 600: private 4.0 MB (resident 5.4 MB less 1.5 MB of read-only file mappings)");
+    std::istringstream empty;
+    EXPECT_EQ(client::readMemoryFigures(empty).residentKb, 0u);
 }
 
 TEST(ClientContent, TheDataFileAndALoadableArtLibraryAreNeeded) {

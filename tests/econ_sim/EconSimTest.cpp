@@ -309,6 +309,44 @@ TEST(EconSimRun, TheMoonLampIsSoldUpToItsLimit) {
     EXPECT_FALSE(econSimHas(repeat[0], "cancelled"));
 }
 
+TEST(EconSimRun, APlayerWithoutTheHomeWorldsLampBuysThreeAndTheFourthIsRefused) {
+    // The home level's lamp 19 is the player's own and counts toward the
+    // limit; a player who sold it holds none, so three are sold.
+    const auto steps = econSimSteps(R"({
+      "player": {"level": 10, "currency": 90000, "currency2": 50, "removedTiles": [19]},
+      "playfield": "home",
+      "steps": [
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1},
+        {"at": 0, "do": "buy", "item": 102, "cell": [5, 5], "cancel": 1}
+      ]})");
+    ASSERT_EQ(steps.size(), 4u);
+    const char* const paid[] = {"paid 1:250", "paid 1:250", "paid 1:1000"};
+    for (size_t index = 0; index < 3; ++index) {
+        EXPECT_TRUE(econSimHas(steps[index], "result 0")) << index;
+        EXPECT_TRUE(econSimHas(steps[index], paid[index])) << index;
+        EXPECT_TRUE(econSimHas(steps[index], "placed ")) << index;
+    }
+    EXPECT_TRUE(econSimHas(steps[3], "result 3"));
+    EXPECT_TRUE(
+        econSimHas(steps[3], "dialog Store Limit: You already own 3 of these, the most you may have."));
+    for (const char* line : {"paid ", "granted ", "placing ", "placed "})
+        EXPECT_FALSE(econSimHas(steps[3], line)) << line;
+    EXPECT_TRUE(econSimHas(steps[3], "player currency 88500 ")) << "250 + 250 + 1000 paid";
+
+    // Put down again and again, the lamps stop at three.
+    const auto repeat = econSimSteps(R"({
+      "player": {"level": 10, "currency": 90000, "currency2": 50, "removedTiles": [19]},
+      "playfield": "home",
+      "steps": [{"at": 0, "do": "buy", "item": 102, "cell": [5, 5]}]})");
+    ASSERT_EQ(repeat.size(), 1u);
+    size_t placed = 0;
+    for (const std::string& line : repeat[0])
+        placed += line.rfind("placed ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(placed, 3u);
+}
+
 TEST(EconSimRun, BadScenariosAreRefused) {
     econSimRun({"run", "/nonexistent/scenario.json"}, 2);
     for (const char* scenario :
@@ -316,7 +354,9 @@ TEST(EconSimRun, BadScenariosAreRefused) {
           R"({"steps": [{"at": 0, "do": "teleport"}]})",
           R"({"steps": [{"at": 0, "do": "tap", "on": "nowhere"}]})",
           R"({"buildings": [{"name": "x", "tile": 20}]})", R"({"playfield": "moon"})",
-          R"({"playfield": "home", "steps": [{"at": 0, "do": "buy", "item": 101, "cell": [5]}]})"})
+          R"({"playfield": "home", "steps": [{"at": 0, "do": "buy", "item": 101, "cell": [5]}]})",
+          R"({"player": {"removedTiles": [0]}})", R"({"player": {"removedTiles": "19"}})",
+          R"({"player": {"removedTiles": [2147483648]}})"})
         econSimSteps(scenario, 2);
 }
 

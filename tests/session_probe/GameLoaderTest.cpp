@@ -149,6 +149,36 @@ TEST_F(GameLoaderTest, ModalFirstThenTheNoOpOnlyAfterOk) {
     EXPECT_EQ(gameServices->m_Alerts.size(), 0u);
 }
 
+// After "OK" on the lost-connection alert the driver tries the queue again by
+// itself; the loading screen says it is reconnecting until the no-op is
+// answered, and not while the alert is still up.
+TEST_F(GameLoaderTest, TheQueueRetryAfterTheLostConnectionAlertSaysItIsReconnectingUntilAnswered) {
+    GameLoader::transactionErrorWithModal("lost_connection_title", "lost_connection_info");
+    loader->update();
+    ASSERT_EQ(gameServices->m_AlertMessages.size(), 1u);
+    EXPECT_EQ(gameServices->m_AlertMessages.front(), managers::LocalizationManager::msg("lost_connection_info"));
+    EXPECT_EQ(gameServices->count("showReconnecting true"), 0u);
+    EXPECT_FALSE(loader->showsReconnecting());
+
+    gameServices->pressAlert();
+    loader->update();
+    loader->update();
+    EXPECT_TRUE(loader->transactionManagerPending());
+    EXPECT_TRUE(loader->showsReconnecting());
+    EXPECT_EQ(gameServices->count("showReconnecting true"), 1u) << "said once, not every frame";
+    EXPECT_EQ(gameServices->count("showReconnecting false"), 0u);
+
+    runFrames(2);
+    ASSERT_EQ(loader->errorFlags(), 0u) << allLog();
+    loader->update();
+    EXPECT_FALSE(loader->lastFrameError());
+    EXPECT_FALSE(loader->showsReconnecting());
+    EXPECT_EQ(gameServices->count("showReconnecting false"), 1u);
+    // A driver with nothing to recover leaves the session start's line alone.
+    loader->update();
+    EXPECT_EQ(gameServices->count("showReconnecting false"), 1u);
+}
+
 TEST_F(GameLoaderTest, APurgeSendsTheNoOpAgainThatFrame) {
     fake->setResponder(nullptr);
     loader->setTransactionManagerError();

@@ -1,20 +1,28 @@
 // Every stand-in service that pays or grants, as its owner's client sees it
 // when the reply to a request was lost after the server committed it: the
 // same request again gets the same answer and nothing is granted twice;
-// another player's copy of it is refused.
+// another player's copy of it is refused. Requests without a key of their
+// own (a receipt, a gift) carry the client's request id.
 #include "StandinClient.h"
 #include "StandinFixture.h"
 
+#include "engine/util/Rand.h"
+#include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengeMapGenerator.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "rt/app/Config.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "standin/AdminCommand.h"
+#include "standin/ChallengeServices.h"
 #include "standin/Statement.h"
 #include "standin/ValueJson.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -36,11 +44,23 @@ struct RepeatedClaim {
 
 class RepeatedClaims : public StandinFixture {
 protected:
+    // The challenge's rules need the content's data; the clock moves.
+    void SetUp() override {
+        std::ostringstream errors;
+        const std::filesystem::path data =
+            std::filesystem::path(VEX_BUILD_DIR) / "cdn" / "assets" / "xml" / "globaldataios.sno";
+        ASSERT_TRUE(loadChallengeContent(data, errors)) << errors.str();
+        ServerOptions options;
+        options.clock = [this] { return m_Now.load(); };
+        startServer(std::move(options));
+    }
+    void TearDown() override { dropChallengeContent(); }
+
     void admin(std::vector<std::string> arguments, std::string* printed = nullptr) {
         arguments.insert(arguments.begin() + 1, "--db=" + databasePath().string());
         std::ostringstream out;
         std::ostringstream errors;
-        ASSERT_EQ(runAdminCommand(arguments, out, errors, kServerTime), 0) << errors.str();
+        ASSERT_EQ(runAdminCommand(arguments, out, errors, m_Now.load()), 0) << errors.str();
         if (printed)
             *printed = out.str();
     }
@@ -51,6 +71,9 @@ protected:
     }
     static std::string text(const rt::Value& value) { return ValueJson::toJson(value).dump(); }
     static rt::Value id(const Session& session) { return rt::Value(static_cast<double>(session.playerId)); }
+    static std::string own(const Session& session) { return std::to_string(session.playerId); }
+
+    std::atomic<int64_t> m_Now{kServerTime};
 
 public:
     // The rows: each sets up its owner and request.
@@ -96,6 +119,111 @@ public:
         return {owner, "applyAdminActions", {rt::Value(ids)},
                 "SELECT COUNT(*) FROM admin_actions WHERE applied IS NOT NULL", ""};
     }
+    RepeatedClaim tournamentCharge() {
+        const int64_t now = m_Now.load();
+        admin({"add-tournament", "--rarity", "rare", "--register", std::to_string(now - 10), "--start",
+               std::to_string(now + 100), "--finish", std::to_string(now + 1000)});
+        const Session owner = client().start("charge-owner");
+        const Session enemy = client().start("charge-enemy");
+        const rt::Value event = answer(owner, "getTournamentInfo").as<rt::Array>()->at(0).get("id");
+        for (const Session* player : {&owner, &enemy})
+            EXPECT_EQ(answer(*player, "registerForTournamentEvent", {event}).toNumber(), 0.0);
+        m_Now += 100;
+        const auto body = client().sendBatch(owner, StandinClient::batch({{"getTournamentPoolInfo", {}}}));
+        const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
+        EXPECT_TRUE(reply);
+        // The entry is [info, pools, members].
+        const rt::ArrayPtr pools =
+            reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1).as<rt::Array>() : nullptr;
+        EXPECT_TRUE(pools && pools->length() == 1u);
+        const rt::Value pool =
+            pools && pools->length() > 0 ? pools->at(0).get("tournamentPoolId") : rt::Value();
+        return {owner,
+                "tournamentChargeAttack",
+                {id(enemy), pool, rt::Value("charge-request-1")},
+                "SELECT COALESCE(SUM(attacks), 0) FROM tournament_pool_players WHERE player_id = " +
+                    own(owner),
+                R"({"errorMsg":"tournament_attack_refused","success":false})"};
+    }
+    RepeatedClaim challengeReport() {
+        // Two alliances of 8 matched, the challenge active, a neutral planet taken.
+        std::vector<int32_t> alliances;
+        std::vector<Session> leaders;
+        std::vector<Session> cadets;
+        for (const char* name : {"Wolves", "Bears"}) {
+            std::vector<Session> members;
+            for (int index = 0; index < 8; ++index)
+                members.push_back(client().start(std::string(name) + "-" + std::to_string(index)));
+            const rt::Value founded = answer(members[0], "startAlliance",
+                                             {rt::Value(name), rt::Value("den"), rt::Value(3), rt::Value(1),
+                                              rt::Value(0), rt::Value(0), rt::Value(0)});
+            alliances.push_back(founded.get("alliance_id").toInt32());
+            for (size_t index = 1; index < members.size(); ++index)
+                answer(members[index], "joinAlliance", {rt::Value(alliances.back())});
+            leaders.push_back(members[0]);
+            cadets.push_back(members[1]);
+        }
+        const int64_t start = m_Now.load() + 1000;
+        admin({"challenge-event", "--register", std::to_string(m_Now.load() - 100), "--start",
+               std::to_string(start), "--end", std::to_string(start + 7 * 86400)});
+        for (const Session& leader : leaders)
+            answer(leader, "registerForChallenge");
+        m_Now = start + 10;
+        constexpr int32_t kSeed = 12345;
+        admin({"challenge-match", "--event", "1", "--alliances", std::to_string(alliances[0]),
+               std::to_string(alliances[1]), "--tier", "2", "--seed", std::to_string(kSeed)});
+        managers::vo::ChallengeStateVO state;
+        state.m_ChallengeId = kSeed;
+        state.m_PlayerCount = 16;
+        state.m_Tier = 2;
+        auto inputs = managers::ChallengeMap::inputsFor(state);
+        inputs.stateCount = -1;
+        engine::Rand rand(static_cast<uint32_t>(kSeed), managers::ChallengeMapGenerator::kSpin);
+        const auto map = managers::ChallengeMapGenerator::generate(rand, inputs);
+        EXPECT_TRUE(map && map->count() > 0);
+        const Session owner = cadets[0];
+        EXPECT_EQ(answer(owner, "startChallengeBattle", {rt::Value(0), rt::Value(0)}).get("success"),
+                  rt::Value(true));
+        auto battle = rt::Object::create();
+        battle->set("attackerId", id(owner));
+        battle->set("defenderId", rt::Value(0));
+        battle->set("battleType", rt::Value(3));
+        const rt::Value battleId = answer(owner, "initBattle", {rt::Value(battle)});
+        auto party = rt::Array::create();
+        for (const int32_t index : {1, 2, -1, -1, -1, -1})
+            party->push(rt::Value(index));
+        const auto& planet = map->planets[0];
+        return {owner,
+                "reportChallengeBattleResult",
+                {rt::Value(0), rt::Value(1), rt::Value(party), rt::Value(planet.stars),
+                 rt::Value(planet.rarityCap), rt::Value(planet.nameTagId), battleId,
+                 rt::Value("report-request-1")},
+                "SELECT COUNT(*) FROM challenge_planets WHERE player_id = " + own(owner),
+                R"({"error":true,"errorMsg":"challenge_report_refused","success":false})"};
+    }
+    RepeatedClaim giftGiven() {
+        const Session owner = client().start("gift-sender");
+        const Session recipient = client().start("gift-recipient");
+        return {owner,
+                "queueThisGift",
+                {id(recipient), rt::Value(3), rt::Value(300), rt::Value("gift-request-1")},
+                "SELECT COUNT(*) FROM gifts WHERE giver_id = " + own(owner),
+                ""};
+    }
+    RepeatedClaim crmAction() {
+        const Session owner = client().start("crm-owner");
+        client().setPlayer({{"playerId", owner.playerId}, {"isDebug", true}});
+        auto action = rt::Object::create();
+        action->set("function", rt::Value(12));
+        action->set("functionSub", rt::Value(40));
+        action->set("amount", rt::Value(500));
+        action->set("reason", rt::Value("asked once"));
+        return {owner,
+                "createCrmAction",
+                {rt::Value(action), rt::Value("crm-request-1")},
+                "SELECT COUNT(*) FROM admin_actions WHERE player_id = " + own(owner),
+                "false"};
+    }
 };
 
 TEST_F(RepeatedClaims, TheSameRequestAgainGetsTheSameAnswerAndGrantsOnce) {
@@ -104,6 +232,10 @@ TEST_F(RepeatedClaims, TheSameRequestAgainGetsTheSameAnswerAndGrantsOnce) {
         {"gift claim", &RepeatedClaims::giftClaim},
         {"referral claim", &RepeatedClaims::referralClaim},
         {"admin actions", &RepeatedClaims::adminActions},
+        {"tournament charge", &RepeatedClaims::tournamentCharge},
+        {"challenge battle report", &RepeatedClaims::challengeReport},
+        {"gift given", &RepeatedClaims::giftGiven},
+        {"developer account action", &RepeatedClaims::crmAction},
     };
     const Session stranger = client().start("stranger");
     for (const auto& [name, make] : rows) {
@@ -114,8 +246,9 @@ TEST_F(RepeatedClaims, TheSameRequestAgainGetsTheSameAnswerAndGrantsOnce) {
         const rt::Value again = answer(claim.owner, claim.service.c_str(), claim.params);
         EXPECT_EQ(text(again), text(first)) << "the first answer again";
         EXPECT_EQ(count(claim.grantsSql), 1) << "granted once";
-        if (!claim.refusal.empty())
+        if (!claim.refusal.empty()) {
             EXPECT_EQ(text(answer(stranger, claim.service.c_str(), claim.params)), claim.refusal);
+        }
         EXPECT_EQ(count(claim.grantsSql), 1) << "still once";
     }
 }

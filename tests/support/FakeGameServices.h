@@ -68,6 +68,9 @@ public:
         m_Calls.push_back(std::string("showLoadingScreen ") + (firstTime ? "true" : "false"));
     }
     void updateLoadingScreen() override { m_Calls.push_back("updateLoadingScreen"); }
+    void showReconnecting(bool isReconnecting) override {
+        m_Calls.push_back(std::string("showReconnecting ") + (isReconnecting ? "true" : "false"));
+    }
     void hideLoadingScreen() override { m_Calls.push_back("hideLoadingScreen"); }
     void dismissLoadingScreen() override {}
     bool isLoadingScreenDone() override { return m_LoadingScreenDone; }

@@ -24,6 +24,8 @@ namespace vex::test {
 class FakeHudServices : public game::hud::HudServices {
 public:
     std::vector<std::string> m_Calls;
+    // The display of the last addTutorialTarget.
+    std::shared_ptr<rt::DisplayObject> m_LastTutorialTarget;
     rt::Value m_Game = rt::Value::null();
     uint32_t m_StoreItemCostType = 0;
     int32_t m_GameMode = 15;
@@ -146,8 +148,9 @@ public:
     void cancelPlacement() override { m_Calls.push_back("cancelPlacement"); }
     bool hasReplayView() override { return m_HasReplayView; }
     void replayBackButton() override { m_Calls.push_back("replayBackButton"); }
-    void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>&) override {
+    void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target) override {
         m_Calls.push_back("addTutorialTarget " + std::string(name));
+        m_LastTutorialTarget = target;
     }
     void removeTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target) override {
         m_Calls.push_back("removeTutorialTarget " + std::string(name) + (target ? "" : " null"));

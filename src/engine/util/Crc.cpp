@@ -48,6 +48,19 @@ inline uint32_t signPropagatingStep(const std::array<uint32_t, 256>& table, uint
 
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
+// The legacy step is linear over bits too (the shift copies bit 31, it
+// mixes nothing), so eight steps over eight bytes are the XOR of what each
+// byte of the running value and each input byte alone would give: twelve
+// independent look-ups in place of a chain of eight.
+struct LegacyTables {
+    // running[k][v]: eight steps of zero input from the value v << 8k.
+    std::array<std::array<uint32_t, 256>, 4> running{};
+    // input[j][v]: eight steps from 0 whose j-th input is v, the others 0.
+    std::array<std::array<uint32_t, 256>, 8> input{};
+};
+
+const LegacyTables& legacyTables();
+
 uint64_t load64(const uint8_t* bytes) {
     uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
@@ -61,6 +74,37 @@ inline uint32_t foldEight(const CrcTables& t, uint32_t c, uint64_t word) {
     return t.slices[7][low & 0xFF] ^ t.slices[6][(low >> 8) & 0xFF] ^ t.slices[5][(low >> 16) & 0xFF] ^
            t.slices[4][low >> 24] ^ t.slices[3][high & 0xFF] ^ t.slices[2][(high >> 8) & 0xFF] ^
            t.slices[1][(high >> 16) & 0xFF] ^ t.slices[0][high >> 24];
+}
+
+const LegacyTables& legacyTables() {
+    static const LegacyTables s_Tables = [] {
+        const auto& table = tables().slices[0];
+        LegacyTables built;
+        for (uint32_t v = 0; v < 256; ++v) {
+            for (size_t k = 0; k < 4; ++k) {
+                uint32_t c = v << (8 * k);
+                for (int step = 0; step < 8; ++step)
+                    c = signPropagatingStep(table, c, 0);
+                built.running[k][v] = c;
+            }
+            for (size_t j = 0; j < 8; ++j) {
+                uint32_t c = 0;
+                for (size_t step = 0; step < 8; ++step)
+                    c = signPropagatingStep(table, c, step == j ? v : 0);
+                built.input[j][v] = c;
+            }
+        }
+        return built;
+    }();
+    return s_Tables;
+}
+
+// Eight ASCII bytes through the legacy step (little-endian hosts only).
+inline uint32_t legacyFoldEight(const LegacyTables& t, uint32_t c, uint64_t word) {
+    return t.running[0][c & 0xFF] ^ t.running[1][(c >> 8) & 0xFF] ^ t.running[2][(c >> 16) & 0xFF] ^
+           t.running[3][c >> 24] ^ t.input[0][word & 0xFF] ^ t.input[1][(word >> 8) & 0xFF] ^
+           t.input[2][(word >> 16) & 0xFF] ^ t.input[3][(word >> 24) & 0xFF] ^ t.input[4][(word >> 32) & 0xFF] ^
+           t.input[5][(word >> 40) & 0xFF] ^ t.input[6][(word >> 48) & 0xFF] ^ t.input[7][word >> 56];
 }
 
 template <typename Step> uint32_t foldUtf16Units(uint32_t c, std::string_view data, Step step) {
@@ -149,7 +193,20 @@ uint32_t Crc::crcAddDataString(uint32_t crc, std::string_view data) {
 }
 
 uint32_t Crc::oldCrcAddDataString(uint32_t crc, std::string_view data) {
-    return foldUtf16Units(crc, data, signPropagatingStep);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    size_t position = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Records' paths are ASCII: eight characters a fold while they last.
+        const LegacyTables& t = legacyTables();
+        while (position + 8 <= data.size()) {
+            const uint64_t word = load64(bytes + position);
+            if ((word & kHighBits) != 0)
+                break;
+            crc = legacyFoldEight(t, crc, word);
+            position += 8;
+        }
+    }
+    return foldUtf16Units(crc, data.substr(position), signPropagatingStep);
 }
 
 uint32_t Crc::crcAddDataByteArray(uint32_t crc, const rt::ByteArray* data, int32_t max) {

@@ -127,7 +127,7 @@ BattleSide::EntityList& BattleSide::getActiveEntities(EntityList& list) const {
     return list;
 }
 
-std::vector<IBattleAttacker*>& BattleSide::getAttackers(std::vector<IBattleAttacker*>& list) const {
+AttackerRoster& BattleSide::getAttackers(AttackerRoster& list) const {
     for (const EntityPtr& entity : m_Entities) {
         if (entity && entity->isActive()) {
             if (IBattleAttacker* attacker = entity->asAttacker())
@@ -137,7 +137,7 @@ std::vector<IBattleAttacker*>& BattleSide::getAttackers(std::vector<IBattleAttac
     return list;
 }
 
-std::vector<IBattleTarget*>& BattleSide::getTargets(std::vector<IBattleTarget*>& list) const {
+TargetRoster& BattleSide::getTargets(TargetRoster& list) const {
     std::array<bool, 3> occupied{};
     for (size_t position = 0; position < m_Entities.size(); ++position) {
         const EntityPtr& entity = m_Entities[position];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/battle/BattleRoster.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -38,9 +40,9 @@ public:
     bool rowHasEntity(int32_t row) const;
     EntityList& getEntities(EntityList& list) const;
     EntityList& getActiveEntities(EntityList& list) const;
-    std::vector<IBattleAttacker*>& getAttackers(std::vector<IBattleAttacker*>& list) const;
+    AttackerRoster& getAttackers(AttackerRoster& list) const;
     // Active beasts, then the exposed chests.
-    std::vector<IBattleTarget*>& getTargets(std::vector<IBattleTarget*>& list) const;
+    TargetRoster& getTargets(TargetRoster& list) const;
     std::vector<std::shared_ptr<BattleTreasure>>& getTreasures(std::vector<std::shared_ptr<BattleTreasure>>& list) const;
     bool hasEntities() const;
     bool hasActiveEntities() const;

@@ -18,6 +18,7 @@
 #include "game/battle/TimeActiveSimulation.h"
 #include "rt/lang/Error.h"
 #include "rt/lang/Num.h"
+#include "rt/lang/ObjectCast.h"
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ using Action = engine::vo::SkillActionVO;
 using EntityList = std::vector<std::shared_ptr<BattleEntity>>;
 
 template <typename T> const T* battleSkillItem(const rt::Value& item) {
-    return dynamic_cast<const T*>(item.isObject() ? item.asObject().get() : nullptr);
+    return rt::objectCast<T>(item);
 }
 
 bool battleSkillCompare(double a, uint32_t code, double b) {

@@ -8,6 +8,7 @@
 #include "game/battle/BattleEntity.h"
 #include "game/battle/IBattleTarget.h"
 #include "rt/lang/Num.h"
+#include "rt/lang/ObjectCast.h"
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ template <typename Visit> void battleStatusEffectEachAction(const engine::vo::Mo
     if (!tag.m_Actions)
         return;
     for (const rt::Value& item : tag.m_Actions->items()) {
-        const auto* action = dynamic_cast<const StatusAction*>(item.isObject() ? item.asObject().get() : nullptr);
+        const auto* action = rt::objectCast<StatusAction>(item);
         if (action)
             visit(*action);
     }

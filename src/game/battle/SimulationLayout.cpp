@@ -168,9 +168,8 @@ SimulationLayout::EntityList SimulationLayout::getActiveEntities(int32_t side) c
     return list;
 }
 
-std::vector<IBattleTarget*> SimulationLayout::getTargets(int32_t side) const {
-    std::vector<IBattleTarget*> list;
-    list.reserve(kListCapacity);
+TargetRoster SimulationLayout::getTargets(int32_t side) const {
+    TargetRoster list;
     if (!knownSide(side, true))
         return list;
     if (side != BattleGrid::kSideEnemy)
@@ -180,9 +179,8 @@ std::vector<IBattleTarget*> SimulationLayout::getTargets(int32_t side) const {
     return list;
 }
 
-std::vector<IBattleAttacker*> SimulationLayout::getAttackers(int32_t side) const {
-    std::vector<IBattleAttacker*> list;
-    list.reserve(kListCapacity);
+AttackerRoster SimulationLayout::getAttackers(int32_t side) const {
+    AttackerRoster list;
     if (!knownSide(side, true))
         return list;
     if (side != BattleGrid::kSideEnemy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleRoster.h"
 #include "gpu2d/events/EventDispatcher.h"
 
 #include <array>
@@ -52,8 +53,8 @@ public:
     // targets, attackers and treasures.
     EntityList getEntities(int32_t side) const;
     EntityList getActiveEntities(int32_t side) const;
-    std::vector<IBattleTarget*> getTargets(int32_t side) const;
-    std::vector<IBattleAttacker*> getAttackers(int32_t side) const;
+    TargetRoster getTargets(int32_t side) const;
+    AttackerRoster getAttackers(int32_t side) const;
     std::vector<std::shared_ptr<BattleTreasure>> getTreasures(int32_t side) const;
     // Null when the shape is unknown or covers nothing.
     std::optional<EntityList> getActiveEntitiesByShape(int32_t side, int32_t position, int32_t shapeId) const;

@@ -8,6 +8,7 @@
 #include "game/hud/buttons/BattleStyleButton.h"
 #include "game/hud/buttons/BestiaryButton.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/buttons/BuyButton.h"
 #include "game/hud/buttons/BuyMoreFuelButton.h"
 #include "game/hud/buttons/CancelPlacementButton.h"
 #include "game/hud/buttons/FriendsButton.h"
@@ -19,11 +20,17 @@
 #include "game/hud/buttons/ToggleButtons.h"
 #include "game/hud/buttons/UpgradeBuildingButton.h"
 #include "game/hud/common/BasicFillBar.h"
+#include "game/hud/common/CostElement.h"
 #include "game/hud/common/DebugPlayerTools.h"
 #include "game/hud/common/ElementIcon.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/NotificationAmountElement.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/common/PetListVerticalDragable.h"
+#include "game/hud/common/PetProfileIcon.h"
+#include "game/hud/common/PetSelectorInfo.h"
+#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/common/RewardImage.h"
 #include "game/hud/common/StarRewardImage.h"
 #include "game/hud/common/UpgradeStar.h"
@@ -36,6 +43,7 @@
 #include "game/hud/common/TalismanNumbers.h"
 #include "game/hud/common/TalismanSymbols.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/laboratory/CraftingItemDialogButton.h"
 #include "game/hud/tournaments/TournamentChallengeListButton.h"
 #include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
 #include "game/hud/tournaments/TournamentEventButton.h"
@@ -50,9 +58,17 @@
 #include "game/hud/main/PlayersMedals.h"
 #include "game/hud/main/StargemBar.h"
 #include "game/hud/pets/SelectFirstPetButton.h"
+#include "game/hud/talismans/RecipeScrollCollection.h"
+#include "game/hud/talismans/RecipeScrollCollectionObject.h"
+#include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreTabButton.h"
+#include "game/hud/pets/BeastJournalIcon.h"
+#include "game/hud/pets/BeastTypesScrollList.h"
+#include "game/hud/pets/BeastsByType.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
+#include "rt/lang/Error.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/text/TextField.h"
 
@@ -75,6 +91,13 @@ template <typename T>
 HudElementFactory::ElementPtr hudElementFactoryPlain(const std::shared_ptr<rt::DisplayObject>& display,
                                                      HudElement* parent, HudConstruction) {
     return HudElement::create<T>(display, parent);
+}
+
+// A list over its art, scrolling vertically.
+template <typename T>
+HudElementFactory::ElementPtr hudElementFactoryVertical(const std::shared_ptr<rt::DisplayObject>& display,
+                                                        HudElement* parent, HudConstruction) {
+    return HudElement::create<T>(display, parent, ScrollCollection::kDirectionY);
 }
 
 // The developer tools exist only in a debug build; elsewhere their art stays plain.
@@ -147,6 +170,16 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ShopButton", {&hudElementFactoryPlain<ShopButton>, &hudElementFactoryButtonSound}},
         {"UpgradeBuildingButton",
          {&hudElementFactoryPlain<UpgradeBuildingButton>, &hudElementFactoryButtonSound}},
+        // The pet pickers and their entries.
+        {"PetProfileIcon", {&hudElementFactoryPlain<PetProfileIcon>, {}}},
+        {"PetStatusIcon", {&hudElementFactoryPlain<PetStatusIcon>, {}}},
+        {"PetSelectorInfo", {&hudElementFactoryPlain<PetSelectorInfo>, {}}},
+        {"PetSelectorInfoLight", {&hudElementFactoryPlain<PetSelectorInfoLight>, {}}},
+        {"PetListVerticalCenterSelect", {&hudElementFactoryVertical<PetListVerticalCenterSelect>, {}}},
+        {"PetListVerticalCenterLight", {&hudElementFactoryVertical<PetListVerticalCenterLight>, {}}},
+        {"PetListVerticalDragable", {&hudElementFactoryPlain<PetListVerticalDragable>, {}}},
+        {"TeamChallengeVerticalDragable", {&hudElementFactoryPlain<TeamChallengeVerticalDragable>, {}}},
+        {"PetProfileIconDragable", {&hudElementFactoryPlain<PetProfileIconDragable>, {}}},
         // Rewards, the upgrade star, the battle style and the starter choice.
         {"RewardImage", {&hudElementFactoryPlain<RewardImage>, {}}},
         {"StarRewardImage", {&hudElementFactoryPlain<StarRewardImage>, {}}},
@@ -163,6 +196,30 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TalismanSymbols", {&hudElementFactoryPlain<TalismanSymbols>, {}}},
         {"TalismanNumbers", {&hudElementFactoryPlain<TalismanNumbers>, {}}},
         {"PetTalismanSymbol", {&hudElementFactoryPlain<PetTalismanSymbol>, {}}},
+        // The laboratory's item slot, the talisman recipe list and the price label.
+        {"CraftingItemDialogButton", {&hudElementFactoryPlain<CraftingItemDialogButton>, {}}},
+        {"RecipeScrollCollection", {&hudElementFactoryPlain<RecipeScrollCollection>, {}}},
+        {"RecipeScrollCollectionObject", {&hudElementFactoryPlain<RecipeScrollCollectionObject>, {}}},
+        {"CostElement", {&hudElementFactoryPlain<CostElement>, {}}},
+        // The store's item and tab buttons and the currency bars' buy button.
+        {"StoreItemButton", {&hudElementFactoryPlain<StoreItemButton>, &hudElementFactoryButtonSound}},
+        {"StoreTabButton", {&hudElementFactoryPlain<StoreTabButton>, &hudElementFactoryButtonSound}},
+        {"BuyButton", {&hudElementFactoryPlain<BuyButton>, &hudElementFactoryButtonSound}},
+        // The bestiary's list, rows and portraits.
+        {"BeastTypesScrollList",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(HudElement::create<BeastTypesScrollList>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the bestiary list shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
+        {"BeastsByType", {&hudElementFactoryPlain<BeastsByType>, {}}},
+        {"BeastJournalIcon", {&hudElementFactoryPlain<BeastJournalIcon>, {}}},
         // The tournament badges, the tournament type list and the trial list.
         {"TournamentImages", {&hudElementFactoryPlain<TournamentImages>, {}}},
         {"TournamentChallengeTypeScrollCollection",

@@ -6,6 +6,7 @@
 #include "engine/defs/vo/CrmActionVO.h"
 #include "formats/json/JSON.h"
 #include "game/session/GameServices.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
@@ -181,7 +182,8 @@ void Debug::createCrmAction(const rt::Value& actionKey, int32_t functionSub, int
     record->set("functionSub", rt::Value(functionSub));
     record->set("amount", rt::Value(amount));
     record->set("reason", rt::Value(std::string(reason)));
-    TransactionManager::queue("createCrmAction", &Debug::createCrmActionHandler, rt::Value(record));
+    TransactionManager::queue("createCrmAction", &Debug::createCrmActionHandler, rt::Value(record),
+                              rt::Value(managers::newRequestId()));
     log("Creating crm action...", 0);
 }
 

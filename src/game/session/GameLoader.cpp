@@ -178,13 +178,16 @@ void GameLoader::update() {
 
     const bool previousFrameError = m_LastFrameError;
     m_LastFrameError = true;
+    bool reconnecting = false;
     if (m_ErrorFlags & kFlagsUserModal) {
         if (!m_UserModalPending)
             userModalStateSendRequest();
     } else if (m_ErrorFlags & kFlagsNeedSessionData) {
+        reconnecting = true;
         if (!m_SessionDataPending)
             sessionDataSendRequest();
     } else if (m_ErrorFlags & kFlagsTransactionManager) {
+        reconnecting = true;
         // A purge since the last frame dropped the outstanding no-op with it.
         if (m_TransactionManagerPurgeCount != TransactionManager::s_PurgeAllCount)
             m_TransactionManagerPending = false;
@@ -213,6 +216,13 @@ void GameLoader::update() {
             GameServices::get().updateLoadingScreen();
     } else if (previousFrameError && m_Game) {
         m_Game->onResume();
+    }
+    // Once the lost-connection alert is answered the driver goes on trying by
+    // itself: the player is told so until it got through. Only the driver's
+    // own line is taken back, not one the session start set.
+    if (reconnecting != m_ShowsReconnecting) {
+        m_ShowsReconnecting = reconnecting;
+        GameServices::get().showReconnecting(reconnecting);
     }
     if (!m_LastFrameError && m_Game)
         m_Game->update();

@@ -60,6 +60,7 @@ public:
     bool playerDataPending() const { return m_PlayerDataPending; }
     bool transactionManagerPending() const { return m_TransactionManagerPending; }
     bool lastFrameError() const { return m_LastFrameError; }
+    bool showsReconnecting() const { return m_ShowsReconnecting; }
     bool isIdleForever() const { return m_IdleForever; }
     const std::string& userModalMessage() const { return m_UserModalMsg; }
 
@@ -106,6 +107,9 @@ private:
     int32_t m_TransactionManagerPurgeCount = 0;
     std::string m_UserModalMsg;
     bool m_LastFrameError = false;
+    // The loading screen's line says "reconnecting_info" because this driver
+    // is trying the session or the queue again on its own.
+    bool m_ShowsReconnecting = false;
     std::shared_ptr<Game> m_Game;
     std::shared_ptr<GameServices::WaitingDialog> m_ReloadingDialog;
     std::weak_ptr<rt::EventDispatcher> m_FrameSource;

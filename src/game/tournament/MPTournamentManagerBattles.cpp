@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/TournamentPool.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
@@ -62,7 +63,7 @@ void MPTournamentManager::chargeAttack(ReplyCallback callback, int32_t enemyId, 
         kTournamentChargeAttack,
         TransactionManager::Callback(
             [callback = std::move(callback)](const rt::ArrayPtr& reply) { onChargeReply(callback, reply); }),
-        rt::Value(enemyId), rt::Value(poolId));
+        rt::Value(enemyId), rt::Value(poolId), rt::Value(managers::newRequestId()));
 }
 
 // Either way the pool is reloaded: it brings the server's new counts.

@@ -11,6 +11,7 @@
 #include "engine/creatures/Pet.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/events/Event.h"
@@ -208,7 +209,7 @@ void AllianceManager::reportChallengeBattleResult(int32_t planetId, int32_t resu
     TransactionManager::queue(
         "reportChallengeBattleResult",
         TransactionManager::Callback(&AllianceManager::onReportChallengeBattleResultComplete), planetId,
-        result, petIndexes, stars, rarityOrderCap, planetTagId, battleId);
+        result, petIndexes, stars, rarityOrderCap, planetTagId, battleId, rt::Value(newRequestId()));
     TransactionManager::flush();
 }
 

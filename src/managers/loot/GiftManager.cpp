@@ -14,6 +14,7 @@
 #include "managers/loot/GiftServices.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/vo/GiftVO.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
@@ -153,7 +154,7 @@ bool GiftManager::queueGiveGiftToPlayer(int32_t receiverLevel, int32_t recipient
     if (!gift)
         return false;
     TransactionManager::queue(kQueueThisGift, &onGiftInsertComplete, recipientId, gift->m_GiftType,
-                              gift->m_GiftValue);
+                              gift->m_GiftValue, rt::Value(newRequestId()));
     player.addGivenGiftToPlayer(recipientId);
     auto params = rt::Object::create();
     params->set("friendType", rt::Value(std::string(friendType(friendSourceFlags))));

@@ -18,13 +18,6 @@ namespace managers {
 
 namespace {
 
-// A row's numbers as this roll uses them (scaled by the table multiplier).
-struct LootRollRow {
-    double min = 0;
-    double max = 0;
-    double chance = 0;
-};
-
 // A scaled number kept within the 32-bit range the rows hold (not a number: 0).
 double lootRollSaturate(double value) {
     if (value != value)
@@ -57,25 +50,20 @@ bool LootManager::rollRandomRewardFromTable(engine::RewardTag& reward, const eng
     const utils::vo::RollDataVO& rollData = table.rollData ? *table.rollData : defaultRollData;
     const bool additive = rollData.rollType == utils::RollTable::ROLL_TYPE_ADDITIVE;
 
-    // The scaled copy: the catalogue's table is not changed.
-    std::vector<LootRollRow> scaled(rows.size());
+    // Scaled as the roll goes: the catalogue's table is not changed, and
+    // only the chosen row's range is ever scaled.
+    const auto scaled = [multiplier](double value) {
+        return multiplier == 1 ? value : lootRollSaturate(engine::MathUtils::round(value * multiplier));
+    };
+    utils::RollTable rollTable;
+    rollTable.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        if (!row)
-            continue;
-        scaled[i] = {row->getMin(), row->getMax(), row->getChance()};
-        if (multiplier == 1)
-            continue;
-        scaled[i].min = lootRollSaturate(engine::MathUtils::round(scaled[i].min * multiplier));
-        scaled[i].max = lootRollSaturate(engine::MathUtils::round(scaled[i].max * multiplier));
-        if (additive && scaled[i].chance < 100)
-            scaled[i].chance =
-                engine::MathUtils::clamp(engine::MathUtils::round(scaled[i].chance * multiplier), 0, 100);
+        double chance = row ? row->getChance() : 0;
+        if (row && multiplier != 1 && additive && chance < 100)
+            chance = engine::MathUtils::clamp(engine::MathUtils::round(chance * multiplier), 0, 100);
+        rollTable.addElem(static_cast<int32_t>(i), row ? row->getRarity() : 0, chance);
     }
-
-    utils::RollTable rollTable;
-    for (size_t i = 0; i < rows.size(); ++i)
-        rollTable.addElem(static_cast<int32_t>(i), rows[i] ? rows[i]->getRarity() : 0, scaled[i].chance);
     const std::vector<int32_t> positions = rollTable.multiRoll(rollData, options);
     if (positions.empty())
         return false;
@@ -89,10 +77,9 @@ bool LootManager::rollRandomRewardFromTable(engine::RewardTag& reward, const eng
 
     // -1 in the row's own range means no range: the crystal keeps its values.
     if (reward.m_Type == engine::RewardTag::kRewardTypeCrystal && row.getMin() != -1 && row.getMax() != -1) {
-        const LootRollRow& numbers = scaled[static_cast<size_t>(chosen)];
         // Saturated, and never below 0: an attack or defence is not negative.
-        const auto lo = static_cast<int32_t>(std::max(lootRollSaturate(numbers.min), 0.0));
-        const auto hi = static_cast<int32_t>(std::max(lootRollSaturate(numbers.max), 0.0));
+        const auto lo = static_cast<int32_t>(std::max(lootRollSaturate(scaled(row.getMin())), 0.0));
+        const auto hi = static_cast<int32_t>(std::max(lootRollSaturate(scaled(row.getMax())), 0.0));
         {
             const int32_t value = engine::MathUtils::randInRangeInt(lo, hi);
             // A restored crystal may be a dynamic record: its fields by name.

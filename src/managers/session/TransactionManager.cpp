@@ -8,15 +8,18 @@
 #include "engine/util/Utils.h"
 #include "formats/json/JSONEncoder.h"
 #include "managers/assets/LoadManager.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/TimeManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
+#include "rt/io/SecureRandom.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 #include "rt/net/URLLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <typeinfo>
@@ -174,6 +177,29 @@ void TransactionManager::removeCallback(int32_t id) {
                               [id](const auto& entry) { return entry->m_Id == id; });
     if (found != s_CallbackList.end())
         s_CallbackList.erase(found);
+}
+
+std::string newRequestId() {
+    std::array<uint8_t, 16> bytes{};
+    if (!rt::fillSecureRandom(bytes.data(), bytes.size())) {
+        // Without the kernel's source the time and a count still make the
+        // id unique to this player for the day the server keeps it.
+        static uint32_t s_Fallback = 0;
+        const auto now = static_cast<uint64_t>(TimeManager::getTime());
+        const uint32_t count = ++s_Fallback;
+        for (size_t index = 0; index < 8; ++index)
+            bytes[index] = static_cast<uint8_t>(now >> (8 * index));
+        for (size_t index = 0; index < 4; ++index)
+            bytes[8 + index] = static_cast<uint8_t>(count >> (8 * index));
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id;
+    id.reserve(bytes.size() * 2);
+    for (const uint8_t byte : bytes) {
+        id.push_back(kDigits[byte >> 4]);
+        id.push_back(kDigits[byte & 15]);
+    }
+    return id;
 }
 
 void TransactionManager::purge(std::string_view serviceName, const rt::ObjectPtr& condition) {

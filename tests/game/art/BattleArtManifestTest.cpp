@@ -65,9 +65,11 @@ TEST_F(BattleArtManifestTest, TheBundledBattleArtHoldsEverythingThePicturesRead)
         EXPECT_TRUE(m_Manifest.find(name)) << name;
     EXPECT_EQ(m_Manifest.faults(m_Symbols), std::vector<std::string>{});
     const art::SymbolDef& element = symbol("ElementMC");
-    EXPECT_EQ(element.frames, 7);
+    EXPECT_EQ(element.frames, 9);
     EXPECT_EQ(element.labels.at("aquatic"), 1);
     EXPECT_EQ(element.labels.at("mystery"), 7);
+    EXPECT_EQ(element.labels.at("random"), 8);
+    EXPECT_EQ(element.labels.at("wild"), 9);
 }
 
 TEST_F(BattleArtManifestTest, ArtWithoutTheElementFramesOrABadgesPartsIsRefused) {
@@ -79,7 +81,7 @@ TEST_F(BattleArtManifestTest, ArtWithoutTheElementFramesOrABadgesPartsIsRefused)
                                        [](const art::ItemDef& item) { return item.name == "gloss"; }),
                         aquatic.items.end());
     const std::vector<std::string> faults = m_Manifest.faults(m_Symbols);
-    EXPECT_TRUE(mentions(faults, "symbol ElementMC: has 1 frames, the game needs 7")) << faults.size();
+    EXPECT_TRUE(mentions(faults, "symbol ElementMC: has 1 frames, the game needs 9")) << faults.size();
     EXPECT_TRUE(mentions(faults, "symbol ElementMC: no frame label \"snow\""));
     EXPECT_TRUE(mentions(faults, "symbol BattleElementAquaticMC: child gloss: missing"));
 }

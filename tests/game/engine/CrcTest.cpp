@@ -118,6 +118,31 @@ TEST_F(CrcTest, ChainedFormsContinueAWholeText) {
     EXPECT_NE(Crc::oldCrc(child), Crc::crc(child));
 }
 
+// Long ASCII runs are folded eight characters at once: a character at a
+// time gives the same value, whatever the start and wherever a wide
+// character breaks the run.
+TEST_F(CrcTest, OldCrcOfAWholeTextIsThatOfItsCharactersOneByOne) {
+    const std::string texts[] = {
+        "42/pets/p000123/statIncFromFusion", "1234567", "12345678", "123456789abcdefg0",
+        "42/buildingTable/b\xC3\xA9" "12345678901234567890", "\xF0\x9F\x98\x80" "abcdefghijklmnop",
+        std::string(1000, 'z'),
+    };
+    for (const uint32_t start : {0u, 0xFFFFFFFFu, 0x80000000u, 0x12345678u}) {
+        for (const std::string& text : texts) {
+            uint32_t expected = start;
+            size_t at = 0;
+            while (at < text.size()) {
+                size_t next = at + 1;
+                while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+                    ++next;
+                expected = Crc::oldCrcAddDataString(expected, text.substr(at, next - at));
+                at = next;
+            }
+            EXPECT_EQ(Crc::oldCrcAddDataString(start, text), expected) << text << " from " << start;
+        }
+    }
+}
+
 TEST_F(CrcTest, OldCrcDiffersFromTheFirstStepThatStartsWithBit31Set) {
     // From 0 the running values after "a" and "ab" have bit 31 clear; the one
     // after "ab" (0xDF5A5A92) has it set, so "abc" differs.

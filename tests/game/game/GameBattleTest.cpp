@@ -982,7 +982,8 @@ TEST_F(GameChallengeBattleTest, TheBattlesEndReportsTheResultWithSideOnesIndexes
         expected.insert(expected.end(), c.reports.begin(), c.reports.end());
         EXPECT_EQ(batches.front(), expected);
         const rt::ArrayPtr report = lastParams("reportChallengeBattleResult");
-        ASSERT_TRUE(report && report->length() == 7u);
+        ASSERT_TRUE(report && report->length() == 8u);
+        EXPECT_EQ(report->at(7).toString().size(), 32u) << "the request id";
         EXPECT_EQ(report->at(0).toInt32(), c.planet->getId());
         EXPECT_EQ(report->at(1).toInt32(), c.win ? managers::AllianceManager::kChallengeBattleResultVictory
                                                  : managers::AllianceManager::kChallengeBattleResultLoss);

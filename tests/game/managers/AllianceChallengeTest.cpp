@@ -1144,7 +1144,8 @@ TEST_F(AllianceChallengeBattlesTest, AWinOverAHeldPlanetReportsTheStolenPlanetFi
     AllianceManager::endChallengeBattleCallback(true, {3, 3, 3, 3}, *neutral, 41);
     EXPECT_EQ(sent(), (std::vector<std::string>{"reportChallengeBattleResult"}));
     const rt::ArrayPtr won = params(0);
-    ASSERT_EQ(won->length(), 7u);
+    // The seven values, then the request id the server answers once.
+    ASSERT_EQ(won->length(), 8u);
     EXPECT_EQ(won->at(0).toInt32(), 0);
     EXPECT_EQ(won->at(1).toInt32(), AllianceManager::kChallengeBattleResultVictory);
     const rt::ArrayPtr indexes = won->at(2).as<rt::Array>();
@@ -1156,12 +1157,15 @@ TEST_F(AllianceChallengeBattlesTest, AWinOverAHeldPlanetReportsTheStolenPlanetFi
     EXPECT_EQ(won->at(4).toInt32(), neutral->getRarityOrderCap());
     EXPECT_EQ(won->at(5).toInt32(), neutral->m_PlanetTagForName->id);
     EXPECT_EQ(won->at(6).toInt32(), 41);
+    const std::string wonId = won->at(7).toString();
+    EXPECT_EQ(wonId.size(), 32u);
 
     AllianceManager::endChallengeBattleCallback(true, {1, 2, 3, 4, 5, 6}, *held, 42);
     EXPECT_EQ(sent(), (std::vector<std::string>{"planetStolen", "reportChallengeBattleResult"}));
     EXPECT_EQ(params(0)->at(0).toInt32(), 77);
     EXPECT_EQ(params(0)->at(1).toString(), held->getName());
     EXPECT_EQ(params(1)->at(0).toInt32(), 1);
+    EXPECT_NE(params(1)->at(7).toString(), wonId) << "each report a request of its own";
 
     AllianceManager::endChallengeBattleCallback(false, {1, 2}, *held, 43);
     EXPECT_EQ(sent(), (std::vector<std::string>{"reportChallengeBattleResult"}));

@@ -294,6 +294,34 @@ TEST_F(GiftsStandin, AGiftReachesTheFriendsPollAndIsGrantedOnceAndTheSecondIsRef
     EXPECT_EQ(storedGifts(), 1);
 }
 
+// The reply to a gift given is lost after the server stored it: the
+// client's re-send carries the same request id, is answered "okay" as the
+// first was, and one gift waits for the friend; the giver's slot stays taken.
+TEST_F(GiftsStandin, AGiftWhoseReplyIsLostIsGivenOnceAfterTheResend) {
+    auto a = std::make_shared<LoopbackGiftPlayer>();
+    GiftServices::install(a);
+    const double idB = signIn(deviceB);
+    ASSERT_GT(idB, 0);
+    ASSERT_GT(signIn(deviceA), 0);
+    clearServerLog();
+    script({{"service", "queueThisGift"}, {"action", "drop"}});
+    ASSERT_TRUE(GiftManager::queueGiveGiftToPlayer(10, static_cast<int32_t>(idB), 4));
+    ASSERT_TRUE(resendUntil([this] {
+        return served("queueThisGift") == 2 && TransactionManager::inFlightCount() == 0 &&
+               TransactionManager::isLastCallComplete();
+    })) << allLog();
+    std::vector<std::string> ids;
+    for (const auto& entry : serverLog())
+        if (entry.value("service", "") == "queueThisGift")
+            ids.push_back(entry["params"].size() > 3 ? entry["params"][3].dump() : "");
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[1], ids[0]) << "the re-send is the same request";
+    EXPECT_EQ(storedGifts(), 1);
+    EXPECT_TRUE(a->freed.empty()) << "the re-send was refused";
+    EXPECT_TRUE(a->dialogs.empty());
+    EXPECT_TRUE(a->hasSentGiftToPlayer(static_cast<int32_t>(idB)));
+}
+
 // The reply to a claim is lost after the server committed it: the client's
 // re-send is answered as the first was, and the gift is granted once.
 TEST_F(GiftsStandin, AGiftClaimWhoseReplyIsLostIsGrantedOnceAfterTheResend) {

@@ -6,6 +6,7 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/util/MathUtils.h"
+#include "game/utils/AllocationCount.h"
 #include "managers/loot/LootManager.h"
 #include "rt/lang/Object.h"
 #include "utils/RollTable.h"
@@ -16,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,40 @@ engine::vo::LootTableVO lootRollRarityTable() {
     return table;
 }
 
+TEST(LootManagerRoll, ARollAllocatesAFewTimesHoweverManyRowsTheTableHas) {
+    // A data patch's table of thousands of rows: the roll's own lists are
+    // made once each, never once per row.
+    {
+        // The count sees allocations at all.
+        std::vector<std::shared_ptr<int>> kept;
+        const vex::test::AllocationCount count;
+        kept.push_back(std::make_shared<int>(7));
+        EXPECT_GE(count.count(), 2u);
+        EXPECT_EQ(*kept.front(), 7);
+    }
+    for (const int32_t rows : {1000, 10000}) {
+        engine::vo::LootTableVO table;
+        table.m_LootChance = 100;
+        table.rollData = std::make_shared<utils::vo::RollDataVO>();
+        table.rollData->min = 1;
+        table.rollData->max = 1;
+        for (int32_t index = 0; index < rows; ++index)
+            lootRollAddRow(table, lootRollLoot(index + 1), index % 3 == 0 ? 0.001 * (index % 7) : 0,
+                           1 + index % 5);
+        RewardTag reward;
+        ASSERT_TRUE(LootManager::rollRandomRewardFromTable(reward, table));
+        size_t allocations = 0;
+        {
+            const vex::test::AllocationCount count;
+            ASSERT_TRUE(LootManager::rollRandomRewardFromTable(reward, table));
+            allocations = count.count();
+        }
+        EXPECT_LE(allocations, 16u) << rows << " rows";
+        EXPECT_GE(reward.getId(), 1);
+        EXPECT_LE(reward.getId(), rows);
+    }
+}
+
 TEST(LootManagerRoll, RaritiesShareTheChanceInverselyWithTheirThresholds) {
     utils::RollTable table;
     table.addElem(0, 1);
@@ -102,9 +138,9 @@ TEST(LootManagerRoll, RaritiesShareTheChanceInverselyWithTheirThresholds) {
     table.buildTable();
     const auto elems = table.getTable();
     ASSERT_EQ(elems.size(), 3u);
-    EXPECT_NEAR(elems[0]->chance, 400.0 / 7, 1e-9);
-    EXPECT_NEAR(elems[1]->chance, 200.0 / 7, 1e-9);
-    EXPECT_NEAR(elems[2]->chance, 100.0 / 7, 1e-9);
+    EXPECT_NEAR(elems[0].chance, 400.0 / 7, 1e-9);
+    EXPECT_NEAR(elems[1].chance, 200.0 / 7, 1e-9);
+    EXPECT_NEAR(elems[2].chance, 100.0 / 7, 1e-9);
     EXPECT_NEAR(table.getIndexChanceThresh(1), 0.5714, 1e-4);
     EXPECT_NEAR(table.getIndexChanceThresh(2), 0.8571, 1e-4);
 }

@@ -40,7 +40,7 @@ private:
 std::vector<double> rollTableChances(const RollTable& table) {
     std::vector<double> chances;
     for (const auto& elem : table.getTable())
-        chances.push_back(elem->chance);
+        chances.push_back(elem.chance);
     return chances;
 }
 
@@ -63,12 +63,12 @@ TEST(RollTable, DerivesChancesSortsAndDrawsByBand) {
     table.buildTable();
     const auto entries = table.getTable();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0]->index, 10);
-    EXPECT_EQ(entries[1]->index, 20);
-    EXPECT_EQ(entries[2]->index, 30);
-    EXPECT_DOUBLE_EQ(entries[0]->chance, 50);
-    EXPECT_DOUBLE_EQ(entries[1]->chance, 40);
-    EXPECT_DOUBLE_EQ(entries[2]->chance, 10);
+    EXPECT_EQ(entries[0].index, 10);
+    EXPECT_EQ(entries[1].index, 20);
+    EXPECT_EQ(entries[2].index, 30);
+    EXPECT_DOUBLE_EQ(entries[0].chance, 50);
+    EXPECT_DOUBLE_EQ(entries[1].chance, 40);
+    EXPECT_DOUBLE_EQ(entries[2].chance, 10);
     EXPECT_DOUBLE_EQ(table.getIndexChanceThresh(20), 0.5);
     EXPECT_DOUBLE_EQ(table.getIndexChanceThresh(30), 0.9);
     EXPECT_TRUE(std::isnan(table.getIndexChanceThresh(99)));
@@ -115,7 +115,7 @@ TEST(RollTable, TheOrderIsTheSelectionSortsWithEqualChancesAsItLeavesThem) {
         table.buildTable();
         std::vector<int32_t> order;
         for (const auto& elem : table.getTable())
-            order.push_back(elem->index);
+            order.push_back(elem.index);
         ASSERT_EQ(order, selectionOrder(chances)) << "round " << round;
     }
     EXPECT_EQ(selectionOrder({1, 1, 2}), (std::vector<int32_t>{2, 1, 0})) << "the reference itself";

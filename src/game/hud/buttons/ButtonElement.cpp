@@ -256,7 +256,9 @@ void ButtonElement::onMouseUp(rt::Event& event) {
                                                area.y - kButtonHitAreaBuffer,
                                                area.width + 2 * kButtonHitAreaBuffer,
                                                area.height + 2 * kButtonHitAreaBuffer)) {
-        if (m_ParentScrollCollection &&
+        // Only a press the list took can have been a drag of it: a button beside the
+        // list's press area (a list's own filter button) clicks as any other.
+        if (m_ParentScrollCollection && m_ParentScrollCollection->isMouseDown() &&
             (!m_ParentScrollCollection->isClickTime() || m_ParentScrollCollection->isLargeDrag()))
             return;
         // The handler may clean this button up: keep it alive for the rest.

@@ -7,6 +7,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/tournaments/TournamentEventButton.h"
+#include "game/hud/tournaments/TournamentListContent.h"
 #include "game/session/Debug.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentEvent.h"
@@ -259,6 +260,11 @@ void TournamentChallengeTypeScrollCollection::enable() {
 void TournamentChallengeTypeScrollCollection::disable() {
     ScrollCollection::disable();
     m_Display->setVisible(false);
+}
+
+void TournamentChallengeTypeScrollCollection::initBehaviour() {
+    tournamentListEmptyContent(childElementBySymbol("MaskParentObjectMC"));
+    ScrollCollection::initBehaviour();
 }
 
 void TournamentChallengeTypeScrollCollection::setFinalObjects() {

@@ -53,6 +53,7 @@ public:
     const std::shared_ptr<TournamentEventButton>& selectedEntry() const { return m_SelectedButton; }
 
 protected:
+    void initBehaviour() override;
     void setFinalObjects() override;
     void initVariablesInternal() override;
     void cleanupInternal() override;

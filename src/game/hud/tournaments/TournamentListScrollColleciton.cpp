@@ -5,6 +5,7 @@
 #include "engine/defs/TagListFields.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/tournaments/TournamentChallengeListButton.h"
+#include "game/hud/tournaments/TournamentListContent.h"
 #include "game/session/Debug.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/vo/TournamentTag.h"
@@ -94,6 +95,11 @@ void TournamentListScrollColleciton::enable() {
 void TournamentListScrollColleciton::disable() {
     ScrollCollection::disable();
     m_Display->setVisible(false);
+}
+
+void TournamentListScrollColleciton::initBehaviour() {
+    tournamentListEmptyContent(childElementBySymbol("MaskParentObjectMC"));
+    ScrollCollection::initBehaviour();
 }
 
 void TournamentListScrollColleciton::setFinalObjects() {

@@ -43,6 +43,7 @@ public:
     int32_t difficulty() const { return m_Difficulty; }
 
 protected:
+    void initBehaviour() override;
     void setFinalObjects() override;
     void cleanupInternal() override;
 

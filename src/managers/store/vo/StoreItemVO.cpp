@@ -47,6 +47,10 @@ RT_DEFINE_CLASS(StoreItemVO, "com.vexmoor.managers.vo", engine::DefsTag, [](auto
     c.field("m_ShowIfLocked", &StoreItemVO::m_ShowIfLocked);
     c.field("m_ShowIfAtLimit", &StoreItemVO::m_ShowIfAtLimit);
     c.field("m_DiscountedCosts", &StoreItemVO::m_DiscountedCosts);
+    // What the store's item buttons bind ("storeItem$getLocName" and the others).
+    c.reader("getLocName", &StoreItemVO::getLocName);
+    c.reader("getStoreItemCost", &StoreItemVO::getStoreItemCost);
+    c.reader("amountAvailable", &StoreItemVO::amountAvailable);
 })
 
 namespace {

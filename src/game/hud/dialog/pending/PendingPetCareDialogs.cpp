@@ -1,12 +1,14 @@
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 
+#include "engine/app/Globals.h"
 #include "engine/creatures/Pet.h"
+#include "rt/events/Event.h"
+#include "rt/platform/NativeStage.h"
 
 #include <utility>
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(BeastInfoDialog, "BeastInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(BestiaryDialog, "PetJournalMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellPet, "ConfirmSellPetDialogMC")
 VEX_DEFINE_PENDING_DIALOG(NewPetDialog, "NewPetDialogMC")
@@ -18,6 +20,22 @@ VEX_DEFINE_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog, "ConfirmationDialogTra
 VEX_DEFINE_PENDING_DIALOG(RunesInventoryDialog, "EvolveInventoryMC")
 VEX_DEFINE_PENDING_DIALOG(SelectFirstPetDialog, "SelectFirstPetDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(SetPetNameDialog, "SetPetNameDialogMC")
+
+RT_DEFINE_CLASS(BeastInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<BeastInfoDialog>&) {})
+
+BeastInfoDialog::BeastInfoDialog(Arguments arguments, Completion completion)
+    : PendingDialog("BeastInfoDialogMC", std::move(arguments), std::move(completion)) {}
+
+void BeastInfoDialog::close() {
+    if (isClosed())
+        return;
+    PendingDialog::close();
+    if (Globals::nativeStage) {
+        rt::Event finished(kFinishedViewingEvent, false, false);
+        Globals::nativeStage->dispatchEvent(finished);
+    }
+}
 
 RT_DEFINE_CLASS(PetInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
                 [](rt::ClassBuilder<PetInfoDialog>&) {})

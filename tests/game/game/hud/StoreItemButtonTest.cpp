@@ -1,0 +1,405 @@
+// The store's item button over the bundled art with a loaded main player:
+// its reasons, fill text, currency icons and "new" marker, the dialogs a tap
+// opens, and the buy and tab buttons.
+
+#include "game/hud/buttons/BuyButton.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreTabButton.h"
+
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/defs/vo/CostVO.h"
+#include "engine/defs/vo/TimeLengthVO.h"
+#include "game/game/hud/HomeScreenFixture.h"
+#include "game/hud/HudCreationManager.h"
+#include "generated/io2/StoreItemSaveData.h"
+#include "managers/events/vo/GameConditionVO.h"
+#include "managers/session/TimeManager.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
+#include "managers/ui/DialogManager.h"
+#include "engine/util/Utils.h"
+#include "managers/loot/LootManager.h"
+#include "rt/events/Event.h"
+#include "rt/events/MouseEvent.h"
+#include "rt/lang/Vector.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::RewardTag;
+using engine::vo::CostVO;
+using game::hud::HudVariableManager;
+using game::hud::StoreItemButton;
+using managers::vo::StoreItemVO;
+namespace dlg = game::hud::dialog;
+
+std::shared_ptr<StoreItemVO> itemOf(int32_t id, std::vector<std::pair<uint32_t, int32_t>> costs,
+                                    int32_t rewardType = RewardTag::kRewardTypeGameVar,
+                                    std::string gameVar = "dust", int32_t rewardValue = 25) {
+    auto item = std::make_shared<StoreItemVO>();
+    item->id = id;
+    item->name = "item_" + std::to_string(id);
+    item->m_Limit = -1;
+    auto rewards = rt::VectorObject::create(RewardTag::kAlias);
+    if (rewardType != 0) {
+        auto reward = std::make_shared<RewardTag>();
+        reward->m_Type = rewardType;
+        reward->m_GameVar = gameVar;
+        reward->m_Value = rewardValue;
+        reward->m_Id = rewardValue;
+        rewards->push(rt::Value(reward));
+    }
+    item->m_Rewards = rt::Value(rewards);
+    auto list = rt::VectorObject::create(CostVO::kAlias);
+    for (const auto& [type, value] : costs)
+        list->push(rt::Value(std::make_shared<CostVO>(type, value)));
+    item->m_Costs = rt::Value(list);
+    return item;
+}
+
+void addCondition(StoreItemVO& item, const char* type, double count) {
+    if (item.m_Conditions.isNullish())
+        item.m_Conditions = rt::Value(rt::VectorObject::create(managers::vo::GameConditionVO::kAlias));
+    auto condition = std::make_shared<managers::vo::GameConditionVO>();
+    condition->m_Type = type;
+    condition->m_Count = count;
+    item.m_Conditions.as<rt::VectorObject>()->push(rt::Value(condition));
+}
+
+class StoreItemButtonTest : public vex::test::HomeScreenFixture {
+protected:
+    void SetUp() override {
+        HomeScreenFixture::SetUp();
+        load({{"gameVarCapFuel", {{30}}}},
+             {{"time_available_in", "Available in %1"},
+              {"player_level_to_purchase", "Level %1"},
+              {"max_quantity_to_purchase", "Maximum reached"},
+              {"own_tile_to_purchase", "Own a %1 first"},
+              {"time_abbreviated_minutes", "m"},
+              {"time_abbreviated_seconds", "s"},
+              {"store_lock_complete_tutorial", "Finish the tutorial"},
+              {"cosmicdust", "Cosmic Dust"},
+              {"infodialog_20_info", "Not enough star gems"}});
+        managers::TimeManager::postInit();
+        // A lunar cap above every price here: the shortfall dialog, not the cap's notice.
+        m_Hud->m_MaxCurrency = 1000000;
+        game::hud::HudCreationManager::setHandOverObserver([this](const dlg::Dialog& dialog, bool) {
+            m_Dialogs.push_back(dialog.dialogClassName() + rendered(dialog));
+            m_LastDialog = const_cast<dlg::Dialog*>(&dialog);
+        });
+    }
+    void TearDown() override {
+        game::hud::HudCreationManager::setHandOverObserver(nullptr);
+        if (m_Root)
+            m_Root->cleanup();
+        m_Root.reset();
+        managers::DialogManager::reset();
+        HomeScreenFixture::TearDown();
+    }
+    static std::string rendered(const dlg::Dialog& dialog) {
+        const std::vector<rt::Value>* arguments = nullptr;
+        if (auto* pending = dynamic_cast<const dlg::PendingDialog*>(&dialog))
+            arguments = &pending->arguments();
+        else if (auto* confirmation = dynamic_cast<const dlg::PendingConfirmationDialog*>(&dialog))
+            arguments = &confirmation->arguments();
+        if (!arguments)
+            return "";
+        std::string text;
+        for (const auto& argument : *arguments) {
+            text += ' ';
+            if (argument.as<rt::Function>())
+                text += "fn";
+            else if (argument.isObject())
+                text += "{...}";
+            else
+                text += argument.toString();
+        }
+        return text;
+    }
+    // The button over an instance bound to the item, first drawn.
+    std::shared_ptr<StoreItemButton> button(const std::shared_ptr<StoreItemVO>& item) {
+        if (m_Root)
+            m_Root->cleanup();
+        m_Root.reset();
+        HudVariableManager::addToHash("R.it.storeItem", item ? rt::Value(item) : rt::Value::null());
+        return build<StoreItemButton>("StoreItemButtonMC");
+    }
+    static std::shared_ptr<rt::DisplayObject> child(const StoreItemButton& button, const char* name) {
+        auto* container = button.getDisplayAsContainer();
+        return container ? container->getChildByName(name) : nullptr;
+    }
+    static bool shown(const StoreItemButton& button, const char* name) {
+        const auto display = child(button, name);
+        return display && display->visible();
+    }
+    static std::string reason(const StoreItemButton& button) {
+        const auto reasonText = text(button, "reason");
+        return reasonText && reasonText->getDisplay()->visible() ? reasonText->getText() : "(hidden)";
+    }
+    static bool timerListened() {
+        const auto& timer = managers::TimeManager::secondTimer();
+        return timer && timer->hasEventListener(StoreItemButton::kSecondTimerType);
+    }
+
+    std::vector<std::string> m_Dialogs;
+    // The last dialog handed over; it stays queued (the test stage has no dialog layer).
+    dlg::Dialog* m_LastDialog = nullptr;
+};
+
+TEST_F(StoreItemButtonTest, ACooldownCountsDownEachSecondAndEndsWithItsListener) {
+    auto item = itemOf(2602, {{CostVO::kCostTypeCurrency, 50}});
+    item->m_PurchaseCooldown = std::make_shared<engine::vo::TimeLengthVO>(0, 0, 1);
+    const double now = managers::TimeManager::getServerTime();
+    m_Player->addStoreItemData(2602)->setLastPurchaseTime(static_cast<int32_t>(now) - 600);
+    auto it = button(item);
+    ASSERT_TRUE(it);
+    EXPECT_EQ(reason(*it), "Available in 50m 00s");
+    EXPECT_FALSE(it->m_ButtonEnabled);
+    EXPECT_TRUE(timerListened());
+    // A second redraw adds no second listener: one tick redraws once.
+    redraw(*it);
+    EXPECT_TRUE(timerListened());
+
+    m_Player->getStoreItemData(2602)->setLastPurchaseTime(static_cast<int32_t>(now) - 3600);
+    redraw(*it);
+    EXPECT_EQ(reason(*it), "(hidden)");
+    EXPECT_TRUE(it->m_ButtonEnabled);
+    EXPECT_FALSE(timerListened()) << "the cooldown is over: the listener goes";
+
+    m_Player->getStoreItemData(2602)->setLastPurchaseTime(static_cast<int32_t>(now) - 10);
+    redraw(*it);
+    EXPECT_TRUE(timerListened());
+    m_Root->cleanup();
+    m_Root.reset();
+    EXPECT_FALSE(timerListened()) << "clean-up removes it too";
+}
+
+TEST_F(StoreItemButtonTest, ReasonsLocksAndTheItemWithoutAPrice) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<StoreItemVO> item;
+        const char* reason;
+        bool enabled;
+        bool lock;
+    };
+    auto levelLocked = itemOf(2606, {{CostVO::kCostTypeCurrency, 10}});
+    addCondition(*levelLocked, "player level", 30);
+    auto levelLockedAtOne = itemOf(2606, {{CostVO::kCostTypeCurrency, 1}});
+    addCondition(*levelLockedAtOne, "player level", 30);
+    // Two conditions not met: the first in list order decides.
+    auto tileThenLevel = itemOf(2609, {{CostVO::kCostTypeCurrency, 10}});
+    addCondition(*tileThenLevel, "own tile", 1);
+    addCondition(*tileThenLevel, "player level", 30);
+    const Case cases[] = {
+        {"nothing blocking", itemOf(2601, {{CostVO::kCostTypeCurrency, 100}}), "(hidden)", true, false},
+        {"player level 30", levelLocked, "(hidden)", false, true},
+        {"level and a first cost of 1", levelLockedAtOne, "Maximum reached", false, true},
+        {"own tile, then level", tileThenLevel, "Own a  first", false, false},
+        {"first cost of 1", itemOf(2610, {{CostVO::kCostTypeCurrency, 1}}), "Maximum reached", false, false},
+        // Without costs the quantity step reads nothing, and nothing crashes.
+        {"no price", itemOf(2601, {}), "(hidden)", true, false},
+        {"no rewards", itemOf(2611, {{CostVO::kCostTypeCurrency, 100}}, 0), "(hidden)", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto it = button(c.item);
+        ASSERT_TRUE(it);
+        EXPECT_EQ(reason(*it), c.reason);
+        EXPECT_EQ(it->m_ButtonEnabled, c.enabled);
+        EXPECT_EQ(shown(*it, "playerLock"), c.lock);
+        EXPECT_EQ(shown(*it, "playerReason"), c.lock);
+        if (c.lock)
+            EXPECT_EQ(text(*it, "playerReason")->getText(), "Level 30");
+        EXPECT_FALSE(shown(*it, "timesTwo"));
+    }
+}
+
+TEST_F(StoreItemButtonTest, TheNoPriceMendShowsNoIconAndKeepsTheInfoButton) {
+    auto it = button(itemOf(2601, {}));
+    ASSERT_TRUE(it);
+    for (const char* icon : {"lunarCoin", "starGem", "token"})
+        EXPECT_TRUE(shown(*it, icon)) << icon << ": the art's icons are left as they are";
+    ASSERT_TRUE(it->infoButton());
+    EXPECT_TRUE(it->infoButton()->getDisplay()->visible());
+}
+
+TEST_F(StoreItemButtonTest, TheCurrencyIconIsTheFirstCostsAndLunarHidesTheInfoButton) {
+    struct Case {
+        uint32_t type;
+        const char* icon;
+        bool info;
+    };
+    const Case cases[] = {{CostVO::kCostTypeCurrency, "lunarCoin", false},
+                          {CostVO::kCostTypeCurrency2, "starGem", true},
+                          {CostVO::kCostTypeChallengeToken, "token", true},
+                          {CostVO::kCostTypeDust, "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto it = button(itemOf(2601, {{c.type, 100}}));
+        ASSERT_TRUE(it);
+        for (const char* icon : {"lunarCoin", "starGem", "token"})
+            EXPECT_EQ(shown(*it, icon), std::string(icon) == c.icon) << icon;
+        ASSERT_TRUE(it->infoButton());
+        EXPECT_EQ(it->infoButton()->getDisplay()->visible(), c.info);
+    }
+}
+
+TEST_F(StoreItemButtonTest, ADustFillShowsItsAmountWithTheCurrencyWordAndHidesTheInfoButton) {
+    auto it = button(itemOf(2608, {{CostVO::kCostTypeCurrency2, 30}}, RewardTag::kRewardTypeFill, "dust", 50));
+    ASSERT_TRUE(it);
+    const int32_t amount = managers::LootManager::getFillAmount("dust", 0.5);
+    EXPECT_EQ(text(*it, "storeItemFill")->getText(), engine::Utils::numberWithCommas(amount) + " Cosmic Dust");
+    EXPECT_FALSE(it->infoButton()->getDisplay()->visible());
+}
+
+TEST_F(StoreItemButtonTest, TheNewMarkerShowsForAnUnseenItemForTheButtonsLifeAndNotForASeenOne) {
+    m_Player->addStoreItemData(2601)->setState(managers::StoreManager::kStatusUnlockedButUnseen);
+    auto it = button(itemOf(2601, {{CostVO::kCostTypeCurrency, 100}}));
+    ASSERT_TRUE(it);
+    EXPECT_TRUE(it->firstTimeSeen());
+    EXPECT_TRUE(shown(*it, "newIndicator"));
+    m_Player->getStoreItemData(2601)->setState(managers::StoreManager::kStatusUnlocked);
+    redraw(*it);
+    EXPECT_TRUE(shown(*it, "newIndicator")) << "still shown at the same button's next redraw";
+
+    auto seen = button(itemOf(2601, {{CostVO::kCostTypeCurrency, 100}}));
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->firstTimeSeen());
+    EXPECT_FALSE(shown(*seen, "newIndicator"));
+}
+
+TEST_F(StoreItemButtonTest, GreyingLeavesThePriceReasonAndLockInColour) {
+    auto it = button(itemOf(2610, {{CostVO::kCostTypeCurrency, 1}}));
+    ASSERT_TRUE(it);
+    ASSERT_FALSE(it->m_ButtonEnabled);
+    auto* container = it->getDisplayAsContainer();
+    for (int index = 0; index < container->numChildren(); ++index) {
+        const auto& display = container->getChildAt(index);
+        const std::string& name = display->name();
+        const bool kept = name == "reason" || name == "storeItem$getStoreItemCost" || name == "playerReason" ||
+                          name == "playerLock";
+        EXPECT_EQ((display->filterCount() == 0), kept) << name;
+    }
+    it->enable();
+    for (int index = 0; index < container->numChildren(); ++index)
+        EXPECT_TRUE(container->getChildAt(index)->filterCount() == 0);
+}
+
+TEST_F(StoreItemButtonTest, ATapOpensTheDialogOfTheItemsFirstCostOrReward) {
+    m_Player->m_PlayerSaveData->setCurrency(0);
+    m_Player->m_PlayerSaveData->setCurrency2(20);
+    struct Case {
+        const char* name;
+        std::shared_ptr<StoreItemVO> item;
+        std::vector<std::string> dialogs;
+    };
+    const Case cases[] = {
+        {"expansion", itemOf(2612, {{CostVO::kCostTypeCurrency, 100}}, RewardTag::kRewardTypeExpansion),
+         {"ExpansionPurchaseDialog fn {...}"}},
+        {"star gems, held or not", itemOf(2603, {{CostVO::kCostTypeCurrency2, 50}}),
+         {"ConfirmationDialogUseStarGems fn {...}"}},
+        {"lunar 300 unaffordable", itemOf(2613, {{CostVO::kCostTypeCurrency, 300}}),
+         {"InsufficientFundsLunarDialog fn {...}"}},
+        {"dust first, then lunar", itemOf(2614, {{CostVO::kCostTypeDust, 5}, {CostVO::kCostTypeCurrency, 300}}),
+         {"InsufficientFundsLunarDialog fn {...}"}},
+        {"dust only", itemOf(2615, {{CostVO::kCostTypeDust, 5}}), {}},
+        {"tokens", itemOf(2604, {{CostVO::kCostTypeChallengeToken, 3}}), {"InfoDialog"}},
+        {"no price, not a star-gem pack", itemOf(2616, {}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto it = button(c.item);
+        ASSERT_TRUE(it);
+        m_Dialogs.clear();
+        rt::MouseEvent tap(rt::MouseEvent::kClick);
+        it->onItemClick(tap);
+        EXPECT_EQ(m_Dialogs, c.dialogs);
+        managers::DialogManager::reset();
+    }
+}
+
+TEST_F(StoreItemButtonTest, AnAffordableItemIsBoughtOnTheFirstTapAndItsMessageFollows) {
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    auto item = itemOf(2607, {{CostVO::kCostTypeCurrency, 100}}, RewardTag::kRewardTypeGameVar, "dust", 25);
+    item->m_PurchaseMessageTag = "store_item_2607_message";
+    item->m_PurchaseMessageTitleTag = "store_item_2607_title";
+    auto it = button(item);
+    ASSERT_TRUE(it);
+    m_Dialogs.clear();
+    rt::MouseEvent tap(rt::MouseEvent::kClick);
+    it->onItemClick(tap);
+    EXPECT_EQ(m_Player->currency(), 900);
+    EXPECT_EQ(m_Dialogs, std::vector<std::string>{"InfoDialog"}) << "no confirmation, then the item's message";
+
+    // Without a message nothing follows the purchase.
+    item->m_PurchaseMessageTag.clear();
+    m_Dialogs.clear();
+    it->onItemClick(tap);
+    EXPECT_EQ(m_Player->currency(), 800);
+    EXPECT_TRUE(m_Dialogs.empty());
+}
+
+TEST_F(StoreItemButtonTest, AStarGemConfirmationDeclinedDoesNothingAndAgreedTellsOfTheShortfall) {
+    m_Player->m_PlayerSaveData->setCurrency2(20);
+    auto it = button(itemOf(2603, {{CostVO::kCostTypeCurrency2, 50}}, RewardTag::kRewardTypeGameVar, "dust", 100));
+    ASSERT_TRUE(it);
+    rt::MouseEvent tap(rt::MouseEvent::kClick);
+    for (const int32_t answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        m_Dialogs.clear();
+        it->onItemClick(tap);
+        auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+        ASSERT_TRUE(confirmation);
+        confirmation->answer(answer);
+        const std::vector<std::string> expected =
+            answer == 0 ? std::vector<std::string>{"ConfirmationDialogUseStarGems fn {...}"}
+                        : std::vector<std::string>{"ConfirmationDialogUseStarGems fn {...}",
+                                                   "InsufficientFundsStargemsDialog Not enough star gems"};
+        EXPECT_EQ(m_Dialogs, expected);
+        EXPECT_EQ(m_Player->getCurrency2(), 20) << "nothing paid";
+    }
+}
+
+TEST_F(StoreItemButtonTest, TheInfoButtonTellsOfTheItemAndTheTutorialTargetsGoAtCleanUp) {
+    auto it = button(itemOf(24, {{CostVO::kCostTypeCurrency2, 10}}));
+    ASSERT_TRUE(it);
+    m_Dialogs.clear();
+    it->infoButton()->trigger();
+    EXPECT_EQ(m_Dialogs, std::vector<std::string>{"InfoDialog"});
+    const auto& calls = m_Hud->m_Calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "addTutorialTarget store habitat button"), calls.end());
+    m_Hud->m_Calls.clear();
+    m_Root->cleanup();
+    m_Root.reset();
+    EXPECT_EQ(m_Hud->m_Calls, (std::vector<std::string>{"removeTutorialTarget store habitat button null",
+                                                        "removeTutorialTarget store breeder button null"}));
+    EXPECT_EQ(it->timeToConstruct(), "") << "no tile item";
+}
+
+TEST_F(StoreItemButtonTest, TheBuyButtonShowsOnlyWithAnItemAndTheTabHidesItsMarker) {
+    auto none = build<game::hud::BuyButton>("BuyButtonMC");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->getDisplay()->visible());
+    m_Root->cleanup();
+    HudVariableManager::addToHash("R.it.storeItem", rt::Value(itemOf(103, {{CostVO::kCostTypeCurrency2, 10}})));
+    auto bought = build<game::hud::BuyButton>("BuyButtonMC");
+    ASSERT_TRUE(bought);
+    EXPECT_TRUE(bought->getDisplay()->visible());
+    m_Dialogs.clear();
+    bought->trigger();
+    EXPECT_EQ(m_Dialogs, std::vector<std::string>{"StoreDialog {...}"});
+    m_Root->cleanup();
+
+    auto tab = build<game::hud::StoreTabButton>("StoreTabButtonMC");
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->getDisplayAsContainer()->getChildByName("newIndicator")->visible());
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// hud_probe's store item: {"$storeItem": id} and --purchased on the load
+// fixture's player, the cooldown's reason and a star-gem item's dialogs.
+
+#include "hud_probe/HudProbe.h"
+#include "hud_probe/HudProbePlayer.h"
+
+#include "art/ArtLibrary.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int storeProbeRun(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
+    std::ostringstream outStream;
+    std::ostringstream errStream;
+    const int status = hudprobe::run(arguments, outStream, errStream);
+    out = outStream.str();
+    err = errStream.str();
+    art::ArtLibrary::reset();
+    return status;
+}
+
+std::vector<std::string> storeProbeArguments(int32_t item, std::vector<std::string> more) {
+    std::vector<std::string> arguments = {
+        "--art",     vex::test::artFixture("bundled").string(),
+        "--player-data", (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(),
+        "--clock",   "100000",
+        "--purchased", "2602@99400",
+        "--symbol",  "StoreItemButtonMC",
+        "--bind",    "storeItem={\"$storeItem\": " + std::to_string(item) + "}"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(HudProbeStore, ACooldownBoughtTenMinutesAgoShowsItsRemainingTime) {
+    std::string out;
+    std::string err;
+    ASSERT_EQ(storeProbeRun(storeProbeArguments(2602, {"--tree"}), out, err), 0) << err;
+    EXPECT_NE(out.find("HudText StoreItemButtonMC.reason = \"Available in 50m 00s\"\n"), std::string::npos)
+        << out;
+}
+
+TEST(HudProbeStore, AStarGemItemConfirmsThenTellsOfTooFewStarGems) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    std::ofstream(script) << "2 tap StoreItemButtonMC\n3 answer 1\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(storeProbeRun(storeProbeArguments(2603, {"--input", "--print-dialogs", "--script", script.string()}),
+                            out, err),
+              0)
+        << err;
+    // The confirmation on the tap's frame, then the purchase's shortfall on the answer's.
+    const auto confirmation = out.find("frame 2 layer ConfirmationDialogUseStarGems");
+    const auto asked = out.find("dialog ConfirmationDialogUseStarGems flags 2 args "
+                                "[\"function\",{\"info\":\"infodialog_51_info\",\"stargems\":50}]\n");
+    const auto shortfall = out.find("frame 3 layer InsufficientFundsStargemsDialog");
+    const auto told = out.find("dialog InsufficientFundsStargemsDialog flags 2 args "
+                               "[\"You do not have enough star gems. Get more?\"]\n");
+    ASSERT_NE(confirmation, std::string::npos) << out;
+    ASSERT_NE(shortfall, std::string::npos) << out;
+    EXPECT_LT(confirmation, asked);
+    EXPECT_LT(asked, shortfall);
+    EXPECT_LT(shortfall, told);
+    EXPECT_NE(told, std::string::npos) << out;
+}
+
+TEST(HudProbeStore, APurchaseOrStoreItemNamingNothingIsRefused) {
+    std::string out;
+    std::string err;
+    EXPECT_EQ(storeProbeRun(storeProbeArguments(99999, {"--tree"}), out, err), 1);
+    EXPECT_NE(err.find("$storeItem: no store item 99999"), std::string::npos) << err;
+    for (const char* bad : {"2602", "2602@", "x@5", "2602@-1", "2602@99999999999"})
+        EXPECT_THROW(hudprobe::parseProbePurchase(bad), std::runtime_error) << bad;
+    EXPECT_EQ(hudprobe::parseProbePurchase("2602@99400"), (std::pair<int32_t, int32_t>{2602, 99400}));
+}
+
+} // namespace
