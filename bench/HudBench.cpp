@@ -65,6 +65,10 @@
 // BM_MascotGrid60: the alliance emblem picker over the bundled art built for
 // 60 pets, each cell made, placed, bound, wrapped and cached (aim: under 20
 // ms in Release).
+// BM_TournamentTypeListBuild: the tournaments window's type list over the
+// bundled art rebuilt for twelve multiplayer events (aim: under 6 ms in Release).
+// BM_TrialListBuild: the trial list over the bundled art rebuilt for a
+// tournament of ten trials (aim: under 6 ms in Release).
 
 #include "BenchHomeWorld.h"
 #include "art/ArtLibrary.h"
@@ -83,6 +87,7 @@
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
+#include "engine/defs/TagListFields.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/records/DDLRegistry.h"
@@ -117,6 +122,11 @@
 #include "game/hud/main/LoadingScreen.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
+#include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
+#include "game/hud/tournaments/TournamentListScrollColleciton.h"
+#include "game/tournament/MPTournamentManager.h"
+#include "managers/combat/ChallengeManager.h"
+#include "managers/combat/vo/TournamentTag.h"
 #include "game/player/Player.h"
 #include "game/tutorials/TutorialArrow.h"
 #include "generated/io2/Io2Global.h"
@@ -751,7 +761,6 @@ void BM_PetListSlideFrame(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_PetListSlideFrame)->Unit(benchmark::kMicrosecond);
 
 // ---- the party slots and the emblem picker ----
 
@@ -1163,6 +1172,38 @@ struct HudBenchLaboratory {
     ~HudBenchLaboratory() {
         if (root)
             root->cleanup();
+// ---- the tournament lists ----
+
+// A tournament list of the bundled art under a holder on the scenario's home.
+template <typename List> struct HudBenchTournamentList {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<game::hud::HudElement> holder;
+    std::shared_ptr<List> list;
+
+    explicit HudBenchTournamentList(const char* symbol) {
+        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json", home);
+        if (!stage)
+            return;
+        auto screen = rt::Sprite::create();
+        screen->setName("tournaments");
+        stage->addChild(screen);
+        holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        auto art = art::ArtLibrary::create(symbol);
+        if (!art)
+            return;
+        screen->addChild(art);
+        list = game::hud::HudElement::create<List>(art, holder.get());
+        holder->addChildElement(list);
+        list->initVariables();
+        list->updateDisplay();
+        list->initCompleted();
+        game::hud::HudManager::update();
+    }
+    ~HudBenchTournamentList() {
+        if (holder)
+            holder->cleanup();
+        game::MPTournamentManager::reset();
         game::hud::HudManager::reset();
         game::hud::HudVariableManager::reset();
         game::Globals::nativeStage = nullptr;
@@ -1311,5 +1352,66 @@ void BM_BestiarySpeciesIcons(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BestiarySpeciesIcons)->Unit(benchmark::kMicrosecond);
+void BM_TournamentTypeListBuild(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::TournamentChallengeTypeScrollCollection> bench(
+        "TournamentChallengeTypeScrollCollectionMC");
+    if (!bench.list) {
+        state.SkipWithError("no tournament type list over " VEX_BUNDLED_ART);
+        return;
+    }
+    // Twelve open events as the tournament reply brings them.
+    auto events = rt::Array::create();
+    for (int32_t id = 1; id <= 12; ++id) {
+        auto event = rt::Object::create();
+        event->set("id", rt::Value(id));
+        event->set("rarity", rt::Value(id % 2 ? "rare" : "common"));
+        event->set("status", rt::Value(1));
+        event->set("namespace", rt::Value("default"));
+        events->push(rt::Value(event));
+    }
+    auto reply = rt::Array::create();
+    reply->push(rt::Value("getTournamentInfo"));
+    reply->push(rt::Value(events));
+    game::MPTournamentManager::onLoadTournamentsComplete(reply);
+    bench.list->setEvents(1);
+    if (bench.list->getListCount() != 12) {
+        state.SkipWithError("the type list did not list twelve events");
+        return;
+    }
+    for (auto _ : state) {
+        bench.list->setEvents(1);
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_TournamentTypeListBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_TrialListBuild(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::TournamentListScrollColleciton> bench("TournamentListScrollMC");
+    const auto content = managers::ChallengeManager::getTournament(1);
+    if (!bench.list || !content) {
+        state.SkipWithError("no trial list over " VEX_BUNDLED_ART " or no tournament 1 in the content");
+        return;
+    }
+    // Ten trials: the content's ladder, repeated.
+    const std::vector<double> ids = engine::TagListFields::numbers(content->m_ChallengeList);
+    std::vector<int32_t> ladder;
+    for (size_t index = 0; ladder.size() < 10 && !ids.empty(); ++index)
+        ladder.push_back(static_cast<int32_t>(ids[index % ids.size()]));
+    auto tournament = std::make_shared<managers::vo::TournamentTag>();
+    tournament->id = content->id;
+    tournament->m_NameTag = content->m_NameTag;
+    tournament->m_Rarity = content->m_Rarity;
+    tournament->m_ChallengeList = rt::Value(rt::Vector<int32_t>::create(std::move(ladder)));
+    bench.list->setTourny(tournament);
+    if (!bench.list->entries() || bench.list->entries()->size() != 10) {
+        state.SkipWithError("the trial list did not list ten trials");
+        return;
+    }
+    for (auto _ : state) {
+        bench.list->setTourny(tournament);
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_TrialListBuild)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

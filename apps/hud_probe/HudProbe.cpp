@@ -44,6 +44,14 @@
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/player/Player.h"
 #include "generated/io2/ItemSaveData.h"
+#include "game/hud/tournaments/TournamentChallengeListButton.h"
+#include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
+#include "game/hud/tournaments/TournamentImages.h"
+#include "game/hud/tournaments/TournamentListScrollColleciton.h"
+#include "managers/combat/ChallengeManager.h"
+#include "managers/combat/vo/ChallengeTag.h"
+#include "managers/combat/vo/TournamentTag.h"
+#include "rt/display/DisplayObjectContainer.h"
 #include "gpu2d/display/Stage.h"
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
@@ -78,6 +86,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -155,6 +164,7 @@ struct ProbeOptions {
     // The campaign screen's: the stored player's ratings, its state printed.
     std::vector<ProbeRating> ratings;
     bool printCampaign = false;
+    bool printTrials = false;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -233,10 +243,17 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             steps.push_back(std::move(step));
             return;
         }
+        if (step.op == "tourny") {
+            step.words = probeStepWords(line.rest, step.op);
+            if (step.words.size() != 1 || step.frame < 1)
+                throw std::runtime_error(line.where + ": tourny wants a frame and a tournament id or null");
+            steps.push_back(std::move(step));
+            return;
+        }
         size_t wanted = 2;
         if (ProbeListTrace::isStep(step.op))
             wanted = ProbeListTrace::stepNumbers(step.op);
-        else if (step.op == "star" || step.op == "mission")
+        else if (step.op == "star" || step.op == "mission" || step.op == "events")
             wanted = 1;
         else if (step.op == "tick")
             wanted = 0;
@@ -345,6 +362,8 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else if (ProbeJournalTrace::takeOption(arguments, index, options.journal)) {
         } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
+        } else if (argument == "--print-trials") {
+            options.printTrials = true;
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -370,6 +389,53 @@ game::hud::UpgradeStar& probeUpgradeStar(game::hud::HudElement* root) {
     if (!star)
         throw std::runtime_error("star wants an UpgradeStar in the symbol");
     return *star;
+}
+
+game::hud::TournamentChallengeTypeScrollCollection& probeTypeList(game::hud::HudElement* root) {
+    auto* list = dynamic_cast<game::hud::TournamentChallengeTypeScrollCollection*>(root);
+    if (!list)
+        throw std::runtime_error("events wants a TournamentChallengeTypeScrollCollectionMC symbol");
+    return *list;
+}
+
+// "tourny <id|null>": the content's tournament on the root trial list; with
+// --print-trials the difficulty and one line per entry.
+void probeTrials(const std::string& word, game::hud::HudElement* root, bool print, std::ostream& out) {
+    auto* list = dynamic_cast<game::hud::TournamentListScrollColleciton*>(root);
+    if (!list)
+        throw std::runtime_error("tourny wants a TournamentListScrollMC symbol");
+    std::shared_ptr<managers::vo::TournamentTag> tournament;
+    if (word != "null") {
+        const double id = rt::num::parseFloat(word);
+        tournament = std::isnan(id) ? nullptr : managers::ChallengeManager::getTournament(rt::num::toInt32(id));
+        if (!tournament)
+            throw std::runtime_error("tourny: no tournament " + word);
+    }
+    list->setTourny(tournament);
+    game::hud::HudManager::update();
+    if (!print)
+        return;
+    out << "difficulty " << list->difficulty() << '\n';
+    if (!list->entries())
+        return;
+    const auto medal = [](const std::shared_ptr<game::hud::TournamentImages>& badge) -> std::string {
+        if (!badge)
+            return "none";
+        if (!badge->getDisplay()->visible())
+            return "hidden";
+        return '"' + badge->shownLabel() + '"';
+    };
+    int32_t index = 0;
+    for (const auto& entry : *list->entries()) {
+        ++index;
+        const auto challenge = entry->getValue("challenge").as<managers::vo::ChallengeTag>();
+        const auto* container = entry->getDisplayAsContainer();
+        const auto claimed = container ? container->getChildByName("claimed") : nullptr;
+        out << "trial " << index << " challenge " << (challenge ? challenge->id : 0) << " y "
+            << rt::num::toString(entry->getDisplay()->y()) << " locked " << (entry->isLocked() ? 1 : 0)
+            << " normal " << medal(entry->m_NormalMedal) << " heroic " << medal(entry->m_HeroicMedal)
+            << " claimed " << (claimed && claimed->visible() ? 1 : 0) << '\n';
+    }
 }
 
 void watchProbeClicks(game::hud::HudElement& element, const int& frame, std::ostream& out) {
@@ -843,6 +909,13 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     probeUpgradeStar(root.get()).showStarAnimation(rt::num::toInt32(v[0]));
                 else if (step.op == "mission")
                     probeMission(rt::num::toInt32(v[0]), frame, out);
+                else if (step.op == "events") {
+                    auto& types = probeTypeList(root.get());
+                    types.setEvents(rt::num::toInt32(v[0]));
+                    types.selectDefault();
+                }
+                else if (step.op == "tourny")
+                    probeTrials(step.words[0], root.get(), options.printTrials, out);
                 else if (step.op == "open")
                     openProbeDialog(step, frame, out);
                 else if (step.op == "close-active")

@@ -43,7 +43,9 @@ namespace hudprobe {
 //   script lines "<frame> tap <target>" (a press and release at its centre; the target rule
 //                         of HudProbeTree.h), "<frame> open <creator> [<json>]", "<frame> close-active",
 //                         "<frame> curtain <label> [key]", "<frame> unlock <key>", "<frame> star <part>"
-//                         (showStarAnimation on the root's UpgradeStar); confirmations print
+//                         (showStarAnimation on the root's UpgradeStar), "<frame> events <mode>" (setEvents,
+//                         then selectDefault, on the root type list), "<frame> tourny <id|null>" (setTourny
+//                         of the content's tournament on the root trial list); confirmations print
 //                         "<frame> callback <args>", sounds "<frame> sound <id>", quitting "<frame> exit <code>"
 //   --print-dialogs       prints "frame <n> layer <Class[*] | backdrop ...|-> cover <on|off> held <Class ...|->"
 //                         when a frame changed it (* active; cover: the main HUD's; held: queued, off the layer),
@@ -51,6 +53,8 @@ namespace hudprobe {
 //                         a frame changed the queue (args: a stand-in dialog's kept arguments)
 //   --trace-curtain       prints "frame <n> curtain <opacity|off>", "<frame> held <label>",
 //                         "<frame> FinishHudTransition"
+//   --print-trials        after each tourny: "difficulty <d>", then per entry "trial <index> challenge <id>
+//                         y <y> locked <0|1> normal "<label>" heroic "<label>"|hidden claimed <0|1>"
 //   --tree                prints the element tree (and every queued dialog's)
 //   --geometry            with --tree: places, scales, frames, alpha, colour matrices and the named
 //                         clips that are no element (HudProbeTree.h)

@@ -46,6 +46,11 @@
 #include "game/hud/common/TalismanSymbols.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/laboratory/CraftingItemDialogButton.h"
+#include "game/hud/tournaments/TournamentChallengeListButton.h"
+#include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
+#include "game/hud/tournaments/TournamentEventButton.h"
+#include "game/hud/tournaments/TournamentImages.h"
+#include "game/hud/tournaments/TournamentListScrollColleciton.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/main/DustBar.h"
@@ -249,6 +254,14 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"AttackShapeIcon", {&hudElementFactoryPlain<AttackShapeIcon>, {}}},
         {"GiftPetIcon", {&hudElementFactoryPlain<GiftPetIcon>, &hudElementFactoryButtonSound}},
         {"InboxPetIcon", {&hudElementFactoryPlain<InboxPetIcon>, {}}},
+        // The tournament badges, the tournament type list and the trial list.
+        {"TournamentImages", {&hudElementFactoryPlain<TournamentImages>, {}}},
+        {"TournamentChallengeTypeScrollCollection",
+         {&hudElementFactoryPlain<TournamentChallengeTypeScrollCollection>, {}}},
+        {"TournamentEventButton", {&hudElementFactoryPlain<TournamentEventButton>, &hudElementFactoryButtonSound}},
+        {"TournamentListScrollColleciton", {&hudElementFactoryPlain<TournamentListScrollColleciton>, {}}},
+        {"TournamentChallengeListButton",
+         {&hudElementFactoryPlain<TournamentChallengeListButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

@@ -11,6 +11,8 @@ RT_DEFINE_CLASS(ChallengeTag, "com.vexmoor.managers.vo", engine::BattleTag, [](a
     c.field("m_Rewards", &ChallengeTag::m_Rewards);
     c.field("m_HardRewards", &ChallengeTag::m_HardRewards);
     c.field("m_HardSpawnInfo", &ChallengeTag::m_HardSpawnInfo);
+    c.reader("getLocalizedName", &ChallengeTag::getLocalizedName);
+    c.reader("getLocalizedDescription", &ChallengeTag::getLocalizedDescription);
 })
 
 std::string ChallengeTag::getLocalizedName() const {

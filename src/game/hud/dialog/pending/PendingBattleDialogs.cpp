@@ -30,12 +30,34 @@ VEX_DEFINE_PENDING_DIALOG(ChallengeMapInfoDialog, "InfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeInfoDialog, "InfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentChallengeInfoDialog, "ChallengeConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChallengeDifficultyDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TournamentDialog, "TournamentsMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentMultiplayerInfoDialog, "MPTournamentConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentRewardDialog, "MPTournamentRewardsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentTierChangeDialog, "MPTournamentTierChangeMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeHud, "AlliancePvpChallengesMC")
+
+RT_DEFINE_CLASS(TournamentDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<TournamentDialog>&) {})
+
+TournamentDialog::TournamentDialog(Arguments arguments, Completion completion)
+    : PendingDialog("TournamentsMC", std::move(arguments), std::move(completion)) {}
+
+void TournamentDialog::reset() {
+    s_LastSelectedTournament = nullptr;
+    s_LastSelectedChallenge = nullptr;
+}
+
+void TournamentDialog::updateTournamentDisplay() { m_Calls.push_back({"updateTournamentDisplay", nullptr, nullptr}); }
+
+void TournamentDialog::selectThisTournament(const std::shared_ptr<TournamentEvent>& event) {
+    s_LastSelectedTournament = event;
+    m_Calls.push_back({"selectThisTournament", event, nullptr});
+}
+
+void TournamentDialog::selectThisChallenge(const std::shared_ptr<managers::vo::TournamentTag>& tag) {
+    s_LastSelectedChallenge = tag;
+    m_Calls.push_back({"selectThisChallenge", nullptr, tag});
+}
 
 RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
                 [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})

@@ -2,6 +2,18 @@
 
 #include "game/hud/dialog/pending/PendingDialog.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+class TournamentEvent;
+}
+namespace managers::vo {
+class TournamentTag;
+}
+
 namespace game::hud::dialog {
 
 // Stand-ins for the battle, competition and tournament dialogs and the campaign and challenge screens.
@@ -31,12 +43,44 @@ VEX_PENDING_DIALOG(ChallengeMapInfoDialog)
 VEX_PENDING_DIALOG(ChallengeInfoDialog)
 VEX_PENDING_DIALOG(TournamentChallengeInfoDialog)
 VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
-VEX_PENDING_DIALOG(TournamentDialog)
 VEX_PENDING_DIALOG(TournamentBattleLog)
 VEX_PENDING_DIALOG(TournamentMultiplayerInfoDialog)
 VEX_PENDING_DIALOG(TournamentRewardDialog)
 VEX_PENDING_DIALOG(TournamentTierChangeDialog)
 VEX_PENDING_DIALOG(ChallengeHud)
+
+// The tournaments window: its modes, the selections it keeps for the
+// process, and what its two lists report to it (recorded, in order).
+class TournamentDialog : public PendingDialog {
+    RT_DECLARE_CLASS(TournamentDialog)
+public:
+    static constexpr int32_t kModeNone = 0;
+    static constexpr int32_t kModeMultiplayer = 1;
+    static constexpr int32_t kModeChallenges = 2;
+
+    static inline std::shared_ptr<TournamentEvent> s_LastSelectedTournament;
+    static inline std::shared_ptr<managers::vo::TournamentTag> s_LastSelectedChallenge;
+    // Forgets both selections (tests).
+    static void reset();
+
+    explicit TournamentDialog(Arguments arguments, Completion completion = nullptr);
+
+    void updateTournamentDisplay();
+    // Records the event as the last selection.
+    void selectThisTournament(const std::shared_ptr<TournamentEvent>& event);
+    // Records the tournament as the last selection.
+    void selectThisChallenge(const std::shared_ptr<managers::vo::TournamentTag>& tag);
+
+    struct Call {
+        std::string method;
+        std::shared_ptr<TournamentEvent> event;
+        std::shared_ptr<managers::vo::TournamentTag> tag;
+    };
+    const std::vector<Call>& calls() const { return m_Calls; }
+
+private:
+    std::vector<Call> m_Calls;
+};
 
 class PvpPreRevengeDialog : public PvpPreBattleDialog {
     RT_DECLARE_CLASS(PvpPreRevengeDialog)
