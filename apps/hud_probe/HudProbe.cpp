@@ -1,5 +1,6 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
+#include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
@@ -130,6 +131,7 @@ struct ProbeOptions {
     std::string chest;
     bool showReward = false;
     ProbeListOptions lists;
+    ProbeTalismanOptions talismans;
 };
 
 // One line of an input script: at the start of `frame`.
@@ -260,6 +262,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.chest = value(index);
         } else if (argument == "--show-reward") {
             options.showReward = true;
+        } else if (ProbeTalismanTrace::takeOption(arguments, index, options.talismans)) {
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
@@ -567,6 +570,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                                                                  options.purchases);
         else if (!options.sets.empty() || options.clock || !options.purchases.empty())
             throw std::runtime_error("--set, --clock and --purchased want --player-data");
+        ProbeTalismanTrace talismanTrace(options.talismans, out);
+        if (options.talismans.any() && !playerSession)
+            throw std::runtime_error("--crystals, --sockets and --print-crystals want --player-data");
+        talismanTrace.setUp();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -684,6 +691,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (loading.active())
             loading.start(*stage, out);
         game::hud::HudManager::update();
+        talismanTrace.flush(0);
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
         auto* chest = dynamic_cast<game::hud::DailyBonusChest*>(root.get());
@@ -752,6 +760,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 loading.afterFrame(frame, out);
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
+            talismanTrace.flush(frame);
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
             if (options.printDialogs) {

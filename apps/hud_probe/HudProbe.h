@@ -69,6 +69,8 @@ namespace hudprobe {
 //   --show-reward         plays the chest, printing "<frame> chest frame <f> reward visible <0|1> scale <s>"
 //   --protrude, --trace-list, script lines "update-list" and "filters": the centre-select pet
 //                         lists (HudProbeLists.h)
+//   --crystals, --sockets, --print-crystals: the stored player's crystal storage and talisman
+//                         sockets (HudProbeTalismans.h)
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)

@@ -14,6 +14,8 @@ constexpr const char* kHudProbeUsage =
     "usage: hud_probe [--art <library.zip>]... --symbol <Name> [--player <json>] [--bind <key>=<json>]...\n"
     "                 [--tree [--geometry]] [--print-events <type,...>] [--input] [--clicks]\n"
     "                 [--protrude <type> <amount>] [--trace-list] [run options]\n"
+    "                 [--crystals <element>:<attack>:<defence>,...] [--sockets <talisman>=<lock>,...]...\n"
+    "                 [--print-crystals] (with --player-data)\n"
     "       hud_probe --art-table\n"
     "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "
     "options]\n"
