@@ -27,6 +27,8 @@
 #include "game/hud/talismans/SelectTalismanCrystalCollection.h"
 #include "game/hud/talismans/TalismanCrystalButton.h"
 #include "game/hud/talismans/TalismanCrystalScrollCollection.h"
+#include "generated/io2/CrystalSaveData.h"
+#include "generated/io2/TalismanCrystalSaveData.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/ui/DialogManager.h"
@@ -168,6 +170,82 @@ TEST_F(TalismanPickerStandinTest, ACrystalMovedThroughThePickerIsSavedAcrossARes
                                     slot->m_CrystalData->getDefense()}),
               (std::vector<int32_t>{2, 2, 9}));
     EXPECT_EQ(storedCrystals(*player, level), std::vector<std::string>{"1:5:3"});
+}
+
+TEST_F(TalismanPickerStandinTest, OfTwoEqualStoredCrystalsOnlyTheChosenObjectLeavesStorage) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    auto tile = player->newBuildTableTile(engine::TileTag::getTagByID(kPickerStandinCrystallizer), kPickerStandinLuid,
+                                          std::make_shared<engine::IsoVec>(5, 6, 0));
+    ASSERT_TRUE(tile);
+    const int32_t level = managers::EconomyServices::get().getCurLevel();
+    auto building = player->createBuildingData(tile->luid(), level);
+    ASSERT_TRUE(building);
+    building->setTileId(tile->id());
+    tile->setBuildingData(building);
+    ASSERT_GE(BM::getAppointmentCapacity(tile, BM::kAppointmentTypeCrystalStorage), 2) << allLog();
+    for (const auto& [element, attack, defence] : std::vector<std::array<int32_t, 3>>{{2, 2, 9}, {2, 2, 9}}) {
+        managers::AppointmentOptions options;
+        options.crystalData = std::make_shared<game::tracked::CrystalDataVO>();
+        options.crystalData->setElementId(element);
+        options.crystalData->setAttack(attack);
+        options.crystalData->setDefense(defence);
+        ASSERT_EQ(BM::scheduleAppointment(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle, options),
+                  0);
+    }
+    auto talisman = std::make_shared<game::tracked::TalismanDataVO>();
+    talisman->setRecipeId(1);
+    talisman->createSaveData();
+    ASSERT_TRUE(talisman->getSaveData());
+    auto socket = std::make_shared<game::tracked::TalismanCrystalDataVO>();
+    socket->setUnlocked(true);
+    socket->setType(2);
+    socket->setElementLock(0);
+    socket->setTypeModifiers(1);
+    socket->setPercentPower(100);
+    socket->createSaveData(talisman->getSaveData());
+    talisman->setTalismanCrystalData(socket);
+    const int32_t index = talisman->getIndex();
+
+    // The picker: the strongest crystal (2:2:9) is centred; confirm, then yes to the second question.
+    auto instance = art::ArtLibrary::create("TalismanPickerTestMC");
+    ASSERT_TRUE(instance);
+    instance->setName("TalismanPickerTestMC");
+    game::hud::HudVariableManager::addToHash("TalismanPickerTestMC.socket.crystal", rt::Value(socket));
+    m_Root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
+    auto button = std::dynamic_pointer_cast<game::hud::TalismanCrystalButton>(m_Root->getChildElementByName("socket"));
+    ASSERT_TRUE(button);
+    button->trigger();
+    auto popup = button->getChildElement<game::hud::SelectTalismanCrystalCollection>();
+    ASSERT_TRUE(popup);
+    auto confirm = std::dynamic_pointer_cast<game::hud::ButtonElement>(popup->getChildElementByName("confirmButton"));
+    ASSERT_TRUE(confirm);
+    const auto chosen = popup->savedCrystal();
+    ASSERT_TRUE(chosen);
+    const auto before = *BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage,
+                                                 BM::kAppointmentSlotFinished, BM::kAppointmentSortNone, true);
+    ASSERT_EQ(before.size(), 2u);
+    const auto other = before[0]->getCrystalData() == chosen ? before[1] : before[0];
+    ASSERT_NE(other->getCrystalData(), chosen);
+    confirm->trigger();
+    ASSERT_EQ(popup->list()->selectableObjects().size(), 2u);
+    std::shared_ptr<game::hud::dialog::PendingConfirmationDialog> question;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+        if (auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingConfirmationDialog>(dialog))
+            question = pending;
+    }
+    ASSERT_TRUE(question) << allLog();
+    question->answer(1);
+    const auto after = BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage,
+                                               BM::kAppointmentSlotFinished, BM::kAppointmentSortNone, true);
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->size(), 1u);
+    EXPECT_EQ(after->front(), other);
+    EXPECT_TRUE(other->getCrystalData()->isValid());
+    EXPECT_EQ(storedCrystals(*player, level), std::vector<std::string>{"2:2:9"});
+    // The socket holds a copy of the values, not the storage's object.
+    EXPECT_NE(socket->m_CrystalData, chosen);
+    EXPECT_EQ(socket->getSaveData()->m_Crystal->getDefense(), 9);
 }
 
 } // namespace
