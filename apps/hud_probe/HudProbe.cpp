@@ -2,6 +2,7 @@
 #include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeParty.h"
 #include "hud_probe/HudProbeCampaign.h"
+#include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -165,6 +166,7 @@ struct ProbeOptions {
     std::vector<ProbeRating> ratings;
     bool printCampaign = false;
     bool printTrials = false;
+    ProbeTalismanOptions talismans;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -359,6 +361,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.ratings = parseProbeRatings(value(index));
         } else if (argument == "--print-campaign") {
             options.printCampaign = true;
+        } else if (ProbeTalismanTrace::takeOption(arguments, index, options.talismans)) {
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else if (ProbeJournalTrace::takeOption(arguments, index, options.journal)) {
         } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
@@ -756,6 +759,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         journalTrace.applyEncounters();
         if (!options.ratings.empty())
             applyProbeRatings(options.ratings);
+        ProbeTalismanTrace talismanTrace(options.talismans, out);
+        if (options.talismans.any() && !playerSession)
+            throw std::runtime_error("--crystals, --sockets and --print-crystals want --player-data");
+        talismanTrace.setUp();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -876,6 +883,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             loading.start(*stage, out);
         partyTrace.start(root.get());
         game::hud::HudManager::update();
+        talismanTrace.flush(0);
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
         journalTrace.afterFrame(root.get(), 0);
@@ -971,6 +979,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 loading.afterFrame(frame, out);
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
+            talismanTrace.flush(frame);
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
             journalTrace.afterFrame(root.get(), frame);

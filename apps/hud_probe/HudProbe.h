@@ -84,6 +84,8 @@ namespace hudprobe {
 //                         (HudProbeParty.h)
 //   --ratings, --print-campaign, script lines "mission <battle id>": the campaign screen
 //                         (HudProbeCampaign.h)
+//   --crystals, --sockets, --print-crystals: the stored player's crystal storage and talisman
+//                         sockets (HudProbeTalismans.h)
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)

@@ -1,5 +1,9 @@
 #include "hud_probe/HudProbeLists.h"
 
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/TalismanDataVO.h"
+#include "hud_probe/HudProbeTalismans.h"
+
 #include "engine/creatures/Pet.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudVariableManager.h"
@@ -63,6 +67,15 @@ void probeEveryOf(const HudElement& element, std::vector<std::shared_ptr<PetProf
 std::string probePetName(const rt::Value& value) {
     const auto pet = game::hud::MonsterBinding::pet(value);
     return pet ? std::to_string(pet->getIndex()) : std::string("-");
+}
+
+// A record of a non-pet list: a crystal as <element>:<attack>:<defence>, a talisman as its index.
+std::string probeRecordName(const rt::Value& value) {
+    if (const auto crystal = value.as<game::tracked::CrystalDataVO>())
+        return probeCrystalText(crystal.get());
+    if (const auto talisman = value.as<game::tracked::TalismanDataVO>())
+        return std::to_string(talisman->getIndex());
+    return value.isNullish() ? "-" : "?";
 }
 
 std::string probeJoined(const std::vector<std::string>& words, const char* separator) {
@@ -137,6 +150,10 @@ void ProbeListTrace::watchLate(HudElement* root) {
     if (root) {
         if (const auto list = probeFirstList(*root)) {
             watch(*list);
+            // A picker's list centred its first entry while it was built, before it could be watched.
+            if (!dynamic_cast<PetListVerticalCenterSelect*>(list.get()) && list->getSelectedObject())
+                m_Pending.push_back("centre " + probeRecordName(list->getSelectedObject()->getValue(
+                                                    game::hud::HudVariableManager::kValueCenterSelectItem)));
             return;
         }
     }
@@ -156,6 +173,7 @@ void ProbeListTrace::watch(ScrollCollectionCenterSelect& list) {
     m_List->addEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected,
                              rt::bind(this, &ProbeListTrace::onCentre));
     m_Owner = m_List->m_Parent;
+    m_OwnerLife = m_Owner ? m_Owner->weak_from_this() : std::weak_ptr<rt::Object>();
     if (m_Owner)
         m_Owner->addEventListener(game::hud::ScrollCollection::kEventFinishScroll,
                                   rt::bind(this, &ProbeListTrace::onFinish));
@@ -226,7 +244,8 @@ void ProbeListTrace::stop() {
         return;
     m_List->removeEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected,
                                 rt::bind(this, &ProbeListTrace::onCentre));
-    if (m_Owner)
+    // A closed pop-up owned the list and went with it.
+    if (m_Owner && !m_OwnerLife.expired())
         m_Owner->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll,
                                      rt::bind(this, &ProbeListTrace::onFinish));
     m_Owner = nullptr;
@@ -236,9 +255,12 @@ void ProbeListTrace::stop() {
 
 void ProbeListTrace::onCentre(rt::Event&) {
     const bool pets = dynamic_cast<PetListVerticalCenterSelect*>(m_List.get()) != nullptr;
-    m_Pending.push_back("centre " +
-                        (pets ? probePetName(m_List->getValue(game::hud::HudVariableManager::kValuePet))
-                              : std::string(m_List->getSelectedObject() ? "?" : "-")));
+    const auto& centred = m_List->getSelectedObject();
+    m_Pending.push_back(
+        "centre " +
+        (pets ? probePetName(m_List->getValue(game::hud::HudVariableManager::kValuePet))
+              : centred ? probeRecordName(centred->getValue(game::hud::HudVariableManager::kValueCenterSelectItem))
+                        : std::string("-")));
 }
 
 void ProbeListTrace::onFinish(rt::Event&) {
@@ -252,8 +274,8 @@ std::vector<std::string> ProbeListTrace::currentItems() const {
             items.push_back(probePetName(entry->getValue(game::hud::HudVariableManager::kValuePet)));
         return items;
     }
-    for (size_t index = 0; index < m_List->selectableObjects().size(); ++index)
-        items.push_back("?");
+    for (const auto& entry : m_List->selectableObjects())
+        items.push_back(probeRecordName(entry->getValue(game::hud::HudVariableManager::kValueCenterSelectItem)));
     return items;
 }
 
@@ -275,6 +297,9 @@ std::vector<std::string> ProbeListTrace::currentXs() const {
 
 void ProbeListTrace::flush(int frame, bool frameEnded) {
     flushDragable();
+    // A closed picker's list is gone; the next one is watched anew.
+    if (m_List && m_List->isCleanedUp())
+        stop();
     if (!m_List) {
         for (const auto& line : m_Pending)
             m_Out << frame << ' ' << line << '\n';

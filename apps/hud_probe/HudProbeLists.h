@@ -14,7 +14,8 @@ class ScrollCollectionCenterSelect;
 } // namespace game::hud
 namespace rt {
 class Event;
-}
+class Object;
+} // namespace rt
 
 namespace hudprobe {
 
@@ -24,8 +25,11 @@ namespace hudprobe {
 //                               queued dialog: "<frame> built <item,…|->" after each build, "<frame>
 //                               centre <item|->" per "New Center Selected" on it, "<frame> entries <x0>
 //                               <x1> …" after each frame that changed an entry's x, "<frame> finishScroll"
-//                               per "kEventFinishScroll" on its owner; items print as the pet's index.
-//                               The set-up's lines carry frame 0.
+//                               per "kEventFinishScroll" on its owner; items print as the pet's index,
+//                               crystals as <element>:<attack>:<defence>, talismans as their index.
+//                               The set-up's lines carry frame 0. Another list than a pet list,
+//                               watched once built (a picker's pop-up), prints its centre then; a
+//                               watched list that is cleaned up is let go.
 //                               For the first dragable pet list under the root: "<frame> shown
 //                               <index>@<y>,…|-" and "<frame> target <index|->" after each refresh,
 //                               "<frame> drag|drop <x> <y> pet <index>" per report of the list or of a
@@ -79,6 +83,7 @@ private:
     std::ostream& m_Out;
     std::shared_ptr<game::hud::ScrollCollectionCenterSelect> m_List;
     game::hud::HudElement* m_Owner = nullptr;
+    std::weak_ptr<rt::Object> m_OwnerLife;
     // The entries last printed, held so that a new build is told apart.
     std::vector<std::shared_ptr<game::hud::HudElement>> m_Built;
     bool m_PrintedBuild = false;

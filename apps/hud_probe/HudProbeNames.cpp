@@ -1,4 +1,6 @@
 #include "hud_probe/HudProbeNames.h"
+#include "engine/records/TalismanCrystalDataVO.h"
+#include "hud_probe/HudProbeTalismans.h"
 
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterManager.h"
@@ -67,6 +69,8 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return rt::Value(probeTalisman(probeNameNumber(argument, kind)));
     if (kind == "$crystal")
         return rt::Value(probeCrystal(argument));
+    if (kind == "$socket")
+        return rt::Value(probeSocket(argument));
     if (kind == "$reward")
         return rt::Value(probeRewardOf(argument, kind));
     if (kind == "$tile")

@@ -40,6 +40,7 @@ namespace hudprobe {
 //   {"$monster": id}    a new level-1 creature of that definition
 //   {"$tag": id}        the creature definition (a MonsterTag)
 //   {"$crystal": [element, attack, defence]}
+//   {"$socket": [talisman index, socket index]}   a socket of the stored player's talisman (--sockets)
 //   {"$storeItem": id}  the store's item of that id (a StoreItemVO)
 //   {"$planet": id}, {"$battle": id}   the campaign's planet and battle definitions (with --player-data)
 //   {"$reward": {"type", "gameVar", "value", "talisman", "crystal"}}   a RewardTag; its talisman

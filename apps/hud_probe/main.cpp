@@ -19,6 +19,8 @@ constexpr const char* kHudProbeUsage =
     "                 and finishScroll lines, for a dragable list shown, target, drag, drop and floating\n"
     "       hud_probe --symbol AttackingPartyMC|DefendingPartyMC [--party <json list>] [--side 1|-1]\n"
     "                 [--trace-party] [run options]   (script lines \"<frame> party in|out\")\n"
+    "                 [--crystals <element>:<attack>:<defence>,...] [--sockets <talisman>=<lock>,...]...\n"
+    "                 [--print-crystals] (with --player-data)\n"
     "       hud_probe --art-table\n"
     "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "
     "options]\n"

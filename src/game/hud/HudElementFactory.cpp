@@ -62,6 +62,16 @@
 #include "game/hud/pets/SelectFirstPetButton.h"
 #include "game/hud/talismans/RecipeScrollCollection.h"
 #include "game/hud/talismans/RecipeScrollCollectionObject.h"
+#include "game/hud/pets/TalismanPetButton.h"
+#include "game/hud/talismans/SelectTalismanCollection.h"
+#include "game/hud/talismans/SelectTalismanCrystalCollection.h"
+#include "game/hud/talismans/TalismanCrystalButton.h"
+#include "game/hud/talismans/TalismanCrystalScrollCollection.h"
+#include "game/hud/talismans/TalismanCrystalSelector.h"
+#include "game/hud/talismans/TalismanScrollCollection.h"
+#include "game/hud/talismans/TalismanScrollCollectionObject.h"
+#include "game/hud/talismans/TalismanSelectButton.h"
+#include "game/hud/talismans/TalismanSelectScrollCollection.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreTabButton.h"
 #include "game/hud/pets/BeastJournalIcon.h"
@@ -262,6 +272,20 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TournamentListScrollColleciton", {&hudElementFactoryPlain<TournamentListScrollColleciton>, {}}},
         {"TournamentChallengeListButton",
          {&hudElementFactoryPlain<TournamentChallengeListButton>, &hudElementFactoryButtonSound}},
+        // The talisman and crystal lists, their pop-up pickers and the pet panel's talisman slot.
+        {"TalismanCrystalScrollCollection", {&hudElementFactoryPlain<TalismanCrystalScrollCollection>, {}}},
+        {"TalismanSelectScrollCollection", {&hudElementFactoryPlain<TalismanSelectScrollCollection>, {}}},
+        {"TalismanScrollCollection", {&hudElementFactoryPlain<TalismanScrollCollection>, {}}},
+        {"TalismanScrollCollectionObject",
+         {&hudElementFactoryPlain<TalismanScrollCollectionObject>, &hudElementFactoryButtonSound}},
+        {"TalismanCrystalSelector",
+         {&hudElementFactoryPlain<TalismanCrystalSelector>, &hudElementFactoryButtonSound}},
+        {"SelectTalismanCollection", {&hudElementFactoryPlain<SelectTalismanCollection>, {}}},
+        {"SelectTalismanCrystalCollection", {&hudElementFactoryPlain<SelectTalismanCrystalCollection>, {}}},
+        {"TalismanSelectButton", {&hudElementFactoryPlain<TalismanSelectButton>, &hudElementFactoryButtonSound}},
+        {"TalismanCrystalButton",
+         {&hudElementFactoryPlain<TalismanCrystalButton>, &hudElementFactoryButtonSound}},
+        {"TalismanPetButton", {&hudElementFactoryPlain<TalismanPetButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/Pet.h"
+#include "engine/records/CrystalDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "managers/buildings/BuildingManager.h"
 
@@ -52,6 +53,15 @@ CrystalizePetDialog::removeImproperCrystalPets(const std::shared_ptr<engine::Til
     if (kept.empty())
         return std::nullopt;
     return kept;
+}
+
+int32_t CrystalizePetDialog::sortCrystalsByPower(const tracked::CrystalDataVO& a, const tracked::CrystalDataVO& b) {
+    // In 64 bits: stored values are outside input and may be near the int limits.
+    const int64_t powerA = int64_t{a.getAttack()} + a.getDefense();
+    const int64_t powerB = int64_t{b.getAttack()} + b.getDefense();
+    if (powerA > powerB)
+        return -1;
+    return powerA < powerB ? 1 : 0;
 }
 
 } // namespace game::hud::dialog

@@ -2,6 +2,7 @@
 
 #include "game/hud/dialog/pending/PendingDialog.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,6 +11,9 @@ namespace engine {
 class Pet;
 class Tile;
 } // namespace engine
+namespace game::tracked {
+class CrystalDataVO;
+}
 
 namespace game::hud::dialog {
 
@@ -45,6 +49,9 @@ public:
     // list) qualifies.
     static std::optional<PetList> removeImproperCrystalPets(const std::shared_ptr<engine::Tile>& crystallizer,
                                                             const std::optional<PetList>& pets);
+    // Strongest first by attack plus defence: -1 when a is stronger, 1 when
+    // weaker, 0 for equal sums.
+    static int32_t sortCrystalsByPower(const tracked::CrystalDataVO& a, const tracked::CrystalDataVO& b);
 };
 
 } // namespace game::hud::dialog
