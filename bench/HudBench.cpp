@@ -1172,38 +1172,6 @@ struct HudBenchLaboratory {
     ~HudBenchLaboratory() {
         if (root)
             root->cleanup();
-// ---- the tournament lists ----
-
-// A tournament list of the bundled art under a holder on the scenario's home.
-template <typename List> struct HudBenchTournamentList {
-    std::unique_ptr<econsim::EconSimHome> home;
-    std::shared_ptr<rt::NativeStage> stage;
-    std::shared_ptr<game::hud::HudElement> holder;
-    std::shared_ptr<List> list;
-
-    explicit HudBenchTournamentList(const char* symbol) {
-        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json", home);
-        if (!stage)
-            return;
-        auto screen = rt::Sprite::create();
-        screen->setName("tournaments");
-        stage->addChild(screen);
-        holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
-        auto art = art::ArtLibrary::create(symbol);
-        if (!art)
-            return;
-        screen->addChild(art);
-        list = game::hud::HudElement::create<List>(art, holder.get());
-        holder->addChildElement(list);
-        list->initVariables();
-        list->updateDisplay();
-        list->initCompleted();
-        game::hud::HudManager::update();
-    }
-    ~HudBenchTournamentList() {
-        if (holder)
-            holder->cleanup();
-        game::MPTournamentManager::reset();
         game::hud::HudManager::reset();
         game::hud::HudVariableManager::reset();
         game::Globals::nativeStage = nullptr;
@@ -1352,6 +1320,47 @@ void BM_BestiarySpeciesIcons(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BestiarySpeciesIcons)->Unit(benchmark::kMicrosecond);
+
+// ---- the tournament lists ----
+
+// A tournament list of the bundled art under a holder on the scenario's home.
+template <typename List> struct HudBenchTournamentList {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<game::hud::HudElement> holder;
+    std::shared_ptr<List> list;
+
+    explicit HudBenchTournamentList(const char* symbol) {
+        stage = hudBenchHome(VEX_HUD_BENCH_SCENARIOS "/breeding-idle.json", home);
+        if (!stage)
+            return;
+        auto screen = rt::Sprite::create();
+        screen->setName("tournaments");
+        stage->addChild(screen);
+        holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        auto art = art::ArtLibrary::create(symbol);
+        if (!art)
+            return;
+        screen->addChild(art);
+        list = game::hud::HudElement::create<List>(art, holder.get());
+        holder->addChildElement(list);
+        list->initVariables();
+        list->updateDisplay();
+        list->initCompleted();
+        game::hud::HudManager::update();
+    }
+    ~HudBenchTournamentList() {
+        if (holder)
+            holder->cleanup();
+        game::MPTournamentManager::reset();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+    }
+};
+
 void BM_TournamentTypeListBuild(benchmark::State& state) {
     HudBenchTournamentList<game::hud::TournamentChallengeTypeScrollCollection> bench(
         "TournamentChallengeTypeScrollCollectionMC");

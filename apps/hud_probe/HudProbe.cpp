@@ -674,10 +674,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             out << row.key << ' ' << (row.className.empty() ? std::string_view("-") : row.className) << ' '
                 << game::hud::HudArtTable::formName(row.form) << '\n';
     }
-    const bool dialogRun = options.printDialogs || options.traceCurtain || !options.script.empty() ||
-                           !options.economy.empty();
-    const bool dialogRun =
-        options.printDialogs || options.traceCurtain || options.printCampaign || !options.script.empty();
+    const bool dialogRun = options.printDialogs || options.traceCurtain || options.printCampaign ||
+                           !options.script.empty() || !options.economy.empty();
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 

@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "engine/defs/loot/LootTag.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/records/BuildingAppointmentDataVO.h"

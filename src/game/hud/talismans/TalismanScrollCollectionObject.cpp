@@ -1,5 +1,6 @@
 #include "game/hud/talismans/TalismanScrollCollectionObject.h"
 
+#include "engine/defs/loot/LootTag.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/TalismanManager.h"
