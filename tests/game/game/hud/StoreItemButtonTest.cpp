@@ -25,6 +25,7 @@
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/Vector.h"
 
+#include "engine/creatures/MonsterTag.h"
 #include "engine/objects/GameObj.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
@@ -630,6 +631,89 @@ TEST_F(StoreItemContentTest, TheTilesConstructionTimeIsShownInOneUnit) {
     auto habitat = button(tileItem(2619, kHabitatTile));
     ASSERT_TRUE(habitat);
     EXPECT_EQ(habitat->timeToConstruct(), "");
+}
+
+TEST_F(StoreItemContentTest, AnItemAtItsLimitOrAlreadyOwnedIsDisabledWithABlankReasonAndNoPrice) {
+    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
+                                                     engine::GameObj::getNewBuildUID(),
+                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    ASSERT_TRUE(habitat);
+    // The habitat is at upgrade 1, the bundled upgrade item's level.
+    auto data = m_Player->createBuildingData(habitat->luid(), 244);
+    data->setUpgrade(1);
+    habitat->setBuildingData(data);
+    auto atLimit = tileItem(2621, kHabitatTile);
+    atLimit->m_Limit = 1;
+    auto costs = rt::VectorObject::create(CostVO::kAlias);
+    costs->push(rt::Value(std::make_shared<CostVO>(CostVO::kCostTypeCurrency, 100)));
+    atLimit->m_Costs = rt::Value(costs);
+    auto expansion = itemOf(2622, {{CostVO::kCostTypeCurrency, 100}}, RewardTag::kRewardTypeExpansion);
+    m_Player->setHomeworldExpansion(2622);
+    ASSERT_TRUE(m_Player->hasHomeworldExpansion(2622));
+    const std::pair<const char*, std::shared_ptr<StoreItemVO>> cases[] = {
+        {"a tile at its limit", atLimit},
+        {"an owned expansion", expansion},
+        {"an owned building upgrade", managers::StoreManager::getItemById(kHabitatUpgradeItem)},
+    };
+    for (const auto& [name, item] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(item);
+        auto it = button(item);
+        ASSERT_TRUE(it);
+        EXPECT_EQ(reason(*it), " ");
+        EXPECT_FALSE(it->m_ButtonEnabled);
+        EXPECT_EQ(text(*it, "storeItem$getStoreItemCost")->getText(), "- -");
+    }
+}
+
+TEST_F(StoreItemContentTest, OfTwoUnmetConditionsTheFirstDecides) {
+    auto item = itemOf(2623, {{CostVO::kCostTypeCurrency, 10}});
+    addCondition(*item, "own tile", 1);
+    item->m_Conditions.as<rt::VectorObject>()->items().back().as<managers::vo::GameConditionVO>()->m_TileId =
+        kHabitatTile;
+    addCondition(*item, "tutorial complete", 1);
+    auto it = button(item);
+    ASSERT_TRUE(it);
+    const auto tile = engine::TileTag::getTagByID(kHabitatTile);
+    ASSERT_TRUE(tile);
+    std::string expected = managers::LocalizationManager::msg("own_tile_to_purchase");
+    expected.replace(expected.find("%1"), 2, tile->name);
+    EXPECT_EQ(reason(*it), expected) << "the tile's text, not the tutorial's";
+    EXPECT_FALSE(it->m_ButtonEnabled);
+}
+
+TEST_F(StoreItemContentTest, AnAffordableTileGroupUpgradeConfirmsItsLunarPrice) {
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    auto upgrade = itemOf(2624, {{CostVO::kCostTypeCurrency, 250}}, RewardTag::kRewardTypeTileGroupUpgrade);
+    auto group = button(upgrade);
+    ASSERT_TRUE(group);
+    m_Dialogs.clear();
+    tap(*group);
+    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"ConfirmationDialogUseLunar fn {...}"});
+    auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(confirmation->arguments().at(1).as<rt::Object>()->get("lunar").toNumber(), 250);
+    EXPECT_EQ(m_Player->currency(), 1000) << "nothing paid before the answer";
+}
+
+TEST_F(StoreItemContentTest, TheBeastsInfoButtonShowsItsCreatureAndTheBreederItemItsTarget) {
+    auto beast = buttonInDialog(kBeastItem);
+    ASSERT_TRUE(beast);
+    ASSERT_TRUE(beast->infoButton());
+    m_Dialogs.clear();
+    beast->infoButton()->trigger();
+    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"BeastInfoDialog {...} 0"});
+    auto* card = dynamic_cast<dlg::PendingDialog*>(m_LastDialog);
+    ASSERT_TRUE(card);
+    const auto tag = card->arguments().at(0).as<engine::MonsterTag>();
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->id, 21);
+
+    m_Hud->m_Calls.clear();
+    auto breeder = button(itemOf(StoreItemButton::kTargetBreederItemId, {{CostVO::kCostTypeCurrency, 10}}));
+    ASSERT_TRUE(breeder);
+    const auto& calls = m_Hud->m_Calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "addTutorialTarget store breeder button"), calls.end());
 }
 
 } // namespace
