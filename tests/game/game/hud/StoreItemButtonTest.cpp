@@ -6,6 +6,7 @@
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreMain.h"
 #include "game/hud/store/StoreTabButton.h"
 
 #include "engine/defs/loot/RewardTag.h"
@@ -26,6 +27,8 @@
 #include "rt/lang/Vector.h"
 
 #include "engine/creatures/MonsterTag.h"
+#include "engine/defs/vo/StoreTabItemVO.h"
+#include "engine/defs/vo/StoreTabVO.h"
 #include "engine/objects/GameObj.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
@@ -714,6 +717,82 @@ TEST_F(StoreItemContentTest, TheBeastsInfoButtonShowsItsCreatureAndTheBreederIte
     ASSERT_TRUE(breeder);
     const auto& calls = m_Hud->m_Calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "addTutorialTarget store breeder button"), calls.end());
+}
+
+// ---- the store window's main page ----
+
+TEST_F(StoreItemContentTest, TheMainPageBindsEachTabToItsButtonAndATapChoosesIt) {
+    auto main = build<game::hud::StoreMain>("StoreMainMC");
+    ASSERT_TRUE(main);
+    // Of the bundled tabs only "buildings" and "eggs" have a button here.
+    ASSERT_EQ(main->tabs().size(), 2u);
+    for (const char* link : {"buildings", "eggs"}) {
+        SCOPED_TRACE(link);
+        const auto button = main->getChildElementByName(link);
+        ASSERT_TRUE(button);
+        const auto tab = button->getValue("storeTab").as<managers::vo::StoreTabVO>();
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->m_UiLink, link);
+        EXPECT_EQ(text(*button, "storeTab$getLocName")->getText(), tab->getLocName());
+        EXPECT_FALSE(tab->getLocName().empty());
+    }
+    EXPECT_FALSE(main->getChildElementByName("islands")->getValue("storeTab").as<managers::vo::StoreTabVO>());
+
+    int selected = 0;
+    main->addEventListener(game::hud::StoreMain::kEventOnTabSelected, [&selected](rt::Event&) { ++selected; });
+    const auto eggs = std::dynamic_pointer_cast<game::hud::ButtonElement>(main->getChildElementByName("eggs"));
+    ASSERT_TRUE(eggs);
+    m_Clock->advance(1000);
+    game::hud::ButtonElement::resetClickLock();
+    ASSERT_EQ(eggs->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(main->m_TargetTab, eggs);
+}
+
+TEST_F(StoreItemContentTest, TheMainPageFindsAnItemInTheFirstTabWithAButtonThatListsIt) {
+    auto main = build<game::hud::StoreMain>("StoreMainMC");
+    ASSERT_TRUE(main);
+    const auto buildings = main->getChildElementByName("buildings");
+    const auto eggs = main->getChildElementByName("eggs");
+    const auto item = [](int32_t id) {
+        StoreItemVO made;
+        made.id = id;
+        return made;
+    };
+    main->findItemInTab(item(130));
+    EXPECT_EQ(main->m_TargetTab, nullptr) << "only in the eggs' sub-tab, which has no button here";
+    main->findItemInTab(item(110));
+    EXPECT_EQ(main->m_TargetTab, buildings);
+    // The entry's kind is not compared: the eggs tab's sub-tab 6 matches an item 6.
+    main->findItemInTab(item(6));
+    EXPECT_EQ(main->m_TargetTab, eggs);
+    main->findItemInTab(item(999999));
+    EXPECT_EQ(main->m_TargetTab, eggs) << "no tab lists it: the choice stays";
+    // Listed by both, the first tab of the store's order wins.
+    const auto eggsTab = eggs->getValue("storeTab").as<managers::vo::StoreTabVO>();
+    auto entry = std::make_shared<game::vo::StoreTabItemVO>();
+    entry->m_Type = game::vo::StoreTabItemVO::kTypeStoreItem;
+    entry->m_Id = 107;
+    eggsTab->m_Items.as<rt::VectorObject>()->push(rt::Value(entry));
+    main->findItemInTab(item(107));
+    EXPECT_EQ(main->m_TargetTab, buildings);
+}
+
+TEST_F(StoreItemContentTest, TheMainPagePointsTheBuildingTabTargetWhileItShows) {
+    auto main = build<game::hud::StoreMain>("StoreMainMC");
+    ASSERT_TRUE(main);
+    m_Hud->m_Calls.clear();
+    main->onShow();
+    main->onHide();
+    main->onShow();
+    EXPECT_EQ(m_Hud->m_Calls, (std::vector<std::string>{"addTutorialTarget building tab",
+                                                        "removeTutorialTarget building tab null",
+                                                        "addTutorialTarget building tab"}));
+    m_Hud->m_Calls.clear();
+    m_Root->cleanup();
+    m_Root.reset();
+    EXPECT_EQ(m_Hud->m_Calls, std::vector<std::string>{"removeTutorialTarget building tab null"});
+    EXPECT_TRUE(main->tabs().empty());
 }
 
 } // namespace
