@@ -572,8 +572,14 @@ TEST_F(StoreItemContentTest, ABuildingUpgradeConfirmsWithTheBuildingToUpgrade) {
     EXPECT_EQ(held->id(), habitat->luid());
 }
 
-TEST_F(StoreItemContentTest, ABeastIsPlacedFirstWithTheDialogClosedAndNothingBoughtBeforeItIsPutDown) {
+TEST_F(StoreItemContentTest, ABeastIsPlacedFirstWithTheDialogClosedAndBoughtWhenPutDown) {
     m_Player->m_PlayerSaveData->setCurrency(1000);
+    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
+                                                     engine::GameObj::getNewBuildUID(),
+                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    ASSERT_TRUE(habitat);
+    habitat->setBuildingData(m_Player->createBuildingData(habitat->luid(), 1));
+    const size_t pets = m_Player->m_Pets.size();
     auto it = buttonInDialog(kBeastItem);
     ASSERT_TRUE(it);
     m_Dialogs.clear();
@@ -586,6 +592,11 @@ TEST_F(StoreItemContentTest, ABeastIsPlacedFirstWithTheDialogClosedAndNothingBou
     ASSERT_TRUE(m_Economy->m_Complete);
     m_Economy->m_Complete(nullptr);
     EXPECT_EQ(m_Player->currency(), 1000) << "a tap beside every habitat buys nothing";
+    m_Economy->m_Complete(habitat);
+    EXPECT_EQ(m_Player->currency(), 800) << "put down: bought";
+    ASSERT_EQ(m_Player->m_Pets.size(), pets + 1);
+    EXPECT_EQ(m_Player->m_Pets.back()->tag()->id, 21);
+    EXPECT_EQ(m_Player->m_Pets.back()->level(), 1);
 }
 
 TEST_F(StoreItemContentTest, ASuccessClosesTheStoreRefreshesItsItemsAndAShieldShowsItsTutorialOnce) {
