@@ -735,9 +735,9 @@ TEST_F(StoreItemContentTest, TheBeastsInfoButtonShowsItsCreatureAndTheBreederIte
 TEST_F(StoreItemContentTest, TheMainPageBindsEachTabToItsButtonAndATapChoosesIt) {
     auto main = build<game::hud::StoreMain>("StoreMainMC");
     ASSERT_TRUE(main);
-    // Of the bundled tabs only "buildings" and "eggs" have a button here.
-    ASSERT_EQ(main->tabs().size(), 2u);
-    for (const char* link : {"buildings", "eggs"}) {
+    // Each of the six buttons has its tab; the bundled sub-tabs have none.
+    ASSERT_EQ(main->tabs().size(), 6u);
+    for (const char* link : {"buildings", "eggs", "islands", "specials", "technology", "treasure"}) {
         SCOPED_TRACE(link);
         const auto button = main->getChildElementByName(link);
         ASSERT_TRUE(button);
@@ -745,12 +745,13 @@ TEST_F(StoreItemContentTest, TheMainPageBindsEachTabToItsButtonAndATapChoosesIt)
         ASSERT_TRUE(tab);
         EXPECT_EQ(tab->m_UiLink, link);
         EXPECT_EQ(text(*button, "storeTab$getLocName")->getText(), tab->getLocName());
-        EXPECT_FALSE(tab->getLocName().empty());
+        EXPECT_EQ(tab->getLocName().rfind("store_tab_", 0), std::string::npos) << "an English name, not its key";
     }
-    EXPECT_FALSE(main->getChildElementByName("islands")->getValue("storeTab").as<managers::vo::StoreTabVO>());
+    EXPECT_EQ(text(*main->getChildElementByName("technology"), "storeTab$getLocName")->getText(), "Technology");
 
     int selected = 0;
-    main->addEventListener(game::hud::StoreMain::kEventOnTabSelected, [&selected](rt::Event&) { ++selected; });
+    const rt::EventListener listener([&selected](rt::Event&) { ++selected; });
+    main->addEventListener(game::hud::StoreMain::kEventOnTabSelected, listener);
     const auto eggs = std::dynamic_pointer_cast<game::hud::ButtonElement>(main->getChildElementByName("eggs"));
     ASSERT_TRUE(eggs);
     m_Clock->advance(1000);
@@ -758,6 +759,7 @@ TEST_F(StoreItemContentTest, TheMainPageBindsEachTabToItsButtonAndATapChoosesIt)
     ASSERT_EQ(eggs->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(main->m_TargetTab, eggs);
+    main->removeEventListener(game::hud::StoreMain::kEventOnTabSelected, listener);
 }
 
 TEST_F(StoreItemContentTest, TheMainPageFindsAnItemInTheFirstTabWithAButtonThatListsIt) {
