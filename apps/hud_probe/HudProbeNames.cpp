@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
+#include "engine/defs/vo/StoreTabVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Array.h"
@@ -87,6 +88,13 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         if (!item)
             throw std::runtime_error("$storeItem: no store item " + std::to_string(id));
         return rt::Value(item);
+    }
+    if (kind == "$storeTab") {
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto tab = managers::StoreManager::getStoreTabByID(id);
+        if (!tab)
+            throw std::runtime_error("$storeTab: no store tab " + std::to_string(id));
+        return rt::Value(tab);
     }
     throw std::runtime_error("unknown name object " + kind);
 }
@@ -312,6 +320,8 @@ std::optional<rt::Value> probeNameOf(const rt::Value& value) {
         name->set("$battle", rt::Value(battle->id));
     else if (const auto item = value.as<managers::vo::StoreItemVO>())
         name->set("$storeItem", rt::Value(item->id));
+    else if (const auto tab = value.as<managers::vo::StoreTabVO>())
+        name->set("$storeTab", rt::Value(tab->id));
     else if (const auto crystal = value.as<game::tracked::CrystalDataVO>())
         name->set("$crystal", rt::Value(rt::Array::of({rt::Value(crystal->getElementId()),
                                                        rt::Value(crystal->getAttack()),

@@ -83,4 +83,21 @@ TEST(HudProbeStore, APurchaseOrStoreItemNamingNothingIsRefused) {
     EXPECT_EQ(hudprobe::parseProbePurchase("2602@99400"), (std::pair<int32_t, int32_t>{2602, 99400}));
 }
 
+TEST(HudProbeStore, AStoreTabIsNamedByItsId) {
+    const auto tabArguments = [](const char* tab) {
+        return std::vector<std::string>{
+            "--art",         vex::test::artFixture("bundled").string(),
+            "--player-data", (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(),
+            "--symbol",      "StoreTabButtonMC",
+            "--bind",        std::string("storeTab={\"$storeTab\": ") + tab + "}",
+            "--tree"};
+    };
+    std::string out;
+    std::string err;
+    ASSERT_EQ(storeProbeRun(tabArguments("12"), out, err), 0) << err;
+    EXPECT_NE(out.find("HudText StoreTabButtonMC.storeTab$getLocName = \"Technology\""), std::string::npos) << out;
+    EXPECT_EQ(storeProbeRun(tabArguments("99999"), out, err), 1);
+    EXPECT_NE(err.find("$storeTab: no store tab 99999"), std::string::npos) << err;
+}
+
 } // namespace

@@ -73,6 +73,7 @@
 #include "game/hud/talismans/TalismanSelectButton.h"
 #include "game/hud/talismans/TalismanSelectScrollCollection.h"
 #include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreMain.h"
 #include "game/hud/store/StoreTabButton.h"
 #include "game/hud/pets/BeastJournalIcon.h"
 #include "game/hud/pets/BeastTypesScrollList.h"
@@ -228,6 +229,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"StoreItemButton", {&hudElementFactoryPlain<StoreItemButton>, &hudElementFactoryButtonSound}},
         {"StoreTabButton", {&hudElementFactoryPlain<StoreTabButton>, &hudElementFactoryButtonSound}},
         {"BuyButton", {&hudElementFactoryPlain<BuyButton>, &hudElementFactoryButtonSound}},
+        // The store window's main page of tabs.
+        {"StoreMain", {&hudElementFactoryPlain<StoreMain>, {}}},
         // The bestiary's list, rows and portraits.
         {"BeastTypesScrollList",
          {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,34 @@ constexpr int32_t kClickSpamTime = 210;
 int32_t& buttonLastClickTime() {
     static int32_t time = 0;
     return time;
+}
+
+// Grows `area` by the stage box of what is drawn and shown of the node and
+// below it. Hidden parts (a marker or lock shown only later) still count in
+// the display's bounds, but a finger aims at what it sees.
+void addShownArea(const rt::DisplayObject& node, double& left, double& top, double& right, double& bottom,
+                  int depth) {
+    if (!node.visible() || node.maskOwner() || depth > 64)
+        return;
+    if (const std::optional<rt::Rectangle> content = node.contentBounds(true)) {
+        const rt::Point corners[] = {rt::Point(content->x, content->y),
+                                     rt::Point(content->x + content->width, content->y),
+                                     rt::Point(content->x, content->y + content->height),
+                                     rt::Point(content->x + content->width, content->y + content->height)};
+        for (const rt::Point& corner : corners) {
+            const rt::Point global = node.localToGlobal(corner);
+            left = std::min(left, global.x);
+            top = std::min(top, global.y);
+            right = std::max(right, global.x);
+            bottom = std::max(bottom, global.y);
+        }
+    }
+    if (const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&node)) {
+        for (int32_t index = 0; index < container->numChildren(); ++index) {
+            if (const auto& child = container->getChildAt(index))
+                addShownArea(*child, left, top, right, bottom, depth + 1);
+        }
+    }
 }
 
 std::function<void(int32_t)>& buttonReleaseSoundObserver() {
@@ -188,6 +218,15 @@ void ButtonElement::trigger() {
 
 rt::Rectangle ButtonElement::getButtonHitArea() const {
     return m_Display->getBounds(Globals::nativeStage);
+}
+
+rt::Rectangle ButtonElement::getShownArea() const {
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    double right = -left, bottom = -left;
+    addShownArea(*m_Display, left, top, right, bottom, 0);
+    if (!(left <= right && top <= bottom))
+        return {};
+    return rt::Rectangle(left, top, right - left, bottom - top);
 }
 
 void ButtonElement::showButtonHitArea() {
@@ -385,7 +424,7 @@ ButtonElement::PlayerPress ButtonElement::playerReach() const {
     const auto* interactive = dynamic_cast<const rt::InteractiveObject*>(m_Display.get());
     if (!m_ButtonEnabled || !m_ClickFunction || (interactive && !interactive->mouseEnabled()))
         return PlayerPress::Disabled;
-    const rt::Rectangle area = getButtonHitArea();
+    const rt::Rectangle area = getShownArea();
     if (area.width <= 0 || area.height <= 0)
         return PlayerPress::Hidden;
     const rt::Point centre(area.x + area.width / 2, area.y + area.height / 2);
@@ -404,7 +443,7 @@ ButtonElement::PlayerPress ButtonElement::playerReach() const {
 ButtonElement::PlayerPress ButtonElement::pressAsPlayer() {
     if (const PlayerPress reach = playerReach(); reach != PlayerPress::Pressed)
         return reach;
-    const rt::Rectangle area = getButtonHitArea();
+    const rt::Rectangle area = getShownArea();
     // The click may clean this button up.
     const auto self = std::static_pointer_cast<ButtonElement>(shared_from_this());
     const int32_t clicks = m_ClickCount;

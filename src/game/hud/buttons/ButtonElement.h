@@ -56,6 +56,8 @@ public:
     int32_t getButtonSoundId() const { return m_MouseUpSoundId; }
     // The display's bounds on the native stage.
     rt::Rectangle getButtonHitArea() const;
+    // The stage box of the display's shown drawing: its hidden parts left out.
+    rt::Rectangle getShownArea() const;
     // Developer aid: a magenta outline 15 pixels around the display.
     void showButtonHitArea();
     // Developer aid: from now on each press first maps the pressable area around the button.
@@ -63,7 +65,7 @@ public:
     // Presses the topmost interactive object under the stage point.
     void simulateClick(double x, double y);
 
-    // What a player's tap at the button's centre meets.
+    // What a player's tap at the centre of the button's shown drawing meets.
     enum class PlayerPress { Pressed, Hidden, Disabled, Covered, NotClicked };
     // "pressed", "hidden", "disabled", "covered", "not clicked".
     static const char* playerPressWord(PlayerPress press);

@@ -247,6 +247,17 @@ TEST_F(ButtonElementTest, APlayersTapPressesOnlyAShownEnabledUncoveredButton) {
          },
          Press::Covered, 0, 0},
         {"blocked", [](ButtonElement&) { managers::InputManager::blockAllInput(); }, Press::NotClicked, 0, 0},
+        // A part shown only later (a marker, a lock) widens the bounds but not what the finger aims at.
+        {"a hidden wide part",
+         [](ButtonElement& button) {
+             auto part = rt::Sprite::create();
+             part->graphics().beginFill(0xFFFFFF, 1);
+             part->graphics().drawRect(0, 0, 600, 40);
+             part->setX(100);
+             part->setVisible(false);
+             button.getDisplayAsContainer()->addChild(part);
+         },
+         Press::Pressed, 1, 0},
     };
     countStageEvents();
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreMain.h"
 #include "game/hud/store/StoreTabButton.h"
 
 #include "engine/defs/loot/RewardTag.h"
@@ -24,6 +25,23 @@
 #include "rt/events/Event.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/Vector.h"
+
+#include "engine/creatures/MonsterTag.h"
+#include "engine/defs/vo/StoreTabItemVO.h"
+#include "engine/defs/vo/StoreTabVO.h"
+#include "engine/objects/GameObj.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
+#include "game/session/PlayfieldBindings.h"
+#include "game/session/TutorialBindings.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/session/DefsStartupSteps.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "rt/platform/AppStoreExtension.h"
+#include "rt/platform/FakeAppStoreExtension.h"
+#include "support/BundledContent.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +418,394 @@ TEST_F(StoreItemButtonTest, TheBuyButtonShowsOnlyWithAnItemAndTheTabHidesItsMark
     auto tab = build<game::hud::StoreTabButton>("StoreTabButtonMC");
     ASSERT_TRUE(tab);
     EXPECT_FALSE(tab->getDisplayAsContainer()->getChildByName("newIndicator")->visible());
+}
+
+// ---- over the bundled content: buildings, creatures, tutorials and the store's tabs ----
+
+// The game's economy, with the tile selection a beast's placement starts held by the test.
+class StoreTestEconomy : public game::GameEconomyServices {
+public:
+    bool startTileSelect(TileValidate, TileChosen complete, std::function<void()> cancel, TileChosen, int32_t,
+                         const rt::Value&) override {
+        ++m_Selections;
+        m_Complete = std::move(complete);
+        m_Cancel = std::move(cancel);
+        return true;
+    }
+    int m_Selections = 0;
+    TileChosen m_Complete;
+    std::function<void()> m_Cancel;
+};
+
+class StoreItemContentTest : public StoreItemButtonTest {
+protected:
+    static constexpr int32_t kHabitatTile = 306;
+    static constexpr int32_t kLaboratoryTile = 311;
+    static constexpr int32_t kHabitatUpgradeItem = 110;
+    static constexpr int32_t kDustItem = 2601;
+    static constexpr int32_t kBeastItem = 2605;
+    static constexpr int32_t kStarGemPack = 121;
+
+    void SetUp() override {
+        m_Clock->setTime(10000);
+        StoreItemButtonTest::SetUp();
+        managers::RegisterClassAliases::registerClassAliases();
+        vex::test::loadContentTable();
+        managers::LocalizationManager::reset();
+        managers::LocalizationManager::init();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+        managers::BuildingManager::reset();
+        managers::BuildingManager::init();
+        engine::Tile::setBuildingTagLookup([](int32_t id) { return managers::BuildingManager::getTag(id); });
+        engine::GameObj::initLevelUIDs();
+        game::installTutorialBindings();
+        m_Economy = std::make_shared<StoreTestEconomy>();
+        m_PreviousEconomy = managers::EconomyServices::install(m_Economy);
+        m_AppStore = std::make_shared<rt::FakeAppStoreExtension>();
+        m_AppStore->deferred = true;
+        rt::AppStoreExtension::install(m_AppStore);
+    }
+    void TearDown() override {
+        if (m_Root)
+            m_Root->cleanup();
+        m_Root.reset();
+        m_Dialog.reset();
+        rt::AppStoreExtension::install(nullptr);
+        managers::EconomyServices::install(std::move(m_PreviousEconomy));
+        managers::StoreManager::reset();
+        managers::BuildingManager::reset();
+        engine::Tile::reset();
+        StoreItemButtonTest::TearDown();
+    }
+    // The button of a bundled item inside a dialog, first drawn.
+    std::shared_ptr<StoreItemButton> buttonInDialog(int32_t itemId) {
+        if (m_Root)
+            m_Root->cleanup();
+        m_Root.reset();
+        const auto item = managers::StoreManager::getItemById(itemId);
+        EXPECT_TRUE(item) << itemId;
+        HudVariableManager::addToHash("R.it.storeItem", rt::Value(item));
+        auto instance = art::ArtLibrary::create("StoreItemButtonMC");
+        instance->setName("it");
+        auto sprite = rt::Sprite::create();
+        sprite->setName("R");
+        sprite->addChild(instance);
+        m_Stage->addChild(sprite);
+        m_Dialog = game::hud::HudElement::create<dlg::Dialog>(sprite, nullptr);
+        m_Root = m_Dialog;
+        game::hud::HudManager::update();
+        return m_Root->children().empty() ? nullptr
+                                          : std::dynamic_pointer_cast<StoreItemButton>(m_Root->children()[0]);
+    }
+    // A tap at the button's middle the way a finger goes, past the lock against double presses.
+    void tap(StoreItemButton& button) {
+        m_Clock->advance(1000);
+        game::hud::ButtonElement::resetClickLock();
+        EXPECT_EQ(button.pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    }
+    // A closed dialog has cleaned its tree up.
+    void forgetClosedDialog() {
+        if (m_Dialog && m_Dialog->isClosed())
+            m_Root.reset();
+    }
+    std::shared_ptr<StoreItemVO> tileItem(int32_t id, int32_t tile) {
+        auto item = std::make_shared<StoreItemVO>();
+        item->id = id;
+        item->m_Limit = -1;
+        auto rewards = rt::VectorObject::create(RewardTag::kAlias);
+        auto reward = std::make_shared<RewardTag>();
+        reward->m_Type = RewardTag::kRewardTypeTile;
+        reward->m_Id = tile;
+        rewards->push(rt::Value(reward));
+        item->m_Rewards = rt::Value(rewards);
+        return item;
+    }
+
+    vex::test::ManualClock::Installed m_Clock;
+    std::shared_ptr<StoreTestEconomy> m_Economy;
+    std::shared_ptr<managers::EconomyServices> m_PreviousEconomy;
+    std::shared_ptr<rt::FakeAppStoreExtension> m_AppStore;
+    std::shared_ptr<dlg::Dialog> m_Dialog;
+};
+
+TEST_F(StoreItemContentTest, ANewItemIsMarkedSeenAndKeepsItsMarkerForTheButtonsLife) {
+    const auto item = managers::StoreManager::getItemById(kDustItem);
+    ASSERT_TRUE(item);
+    m_Player->addStoreItemData(kDustItem)->setState(managers::StoreManager::kStatusUnlockedButUnseen);
+    item->m_ProgressStatus = managers::StoreManager::kStatusUnlockedButUnseen;
+    auto it = buttonInDialog(kDustItem);
+    ASSERT_TRUE(it);
+    EXPECT_EQ(m_Player->getStoreItemData(kDustItem)->getState(), managers::StoreManager::kStatusUnlocked)
+        << "marked seen";
+    EXPECT_FALSE(managers::StoreManager::isUnlockedAndUnseen(kDustItem));
+    EXPECT_TRUE(it->firstTimeSeen());
+    EXPECT_TRUE(shown(*it, "newIndicator"));
+    redraw(*it);
+    EXPECT_TRUE(shown(*it, "newIndicator")) << "still shown at the same button's next redraw";
+
+    auto seen = buttonInDialog(kDustItem);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->firstTimeSeen());
+    EXPECT_FALSE(shown(*seen, "newIndicator"));
+}
+
+TEST_F(StoreItemContentTest, ABuildingUpgradeConfirmsWithTheBuildingToUpgrade) {
+    m_Player->m_PlayerSaveData->setCurrency(100000);
+    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
+                                                     engine::GameObj::getNewBuildUID(),
+                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    ASSERT_TRUE(habitat);
+    m_Services->m_CanSchedule.insert(habitat->luid());
+    auto it = buttonInDialog(kHabitatUpgradeItem);
+    ASSERT_TRUE(it);
+    m_Dialogs.clear();
+    tap(*it);
+    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"ConfirmationDialogUpgradeBuilding fn {...}"});
+    auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+    ASSERT_TRUE(confirmation);
+    ASSERT_EQ(confirmation->arguments().size(), 2u);
+    const auto data = confirmation->arguments()[1].as<rt::Object>();
+    ASSERT_TRUE(data);
+    const auto held = data->get("tile").as<dlg::PendingArgument>();
+    ASSERT_TRUE(held) << "the tile getBuildingToUpgrade gives";
+    EXPECT_EQ(held->id(), habitat->luid());
+}
+
+TEST_F(StoreItemContentTest, ABeastIsPlacedFirstWithTheDialogClosedAndBoughtWhenPutDown) {
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
+                                                     engine::GameObj::getNewBuildUID(),
+                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    ASSERT_TRUE(habitat);
+    habitat->setBuildingData(m_Player->createBuildingData(habitat->luid(), 1));
+    const size_t pets = m_Player->m_Pets.size();
+    auto it = buttonInDialog(kBeastItem);
+    ASSERT_TRUE(it);
+    m_Dialogs.clear();
+    tap(*it);
+    EXPECT_EQ(m_Economy->m_Selections, 1) << "a placement started";
+    EXPECT_TRUE(m_Dialog->isClosed()) << "the store closes as the placement starts";
+    EXPECT_TRUE(m_Dialogs.empty());
+    EXPECT_EQ(m_Player->currency(), 1000) << "nothing paid before the creature is put down";
+    forgetClosedDialog();
+    ASSERT_TRUE(m_Economy->m_Complete);
+    m_Economy->m_Complete(nullptr);
+    EXPECT_EQ(m_Player->currency(), 1000) << "a tap beside every habitat buys nothing";
+    m_Economy->m_Complete(habitat);
+    EXPECT_EQ(m_Player->currency(), 800) << "put down: bought";
+    ASSERT_EQ(m_Player->m_Pets.size(), pets + 1);
+    EXPECT_EQ(m_Player->m_Pets.back()->tag()->id, 21);
+    EXPECT_EQ(m_Player->m_Pets.back()->level(), 1);
+}
+
+TEST_F(StoreItemContentTest, ASuccessClosesTheStoreRefreshesItsItemsAndAShieldShowsItsTutorialOnce) {
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    m_Player->addShieldTime(3600);
+    ASSERT_TRUE(m_Player->hasShield());
+    ASSERT_FALSE(managers::TutorialManager::isTutorialDialogViewed(StoreItemButton::kShieldTutorialDialogId));
+    // The refresh after a purchase makes records for the tabs' items, the first tab's 101 among them.
+    ASSERT_FALSE(m_Player->getStoreItemData(101));
+    auto it = buttonInDialog(kDustItem);
+    ASSERT_TRUE(it);
+    m_Dialogs.clear();
+    tap(*it);
+    EXPECT_EQ(m_Player->currency(), 900);
+    EXPECT_TRUE(m_Dialog->isClosed());
+    EXPECT_TRUE(m_Player->getStoreItemData(101)) << "updateStoreItems ran";
+    EXPECT_EQ(m_Dialogs, std::vector<std::string>{"TutorialDialog"});
+    EXPECT_TRUE(managers::TutorialManager::isTutorialDialogViewed(StoreItemButton::kShieldTutorialDialogId));
+    forgetClosedDialog();
+
+    auto again = buttonInDialog(kDustItem);
+    ASSERT_TRUE(again);
+    m_Dialogs.clear();
+    tap(*again);
+    EXPECT_EQ(m_Player->currency(), 800);
+    EXPECT_TRUE(m_Dialogs.empty()) << "viewed: not shown again";
+    forgetClosedDialog();
+}
+
+TEST_F(StoreItemContentTest, AStarGemPackWithoutAPriceGoesToThePlatformStoreOnce) {
+    auto it = buttonInDialog(kStarGemPack);
+    ASSERT_TRUE(it);
+    m_Dialogs.clear();
+    tap(*it);
+    EXPECT_EQ(m_AppStore->calls, std::vector<std::string>{"purchase 121"});
+    EXPECT_TRUE(m_Dialogs.empty()) << "no confirmation of our own";
+}
+
+TEST_F(StoreItemContentTest, TheTilesConstructionTimeIsShownInOneUnit) {
+    // The laboratory takes ten minutes to build; a habitat has no construction time.
+    auto laboratory = button(tileItem(2618, kLaboratoryTile));
+    ASSERT_TRUE(laboratory);
+    EXPECT_EQ(laboratory->timeToConstruct(), managers::TimeManager::secsToString(600, 1, 0));
+    EXPECT_FALSE(laboratory->timeToConstruct().empty());
+    EXPECT_EQ(text(*laboratory, "info$timeToConstruct")->getText(), laboratory->timeToConstruct());
+    auto habitat = button(tileItem(2619, kHabitatTile));
+    ASSERT_TRUE(habitat);
+    EXPECT_EQ(habitat->timeToConstruct(), "");
+}
+
+TEST_F(StoreItemContentTest, AnItemAtItsLimitOrAlreadyOwnedIsDisabledWithABlankReasonAndNoPrice) {
+    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
+                                                     engine::GameObj::getNewBuildUID(),
+                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    ASSERT_TRUE(habitat);
+    // The habitat is at upgrade 1, the bundled upgrade item's level.
+    auto data = m_Player->createBuildingData(habitat->luid(), 244);
+    data->setUpgrade(1);
+    habitat->setBuildingData(data);
+    auto atLimit = tileItem(2621, kHabitatTile);
+    atLimit->m_Limit = 1;
+    auto costs = rt::VectorObject::create(CostVO::kAlias);
+    costs->push(rt::Value(std::make_shared<CostVO>(CostVO::kCostTypeCurrency, 100)));
+    atLimit->m_Costs = rt::Value(costs);
+    auto expansion = itemOf(2622, {{CostVO::kCostTypeCurrency, 100}}, RewardTag::kRewardTypeExpansion);
+    m_Player->setHomeworldExpansion(2622);
+    ASSERT_TRUE(m_Player->hasHomeworldExpansion(2622));
+    const std::pair<const char*, std::shared_ptr<StoreItemVO>> cases[] = {
+        {"a tile at its limit", atLimit},
+        {"an owned expansion", expansion},
+        {"an owned building upgrade", managers::StoreManager::getItemById(kHabitatUpgradeItem)},
+    };
+    for (const auto& [name, item] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(item);
+        auto it = button(item);
+        ASSERT_TRUE(it);
+        EXPECT_EQ(reason(*it), " ");
+        EXPECT_FALSE(it->m_ButtonEnabled);
+        EXPECT_EQ(text(*it, "storeItem$getStoreItemCost")->getText(), "- -");
+    }
+}
+
+TEST_F(StoreItemContentTest, OfTwoUnmetConditionsTheFirstDecides) {
+    auto item = itemOf(2623, {{CostVO::kCostTypeCurrency, 10}});
+    addCondition(*item, "own tile", 1);
+    item->m_Conditions.as<rt::VectorObject>()->items().back().as<managers::vo::GameConditionVO>()->m_TileId =
+        kHabitatTile;
+    addCondition(*item, "tutorial complete", 1);
+    auto it = button(item);
+    ASSERT_TRUE(it);
+    const auto tile = engine::TileTag::getTagByID(kHabitatTile);
+    ASSERT_TRUE(tile);
+    std::string expected = managers::LocalizationManager::msg("own_tile_to_purchase");
+    expected.replace(expected.find("%1"), 2, tile->name);
+    EXPECT_EQ(reason(*it), expected) << "the tile's text, not the tutorial's";
+    EXPECT_FALSE(it->m_ButtonEnabled);
+}
+
+TEST_F(StoreItemContentTest, AnAffordableTileGroupUpgradeConfirmsItsLunarPrice) {
+    m_Player->m_PlayerSaveData->setCurrency(1000);
+    auto upgrade = itemOf(2624, {{CostVO::kCostTypeCurrency, 250}}, RewardTag::kRewardTypeTileGroupUpgrade);
+    auto group = button(upgrade);
+    ASSERT_TRUE(group);
+    m_Dialogs.clear();
+    tap(*group);
+    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"ConfirmationDialogUseLunar fn {...}"});
+    auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(confirmation->arguments().at(1).as<rt::Object>()->get("lunar").toNumber(), 250);
+    EXPECT_EQ(m_Player->currency(), 1000) << "nothing paid before the answer";
+}
+
+TEST_F(StoreItemContentTest, TheBeastsInfoButtonShowsItsCreatureAndTheBreederItemItsTarget) {
+    auto beast = buttonInDialog(kBeastItem);
+    ASSERT_TRUE(beast);
+    ASSERT_TRUE(beast->infoButton());
+    m_Dialogs.clear();
+    beast->infoButton()->trigger();
+    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"BeastInfoDialog {...} 0"});
+    auto* card = dynamic_cast<dlg::PendingDialog*>(m_LastDialog);
+    ASSERT_TRUE(card);
+    const auto tag = card->arguments().at(0).as<engine::MonsterTag>();
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->id, 21);
+
+    m_Hud->m_Calls.clear();
+    auto breeder = button(itemOf(StoreItemButton::kTargetBreederItemId, {{CostVO::kCostTypeCurrency, 10}}));
+    ASSERT_TRUE(breeder);
+    const auto& calls = m_Hud->m_Calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "addTutorialTarget store breeder button"), calls.end());
+}
+
+// ---- the store window's main page ----
+
+TEST_F(StoreItemContentTest, TheMainPageBindsEachTabToItsButtonAndATapChoosesIt) {
+    auto main = build<game::hud::StoreMain>("StoreMainMC");
+    ASSERT_TRUE(main);
+    // Each of the six buttons has its tab; the bundled sub-tabs have none.
+    ASSERT_EQ(main->tabs().size(), 6u);
+    for (const char* link : {"buildings", "eggs", "islands", "specials", "technology", "treasure"}) {
+        SCOPED_TRACE(link);
+        const auto button = main->getChildElementByName(link);
+        ASSERT_TRUE(button);
+        const auto tab = button->getValue("storeTab").as<managers::vo::StoreTabVO>();
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->m_UiLink, link);
+        EXPECT_EQ(text(*button, "storeTab$getLocName")->getText(), tab->getLocName());
+        EXPECT_EQ(tab->getLocName().rfind("store_tab_", 0), std::string::npos) << "an English name, not its key";
+    }
+    EXPECT_EQ(text(*main->getChildElementByName("technology"), "storeTab$getLocName")->getText(), "Technology");
+
+    int selected = 0;
+    const rt::EventListener listener([&selected](rt::Event&) { ++selected; });
+    main->addEventListener(game::hud::StoreMain::kEventOnTabSelected, listener);
+    const auto eggs = std::dynamic_pointer_cast<game::hud::ButtonElement>(main->getChildElementByName("eggs"));
+    ASSERT_TRUE(eggs);
+    m_Clock->advance(1000);
+    game::hud::ButtonElement::resetClickLock();
+    ASSERT_EQ(eggs->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(main->m_TargetTab, eggs);
+    main->removeEventListener(game::hud::StoreMain::kEventOnTabSelected, listener);
+}
+
+TEST_F(StoreItemContentTest, TheMainPageFindsAnItemInTheFirstTabWithAButtonThatListsIt) {
+    auto main = build<game::hud::StoreMain>("StoreMainMC");
+    ASSERT_TRUE(main);
+    const auto buildings = main->getChildElementByName("buildings");
+    const auto eggs = main->getChildElementByName("eggs");
+    const auto item = [](int32_t id) {
+        StoreItemVO made;
+        made.id = id;
+        return made;
+    };
+    main->findItemInTab(item(130));
+    EXPECT_EQ(main->m_TargetTab, nullptr) << "only in the eggs' sub-tab, which has no button here";
+    main->findItemInTab(item(110));
+    EXPECT_EQ(main->m_TargetTab, buildings);
+    // The entry's kind is not compared: the eggs tab's sub-tab 6 matches an item 6.
+    main->findItemInTab(item(6));
+    EXPECT_EQ(main->m_TargetTab, eggs);
+    main->findItemInTab(item(999999));
+    EXPECT_EQ(main->m_TargetTab, eggs) << "no tab lists it: the choice stays";
+    // Listed by both, the first tab of the store's order wins.
+    const auto eggsTab = eggs->getValue("storeTab").as<managers::vo::StoreTabVO>();
+    auto entry = std::make_shared<game::vo::StoreTabItemVO>();
+    entry->m_Type = game::vo::StoreTabItemVO::kTypeStoreItem;
+    entry->m_Id = 107;
+    eggsTab->m_Items.as<rt::VectorObject>()->push(rt::Value(entry));
+    main->findItemInTab(item(107));
+    EXPECT_EQ(main->m_TargetTab, buildings);
+}
+
+TEST_F(StoreItemContentTest, TheMainPagePointsTheBuildingTabTargetWhileItShows) {
+    auto main = build<game::hud::StoreMain>("StoreMainMC");
+    ASSERT_TRUE(main);
+    m_Hud->m_Calls.clear();
+    main->onShow();
+    main->onHide();
+    main->onShow();
+    EXPECT_EQ(m_Hud->m_Calls, (std::vector<std::string>{"addTutorialTarget building tab",
+                                                        "removeTutorialTarget building tab null",
+                                                        "addTutorialTarget building tab"}));
+    m_Hud->m_Calls.clear();
+    m_Root->cleanup();
+    m_Root.reset();
+    EXPECT_EQ(m_Hud->m_Calls, std::vector<std::string>{"removeTutorialTarget building tab null"});
+    EXPECT_TRUE(main->tabs().empty());
 }
 
 } // namespace
