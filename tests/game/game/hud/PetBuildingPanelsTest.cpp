@@ -6,6 +6,8 @@
 #include "engine/creatures/vo/MonsterEvoVO.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/CrystalDataVO.h"
+#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "game/hud/breeding/EggInfoPanel.h"
@@ -26,6 +28,8 @@
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -335,6 +339,35 @@ TEST_F(PetBuildingPanelsTest, AnEggJobBindsItsLootAndItsTimeOrTheQueue) {
         else
             EXPECT_DOUBLE_EQ(time.toNumber(), job->getFinishTime());
     }
+}
+
+TEST(CrystalOrderTest, ByElementDescendingThenPowerAndEqualKeysKeepTheStorageOrder) {
+    using game::tracked::CrystalDataVO;
+    using Dialog = game::hud::dialog::CrystalizePetDialog;
+    const auto crystal = [](int32_t element, int32_t attack, int32_t defence) {
+        auto made = std::make_shared<CrystalDataVO>();
+        made->setElementId(element);
+        made->setAttack(attack);
+        made->setDefense(defence);
+        return made;
+    };
+    const auto name = [](const CrystalDataVO& each) {
+        return std::to_string(each.getElementId()) + ":" + std::to_string(each.getAttack()) + ":" +
+               std::to_string(each.getDefense());
+    };
+    std::vector<std::shared_ptr<CrystalDataVO>> stored{crystal(1, 5, 3), crystal(3, 6, 6), crystal(1, 4, 4),
+                                                       crystal(5, 1, 1)};
+    std::stable_sort(stored.begin(), stored.end(),
+                     [](const auto& a, const auto& b) { return Dialog::sortCrystalsByElement(*a, *b) < 0; });
+    std::vector<std::string> names;
+    for (const auto& each : stored)
+        names.push_back(name(*each));
+    EXPECT_EQ(names, (std::vector<std::string>{"5:1:1", "3:6:6", "1:5:3", "1:4:4"}));
+    EXPECT_EQ(Dialog::sortCrystalsByElement(*crystal(1, 5, 3), *crystal(1, 4, 4)), 0);
+    EXPECT_EQ(Dialog::sortCrystalsByElement(*crystal(2, 1, 1), *crystal(2, 9, 9)), 1);
+    EXPECT_EQ(Dialog::sortCrystalsByElement(*crystal(3, 0, 0), *crystal(5, 9, 9)), 1);
+    // Sums near the int limit do not wrap.
+    EXPECT_EQ(Dialog::sortCrystalsByElement(*crystal(1, INT32_MAX, INT32_MAX), *crystal(1, 0, 0)), -1);
 }
 
 } // namespace
