@@ -12,6 +12,7 @@
 #include "managers/loot/LootManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 
 #include <string>
@@ -53,7 +54,7 @@ void EggInfoPanel::displayInformationOnEmptySlot() {
     const auto name = std::dynamic_pointer_cast<HudText>(getChildElementByName("loot$name"));
     if (name)
         name->setText(level < index ? managers::LocalizationManager::msg("egg_info_level_required",
-                                                                         rt::Value(std::to_string(index)))
+                                                                         rt::Value(rt::Array::create({rt::Value(std::to_string(index))})))
                                     : managers::LocalizationManager::msg("egg_info_ready"));
     if (const auto time = std::dynamic_pointer_cast<HudText>(getChildElementByName("timeRemaining")))
         time->setText("");

@@ -291,14 +291,16 @@ std::shared_ptr<engine::Tile> incubatorAtUpgrade(int32_t upgrade) {
 
 TEST_F(PetBuildingPanelsTest, AnEmptyEggSlotTellsWhetherTheIncubatorsLevelOpensIt) {
     const auto tile = egg::incubatorAtUpgrade(1);
+    auto texts = rt::Object::create();
+    texts->set("e", rt::Value(std::string("Needs level %1")));
+    managers::LocalizationManager::insertTagObject("egg_info_level_required", rt::Value(texts));
     for (const auto& [index, key] : std::vector<std::pair<int32_t, const char*>>{{3, "egg_info_level_required"},
                                                                                {2, "egg_info_ready"}}) {
         SCOPED_TRACE(index);
         bind(HudVariableManager::kValueTile, game::hud::TileValue::wrap(tile));
         bind(std::string(egg::kPanel) + ".index", rt::Value(index));
         ASSERT_TRUE((panelIn<game::hud::EggInfoPanel>(egg::kDialog, "egg1")));
-        const std::string expected =
-            index == 3 ? managers::LocalizationManager::msg(key, rt::Value(std::string("3"))) : english(key);
+        const std::string expected = index == 3 ? std::string("Needs level 3") : english(key);
         EXPECT_EQ(textOf("loot$name"), expected);
         EXPECT_EQ(textOf("timeRemaining"), "");
     }
