@@ -87,6 +87,10 @@
 #include "game/hud/pets/AttackShapeIcon.h"
 #include "game/hud/social/GiftPetIcon.h"
 #include "game/hud/social/InboxPetIcon.h"
+#include "game/hud/pets/EvolveRuneInventoryItem.h"
+#include "game/hud/buildings/HabitatPetInfo.h"
+#include "game/hud/breeding/EggInfoPanel.h"
+#include "game/hud/pets/PetEvoItemRequirement.h"
 #include "game/session/Debug.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
@@ -289,6 +293,11 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TalismanCrystalButton",
          {&hudElementFactoryPlain<TalismanCrystalButton>, &hudElementFactoryButtonSound}},
         {"TalismanPetButton", {&hudElementFactoryPlain<TalismanPetButton>, &hudElementFactoryButtonSound}},
+        // The pet buildings' and the evolution dialogs' panels.
+        {"PetEvoItemRequirement", {&hudElementFactoryPlain<PetEvoItemRequirement>, {}}},
+        {"EvolveRuneInventoryItem", {&hudElementFactoryPlain<EvolveRuneInventoryItem>, {}}},
+        {"HabitatPetInfo", {&hudElementFactoryPlain<HabitatPetInfo>, {}}},
+        {"EggInfoPanel", {&hudElementFactoryPlain<EggInfoPanel>, {}}},
     };
     return entries;
 }

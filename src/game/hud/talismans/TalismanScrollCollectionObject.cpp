@@ -7,6 +7,7 @@
 #include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
+#include "engine/defs/loot/LootTag.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"

@@ -1,6 +1,7 @@
 #include "game/hud/talismans/TalismanSelectButton.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/util/Utils.h"

@@ -64,4 +64,11 @@ int32_t CrystalizePetDialog::sortCrystalsByPower(const tracked::CrystalDataVO& a
     return powerA < powerB ? 1 : 0;
 }
 
+int32_t CrystalizePetDialog::sortCrystalsByElement(const tracked::CrystalDataVO& a,
+                                                   const tracked::CrystalDataVO& b) {
+    if (a.getElementId() != b.getElementId())
+        return a.getElementId() > b.getElementId() ? -1 : 1;
+    return sortCrystalsByPower(a, b);
+}
+
 } // namespace game::hud::dialog

@@ -52,6 +52,9 @@ public:
     // Strongest first by attack plus defence: -1 when a is stronger, 1 when
     // weaker, 0 for equal sums.
     static int32_t sortCrystalsByPower(const tracked::CrystalDataVO& a, const tracked::CrystalDataVO& b);
+    // Higher element id first, then strongest first as sortCrystalsByPower;
+    // 0 for equal keys (callers sort stably, keeping the storage's order).
+    static int32_t sortCrystalsByElement(const tracked::CrystalDataVO& a, const tracked::CrystalDataVO& b);
 };
 
 } // namespace game::hud::dialog
