@@ -2,6 +2,7 @@
 
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/MonsterEvoVO.h"
+#include "engine/defs/loot/LootTag.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/player/Player.h"
@@ -10,6 +11,7 @@
 #include "rt/display/DisplayObject.h"
 #include "rt/filters/ColorMatrixFilter.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Vector.h"
 
 #include <algorithm>
 
