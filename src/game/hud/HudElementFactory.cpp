@@ -51,6 +51,8 @@
 #include "game/hud/tournaments/TournamentEventButton.h"
 #include "game/hud/tournaments/TournamentImages.h"
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
+#include "game/hud/tournaments/TournamentResultsScrollList.h"
+#include "game/hud/tournaments/TournamentReward.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/main/DustBar.h"
@@ -298,6 +300,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"EvolveRuneInventoryItem", {&hudElementFactoryPlain<EvolveRuneInventoryItem>, {}}},
         {"HabitatPetInfo", {&hudElementFactoryPlain<HabitatPetInfo>, {}}},
         {"EggInfoPanel", {&hudElementFactoryPlain<EggInfoPanel>, {}}},
+        // Tournament standings and place rewards.
+        {"TournamentResultsScrollList", {&hudElementFactoryPlain<TournamentResultsScrollList>, {}}},
+        {"TournamentResultsScrollItem", {&hudElementFactoryPlain<TournamentResultsScrollItem>, {}}},
+        {"TournamentReward", {&hudElementFactoryPlain<TournamentReward>, {}}},
     };
     return entries;
 }

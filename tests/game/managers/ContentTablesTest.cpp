@@ -197,6 +197,8 @@ TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
         {"condition_max_bp ", {"10"}},
         // A tournament's tier within its cup.
         {"tournaments_tier_", {"1", "2", "3"}},
+        // The first three places of a tournament's place rows.
+        {"tournament_reward_", {"1", "2", "3"}},
     };
     for (const std::string& prefix : prefixes) {
         const auto family = families.find(prefix);
