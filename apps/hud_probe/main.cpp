@@ -21,6 +21,7 @@ constexpr const char* kHudProbeUsage =
     "                 [--trace-party] [run options]   (script lines \"<frame> party in|out\")\n"
     "                 [--crystals <element>:<attack>:<defence>,...] [--sockets <talisman>=<lock>,...]...\n"
     "                 [--print-crystals] (with --player-data)\n"
+    "                 [--print-player] [--print-sounds] (with --economy or --player-data)\n"
     "       hud_probe --art-table\n"
     "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "
     "options]\n"
