@@ -91,6 +91,22 @@ TEST(HudProbePets, AScenarioPetTakesItsXpStageOptionsAndName) {
     EXPECT_EQ(pets[1].rfind("1 pet 1 monster 21 level 1 xp 0 stage 0 options / attack ", 0), 0u) << pets[1];
 }
 
+// --clicks gives the button its click function: without one it is disabled.
+TEST(HudProbePets, PrintSoundsShowsTheSoundAButtonAsksForById) {
+    vex::test::TempDir dir;
+    const auto script = dir.path() / "tap.txt";
+    std::ofstream(script) << "2 tap ok\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(petsProbeRun({"--art", vex::test::artFixture("hud_test").string(), "--symbol", "ButtonTestMC",
+                            "--clicks", "--print-sounds", "--script", script.string()},
+                           out, err),
+              0)
+        << err;
+    EXPECT_EQ(petsProbeLines(out, "2 play"), std::vector<std::string>{"2 play #0"}) << out;
+    EXPECT_TRUE(petsProbeLines(out, "1 play").empty()) << out;
+}
+
 TEST(HudProbePets, BadPetKeysAndAPlayerlessRunAreRefused) {
     vex::test::TempDir dir;
     const std::vector<std::pair<std::string, std::string>> cases = {
