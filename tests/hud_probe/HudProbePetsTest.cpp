@@ -3,8 +3,12 @@
 // more for frames that change nothing; and the options' refusals.
 
 #include "hud_probe/HudProbe.h"
+#include "hud_probe/HudProbePets.h"
 
 #include "art/ArtLibrary.h"
+#include "econ_sim/EconSim.h"
+#include "engine/creatures/Pet.h"
+#include "game/player/Player.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -89,6 +93,41 @@ TEST(HudProbePets, AScenarioPetTakesItsXpStageOptionsAndName) {
     ASSERT_EQ(pets.size(), 2u) << out;
     EXPECT_EQ(pets[0].rfind("1 pet 0 monster 239 level 10 xp 2 stage 1 options /b attack ", 0), 0u) << pets[0];
     EXPECT_EQ(pets[1].rfind("1 pet 1 monster 21 level 1 xp 0 stage 0 options / attack ", 0), 0u) << pets[1];
+}
+
+TEST(HudProbePets, AFrameThatChangesThePlayerPrintsOnlyWhatChangedAndADeletedPetOnce) {
+    econsim::EconSimHome home(std::string(VEX_HUD_PROBE_SCENARIOS) + "/pet_card.json");
+    std::ostringstream out;
+    int frame = 0;
+    {
+        hudprobe::ProbePetTrace trace({true, false}, frame, out);
+        trace.start();
+        trace.flush(0);
+        trace.flush(frame = 1);
+        out.str("");
+        const auto& player = game::Player::player();
+        ASSERT_TRUE(player);
+        ASSERT_EQ(player->pets().size(), 3u);
+        player->setCurrency(980);
+        frame = 2;
+        player->pets()[0]->setXP(4, "probe test");
+        player->pets()[1]->deleteFromOwner();
+        trace.flush(2);
+        trace.flush(frame = 3);
+    }
+    const std::string text = out.str();
+    EXPECT_EQ(petsProbeLines(text, "2 player "),
+              std::vector<std::string>{"2 player currency 980 currency2 0 level 10 xp 3000 dust 0 fuel 30/30"})
+        << text;
+    const auto pets = petsProbeLines(text, "2 pet ");
+    ASSERT_EQ(pets.size(), 2u) << text;
+    EXPECT_EQ(pets[0].rfind("2 pet 0 monster 21 level 4 xp 0 ", 0), 0u) << pets[0];
+    EXPECT_EQ(pets[1], "2 pet 1 gone");
+    const auto statistics = petsProbeLines(text, "2 statistic xp_monster_gain ");
+    ASSERT_EQ(statistics.size(), 1u) << text;
+    EXPECT_NE(statistics[0].find(R"("monster_ID":21)"), std::string::npos) << statistics[0];
+    EXPECT_LT(statistics[0].find("\"monster_ID\""), statistics[0].find("\"xp_source\"")) << "keys in order";
+    EXPECT_TRUE(petsProbeLines(text, "3 ").empty()) << text;
 }
 
 // --clicks gives the button its click function: without one it is disabled.
