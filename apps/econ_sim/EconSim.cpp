@@ -45,6 +45,7 @@
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/Io2Global.h"
+#include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
 #include "gpu2d/animation/Tween.h"
@@ -53,6 +54,7 @@
 #include "managers/buildings/BreedingManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
@@ -103,6 +105,8 @@ using BM = managers::BuildingManager;
 constexpr double kEconSimEpoch = 1000000;
 constexpr int32_t kEconSimLab = 13;
 constexpr int32_t kEconSimHabitat = 12;
+// A tutorial index past the end of any tutorial set.
+constexpr int32_t kEconSimTutorialsDone = 200;
 
 std::string econSimNumber(double value) {
     return rt::Value(value).toString();
@@ -949,6 +953,37 @@ public:
             player->setCurrency2(settings["currency2"].get<int32_t>());
         if (settings.contains("dust"))
             player->setDust(settings["dust"].get<int32_t>());
+        // "tutorials": "complete" puts the player past the end of the tutorial set.
+        if (settings.contains("tutorials")) {
+            if (settings["tutorials"] != "complete")
+                throw std::invalid_argument("tutorials " + settings["tutorials"].dump());
+            player->setTutorialIndex(kEconSimTutorialsDone);
+            player->setTutorialId(managers::TutorialManager::kTutorialSaveIdEnd);
+        }
+        // "evoItems": {"<loot id>": count}, the evolution runes the player holds.
+        const EconSimJson evoItems = settings.value("evoItems", EconSimJson::object());
+        if (!evoItems.is_object())
+            throw std::invalid_argument("evoItems " + evoItems.dump());
+        for (const auto& [id, count] : evoItems.items()) {
+            size_t used = 0;
+            long long lootId = -1;
+            try {
+                lootId = std::stoll(id, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != id.size() || lootId < 0 || lootId > std::numeric_limits<int32_t>::max() ||
+                !managers::LootManager::getTagById(static_cast<int32_t>(lootId)) ||
+                !count.is_number_integer() || count.get<int64_t>() < 0 ||
+                count.get<int64_t>() > std::numeric_limits<int32_t>::max())
+                throw std::invalid_argument("evoItems " + id + ": " + count.dump());
+            const int32_t have = player->getEvoItemCount(static_cast<int32_t>(lootId));
+            const int32_t want = count.get<int32_t>();
+            if (want > have)
+                player->incEvoItemCount(static_cast<int32_t>(lootId), want - have);
+            else if (want < have)
+                player->decEvoItemCount(static_cast<int32_t>(lootId), have - want);
+        }
         // Tiles the home level gives the player that the player removed
         // before the run (sold or deleted): the level leaves them out.
         const EconSimJson removed = settings.value("removedTiles", EconSimJson::array());
@@ -1026,8 +1061,48 @@ private:
                                                  rt::Value::null(), "econ_sim", rt::Value::null());
         if (!made)
             throw std::invalid_argument("no monster " + step.at("monster").dump());
+        shapePet(*made, step);
         m_Pets[step.value("name", "pet" + std::to_string(made->getIndex()))] = made;
         return made;
+    }
+    // A new pet's optional state: "stage" (evolution stage), "xp" (training xp, set after the stage so
+    // that the stage's level cap holds), "options" (one skill option per stage, e.g. ["", "b"]),
+    // "enhancement" (crystal points) and "petName" (the saved name, as the server accepted it).
+    static void shapePet(engine::Pet& pet, const EconSimJson& step) {
+        if (step.contains("stage")) {
+            const int64_t stage = step.at("stage").get<int64_t>();
+            if (stage < 0 || stage > pet.getMaxEvolutionStage())
+                throw std::invalid_argument("stage " + step.at("stage").dump());
+            pet.setEvolutionStage(static_cast<int32_t>(stage));
+            // The level the step asks for, which the first stage's cap may have lowered.
+            if (step.contains("level"))
+                pet.setLevel(step.at("level").get<int32_t>());
+        }
+        if (step.contains("options")) {
+            const EconSimJson& options = step.at("options");
+            if (!options.is_array() || static_cast<int64_t>(options.size()) > pet.getMaxEvolutionStage() + 1)
+                throw std::invalid_argument("options " + options.dump());
+            for (size_t stage = 0; stage < options.size(); ++stage)
+                pet.setEvolutionSkillOption(static_cast<int32_t>(stage), options[stage].get<std::string>());
+        }
+        if (step.contains("enhancement")) {
+            const int64_t points = step.at("enhancement").get<int64_t>();
+            if (points < 0 || points > std::numeric_limits<int32_t>::max())
+                throw std::invalid_argument("enhancement " + step.at("enhancement").dump());
+            pet.resetCrystalEnhancement();
+            pet.incCrystalEnhancement(static_cast<int32_t>(points));
+        }
+        if (step.contains("xp")) {
+            const int64_t xp = step.at("xp").get<int64_t>();
+            if (xp < 0 || xp > std::numeric_limits<int32_t>::max())
+                throw std::invalid_argument("xp " + step.at("xp").dump());
+            pet.setTrainingXp(static_cast<int32_t>(xp));
+        }
+        if (step.contains("petName")) {
+            if (!pet.getSaveData())
+                throw std::invalid_argument("petName: the pet has no record");
+            pet.getSaveData()->setName(step.at("petName").get<std::string>());
+        }
     }
     std::shared_ptr<managers::vo::BuildingItemVO> item(const std::shared_ptr<engine::Tile>& tile, int32_t itemId) {
         const auto tag = tile ? tile->getBuildingTag() : nullptr;

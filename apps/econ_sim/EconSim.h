@@ -42,13 +42,15 @@ namespace econsim {
 //       a home world of the bundled content (or CONTENT): the scenario's
 //       "player" (level, currency, currency2, dust, removedTiles: the luids
 //       of tiles the home level gives the player that the player removed
-//       before, such as its moon lamp 19), its "buildings"
+//       before, such as its moon lamp 19; tutorials: "complete"; evoItems:
+//       {"<loot id>": count}), its "buildings"
 //       ({"name", "tile", "upgrade"}) and its "steps" in time order
 //       ({"at": seconds, "do": ...}), each after the per-second tick caught
 //       up with it:
 //         tap {on}; place-pet {name, monster, level, in}: a new creature
 //         housed by the tile selection; move-pet {pet, in}; new-pet {name,
-//         monster, level}: homeless; place-egg {monster, in | auto}; hatch
+//         monster, level}: homeless (both also take xp, stage, options:
+//         a skill option per stage, enhancement, petName); place-egg {monster, in | auto}; hatch
 //         {on, slot}; wayward; confirm {what: craft | upgrade-item | fuse |
 //         recipe | crystallise | sell, on, item, index, pet, feeder,
 //         recipe, answer}; buy-expansion {item}; schedule {on, type, slot

@@ -3,6 +3,7 @@
 #include "hud_probe/HudProbeParty.h"
 #include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeTalismans.h"
+#include "hud_probe/HudProbePets.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -167,6 +168,8 @@ struct ProbeOptions {
     bool printCampaign = false;
     bool printTrials = false;
     ProbeTalismanOptions talismans;
+    // The run's wallet, pets, statistics and sounds.
+    ProbePetOptions pets;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -367,6 +370,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
         } else if (argument == "--print-trials") {
             options.printTrials = true;
+        } else if (ProbePetTrace::takeOption(argument, options.pets)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -675,7 +679,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 << game::hud::HudArtTable::formName(row.form) << '\n';
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || options.printCampaign ||
-                           !options.script.empty() || !options.economy.empty();
+                           !options.script.empty() || !options.economy.empty() ||
+                           options.pets.any();
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
@@ -761,6 +766,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (options.talismans.any() && !playerSession)
             throw std::runtime_error("--crystals, --sockets and --print-crystals want --player-data");
         talismanTrace.setUp();
+        ProbePetTrace petTrace(options.pets, frame, out);
+        petTrace.start();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -882,6 +889,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         partyTrace.start(root.get());
         game::hud::HudManager::update();
         talismanTrace.flush(0);
+        petTrace.flush(0);
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
         journalTrace.afterFrame(root.get(), 0);
@@ -978,6 +986,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             if (list && options.traceScroll)
                 traceProbeScroll(*list, frame, out);
             talismanTrace.flush(frame);
+            petTrace.flush(frame);
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
             journalTrace.afterFrame(root.get(), frame);

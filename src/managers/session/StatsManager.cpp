@@ -127,6 +127,11 @@ void StatsManager::reset() {
     s_GroupById.clear();
     _inited = false;
     debugTraceStats = false;
+    s_EventObserver = nullptr;
+}
+
+void StatsManager::setEventObserver(EventObserver observer) {
+    s_EventObserver = std::move(observer);
 }
 
 // ---- lookups -------------------------------------------------------------------------------
@@ -289,6 +294,8 @@ void StatsManager::eventEx(std::string_view name, uint32_t flags, const rt::Obje
         logError("StatsManager: unrecognized event - '" + std::string(name) + "'");
         return;
     }
+    if (s_EventObserver)
+        s_EventObserver(name, params);
     if (rt::Log::isEnabled(rt::LogLevel::Debug))
         rt::Log::debug(kStatsManagerLog, "Stats Manager: event: " + std::string(name));
 

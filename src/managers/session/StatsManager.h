@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,10 @@ public:
 
     // Back to the state at process start (tests).
     static void reset();
+    // Tools and tests see each known event as it is recorded, with its parameters (null for none).
+    // reset() removes it.
+    using EventObserver = std::function<void(std::string_view name, const rt::ObjectPtr& params)>;
+    static void setEventObserver(EventObserver observer);
 
 private:
     static void loadLocal();
@@ -129,6 +134,7 @@ private:
     static inline std::unordered_map<std::string, std::size_t> s_GroupByName;
     static inline std::unordered_map<int32_t, std::size_t> s_GroupById;
     static inline bool _inited = false;
+    static inline EventObserver s_EventObserver;
 };
 
 } // namespace managers

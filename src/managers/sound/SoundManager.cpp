@@ -156,6 +156,7 @@ void SoundManager::postPlayerInit() {
 }
 
 void SoundManager::reset() {
+    s_PlayObserver = nullptr;
     for (const ChannelObjPtr& entry : s_ChannelArray) {
         if (entry && entry->channel)
             entry->channel->stop();
@@ -249,14 +250,22 @@ void SoundManager::removeSoundObj(const SoundObjPtr& sound, bool keepOpen) {
 
 // ---- playing ----------------------------------------------------------------------------------
 
+void SoundManager::setPlayObserver(PlayObserver observer) {
+    s_PlayObserver = std::move(observer);
+}
+
 void SoundManager::play(std::string_view name, uint32_t flags, const rt::Value& options) {
     if (name.empty())
         return;
+    if (s_PlayObserver)
+        s_PlayObserver(std::string(name));
     if (const SoundObjPtr sound = getSoundObj(name))
         playInternal(sound, flags, options);
 }
 
 void SoundManager::playById(int32_t id, uint32_t flags, const rt::Value& options) {
+    if (s_PlayObserver)
+        s_PlayObserver("#" + std::to_string(id));
     if (const SoundObjPtr sound = getSoundObjById(id))
         playInternal(sound, flags, options);
 }

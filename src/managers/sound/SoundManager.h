@@ -6,6 +6,7 @@
 #include "rt/lang/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,10 @@ public:
     static void postPlayerInit();
     // Back to the state at process start, silencing every channel (tests).
     static void reset();
+    // Tools and tests hear every sound asked for: its name, or "#<id>" when asked by id, known or
+    // not. reset() removes it.
+    using PlayObserver = std::function<void(const std::string& sound)>;
+    static void setPlayObserver(PlayObserver observer);
 
     // ---- loading ----
     // An unknown name is logged and nothing loads.
@@ -177,6 +182,7 @@ private:
     static bool isKindMuted(uint32_t audioType);
 
     static inline bool s_Inited = false;
+    static inline PlayObserver s_PlayObserver;
     static inline bool s_IsMutedSound = true;
     static inline bool s_IsMutedMusic = true;
     static inline bool s_IsSuspended = false;

@@ -600,3 +600,24 @@ TEST_F(SoundManagerTest, TheEnginesSoundsPlayThroughTheManagerOnceBound) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundManagerTest, ThePlayObserverHearsEveryRequestByNameOrIdUntilReset) {
+    initWith({{"click"}});
+    std::vector<std::string> heard;
+    SoundManager::setPlayObserver([&heard](const std::string& sound) { heard.push_back(sound); });
+    // Muted, unknown or repeated: each request is still heard; an empty name is no request.
+    SoundManager::play("click");
+    SoundManager::play("click");
+    SoundManager::play("nothing");
+    SoundManager::play("");
+    SoundManager::playById(1);
+    SoundManager::playById(99);
+    EXPECT_EQ(heard, (std::vector<std::string>{"click", "click", "nothing", "#1", "#99"}));
+    SoundManager::reset();
+    SoundManager::play("click");
+    EXPECT_EQ(heard.size(), 5u) << "reset removes the observer";
+}
+
+} // namespace

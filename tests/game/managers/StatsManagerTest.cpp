@@ -344,3 +344,23 @@ TEST_F(StatsManagerTest, DefinitionsComeFromTheDataTableThroughTheirAliases) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatsManagerTest, TheObserverSeesEachKnownEventWithItsParametersUntilReset) {
+    StatsManager::loadFinalize({makeEvent(6, "fits", {{"a", "int"}})}, {});
+    std::vector<std::string> seen;
+    StatsManager::setEventObserver([&seen](std::string_view name, const rt::ObjectPtr& params) {
+        seen.push_back(std::string(name) + (params ? " " + params->get("a").toString() : std::string(" -")));
+    });
+    StatsManager::event("fits", params({{"a", rt::Value(7)}}));
+    StatsManager::event("fits", nullptr);
+    StatsManager::event("no_such_event", params({}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"fits 7", "fits -"}));
+    StatsManager::reset();
+    StatsManager::loadFinalize({makeEvent(6, "fits", {{"a", "int"}})}, {});
+    StatsManager::event("fits", nullptr);
+    EXPECT_EQ(seen.size(), 2u) << "reset removes the observer";
+}
+
+} // namespace

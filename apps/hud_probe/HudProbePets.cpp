@@ -1,0 +1,128 @@
+#include "hud_probe/HudProbePets.h"
+
+#include "engine/creatures/Pet.h"
+#include "formats/json/JSON.h"
+#include "game/player/Player.h"
+#include "managers/session/StatsManager.h"
+#include "managers/sound/SoundManager.h"
+#include "rt/lang/Num.h"
+#include "rt/lang/Object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+namespace hudprobe {
+
+namespace {
+
+// Math.round: halves go up.
+std::string probeRounded(double value) {
+    return rt::num::toString(std::floor(value + 0.5));
+}
+
+std::string probeWalletLine(const game::Player& player) {
+    return "player currency " + std::to_string(player.getGameVar("currency")) + " currency2 " +
+           std::to_string(player.getGameVar("currency2")) + " level " + std::to_string(player.getLevel()) +
+           " xp " + std::to_string(player.getXp()) + " dust " + std::to_string(player.getDust()) + " fuel " +
+           rt::num::toString(player.getFuel()) + "/" + rt::num::toString(player.getMaxFuel());
+}
+
+std::string probePetLine(const engine::Pet& pet) {
+    const auto option = [&pet](int32_t stage) { return pet.getEvolutionSkillOption(stage); };
+    return "pet " + std::to_string(pet.getIndex()) + " monster " + std::to_string(pet.id()) + " level " +
+           std::to_string(pet.level()) + " xp " + std::to_string(pet.trainingXp()) + " stage " +
+           std::to_string(pet.getEvolutionStage()) + " options " + option(0) + "/" + option(1) + " attack " +
+           probeRounded(pet.attack()) + " defense " + probeRounded(pet.defense()) + " production " +
+           probeRounded(pet.lunarProductionPerHour());
+}
+
+// The parameters with their keys in order, so that a line does not depend on the order they were set in.
+std::string probeSortedJson(const rt::ObjectPtr& params) {
+    if (!params)
+        return "null";
+    std::vector<std::pair<std::string, rt::Value>> members;
+    for (const auto& [name, value] : params->dynamicMembers())
+        members.emplace_back(name, value);
+    std::sort(members.begin(), members.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::string text = "{";
+    for (const auto& [name, value] : members) {
+        if (text.size() > 1)
+            text += ",";
+        text += formats::json::JSON::encode(rt::Value(name)) + ":" + formats::json::JSON::encode(value);
+    }
+    return text + "}";
+}
+
+} // namespace
+
+ProbePetTrace::ProbePetTrace(ProbePetOptions options, const int& frame, std::ostream& out)
+    : m_Options(options), m_Frame(frame), m_Out(out) {}
+
+ProbePetTrace::~ProbePetTrace() {
+    if (!m_Started)
+        return;
+    if (m_Options.printPlayer)
+        managers::StatsManager::setEventObserver(nullptr);
+    if (m_Options.printSounds)
+        managers::SoundManager::setPlayObserver(nullptr);
+}
+
+bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& options) {
+    if (argument == "--print-player")
+        options.printPlayer = true;
+    else if (argument == "--print-sounds")
+        options.printSounds = true;
+    else
+        return false;
+    return true;
+}
+
+void ProbePetTrace::start() {
+    if (m_Options.printPlayer && !game::Player::player())
+        throw std::runtime_error("--print-player wants --economy or --player-data");
+    m_Started = true;
+    if (m_Options.printPlayer)
+        managers::StatsManager::setEventObserver([this](std::string_view name, const rt::ObjectPtr& params) {
+            m_Out << m_Frame << " statistic " << name << ' ' << probeSortedJson(params) << '\n';
+        });
+    if (m_Options.printSounds)
+        managers::SoundManager::setPlayObserver(
+            [this](const std::string& sound) { m_Out << m_Frame << " play " << sound << '\n'; });
+}
+
+void ProbePetTrace::flush(int frame) {
+    const auto& player = game::Player::player();
+    if (!m_Options.printPlayer || !player)
+        return;
+    std::string wallet = probeWalletLine(*player);
+    if (wallet != m_Wallet)
+        m_Out << frame << ' ' << wallet << '\n';
+    m_Wallet = std::move(wallet);
+    // The pets from frame 1: frame 0 is the scenario's set-up.
+    if (frame < 1)
+        return;
+    std::map<int, std::string> now;
+    for (const auto& pet : player->pets())
+        if (pet)
+            now[pet->getIndex()] = probePetLine(*pet);
+    for (const auto& [index, line] : now) {
+        const auto printed = m_Pets.find(index);
+        if (printed == m_Pets.end() || printed->second != line)
+            m_Out << frame << ' ' << line << '\n';
+    }
+    for (auto& [index, line] : m_Pets) {
+        if (!now.count(index) && line != "gone") {
+            m_Out << frame << " pet " << index << " gone\n";
+            now[index] = "gone";
+        } else if (!now.count(index)) {
+            now[index] = line;
+        }
+    }
+    m_Pets = std::move(now);
+}
+
+} // namespace hudprobe
