@@ -87,6 +87,10 @@
 #include "game/hud/social/GiftPetIcon.h"
 #include "game/hud/social/InboxPetIcon.h"
 #include "game/session/Debug.h"
+// campaign planet list and battle button
+#include "game/hud/campaign/BattleInfo.h"
+#include "game/hud/campaign/PlanetMapInfo.h"
+#include "game/hud/campaign/PlanetMapScrollCollection.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -286,6 +290,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TalismanCrystalButton",
          {&hudElementFactoryPlain<TalismanCrystalButton>, &hudElementFactoryButtonSound}},
         {"TalismanPetButton", {&hudElementFactoryPlain<TalismanPetButton>, &hudElementFactoryButtonSound}},
+        // campaign planet list and battle button
+        {"PlanetMapScrollCollection", {&hudElementFactoryPlain<PlanetMapScrollCollection>, {}}},
+        {"PlanetMapInfo", {&hudElementFactoryPlain<PlanetMapInfo>, {}}},
+        {"BattleInfo", {&hudElementFactoryPlain<BattleInfo>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }
