@@ -11,6 +11,7 @@
 #include "managers/events/TutorialManager.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"
+#include "rt/events/MouseEvent.h"
 
 namespace game::hud {
 
@@ -49,9 +50,9 @@ void BattleInfo::updateDisplayInternal() {
     if (planetTag && battle && managers::CampaignManager::isBattleUnlocked(*planetTag, *battle)) {
         if (lockIcon)
             lockIcon->setVisible(false);
-        // However often the button redraws, one listener.
-        if (m_ClickId == 0)
-            m_ClickId = m_Display->addEventListener("click", [this](rt::Event& event) { onClick(event); });
+        // However often the button redraws, one click function.
+        if (!getClickFunction())
+            addClickFunction([this](rt::MouseEvent& event) { onClick(event); });
         return;
     }
     for (int index = 0; index < container->numChildren(); ++index)
@@ -87,10 +88,7 @@ void BattleInfo::onClick(rt::Event&) {
 }
 
 void BattleInfo::cleanupInternal() {
-    if (m_ClickId != 0) {
-        m_Display->removeEventListener(m_ClickId);
-        m_ClickId = 0;
-    }
+    removeClickFunction();
     ButtonElement::cleanupInternal();
     managers::TutorialManager::removeTarget(managers::TutorialManager::kTargetFirstCampaignStart,
                                             managers::TutorialManager::NativePtr());

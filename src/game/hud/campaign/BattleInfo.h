@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/hud/buttons/ButtonElement.h"
-#include "rt/events/EventDispatcher.h"
 
 #include <memory>
 
@@ -27,7 +26,7 @@ public:
     BattleInfo(DisplayPtr display, HudElement* parent);
     ~BattleInfo() override;
 
-    bool isListening() const { return m_ClickId != 0; }
+    bool isListening() const { return static_cast<bool>(getClickFunction()); }
 
 protected:
     void initVariablesInternal() override;
@@ -39,7 +38,6 @@ private:
     std::shared_ptr<engine::CampaignBattleTag> battleTag() const;
     void onClick(rt::Event& event);
 
-    rt::ListenerId m_ClickId = 0;
     // Set from a paid start until the game declines it: a second tap meanwhile pays nothing.
     bool m_Starting = false;
 };
