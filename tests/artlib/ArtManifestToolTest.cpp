@@ -69,15 +69,15 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
-              "symbols 609 (MovieClip 594, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1623 "
-              "(text 748, clip 191, symbol 684); binding names 523; missing 0\n");
+              "symbols 610 (MovieClip 595, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1626 "
+              "(text 749, clip 192, symbol 685); binding names 523; missing 0\n");
 }
 
 TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
     const auto table = readBundledArt();
     ASSERT_TRUE(table);
     const art::ArtManifest manifest = art::ArtManifest::parse(table->manifest, "manifest.json");
-    ASSERT_EQ(manifest.symbols.size(), 609u);
+    ASSERT_EQ(manifest.symbols.size(), 610u);
     const std::map<std::string, BundledDumpSymbol> dump = parseBundledDump(runBundledArtTool("dump"));
     size_t declaredLines = 0;
     for (const art::ManifestSymbol& wanted : manifest.symbols) {
@@ -96,7 +96,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         EXPECT_EQ(found->second.children, declared);
         declaredLines += found->second.children.size();
     }
-    EXPECT_EQ(declaredLines, 1623u) << "the declared children check counts";
+    EXPECT_EQ(declaredLines, 1626u) << "the declared children check counts";
     EXPECT_EQ(dump.at("LoginBonusChestMC").needs, std::vector<std::string>{"chest clip"});
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));
@@ -117,7 +117,7 @@ TEST(ArtManifestTool, ElementClassesAgreeWithTheHudArtTable) {
         EXPECT_EQ(found->second.element, row.className) << row.key;
     }
     // 393 keys name library symbols: the table lacks PurchaseStargemsButtonMC.
-    EXPECT_EQ(matched, 397u);
+    EXPECT_EQ(matched, 398u);
     std::vector<std::string> withoutRow;
     for (const auto& [name, symbol] : dump) {
         if (!symbol.element.empty() && !game::hud::HudArtTable::find(name))
@@ -186,7 +186,7 @@ TEST(ArtManifestTool, TheContactSheetDrawsEverySymbol) {
     EXPECT_EQ(sheet->height(), 26 * 112);
     std::ifstream indexFile(out.file("sheet.json"));
     const nlohmann::json index = nlohmann::json::parse(indexFile);
-    ASSERT_EQ(index.size(), 609u);
+    ASSERT_EQ(index.size(), 610u);
     const uint32_t background = sheet->getPixel32(2, 2);
     for (size_t at = 0; at < index.size(); ++at) {
         const nlohmann::json& entry = index[at];
