@@ -166,6 +166,7 @@ struct ProbeOptions {
     // The campaign screen's: the stored player's ratings, its state printed.
     std::vector<ProbeRating> ratings;
     bool printCampaign = false;
+    bool printPlanets = false;
     bool printTrials = false;
     ProbeTalismanOptions talismans;
     // The run's wallet, pets, statistics and sounds.
@@ -364,6 +365,8 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.ratings = parseProbeRatings(value(index));
         } else if (argument == "--print-campaign") {
             options.printCampaign = true;
+        } else if (argument == "--print-planets") {
+            options.printPlanets = true;
         } else if (ProbeTalismanTrace::takeOption(arguments, index, options.talismans)) {
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else if (ProbeJournalTrace::takeOption(arguments, index, options.journal)) {
@@ -802,6 +805,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 },
                 "hud_probe");
         }
+        // Art reports come only after the loads returned, so watching from here misses none.
+        if (options.printPlanets)
+            watchProbePlanets(frame, out);
         std::shared_ptr<game::hud::HudElement> root;
         std::shared_ptr<game::hud::ScrollCollection> list;
         ProbeListTrace listTrace(options.lists, out);
@@ -906,7 +912,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             // The runtime's calls due by now (the long press).
             rt::Application::instance().runFrame();
             // The portraits' downloads arrive as in the game's frame.
-            if (options.journal.print)
+            if (options.journal.print || options.printPlanets)
                 managers::AssetManager::update(static_cast<int32_t>(kProbeFrameMs), 0);
             for (const ProbeStep& step : steps) {
                 if (step.frame != frame)
@@ -1019,12 +1025,16 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     << (opacity ? rt::num::toString(*opacity) : std::string("off")) << '\n';
             }
         }
+        if (options.printPlanets)
+            printProbePlanets(root.get(), out);
         if (options.tree) {
             for (const game::hud::HudElement* tree : probeTapTrees(root.get()))
                 printProbeTree(*tree, options.geometry, out);
         }
         if (!options.screenshot.empty() && !stage->writeCompositePng(options.screenshot))
             throw std::runtime_error("cannot write " + options.screenshot);
+        if (options.printPlanets)
+            unwatchProbePlanets();
         if (onFinishScroll)
             root->removeEventListener(game::hud::ScrollCollection::kEventFinishScroll, onFinishScroll);
         if (onFinishTransition)

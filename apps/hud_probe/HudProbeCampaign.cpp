@@ -10,6 +10,10 @@
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
+#include "game/hud/campaign/PlanetMapInfo.h"
+#include "game/hud/campaign/PlanetMapScrollCollection.h"
+#include "game/hud/common/NotificationAmountElement.h"
+#include "rt/text/TextField.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/combat/CampaignManager.h"
@@ -186,6 +190,51 @@ void probeMission(int32_t battleId, int frame, std::ostream& out) {
         }
     }
     throw std::runtime_error("mission: the campaign screen shows no button of battle " + std::to_string(battleId));
+}
+
+void watchProbePlanets(const int& frame, std::ostream& out) {
+    using game::hud::PlanetMapScrollCollection;
+    PlanetMapScrollCollection::s_OnReported = [&frame, &out](int32_t left) {
+        out << frame << " reported " << left << '\n';
+    };
+    PlanetMapScrollCollection::s_OnFlattened = [&frame, &out](size_t objects) {
+        out << frame << " flattened objects " << objects << '\n';
+    };
+}
+
+void unwatchProbePlanets() {
+    game::hud::PlanetMapScrollCollection::s_OnReported = nullptr;
+    game::hud::PlanetMapScrollCollection::s_OnFlattened = nullptr;
+}
+
+void printProbePlanets(const game::hud::HudElement* root, std::ostream& out) {
+    using game::hud::PlanetMapScrollCollection;
+    if (!root)
+        return;
+    const auto* list = dynamic_cast<const PlanetMapScrollCollection*>(root);
+    std::shared_ptr<PlanetMapScrollCollection> child;
+    if (!list) {
+        child = root->getChildElement<PlanetMapScrollCollection>();
+        list = child.get();
+    }
+    if (!list)
+        return;
+    for (const auto& entry : list->planetEntries()) {
+        const auto planet = entry->planet();
+        std::string progress;
+        if (auto* container = entry->getDisplayAsContainer()) {
+            if (auto* field = dynamic_cast<rt::TextField*>(container->getChildByName("player$getPlanetProgress").get()))
+                progress = field->text();
+        }
+        out << "planet " << (planet ? std::to_string(planet->id) : std::string("-")) << " progress \"" << progress
+            << "\" lock " << (entry->getChildElement<game::hud::LockElement>() ? 1 : 0) << " rect ";
+        if (const auto& rectangle = entry->clickRectangle())
+            out << rt::num::toString(rectangle->x) << ' ' << rt::num::toString(rectangle->y) << ' '
+                << rt::num::toString(rectangle->width) << ' ' << rt::num::toString(rectangle->height);
+        else
+            out << '-';
+        out << '\n';
+    }
 }
 
 } // namespace hudprobe

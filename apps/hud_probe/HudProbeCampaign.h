@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace game::hud {
+class HudElement;
+}
+
 namespace hudprobe {
 
 // The campaign screen's parts of the symbol mode.
@@ -34,5 +38,16 @@ std::string probeCampaignState();
 // Presses the mission button of that battle as a player does ("<frame> mission: <id> is
 // <why>" when a player could not); a runtime_error when the screen shows no such button.
 void probeMission(int32_t battleId, int frame, std::ostream& out);
+
+// The planet list's parts of the symbol mode.
+//   --print-planets  "<frame> reported <count left>" at each planet art's report, "<frame>
+//                   flattened objects <n>" when the list draws its entries into one picture,
+//                   and at the end per entry in list order "planet <id> progress \"<text>\"
+//                   lock <0|1> rect <x> <y> <w> <h>|-" (the tap rectangle, "-" before the art)
+// Starts the per-frame lines; `frame` is read at each line.
+void watchProbePlanets(const int& frame, std::ostream& out);
+void unwatchProbePlanets();
+// The end lines of the planet list under `root` (itself or a child element); none without one.
+void printProbePlanets(const game::hud::HudElement* root, std::ostream& out);
 
 } // namespace hudprobe

@@ -30,7 +30,7 @@ constexpr const char* kHudProbeUsage =
     "                 [--player-data <reply.amf>] [run options]\n"
     "       hud_probe --player-data <reply.amf> [--set <game var>=<value>]... [--clock <server seconds>]\n"
     "                 [--purchased <store item id>@<server seconds>]... --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
-    "       hud_probe --player-data <reply.amf> [--ratings <planet>:<battle>=<bits>,...] [--print-campaign]\n"
+    "       hud_probe --player-data <reply.amf> [--ratings <planet>:<battle>=<bits>,...] [--print-campaign] [--print-planets]\n"
     "                 --script <file> (lines \"<frame> mission <battle id>\") [run options]\n"
     "       hud_probe --player-data <reply.amf> --symbol TournamentListScrollMC [--print-trials] [run options]\n"
     "       hud_probe --loading plain|first [--progress <done>/<steps>[,<level>/<cap>][,initial]] [--tips "

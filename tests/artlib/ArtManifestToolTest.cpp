@@ -77,7 +77,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
     const auto table = readBundledArt();
     ASSERT_TRUE(table);
     const art::ArtManifest manifest = art::ArtManifest::parse(table->manifest, "manifest.json");
-    ASSERT_EQ(manifest.symbols.size(), 609u);
+    ASSERT_EQ(manifest.symbols.size(), 610u);
     const std::map<std::string, BundledDumpSymbol> dump = parseBundledDump(runBundledArtTool("dump"));
     size_t declaredLines = 0;
     for (const art::ManifestSymbol& wanted : manifest.symbols) {
@@ -117,7 +117,7 @@ TEST(ArtManifestTool, ElementClassesAgreeWithTheHudArtTable) {
         EXPECT_EQ(found->second.element, row.className) << row.key;
     }
     // 393 keys name library symbols: the table lacks PurchaseStargemsButtonMC.
-    EXPECT_EQ(matched, 397u);
+    EXPECT_EQ(matched, 398u);
     std::vector<std::string> withoutRow;
     for (const auto& [name, symbol] : dump) {
         if (!symbol.element.empty() && !game::hud::HudArtTable::find(name))
@@ -186,7 +186,7 @@ TEST(ArtManifestTool, TheContactSheetDrawsEverySymbol) {
     EXPECT_EQ(sheet->height(), 26 * 112);
     std::ifstream indexFile(out.file("sheet.json"));
     const nlohmann::json index = nlohmann::json::parse(indexFile);
-    ASSERT_EQ(index.size(), 609u);
+    ASSERT_EQ(index.size(), 610u);
     const uint32_t background = sheet->getPixel32(2, 2);
     for (size_t at = 0; at < index.size(); ++at) {
         const nlohmann::json& entry = index[at];

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
 #include "engine/tiles/Tile.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 
@@ -142,6 +144,14 @@ public:
     bool canSendAllianceMessage() override { return m_CanSendAllianceMessage; }
     int32_t gameMode() override { return m_GameMode; }
     void startLevelMusic() override { m_Calls.push_back("startLevelMusic"); }
+    // "startBattleWithBattleTag <planet id> <battle id>"; answers m_StartBattleAnswer.
+    bool m_StartBattleAnswer = true;
+    bool startBattleWithBattleTag(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                  const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        m_Calls.push_back("startBattleWithBattleTag " + (planet ? std::to_string(planet->id) : std::string("null")) +
+                          " " + (battle ? std::to_string(battle->id) : std::string("null")));
+        return m_StartBattleAnswer;
+    }
     bool isTileSelectInProgress() override { return m_TileSelectInProgress; }
     void cancelTileSelect() override { m_Calls.push_back("cancelTileSelect"); }
     bool isPlacementInProgress() override { return m_PlacementInProgress; }

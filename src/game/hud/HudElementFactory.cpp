@@ -94,6 +94,10 @@
 #include "game/hud/breeding/EggInfoPanel.h"
 #include "game/hud/pets/PetEvoItemRequirement.h"
 #include "game/session/Debug.h"
+// campaign planet list and battle button
+#include "game/hud/campaign/BattleInfo.h"
+#include "game/hud/campaign/PlanetMapInfo.h"
+#include "game/hud/campaign/PlanetMapScrollCollection.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -304,6 +308,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TournamentResultsScrollList", {&hudElementFactoryPlain<TournamentResultsScrollList>, {}}},
         {"TournamentResultsScrollItem", {&hudElementFactoryPlain<TournamentResultsScrollItem>, {}}},
         {"TournamentReward", {&hudElementFactoryPlain<TournamentReward>, {}}},
+        // campaign planet list and battle button
+        {"PlanetMapScrollCollection", {&hudElementFactoryPlain<PlanetMapScrollCollection>, {}}},
+        {"PlanetMapInfo", {&hudElementFactoryPlain<PlanetMapInfo>, {}}},
+        {"BattleInfo", {&hudElementFactoryPlain<BattleInfo>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

@@ -187,6 +187,12 @@ void HudServices::startLevelMusic() {
     logUnanswered("startLevelMusic");
 }
 
+bool HudServices::startBattleWithBattleTag(const std::shared_ptr<engine::CampaignPlanetTag>&,
+                                           const std::shared_ptr<engine::CampaignBattleTag>&) {
+    logUnanswered("startBattleWithBattleTag");
+    return false;
+}
+
 // ---- playfield ----
 
 bool HudServices::isTileSelectInProgress() {

@@ -18,6 +18,8 @@ class DisplayObject;
 }
 
 namespace engine {
+class CampaignBattleTag;
+class CampaignPlanetTag;
 class Pet;
 class Tile;
 } // namespace engine
@@ -116,6 +118,10 @@ public:
     virtual int32_t gameMode();
     // Game.startLevelMusic(true): the current level's music.
     virtual void startLevelMusic();
+    // Game.startBattleWithBattleTag: starts a campaign battle whose fuel is
+    // paid; false when it does not start (the game then gives the fuel back).
+    virtual bool startBattleWithBattleTag(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                          const std::shared_ptr<engine::CampaignBattleTag>& battle);
 
     // ---- playfield (tile selection, placement) ----
     virtual bool isTileSelectInProgress();

@@ -421,6 +421,11 @@ public:
         if (const auto& game = Game::getInstance())
             game->startLevelMusic(rt::Value(true));
     }
+    bool startBattleWithBattleTag(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                  const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        const auto& game = Game::getInstance();
+        return game && game->startBattleWithBattleTag(planet, battle);
+    }
     bool hasReplayView() override { return currentReplayView() != nullptr; }
     // The store's items as the bars and texts ask for them.
     uint32_t storeItemCostType(const rt::Value& storeItem) override {

@@ -6,6 +6,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/MissionMap.h"
+#include "game/hud/campaign/PlanetMapScrollCollection.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
@@ -159,6 +160,12 @@ void CampaignHud::startMapWithPartySelect() {
 
 void CampaignHud::battleSelectedFromPlanet() {
     close();
+}
+
+void CampaignHud::nothingSelectedFromPlanet() {
+    // Only art that places a planet list inside the screen has one to call.
+    if (const auto list = getChildElement<PlanetMapScrollCollection>())
+        list->backFromZoomPlanet();
 }
 
 void CampaignHud::onAndroidBackButton() {

@@ -52,6 +52,8 @@ public:
     void showZoomedPlanet(const PlanetPtr& planet, const BattlePtr& battle);
     void startMapWithPartySelect();
     void battleSelectedFromPlanet();
+    // Back from a zoomed planet without a battle: the planet list drags again.
+    void nothingSelectedFromPlanet();
     void onAndroidBackButton() override;
 
     const std::shared_ptr<MissionMap>& missionMap() const { return m_MissionMap; }

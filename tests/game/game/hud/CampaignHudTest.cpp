@@ -17,6 +17,7 @@
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
+#include "game/hud/campaign/PlanetMapScrollCollection.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/managers/CampaignFakes.h"
@@ -538,6 +539,20 @@ TEST_F(CampaignHudTest, TheStartButtonIsTheTutorialsTargetWhileTheMissionsShow) 
     EXPECT_EQ(target.native, map().startBattleButton()->getDisplay());
     map().leavePlanetButton()->pressAsPlayer();
     EXPECT_FALSE(managers::TutorialManager::hasRegisteredTarget(MissionMap::kStartBattleTarget));
+}
+
+TEST_F(CampaignHudTest, NothingSelectedFromAPlanetLetsThePlanetListDragAgain) {
+    load();
+    CampaignHud& hud = open(false, false);
+    // Art without a planet list: nothing to call.
+    hud.nothingSelectedFromPlanet();
+    auto list = game::hud::HudElement::create<game::hud::PlanetMapScrollCollection>(
+        place("PlanetMapScrollCollectionMC"), &hud);
+    hud.addChildElement(list);
+    list->disable();
+    ASSERT_FALSE(list->isEnabled());
+    hud.nothingSelectedFromPlanet();
+    EXPECT_TRUE(list->isEnabled());
 }
 
 } // namespace vex::test

@@ -1,0 +1,224 @@
+// The campaign battle button over the test art: planet 1 (fuel 3, times the
+// bundled multiplier 1.5: 4) with battles 11, 12 and 464, the main player's
+// fuel, the campaign fakes for the ratings and the recording HUD services
+// standing in for the game.
+#include "engine/defs/CampaignBattleTag.h"
+#include "engine/defs/CampaignPlanetTag.h"
+#include "engine/defs/Defs.h"
+#include "engine/defs/Macro.h"
+#include "engine/defs/MacroValVO.h"
+#include "engine/defs/WorldDefsNeighbours.h"
+#include "engine/records/DDLRegistry.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/session/TimeManager.h"
+#include "game/game/hud/DialogTestSupport.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/campaign/BattleInfo.h"
+#include "game/managers/CampaignFakes.h"
+#include "game/player/Player.h"
+#include "managers/combat/CampaignManager.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/events/TutorialServices.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/SaveDataManager.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/events/Event.h"
+#include "rt/lang/Vector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vex::test {
+
+namespace {
+
+using game::hud::BattleInfo;
+
+// A fuel tank of the test's size.
+class BattleInfoTutorialServices : public managers::TutorialServices {
+public:
+    double getMaxFuel() override { return 10; }
+};
+
+class BattleInfoNeighbours : public engine::WorldDefsNeighbours {
+public:
+    double tuningValue(std::string_view name) override { return name == "campaignFuelCostMultiplier" ? 1.5 : 1; }
+};
+
+rt::Value battleInfoVector(const char* alias, std::vector<rt::Value> items) {
+    auto vector = rt::VectorObject::create(alias);
+    vector->items() = std::move(items);
+    return rt::Value(vector);
+}
+
+} // namespace
+
+class BattleInfoTest : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        managers::GlobalDataManager::reset();
+        engine::Defs::current().reset();
+        managers::RegisterClassAliases::registerClassAliases();
+        engine::WorldDefsNeighbours::install(std::make_shared<BattleInfoNeighbours>());
+        m_PreviousCampaignPlayer = managers::CampaignPlayer::install(m_Ratings);
+        m_PreviousTutorial = managers::TutorialServices::install(std::make_shared<BattleInfoTutorialServices>());
+        load();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        m_Player = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(m_Player);
+        m_Player->m_PlayerDataLoaded = true;
+        setFuel(10);
+    }
+    void TearDown() override {
+        for (const auto& button : m_Buttons)
+            button->cleanup();
+        m_Buttons.clear();
+        m_Player.reset();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        managers::CampaignPlayer::install(m_PreviousCampaignPlayer);
+        managers::TutorialServices::install(m_PreviousTutorial);
+        engine::WorldDefsNeighbours::install(nullptr);
+        engine::Defs::current().reset();
+        managers::GlobalDataManager::reset();
+        DialogFixture::TearDown();
+    }
+    static void load() {
+        auto planet = std::make_shared<engine::CampaignPlanetTag>();
+        planet->id = 1;
+        planet->name = "planet_verdant";
+        planet->m_LocName = planet->name;
+        planet->m_BattleIds = rt::Value(rt::Vector<int32_t>::create({11, 12, 464}));
+        planet->m_BattleFuelCost = 3;
+        std::vector<rt::Value> battles;
+        for (const int32_t id : {11, 12, 464}) {
+            auto battle = std::make_shared<engine::CampaignBattleTag>();
+            battle->id = id;
+            battle->name = "battle_" + std::to_string(id);
+            battle->m_LocName = battle->name;
+            battles.emplace_back(battle);
+        }
+        auto table = rt::Object::create();
+        table->set(managers::CampaignManager::kDataKeyPlanets,
+                   battleInfoVector(engine::CampaignPlanetTag::kAlias, {rt::Value(planet)}));
+        table->set(managers::CampaignManager::kDataKey, battleInfoVector(engine::CampaignBattleTag::kAlias, battles));
+        // A fuel tank of 30.
+        auto macros = rt::Array::create();
+        int32_t macroId = 1;
+        for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
+                 {"gameVarCapFuel", 30}, {"challengePowerRarityMultiplierBase", 1}}) {
+            auto tag = std::make_shared<game::MacroValVO>();
+            tag->id = macroId++;
+            tag->name = name;
+            auto rows = rt::Array::create();
+            rows->push(rt::Value(rt::Vector<double>::create({value})));
+            tag->valArr = rt::Value(rows);
+            macros->push(rt::Value(tag));
+        }
+        table->set(game::Macro::kDataKey, rt::Value(macros));
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(table));
+        bytes.setPosition(0);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::CampaignManager::init();
+        game::Macro::init();
+    }
+    // The button of a battle (0: none bound) at (100, 100), converted and drawn.
+    BattleInfo& button(int32_t battleId) {
+        auto display = place("BattleInfoMC", 100, 100, "battle" + std::to_string(m_Buttons.size()));
+        const std::string scope = display->name();
+        game::hud::HudVariableManager::addToHash(scope + ".planet",
+                                                 rt::Value(managers::CampaignManager::getCampaignPlanetTagById(1)));
+        if (battleId)
+            game::hud::HudVariableManager::addToHash(
+                scope + ".battleTag", rt::Value(managers::CampaignManager::getBattleTagById(battleId)));
+        auto made = game::hud::HudElement::create<BattleInfo>(display, nullptr);
+        m_Buttons.push_back(made);
+        made->addEventListener(BattleInfo::kBattleInitiated, [this](rt::Event&) { ++m_Started; });
+        runtime().runFrame();
+        return *made;
+    }
+    // A player's tap; a button without its click function is not pressed at all.
+    void tap(BattleInfo& info) {
+        runtime().wait(1000);
+        runtime().runFrame();
+        const auto area = info.getButtonHitArea();
+        runtime().tap(area.x + 20, area.y + 30);
+    }
+    int32_t fuel() const { return m_Player->getFuelInt(); }
+    void setFuel(double fuel) {
+        ASSERT_TRUE(m_Player->m_PlayerSaveData);
+        m_Player->m_PlayerSaveData->setFuel(fuel);
+        m_Player->m_PlayerSaveData->setFuelSts(static_cast<uint32_t>(managers::TimeManager::getServerTime()));
+    }
+    int starts() const {
+        const auto& calls = services().m_Calls;
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.rfind("startBattleWithBattleTag", 0) == 0;
+        }));
+    }
+    FakeHudServices& services() const { return const_cast<BattleInfoTest*>(this)->runtime().hudServices(); }
+
+    std::shared_ptr<FakeCampaignPlayer> m_Ratings = std::make_shared<FakeCampaignPlayer>();
+    std::shared_ptr<managers::CampaignPlayer> m_PreviousCampaignPlayer;
+    std::shared_ptr<managers::TutorialServices> m_PreviousTutorial;
+    game::Player::PlayerPtr m_Player;
+    std::vector<std::shared_ptr<BattleInfo>> m_Buttons;
+    int m_Started = 0;
+};
+
+TEST_F(BattleInfoTest, ALockedBattleShowsOnlyItsCoverAndLockAndIgnoresTaps) {
+    BattleInfo& locked = button(12);
+    auto* art = locked.getDisplayAsContainer();
+    for (int index = 0; index < art->numChildren(); ++index) {
+        const auto& child = art->getChildAt(index);
+        const bool shown = child->name() == "cover" || child->name() == "lockicon";
+        EXPECT_EQ(child->visible(), shown) << child->name();
+    }
+    EXPECT_FALSE(locked.isListening());
+    tap(locked);
+    EXPECT_EQ(fuel(), 10);
+    EXPECT_EQ(starts(), 0);
+    EXPECT_EQ(m_Started, 0);
+}
+
+TEST_F(BattleInfoTest, WithoutABattleTagATapDoesNothing) {
+    BattleInfo& none = button(0);
+    EXPECT_FALSE(none.isListening());
+    // A listening button whose battle binding went away.
+    BattleInfo& open = button(11);
+    ASSERT_TRUE(open.isListening());
+    game::hud::HudVariableManager::removeHashValue(open.getDisplay()->name() + ".battleTag");
+    tap(open);
+    EXPECT_EQ(fuel(), 10);
+    EXPECT_EQ(starts(), 0);
+    EXPECT_EQ(m_Started, 0);
+}
+
+TEST_F(BattleInfoTest, TheFirstCampaignBattleIsATutorialTargetUntilCleanUp) {
+    const auto target = managers::TutorialManager::kTargetFirstCampaignStart;
+    button(11);
+    EXPECT_FALSE(managers::TutorialManager::hasRegisteredTarget(target));
+    BattleInfo& first = button(464);
+    EXPECT_EQ(managers::TutorialManager::registeredTarget(target).native, first.getDisplay());
+    first.cleanup();
+    EXPECT_FALSE(managers::TutorialManager::hasRegisteredTarget(target));
+}
+
+} // namespace vex::test
