@@ -177,16 +177,10 @@ struct ProbeOptions {
 std::pair<int32_t, int32_t> parseProbeItemLevel(const std::string& text) {
     const auto equals = text.find('=');
     const auto whole = [&text](const std::string& part) {
-        size_t used = 0;
-        long long number = -1;
-        try {
-            number = std::stoll(part, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (part.empty() || used != part.size() || number < 0 || number > std::numeric_limits<int32_t>::max())
+        const auto number = probeWholeNumber(part);
+        if (!number)
             throw std::runtime_error("--item-level wants <loot id>=<level>, not " + text);
-        return static_cast<int32_t>(number);
+        return *number;
     };
     if (equals == std::string::npos)
         throw std::runtime_error("--item-level wants <loot id>=<level>, not " + text);

@@ -1,6 +1,7 @@
 // hud_probe's campaign screen: the stored player's ratings as given, the
 // mission map's state as the player sees it, and a tap on a mission button.
 #include "hud_probe/HudProbeCampaign.h"
+#include "hud_probe/HudProbePlayer.h"
 
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/CampaignPlanetTag.h"
@@ -41,16 +42,10 @@ constexpr int32_t kProbeRatingBits = 7;
 
 // A whole number of the entry, or a runtime_error naming the entry.
 int32_t probeRatingNumber(const std::string& text, const std::string& entry) {
-    size_t used = 0;
-    long long number = 0;
-    try {
-        number = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (text.empty() || used != text.size() || number < 0 || number > 2147483647LL)
+    const auto number = probeWholeNumber(text);
+    if (!number)
         throw std::runtime_error("--ratings wants <planet>:<battle>=<bits>, not " + entry);
-    return static_cast<int32_t>(number);
+    return *number;
 }
 
 // Places and scales with no float noise.

@@ -1,4 +1,5 @@
 #include "hud_probe/HudProbeJournal.h"
+#include "hud_probe/HudProbePlayer.h"
 
 #include "engine/creatures/MonsterTag.h"
 #include "game/hud/HudElement.h"
@@ -27,16 +28,10 @@ using game::hud::HudVariableManager;
 
 // A whole number of the encounters' text, or a runtime_error naming the text.
 int probeJournalNumber(const std::string& part, const std::string& text) {
-    size_t used = 0;
-    long long number = -1;
-    try {
-        number = std::stoll(part, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (part.empty() || used != part.size() || number < 0 || number > std::numeric_limits<int32_t>::max())
+    const auto number = probeWholeNumber(part);
+    if (!number)
         throw std::runtime_error("--encounters wants <id>:<form>=seen|owned,…, not " + text);
-    return static_cast<int>(number);
+    return *number;
 }
 
 std::vector<ProbeJournalOptions::Encounter> parseProbeEncounters(const std::string& text) {

@@ -141,19 +141,26 @@ void ProbePlayerSession::start(const std::shared_ptr<playerload::PlayerLoadServi
     }
 }
 
+std::optional<int32_t> probeWholeNumber(const std::string& text) {
+    size_t used = 0;
+    long long number = -1;
+    try {
+        number = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (text.empty() || used != text.size() || number < 0 || number > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(number);
+}
+
 std::pair<int32_t, int32_t> parseProbePurchase(const std::string& text) {
     const auto at = text.find('@');
     const auto whole = [&text](const std::string& part) {
-        size_t used = 0;
-        long long number = 0;
-        try {
-            number = std::stoll(part, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (part.empty() || used != part.size() || number < 0 || number > std::numeric_limits<int32_t>::max())
+        const auto number = probeWholeNumber(part);
+        if (!number)
             throw std::runtime_error("--purchased wants <store item id>@<server seconds>, not " + text);
-        return static_cast<int32_t>(number);
+        return *number;
     };
     if (at == std::string::npos)
         throw std::runtime_error("--purchased wants <store item id>@<server seconds>, not " + text);

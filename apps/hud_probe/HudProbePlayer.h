@@ -50,6 +50,9 @@ private:
 // (and "talisman", "crystal" as a "$reward" name object's, HudProbeNames.h).
 std::shared_ptr<engine::RewardTag> probeReward(const std::string& json);
 
+// A whole number from 0 to the int32 limit written as the whole text, else nullopt.
+std::optional<int32_t> probeWholeNumber(const std::string& text);
+
 // "<store item id>@<server seconds>" of --purchased; a runtime_error naming the value otherwise.
 std::pair<int32_t, int32_t> parseProbePurchase(const std::string& text);
 
