@@ -25,6 +25,9 @@ HudElement::HudElement(DisplayPtr display, HudElement* parent)
 HudElement::~HudElement() {
     // An element dropped without clean-up must not stay behind in the bindings.
     HudVariableManager::removeListeners(*this);
+    // A child the redraw queue still holds must not reach back to this element.
+    for (const auto& child : m_Children)
+        child->m_Parent = nullptr;
 }
 
 void HudElement::constructed() {

@@ -119,13 +119,20 @@ void HudManager::update() {
 }
 
 void HudManager::updateElement(HudElement& element) {
+    auto& queued = hudManagerQueued();
+    // A cleaned-up element is passed over before its parent is looked at:
+    // the queue may be its last owner and the parent already gone.
+    if (element.isCleanedUp()) {
+        queued.erase(&element);
+        return;
+    }
     if (element.m_Parent)
         updateElement(*element.m_Parent);
-    auto& queued = hudManagerQueued();
     if (!queued.contains(&element))
         return;
     // Held until the entry is gone: the queue's reference may be the last one.
     std::shared_ptr<HudElement> keep = element.sharedAs<HudElement>();
+    // The parent's redraw may have cleaned this one up.
     if (!element.isCleanedUp()) {
         try {
             element.frameUpdateDisplay();

@@ -175,6 +175,31 @@ TEST_F(HudElementTest, ACleanedUpElementIsDroppedUndrawn) {
     EXPECT_EQ(HudManager::queuedCount(), 0u);
 }
 
+// A queued child can outlive its dropped parent: only the queue holds it then.
+TEST_F(HudElementTest, AQueuedChildOfADroppedParentIsPassedOverSafely) {
+    for (const bool cleanedFirst : {true, false}) {
+        SCOPED_TRACE(cleanedFirst ? "cleaned up, then dropped" : "dropped without clean-up");
+        auto root = probe("A", nullptr);
+        auto child = probe("C", root.get());
+        HudManager::update();
+        m_Journal.clear();
+        child->updateDisplay();
+        if (cleanedFirst)
+            root->cleanup();
+        std::weak_ptr<HudElement> watch = child;
+        child.reset();
+        root.reset();
+        ASSERT_FALSE(watch.expired());
+        HudManager::update();
+        EXPECT_EQ(HudManager::queuedCount(), 0u);
+        EXPECT_TRUE(watch.expired());
+        if (cleanedFirst)
+            EXPECT_EQ(m_Journal, (std::vector<std::string>{"cleanup A", "cleanup A.C"}));
+        else
+            EXPECT_EQ(m_Journal, std::vector<std::string>{"draw C"}); // no parent left to name it
+    }
+}
+
 TEST_F(HudElementTest, ACleanupThatSkipsTheBaseIsReportedAndStillEndsTheElement) {
     auto root = probe("A", nullptr);
     root->m_SkipBaseCleanup = true;
