@@ -6,6 +6,7 @@
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/store/LevelUpDialog.h"
 #include "rt/app/Config.h"
 #include "rt/platform/UrlOpener.h"
 

@@ -11,6 +11,8 @@
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/store/DailyBonusDialog.h"
+#include "game/hud/store/LevelUpDialog.h"
 
 // The confirmation, currency, store and reward creators.
 
@@ -199,7 +201,7 @@ std::shared_ptr<dialog::PromotionVIPDialog> HudCreationManager::promotionDialogV
 
 std::shared_ptr<dialog::DailyBonusDialog> HudCreationManager::dailyBonusDialog(int32_t lastDailyTime,
                                                                                int32_t totalCount) {
-    return unshift(pending<dialog::DailyBonusDialog>(lastDailyTime, totalCount));
+    return unshift(HudElement::create<dialog::DailyBonusDialog>(lastDailyTime, totalCount));
 }
 
 std::shared_ptr<dialog::AchievementsDialog> HudCreationManager::achievementsDialog() {
@@ -215,7 +217,7 @@ HudCreationManager::completeMissionDialog(const std::shared_ptr<engine::SkillPoi
 }
 
 std::shared_ptr<dialog::LevelUpDialog> HudCreationManager::levelUpDialog() {
-    auto created = unshift(pending<dialog::LevelUpDialog>());
+    auto created = unshift(HudElement::create<dialog::LevelUpDialog>());
     removeLevelUpSplashForDialog(*created);
     return created;
 }

@@ -124,6 +124,7 @@ void HudText::setText(std::string_view text) {
     if (m_AbbreviateValue)
         shown = engine::Utils::createAbbreviatedTextValueForString(shown, m_AbbreviateValueThreshold);
     m_CurrentText = shown;
+    m_HtmlSetByOwner = false;
     m_TextField->setText(m_CurrentText);
     // A colour set earlier survives a change of text.
     applyWholeFormat(format);
@@ -139,6 +140,7 @@ void HudText::setHtmlText(std::string_view html) {
     if (html == m_CurrentText)
         return;
     m_CurrentText = std::string(html);
+    m_HtmlSetByOwner = true;
     m_TextField->setHtmlText(sanitizeHtml(html));
     if (m_TextField->type() != "input") {
         engine::TextUtils::selectWhichTextFormatForTextField(m_CurrentText, *m_TextField, false);
@@ -332,6 +334,9 @@ void HudText::updateText() {
         text = m_CurrentText;
     } else {
         value = getValue(name);
+        // A page of markup its owner set is not a text key: the redraw leaves it as it is.
+        if (value.isNullish() && m_HtmlSetByOwner)
+            return;
         if (value.isNullish())
             text = managers::LocalizationManager::msg(m_CurrentText);
         else if (hudTextHasMember(value, "getLocName"))
@@ -401,9 +406,10 @@ void HudText::updateText() {
         }
     }
 
-    if (text.find("<font ") != std::string::npos)
+    if (text.find("<font ") != std::string::npos) {
         setHtmlText(text);
-    else
+        m_HtmlSetByOwner = false;
+    } else
         setText(text);
 
     if (m_SetInsufficientFundsFormat == 0)

@@ -93,6 +93,8 @@ private:
     int32_t m_SetInsufficientFundsFormat = 0;
     rt::TextFormat m_DefaultTextFormat;
     std::string m_CurrentText;
+    // The shown text came from setHtmlText and has no binding of its own to replace it.
+    bool m_HtmlSetByOwner = false;
     std::string m_StartText;
     bool m_ValidFormat = true;
     bool m_AbbreviateValue = false;

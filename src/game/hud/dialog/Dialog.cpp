@@ -187,7 +187,11 @@ std::shared_ptr<ButtonElement> Dialog::findButton(std::string_view symbol) const
 }
 
 void Dialog::initClose() {
-    m_CloseButton = findButton("CancelButtonMC");
+    initCloseWith("CancelButtonMC");
+}
+
+void Dialog::initCloseWith(std::string_view symbol) {
+    m_CloseButton = findButton(symbol);
     if (m_CloseButton) {
         m_CloseButton->addClickFunction([this](rt::MouseEvent& event) { onCloseClick(event); });
         HudServices::get().addTutorialTarget(kCloseDialogTarget, m_CloseButton->getDisplay());

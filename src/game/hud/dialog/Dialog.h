@@ -100,6 +100,8 @@ protected:
 
     virtual void createBackdrop();
     virtual void initClose();
+    // The close button is the first child of this art symbol; it is the tutorial's "close dialog" target.
+    void initCloseWith(std::string_view symbol);
     virtual void onCloseClick(rt::MouseEvent& event);
     virtual void onGainedActive() {}
     virtual void onLostActive() {}

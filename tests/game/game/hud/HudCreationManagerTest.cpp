@@ -24,6 +24,8 @@
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/store/DailyBonusDialog.h"
+#include "game/hud/store/LevelUpDialog.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
@@ -172,7 +174,7 @@ TEST_F(HudCreationManagerTest, ClosingByClassClosesEachQueuedOneFrontFirstAndOnl
 }
 
 TEST_F(HudCreationManagerTest, ADialogClosedBeforeButStillQueuedIsDroppedAndTheCallReturns) {
-    auto stale = game::hud::HudElement::create<dlg::LevelUpDialog>(dlg::PendingDialog::Arguments{});
+    auto stale = game::hud::HudElement::create<dlg::LevelUpDialog>();
     stale->close();
     DialogManager::pushDialog(stale);
     ASSERT_TRUE(DialogManager::isQueued(stale.get()));
@@ -594,10 +596,10 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::promotionDialog(named("a"), named("b")); }, "PromotionDialog", "{a} {b}", "push"},
         {[&] { H::promotionDialogSingle(named("a")); }, "PromotionDialog", "{a} null", "push"},
         {[&] { H::promotionDialogVIP(); }, "PromotionVIPDialog", "", "push"},
-        {[&] { H::dailyBonusDialog(10, 2); }, "DailyBonusDialog", "10 2", "unshift"},
+        {[&] { H::dailyBonusDialog(10, 2); }, "DailyBonusDialog", "-", "unshift"},
         {[&] { H::achievementsDialog(); }, "AchievementsDialog", "", "push"},
         {[&] { H::completeMissionDialog(nullptr); }, "CompleteMissionDialog", "null", "push"},
-        {[&] { H::levelUpDialog(); }, "LevelUpDialog", "", "unshift"},
+        {[&] { H::levelUpDialog(); }, "LevelUpDialog", "-", "unshift"},
         // Pets.
         {[&] { H::petInfoDialog(2, nullptr, nullptr, 4); }, "PetInfoDialog", "2 null", "push"},
         {[&] { H::createPetSkillsDialog(nullptr); }, "PetSkillsDialog", "null", "unshift"},

@@ -10,6 +10,7 @@
 #include "engine/app/LocalizationManager.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/store/LevelUpDialog.h"
 #include "game/hud/main/LoadingScreen.h"
 #include "game/session/PlayfieldBindings.h"
 #include "managers/session/GlobalDataManager.h"
@@ -194,7 +195,8 @@ TEST_F(HudScreensTest, TheSplashIsCentredScaledAndLocalised) {
 
 TEST_F(HudScreensTest, AnActiveLevelUpDialogTakesTheSplashAway) {
     HudCreationManager::showPlayerLevelUpSplash();
-    auto front = make(game::hud::dialog::Dialog::kDialogFlagAlwaysInFront, "front");
+    // A dialog that lets nothing else show keeps the level-up waiting.
+    auto front = make(game::hud::dialog::Dialog::kDialogFlagOnlyShowThisOne, "front");
     managers::DialogManager::pushDialog(front);
     auto blocked = HudCreationManager::levelUpDialog();
     ASSERT_TRUE(blocked);

@@ -4,16 +4,14 @@
 
 namespace game::hud::dialog {
 
-// Stand-ins for the store, promotion, currency, fuel, mission and reward dialogs.
+// Stand-ins for the store, promotion, currency, fuel, and mission dialogs.
 VEX_PENDING_DIALOG(AchievementsDialog)
 VEX_PENDING_DIALOG(CompleteMissionDialog)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUseLunar)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUseStarGems)
-VEX_PENDING_DIALOG(DailyBonusDialog)
 VEX_PENDING_CONFIRMATION(InsufficientFundsDustDialog)
 VEX_PENDING_CONFIRMATION(InsufficientFundsLunarDialog)
 VEX_PENDING_DIALOG(InsufficientFundsStargemsDialog)
-VEX_PENDING_DIALOG(LevelUpDialog)
 VEX_PENDING_DIALOG(PromotionDialog)
 VEX_PENDING_DIALOG(PromotionVIPDialog)
 VEX_PENDING_DIALOG(PurchaseFuelDialog)
