@@ -3,6 +3,7 @@
 #include "hud_probe/HudProbeParty.h"
 #include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeTalismans.h"
+#include "hud_probe/HudProbeNews.h"
 #include "hud_probe/HudProbePets.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
@@ -171,6 +172,8 @@ struct ProbeOptions {
     ProbeTalismanOptions talismans;
     // The run's wallet, pets, statistics and sounds.
     ProbePetOptions pets;
+    // The addresses given to the URL opener.
+    ProbeNewsOptions news;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -367,6 +370,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
         } else if (argument == "--print-trials") {
             options.printTrials = true;
+        } else if (ProbeUrlTrace::takeOption(argument, options.news)) {
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
@@ -677,7 +681,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || options.printCampaign ||
                            !options.script.empty() || !options.economy.empty() ||
-                           options.pets.any();
+                           options.pets.any() || options.news.printUrls;
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
@@ -765,6 +769,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         talismanTrace.setUp();
         ProbePetTrace petTrace(options.pets, frame, out);
         petTrace.start();
+        ProbeUrlTrace urlTrace(options.news, frame, out);
+        urlTrace.start();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -1075,6 +1081,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         rt::Config::instance().set("storageDir", previousStorage);
         std::filesystem::remove_all(downloads, ignored);
     }
+    resetProbeNews();
     setProbeScenarioBuildings({});
     home.reset();
     rt::setClock(previousClock);

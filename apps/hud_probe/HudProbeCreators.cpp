@@ -1,5 +1,6 @@
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeNames.h"
+#include "hud_probe/HudProbeNews.h"
 
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterTag.h"
@@ -154,6 +155,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"achievementsDialog", [](const A& a) { H::achievementsDialog(); }},
         {"completeMissionDialog", [](const A& a) { H::completeMissionDialog(nullptr); }},
         {"levelUpDialog", [](const A& a) { H::levelUpDialog(); }},
+        {"newsInfoDialog", [](const A&) { openProbeNews(); }},
         {"petInfoDialog", [](const A& a) { H::petInfoDialog(a.i(0, 1), a.pet(1), a.tile(2), a.i(3)); }},
         {"createPetSkillsDialog", [](const A& a) { H::createPetSkillsDialog(a.pet(0)); }},
         {"petInfoLightDialog", [](const A& a) { H::petInfoLightDialog(a.monster(0)); }},

@@ -423,7 +423,10 @@ void serveProbeCdn() {
         if (!request.url.starts_with(prefix))
             return rt::FakeHttpReply::withStatus(404);
         const std::filesystem::path root = std::filesystem::path(VEX_HUD_PROBE_BUILT_CDN).lexically_normal();
-        const std::filesystem::path file = (root / request.url.substr(prefix.size())).lexically_normal();
+        // An uncached request carries a query after the path; the file is the path.
+        std::string_view path = std::string_view(request.url).substr(prefix.size());
+        path = path.substr(0, path.find('?'));
+        const std::filesystem::path file = (root / std::string(path)).lexically_normal();
         const auto relative = file.lexically_relative(root);
         std::error_code error;
         if (relative.empty() || *relative.begin() == ".." || !std::filesystem::is_regular_file(file, error))

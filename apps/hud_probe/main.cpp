@@ -27,7 +27,7 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "
     "options]\n"
     "       hud_probe --script <file> [--mode N] [--print-dialogs] [--trace-curtain] [--texts <en.json>]\n"
-    "                 [--player-data <reply.amf>] [run options]\n"
+    "                 [--player-data <reply.amf>] [--print-urls] [run options]\n"
     "       hud_probe --player-data <reply.amf> [--set <game var>=<value>]... [--clock <server seconds>]\n"
     "                 [--purchased <store item id>@<server seconds>]... --symbol <Name> [--chest <reward json> --show-reward] [run options]\n"
     "       hud_probe --player-data <reply.amf> [--ratings <planet>:<battle>=<bits>,...] [--print-campaign] [--print-planets]\n"

@@ -19,9 +19,7 @@
 #include "game/hud/common/ExpansionFlag.h"
 #include "game/hud/common/LunarAnimation.h"
 #include "game/hud/main/MainHud.h"
-#include "game/hud/store/NewsInfoDialog.h"
 #include "engine/app/LocalizationManager.h"
-#include "managers/session/vo/NewsPanelInfoVO.h"
 #include "rt/app/Log.h"
 #include "game/player/Player.h"
 #include "game/challenge/ChallengeAlliance.h"
@@ -574,30 +572,11 @@ public:
     std::shared_ptr<engine::LootTag> getLootTag(int32_t id) override { return managers::LootManager::getTagById(id); }
 };
 
-// The daily news: its pages in one dialog; a news file without pages opens
-// none, and the loading key ends either way.
-void showDailyNewsPanels(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) {
-    std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>> pages;
-    for (const auto& page : panels) {
-        if (page)
-            pages.push_back(page);
-    }
-    if (pages.empty()) {
-        rt::Log::error("Game", "daily news: no pages; nothing to show");
-        hud::HudManager::doneLoading("Game:NewsInfoDialog");
-        return;
-    }
-    auto dialog = hud::HudElement::create<hud::dialog::NewsInfoDialog>(
-        managers::LocalizationManager::msg("announcement_title"), std::move(pages));
-    hud::HudManager::doneLoading("Game:NewsInfoDialog");
-    managers::DialogManager::pushDialog(dialog);
-}
-
 // The default services, with the parts whose class exists bound to it.
 class BoundGameServices final : public GameServices {
 public:
     void newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) override {
-        showDailyNewsPanels(panels);
+        showNewsPanels(panels);
     }
     // The alliance challenge.
     bool isInAllianceChallenge() override { return managers::AllianceManager::isInAllianceChallenge(); }

@@ -10,9 +10,12 @@
 #include "engine/tiles/Tile.h"
 #include "engine/util/TextUtils.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/store/NewsInfoDialog.h"
 #include "game/player/Player.h"
 #include "game/session/Game.h"
 #include "game/session/GameLoader.h"
+#include "managers/session/vo/NewsPanelInfoVO.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
@@ -171,6 +174,23 @@ void GameServices::showNativeAlert(std::string_view title, std::string_view mess
 void GameServices::newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) {
     rt::Log::info(kGameServicesLog, "daily news: " + std::to_string(panels.size()) + " panels");
     hud::HudManager::doneLoading("Game:NewsInfoDialog");
+}
+
+void GameServices::showNewsPanels(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) {
+    std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>> pages;
+    for (const auto& page : panels) {
+        if (page)
+            pages.push_back(page);
+    }
+    if (pages.empty()) {
+        rt::Log::error(kGameServicesLog, "daily news: no pages; nothing to show");
+        hud::HudManager::doneLoading("Game:NewsInfoDialog");
+        return;
+    }
+    auto dialog = hud::HudElement::create<hud::dialog::NewsInfoDialog>(
+        managers::LocalizationManager::msg("announcement_title"), std::move(pages));
+    hud::HudManager::doneLoading("Game:NewsInfoDialog");
+    managers::DialogManager::pushDialog(dialog);
 }
 
 void GameServices::levelDefinitionMissing(int32_t requestedId, int32_t homeId) {

@@ -165,6 +165,9 @@ public:
     virtual void requestPurchases() {}
     // The daily news arrived (the default closes the wait it opened).
     virtual void newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels);
+    // The game's answer to the pages: one news dialog pushed (none without a
+    // page); the news wait ends either way.
+    static void showNewsPanels(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels);
     // A level with no definition, the home level included: the run cannot go
     // on with this data (the default: the reset message, then idle).
     virtual void levelDefinitionMissing(int32_t requestedId, int32_t homeId);

@@ -1,0 +1,58 @@
+// hud_probe's daily news: "open newsInfoDialog" fetches the built delivery
+// folder's news file, pages it as the game does and opens the game's dialog
+// on a later frame; --print-urls alone is a dialog run.
+
+#include "hud_probe/HudProbe.h"
+
+#include "art/ArtLibrary.h"
+#include "rt/app/Log.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int newsProbeRun(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
+    std::ostringstream outStream;
+    std::ostringstream errStream;
+    const int status = hudprobe::run(arguments, outStream, errStream);
+    out = outStream.str();
+    err = errStream.str();
+    art::ArtLibrary::reset();
+    return status;
+}
+
+TEST(HudProbeNews, TheBundledNewsOpensOneDialogOfTwoPagesAndTheRunOpensNoAddressByItself) {
+    vex::test::TempDir dir;
+    const auto script = dir.path() / "news.txt";
+    std::ofstream(script) << "1 open newsInfoDialog\n";
+    std::vector<std::string> logged;
+    rt::Log::reset();
+    rt::Log::setConsoleOutput(false);
+    rt::Log::setSink([&](rt::LogLevel, std::string_view channel, std::string_view message) {
+        logged.push_back(std::string(channel) + ": " + std::string(message));
+    });
+    std::string out;
+    std::string err;
+    ASSERT_EQ(newsProbeRun({"--art", vex::test::artFixture("bundled").string(), "--script", script.string(),
+                            "--frames", "8", "--print-dialogs", "--print-urls"},
+                           out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("dialog NewsInfoDialog flags 38"), std::string::npos) << out;
+    EXPECT_EQ(out.find(" url "), std::string::npos) << out;
+    rt::Log::reset();
+    // The file arrived: not the page a failed fetch shows.
+    for (const std::string& line : logged) {
+        EXPECT_EQ(line.find("no daily news"), std::string::npos) << line;
+        EXPECT_EQ(line.find("did not arrive"), std::string::npos) << line;
+    }
+}
+
+} // namespace
