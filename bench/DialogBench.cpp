@@ -10,6 +10,10 @@
 // closes what it queued. Aim: under 0.5 ms a run.
 // BM_CloseStack100, BM_CloseStack400: the same at 100 and 400 deep. Aim: the
 // deeper within 6 times the shallower (a close is linear in the stack).
+// BM_OpenNews: over the bundled art, the news of three pages made, first
+// drawn, turned twice and closed. Aim: under 5 ms.
+// BM_OpenDailyBonus: over the bundled art, the daily bonus of a seven-day
+// cycle made, first drawn and closed. Aim: under 5 ms.
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"
@@ -21,6 +25,16 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/store/DailyBonusDialog.h"
+#include "game/hud/store/NewsInfoDialog.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "managers/loot/DailyBonusManager.h"
+#include "managers/loot/vo/DailyBonusVO.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/vo/NewsPanelInfoVO.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Vector.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "rt/app/Clock.h"
@@ -301,6 +315,99 @@ void BM_CloseStack400(benchmark::State& state) {
     dialogBenchCloseStack(state, 400);
 }
 BENCHMARK(BM_CloseStack400)->Unit(benchmark::kMicrosecond);
+
+bool dialogBenchLoadBundledArt(benchmark::State& state) {
+    std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (art::ArtLibrary::load(bytes, "bundled"))
+        return true;
+    state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+    return false;
+}
+
+void BM_OpenNews(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    if (!dialogBenchLoadBundledArt(state))
+        return;
+    std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>> pages;
+    for (int index = 0; index < 3; ++index) {
+        auto page = std::make_shared<managers::vo::NewsPanelInfoVO>();
+        page->m_Link = "https://example.org/news/" + std::to_string(index);
+        page->m_Content = "<a href=\"" + page->m_Link + "\">" + page->m_Link + "</a> and forty words of news to read";
+        pages.push_back(page);
+    }
+    for (auto _ : state) {
+        auto dialog = game::hud::HudElement::create<game::hud::dialog::NewsInfoDialog>("News", pages);
+        managers::DialogManager::pushDialog(dialog);
+        game::hud::HudManager::update();
+        for (int turn = 0; turn < 2; ++turn) {
+            dialog->arrowRight()->trigger();
+            game::hud::HudManager::update();
+        }
+        if (dialog->currentPanel() != 3)
+            state.SkipWithError("the pages did not turn");
+        dialog->close();
+    }
+}
+BENCHMARK(BM_OpenNews)->Unit(benchmark::kMicrosecond);
+
+// A cycle of `days` days, each paying some lunar at every level.
+void dialogBenchLoadDailyBonus(int32_t days) {
+    managers::RegisterClassAliases::registerClassAliases();
+    auto bonuses = rt::VectorObject::create(managers::vo::DailyBonusVO::kAlias);
+    auto items = rt::VectorObject::create(managers::vo::DailyBonusItemVO::kAlias);
+    for (int32_t day = 0; day < days; ++day) {
+        auto bonus = std::make_shared<managers::vo::DailyBonusVO>();
+        bonus->day = day;
+        bonus->m_ItemId = day + 1;
+        bonus->m_ItemName = "lunar";
+        bonuses->push(rt::Value(bonus));
+        auto reward = std::make_shared<engine::RewardTag>();
+        reward->m_Type = engine::RewardTag::kRewardTypeGameVar;
+        reward->m_GameVar = "currency";
+        reward->setValue(100 + day);
+        auto rewards = rt::VectorObject::create(engine::RewardTag::kAlias);
+        rewards->push(rt::Value(reward));
+        auto band = std::make_shared<managers::vo::DailyBonusItemRewardsVO>();
+        band->m_RewardsPerLevel = rt::Value(rewards);
+        auto bands = rt::VectorObject::create(managers::vo::DailyBonusItemRewardsVO::kAlias);
+        bands->push(rt::Value(band));
+        auto item = std::make_shared<managers::vo::DailyBonusItemVO>();
+        item->id = day + 1;
+        item->name = "item_" + std::to_string(day + 1);
+        item->m_MinLevels = rt::Value(rt::VectorInt::create({0}));
+        item->m_MaxLevels = rt::Value(rt::VectorInt::create({999}));
+        item->m_Rewards = rt::Value(bands);
+        items->push(rt::Value(item));
+    }
+    auto table = rt::Object::create();
+    table->set(managers::DailyBonusManager::kDataKeyDailyBonuses, rt::Value(bonuses));
+    table->set(managers::DailyBonusManager::kDataKeyDailyBonusItems, rt::Value(items));
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value(table));
+    bytes.setPosition(0);
+    managers::GlobalDataManager::readByteArray(bytes);
+    managers::DailyBonusManager::reset();
+    managers::DailyBonusManager::init();
+}
+
+void BM_OpenDailyBonus(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    if (!dialogBenchLoadBundledArt(state))
+        return;
+    dialogBenchLoadDailyBonus(7);
+    int32_t count = 0;
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::dailyBonusDialog(0, count++);
+        game::hud::HudManager::update();
+        if (!dialog->selectedChest())
+            state.SkipWithError("no chest for today");
+        dialog->close();
+    }
+    managers::DailyBonusManager::reset();
+    managers::GlobalDataManager::reset();
+}
+BENCHMARK(BM_OpenDailyBonus)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

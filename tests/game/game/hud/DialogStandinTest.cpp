@@ -1,7 +1,8 @@
-// The player-name and rate dialogs over the game's own HUD services, against
-// the stand-in server on loopback: the name is stored by the server, the
-// rate answer's statistics and version are stored, and a restarted client
-// asks no more.
+// The player-name, rate and daily bonus dialogs over the game's own HUD
+// services, against the stand-in server on loopback: the name is stored by
+// the server, the rate answer's statistics and version are stored, a
+// restarted client asks no more, and a daily bonus taken is counted after a
+// restart.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -16,6 +17,10 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/RateThisAppDialog.h"
 #include "game/hud/dialog/SetPlayerNameDialog.h"
+#include "game/hud/main/DailyBonusChest.h"
+#include "game/hud/store/DailyBonusDialog.h"
+#include "managers/loot/LootManager.h"
+#include "rt/events/MouseEvent.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
 #include "managers/ui/DialogManager.h"
@@ -105,6 +110,32 @@ TEST_F(DialogStandinTest, ARateAnswerIsCountedAndRememberedAcrossARestart) {
     EXPECT_FALSE(player->canViewRateAppDialog());
     EXPECT_EQ(HudCreationManager::rateThisAppDialog(), nullptr);
     EXPECT_FALSE(managers::DialogManager::hasDialog());
+}
+
+TEST_F(DialogStandinTest, ADailyBonusTakenIsCountedAndTimedAfterARestart) {
+    art::ArtLibrary::reset();
+    ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const int32_t before = player->getDailyBonusCount();
+    auto dialog = HudCreationManager::dailyBonusDialog(0, before);
+    ASSERT_TRUE(dialog && dialog->selectedChest()) << allLog();
+    const size_t queued = managers::LootManager::unclaimedRewards().size();
+    // The chest takes the player's tap as a click on its clip.
+    for (int tap = 0; tap < 2; ++tap) {
+        rt::MouseEvent click(rt::MouseEvent::kClick, true, false);
+        dialog->selectedChest()->getDisplay()->dispatchEvent(click);
+    }
+    EXPECT_EQ(player->getDailyBonusCount(), before + 1);
+    EXPECT_EQ(managers::LootManager::unclaimedRewards().size(), queued + 1) << "one reward for two taps";
+    dialog->close();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_EQ(player->getDailyBonusCount(), before + 1);
+    EXPECT_GT(player->m_PlayerSaveData->getLastDailyBonusGiven(), 0);
 }
 
 } // namespace
