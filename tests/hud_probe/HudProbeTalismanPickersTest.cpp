@@ -80,7 +80,7 @@ TEST(HudProbeTalismanPickers, ASocketIsOfferedItsElementAndWildCardsStrongestFir
                           Case{"2=1", true, "0 built 1:5:3,1:4:4,408:1:1", "0 centre 1:5:3"},
                           Case{"2=3", true, "0 built 3:6:6,408:1:1", "0 centre 3:6:6"},
                           Case{"2=1", false, "0 built -", ""}}) {
-        std::vector<std::string> arguments = {"--sockets", c.sockets, "--symbol", "CrystalListTestMC",
+        std::vector<std::string> arguments = {"--sockets", c.sockets, "--symbol", "TalismanCrystalListTestMC",
                                               "--bind", kFirstSocket, "--trace-list", "--tree"};
         if (c.stored)
             arguments.insert(arguments.end(), {"--crystals", kStorage});
@@ -93,7 +93,7 @@ TEST(HudProbeTalismanPickers, ASocketIsOfferedItsElementAndWildCardsStrongestFir
         if (*c.centre)
             EXPECT_TRUE(pickerProbeHas(out, c.centre)) << out;
         // The message stays only over an empty list.
-        const std::string message = pickerProbeTreeLine(out, "HudText CrystalListTestMC.list.noCrystalsMessage");
+        const std::string message = pickerProbeTreeLine(out, "HudText TalismanCrystalListTestMC.list.noCrystalsMessage");
         ASSERT_NE(message, "") << out;
         EXPECT_EQ(message.ends_with(" hidden"), c.stored) << message;
     }
