@@ -241,6 +241,43 @@ TEST(HudProbeTalismanPickers, ThePopUpsOpenBesideTheirButtonsTheCrystalOneHeldAb
     EXPECT_NE(talismans.find(" at -335 "), std::string::npos) << out;
 }
 
+TEST(HudProbeTalismanPickers, ACrystalPopUpWithRoomAboveTheStageFootStaysWhereItOpens) {
+    const vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    ASSERT_EQ(pickerProbeRun({"--crystals", kStorage, "--sockets", "2=0", "--symbol", "CrystalSocketHighTestMC",
+                              "--bind", kFirstSocket, "--print-events", "kStartingCrystalSelection", "--tree",
+                              "--geometry", "--script", pickerProbeScript(folder, "2 tap socket\n")},
+                             out, err),
+              0)
+        << err;
+    EXPECT_TRUE(pickerProbeHas(out, "2 event kStartingCrystalSelection stage")) << out;
+    // The button at stage (100, 100): y 40 - 200 + 40 - 10 = -130, its foot above the stage's; "GFA" at 10 + 130.
+    const std::string crystals =
+        pickerProbeTreeLine(out, "SelectTalismanCrystalCollection CrystalSocketHighTestMC.socket.");
+    EXPECT_NE(crystals.find(" at 100 -130 "), std::string::npos) << out;
+    EXPECT_NE(pickerProbeTreeLine(out, "clip GFA at -40 140 "), "") << out;
+}
+
+// Fails without its mend: the list centred its first entry before it knew where its centre was,
+// leaving that entry half outside the window, where no tap reaches it.
+TEST(HudProbeTalismanPickers, ATapOnAListEntryOpensItsTalismansInformation) {
+    const vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    ASSERT_EQ(pickerProbeRun({"--sockets", "2=1", "--symbol", "TalismanListTestMC", "--bind", "talismanListType=0",
+                              "--bind", R"(centerSelectList=[{"$talisman": 0}, {"$talisman": 2}])", "--trace-list",
+                              "--print-dialogs", "--tree", "--geometry", "--script",
+                              pickerProbeScript(folder, "2 tap-entry 0\n")},
+                             out, err),
+              0)
+        << err;
+    EXPECT_TRUE(pickerProbeHas(out, R"(dialog TalismanInfoDialog flags 2 args [{"$talisman":0},false,false])")) << out;
+    // The first entry (56 high) sits at the middle of the 300 high window.
+    const std::string first = pickerProbeTreeLine(out, "TalismanScrollCollectionObject TalismanListTestMC.list.");
+    EXPECT_NE(first.find(" at 0 121.25 "), std::string::npos) << out;
+}
+
 TEST(HudProbeTalismanPickers, ThePetPanelsSlotShowsTheTalismanOrTheEquipButton) {
     for (const bool bound : {true, false}) {
         std::vector<std::string> arguments = {"--symbol", "TalismanPetInfoButtonMC", "--tree"};
