@@ -259,6 +259,31 @@ TEST(HudProbeTalismanPickers, ACrystalPopUpWithRoomAboveTheStageFootStaysWhereIt
     EXPECT_NE(pickerProbeTreeLine(out, "clip GFA at -40 140 "), "") << out;
 }
 
+TEST(HudProbeTalismanPickers, ASecondPressOnAnOpenCrystalPickerDoesNothing) {
+    const vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    // Past the shared press lock: the socket refuses as disabled, not as locked.
+    ASSERT_EQ(pickerProbeRun({"--crystals", kStorage, "--sockets", "2=0", "--symbol", "TalismanPickerTestMC",
+                              "--bind", kFirstSocket, "--trace-list", "--print-events",
+                              "kStartingCrystalSelection,kEndingCrystalSelection", "--script",
+                              pickerProbeScript(folder, "2 tap socket\n20 tap socket\n30 tap cancelButton\n")},
+                             out, err),
+              0)
+        << err;
+    std::vector<std::string> events;
+    for (const auto& line : pickerProbeLines(out)) {
+        if (line.find(" event ") != std::string::npos || line.find(" tap: ") != std::string::npos ||
+            line.find(" built ") != std::string::npos)
+            events.push_back(line);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"2 event kStartingCrystalSelection stage",
+                                                "2 built 3:6:6,2:2:9,1:5:3,1:4:4,408:1:1",
+                                                "20 tap: socket is disabled",
+                                                "30 event kEndingCrystalSelection stage"}))
+        << out;
+}
+
 // Fails without its mend: the list centred its first entry before it knew where its centre was,
 // leaving that entry half outside the window, where no tap reaches it.
 TEST(HudProbeTalismanPickers, ATapOnAListEntryOpensItsTalismansInformation) {
