@@ -224,6 +224,28 @@ TEST_F(CrystalListStandinTest, ASaleOfACrystalThatLeftStorageMeanwhileChangesNot
     EXPECT_EQ(shown->crystalSelectors().size(), 2u);
 }
 
+TEST_F(CrystalListStandinTest, AnEmptyStorageOrNoTileListsNothingAndChoosesNoCrystal) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto empty = crystallizer(*player, {});
+    ASSERT_TRUE(empty);
+    for (const auto& tile : {empty, std::shared_ptr<engine::Tile>()}) {
+        SCOPED_TRACE(tile ? "empty storage" : "no tile");
+        if (m_Root)
+            m_Root->cleanup();
+        const auto shown = list(tile);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->crystalSelectors().empty());
+        EXPECT_TRUE(shown->crystalsList().empty());
+        EXPECT_FALSE(shown->getSelectedObject());
+        EXPECT_TRUE(shown->getValue(HudVariableManager::kValueCrystal).isNull());
+        // A rebuild of nothing chooses nothing either.
+        shown->resetCrystalList();
+        EXPECT_FALSE(shown->getSelectedObject());
+        EXPECT_TRUE(shown->getValue(HudVariableManager::kValueCrystal).isNull());
+    }
+}
+
 } // namespace
 
 #endif // VEX_HAVE_STANDIN
