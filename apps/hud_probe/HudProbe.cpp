@@ -582,14 +582,15 @@ void answerProbeDialog(const ProbeStep& step) {
     }
     auto* pending = dynamic_cast<game::hud::dialog::PendingDialog*>(active);
     if (!pending)
-        throw std::runtime_error("answer: the active dialog is no pending dialog");
+        throw std::runtime_error("answer: the active dialog is no pending confirmation nor another stand-in");
     std::shared_ptr<rt::Function> callback;
     for (const rt::Value& argument : pending->arguments()) {
         if ((callback = argument.as<rt::Function>()))
             break;
     }
     if (!callback)
-        throw std::runtime_error("answer: the active " + pending->symbol() + " keeps no callback");
+        throw std::runtime_error("answer: the active dialog is no pending confirmation, and its stand-in " +
+                                 pending->symbol() + " keeps no callback");
     // The callback may close or replace the dialog.
     const auto held = pending->shared_from_this();
     callback->call({rt::Value(answer)});

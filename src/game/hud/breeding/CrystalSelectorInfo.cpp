@@ -90,6 +90,10 @@ void CrystalSelectorInfo::onConfirmSellCrystal(int32_t result) {
     using BM = managers::BuildingManager;
     if (result != 1)
         return;
+    // Nobody to pay: the crystal stays stored.
+    const auto& player = Player::player();
+    if (!player)
+        return;
     const auto crystal = getValue(HudVariableManager::kValueCrystal).as<tracked::CrystalDataVO>();
     const auto tile = TileValue::unwrap(getValue(HudVariableManager::kValueTile));
     const auto jobs = tile ? BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage,
@@ -111,8 +115,7 @@ void CrystalSelectorInfo::onConfirmSellCrystal(int32_t result) {
     }
     // The rebuild below cleans this entry up.
     const auto self = shared_from_this();
-    if (const auto& player = Player::player())
-        player->adjustGameVar("currency", crystal->getSellValue(), "sell crystal", rt::Value::null());
+    player->adjustGameVar("currency", crystal->getSellValue(), "sell crystal", rt::Value::null());
     BM::completeAppointment(tile, BM::kAppointmentTypeCrystalStorage, sold->getSlot());
     if (auto* list = dynamic_cast<CrystalListVerticalCenterSelect*>(m_ParentScrollCollection))
         list->soldCrystal();
