@@ -37,18 +37,20 @@ TEST(HudProbeHabitatBoost, TheBoostLineTellsOverdriveFromPassiveAndHidesWithoutA
         const char* steps;
         const char* boost;
     };
-    const char* const habitatAndBooster = R"([{"name": "habitat", "tile": 306}, {"name": "booster", "tile": 307}])";
+    const char* const habitatAndBooster =
+        R"([{"name": "habitat", "tile": 306}, {"name": "booster", "tile": 307}])";
     const char* const pet = R"({"at": 0, "do": "place-pet", "name": "a", "monster": 21, "in": "habitat"})";
     for (const Case& c :
-         {Case{"overdrive", habitatAndBooster, R"(, {"at": 0, "do": "schedule", "on": "booster", "type": 13})",
-               "\"Overdrive boost\""},
+         {Case{"overdrive", habitatAndBooster,
+               R"(, {"at": 0, "do": "schedule", "on": "booster", "type": 13})", "\"Overdrive boost\""},
           Case{"passive", habitatAndBooster, "", "\"Passive boost\""},
           Case{"no booster", R"([{"name": "habitat", "tile": 306}])", "", "\"\" hidden"}}) {
         SCOPED_TRACE(c.name);
         const vex::test::TempDir folder;
         const auto scenario = folder.path() / "home.json";
-        std::ofstream(scenario) << R"({"player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 500}, )"
-                                << R"("buildings": )" << c.buildings << R"(, "steps": [)" << pet << c.steps << "]}";
+        std::ofstream(scenario)
+            << R"({"player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 500}, )"
+            << R"("buildings": )" << c.buildings << R"(, "steps": [)" << pet << c.steps << "]}";
         std::ostringstream out;
         std::ostringstream err;
         ASSERT_EQ(hudprobe::run({"--art", vex::test::artFixture("bundled").string(), "--art",

@@ -27,8 +27,8 @@ constexpr const char* kCrystalListEntrySymbol = "CrystalSelectorInfoMC";
 
 } // namespace
 
-RT_DEFINE_CLASS(CrystalListVerticalCenterSelect, "com.vexmoor.game.hud.breeding", ScrollCollectionCenterSelect,
-                [](rt::ClassBuilder<CrystalListVerticalCenterSelect>&) {})
+RT_DEFINE_CLASS(CrystalListVerticalCenterSelect, "com.vexmoor.game.hud.breeding",
+                ScrollCollectionCenterSelect, [](rt::ClassBuilder<CrystalListVerticalCenterSelect>&) {})
 
 CrystalListVerticalCenterSelect::CrystalListVerticalCenterSelect(DisplayPtr display, HudElement* parent,
                                                                  uint32_t direction)
@@ -37,21 +37,23 @@ CrystalListVerticalCenterSelect::CrystalListVerticalCenterSelect(DisplayPtr disp
 
 CrystalListVerticalCenterSelect::~CrystalListVerticalCenterSelect() = default;
 
-const std::vector<CrystalListVerticalCenterSelect::EntryPtr>& CrystalListVerticalCenterSelect::crystalSelectors() const {
+const std::vector<CrystalListVerticalCenterSelect::EntryPtr>&
+CrystalListVerticalCenterSelect::crystalSelectors() const {
     static const std::vector<EntryPtr> none;
     return m_ScrollCrystalSelectors ? *m_ScrollCrystalSelectors : none;
 }
 
 // ---- building ------------------------------------------------------------------------------
 
-std::vector<CrystalListVerticalCenterSelect::CrystalPtr> CrystalListVerticalCenterSelect::readCrystals() const {
+std::vector<CrystalListVerticalCenterSelect::CrystalPtr>
+CrystalListVerticalCenterSelect::readCrystals() const {
     using BM = managers::BuildingManager;
     std::vector<CrystalPtr> crystals;
     const auto tile = TileValue::unwrap(getValue(HudVariableManager::kValueTile));
     if (!tile)
         return crystals;
-    const auto jobs = BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotFinished,
-                                              BM::kAppointmentSortNone, true);
+    const auto jobs = BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage,
+                                              BM::kAppointmentSlotFinished, BM::kAppointmentSortNone, true);
     if (!jobs)
         return crystals;
     crystals.reserve(jobs->size());
@@ -67,7 +69,8 @@ std::vector<CrystalListVerticalCenterSelect::CrystalPtr> CrystalListVerticalCent
 }
 
 void CrystalListVerticalCenterSelect::publishCrystal(const CrystalPtr& crystal, std::string_view childName) {
-    addVariable(crystal ? rt::Value(crystal) : rt::Value::null(), HudVariableManager::kValueCrystal, childName);
+    addVariable(crystal ? rt::Value(crystal) : rt::Value::null(), HudVariableManager::kValueCrystal,
+                childName);
 }
 
 void CrystalListVerticalCenterSelect::setupCrystalList() {
@@ -83,7 +86,8 @@ void CrystalListVerticalCenterSelect::setupCrystalList() {
             const double spacing = sample->height() + kCrystalListEntryGap;
             m_SelectionSpacing = spacing;
             for (size_t index = 0; index < m_CrystalsList.size(); ++index) {
-                const std::shared_ptr<rt::DisplayObject> item = art::ArtLibrary::create(kCrystalListEntrySymbol);
+                const std::shared_ptr<rt::DisplayObject> item =
+                    art::ArtLibrary::create(kCrystalListEntrySymbol);
                 if (!item)
                     break;
                 item->setX(0);

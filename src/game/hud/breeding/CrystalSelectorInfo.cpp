@@ -32,12 +32,14 @@ ButtonElement::DisplayPtr crystalSelectorDeselected(ButtonElement::DisplayPtr di
     if (!art::isSymbol(display.get(), kCrystalSelectorSymbol))
         return display;
     auto* container = dynamic_cast<rt::DisplayObjectContainer*>(display.get());
-    auto* clip = container ? dynamic_cast<rt::MovieClip*>(container->getChildByName("selectionBackground").get())
-                           : nullptr;
+    auto* clip = container
+                     ? dynamic_cast<rt::MovieClip*>(container->getChildByName("selectionBackground").get())
+                     : nullptr;
     if (!clip)
         return display;
     const auto labels = clip->currentLabels();
-    if (std::any_of(labels.begin(), labels.end(), [](const rt::FrameLabel& each) { return each.name == "deselected"; }))
+    if (std::any_of(labels.begin(), labels.end(),
+                    [](const rt::FrameLabel& each) { return each.name == "deselected"; }))
         clip->gotoAndStop("deselected");
     return display;
 }
@@ -96,9 +98,10 @@ void CrystalSelectorInfo::onConfirmSellCrystal(int32_t result) {
         return;
     const auto crystal = getValue(HudVariableManager::kValueCrystal).as<tracked::CrystalDataVO>();
     const auto tile = TileValue::unwrap(getValue(HudVariableManager::kValueTile));
-    const auto jobs = tile ? BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage,
-                                                     BM::kAppointmentSlotFinished, BM::kAppointmentSortNone, true)
-                           : std::nullopt;
+    const auto jobs =
+        tile ? BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotFinished,
+                                       BM::kAppointmentSortNone, true)
+             : std::nullopt;
     BM::JobPtr sold;
     if (crystal && jobs) {
         // The very object shown: of two equal crystals only this one is sold.

@@ -74,13 +74,15 @@ protected:
     }
 
     // The player's crystallizer with those crystals stored, in order.
-    std::shared_ptr<engine::Tile> crystallizer(game::Player& player, const std::vector<std::array<int32_t, 3>>& stored) {
-        auto tile = player.newBuildTableTile(engine::TileTag::getTagByID(kCrystalListCrystallizer), kCrystalListLuid,
-                                             std::make_shared<engine::IsoVec>(5, 6, 0));
+    std::shared_ptr<engine::Tile> crystallizer(game::Player& player,
+                                               const std::vector<std::array<int32_t, 3>>& stored) {
+        auto tile = player.newBuildTableTile(engine::TileTag::getTagByID(kCrystalListCrystallizer),
+                                             kCrystalListLuid, std::make_shared<engine::IsoVec>(5, 6, 0));
         EXPECT_TRUE(tile);
         if (!tile)
             return nullptr;
-        auto building = player.createBuildingData(tile->luid(), managers::EconomyServices::get().getCurLevel());
+        auto building =
+            player.createBuildingData(tile->luid(), managers::EconomyServices::get().getCurLevel());
         EXPECT_TRUE(building);
         if (!building)
             return nullptr;
@@ -94,8 +96,8 @@ protected:
             options.crystalData->setElementId(element);
             options.crystalData->setAttack(attack);
             options.crystalData->setDefense(defence);
-            EXPECT_EQ(BM::scheduleAppointment(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle,
-                                              options),
+            EXPECT_EQ(BM::scheduleAppointment(tile, BM::kAppointmentTypeCrystalStorage,
+                                              BM::kAppointmentSlotIdle, options),
                       0);
         }
         return tile;
@@ -108,7 +110,8 @@ protected:
         instance->setName("CrystalListTestMC");
         HudVariableManager::addToHash("CrystalListTestMC.tile", game::hud::TileValue::wrap(tile));
         m_Root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
-        auto found = std::dynamic_pointer_cast<CrystalListVerticalCenterSelect>(m_Root->getChildElementByName("list"));
+        auto found =
+            std::dynamic_pointer_cast<CrystalListVerticalCenterSelect>(m_Root->getChildElementByName("list"));
         EXPECT_TRUE(found);
         return found;
     }
@@ -137,14 +140,17 @@ protected:
 // The stored crystals of the player's crystallizer record, as element:attack:defence.
 std::vector<std::string> crystalsStored(const game::Player& player) {
     std::vector<std::string> crystals;
-    const auto record = player.getBuildingData(kCrystalListLuid, managers::EconomyServices::get().getCurLevel());
+    const auto record =
+        player.getBuildingData(kCrystalListLuid, managers::EconomyServices::get().getCurLevel());
     if (!record)
         return {"no crystallizer"};
-    for (const auto& job : record->getAppointmentDatasForType(static_cast<int32_t>(BM::kAppointmentTypeCrystalStorage))) {
+    for (const auto& job :
+         record->getAppointmentDatasForType(static_cast<int32_t>(BM::kAppointmentTypeCrystalStorage))) {
         const auto crystal = job ? job->getCrystalData() : nullptr;
         if (crystal && crystal->isValid())
-            crystals.push_back(std::to_string(crystal->getElementId()) + ":" + std::to_string(crystal->getAttack()) +
-                               ":" + std::to_string(crystal->getDefense()));
+            crystals.push_back(std::to_string(crystal->getElementId()) + ":" +
+                               std::to_string(crystal->getAttack()) + ":" +
+                               std::to_string(crystal->getDefense()));
     }
     return crystals;
 }
@@ -159,7 +165,8 @@ TEST_F(CrystalListStandinTest, ACrystalSoldThroughItsEntryIsSavedAcrossARestart)
     // Element 2 first; it is the chosen crystal.
     ASSERT_EQ(shown->crystalSelectors().size(), 2u);
     const auto first = shown->crystalSelectors().front();
-    const auto crystal = first->getValue(HudVariableManager::kValueCrystal).as<game::tracked::CrystalDataVO>();
+    const auto crystal =
+        first->getValue(HudVariableManager::kValueCrystal).as<game::tracked::CrystalDataVO>();
     ASSERT_TRUE(crystal);
     EXPECT_EQ(crystal->getElementId(), 2);
     EXPECT_EQ(shown->getValue(HudVariableManager::kValueCrystal).as<game::tracked::CrystalDataVO>(), crystal);
@@ -175,7 +182,9 @@ TEST_F(CrystalListStandinTest, ACrystalSoldThroughItsEntryIsSavedAcrossARestart)
     EXPECT_EQ(player->currency(), before + value);
     EXPECT_EQ(crystalsStored(*player), std::vector<std::string>{"1:5:3"});
     ASSERT_EQ(shown->crystalSelectors().size(), 1u);
-    EXPECT_EQ(shown->getValue(HudVariableManager::kValueCrystal).as<game::tracked::CrystalDataVO>()->getElementId(), 1);
+    EXPECT_EQ(
+        shown->getValue(HudVariableManager::kValueCrystal).as<game::tracked::CrystalDataVO>()->getElementId(),
+        1);
     ASSERT_NO_FATAL_FAILURE(saveOnTimer());
 
     m_Root->cleanup();
@@ -200,10 +209,11 @@ TEST_F(CrystalListStandinTest, ASaleOfACrystalThatLeftStorageMeanwhileChangesNot
     const auto dialog = sellDialog();
     ASSERT_TRUE(dialog);
     // The crystal leaves storage another way before the answer.
-    const auto jobs = BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotFinished,
-                                              BM::kAppointmentSortNone, true);
+    const auto jobs = BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage,
+                                              BM::kAppointmentSlotFinished, BM::kAppointmentSortNone, true);
     ASSERT_TRUE(jobs);
-    const auto crystal = entry->getValue(HudVariableManager::kValueCrystal).as<game::tracked::CrystalDataVO>();
+    const auto crystal =
+        entry->getValue(HudVariableManager::kValueCrystal).as<game::tracked::CrystalDataVO>();
     for (const auto& job : *jobs) {
         if (job->getCrystalData() == crystal)
             BM::completeAppointment(tile, BM::kAppointmentTypeCrystalStorage, job->getSlot());
