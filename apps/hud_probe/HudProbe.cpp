@@ -575,13 +575,30 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
         throw std::runtime_error("no dialog creator " + creator);
 }
 
-// "answer <n>": the active stand-in confirmation closes with that answer.
+// "answer <n>": the active stand-in confirmation closes with that answer; another active stand-in
+// that keeps a callback among its arguments calls the first with n and closes.
 void answerProbeDialog(const ProbeStep& step) {
-    auto* pending =
-        dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
+    const int32_t answer = rt::num::toInt32(rt::num::toNumber(step.words[0]));
+    auto* active = managers::DialogManager::getActive();
+    if (auto* confirmation = dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(active)) {
+        confirmation->answer(answer);
+        return;
+    }
+    auto* pending = dynamic_cast<game::hud::dialog::PendingDialog*>(active);
     if (!pending)
-        throw std::runtime_error("answer: the active dialog is no pending confirmation");
-    pending->answer(rt::num::toInt32(rt::num::toNumber(step.words[0])));
+        throw std::runtime_error("answer: the active dialog is no pending confirmation nor another stand-in");
+    std::shared_ptr<rt::Function> callback;
+    for (const rt::Value& argument : pending->arguments()) {
+        if ((callback = argument.as<rt::Function>()))
+            break;
+    }
+    if (!callback)
+        throw std::runtime_error("answer: the active dialog is no pending confirmation, and its stand-in " +
+                                 pending->symbol() + " keeps no callback");
+    // The callback may close or replace the dialog.
+    const auto held = pending->shared_from_this();
+    callback->call({rt::Value(answer)});
+    pending->close();
 }
 
 // The queue's dialogs, front first.

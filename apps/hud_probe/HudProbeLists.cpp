@@ -8,6 +8,8 @@
 #include "game/hud/HudElement.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
+#include "game/hud/breeding/CrystalListVerticalCenterSelect.h"
+#include "game/hud/breeding/CrystalSelectorInfo.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/common/PetSelectorInfo.h"
@@ -18,6 +20,9 @@
 #include "rt/display/MovieClip.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Num.h"
+#include "managers/ui/InputManager.h"
+#include "engine/app/Globals.h"
+#include "rt/platform/NativeStage.h"
 
 #include <algorithm>
 #include <ostream>
@@ -78,6 +83,24 @@ std::string probeRecordName(const rt::Value& value) {
     return value.isNullish() ? "-" : "?";
 }
 
+// The entries of a list in list order, whatever kind of list it is.
+std::vector<std::shared_ptr<HudElement>> probeEntries(const ScrollCollectionCenterSelect& list) {
+    if (const auto* pets = dynamic_cast<const PetListVerticalCenterSelect*>(&list))
+        return {pets->petSelectors().begin(), pets->petSelectors().end()};
+    if (const auto* crystals = dynamic_cast<const game::hud::CrystalListVerticalCenterSelect*>(&list))
+        return {crystals->crystalSelectors().begin(), crystals->crystalSelectors().end()};
+    return list.selectableObjects();
+}
+
+// An entry's item as the trace names it.
+std::string probeEntryName(const ScrollCollectionCenterSelect& list, const HudElement& entry) {
+    if (dynamic_cast<const PetListVerticalCenterSelect*>(&list))
+        return probePetName(entry.getValue(game::hud::HudVariableManager::kValuePet));
+    if (dynamic_cast<const game::hud::CrystalListVerticalCenterSelect*>(&list))
+        return probeRecordName(entry.getValue(game::hud::HudVariableManager::kValueCrystal));
+    return probeRecordName(entry.getValue(game::hud::HudVariableManager::kValueCenterSelectItem));
+}
+
 std::string probeJoined(const std::vector<std::string>& words, const char* separator) {
     std::string text;
     for (const auto& word : words)
@@ -116,11 +139,11 @@ bool ProbeListTrace::takeOption(const std::vector<std::string>& arguments, size_
 }
 
 bool ProbeListTrace::isStep(const std::string& op) {
-    return op == "update-list" || op == "filters" || op == "refresh" || op == "party-slot";
+    return op == "update-list" || op == "filters" || op == "refresh" || op == "party-slot" || op == "tap-entry";
 }
 
 size_t ProbeListTrace::stepNumbers(const std::string& op) {
-    return op == "filters" ? 2 : op == "party-slot" ? 3 : 0;
+    return op == "filters" ? 2 : op == "party-slot" ? 3 : op == "tap-entry" ? 1 : 0;
 }
 
 void ProbeListTrace::beforeLifeCycle(HudElement& root) {
@@ -150,8 +173,10 @@ void ProbeListTrace::watchLate(HudElement* root) {
     if (root) {
         if (const auto list = probeFirstList(*root)) {
             watch(*list);
-            // A picker's list centred its first entry while it was built, before it could be watched.
-            if (!dynamic_cast<PetListVerticalCenterSelect*>(list.get()) && list->getSelectedObject())
+            // A picker's list centred its first entry while it was built, before it could be watched
+            // (the crystal list chooses its first entry without telling).
+            if (!dynamic_cast<PetListVerticalCenterSelect*>(list.get()) &&
+                !dynamic_cast<game::hud::CrystalListVerticalCenterSelect*>(list.get()) && list->getSelectedObject())
                 m_Pending.push_back("centre " + probeRecordName(list->getSelectedObject()->getValue(
                                                     game::hud::HudVariableManager::kValueCenterSelectItem)));
             return;
@@ -255,12 +280,14 @@ void ProbeListTrace::stop() {
 
 void ProbeListTrace::onCentre(rt::Event&) {
     const bool pets = dynamic_cast<PetListVerticalCenterSelect*>(m_List.get()) != nullptr;
+    const bool crystals = dynamic_cast<game::hud::CrystalListVerticalCenterSelect*>(m_List.get()) != nullptr;
     const auto& centred = m_List->getSelectedObject();
     m_Pending.push_back(
         "centre " +
-        (pets ? probePetName(m_List->getValue(game::hud::HudVariableManager::kValuePet))
-              : centred ? probeRecordName(centred->getValue(game::hud::HudVariableManager::kValueCenterSelectItem))
-                        : std::string("-")));
+        (pets       ? probePetName(m_List->getValue(game::hud::HudVariableManager::kValuePet))
+         : crystals ? probeRecordName(m_List->getValue(game::hud::HudVariableManager::kValueCrystal))
+         : centred  ? probeRecordName(centred->getValue(game::hud::HudVariableManager::kValueCenterSelectItem))
+                    : std::string("-")));
 }
 
 void ProbeListTrace::onFinish(rt::Event&) {
@@ -269,28 +296,16 @@ void ProbeListTrace::onFinish(rt::Event&) {
 
 std::vector<std::string> ProbeListTrace::currentItems() const {
     std::vector<std::string> items;
-    if (const auto* pets = dynamic_cast<const PetListVerticalCenterSelect*>(m_List.get())) {
-        for (const auto& entry : pets->petSelectors())
-            items.push_back(probePetName(entry->getValue(game::hud::HudVariableManager::kValuePet)));
-        return items;
-    }
-    for (const auto& entry : m_List->selectableObjects())
-        items.push_back(probeRecordName(entry->getValue(game::hud::HudVariableManager::kValueCenterSelectItem)));
+    for (const auto& entry : probeEntries(*m_List))
+        items.push_back(probeEntryName(*m_List, *entry));
     return items;
 }
 
 std::vector<std::string> ProbeListTrace::currentXs() const {
     std::vector<std::string> xs;
-    const auto add = [&xs](const HudElement& entry) {
-        const double x = entry.getDisplay()->x();
+    for (const auto& entry : probeEntries(*m_List)) {
+        const double x = entry->getDisplay()->x();
         xs.push_back(rt::num::toString(x == 0 ? 0.0 : x));
-    };
-    if (const auto* pets = dynamic_cast<const PetListVerticalCenterSelect*>(m_List.get())) {
-        for (const auto& entry : pets->petSelectors())
-            add(*entry);
-    } else {
-        for (const auto& entry : m_List->selectableObjects())
-            add(*entry);
     }
     return xs;
 }
@@ -306,11 +321,7 @@ void ProbeListTrace::flush(int frame, bool frameEnded) {
         m_Pending.clear();
         return;
     }
-    std::vector<std::shared_ptr<HudElement>> built;
-    if (const auto* pets = dynamic_cast<const PetListVerticalCenterSelect*>(m_List.get()))
-        built.assign(pets->petSelectors().begin(), pets->petSelectors().end());
-    else
-        built = m_List->selectableObjects();
+    std::vector<std::shared_ptr<HudElement>> built = probeEntries(*m_List);
     if (!m_PrintedBuild || built != m_Built) {
         const auto items = currentItems();
         m_Out << frame << " built " << (items.empty() ? std::string("-") : probeJoined(items, ",")) << '\n';
@@ -327,6 +338,22 @@ void ProbeListTrace::flush(int frame, bool frameEnded) {
 }
 
 void ProbeListTrace::runStep(HudElement& root, const std::string& op, const std::vector<double>& values) {
+    if (op == "tap-entry") {
+        if (!m_List)
+            throw std::runtime_error("tap-entry wants --trace-list and a list it follows");
+        const auto entries = probeEntries(*m_List);
+        const double wanted = values.at(0);
+        if (!(wanted >= 0 && wanted < static_cast<double>(entries.size())))
+            throw std::runtime_error("tap-entry: the list has no entry " + rt::num::toString(wanted) + " (" +
+                                     std::to_string(entries.size()) + " entries)");
+        rt::NativeStage* stage = game::Globals::nativeStage;
+        const auto& display = entries[static_cast<size_t>(wanted)]->getDisplay();
+        if (!stage || display->stage() != stage)
+            throw std::runtime_error("tap-entry: entry " + rt::num::toString(wanted) + " is not on the stage");
+        const rt::Rectangle bounds = display->getBounds(stage);
+        managers::InputManager::tapAt(rt::Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+        return;
+    }
     if (op == "party-slot") {
         const auto& player = game::Player::player();
         if (!player)

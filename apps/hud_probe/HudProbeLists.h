@@ -38,7 +38,9 @@ namespace hudprobe {
 //   script lines "<frame> update-list" (the animated rebuild of the first pet list under the root),
 //                "<frame> filters <element> <rarity>" (setFilters, then resetPetList; on a dragable
 //                list setFilters and a refresh), "<frame> refresh" (the first dragable list's
-//                updateDisplay), "<frame> party-slot <party> <slot> <pet index|-1>" (setPartySlot)
+//                updateDisplay), "<frame> party-slot <party> <slot> <pet index|-1>" (setPartySlot),
+//                "<frame> tap-entry <n>" (a press and a release at the centre of entry n of the
+//                list --trace-list follows)
 struct ProbeListOptions {
     std::optional<std::pair<int32_t, int32_t>> protrude;
     bool trace = false;
@@ -61,7 +63,8 @@ public:
 
     // Before the root's life cycle: the protrusion and the listeners on its first list.
     void beforeLifeCycle(game::hud::HudElement& root);
-    // Runs a script step on the root's first pet list (a runtime_error when there is none).
+    // Runs a script step on the root's first pet list (a runtime_error when there is none);
+    // tap-entry on the list followed.
     void runStep(game::hud::HudElement& root, const std::string& op, const std::vector<double>& values);
     // Prints the pending lines, a build first; after a frame also the entries' x when they moved.
     void flush(int frame, bool frameEnded);

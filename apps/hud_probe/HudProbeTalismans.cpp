@@ -233,6 +233,12 @@ void ProbeTalismanTrace::flush(int frame) {
             m_Out << frame << ' ' << lines[index] << '\n';
     }
     m_Printed = lines;
+    if (const auto& player = game::Player::player()) {
+        const int32_t lunar = player->currency();
+        if (m_Lunar && *m_Lunar != lunar)
+            m_Out << frame << " lunar " << lunar << '\n';
+        m_Lunar = lunar;
+    }
 }
 
 } // namespace hudprobe

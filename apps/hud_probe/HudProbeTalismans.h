@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ namespace hudprobe {
 //                         element locks, each with its saved record (name object {"$socket": [t, s]})
 //   --print-crystals      after frame 0 and each frame that changed them: "<frame> storage
 //                         <e:a:d,…|->" and, per socket of --sockets, "<frame> socket <t>:<s> <e:a:d|empty>"
+//                         and, after a frame that changed the player's lunar, "<frame> lunar <n>"
 struct ProbeTalismanOptions {
     bool storeCrystals = false;
     std::vector<std::array<int32_t, 3>> crystals;
@@ -51,6 +53,8 @@ private:
     ProbeTalismanOptions m_Options;
     std::ostream& m_Out;
     std::vector<std::string> m_Printed;
+    // The lunar the last flush saw; none before the first.
+    std::optional<int32_t> m_Lunar;
 };
 
 // "<element>:<attack>:<defence>", or "empty" for no crystal.

@@ -317,7 +317,8 @@ def loot_item(c, name):
         egg(c, 32, 34, 26, ELEMENTS['flame'])
     elif 'crystal' in name or 'shard' in name or 'glass' in name:
         rgb = {'fire': (240, 110, 40), 'sun': (255, 210, 60), 'comet': (150, 220, 255), 'flora': (90, 200, 90),
-               'aquatic': (60, 140, 240), 'wild': (230, 90, 200)}
+               'aquatic': (60, 140, 240), 'wild': (230, 90, 200), 'snow': (190, 230, 250), 'terra': (180, 130, 80),
+               'lightning': (250, 220, 60)}
         crystal(c, 32, 32, 26, next((v for k, v in rgb.items() if k in name), (180, 140, 255)))
     elif 'ore' in name:
         pts = [(8, 44), (14, 20), (32, 10), (52, 18), (58, 42), (40, 56), (18, 54)]

@@ -80,7 +80,7 @@ TEST(HudProbeTalismanPickers, ASocketIsOfferedItsElementAndWildCardsStrongestFir
                           Case{"2=1", true, "0 built 1:5:3,1:4:4,408:1:1", "0 centre 1:5:3"},
                           Case{"2=3", true, "0 built 3:6:6,408:1:1", "0 centre 3:6:6"},
                           Case{"2=1", false, "0 built -", ""}}) {
-        std::vector<std::string> arguments = {"--sockets", c.sockets, "--symbol", "CrystalListTestMC",
+        std::vector<std::string> arguments = {"--sockets", c.sockets, "--symbol", "TalismanCrystalListTestMC",
                                               "--bind", kFirstSocket, "--trace-list", "--tree"};
         if (c.stored)
             arguments.insert(arguments.end(), {"--crystals", kStorage});
@@ -93,7 +93,7 @@ TEST(HudProbeTalismanPickers, ASocketIsOfferedItsElementAndWildCardsStrongestFir
         if (*c.centre)
             EXPECT_TRUE(pickerProbeHas(out, c.centre)) << out;
         // The message stays only over an empty list.
-        const std::string message = pickerProbeTreeLine(out, "HudText CrystalListTestMC.list.noCrystalsMessage");
+        const std::string message = pickerProbeTreeLine(out, "HudText TalismanCrystalListTestMC.list.noCrystalsMessage");
         ASSERT_NE(message, "") << out;
         EXPECT_EQ(message.ends_with(" hidden"), c.stored) << message;
     }
@@ -239,6 +239,68 @@ TEST(HudProbeTalismanPickers, ThePopUpsOpenBesideTheirButtonsTheCrystalOneHeldAb
     // The talisman pop-up: x -15 - 320, never moved.
     const std::string talismans = pickerProbeTreeLine(out, "SelectTalismanCollection TalismanPickerTestMC.pick.");
     EXPECT_NE(talismans.find(" at -335 "), std::string::npos) << out;
+}
+
+TEST(HudProbeTalismanPickers, ACrystalPopUpWithRoomAboveTheStageFootStaysWhereItOpens) {
+    const vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    ASSERT_EQ(pickerProbeRun({"--crystals", kStorage, "--sockets", "2=0", "--symbol", "CrystalSocketHighTestMC",
+                              "--bind", kFirstSocket, "--print-events", "kStartingCrystalSelection", "--tree",
+                              "--geometry", "--script", pickerProbeScript(folder, "2 tap socket\n")},
+                             out, err),
+              0)
+        << err;
+    EXPECT_TRUE(pickerProbeHas(out, "2 event kStartingCrystalSelection stage")) << out;
+    // The button at stage (100, 100): y 40 - 200 + 40 - 10 = -130, its foot above the stage's; "GFA" at 10 + 130.
+    const std::string crystals =
+        pickerProbeTreeLine(out, "SelectTalismanCrystalCollection CrystalSocketHighTestMC.socket.");
+    EXPECT_NE(crystals.find(" at 100 -130 "), std::string::npos) << out;
+    EXPECT_NE(pickerProbeTreeLine(out, "clip GFA at -40 140 "), "") << out;
+}
+
+TEST(HudProbeTalismanPickers, ASecondPressOnAnOpenCrystalPickerDoesNothing) {
+    const vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    // Past the shared press lock: the socket refuses as disabled, not as locked.
+    ASSERT_EQ(pickerProbeRun({"--crystals", kStorage, "--sockets", "2=0", "--symbol", "TalismanPickerTestMC",
+                              "--bind", kFirstSocket, "--trace-list", "--print-events",
+                              "kStartingCrystalSelection,kEndingCrystalSelection", "--script",
+                              pickerProbeScript(folder, "2 tap socket\n20 tap socket\n30 tap cancelButton\n")},
+                             out, err),
+              0)
+        << err;
+    std::vector<std::string> events;
+    for (const auto& line : pickerProbeLines(out)) {
+        if (line.find(" event ") != std::string::npos || line.find(" tap: ") != std::string::npos ||
+            line.find(" built ") != std::string::npos)
+            events.push_back(line);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"2 event kStartingCrystalSelection stage",
+                                                "2 built 3:6:6,2:2:9,1:5:3,1:4:4,408:1:1",
+                                                "20 tap: socket is disabled",
+                                                "30 event kEndingCrystalSelection stage"}))
+        << out;
+}
+
+// Fails without its mend: the list centred its first entry before it knew where its centre was,
+// leaving that entry half outside the window, where no tap reaches it.
+TEST(HudProbeTalismanPickers, ATapOnAListEntryOpensItsTalismansInformation) {
+    const vex::test::TempDir folder;
+    std::string out;
+    std::string err;
+    ASSERT_EQ(pickerProbeRun({"--sockets", "2=1", "--symbol", "TalismanListTestMC", "--bind", "talismanListType=0",
+                              "--bind", R"(centerSelectList=[{"$talisman": 0}, {"$talisman": 2}])", "--trace-list",
+                              "--print-dialogs", "--tree", "--geometry", "--script",
+                              pickerProbeScript(folder, "2 tap-entry 0\n")},
+                             out, err),
+              0)
+        << err;
+    EXPECT_TRUE(pickerProbeHas(out, R"(dialog TalismanInfoDialog flags 2 args [{"$talisman":0},false,false])")) << out;
+    // The first entry (56 high) sits at the middle of the 300 high window.
+    const std::string first = pickerProbeTreeLine(out, "TalismanScrollCollectionObject TalismanListTestMC.list.");
+    EXPECT_NE(first.find(" at 0 121.25 "), std::string::npos) << out;
 }
 
 TEST(HudProbeTalismanPickers, ThePetPanelsSlotShowsTheTalismanOrTheEquipButton) {

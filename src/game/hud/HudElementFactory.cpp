@@ -93,6 +93,8 @@
 #include "game/hud/buildings/HabitatPetInfo.h"
 #include "game/hud/breeding/EggInfoPanel.h"
 #include "game/hud/pets/PetEvoItemRequirement.h"
+#include "game/hud/breeding/CrystalListVerticalCenterSelect.h"
+#include "game/hud/breeding/CrystalSelectorInfo.h"
 #include "game/session/Debug.h"
 // campaign planet list and battle button
 #include "game/hud/campaign/BattleInfo.h"
@@ -304,6 +306,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"EvolveRuneInventoryItem", {&hudElementFactoryPlain<EvolveRuneInventoryItem>, {}}},
         {"HabitatPetInfo", {&hudElementFactoryPlain<HabitatPetInfo>, {}}},
         {"EggInfoPanel", {&hudElementFactoryPlain<EggInfoPanel>, {}}},
+        // The crystallizer's crystal list and its entries.
+        {"CrystalListVerticalCenterSelect", {&hudElementFactoryVertical<CrystalListVerticalCenterSelect>, {}}},
+        {"CrystalSelectorInfo", {&hudElementFactoryPlain<CrystalSelectorInfo>, &hudElementFactoryButtonSound}},
         // Tournament standings and place rewards.
         {"TournamentResultsScrollList", {&hudElementFactoryPlain<TournamentResultsScrollList>, {}}},
         {"TournamentResultsScrollItem", {&hudElementFactoryPlain<TournamentResultsScrollItem>, {}}},

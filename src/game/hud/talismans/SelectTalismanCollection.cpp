@@ -19,21 +19,39 @@ rt::Value talismanPickerCentre(const ScrollCollectionCenterSelect& list) {
     return centred ? centred->getValue(HudVariableManager::kValueCenterSelectItem) : rt::Value::null();
 }
 
-SelectTalismanCollection::~SelectTalismanCollection() = default;
-
-void SelectTalismanCollection::initVariablesInternal() {
-    m_ConfirmButton = std::dynamic_pointer_cast<ButtonElement>(getChildElementByName("confirmButton"));
-    m_CancelButton = std::dynamic_pointer_cast<ButtonElement>(getChildElementByName("cancelButton"));
-    if (m_ConfirmButton)
-        m_ConfirmButton->addClickFunction([this](rt::MouseEvent&) { confirmSelection(); });
-    if (m_CancelButton)
-        m_CancelButton->addClickFunction([this](rt::MouseEvent&) { endSelection(); });
-    for (const auto& child : m_Children) {
-        if (art::isSymbol(child->getDisplay().get(), "ScrollCollectionTalismanMC")) {
-            m_List = std::dynamic_pointer_cast<TalismanSelectScrollCollection>(child);
+TalismanPickerParts talismanPickerParts(HudElement& popup, std::string_view listSymbol, std::function<void()> onConfirm,
+                                        std::function<void()> onCancel) {
+    TalismanPickerParts parts;
+    parts.confirm = std::dynamic_pointer_cast<ButtonElement>(popup.getChildElementByName("confirmButton"));
+    parts.cancel = std::dynamic_pointer_cast<ButtonElement>(popup.getChildElementByName("cancelButton"));
+    if (parts.confirm)
+        parts.confirm->addClickFunction([call = std::move(onConfirm)](rt::MouseEvent&) { call(); });
+    if (parts.cancel)
+        parts.cancel->addClickFunction([call = std::move(onCancel)](rt::MouseEvent&) { call(); });
+    for (const auto& child : popup.children()) {
+        if (art::isSymbol(child->getDisplay().get(), listSymbol)) {
+            parts.list = child;
             break;
         }
     }
+    return parts;
+}
+
+void talismanPickerDispatch(HudElement& popup, const char* type, const char* key, const rt::Value& value) {
+    auto data = rt::Object::create();
+    data->set(key, value);
+    HudEvent event(type, rt::Value(data), false, false);
+    popup.getDisplay()->dispatchEvent(event);
+}
+
+SelectTalismanCollection::~SelectTalismanCollection() = default;
+
+void SelectTalismanCollection::initVariablesInternal() {
+    auto parts = talismanPickerParts(*this, "ScrollCollectionTalismanMC", [this] { confirmSelection(); },
+                                     [this] { endSelection(); });
+    m_ConfirmButton = std::move(parts.confirm);
+    m_CancelButton = std::move(parts.cancel);
+    m_List = std::dynamic_pointer_cast<TalismanSelectScrollCollection>(parts.list);
     if (m_List)
         m_List->addEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected,
                                  rt::bind(this, &SelectTalismanCollection::updateTalisman));
@@ -47,10 +65,7 @@ void SelectTalismanCollection::initCompletedInternal() {
 }
 
 void SelectTalismanCollection::dispatchOnArt(const char* type, const rt::Value& talisman) {
-    auto data = rt::Object::create();
-    data->set("talisman", talisman);
-    HudEvent event(type, rt::Value(data), false, false);
-    m_Display->dispatchEvent(event);
+    talismanPickerDispatch(*this, type, "talisman", talisman);
 }
 
 void SelectTalismanCollection::updateTalisman(rt::Event&) {

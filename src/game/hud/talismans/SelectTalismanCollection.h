@@ -2,7 +2,9 @@
 
 #include "game/hud/HudElement.h"
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace rt {
 class Event;
@@ -45,5 +47,18 @@ private:
 
 // The centred item of a centre-select list; null when nothing is centred.
 rt::Value talismanPickerCentre(const ScrollCollectionCenterSelect& list);
+
+// What both pickers' pop-ups are made of: "confirmButton" and "cancelButton"
+// (either may be missing), wired to the two calls, and the list, the child
+// element over the art symbol of that name.
+struct TalismanPickerParts {
+    std::shared_ptr<ButtonElement> confirm;
+    std::shared_ptr<ButtonElement> cancel;
+    std::shared_ptr<HudElement> list;
+};
+TalismanPickerParts talismanPickerParts(HudElement& popup, std::string_view listSymbol, std::function<void()> onConfirm,
+                                        std::function<void()> onCancel);
+// A HUD event {key: value} on the pop-up's own art, not bubbling.
+void talismanPickerDispatch(HudElement& popup, const char* type, const char* key, const rt::Value& value);
 
 } // namespace game::hud

@@ -1,10 +1,8 @@
 #include "game/hud/talismans/SelectTalismanCrystalCollection.h"
 
-#include "art/SymbolInstance.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/records/CrystalDataVO.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/HudEvent.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
@@ -22,18 +20,11 @@ RT_DEFINE_CLASS(SelectTalismanCrystalCollection, "com.vexmoor.game.hud.talismans
 SelectTalismanCrystalCollection::~SelectTalismanCrystalCollection() = default;
 
 void SelectTalismanCrystalCollection::initVariablesInternal() {
-    m_ConfirmButton = std::dynamic_pointer_cast<ButtonElement>(getChildElementByName("confirmButton"));
-    m_CancelButton = std::dynamic_pointer_cast<ButtonElement>(getChildElementByName("cancelButton"));
-    if (m_ConfirmButton)
-        m_ConfirmButton->addClickFunction([this](rt::MouseEvent&) { confirmSelection(); });
-    if (m_CancelButton)
-        m_CancelButton->addClickFunction([this](rt::MouseEvent&) { endSelection(); });
-    for (const auto& child : m_Children) {
-        if (art::isSymbol(child->getDisplay().get(), "ScrollCollectionTalismanCrystalMC")) {
-            m_List = std::dynamic_pointer_cast<TalismanCrystalScrollCollection>(child);
-            break;
-        }
-    }
+    auto parts = talismanPickerParts(*this, "ScrollCollectionTalismanCrystalMC", [this] { confirmSelection(); },
+                                     [this] { endSelection(); });
+    m_ConfirmButton = std::move(parts.confirm);
+    m_CancelButton = std::move(parts.cancel);
+    m_List = std::dynamic_pointer_cast<TalismanCrystalScrollCollection>(parts.list);
     if (m_List)
         m_List->addEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected,
                                  rt::bind(this, &SelectTalismanCrystalCollection::updateSelection));
@@ -47,10 +38,7 @@ void SelectTalismanCrystalCollection::initCompletedInternal() {
 }
 
 void SelectTalismanCrystalCollection::dispatchOnArt(const char* type, const rt::Value& crystal) {
-    auto data = rt::Object::create();
-    data->set("crystal", crystal);
-    HudEvent event(type, rt::Value(data), false, false);
-    m_Display->dispatchEvent(event);
+    talismanPickerDispatch(*this, type, "crystal", crystal);
 }
 
 void SelectTalismanCrystalCollection::updateSelection(rt::Event&) {

@@ -60,6 +60,19 @@ void TalismanScrollCollection::initVariablesInternal() {
     ScrollCollectionCenterSelect::initVariablesInternal();
 }
 
+void TalismanScrollCollection::initCompletedInternal() {
+    createClickRectangle();
+    ScrollCollectionCenterSelect::initCompletedInternal();
+}
+
+void TalismanScrollCollection::createClickRectangle() {
+    ScrollCollectionCenterSelect::createClickRectangle();
+    if (!m_SelectedObject)
+        return;
+    scrollToObject(m_SelectedObject->getDisplay());
+    protrudeSelectedElement();
+}
+
 bool TalismanScrollCollection::passesRarityFilter(const tracked::TalismanDataVO& talisman) const {
     return !m_GoodRarities ||
            std::find(m_GoodRarities->begin(), m_GoodRarities->end(), talisman.getRarityName()) != m_GoodRarities->end();

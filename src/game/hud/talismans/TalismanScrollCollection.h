@@ -42,6 +42,10 @@ public:
 
 protected:
     void initVariablesInternal() override;
+    void initCompletedInternal() override;
+    // The first entry is centred while the list is built, before its centre is known: once the
+    // press area is measured it is brought to the centre again.
+    void createClickRectangle() override;
     bool canShowElement(const rt::Value& item) override;
 
 private:

@@ -27,6 +27,9 @@
 #include "game/hud/talismans/SelectTalismanCrystalCollection.h"
 #include "game/hud/talismans/TalismanCrystalButton.h"
 #include "game/hud/talismans/TalismanCrystalScrollCollection.h"
+#include "game/hud/talismans/TalismanScrollCollection.h"
+#include "engine/defs/loot/LootTag.h"
+#include "managers/loot/LootManager.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
 #include "managers/buildings/BuildingManager.h"
@@ -246,6 +249,117 @@ TEST_F(TalismanPickerStandinTest, OfTwoEqualStoredCrystalsOnlyTheChosenObjectLea
     // The socket holds a copy of the values, not the storage's object.
     EXPECT_NE(socket->m_CrystalData, chosen);
     EXPECT_EQ(socket->getSaveData()->m_Crystal->getDefense(), 9);
+}
+
+// The previewed crystal's picture on the socket while the picker is open; cancel brings back the
+// socket's own (none for an empty socket).
+TEST_F(TalismanPickerStandinTest, TheSocketShowsThePreviewedCrystalAndAfterCancelItsOwnPicture) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    auto tile = player->newBuildTableTile(engine::TileTag::getTagByID(kPickerStandinCrystallizer), kPickerStandinLuid,
+                                          std::make_shared<engine::IsoVec>(5, 6, 0));
+    ASSERT_TRUE(tile);
+    auto building = player->createBuildingData(tile->luid(), managers::EconomyServices::get().getCurLevel());
+    ASSERT_TRUE(building);
+    building->setTileId(tile->id());
+    tile->setBuildingData(building);
+    for (const auto& [element, attack, defence] : std::vector<std::array<int32_t, 3>>{{1, 5, 3}, {2, 2, 9}}) {
+        managers::AppointmentOptions options;
+        options.crystalData = std::make_shared<game::tracked::CrystalDataVO>();
+        options.crystalData->setElementId(element);
+        options.crystalData->setAttack(attack);
+        options.crystalData->setDefense(defence);
+        ASSERT_EQ(BM::scheduleAppointment(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle, options),
+                  0);
+    }
+    auto socket = std::make_shared<game::tracked::TalismanCrystalDataVO>();
+    socket->setUnlocked(true);
+    socket->setType(2);
+    socket->setElementLock(0);
+    auto instance = art::ArtLibrary::create("TalismanPickerTestMC");
+    ASSERT_TRUE(instance);
+    instance->setName("TalismanPickerTestMC");
+    game::hud::HudVariableManager::addToHash("TalismanPickerTestMC.socket.crystal", rt::Value(socket));
+    m_Root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
+    auto button = std::dynamic_pointer_cast<game::hud::TalismanCrystalButton>(m_Root->getChildElementByName("socket"));
+    ASSERT_TRUE(button);
+    const auto picture = [&button] {
+        return button->getValue(game::hud::HudVariableManager::kValueLoot).as<engine::LootTag>();
+    };
+    EXPECT_FALSE(picture());
+
+    button->trigger();
+    auto popup = button->getChildElement<game::hud::SelectTalismanCrystalCollection>();
+    ASSERT_TRUE(popup);
+    const auto previewed = popup->savedCrystal();
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(previewed->getElementId(), 2);
+    const auto flora = managers::LootManager::getCrystalForCrystalData(*previewed);
+    ASSERT_TRUE(flora);
+    EXPECT_EQ(picture(), flora);
+    // Previewing changes only the picture: the socket keeps no crystal.
+    EXPECT_FALSE(socket->m_CrystalData && socket->m_CrystalData->isValid());
+
+    auto cancel = std::dynamic_pointer_cast<game::hud::ButtonElement>(popup->getChildElementByName("cancelButton"));
+    ASSERT_TRUE(cancel);
+    cancel->trigger();
+    game::hud::HudManager::update();
+    EXPECT_FALSE(button->crystalSelector());
+    // Fails without its mend: a socket without a crystal record kept the cancelled preview.
+    EXPECT_FALSE(picture());
+    EXPECT_EQ(storedCrystals(*player, managers::EconomyServices::get().getCurLevel()),
+              (std::vector<std::string>{"1:5:3", "2:2:9"}));
+}
+
+// A list entry shows each socket's crystal: its picture on "crystal0" to "crystal2", none past its sockets.
+TEST_F(TalismanPickerStandinTest, AListEntryShowsItsSocketsCrystalPictures) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    auto talisman = std::make_shared<game::tracked::TalismanDataVO>();
+    talisman->setRecipeId(1);
+    talisman->createSaveData();
+    ASSERT_TRUE(talisman->getSaveData());
+    std::vector<std::shared_ptr<game::tracked::CrystalDataVO>> held;
+    // One socket of each kind a talisman holds; this one carries an aquatic crystal.
+    for (const int32_t element : {3}) {
+        auto socket = std::make_shared<game::tracked::TalismanCrystalDataVO>();
+        socket->setUnlocked(true);
+        socket->setType(2);
+        socket->setElementLock(0);
+        socket->createSaveData(talisman->getSaveData());
+        if (element > 0) {
+            auto crystal = std::make_shared<game::tracked::CrystalDataVO>();
+            crystal->setElementId(element);
+            crystal->setAttack(4);
+            crystal->setDefense(4);
+            socket->setCrystalData(crystal);
+            held.push_back(crystal);
+        }
+        talisman->setTalismanCrystalData(socket);
+    }
+    auto instance = art::ArtLibrary::create("TalismanListTestMC");
+    ASSERT_TRUE(instance);
+    instance->setName("TalismanListTestMC");
+    auto list = rt::VectorObject::create(game::tracked::TalismanDataVO::kAlias);
+    list->push(rt::Value(talisman));
+    game::hud::HudVariableManager::addToHash("TalismanListTestMC.centerSelectList", rt::Value(list));
+    game::hud::HudVariableManager::addToHash("TalismanListTestMC.talismanListType", rt::Value(0));
+    m_Root = game::hud::HudElement::create<game::hud::HudElement>(instance, nullptr);
+    game::hud::HudManager::update();
+    auto shown = std::dynamic_pointer_cast<game::hud::TalismanScrollCollection>(m_Root->getChildElementByName("list"));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->selectableObjects().size(), 1u);
+    const auto& entry = shown->selectableObjects().front();
+    const auto pictureOn = [&entry](const char* child) {
+        return game::hud::HudVariableManager::getHashValue(entry->getRootName() + "." + child + ".loot")
+            .as<engine::LootTag>();
+    };
+    ASSERT_EQ(held.size(), 1u);
+    const auto aquatic = managers::LootManager::getCrystalForCrystalData(*held.front());
+    ASSERT_TRUE(aquatic);
+    EXPECT_EQ(pictureOn("crystal0"), aquatic);
+    EXPECT_FALSE(pictureOn("crystal1"));
+    EXPECT_FALSE(pictureOn("crystal2"));
 }
 
 } // namespace
