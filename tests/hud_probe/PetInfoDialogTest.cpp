@@ -293,6 +293,17 @@ TEST_F(PetInfoDialogTest, SkillAndCrystalTexts) {
     const auto single = std::make_shared<engine::Pet>(species, 1, rt::Value::null());
     species->m_Skills = skills;
     ASSERT_TRUE(single->getSkills() && single->getSkills()->size() == 1);
+    // The power is abbreviated from ten thousand.
+    auto strong = pet(1);
+    const auto coefficients = strong->tag()->statCoeffs->items();
+    for (int32_t step = 0; strong->dps() < 10000 && step < 30; ++step)
+        for (double& coefficient : strong->tag()->statCoeffs->items())
+            coefficient *= 2;
+    ASSERT_GE(strong->dps(), 10000);
+    m_Card->close();
+    open(strong);
+    EXPECT_EQ(text("pet$dps").back(), 'k') << text("pet$dps");
+    strong->tag()->statCoeffs->items() = coefficients;
     m_Card->close();
     m_Card = game::hud::HudElement::create<PetInfoDialog>(PetInfoDialog::kPetInfoTypeNormal, single);
     game::hud::HudManager::update();
@@ -324,7 +335,7 @@ TEST_F(PetInfoDialogTest, TheArrowsWrapAndSkipPetsThatLeftThePlayerOrTheirHome) 
     card->onNextPetLeft();
     EXPECT_EQ(card->pet()->id(), 21);
     // Every other one frozen or gone: the one left is shown again; then none, and the card closes.
-    game::Player::player()->pets().back()->deleteFromOwner();
+    game::Player::player()->pets().back()->setInCryo(true);
     m_Sounds.clear();
     card->onNextPetRight();
     EXPECT_EQ(card->pet()->id(), 21);
@@ -370,6 +381,38 @@ TEST_F(PetInfoDialogTest, TheTalismanSlotWithoutAForgeAndMoreInformation) {
     auto beast = queuedOf<game::hud::dialog::BeastInfoDialog>();
     ASSERT_TRUE(beast);
     EXPECT_EQ(beast->arguments().at(1).toInt32(), 2) << "the pet's stage";
+}
+
+// The forge's state decides the slot: idle shows it and a tap without talismans explains; an
+// upgrade explains that instead.
+std::string forgeScenario(const std::string& forgeStep) {
+    return R"({"player": {"level": 10, "currency": 1000, "tutorials": "complete"},
+        "buildings": [{"name": "habitat", "tile": 306}, {"name": "forge", "tile": 313}], "steps": [)" +
+           petStep(21, 3, R"("options": ["a", ""])") + (forgeStep.empty() ? "" : "," + forgeStep) + "]}";
+}
+
+TEST_F(PetInfoDialogTest, AnIdleForgeShowsTheSlotAndATapWithoutTalismansSaysSo) {
+    start(forgeScenario(""));
+    ASSERT_TRUE(game::Player::player()->getCosmicForge());
+    auto card = open(pet(0));
+    EXPECT_TRUE(card->canSeeTalismans());
+    EXPECT_TRUE(shown("talismanInfo"));
+    ASSERT_EQ(named("talismanInfo")->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
+    auto info = queuedOf<game::hud::dialog::InfoDialog>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->infoTitle(), msg("talisman_cant_dialog_title"));
+    EXPECT_EQ(info->infoText(), msg("talisman_cant_equip_info"));
+}
+
+TEST_F(PetInfoDialogTest, AnUpgradingForgeExplainsItselfOnAnEmptySlot) {
+    start(forgeScenario(R"({"at": 0, "do": "schedule", "on": "forge", "type": 4})"));
+    auto card = open(pet(0));
+    EXPECT_TRUE(shown("talismanInfo"));
+    card->onClickTalisman();
+    auto info = queuedOf<game::hud::dialog::InfoDialog>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->infoTitle(), msg("infodialog_8_title"));
+    EXPECT_EQ(info->infoText(), msg("cosmic_forge_upgrade_error"));
 }
 
 TEST_F(PetInfoDialogTest, ARenameListensUntilTheServerAnswersAndACancelDoesNothing) {

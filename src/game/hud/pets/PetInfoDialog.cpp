@@ -358,7 +358,7 @@ bool PetInfoDialog::updatePetInfo(int32_t delta) {
     }
     const auto size = static_cast<int32_t>(m_AllHabitatPets.size());
     const auto& player = Player::player();
-    // A pet sold, crystallised, fused away or frozen since the card opened is skipped.
+    // A pet sold, crystallised, fused away or moved to cryo since the card opened is skipped.
     PetPtr next;
     for (int32_t tried = 0; tried < size && !next; ++tried) {
         m_CurrentPetPosition += delta;
@@ -368,7 +368,7 @@ bool PetInfoDialog::updatePetInfo(int32_t delta) {
             m_CurrentPetPosition = 0;
         const PetPtr& candidate = m_AllHabitatPets[static_cast<std::size_t>(m_CurrentPetPosition)];
         if (candidate && player && player->getPetByPetIndex(candidate->getIndex()) == candidate &&
-            managers::BuildingManager::getPetHome(candidate))
+            !candidate->inCryo() && managers::BuildingManager::getPetHome(candidate))
             next = candidate;
     }
     if (!next)
