@@ -1,8 +1,9 @@
 // The pet card over a scenario's home world (econ_sim's), on the bundled art:
 // what a redraw shows for each training state, the skill and crystal texts,
 // stepping through the habitat pets (a pet gone since the card opened is
-// skipped), the talisman slot, renaming, more information, training and its
-// refusals, and the listeners the card leaves on others when it goes.
+// skipped), the talisman slot by the forge's state, renaming, more
+// information, training and its refusals, and the listeners the card leaves
+// on others when it goes.
 
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
@@ -12,6 +13,7 @@
 #include "engine/creatures/PetServerServices.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/records/TalismanDataVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
@@ -20,6 +22,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/player/Player.h"
@@ -402,6 +405,22 @@ TEST_F(PetInfoDialogTest, AnIdleForgeShowsTheSlotAndATapWithoutTalismansSaysSo) 
     ASSERT_TRUE(info);
     EXPECT_EQ(info->infoTitle(), msg("talisman_cant_dialog_title"));
     EXPECT_EQ(info->infoText(), msg("talisman_cant_equip_info"));
+    info->close();
+
+    // A talisman to equip: the equip dialog, whose close redraws the card and lets go of it.
+    const auto& player = game::Player::player();
+    auto talisman = std::make_shared<game::tracked::TalismanDataVO>(player->addNewTalismanData());
+    player->addTalismanData(talisman);
+    card->onClickTalisman();
+    auto equip = queuedOf<game::hud::dialog::TalismanEquipDialog>();
+    ASSERT_TRUE(equip);
+    EXPECT_EQ(game::hud::dialog::heldArgument<engine::Pet>(equip->arguments().at(0)), pet(0));
+    EXPECT_TRUE(equip->arguments().at(1).isNull());
+    const auto listening = equip->listenerCount();
+    game::hud::HudManager::update();
+    equip->close();
+    EXPECT_LT(equip->listenerCount(), listening);
+    EXPECT_GT(game::hud::HudManager::queuedCount(), 0u) << "the card redraws";
 }
 
 TEST_F(PetInfoDialogTest, AnUpgradingForgeExplainsItselfOnAnEmptySlot) {
