@@ -14,8 +14,17 @@
 // drawn, turned twice and closed. Aim: under 5 ms.
 // BM_OpenDailyBonus: over the bundled art, the daily bonus of a seven-day
 // cycle made, first drawn and closed. Aim: under 5 ms.
+// BM_PetCardOpen: over the bundled art and the pet card scenario's home world,
+// the card of the first habitat pet made by its creator, drawn once and
+// closed. Aim: under 10 ms. BM_PetCardStep: an arrow of the open card (the
+// next pet bound, the card drawn again). Aim: under 1 ms.
 
 #include "art/ArtLibrary.h"
+#include "econ_sim/EconSim.h"
+#include "game/hud/pets/PetInfoDialog.h"
+#include "game/player/Player.h"
+#include "game/session/TutorialBindings.h"
+#include "managers/events/TutorialServices.h"
 #include "engine/app/Globals.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
@@ -408,6 +417,66 @@ void BM_OpenDailyBonus(benchmark::State& state) {
     managers::GlobalDataManager::reset();
 }
 BENCHMARK(BM_OpenDailyBonus)->Unit(benchmark::kMicrosecond);
+// The card scenario's home world and the bundled art; the tutorials read its player.
+struct PetCardBenchRuntime {
+    PetCardBenchRuntime() : home(VEX_PET_CARD_SCENARIO) {
+        runtime = std::make_unique<DialogBenchRuntime>();
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            throw std::runtime_error("no bundled art at " VEX_BUNDLED_ART);
+        previousServices = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
+        previousTutorials = managers::TutorialServices::install(game::playerTutorialServices());
+    }
+    ~PetCardBenchRuntime() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::TutorialServices::install(previousTutorials);
+        game::hud::HudServices::install(previousServices);
+        runtime.reset();
+        game::hud::dialog::PetInfoDialog::reset();
+    }
+    static std::shared_ptr<engine::Pet> pet(size_t index) { return game::Player::player()->pets().at(index); }
+
+    econsim::EconSimHome home;
+    std::unique_ptr<DialogBenchRuntime> runtime;
+    std::shared_ptr<game::hud::HudServices> previousServices;
+    std::shared_ptr<managers::TutorialServices> previousTutorials;
+};
+
+void BM_PetCardOpen(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    const auto shown = PetCardBenchRuntime::pet(0);
+    for (auto _ : state) {
+        auto card = game::hud::HudCreationManager::petInfoDialog(
+            game::hud::dialog::PetInfoDialog::kPetInfoTypeNormal, shown, nullptr, 0);
+        game::hud::HudManager::update();
+        if (!card) {
+            state.SkipWithError("no card");
+            break;
+        }
+        card->close();
+    }
+}
+BENCHMARK(BM_PetCardOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_PetCardStep(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    auto card = std::dynamic_pointer_cast<game::hud::dialog::PetInfoDialog>(game::hud::HudCreationManager::petInfoDialog(
+        game::hud::dialog::PetInfoDialog::kPetInfoTypeNormal, PetCardBenchRuntime::pet(0), nullptr, 0));
+    if (!card) {
+        state.SkipWithError("no card");
+        return;
+    }
+    game::hud::HudManager::update();
+    for (auto _ : state) {
+        card->onNextPetRight();
+        game::hud::HudManager::update();
+    }
+    if (card->isClosed())
+        state.SkipWithError("the card closed");
+}
+BENCHMARK(BM_PetCardStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

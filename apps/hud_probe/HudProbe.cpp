@@ -46,6 +46,8 @@
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/player/Player.h"
+#include "game/session/TutorialBindings.h"
+#include "managers/events/TutorialServices.h"
 #include "generated/io2/ItemSaveData.h"
 #include "game/hud/tournaments/TournamentChallengeListButton.h"
 #include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
@@ -777,6 +779,19 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             throw std::runtime_error("--set, --clock, --purchased and --ratings want --player-data");
         }
         applyProbeItemLevels(options.itemLevels);
+        // The tutorials read the run's player, as in the game ("tutorials": "complete").
+        struct ProbeTutorialProgress {
+            std::shared_ptr<managers::TutorialServices> previous;
+            bool installed = false;
+            ~ProbeTutorialProgress() {
+                if (installed)
+                    managers::TutorialServices::install(previous);
+            }
+        } tutorialProgress;
+        if (home || playerSession) {
+            tutorialProgress.previous = managers::TutorialServices::install(game::playerTutorialServices());
+            tutorialProgress.installed = true;
+        }
         journalTrace.applyEncounters();
         if (!options.ratings.empty())
             applyProbeRatings(options.ratings);

@@ -89,7 +89,8 @@ namespace hudprobe {
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)
-//   --print-player, --print-sounds: the run's wallet, pets, statistics and sounds (HudProbePets.h)
+//   --print-player, --print-sounds, --print-card: the run's wallet, pets, statistics, sounds and pet
+//                         card (HudProbePets.h)
 //   --print-urls          prints "<frame> url <address>" for each address opened (HudProbeNews.h)
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -1,6 +1,12 @@
 #include "hud_probe/HudProbePets.h"
 
 #include "engine/creatures/Pet.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/pets/PetInfoDialog.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/text/TextField.h"
 #include "formats/json/JSON.h"
 #include "game/player/Player.h"
 #include "managers/session/StatsManager.h"
@@ -57,6 +63,25 @@ std::string probeSortedJson(const rt::ObjectPtr& params) {
     return text + "}";
 }
 
+// hidden, or on and off for enabled and disabled.
+std::string probeButtonState(const game::hud::HudElement* card, std::string_view symbol) {
+    const auto* container = card->getDisplayAsContainer();
+    for (const auto& child : card->children()) {
+        auto* button = dynamic_cast<game::hud::ButtonElement*>(child.get());
+        if (!button || !container || child->getDisplay()->qualifiedClassName() != symbol)
+            continue;
+        if (!child->getDisplay()->visible())
+            return "hidden";
+        return button->m_ButtonEnabled ? "on" : "off";
+    }
+    return "hidden";
+}
+
+std::string probeCardText(const game::hud::HudElement& card, std::string_view name) {
+    const auto text = std::dynamic_pointer_cast<game::hud::HudText>(card.getChildElementByName(name));
+    return text ? text->getText() : std::string();
+}
+
 } // namespace
 
 ProbePetTrace::ProbePetTrace(ProbePetOptions options, const int& frame, std::ostream& out)
@@ -76,6 +101,8 @@ bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& opt
         options.printPlayer = true;
     else if (argument == "--print-sounds")
         options.printSounds = true;
+    else if (argument == "--print-card")
+        options.printCard = true;
     else
         return false;
     return true;
@@ -95,6 +122,8 @@ void ProbePetTrace::start() {
 }
 
 void ProbePetTrace::flush(int frame) {
+    if (m_Options.printCard)
+        flushCard(frame);
     const auto& player = game::Player::player();
     if (!m_Options.printPlayer || !player)
         return;
@@ -123,6 +152,35 @@ void ProbePetTrace::flush(int frame) {
         }
     }
     m_Pets = std::move(now);
+}
+
+void ProbePetTrace::flushCard(int frame) {
+    auto* card = dynamic_cast<game::hud::dialog::PetInfoDialog*>(managers::DialogManager::getActive());
+    if (!card || !card->pet()) {
+        m_Card.clear();
+        return;
+    }
+    const auto talisman = card->getChildElementByName("talismanInfo");
+    std::string line = "card pet " + std::to_string(card->pet()->getIndex()) + " train " +
+                       probeButtonState(card, "TrainBeastButtonMC") + " tomax " +
+                       probeButtonState(card, "LevelToMaxButtonMC") + " evolve " +
+                       probeButtonState(card, "EvolveBeastButtonMC") + " warning \"" +
+                       probeCardText(*card, "warningText") + "\" progress " +
+                       std::to_string(card->trainAnimationProgress()) + " crystal \"" +
+                       probeCardText(*card, "crystalizationLevel") + "\" talisman " +
+                       (talisman && talisman->getDisplay()->visible() ? "shown" : "hidden");
+    if (line != m_Card)
+        m_Out << frame << ' ' << line << '\n';
+    m_Card = std::move(line);
+    // The gains from their first risen frame on.
+    const auto& texts = card->floatingTexts();
+    for (size_t index = 0; index < texts.size(); ++index) {
+        const auto& text = texts[index];
+        if (!text || !text->parent() || card->floatingFrames() < 1)
+            continue;
+        m_Out << frame << " float " << index << " \"" << text->text() << "\" " << rt::num::toString(text->x()) << ' '
+              << rt::num::toString(text->y()) << ' ' << rt::num::toString(text->alpha()) << '\n';
+    }
 }
 
 } // namespace hudprobe

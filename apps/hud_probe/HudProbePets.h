@@ -15,10 +15,15 @@ namespace hudprobe {
 //                    defense <d> production <p>" (a, d, p rounded; "pet <index> gone" once it is
 //                    deleted); "<frame> statistic <name> <json, keys sorted>" per statistics event
 //   --print-sounds   "<frame> play <name>" per sound asked for by name, "<frame> play #<id>" by id
+//   --print-card     the active pet card after each frame that changed it: "<frame> card pet <index>
+//                    train <hidden|on|off> tomax <hidden|on|off> evolve <hidden|on|off> warning "<text>"
+//                    progress <p> crystal "<text>" talisman <shown|hidden>"; each frame with floating
+//                    gains (from their first risen frame), per gain "<frame> float <i> "<text>" <x> <y> <alpha>"
 struct ProbePetOptions {
     bool printPlayer = false;
     bool printSounds = false;
-    bool any() const { return printPlayer || printSounds; }
+    bool printCard = false;
+    bool any() const { return printPlayer || printSounds || printCard; }
 };
 
 class ProbePetTrace {
@@ -29,7 +34,7 @@ public:
     ProbePetTrace(const ProbePetTrace&) = delete;
     ProbePetTrace& operator=(const ProbePetTrace&) = delete;
 
-    // Takes "--print-player" and "--print-sounds"; false for another argument.
+    // Takes "--print-player", "--print-sounds" and "--print-card"; false for another argument.
     static bool takeOption(const std::string& argument, ProbePetOptions& options);
 
     // After the player's load: starts listening (a runtime_error when --print-player has no player).
@@ -45,6 +50,9 @@ private:
     std::string m_Wallet;
     // Per pet index its last printed line; "gone" once printed gone.
     std::map<int, std::string> m_Pets;
+    std::string m_Card;
+
+    void flushCard(int frame);
 };
 
 

@@ -23,7 +23,7 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> --symbol <Name> [--crystals <element>:<attack>:<defence>,...]\n"
     "                 [--sockets <talisman>=<lock>,...] [--print-crystals] [run options]   (storage, socket\n"
     "                 and lunar lines; \"<frame> answer <n>\" answers a stand-in's callback)\n"
-    "       hud_probe --economy <scenario.json>|--player-data <reply.amf> [--print-player] [--print-sounds]\n"
+    "       hud_probe --economy <scenario.json>|--player-data <reply.amf> [--print-player] [--print-sounds] [--print-card]\n"
     "                 [--symbol <Name>] [run options]\n"
     "       hud_probe --art-table\n"
     "       hud_probe --widget ScrollCollection|ScrollCollectionDragable --items N [--trace-scroll] [run "

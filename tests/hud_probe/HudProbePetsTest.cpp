@@ -61,8 +61,8 @@ TEST(HudProbePets, TheCardScenarioPrintsItsWalletAtFrameZeroAndItsPetsAtFrameOne
     EXPECT_NE(wallet[0].find(" fuel "), std::string::npos) << wallet[0];
     const auto pets = petsProbeLines(out, "1 pet ");
     ASSERT_EQ(pets.size(), 3u) << out;
-    const std::vector<std::string> starts = {"1 pet 0 monster 21 level 3 xp 0 stage 0 options /",
-                                             "1 pet 1 monster 484 level 9 xp 0 stage 0 options /",
+    const std::vector<std::string> starts = {"1 pet 0 monster 21 level 3 xp 0 stage 0 options a/",
+                                             "1 pet 1 monster 484 level 9 xp 0 stage 0 options a/",
                                              "1 pet 2 monster 239 level 25 "};
     for (size_t index = 0; index < starts.size(); ++index)
         EXPECT_EQ(pets[index].rfind(starts[index], 0), 0u) << pets[index];

@@ -16,7 +16,9 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
+#include "game/hud/pets/PetInfoDialog.h"
 #include "managers/buildings/BuildingManager.h"
+#include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Vector.h"
 
@@ -58,7 +60,12 @@ HudCreationManager::DialogPtr HudCreationManager::petInfoDialog(int32_t dialogTy
         skills->addEventListener(dialog::Dialog::kEventTypeClose, wait->listener);
         return skills;
     }
-    auto card = push(pending<dialog::PetInfoDialog>(dialogType, pet));
+    // The card stands on a pet: without one there is nothing to show.
+    if (!pet) {
+        rt::Log::error("HudCreationManager", "petInfoDialog: no pet");
+        return nullptr;
+    }
+    auto card = push(HudElement::create<dialog::PetInfoDialog>(dialogType, pet));
     if (card->getEvolveMode())
         tutorialShow(462);
     return card;

@@ -43,7 +43,17 @@ RT_DEFINE_CLASS(MonsterBinding, "com.vexmoor.game.hud", rt::Object, [](rt::Class
         .reader("lunarProductionPerHour", &MonsterBinding::lunarProductionPerHour)
         .reader("lunarProductionBoostPerHour", &MonsterBinding::lunarProductionBoostPerHour)
         .reader("evolution", &MonsterBinding::evolution)
-        .reader("echelon", &MonsterBinding::echelon);
+        .reader("echelon", &MonsterBinding::echelon)
+        // The pet card's stats, name line, description, training bar and button prices.
+        .reader("attack", &MonsterBinding::attack)
+        .reader("defense", &MonsterBinding::defense)
+        .reader("speed", &MonsterBinding::speed)
+        .reader("maxHealth", &MonsterBinding::maxHealth)
+        .reader("petNameAndLevel", &MonsterBinding::petNameAndLevel)
+        .reader("mobyTag", &MonsterBinding::tag)
+        .reader("kTrainingXpPerLevel", &MonsterBinding::trainingXpPerLevel)
+        .reader("calcTrainingCost", &MonsterBinding::calcTrainingCost)
+        .reader("calcEvolutionCost", &MonsterBinding::calcEvolutionCost);
 })
 
 MonsterBinding::MonsterBinding(std::shared_ptr<engine::Monster> monster)
@@ -130,6 +140,38 @@ int32_t MonsterBinding::evolution() const {
 
 int32_t MonsterBinding::echelon() const {
     return m_Monster->getEchelon();
+}
+
+double MonsterBinding::attack() const {
+    return m_Monster->attack();
+}
+
+double MonsterBinding::defense() const {
+    return m_Monster->defense();
+}
+
+double MonsterBinding::speed() const {
+    return m_Monster->speed();
+}
+
+double MonsterBinding::maxHealth() const {
+    return m_Monster->maxHealth();
+}
+
+std::string MonsterBinding::petNameAndLevel() const {
+    return m_Monster->petNameAndLevel();
+}
+
+int32_t MonsterBinding::trainingXpPerLevel() const {
+    return engine::Pet::kTrainingXpPerLevel;
+}
+
+int32_t MonsterBinding::calcTrainingCost() const {
+    return m_Pet ? m_Pet->calcTrainingCost() : 0;
+}
+
+int32_t MonsterBinding::calcEvolutionCost() const {
+    return m_Pet ? m_Pet->calcEvolutionCost() : 0;
 }
 
 } // namespace game::hud

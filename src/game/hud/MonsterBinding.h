@@ -63,6 +63,16 @@ public:
     // The evolution stage.
     int32_t evolution() const;
     int32_t echelon() const;
+    // The pet card's: the four stats, "<name> Lv. <level>", the points of a
+    // level, and a pet's training and evolution prices (0 for other creatures).
+    double attack() const;
+    double defense() const;
+    double speed() const;
+    double maxHealth() const;
+    std::string petNameAndLevel() const;
+    int32_t trainingXpPerLevel() const;
+    int32_t calcTrainingCost() const;
+    int32_t calcEvolutionCost() const;
 
 private:
     std::shared_ptr<engine::Monster> m_Monster;

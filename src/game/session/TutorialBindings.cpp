@@ -127,8 +127,12 @@ bool GameEconomyServices::showLunarCollect() {
     return managers::TutorialManager::showLunarCollect();
 }
 
+std::shared_ptr<managers::TutorialServices> playerTutorialServices() {
+    return std::make_shared<PlayerTutorialServices>();
+}
+
 void installTutorialBindings() {
-    managers::TutorialServices::install(std::make_shared<PlayerTutorialServices>());
+    managers::TutorialServices::install(playerTutorialServices());
     managers::TutorialArrowServices::install(std::make_shared<OnboardingArrows>());
 }
 

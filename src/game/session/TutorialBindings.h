@@ -6,6 +6,9 @@
 namespace managers::vo {
 class TutorialDialogTag;
 }
+namespace managers {
+class TutorialServices;
+}
 
 namespace game {
 
@@ -15,5 +18,8 @@ namespace game {
 // StoreBindings.cpp). The arrows the manager shows are the onboarding arrow
 // and speech box of game/tutorials.
 void installTutorialBindings();
+// The tutorial progress of the main player alone (the part installTutorialBindings
+// installs first), for tools that run a player without the game.
+std::shared_ptr<managers::TutorialServices> playerTutorialServices();
 
 } // namespace game

@@ -22,6 +22,7 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
+#include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/store/DailyBonusDialog.h"
@@ -458,8 +459,12 @@ TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIs
     pet->setEvolutionSkillOption(0, "a");
     second->close();
     ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
-    EXPECT_EQ(renderedArguments(DialogManager::queueSnapshot()[0].get()), "2 $pet -1")
-        << "the same dialog type";
+    auto reopened = std::dynamic_pointer_cast<dlg::PetInfoDialog>(DialogManager::queueSnapshot()[0]);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->dialogType(), dlg::PetInfoDialog::kPetInfoTypeWithTraining) << "the same dialog type";
+    EXPECT_EQ(reopened->pet(), pet);
+    reopened->close();
+    reopened.reset();
     EXPECT_TRUE(calls("showTutorialDialog 462").empty()) << "not in evolution mode";
     first.reset();
     second.reset();
@@ -478,6 +483,11 @@ TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIs
     auto card = HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeNormal, ready, nullptr, 0);
     EXPECT_EQ(card->dialogClassName(), "PetInfoDialog");
     EXPECT_EQ(calls("showTutorialDialog 462").size(), 1u) << "the evolution-mode card";
+
+    DialogManager::reset();
+    EXPECT_FALSE(HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeWithTraining, nullptr, nullptr, 4))
+        << "no card without a pet";
+    EXPECT_TRUE(queued().empty());
 }
 
 TEST_F(HudCreationManagerTest, TheAllianceWindowIsReusedAndRefusedWhileLocked) {
@@ -601,7 +611,6 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::completeMissionDialog(nullptr); }, "CompleteMissionDialog", "null", "push"},
         {[&] { H::levelUpDialog(); }, "LevelUpDialog", "-", "unshift"},
         // Pets.
-        {[&] { H::petInfoDialog(2, nullptr, nullptr, 4); }, "PetInfoDialog", "2 null", "push"},
         {[&] { H::createPetSkillsDialog(nullptr); }, "PetSkillsDialog", "null", "unshift"},
         {[&] { H::petInfoLightDialog(nullptr); }, "PetInfoLightDialog", "null", "push"},
         {[&] { H::beastInfoDialog(nullptr, 2); }, "BeastInfoDialog", "null 2", "push"},

@@ -16,6 +16,7 @@
 #include "game/hud/common/PetSelectorInfo.h"
 #include "game/hud/dialog/FilterPetListDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/pets/PetInfoDialog.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
@@ -221,10 +222,10 @@ TEST_F(PetListTest, APortraitShowsThePowerAndOpensTheLightOrTheFullDialog) {
     HudVariableManager::addToHash("R.petInfoOverrider", rt::Value(true));
     m_Runtime->tap(60, 60);
     ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
-    auto full = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(DialogManager::queueSnapshot()[0]);
+    auto full = std::dynamic_pointer_cast<game::hud::dialog::PetInfoDialog>(DialogManager::queueSnapshot()[0]);
     ASSERT_TRUE(full);
-    EXPECT_EQ(full->arguments().at(0).toInt32(), 2);
-    EXPECT_EQ(game::hud::dialog::heldArgument<engine::Pet>(full->arguments().at(1)), shownPet);
+    EXPECT_EQ(full->dialogType(), game::hud::dialog::PetInfoDialog::kPetInfoTypeWithTraining);
+    EXPECT_EQ(full->pet(), shownPet);
     const std::string before = dps->getText();
     shownPet->setLevel(60);
     game::hud::HudManager::update();

@@ -1,7 +1,6 @@
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 
 #include "engine/app/Globals.h"
-#include "engine/creatures/Pet.h"
 #include "rt/events/Event.h"
 #include "rt/platform/NativeStage.h"
 
@@ -37,27 +36,8 @@ void BeastInfoDialog::close() {
     }
 }
 
-RT_DEFINE_CLASS(PetInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
-                [](rt::ClassBuilder<PetInfoDialog>&) {})
 RT_DEFINE_CLASS(ConfirmationDialogSellPetFromIncubation, "com.vexmoor.game.hud.dialog",
                 ConfirmationDialogSellPet, [](rt::ClassBuilder<ConfirmationDialogSellPetFromIncubation>&) {})
-
-namespace {
-
-std::string_view petInfoDialogSymbol(const PendingDialog::Arguments& arguments) {
-    const bool training = !arguments.empty() && arguments[0].isNumber() &&
-                          arguments[0].toInt32() == PetInfoDialog::kPetInfoTypeWithTraining;
-    return training ? "PetInfoDialogLightWithTrainingMC" : "PetInfoDialogMC";
-}
-
-} // namespace
-
-PetInfoDialog::PetInfoDialog(Arguments arguments) : PendingDialog(petInfoDialogSymbol(arguments), arguments) {
-    if (this->arguments().size() > 1) {
-        if (auto pet = heldArgument<engine::Pet>(this->arguments()[1]))
-            m_EvolveMode = pet->mustEvolve();
-    }
-}
 
 ConfirmationDialogSellPetFromIncubation::ConfirmationDialogSellPetFromIncubation(Arguments arguments,
                                                                                  Callback callback,

@@ -6,7 +6,7 @@
 
 namespace game::hud::dialog {
 
-// Stand-ins for the pet care dialogs: the pet card, skills, runes, training, naming and selling.
+// Stand-ins for the pet care dialogs: skills, runes, training, naming and selling.
 VEX_PENDING_DIALOG(BestiaryDialog)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSellPet)
 VEX_PENDING_DIALOG(NewPetDialog)
@@ -28,21 +28,6 @@ public:
 
     explicit BeastInfoDialog(Arguments arguments, Completion completion = nullptr);
     void close() override;
-};
-
-// The pet card: (dialogType, pet); type 2 shows the card with training.
-class PetInfoDialog : public PendingDialog {
-    RT_DECLARE_CLASS(PetInfoDialog)
-public:
-    static constexpr int32_t kPetInfoTypeNormal = 1;
-    static constexpr int32_t kPetInfoTypeWithTraining = 2;
-
-    explicit PetInfoDialog(Arguments arguments);
-    // The card opens in evolution mode while the pet must evolve.
-    bool getEvolveMode() const { return m_EvolveMode; }
-
-private:
-    bool m_EvolveMode = false;
 };
 
 class ConfirmationDialogSellPetFromIncubation : public ConfirmationDialogSellPet {
