@@ -11,6 +11,7 @@
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/store/StoreDialog.h"
 
 // The confirmation, currency, store and reward creators.
 
@@ -180,7 +181,7 @@ std::shared_ptr<dialog::StoreDialog> HudCreationManager::storeDialog(const rt::V
         open->updateWindowWithItem(item);
         return open;
     }
-    return push(pending<dialog::StoreDialog>(item));
+    return push(HudElement::create<dialog::StoreDialog>(item));
 }
 
 std::shared_ptr<dialog::PromotionDialog> HudCreationManager::promotionDialog(const rt::Value& first,
