@@ -127,4 +127,41 @@ TEST(HudProbeStore, TheStoreWindowOpensOnItsMainPageAndATapShowsTheTechnologyIte
         EXPECT_NE(out.find(std::string("storeItem$getLocName = \"") + name + "\""), std::string::npos) << name;
 }
 
+TEST(HudProbeStore, TheStoreOpensAtATabOrAtTheTabOfAnItemByName) {
+    struct Case {
+        const char* argument;
+        const char* title;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {R"([{"$storeTab":9}])", "Challenge Store",
+         {".lunarBar hidden", ".starGemBar hidden", ".tokenBar\n",
+          ".backButton hidden"},
+         {}},
+        // (Its back button's display is taken out of the window: the unit tests check that.)
+        {R"([{"$storeItem":2601}])", "Specials", {".tokenBar hidden", ".mainWindow hidden"}, {".backButton hidden"}},
+        {"[null]", "Store", {".backButton hidden"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        vex::test::TempDir folder;
+        const auto script = folder.path() / "script.txt";
+        std::ofstream(script) << "1 open storeDialog " << c.argument << "\n";
+        std::string out;
+        std::string err;
+        ASSERT_EQ(storeProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                                 (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--tree",
+                                 "--frames", "2", "--script", script.string()},
+                                out, err),
+                  0)
+            << err;
+        EXPECT_NE(out.find(std::string(".storeMain$getStoreTabName = \"") + c.title + "\""), std::string::npos) << out;
+        for (const auto& line : c.present)
+            EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+        for (const auto& line : c.absent)
+            EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
+    }
+}
+
 } // namespace
