@@ -356,6 +356,8 @@ TEST_F(StoreWindowTest, TheWaysToOpenTheStore) {
     const Case cases[] = {
         {"nothing", rt::Value::null(), {}, true, false},
         {"another tab", tab(kTechnologyTab), {kTechnologyTab}, true, false},
+        // Opened at a tab, it shows even with nothing to list.
+        {"an empty tab", rt::Value(tabOf(95, {})), {95}, true, false},
         // The entry's kind is not compared: the eggs tab's sub-tab 6 lists as an item 6.
         {"an item of eggs", madeItem(kCommonEggsTab), {kEggsTab}, false, false},
         {"an item in two tabs", item(9001), {kBuildingsTab}, false, false},
@@ -370,6 +372,9 @@ TEST_F(StoreWindowTest, TheWaysToOpenTheStore) {
         EXPECT_FALSE(backShown(*store));
         EXPECT_EQ(barShown(*store, "tokenBar"), c.tokenBar);
         EXPECT_TRUE(barShown(*store, "lunarBar"));
+        EXPECT_EQ(store->storeItems()->getDisplay()->visible(), !c.trail.empty());
+        if (c.trail == std::vector<int32_t>{95})
+            EXPECT_TRUE(store->storeItems()->scrollObjects().empty());
         if (!c.back) {
             EXPECT_FALSE(store->getDisplayAsContainer()->getChildByName("backButton")) << "taken out of the art";
             if (const auto sub = c.trail.empty() ? nullptr : subTabButton(*store)) {
@@ -454,6 +459,11 @@ TEST_F(StoreWindowTest, TheListShowsOnlyWhatThePlayerMaySee) {
                                   // Entries naming nothing: skipped, no cell taken.
                                   {2, 987654},
                                   {1, 987654},
+                                  {2, std::numeric_limits<int32_t>::max()},
+                                  {1, std::numeric_limits<int32_t>::min()},
+                                  // Neither a tab nor an item.
+                                  {3, 3105},
+                                  {0, 3105},
                                   {2, 3105}});
     loadTestTemplates();
     auto it = list(shown);
