@@ -1,12 +1,12 @@
 #include "game/hud/store/StoreDialog.h"
 
 #include "engine/app/LocalizationManager.h"
+#include "engine/defs/vo/StoreTabVO.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/store/StoreItems.h"
 #include "game/hud/store/StoreMain.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
-#include "engine/defs/vo/StoreTabVO.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"
@@ -45,7 +45,8 @@ StoreDialog::~StoreDialog() = default;
 
 void StoreDialog::constructed() {
     Dialog::constructed();
-    managers::StoreManager::addEventListener(kEventPriceChanged, rt::bind(this, &StoreDialog::onPricesChanged));
+    managers::StoreManager::addEventListener(kEventPriceChanged,
+                                             rt::bind(this, &StoreDialog::onPricesChanged));
     m_Listening = true;
     const ItemPtr item = m_Argument.as<managers::vo::StoreItemVO>();
     initButtons(item);
@@ -90,11 +91,13 @@ void StoreDialog::initWindows(const ItemPtr& item) {
     if (m_StoreMain) {
         if (item)
             m_StoreMain->findItemInTab(*item);
-        m_StoreMain->addEventListener(StoreMain::kEventOnTabSelected, rt::bind(this, &StoreDialog::onMainClick));
+        m_StoreMain->addEventListener(StoreMain::kEventOnTabSelected,
+                                      rt::bind(this, &StoreDialog::onMainClick));
     }
     m_StoreItems = getChildElement<StoreItems>();
     if (m_StoreItems)
-        m_StoreItems->addEventListener(StoreItems::kEventOnTabSelected, rt::bind(this, &StoreDialog::onItemsClick));
+        m_StoreItems->addEventListener(StoreItems::kEventOnTabSelected,
+                                       rt::bind(this, &StoreDialog::onItemsClick));
 }
 
 void StoreDialog::setBarVisible(std::string_view symbol, bool visible) const {
@@ -111,7 +114,8 @@ void StoreDialog::pushTabOf(const std::shared_ptr<HudElement>& button) {
 void StoreDialog::updateWindow() {
     if (!m_TabTrail.empty()) {
         if (m_BackButton)
-            m_BackButton->getDisplay()->setVisible(m_TabTrail.size() > static_cast<size_t>(m_BackButtonLength));
+            m_BackButton->getDisplay()->setVisible(m_TabTrail.size() >
+                                                   static_cast<size_t>(m_BackButtonLength));
         if (m_StoreMain) {
             storeDialogSetVisible(m_StoreMain, false);
             m_StoreMain->onHide();
@@ -182,12 +186,14 @@ void StoreDialog::cleanupInternal() {
     if (m_BackButton)
         m_BackButton->removeClickFunction();
     if (m_StoreMain)
-        m_StoreMain->removeEventListener(StoreMain::kEventOnTabSelected, rt::bind(this, &StoreDialog::onMainClick));
+        m_StoreMain->removeEventListener(StoreMain::kEventOnTabSelected,
+                                         rt::bind(this, &StoreDialog::onMainClick));
     if (m_StoreItems)
         m_StoreItems->removeEventListener(StoreItems::kEventOnTabSelected,
                                           rt::bind(this, &StoreDialog::onItemsClick));
     if (m_Listening) {
-        managers::StoreManager::removeEventListener(kEventPriceChanged, rt::bind(this, &StoreDialog::onPricesChanged));
+        managers::StoreManager::removeEventListener(kEventPriceChanged,
+                                                    rt::bind(this, &StoreDialog::onPricesChanged));
         m_Listening = false;
     }
     // The dialog binds itself: without this the table would keep it alive.

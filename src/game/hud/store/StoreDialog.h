@@ -37,7 +37,8 @@ public:
     using TabPtr = std::shared_ptr<managers::vo::StoreTabVO>;
     using ItemPtr = std::shared_ptr<managers::vo::StoreItemVO>;
 
-    static constexpr uint32_t kFlags = kDialogFlagAlwaysInFront | kDialogFlagNeverHide | kDialogFlagFullScreenDialog;
+    static constexpr uint32_t kFlags =
+        kDialogFlagAlwaysInFront | kDialogFlagNeverHide | kDialogFlagFullScreenDialog;
     static constexpr std::string_view kEventPriceChanged = "priceChanged";
     static constexpr std::string_view kStoreTitleText = "store_title_text";
 

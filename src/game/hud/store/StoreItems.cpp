@@ -30,7 +30,8 @@
 
 namespace game::hud {
 
-RT_DEFINE_CLASS(StoreItems, "com.vexmoor.game.hud.store", ScrollCollection, [](rt::ClassBuilder<StoreItems>&) {})
+RT_DEFINE_CLASS(StoreItems, "com.vexmoor.game.hud.store", ScrollCollection,
+                [](rt::ClassBuilder<StoreItems>&) {})
 
 namespace {
 
@@ -56,7 +57,8 @@ bool isSmallScreen() {
 
 bool isStoreButton(const HudElement& element) {
     const rt::DisplayObject* display = element.getDisplay().get();
-    return art::isSymbol(display, StoreItems::kItemButtonSymbol) || art::isSymbol(display, StoreItems::kTabButtonSymbol);
+    return art::isSymbol(display, StoreItems::kItemButtonSymbol) ||
+           art::isSymbol(display, StoreItems::kTabButtonSymbol);
 }
 
 } // namespace
@@ -123,12 +125,14 @@ bool StoreItems::isAtLimit(const managers::vo::StoreItemVO& item) {
         return highest && highest->groupIndex >= reward.getCount();
     }
     case engine::RewardTag::kRewardTypeBuildingUpgrade:
-        return player->hasBuildingUpgradeAlready(reward.m_BuildingType, reward.getBuildingUpgradeLevel(), false);
+        return player->hasBuildingUpgradeAlready(reward.m_BuildingType, reward.getBuildingUpgradeLevel(),
+                                                 false);
     case engine::RewardTag::kRewardTypeInstant: {
         int32_t level = -1;
         if (reward.m_InstantFunction == engine::RewardTag::kActionInstantUpgradeGift)
             level = player->getGiftsUpgradeLevel();
-        else if (reward.m_InstantFunction == engine::RewardTag::kActionInstantUpgradeSpeed && reward.m_GameVar == "fuel")
+        else if (reward.m_InstantFunction == engine::RewardTag::kActionInstantUpgradeSpeed &&
+                 reward.m_GameVar == "fuel")
             level = player->getFuelSpeedUpgrade();
         return level >= reward.getValue();
     }
@@ -170,8 +174,9 @@ void StoreItems::updateDisplayInternal() {
         if (entry->m_Type == game::vo::StoreTabItemVO::kTypeStoreTab) {
             const auto sub = managers::StoreManager::getStoreTabByID(entry->m_Id);
             if (!sub) {
-                rt::Log::warning(kStoreItemsLog, "StoreItems: tab " + std::to_string(tab->id) + " lists tab " +
-                                                     std::to_string(entry->m_Id) + ", which does not exist; skipped");
+                rt::Log::warning(kStoreItemsLog, "StoreItems: tab " + std::to_string(tab->id) +
+                                                     " lists tab " + std::to_string(entry->m_Id) +
+                                                     ", which does not exist; skipped");
                 continue;
             }
             if (!sub->hasShownItems())
@@ -183,13 +188,15 @@ void StoreItems::updateDisplayInternal() {
         } else if (entry->m_Type == game::vo::StoreTabItemVO::kTypeStoreItem) {
             const auto item = managers::StoreManager::getItemById(entry->m_Id);
             if (!item) {
-                rt::Log::warning(kStoreItemsLog, "StoreItems: tab " + std::to_string(tab->id) + " lists item " +
-                                                     std::to_string(entry->m_Id) + ", which does not exist; skipped");
+                rt::Log::warning(kStoreItemsLog, "StoreItems: tab " + std::to_string(tab->id) +
+                                                     " lists item " + std::to_string(entry->m_Id) +
+                                                     ", which does not exist; skipped");
                 continue;
             }
             if (!item->m_Live)
                 continue;
-            if (!item->m_ShowIfLocked && !managers::EventManager::checkConditionsComplete(item->getConditions()))
+            if (!item->m_ShowIfLocked &&
+                !managers::EventManager::checkConditionsComplete(item->getConditions()))
                 continue;
             if (!item->m_ShowIfAtLimit && isAtLimit(*item)) {
                 managers::StoreManager::setSeenStoreItem(item->id);
@@ -202,8 +209,9 @@ void StoreItems::updateDisplayInternal() {
                 target = button;
             addVariable(rt::Value(item), kStoreItemsItemVariable, button->name());
         } else {
-            rt::Log::warning(kStoreItemsLog, "StoreItems: tab " + std::to_string(tab->id) + " has an entry of kind " +
-                                                 std::to_string(entry->m_Type) + "; skipped");
+            rt::Log::warning(kStoreItemsLog, "StoreItems: tab " + std::to_string(tab->id) +
+                                                 " has an entry of kind " + std::to_string(entry->m_Type) +
+                                                 "; skipped");
             continue;
         }
         placeButton(*button, n);

@@ -31,11 +31,11 @@
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
+#include "rt/display/Graphics.h"
+#include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/Vector.h"
-#include "rt/display/Sprite.h"
-#include "rt/display/Graphics.h"
 #include "support/BundledContent.h"
 #include "support/ManualClock.h"
 
@@ -54,10 +54,10 @@ using engine::RewardTag;
 using game::hud::ButtonElement;
 using game::hud::HudManager;
 using game::hud::StoreItems;
+using game::vo::StoreTabItemVO;
 using managers::StoreManager;
 using managers::vo::StoreItemVO;
 using managers::vo::StoreTabVO;
-using game::vo::StoreTabItemVO;
 namespace dlg = game::hud::dialog;
 
 constexpr int32_t kTechnologyTab = 12;
@@ -169,7 +169,8 @@ protected:
         HudManager::update();
     }
     void tapMain(dlg::StoreDialog& dialog, const char* link) {
-        auto button = std::dynamic_pointer_cast<ButtonElement>(dialog.storeMain()->getChildElementByName(link));
+        auto button =
+            std::dynamic_pointer_cast<ButtonElement>(dialog.storeMain()->getChildElementByName(link));
         ASSERT_TRUE(button) << link;
         tap(*button);
     }
@@ -189,7 +190,9 @@ protected:
         return dialog.backButton() && dialog.backButton()->getDisplay()->visible() &&
                dialog.backButton()->getDisplay()->parent();
     }
-    static bool mainShown(const dlg::StoreDialog& dialog) { return dialog.storeMain()->getDisplay()->visible(); }
+    static bool mainShown(const dlg::StoreDialog& dialog) {
+        return dialog.storeMain()->getDisplay()->visible();
+    }
     static bool barShown(const dlg::StoreDialog& dialog, const char* name) {
         const auto bar = dialog.getDisplayAsContainer()->getChildByName(name);
         return bar && bar->visible();
@@ -296,7 +299,8 @@ TEST_F(StoreWindowTest, TheMainWindowLeadsToATabAndBackAndAPriceChangeRedrawsInP
     EXPECT_TRUE(mainShown(*store));
     EXPECT_EQ(title(*store), "Store");
     EXPECT_FALSE(backShown(*store));
-    EXPECT_EQ(buildingTabCalls(), std::vector<std::string>{"addTutorialTarget building tab"}) << "registered again";
+    EXPECT_EQ(buildingTabCalls(), std::vector<std::string>{"addTutorialTarget building tab"})
+        << "registered again";
 }
 
 TEST_F(StoreWindowTest, ClosingLetsGoOfTheBindingsListenersAndTheTutorialTarget) {
@@ -376,7 +380,8 @@ TEST_F(StoreWindowTest, TheWaysToOpenTheStore) {
         if (c.trail == std::vector<int32_t>{95})
             EXPECT_TRUE(store->storeItems()->scrollObjects().empty());
         if (!c.back) {
-            EXPECT_FALSE(store->getDisplayAsContainer()->getChildByName("backButton")) << "taken out of the art";
+            EXPECT_FALSE(store->getDisplayAsContainer()->getChildByName("backButton"))
+                << "taken out of the art";
             if (const auto sub = c.trail.empty() ? nullptr : subTabButton(*store)) {
                 tap(*sub);
                 EXPECT_EQ(store->tabTrail().size(), 2u);
@@ -478,8 +483,9 @@ TEST_F(StoreWindowTest, TheListShowsOnlyWhatThePlayerMaySee) {
 }
 
 TEST_F(StoreWindowTest, TheAtLimitTable) {
-    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(306), engine::GameObj::getNewBuildUID(),
-                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    const auto habitat =
+        m_Player->newBuildTableTile(engine::TileTag::getTagByID(306), engine::GameObj::getNewBuildUID(),
+                                    std::make_shared<engine::IsoVec>(2, 3, 0));
     ASSERT_TRUE(habitat);
     auto data = m_Player->createBuildingData(habitat->luid(), 244);
     data->setUpgrade(1);
@@ -489,8 +495,9 @@ TEST_F(StoreWindowTest, TheAtLimitTable) {
     staged->id = 9903;
     staged->tileGroup = 77;
     staged->groupIndex = 2;
-    const auto grouped = m_Player->newBuildTableTile(engine::TileTag::getTagByID(3), engine::GameObj::getNewBuildUID(),
-                                                     std::make_shared<engine::IsoVec>(5, 5, 0));
+    const auto grouped =
+        m_Player->newBuildTableTile(engine::TileTag::getTagByID(3), engine::GameObj::getNewBuildUID(),
+                                    std::make_shared<engine::IsoVec>(5, 5, 0));
     grouped->setTag(staged);
     ASSERT_TRUE(m_Player->m_PlayerSaveData->m_GiftSaveData);
     m_Player->m_PlayerSaveData->m_GiftSaveData->setGiftUpgradeLevel(3);
@@ -528,12 +535,12 @@ TEST_F(StoreWindowTest, TheAtLimitTable) {
              reward.m_Count = 0;
          },
          false},
-        {"gift upgrade 3 at level 3", RewardTag::kRewardTypeInstant, instant(RewardTag::kActionInstantUpgradeGift, "", 3),
-         true},
-        {"gift upgrade 4 at level 3", RewardTag::kRewardTypeInstant, instant(RewardTag::kActionInstantUpgradeGift, "", 4),
-         false},
-        {"fuel speed 3 at 3", RewardTag::kRewardTypeInstant, instant(RewardTag::kActionInstantUpgradeSpeed, "fuel", 3),
-         true},
+        {"gift upgrade 3 at level 3", RewardTag::kRewardTypeInstant,
+         instant(RewardTag::kActionInstantUpgradeGift, "", 3), true},
+        {"gift upgrade 4 at level 3", RewardTag::kRewardTypeInstant,
+         instant(RewardTag::kActionInstantUpgradeGift, "", 4), false},
+        {"fuel speed 3 at 3", RewardTag::kRewardTypeInstant,
+         instant(RewardTag::kActionInstantUpgradeSpeed, "fuel", 3), true},
         {"speed of another variable", RewardTag::kRewardTypeInstant,
          instant(RewardTag::kActionInstantUpgradeSpeed, "dust", 3), false},
         {"another instant", RewardTag::kRewardTypeInstant, instant(1, "fuel", 0), false},
@@ -598,8 +605,8 @@ TEST_F(StoreWindowTest, TheGridComesFromTheTemplates) {
         cells.emplace_back(display->x(), display->y());
         EXPECT_EQ(display->scaleX(), 1);
     }
-    EXPECT_EQ(cells,
-              (std::vector<std::pair<double, double>>{{20, 40}, {20, 160}, {150, 40}, {150, 160}, {280, 40}}));
+    EXPECT_EQ(cells, (std::vector<std::pair<double, double>>{
+                         {20, 40}, {20, 160}, {150, 40}, {150, 160}, {280, 40}}));
     EXPECT_EQ(it->finalScrollX(), 0) << "the content fits the stage";
 
     // A small iOS screen: one row at double scale, 120 * 2 * 1.03 apart.
