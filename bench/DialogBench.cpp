@@ -25,7 +25,17 @@
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "managers/events/TutorialServices.h"
+// BM_OpenStoreAtTab: over the bundled art and content, the store opened at a
+// tab of 20 items: the listing, the grid, the first redraw and the close.
+// Aim: under 15 ms.
+
+#include "art/ArtLibrary.h"
+#include "contentc/ContentTool.h"
+#include "contentc/DataCompiler.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
+#include "engine/defs/vo/StoreTabItemVO.h"
+#include "engine/defs/vo/StoreTabVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
@@ -44,12 +54,21 @@
 #include "managers/session/vo/NewsPanelInfoVO.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/lang/Vector.h"
+#include "game/hud/store/StoreDialog.h"
+#include "game/hud/store/StoreItems.h"
+#include "managers/session/DefsStartupSteps.h"
+#include "managers/session/EngineBindings.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
+#include "rt/amf/ByteArray.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
 #include "rt/lang/Value.h"
+#include "rt/lang/Vector.h"
 #include "rt/platform/NativeStage.h"
 
 #include <benchmark/benchmark.h>
@@ -477,6 +496,70 @@ void BM_PetCardStep(benchmark::State& state) {
         state.SkipWithError("the card closed");
 }
 BENCHMARK(BM_PetCardStep)->Unit(benchmark::kMicrosecond);
+// The bundled catalogues loaded as at start-up, and forgotten again.
+struct DialogBenchContent {
+    DialogBenchContent() {
+        managers::bindEngineServices();
+        managers::DefsStartupSteps::prepare();
+        contentc::registerContentClasses();
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(contentc::DataCompiler::buildTable(VEX_CONTENT_DIR)));
+        bytes.setPosition(0u);
+        managers::GlobalDataManager::readByteArray(bytes);
+        managers::LocalizationManager::init();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+    }
+    ~DialogBenchContent() {
+        managers::StoreManager::reset();
+        managers::LocalizationManager::reset();
+        managers::GlobalDataManager::reset();
+    }
+};
+
+void BM_OpenStoreAtTab(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!art::ArtLibrary::load(bytes, "bundled")) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    DialogBenchContent content;
+    auto previous = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
+    // Twenty bundled items that show without a player's progress.
+    auto tab = std::make_shared<managers::vo::StoreTabVO>();
+    tab->id = 9999;
+    tab->name = "store_tab_technology";
+    auto entries = rt::VectorObject::create(game::vo::StoreTabItemVO::kAlias);
+    int32_t listed = 0;
+    for (const auto& item : managers::StoreManager::items()) {
+        if (listed == 20)
+            break;
+        if (!item || !item->m_Live || !item->getConditions().isNullish())
+            continue;
+        auto entry = std::make_shared<game::vo::StoreTabItemVO>();
+        entry->m_Type = game::vo::StoreTabItemVO::kTypeStoreItem;
+        entry->m_Id = item->id;
+        entries->push(rt::Value(entry));
+        ++listed;
+    }
+    tab->m_Items = rt::Value(entries);
+    size_t cells = 0;
+    for (auto _ : state) {
+        const auto store = game::hud::HudCreationManager::storeDialog(rt::Value(tab));
+        game::hud::HudManager::update();
+        cells = store->storeItems() ? store->storeItems()->scrollObjects().size() : 0;
+        managers::DialogManager::closeAll();
+    }
+    game::hud::HudManager::update();
+    game::hud::HudServices::install(previous);
+    state.counters["entries"] = static_cast<double>(listed);
+    state.counters["cells"] = static_cast<double>(cells);
+    if (listed != 20)
+        state.SkipWithError("the bundled store has fewer than 20 plain items");
+}
+BENCHMARK(BM_OpenStoreAtTab)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

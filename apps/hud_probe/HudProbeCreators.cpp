@@ -147,7 +147,8 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"insufficientFundsDustDialog", [](const A& a) { H::insufficientFundsDustDialog(a.cb, a.v(1)); }},
         {"purchaseFuelDialog", [](const A& a) { H::purchaseFuelDialog(a.i(0), a.cb); }},
         {"purchaseFuelFromBattleDialog", [](const A& a) { H::purchaseFuelFromBattleDialog(a.cb, a.v(1)); }},
-        {"storeDialog", [](const A& a) { H::storeDialog(a.v(0)); }},
+        // A store item or tab by its name object ({"$storeItem": id}, {"$storeTab": id}).
+        {"storeDialog", [](const A& a) { H::storeDialog(resolveProbeNames(a.v(0))); }},
         {"promotionDialog", [](const A& a) { H::promotionDialog(a.v(0), a.v(1)); }},
         {"promotionDialogSingle", [](const A& a) { H::promotionDialogSingle(a.v(0)); }},
         {"promotionDialogVIP", [](const A& a) { H::promotionDialogVIP(); }},

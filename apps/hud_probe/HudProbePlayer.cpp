@@ -14,6 +14,7 @@
 #include "game/player/PlayerServices.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/session/CatalogueBindings.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
@@ -97,6 +98,9 @@ void ProbePlayerSession::start(const std::shared_ptr<playerload::PlayerLoadServi
                                std::optional<double> serverSeconds, const std::vector<Purchase>& purchases) {
     managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
+    // As the game's start-up: definitions answer from the loaded catalogues
+    // (the store's sub-tabs ask whether their items show).
+    managers::CatalogueBindings::install();
     contentc::registerContentClasses();
     const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
     rt::ByteArray content;
@@ -172,6 +176,7 @@ ProbePlayerSession::~ProbePlayerSession() {
 }
 
 void ProbePlayerSession::release() {
+    managers::CatalogueBindings::reset();
     game::Player::reset();
     managers::SaveDataManager::reset();
     managers::TimeManager::reset();

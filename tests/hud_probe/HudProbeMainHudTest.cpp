@@ -160,7 +160,9 @@ TEST(HudProbeMainHud, AClickPressesOnlyWhatAPlayerCouldPress) {
                                                 "4 open gameOptionsDialog\n"
                                                 "6 click ShopButtonMC\n"
                                                 "8 close-active\n"
-                                                "20 click ShopButtonMC\n");
+                                                // The store is full-screen and puts up no backdrop of the
+                                                // HUD; the friends dialog does.
+                                                "20 click FriendsButtonMC\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> refused;
     std::istringstream lines(run.out);

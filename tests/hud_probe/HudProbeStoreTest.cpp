@@ -100,4 +100,68 @@ TEST(HudProbeStore, AStoreTabIsNamedByItsId) {
     EXPECT_NE(err.find("$storeTab: no store tab 99999"), std::string::npos) << err;
 }
 
+TEST(HudProbeStore, TheStoreWindowOpensOnItsMainPageAndATapShowsTheTechnologyItemsInTheTemplateCells) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    std::ofstream(script) << "1 open storeDialog [null]\n2 tap technology\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(storeProbeRun({"--art", vex::test::artFixture("bundled").string(), "--art",
+                             vex::test::artFixture("hud_test").string(), "--player-data",
+                             (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--tree",
+                             "--geometry", "--frames", "3", "--script", script.string()},
+                            out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find(".storeMain$getStoreTabName = \"Technology\""), std::string::npos) << out;
+    // 3102 is not live and 3104 locked: 3101, 3103 and 3105 fill the first cells, column by column.
+    std::vector<std::string> cells;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(" at ");
+        if (line.find("StoreItemButton ") != std::string::npos && at != std::string::npos)
+            cells.push_back(line.substr(at + 4, line.find(" frame") - at - 4));
+    }
+    EXPECT_EQ(cells, (std::vector<std::string>{"20 40 scale 1", "20 160 scale 1", "150 40 scale 1"})) << out;
+    for (const char* name : {"Crater Lamp", "Signal Lamp", "Array Lamp"})
+        EXPECT_NE(out.find(std::string("storeItem$getLocName = \"") + name + "\""), std::string::npos) << name;
+}
+
+TEST(HudProbeStore, TheStoreOpensAtATabOrAtTheTabOfAnItemByName) {
+    struct Case {
+        const char* argument;
+        const char* title;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {R"([{"$storeTab":9}])", "Challenge Store",
+         {".lunarBar hidden", ".starGemBar hidden", ".tokenBar\n",
+          ".backButton hidden"},
+         {}},
+        // (Its back button's display is taken out of the window: the unit tests check that.)
+        {R"([{"$storeItem":2601}])", "Specials", {".tokenBar hidden", ".mainWindow hidden"}, {".backButton hidden"}},
+        {"[null]", "Store", {".backButton hidden"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        vex::test::TempDir folder;
+        const auto script = folder.path() / "script.txt";
+        std::ofstream(script) << "1 open storeDialog " << c.argument << "\n";
+        std::string out;
+        std::string err;
+        ASSERT_EQ(storeProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                                 (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--tree",
+                                 "--frames", "2", "--script", script.string()},
+                                out, err),
+                  0)
+            << err;
+        EXPECT_NE(out.find(std::string(".storeMain$getStoreTabName = \"") + c.title + "\""), std::string::npos) << out;
+        for (const auto& line : c.present)
+            EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+        for (const auto& line : c.absent)
+            EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/LevelUpDialog.h"
+#include "game/hud/store/StoreDialog.h"
 
 // The confirmation, currency, store and reward creators.
 
@@ -182,7 +183,7 @@ std::shared_ptr<dialog::StoreDialog> HudCreationManager::storeDialog(const rt::V
         open->updateWindowWithItem(item);
         return open;
     }
-    return push(pending<dialog::StoreDialog>(item));
+    return push(HudElement::create<dialog::StoreDialog>(item));
 }
 
 std::shared_ptr<dialog::PromotionDialog> HudCreationManager::promotionDialog(const rt::Value& first,

@@ -75,6 +75,7 @@
 #include "game/hud/talismans/TalismanSelectButton.h"
 #include "game/hud/talismans/TalismanSelectScrollCollection.h"
 #include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreItems.h"
 #include "game/hud/store/StoreMain.h"
 #include "game/hud/store/StoreTabButton.h"
 #include "game/hud/pets/BeastJournalIcon.h"
@@ -243,6 +244,19 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"BuyButton", {&hudElementFactoryPlain<BuyButton>, &hudElementFactoryButtonSound}},
         // The store window's main page of tabs.
         {"StoreMain", {&hudElementFactoryPlain<StoreMain>, {}}},
+        // The store window's item page.
+        {"StoreItems",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(HudElement::create<StoreItems>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the store's item list shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
         // The bestiary's list, rows and portraits.
         {"BeastTypesScrollList",
          {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {

@@ -412,7 +412,7 @@ TEST_F(StoreItemButtonTest, TheBuyButtonShowsOnlyWithAnItemAndTheTabHidesItsMark
     EXPECT_TRUE(bought->getDisplay()->visible());
     m_Dialogs.clear();
     bought->trigger();
-    EXPECT_EQ(m_Dialogs, std::vector<std::string>{"StoreDialog {...}"});
+    EXPECT_EQ(m_Dialogs, std::vector<std::string>{"StoreDialog"});
     m_Root->cleanup();
 
     auto tab = build<game::hud::StoreTabButton>("StoreTabButtonMC");

@@ -4,7 +4,7 @@
 
 namespace game::hud::dialog {
 
-// Stand-ins for the store, promotion, currency, fuel, and mission dialogs.
+// Stand-ins for the promotion, currency, fuel and mission dialogs.
 VEX_PENDING_DIALOG(AchievementsDialog)
 VEX_PENDING_DIALOG(CompleteMissionDialog)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUseLunar)
@@ -16,17 +16,5 @@ VEX_PENDING_DIALOG(PromotionDialog)
 VEX_PENDING_DIALOG(PromotionVIPDialog)
 VEX_PENDING_DIALOG(PurchaseFuelDialog)
 VEX_PENDING_DIALOG(PurchaseFuelFromBattleDialog)
-
-class StoreDialog : public PendingDialog {
-    RT_DECLARE_CLASS(StoreDialog)
-public:
-    explicit StoreDialog(Arguments arguments);
-    // The open store shows `item` and redraws.
-    void updateWindowWithItem(const rt::Value& item);
-    const rt::Value& shownItem() const { return m_ShownItem; }
-
-private:
-    rt::Value m_ShownItem;
-};
 
 } // namespace game::hud::dialog
