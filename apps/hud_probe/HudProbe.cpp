@@ -1,6 +1,7 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeParty.h"
+#include "hud_probe/HudProbeLeaderboard.h"
 #include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbePets.h"
@@ -171,6 +172,8 @@ struct ProbeOptions {
     ProbeTalismanOptions talismans;
     // The run's wallet, pets, statistics and sounds.
     ProbePetOptions pets;
+    // A leaderboard reply handed to the leaderboards.
+    std::string leaderboardReply;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -368,6 +371,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--print-trials") {
             options.printTrials = true;
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
+        } else if (ProbeLeaderboardReply::takeOption(arguments, index, options.leaderboardReply)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -759,6 +763,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         journalTrace.applyEncounters();
         if (!options.ratings.empty())
             applyProbeRatings(options.ratings);
+        ProbeLeaderboardReply leaderboard;
+        leaderboard.apply(options.leaderboardReply, playerSession || home);
         ProbeTalismanTrace talismanTrace(options.talismans, out);
         if (options.talismans.any() && !playerSession)
             throw std::runtime_error("--crystals, --sockets and --print-crystals want --player-data");

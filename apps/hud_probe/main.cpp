@@ -33,6 +33,7 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> [--ratings <planet>:<battle>=<bits>,...] [--print-campaign] [--print-planets]\n"
     "                 --script <file> (lines \"<frame> mission <battle id>\") [run options]\n"
     "       hud_probe --player-data <reply.amf> --symbol TournamentListScrollMC [--print-trials] [run options]\n"
+    "       hud_probe --leaderboard-reply <reply.json> --symbol TournamentsInfoMC [--tree [--geometry]] [run options]\n"
     "       hud_probe --loading plain|first [--progress <done>/<steps>[,<level>/<cap>][,initial]] [--tips "
     "N]\n"
     "                 [--level-up <frame>] [--debug-players <json list>] [--print-loading] [run options]\n"

@@ -53,6 +53,10 @@
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
 #include "game/hud/tournaments/TournamentResultsScrollList.h"
 #include "game/hud/tournaments/TournamentReward.h"
+#include "game/hud/tournaments/LeaderboardTournamentInfos.h"
+#include "game/hud/tournaments/LeaderboardTournamentObject.h"
+#include "game/hud/tournaments/LeaderboardsTournamentButton.h"
+#include "game/hud/tournaments/LeaderboardsTournamentScrollCollection.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/main/DustBar.h"
@@ -308,6 +312,14 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TournamentResultsScrollList", {&hudElementFactoryPlain<TournamentResultsScrollList>, {}}},
         {"TournamentResultsScrollItem", {&hudElementFactoryPlain<TournamentResultsScrollItem>, {}}},
         {"TournamentReward", {&hudElementFactoryPlain<TournamentReward>, {}}},
+        // The tournament leaderboard: rarity tabs, the leaders' list and its rows.
+        {"LeaderboardTournamentInfos", {&hudElementFactoryPlain<LeaderboardTournamentInfos>, {}}},
+        {"LeaderboardsTournamentButton",
+         {&hudElementFactoryPlain<LeaderboardsTournamentButton>, &hudElementFactoryButtonSound}},
+        {"LeaderboardsTournamentScrollCollection",
+         {&hudElementFactoryPlain<LeaderboardsTournamentScrollCollection>, {}}},
+        {"LeaderboardTournamentObject",
+         {&hudElementFactoryPlain<LeaderboardTournamentObject>, &hudElementFactoryButtonSound}},
         // campaign planet list and battle button
         {"PlanetMapScrollCollection", {&hudElementFactoryPlain<PlanetMapScrollCollection>, {}}},
         {"PlanetMapInfo", {&hudElementFactoryPlain<PlanetMapInfo>, {}}},
