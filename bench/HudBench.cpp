@@ -69,6 +69,12 @@
 // bundled art rebuilt for twelve multiplayer events (aim: under 6 ms in Release).
 // BM_TrialListBuild: the trial list over the bundled art rebuilt for a
 // tournament of ten trials (aim: under 6 ms in Release).
+// BM_ResultsListBuild: a tournament pool's standings over the bundled art
+// rebuilt for nine players, each row bound and showing its place's rewards of
+// the content's cup 0, tier 1 (aim: under 5 ms in Release).
+// BM_TournamentLeaderboardSwitch: the tournament leaderboard's list switched
+// between two rarities of 50 leaders each, its 50 rows reused and rebound and
+// redrawn (aim: under 5 ms in Release).
 // BM_StoreItemRedraw: a store item button over the bundled art redrawn while
 // its item counts down a cooldown, walks two unmet conditions and shows a
 // fill amount (aim: under 30 us in Release).
@@ -129,6 +135,11 @@
 #include "game/hud/main/TargetTileHud.h"
 #include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
+#include "game/hud/tournaments/LeaderboardsTournamentScrollCollection.h"
+#include "game/hud/tournaments/TournamentResultsScrollList.h"
+#include "game/tournament/TournamentPlayer.h"
+#include "game/tournament/TournamentPool.h"
+#include "managers/social/LeaderboardManager.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/vo/TournamentTag.h"
@@ -1434,6 +1445,84 @@ void BM_TrialListBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrialListBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_ResultsListBuild(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::TournamentResultsScrollList> bench("TournamentResultListScrollMC");
+    if (!bench.list) {
+        state.SkipWithError("no standings list over " VEX_BUNDLED_ART);
+        return;
+    }
+    game::MPTournamentManager::init();
+    auto reply = rt::Object::create();
+    reply->set("tournamentPoolId", rt::Value(9));
+    reply->set("tournamentId", rt::Value(3));
+    reply->set("cup", rt::Value(0));
+    reply->set("tier", rt::Value(1));
+    reply->set("battles", rt::Value(rt::Array::create()));
+    auto pool = std::make_shared<game::TournamentPool>(rt::Value(reply));
+    for (int32_t place = 1; place <= 9; ++place) {
+        auto player = rt::Object::create();
+        player->set("player_id", rt::Value(100 + place));
+        player->set("username", rt::Value("P" + std::to_string(place)));
+        player->set("token", rt::Value(100 - place));
+        pool->updatePlayer(rt::Value(player));
+    }
+    game::hud::HudVariableManager::addToHash("tournamentPool", rt::Value(pool));
+    bench.list->createList();
+    game::hud::HudManager::update();
+    if (!bench.list->items() || bench.list->items()->size() != 9) {
+        state.SkipWithError("the standings did not list nine players");
+        return;
+    }
+    for (auto _ : state) {
+        bench.list->createList();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_ResultsListBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_TournamentLeaderboardSwitch(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::LeaderboardsTournamentScrollCollection> bench(
+        "LeaderboardTournamentScrollCollectionMC");
+    if (!bench.list) {
+        state.SkipWithError("no leaderboard list over " VEX_BUNDLED_ART);
+        return;
+    }
+    std::vector<int32_t> common;
+    std::vector<int32_t> uncommon;
+    for (int32_t k = 0; k < 50; ++k) {
+        for (const bool isCommon : {true, false}) {
+            const int32_t id = (isCommon ? 1000 : 2000) + k;
+            auto leader = rt::Object::create();
+            leader->set("player_id", rt::Value(id));
+            leader->set("username", rt::Value("L" + std::to_string(id)));
+            leader->set("alliance_name", rt::Value("A" + std::to_string(k % 7)));
+            leader->set("playerTitle", rt::Value(k % 4));
+            leader->set(isCommon ? "commonMedals" : "uncommonMedals", rt::Value(k % 6));
+            game::MPTournamentManager::addTournamentPlayer(std::make_shared<game::TournamentPlayer>(rt::Value(leader)));
+            (isCommon ? common : uncommon).push_back(id);
+        }
+    }
+    managers::LeaderboardManager::s_TopCommonPlayers = common;
+    managers::LeaderboardManager::s_TopUncommonPlayers = uncommon;
+    bench.list->refreshList();
+    game::hud::HudManager::update();
+    if (bench.list->rows().size() != 50) {
+        state.SkipWithError("the leaderboard did not list 50 rows");
+        managers::LeaderboardManager::reset();
+        return;
+    }
+    int32_t rarity = 1;
+    for (auto _ : state) {
+        rarity = rarity == 1 ? 2 : 1;
+        bench.list->setState(rarity);
+        game::hud::HudManager::update();
+    }
+    if (bench.list->rows().size() != 50)
+        state.SkipWithError("a switch changed the number of rows");
+    managers::LeaderboardManager::reset();
+}
+BENCHMARK(BM_TournamentLeaderboardSwitch)->Unit(benchmark::kMicrosecond);
 // ---- the store's item buttons ----
 
 // A dust fill for 30 lunar, bought 600 s ago with an hour's cooldown, behind
