@@ -93,6 +93,8 @@
 #include "game/hud/pets/AttackShapeIcon.h"
 #include "game/hud/social/GiftPetIcon.h"
 #include "game/hud/social/InboxPetIcon.h"
+#include "game/hud/social/FriendPanel.h"
+#include "game/hud/social/FriendsScrollCollection.h"
 #include "game/hud/pets/EvolveRuneInventoryItem.h"
 #include "game/hud/buildings/HabitatPetInfo.h"
 #include "game/hud/breeding/EggInfoPanel.h"
@@ -281,6 +283,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"AttackShapeIcon", {&hudElementFactoryPlain<AttackShapeIcon>, {}}},
         {"GiftPetIcon", {&hudElementFactoryPlain<GiftPetIcon>, &hudElementFactoryButtonSound}},
         {"InboxPetIcon", {&hudElementFactoryPlain<InboxPetIcon>, {}}},
+        // The friends window's list and its friend rows.
+        {"FriendsScrollCollection", {&hudElementFactoryPlain<FriendsScrollCollection>, {}}},
+        {"FriendPanel", {&hudElementFactoryPlain<FriendPanel>, &hudElementFactoryButtonSound}},
         // The tournament badges, the tournament type list and the trial list.
         {"TournamentImages", {&hudElementFactoryPlain<TournamentImages>, {}}},
         {"TournamentChallengeTypeScrollCollection",
