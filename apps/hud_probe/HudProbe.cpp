@@ -2,6 +2,7 @@
 #include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeParty.h"
 #include "hud_probe/HudProbeLeaderboard.h"
+#include "hud_probe/HudProbeFriends.h"
 #include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbePets.h"
@@ -174,6 +175,8 @@ struct ProbeOptions {
     ProbePetOptions pets;
     // A leaderboard reply handed to the leaderboards.
     std::string leaderboardReply;
+    // The platforms' friends of --friends.
+    std::string friends;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -262,12 +265,15 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             wanted = 0;
         else if (ProbeJournalTrace::isStep(step.op))
             wanted = ProbeJournalTrace::stepNumbers();
+        else if (ProbeFriends::isStep(step.op))
+            wanted = 1;
         else if (step.op == "wheel" || step.op == "key")
             wanted = 3;
         else if (step.op == "pinch")
             wanted = 4;
         else if (step.op != "down" && step.op != "move" && step.op != "up" && step.op != "tick" &&
-                 !ProbeListTrace::isStep(step.op) && !ProbeJournalTrace::isStep(step.op))
+                 !ProbeListTrace::isStep(step.op) && !ProbeJournalTrace::isStep(step.op) &&
+                 !ProbeFriends::isStep(step.op))
             throw unknownProbeStep(line);
         step.values = probeStepNumbers(line, wanted);
         steps.push_back(std::move(step));
@@ -372,6 +378,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.printTrials = true;
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
         } else if (ProbeLeaderboardReply::takeOption(arguments, index, options.leaderboardReply)) {
+        } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -765,6 +772,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             applyProbeRatings(options.ratings);
         ProbeLeaderboardReply leaderboard;
         leaderboard.apply(options.leaderboardReply, playerSession || home);
+        ProbeFriends friends;
+        friends.apply(options.friends);
         ProbeTalismanTrace talismanTrace(options.talismans, out);
         if (options.talismans.any() && !playerSession)
             throw std::runtime_error("--crystals, --sockets and --print-crystals want --player-data");
@@ -951,6 +960,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     probeTap(step.words[0], root.get(), frame, out);
                 else if (ProbeJournalTrace::isStep(step.op))
                     journalTrace.runStep(root.get(), v);
+                else if (ProbeFriends::isStep(step.op))
+                    ProbeFriends::runStep(root.get(), v[0]);
                 else if (step.op == "tick") {
                     // A second of the home world, then the HUD's second timer.
                     if (!home)

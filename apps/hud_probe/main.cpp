@@ -34,6 +34,8 @@ constexpr const char* kHudProbeUsage =
     "                 --script <file> (lines \"<frame> mission <battle id>\") [run options]\n"
     "       hud_probe --player-data <reply.amf> --symbol TournamentListScrollMC [--print-trials] [run options]\n"
     "       hud_probe --leaderboard-reply <reply.json> --symbol TournamentsInfoMC [--tree [--geometry]] [run options]\n"
+    "       hud_probe --friends <json> --symbol FriendsScrollCollectionMC [--tree] [run options]   (script lines\n"
+    "                 \"<frame> page 1|2|3\")\n"
     "       hud_probe --loading plain|first [--progress <done>/<steps>[,<level>/<cap>][,initial]] [--tips "
     "N]\n"
     "                 [--level-up <frame>] [--debug-players <json list>] [--print-loading] [run options]\n"
