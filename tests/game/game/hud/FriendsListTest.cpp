@@ -9,6 +9,8 @@
 
 #include "game/game/hud/HomeScreenFixture.h"
 
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/events/CustomEvent.h"
 #include "game/hud/HudCreationManager.h"
@@ -353,6 +355,42 @@ TEST_F(FriendsListTest, AFriendRowShowsItsAllianceBadgesAndGiftButtonAndOpensThe
     EXPECT_EQ(m_Cards[1][0].as<game::Player>(), record);
     EXPECT_EQ(game::hud::PlayerInfoBinding::player(m_Cards[1][1])->m_Name, "A");
     EXPECT_EQ(game::hud::HudManager::loadingSummary(), "");
+}
+
+} // namespace vex::test
+
+namespace vex::test {
+
+TEST_F(FriendsListTest, AGiftsPageBuiltInsideTheFriendsWindowTellsItSoAndAdminGiftsGetTheirRow) {
+    auto window = game::hud::HudElement::create<game::hud::dialog::FriendsDialog>(
+        game::hud::dialog::PendingDialog::Arguments{});
+    auto art = art::ArtLibrary::create("FriendsScrollCollectionMC");
+    ASSERT_TRUE(art);
+    art->setName("friendsList");
+    window->getDisplayAsContainer()->addChild(art);
+    game::hud::HudManager::checkDisplay(art, window.get(), true);
+    const auto shown = window->getChildElement<FriendsScrollCollection>();
+    ASSERT_TRUE(shown);
+    // No rows before the gifts arrive.
+    EXPECT_TRUE(shown->rowElements().empty());
+    auto gifts = rt::Array::create();
+    auto admin = std::make_shared<managers::vo::GiftVO>();
+    admin->m_GiftStatus = managers::vo::GiftVO::kGiftStatusAdmin;
+    gifts->push(rt::Value(admin));
+    gifts->push(rt::Value(std::make_shared<managers::vo::GiftVO>()));
+    FriendsScrollCollection::populateGiftsFromLoad(gifts);
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateNews);
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateGifts);
+    const auto rows = shown->rowElements();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(art::isSymbol(rows[0]->getDisplay().get(), FriendsScrollCollection::kAdminGiftRowSymbol));
+    EXPECT_TRUE(art::isSymbol(rows[1]->getDisplay().get(), FriendsScrollCollection::kGiftRowSymbol));
+    EXPECT_EQ(rows[0]->getValue("gift").as<managers::vo::GiftVO>(), admin);
+    EXPECT_EQ(window->friendsDialogMessages(), std::vector<bool>{false});
+    // Leaving the gifts page releases every "gift".
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
+    EXPECT_TRUE(rows[0]->getValue("gift").isNullish());
+    window->cleanup();
 }
 
 } // namespace vex::test
