@@ -69,6 +69,18 @@
 // bundled art rebuilt for twelve multiplayer events (aim: under 6 ms in Release).
 // BM_TrialListBuild: the trial list over the bundled art rebuilt for a
 // tournament of ten trials (aim: under 6 ms in Release).
+// BM_ResultsListBuild: a tournament pool's standings over the bundled art
+// rebuilt for nine players, each row bound and showing its place's rewards of
+// the content's cup 0, tier 1 (aim: under 5 ms in Release).
+// BM_TournamentLeaderboardSwitch: the tournament leaderboard's list switched
+// between two rarities of 50 leaders each, its 50 rows reused and rebound and
+// redrawn (aim: under 5 ms in Release).
+// BM_FriendsMerge: the friends list's merge of a Game Center and a Facebook
+// list of 200 friends each, half of them on both, sorted by medals (aim:
+// under 2 ms in Release).
+// BM_GiftsPageBuild: the friends list's gifts page over the bundled art built
+// for the daily bonus, 10 reward gifts and 20 gifts sent (aim: under 15 ms
+// in Release).
 // BM_StoreItemRedraw: a store item button over the bundled art redrawn while
 // its item counts down a cooldown, walks two unmet conditions and shows a
 // fill amount (aim: under 30 us in Release).
@@ -138,6 +150,16 @@
 #include "game/hud/main/TargetTileHud.h"
 #include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
+#include "game/hud/tournaments/LeaderboardsTournamentScrollCollection.h"
+#include "game/hud/tournaments/TournamentResultsScrollList.h"
+#include "game/hud/social/FriendsScrollCollection.h"
+#include "managers/loot/vo/GiftVO.h"
+#include "managers/platform/FacebookManager.h"
+#include "managers/platform/GameCenterManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "game/tournament/TournamentPlayer.h"
+#include "game/tournament/TournamentPool.h"
+#include "managers/social/LeaderboardManager.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/vo/TournamentTag.h"
@@ -1456,6 +1478,176 @@ void BM_TrialListBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrialListBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_ResultsListBuild(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::TournamentResultsScrollList> bench("TournamentResultListScrollMC");
+    if (!bench.list) {
+        state.SkipWithError("no standings list over " VEX_BUNDLED_ART);
+        return;
+    }
+    game::MPTournamentManager::init();
+    auto reply = rt::Object::create();
+    reply->set("tournamentPoolId", rt::Value(9));
+    reply->set("tournamentId", rt::Value(3));
+    reply->set("cup", rt::Value(0));
+    reply->set("tier", rt::Value(1));
+    reply->set("battles", rt::Value(rt::Array::create()));
+    auto pool = std::make_shared<game::TournamentPool>(rt::Value(reply));
+    for (int32_t place = 1; place <= 9; ++place) {
+        auto player = rt::Object::create();
+        player->set("player_id", rt::Value(100 + place));
+        player->set("username", rt::Value("P" + std::to_string(place)));
+        player->set("token", rt::Value(100 - place));
+        pool->updatePlayer(rt::Value(player));
+    }
+    game::hud::HudVariableManager::addToHash("tournamentPool", rt::Value(pool));
+    bench.list->createList();
+    game::hud::HudManager::update();
+    if (!bench.list->items() || bench.list->items()->size() != 9) {
+        state.SkipWithError("the standings did not list nine players");
+        return;
+    }
+    for (auto _ : state) {
+        bench.list->createList();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_ResultsListBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_TournamentLeaderboardSwitch(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::LeaderboardsTournamentScrollCollection> bench(
+        "LeaderboardTournamentScrollCollectionMC");
+    if (!bench.list) {
+        state.SkipWithError("no leaderboard list over " VEX_BUNDLED_ART);
+        return;
+    }
+    std::vector<int32_t> common;
+    std::vector<int32_t> uncommon;
+    for (int32_t k = 0; k < 50; ++k) {
+        for (const bool isCommon : {true, false}) {
+            const int32_t id = (isCommon ? 1000 : 2000) + k;
+            auto leader = rt::Object::create();
+            leader->set("player_id", rt::Value(id));
+            leader->set("username", rt::Value("L" + std::to_string(id)));
+            leader->set("alliance_name", rt::Value("A" + std::to_string(k % 7)));
+            leader->set("playerTitle", rt::Value(k % 4));
+            leader->set(isCommon ? "commonMedals" : "uncommonMedals", rt::Value(k % 6));
+            game::MPTournamentManager::addTournamentPlayer(std::make_shared<game::TournamentPlayer>(rt::Value(leader)));
+            (isCommon ? common : uncommon).push_back(id);
+        }
+    }
+    managers::LeaderboardManager::s_TopCommonPlayers = common;
+    managers::LeaderboardManager::s_TopUncommonPlayers = uncommon;
+    bench.list->refreshList();
+    game::hud::HudManager::update();
+    if (bench.list->rows().size() != 50) {
+        state.SkipWithError("the leaderboard did not list 50 rows");
+        managers::LeaderboardManager::reset();
+        return;
+    }
+    int32_t rarity = 1;
+    for (auto _ : state) {
+        rarity = rarity == 1 ? 2 : 1;
+        bench.list->setState(rarity);
+        game::hud::HudManager::update();
+    }
+    if (bench.list->rows().size() != 50)
+        state.SkipWithError("a switch changed the number of rows");
+    managers::LeaderboardManager::reset();
+}
+BENCHMARK(BM_TournamentLeaderboardSwitch)->Unit(benchmark::kMicrosecond);
+
+// ---- the friends window's list ----
+
+void BM_FriendsMerge(benchmark::State& state) {
+    using managers::ios::FacebookManager;
+    using managers::ios::FriendPlayerInfo;
+    using managers::ios::GameCenterManager;
+    HudBenchTournamentList<game::hud::FriendsScrollCollection> bench("FriendsScrollCollectionMC");
+    if (!bench.list) {
+        state.SkipWithError("no friends list over " VEX_BUNDLED_ART);
+        return;
+    }
+    managers::ios::FriendPlayerInfos gamecenter;
+    managers::ios::FriendPlayerInfos facebook;
+    for (int32_t k = 0; k < 200; ++k) {
+        for (const bool isGameCenter : {true, false}) {
+            // Ids 1000..1199 on Game Center, 1100..1299 on Facebook.
+            const int32_t id = 1000 + k + (isGameCenter ? 0 : 100);
+            auto object = rt::Object::create();
+            object->set("player_id", rt::Value(id));
+            object->set("username", rt::Value("F" + std::to_string(id)));
+            object->set("medals", rt::Value((id * 37) % 500));
+            managers::PlayerInfoManager::playerInfoFromObject(rt::Value(object));
+            auto info = std::make_shared<FriendPlayerInfo>();
+            info->m_PlayerId = id;
+            info->m_FriendSource = isGameCenter ? 1u : 2u;
+            (isGameCenter ? gamecenter : facebook).push_back(info);
+        }
+    }
+    GameCenterManager::s_CanViewGameCenter = true;
+    FacebookManager::s_CanAccessFacebook = true;
+    GameCenterManager::s_PlayerFriends = gamecenter;
+    FacebookManager::s_PlayerFriends = facebook;
+    bench.list->createTotalFriendList();
+    if (bench.list->getTotalFriendsCount() != 300)
+        state.SkipWithError("the merge did not keep 300 friends");
+    for (auto _ : state) {
+        bench.list->createTotalFriendList();
+        benchmark::DoNotOptimize(bench.list->getTotalFriendsCount());
+    }
+    GameCenterManager::s_PlayerFriends.reset();
+    FacebookManager::s_PlayerFriends.reset();
+    GameCenterManager::s_CanViewGameCenter = false;
+    FacebookManager::s_CanAccessFacebook = false;
+    managers::PlayerInfoManager::reset();
+}
+BENCHMARK(BM_FriendsMerge)->Unit(benchmark::kMicrosecond);
+
+void BM_GiftsPageBuild(benchmark::State& state) {
+    using game::hud::FriendsScrollCollection;
+    HudBenchTournamentList<FriendsScrollCollection> bench("FriendsScrollCollectionMC");
+    if (!bench.list) {
+        state.SkipWithError("no friends list over " VEX_BUNDLED_ART);
+        return;
+    }
+    const auto lunar = [](double value) {
+        auto reward = std::make_shared<engine::RewardTag>();
+        reward->m_Type = engine::RewardTag::kRewardTypeGameVar;
+        reward->m_GameVar = "currency";
+        reward->m_Value = value;
+        return reward;
+    };
+    FriendsScrollCollection::reset();
+    FriendsScrollCollection::setDailyBonusGift(lunar(500));
+    for (int32_t k = 0; k < 10; ++k)
+        FriendsScrollCollection::addRewardGift("g" + std::to_string(k), FriendsScrollCollection::kGiftSourceSpecialEvent,
+                                               lunar(100 + k), "", 10 - k);
+    auto gifts = rt::Array::create();
+    for (int32_t k = 0; k < 20; ++k) {
+        auto gift = std::make_shared<managers::vo::GiftVO>();
+        gift->m_GiftType = managers::vo::GiftVO::kGiftTypeLunar;
+        gift->m_GiftValue = 100;
+        gift->m_GiftStatus = k % 5 == 0 ? managers::vo::GiftVO::kGiftStatusAdmin : 0;
+        gifts->push(rt::Value(gift));
+    }
+    FriendsScrollCollection::populateGiftsFromLoad(gifts);
+    bench.list->onSwitchFriendsDialogState(FriendsScrollCollection::kStateNews);
+    bench.list->onSwitchFriendsDialogState(FriendsScrollCollection::kStateGifts);
+    game::hud::HudManager::update();
+    if (bench.list->rowElements().size() != 31) {
+        state.SkipWithError("the gifts page did not show 31 rows");
+        FriendsScrollCollection::reset();
+        return;
+    }
+    for (auto _ : state) {
+        bench.list->onSwitchFriendsDialogState(FriendsScrollCollection::kStateNews);
+        bench.list->onSwitchFriendsDialogState(FriendsScrollCollection::kStateGifts);
+        game::hud::HudManager::update();
+    }
+    FriendsScrollCollection::reset();
+}
+BENCHMARK(BM_GiftsPageBuild)->Unit(benchmark::kMicrosecond);
 // ---- the store's item buttons ----
 
 // A dust fill for 30 lunar, bought 600 s ago with an hour's cooldown, behind

@@ -1,6 +1,8 @@
 #include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeLists.h"
 #include "hud_probe/HudProbeParty.h"
+#include "hud_probe/HudProbeLeaderboard.h"
+#include "hud_probe/HudProbeFriends.h"
 #include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbeNews.h"
@@ -176,6 +178,10 @@ struct ProbeOptions {
     ProbePetOptions pets;
     // The addresses given to the URL opener.
     ProbeNewsOptions news;
+    // A leaderboard reply handed to the leaderboards.
+    std::string leaderboardReply;
+    // The platforms' friends of --friends.
+    std::string friends;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -264,12 +270,15 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             wanted = 0;
         else if (ProbeJournalTrace::isStep(step.op))
             wanted = ProbeJournalTrace::stepNumbers();
+        else if (ProbeFriends::isStep(step.op))
+            wanted = 1;
         else if (step.op == "wheel" || step.op == "key")
             wanted = 3;
         else if (step.op == "pinch")
             wanted = 4;
         else if (step.op != "down" && step.op != "move" && step.op != "up" && step.op != "tick" &&
-                 !ProbeListTrace::isStep(step.op) && !ProbeJournalTrace::isStep(step.op))
+                 !ProbeListTrace::isStep(step.op) && !ProbeJournalTrace::isStep(step.op) &&
+                 !ProbeFriends::isStep(step.op))
             throw unknownProbeStep(line);
         step.values = probeStepNumbers(line, wanted);
         steps.push_back(std::move(step));
@@ -374,6 +383,8 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.printTrials = true;
         } else if (ProbeUrlTrace::takeOption(argument, options.news)) {
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
+        } else if (ProbeLeaderboardReply::takeOption(arguments, index, options.leaderboardReply)) {
+        } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -795,6 +806,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         journalTrace.applyEncounters();
         if (!options.ratings.empty())
             applyProbeRatings(options.ratings);
+        ProbeLeaderboardReply leaderboard;
+        leaderboard.apply(options.leaderboardReply, playerSession || home);
+        ProbeFriends friends;
+        friends.apply(options.friends);
         ProbeTalismanTrace talismanTrace(options.talismans, out);
         if (options.talismans.any() && !playerSession)
             throw std::runtime_error("--crystals, --sockets and --print-crystals want --player-data");
@@ -983,6 +998,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     probeTap(step.words[0], root.get(), frame, out);
                 else if (ProbeJournalTrace::isStep(step.op))
                     journalTrace.runStep(root.get(), v);
+                else if (ProbeFriends::isStep(step.op))
+                    ProbeFriends::runStep(root.get(), v[0]);
                 else if (step.op == "tick") {
                     // A second of the home world, then the HUD's second timer.
                     if (!home)

@@ -236,6 +236,11 @@ ServiceResult getLeaderboardTopPlayersAndAlliances(ServiceContext& context, cons
 
 } // namespace
 
+rt::Value pvpPlayerObjectOf(Database& database, int64_t playerId) {
+    const auto facts = PlayerFacts::find(database, playerId);
+    return facts ? pvpPlayerObject(database, *facts) : rt::Value::null();
+}
+
 int64_t PvpViewTimes::lastViewTime(Database& database, int64_t playerId) {
     Statement row = database.query("SELECT view_time FROM pvp_view_times WHERE player_id = ?", playerId);
     return row.step() ? row.columnInt(0) : 0;

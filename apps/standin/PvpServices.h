@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rt/lang/Value.h"
+
 #include <cstdint>
 
 namespace standin {
@@ -17,6 +19,10 @@ class ServiceRegistry;
 // "getLeaderboardTopPlayersAndAlliances" read the medals of the server's
 // ledger (PlayerCompetition).
 void registerPvpServices(ServiceRegistry& services);
+
+// The player object "getPlayerInfos" answers for a player (name, ledger
+// medals, level, alliance standing); null for an unknown player.
+rt::Value pvpPlayerObjectOf(Database& database, int64_t playerId);
 
 class PvpViewTimes {
 public:

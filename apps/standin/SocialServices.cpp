@@ -1,4 +1,5 @@
 #include "standin/SocialServices.h"
+#include "standin/PvpServices.h"
 
 #include "standin/Database.h"
 #include "standin/PlayerTable.h"
@@ -134,10 +135,12 @@ std::optional<std::string> sessionDevice(ServiceContext& context, const rt::Valu
     return std::nullopt;
 }
 
-rt::Value playerRow(const PlayerRecord& player) {
+// A friend: the id and name, and the player object other players see of them.
+rt::Value playerRow(Database& database, const PlayerRecord& player) {
     auto row = rt::Object::create();
     row->set("playerId", rt::Value(static_cast<double>(player.id)));
     row->set("playerName", rt::Value(player.name));
+    row->set("player", pvpPlayerObjectOf(database, player.id));
     return rt::Value(row);
 }
 
@@ -250,7 +253,7 @@ ServiceResult getFriendDataFromPlatformId(ServiceContext& context, const rt::Arr
         if (players.size() != 1 || !seen.insert(players[0].first).second)
             continue;
         if (const auto player = PlayerTable::findById(context.database, players[0].first))
-            rows->push(playerRow(*player));
+            rows->push(playerRow(context.database, *player));
     }
     return rt::Value(rows);
 }
@@ -325,7 +328,7 @@ ServiceResult getFacebookFriendsFromPlayerId(ServiceContext& context, const rt::
         if (!holder.step() || !seen.insert(holder.columnInt(0)).second)
             continue;
         if (const auto player = PlayerTable::findById(context.database, holder.columnInt(0)))
-            rows->push(playerRow(*player));
+            rows->push(playerRow(context.database, *player));
     }
     return rt::Value(rows);
 }

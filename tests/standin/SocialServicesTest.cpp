@@ -150,6 +150,10 @@ TEST_F(SocialServices, FacebookIdsLinkOnePlayerEachAndNameFriends) {
     ASSERT_TRUE(friends.as<rt::Array>());
     ASSERT_EQ(friends.as<rt::Array>()->length(), 1u);
     EXPECT_EQ(friends.as<rt::Array>()->at(0).get("playerId").toNumber(), static_cast<double>(bo.playerId));
+    // With the player object other players see of the friend.
+    EXPECT_EQ(friends.as<rt::Array>()->at(0).get("player").get("player_id").toNumber(),
+              static_cast<double>(bo.playerId));
+    EXPECT_FALSE(friends.as<rt::Array>()->at(0).get("player").get("medals").isUndefined());
 
     EXPECT_EQ(answer(ann, "removeFacebookIdFromPlayerId", {}), rt::Value(1));
     EXPECT_EQ(answer(ann, "removeFacebookIdFromPlayerId", {}), rt::Value(0));

@@ -53,6 +53,10 @@
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
 #include "game/hud/tournaments/TournamentResultsScrollList.h"
 #include "game/hud/tournaments/TournamentReward.h"
+#include "game/hud/tournaments/LeaderboardTournamentInfos.h"
+#include "game/hud/tournaments/LeaderboardTournamentObject.h"
+#include "game/hud/tournaments/LeaderboardsTournamentButton.h"
+#include "game/hud/tournaments/LeaderboardsTournamentScrollCollection.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/main/DustBar.h"
@@ -90,6 +94,8 @@
 #include "game/hud/pets/AttackShapeIcon.h"
 #include "game/hud/social/GiftPetIcon.h"
 #include "game/hud/social/InboxPetIcon.h"
+#include "game/hud/social/FriendPanel.h"
+#include "game/hud/social/FriendsScrollCollection.h"
 #include "game/hud/pets/EvolveRuneInventoryItem.h"
 #include "game/hud/buildings/HabitatPetInfo.h"
 #include "game/hud/breeding/EggInfoPanel.h"
@@ -293,6 +299,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"AttackShapeIcon", {&hudElementFactoryPlain<AttackShapeIcon>, {}}},
         {"GiftPetIcon", {&hudElementFactoryPlain<GiftPetIcon>, &hudElementFactoryButtonSound}},
         {"InboxPetIcon", {&hudElementFactoryPlain<InboxPetIcon>, {}}},
+        // The friends window's list and its friend rows.
+        {"FriendsScrollCollection", {&hudElementFactoryPlain<FriendsScrollCollection>, {}}},
+        {"FriendPanel", {&hudElementFactoryPlain<FriendPanel>, &hudElementFactoryButtonSound}},
         // The tournament badges, the tournament type list and the trial list.
         {"TournamentImages", {&hudElementFactoryPlain<TournamentImages>, {}}},
         {"TournamentChallengeTypeScrollCollection",
@@ -327,6 +336,14 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TournamentResultsScrollList", {&hudElementFactoryPlain<TournamentResultsScrollList>, {}}},
         {"TournamentResultsScrollItem", {&hudElementFactoryPlain<TournamentResultsScrollItem>, {}}},
         {"TournamentReward", {&hudElementFactoryPlain<TournamentReward>, {}}},
+        // The tournament leaderboard: rarity tabs, the leaders' list and its rows.
+        {"LeaderboardTournamentInfos", {&hudElementFactoryPlain<LeaderboardTournamentInfos>, {}}},
+        {"LeaderboardsTournamentButton",
+         {&hudElementFactoryPlain<LeaderboardsTournamentButton>, &hudElementFactoryButtonSound}},
+        {"LeaderboardsTournamentScrollCollection",
+         {&hudElementFactoryPlain<LeaderboardsTournamentScrollCollection>, {}}},
+        {"LeaderboardTournamentObject",
+         {&hudElementFactoryPlain<LeaderboardTournamentObject>, &hudElementFactoryButtonSound}},
         // campaign planet list and battle button
         {"PlanetMapScrollCollection", {&hudElementFactoryPlain<PlanetMapScrollCollection>, {}}},
         {"PlanetMapInfo", {&hudElementFactoryPlain<PlanetMapInfo>, {}}},

@@ -21,6 +21,7 @@
 #include "game/hud/main/MainHud.h"
 #include "engine/app/LocalizationManager.h"
 #include "rt/app/Log.h"
+#include "game/hud/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
 #include "game/challenge/ChallengeAlliance.h"
 #include "game/session/AllianceBindings.h"
@@ -300,6 +301,20 @@ public:
     rt::ObjectPtr getStoreItemById(int32_t storeItemId) override {
         return managers::StoreManager::getItemById(storeItemId);
     }
+    // The friends window's list keeps what waits to be claimed.
+    void setDailyBonusGift(const rt::ObjectPtr& reward) override {
+        hud::FriendsScrollCollection::setDailyBonusGift(std::dynamic_pointer_cast<engine::RewardTag>(reward));
+    }
+    void populateGiftsFromLoad(const rt::ArrayPtr& gifts) override {
+        hud::FriendsScrollCollection::populateGiftsFromLoad(gifts);
+    }
+    void addRewardGiftToList(const std::string& uniqueId, int32_t giftSource,
+                             const std::shared_ptr<engine::RewardTag>& reward, const std::string& giverName,
+                             int64_t sortKey) override {
+        hud::FriendsScrollCollection::addRewardGift(uniqueId, giftSource, reward, giverName, sortKey);
+    }
+    bool hasDailyBonusGift() override { return hud::FriendsScrollCollection::getDailyBonus() != nullptr; }
+    int32_t getRewardGiftCount() override { return hud::FriendsScrollCollection::getRewardGiftCount(); }
     int32_t getMainStoreItemsUnlockedAndUnseenCount() override {
         return managers::StoreManager::getMainStoreItemsUnlockedAndUnseenCount();
     }
@@ -352,6 +367,11 @@ public:
 
 class SessionHudServices final : public hud::HudServices {
 public:
+    // The daily bonus waiting in the friends window's list.
+    rt::Value getDailyBonus() override {
+        const auto& reward = hud::FriendsScrollCollection::getDailyBonus();
+        return reward ? rt::Value(reward) : rt::Value::null();
+    }
     bool canDisplayPlayerPromotions() override {
         return managers::PromotionManager::canDisplayPlayerPromotions();
     }

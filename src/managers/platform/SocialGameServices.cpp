@@ -1,5 +1,7 @@
 #include "managers/platform/SocialGameServices.h"
 
+#include "managers/social/PlayerInfoManager.h"
+
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
@@ -72,6 +74,9 @@ FriendPlayerInfos SocialGameServices::playerInfosFromArray(const rt::Value& rows
         auto info = std::make_shared<FriendPlayerInfo>();
         info->m_PlayerId = row.get("playerId").toNumber();
         info->m_PlayerName = row.get("playerName").toString();
+        // The friend's summary (medals, level, alliance) for the friends page.
+        if (const rt::Value player = row.get("player"); player.isObject())
+            PlayerInfoManager::playerInfoFromObject(player);
         infos.push_back(std::move(info));
     });
     return infos;

@@ -16,6 +16,7 @@
 #include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/social/FriendsScrollCollection.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
@@ -162,6 +163,34 @@ TEST_F(PromotionBindingTest, TheLastLoadingStepOffersTheBundledPair) {
     ASSERT_NE(player->getPromotionSaveData(4001), nullptr);
     EXPECT_GT(player->getPromotionSaveData(4004)->getEligibleStartingSts(), 0u);
     EXPECT_TRUE(game::hud::HudServices::get().canDisplayPlayerPromotions());
+}
+
+// The friends list's bindings: a due daily bonus and a saved reward gift
+// reach its class-wide state (the defaults log and lose them).
+TEST_F(PromotionBindingTest, ADueDailyBonusAndASavedRewardGiftWaitInTheFriendsList) {
+    game::hud::FriendsScrollCollection::reset();
+    const auto player = makeMainPlayer();
+    player->m_PlayerSaveData->setLastDailyBonusGiven(1000000 - 82800);
+    player->handleDailyEvent();
+    const auto bonus = game::hud::FriendsScrollCollection::getDailyBonus();
+    ASSERT_TRUE(bonus);
+    EXPECT_TRUE(game::PlayerServices::get().hasDailyBonusGift());
+    EXPECT_EQ(game::hud::HudServices::get().getDailyBonus().as<engine::RewardTag>(), bonus);
+
+    engine::RewardTag lunar;
+    lunar.m_Type = engine::RewardTag::kRewardTypeGameVar;
+    lunar.m_GameVar = "currency";
+    lunar.m_Value = 300;
+    player->addRewardGift(game::hud::FriendsScrollCollection::kGiftSourceSpecialEvent, lunar, rt::Value());
+    EXPECT_EQ(game::hud::FriendsScrollCollection::getRewardGiftCount(), 1);
+    EXPECT_EQ(game::PlayerServices::get().getRewardGiftCount(), 1);
+    // The saved record's id: claimed, the record goes too.
+    const auto ids = game::hud::FriendsScrollCollection::rewardGiftIds();
+    ASSERT_EQ(ids.size(), 1u);
+    game::hud::FriendsScrollCollection::claimRewardGift(ids[0]);
+    EXPECT_EQ(game::hud::FriendsScrollCollection::getRewardGiftCount(), 0);
+    EXPECT_EQ(player->m_PlayerSaveData->m_RewardGifts->length(), 0);
+    game::hud::FriendsScrollCollection::reset();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/app/Globals.h"
 #include "managers/assets/UIManager.h"
+#include "managers/platform/SocialGameServices.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/PlayerInfoVO.h"
@@ -162,6 +163,26 @@ TEST_F(PlayerInfoManagerTest, OneSharedSummaryPerIdUpdatedInPlace) {
     auto none = rt::Array::create();
     none->push(rt::Value(5));
     EXPECT_FALSE(PlayerInfoManager::playerInfosFromArray(none));
+}
+
+// A platform friend's row carries the player object other players see: its
+// summary is cached for the friends page.
+TEST_F(PlayerInfoManagerTest, AFriendRowsPlayerObjectIsCached) {
+    auto rows = rt::Array::create();
+    auto withPlayer = rt::Object::create();
+    withPlayer->set("playerId", rt::Value(8));
+    withPlayer->set("playerName", rt::Value("Eight"));
+    withPlayer->set("player", playerObject({{"player_id", rt::Value(8)}, {"medals", rt::Value(31)}}));
+    rows->push(rt::Value(withPlayer));
+    auto bare = rt::Object::create();
+    bare->set("playerId", rt::Value(9));
+    bare->set("playerName", rt::Value("Nine"));
+    rows->push(rt::Value(bare));
+    const auto friends = managers::ios::SocialGameServices::get().playerInfosFromArray(rt::Value(rows));
+    ASSERT_EQ(friends.size(), 2u);
+    ASSERT_TRUE(PlayerInfoManager::findCached(8));
+    EXPECT_EQ(PlayerInfoManager::findCached(8)->m_Medals, 31);
+    EXPECT_FALSE(PlayerInfoManager::findCached(9));
 }
 
 TEST_F(PlayerInfoManagerTest, ACachedSummaryIsFreshForLessThan180Seconds) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Pet;
@@ -14,13 +15,25 @@ namespace game::hud::dialog {
 // Stand-ins for the alliance, friends, leaderboard, profile, share and administrator dialogs.
 VEX_PENDING_DIALOG(AllianceInfoDialog)
 VEX_PENDING_DIALOG(CreateJoinMessageDialog)
-VEX_PENDING_DIALOG(FriendsDialog)
 VEX_PENDING_DIALOG(LeaderboardsDialog)
 VEX_PENDING_DIALOG(PlayerInfoDialog)
 VEX_PENDING_DIALOG(ShareReplayMessageDialog)
 VEX_PENDING_DIALOG(PetShareCompleteDialog)
 VEX_PENDING_DIALOG(AdminGiftDialog)
 VEX_PENDING_DIALOG(AdminPlayerTitleDialog)
+
+// The friends window: its list reports each build of the gifts page
+// (showFriendsDialogMessage), recorded until the window is built.
+class FriendsDialog : public PendingDialog {
+    RT_DECLARE_CLASS(FriendsDialog)
+public:
+    explicit FriendsDialog(Arguments arguments, Completion completion = nullptr);
+    void showFriendsDialogMessage(bool show) { m_MessageCalls.push_back(show); }
+    const std::vector<bool>& friendsDialogMessages() const { return m_MessageCalls; }
+
+private:
+    std::vector<bool> m_MessageCalls;
+};
 
 // The alliance window: (allianceId), -1 for none.
 class AllianceDialog : public PendingDialog {
