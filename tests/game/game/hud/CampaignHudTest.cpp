@@ -21,6 +21,12 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/managers/CampaignFakes.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerServices.h"
+#include "generated/io2/Io2Global.h"
+#include "engine/records/DDLRegistry.h"
+#include "managers/session/SaveDataManager.h"
+#include "support/FakePlayerServices.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/loot/LootManager.h"
@@ -34,11 +40,13 @@
 #include "rt/events/Event.h"
 #include "rt/filters/ColorMatrixFilter.h"
 #include "managers/events/TutorialServices.h"
+#include "rt/lang/Dictionary.h"
 #include "rt/lang/Vector.h"
 #include "rt/text/TextField.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -553,6 +561,131 @@ TEST_F(CampaignHudTest, NothingSelectedFromAPlanetLetsThePlanetListDragAgain) {
     ASSERT_FALSE(list->isEnabled());
     hud.nothingSelectedFromPlanet();
     EXPECT_TRUE(list->isEnabled());
+}
+
+// The attack with a name of two characters: with a shield the question of
+// breaking it (the English texts), whose "no" gives the map back and "yes"
+// opens the player-against-player screen; without a shield that screen at once.
+class CampaignHudAttackTest : public CampaignHudTest {
+protected:
+    void SetUp() override {
+        CampaignHudTest::SetUp();
+        m_PlayerServices->m_PvpUnlockLevel = 0;
+        m_PreviousPlayerServices = game::PlayerServices::install(m_PlayerServices);
+        m_PreviousView = managers::CampaignView::install(m_View);
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        m_MainPlayer = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(m_MainPlayer);
+        m_MainPlayer->m_PlayerDataLoaded = true;
+        m_PreviousName = game::Globals::playerName;
+        game::Globals::playerName = "Zo";
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        managers::CampaignManager::initHideMap();
+        game::Globals::playerName = m_PreviousName;
+        m_MainPlayer.reset();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        managers::CampaignView::install(m_PreviousView);
+        game::PlayerServices::install(m_PreviousPlayerServices);
+        managers::LocalizationManager::reset();
+        CampaignHudTest::TearDown();
+    }
+    game::hud::dialog::PendingConfirmationDialog* shieldQuestion() {
+        for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+            if (dialog->dialogClassName() == "ConfirmationDialogRemoveShield")
+                return dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(dialog.get());
+        }
+        return nullptr;
+    }
+    int viewCalls(const std::string& call) const {
+        return static_cast<int>(std::count(m_View->m_Calls.begin(), m_View->m_Calls.end(), call));
+    }
+
+    std::shared_ptr<FakePlayerServices> m_PlayerServices = std::make_shared<FakePlayerServices>();
+    std::shared_ptr<game::PlayerServices> m_PreviousPlayerServices;
+    std::shared_ptr<FakeCampaignView> m_View = std::make_shared<FakeCampaignView>();
+    std::shared_ptr<managers::CampaignView> m_PreviousView;
+    game::Player::PlayerPtr m_MainPlayer;
+    std::string m_PreviousName;
+};
+
+TEST_F(CampaignHudAttackTest, AShieldIsQuestionedFirstAndNoShieldStartsAtOnce) {
+    struct Case {
+        const char* name;
+        bool shield;
+        int32_t answer;
+        bool asked;
+        int screens;
+        // The map is enabled as the screen becomes active, again as the
+        // question closes, and once more by a "no".
+        int mapEnables;
+    };
+    // The question's two texts in English, beside the campaign.
+    const Case cases[] = {
+        {"shield, no", true, 0, true, 0, 3},
+        {"shield, yes", true, 1, true, 1, 2},
+        {"no shield", false, -1, false, 1, 1},
+    };
+    load();
+    auto texts = rt::Dictionary::create();
+    for (const auto& [tag, english] : std::vector<std::pair<std::string, std::string>>{
+             {"start_pvp_break_shield_title", "Break your shield?"},
+             {"start_pvp_break_shield_info", "Attacking ends your shield."}}) {
+        auto entry = rt::Array::create();
+        entry->push(rt::Value(english));
+        for (int language = 1; language < 7; ++language)
+            entry->push(rt::Value(""));
+        texts->set(managers::LocalizationManager::getCleanArrayKey(tag), rt::Value(entry));
+    }
+    managers::GlobalDataManager::setData(managers::LocalizationManager::kDataKeyMessages, rt::Value(texts));
+    managers::GlobalDataManager::setData(managers::LocalizationManager::kDataKeyDialogs,
+                                         rt::Value(rt::Dictionary::create()));
+    managers::LocalizationManager::init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        managers::DialogManager::reset();
+        managers::CampaignManager::initHideMap();
+        // The map's state as showing it leaves it: a screen and its planets.
+        managers::CampaignManager::showMap(planet(), nullptr, false, false);
+        m_View->m_Calls.clear();
+        if (m_MainPlayer->hasShield() != c.shield) {
+            if (c.shield)
+                m_MainPlayer->addShieldTime(3600);
+            else
+                m_MainPlayer->m_PlayerSaveData->setShieldEndTime(0);
+        }
+        ASSERT_EQ(m_MainPlayer->hasShield(), c.shield);
+        open(false, false);
+        runtime().runFrames(8);
+        const auto attack = m_Hud->pvpAttackButton();
+        ASSERT_TRUE(attack);
+        ASSERT_EQ(attack->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+        auto* question = shieldQuestion();
+        EXPECT_EQ(question != nullptr, c.asked);
+        if (question) {
+            const auto data = question->arguments().size() > 1 ? question->arguments()[1].asObject() : nullptr;
+            ASSERT_TRUE(data);
+            EXPECT_EQ(data->get("title").toString(), "Break your shield?");
+            EXPECT_EQ(data->get("info").toString(), "Attacking ends your shield.");
+            EXPECT_EQ(viewCalls("pvpPreBattleDialog"), 0);
+            question->answer(c.answer);
+        }
+        EXPECT_EQ(viewCalls("pvpPreBattleDialog"), c.screens);
+        EXPECT_EQ(viewCalls("enablePlanets map"), c.mapEnables);
+        m_Hud->close();
+        m_Hud.reset();
+    }
 }
 
 } // namespace vex::test
