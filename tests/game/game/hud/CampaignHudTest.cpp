@@ -40,6 +40,7 @@
 #include "rt/events/Event.h"
 #include "rt/filters/ColorMatrixFilter.h"
 #include "managers/events/TutorialServices.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/lang/Dictionary.h"
 #include "rt/lang/Vector.h"
 #include "rt/text/TextField.h"
@@ -79,7 +80,11 @@ std::string campaignHudLabel(const std::shared_ptr<rt::DisplayObject>& display) 
 class CampaignHudTutorialServices : public managers::TutorialServices {
 public:
     double getMaxFuel() override { return m_MaxFuel; }
+    void tutorialDialog(const std::shared_ptr<managers::vo::TutorialDialogTag>& tag) override {
+        m_Shown.push_back(tag ? tag->m_Id : 0);
+    }
     double m_MaxFuel = 10;
+    std::vector<int32_t> m_Shown;
 };
 
 // Counts what a fuel purchase touches: a paid one sets the fuel, a refused one
@@ -535,6 +540,30 @@ TEST_F(CampaignHudTest, ALockedAttackShowsItsLockText) {
     EXPECT_TRUE(m_Hud->createPartyButton());
     EXPECT_TRUE(m_Hud->battleLogButton());
     EXPECT_TRUE(m_Hud->cancelButton());
+}
+
+// A planet dearer than the tank shows the ship-upgrade lesson (381, save
+// index 25) at its first opening only.
+TEST_F(CampaignHudTest, TheShipUpgradeLessonShowsOnceForAnOversizedPlanet) {
+    load();
+    auto lesson = std::make_shared<managers::vo::TutorialDialogTag>();
+    lesson->m_Id = MissionMap::kDialogShipUpgradeNeeded;
+    lesson->m_SaveIndex = 25;
+    managers::GlobalDataManager::setData(managers::TutorialManager::kDataKeyDialogTags,
+                                         campaignHudTestVector(managers::vo::TutorialDialogTag::kAlias,
+                                                               {rt::Value(lesson)}));
+    managers::TutorialManager::loadLocal();
+    m_Tutorial->m_MaxFuel = 3;
+    for (int opening = 0; opening < 3; ++opening) {
+        open(true, false);
+        EXPECT_FALSE(map().startBattleButton()->m_ButtonEnabled) << opening;
+        m_Hud->close();
+        m_Hud.reset();
+        managers::DialogManager::reset();
+    }
+    EXPECT_EQ(m_Tutorial->m_Shown, std::vector<int32_t>{MissionMap::kDialogShipUpgradeNeeded});
+    EXPECT_EQ(m_Tutorial->getTutorialDialogs(), 1u << 25);
+    managers::TutorialManager::reset();
 }
 
 // The start button is the tutorial's "first campaign start battle" while the
