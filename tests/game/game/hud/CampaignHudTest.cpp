@@ -21,6 +21,16 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/managers/CampaignFakes.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
+#include "managers/assets/ReelAssetManager.h"
+#include "rt/app/Config.h"
+#include "rt/display/Loader.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/PngWriter.h"
+#include "rt/net/FakeHttpTransport.h"
+#include "support/TempDir.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
 #include "generated/io2/Io2Global.h"
@@ -715,6 +725,98 @@ TEST_F(CampaignHudAttackTest, AShieldIsQuestionedFirstAndNoShieldStartsAtOnce) {
         m_Hud->close();
         m_Hud.reset();
     }
+}
+
+// The zoomed planet's picture from a fake delivery network, four frames late.
+class CampaignHudClipTest : public CampaignHudTest {
+protected:
+    static constexpr const char* kCdn = "http://cdn.test/";
+    static constexpr const char* kFile = "planets/verdant.png";
+    void SetUp() override {
+        CampaignHudTest::SetUp();
+        rt::Config& config = rt::Config::instance();
+        config.set("storageDir", m_Storage.path().string());
+        config.set("contentDir", m_Content.path().string());
+        config.set("cdnUrl", kCdn);
+        game::Globals::loadSettings();
+        m_Fake = rt::FakeHttpTransport::install();
+        resetAssets();
+        managers::MovieClipAssetManager::init();
+        auto picture = rt::BitmapData::create(90, 70, true, 0xFF40A040);
+        const auto encoded = rt::PngWriter::encode(*picture);
+        m_Fake->reply(std::string(kCdn) + "assets/" + kFile,
+                      rt::FakeHttpReply::ok(std::string(encoded.bytes.begin(), encoded.bytes.end())).delayed(4));
+        load();
+        auto file = std::make_shared<engine::vo::FilenameTagVO>();
+        file->_filename = kFile;
+        planet()->m_Filenames = campaignHudTestVector(engine::vo::FilenameTagVO::kAlias, {rt::Value(file)});
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        resetAssets();
+        rt::setHttpTransport(nullptr);
+        CampaignHudTest::TearDown();
+    }
+    static void resetAssets() {
+        managers::AssetManager::reset();
+        managers::ReelAssetManager::reset();
+        managers::MovieClipAssetManager::reset();
+        rt::Loader::setClipDecoder(nullptr);
+    }
+    void frames(int count) {
+        for (int index = 0; index < count; ++index) {
+            runtime().runFrame();
+            managers::AssetManager::update(34, managers::AssetManager::kUpdateFlagNone);
+        }
+    }
+    // What the planet's holder in "planetParent" shows: its children, or -1 without a holder.
+    int planetShown() {
+        auto* parent = dynamic_cast<rt::DisplayObjectContainer*>(mapChild("planetParent").get());
+        if (!parent || parent->numChildren() == 0)
+            return -1;
+        auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(parent->getChildAt(0).get());
+        return holder ? holder->numChildren() : -1;
+    }
+    static int32_t references() { return managers::MovieClipAssetManager::refCount(kFile); }
+
+    TempDir m_Storage;
+    TempDir m_Content;
+    std::shared_ptr<rt::FakeHttpTransport> m_Fake;
+};
+
+// A planet that stays shows its picture once it arrives; one left before
+// lets it go: nothing shown and nothing held.
+TEST_F(CampaignHudClipTest, APictureShowsOnThePlanetThatStays) {
+    open(true, false);
+    EXPECT_EQ(planetShown(), 0);
+    frames(10);
+    EXPECT_EQ(planetShown(), 1);
+    EXPECT_EQ(references(), 1);
+}
+
+TEST_F(CampaignHudClipTest, APictureArrivingAfterThePlanetWasLeftIsNotShown) {
+    open(true, false);
+    ASSERT_TRUE(m_Hud->getMissionMapActive());
+    EXPECT_EQ(planetShown(), 0);
+    ASSERT_TRUE(map().leavePlanetButton());
+    runtime().runFrames(8);
+    ASSERT_EQ(map().leavePlanetButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_FALSE(m_Hud->getMissionMapActive());
+    frames(10);
+    EXPECT_EQ(planetShown(), -1);
+    EXPECT_EQ(references(), 0);
+
+}
+
+// A picture arriving after the screen's clean-up is not shown and not held.
+TEST_F(CampaignHudClipTest, APictureArrivingAfterCleanUpIsLetGo) {
+    open(true, false);
+    m_Hud->close();
+    m_Hud.reset();
+    frames(10);
+    EXPECT_EQ(references(), 0);
 }
 
 } // namespace vex::test
