@@ -21,6 +21,14 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/managers/CampaignFakes.h"
+#include "managers/assets/UIManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/sound/vo/ChannelObjVO.h"
+#include "managers/sound/vo/SoundObjVO.h"
+#include "managers/sound/vo/SoundTagVO.h"
+#include "rt/audio/RecordingAudioBackend.h"
+#include "rt/audio/Sound.h"
+#include "rt/amf/ByteArray.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
@@ -817,6 +825,81 @@ TEST_F(CampaignHudClipTest, APictureArrivingAfterCleanUpIsLetGo) {
     m_Hud.reset();
     frames(10);
     EXPECT_EQ(references(), 0);
+}
+
+// The screen's music as a loaded, playing sound over a recording audio
+// backend, and every sound request heard.
+class CampaignHudSoundTest : public CampaignHudTest {
+protected:
+    void SetUp() override {
+        CampaignHudTest::SetUp();
+        using managers::SoundManager;
+        SoundManager::reset();
+        SoundManager::registerClassAliases();
+        m_PreviousBackend = rt::AudioBackend::install(m_Backend);
+        load();
+        auto tag = std::make_shared<managers::vo::SoundTagVO>();
+        tag->m_Id = 1;
+        tag->m_Type = managers::vo::SoundTagVO::kAudioTypeMusic;
+        tag->m_Name = std::string(CampaignHud::kMusic);
+        auto file = std::make_shared<engine::vo::FilenameTagVO>();
+        file->_filename = "sounds/battle_selection.mp3";
+        tag->m_Filenames = campaignHudTestVector(engine::vo::FilenameTagVO::kAlias, {rt::Value(file)}).asObject();
+        auto record = std::make_shared<managers::vo::SoundObjVO>();
+        record->m_SoundTagVO = tag;
+        managers::GlobalDataManager::setData(SoundManager::kDataKeySoundArray,
+                                             campaignHudTestVector(managers::vo::SoundObjVO::kAlias, {rt::Value(record)}));
+        for (const char* key : {SoundManager::kDataKeyCategories, SoundManager::kDataKeyBanks})
+            managers::GlobalDataManager::setData(key, campaignHudTestVector("Object", {}));
+        managers::GlobalDataManager::setData(SoundManager::kDataKeyChannelArray,
+                                             campaignHudTestVector(managers::vo::ChannelObjVO::kAlias, {}));
+        SoundManager::init();
+        for (const auto& sound : SoundManager::soundArray()) {
+            sound->sounds = rt::VectorObject::create(rt::Sound::kAlias);
+            sound->sounds->push(rt::Value(rt::Sound::create()));
+            sound->sound = sound->sounds->items().front().as<rt::Sound>();
+            SoundManager::onSoundLoadComplete(rt::ByteArray::create({0xFF, 0xFB, 1, 2}), sound->sound, "file");
+        }
+        SoundManager::setSound(false);
+        SoundManager::setMusic(false);
+        SoundManager::setPlayObserver([this](const std::string& sound) { m_Heard.push_back(sound); });
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        managers::SoundManager::reset();
+        rt::AudioBackend::install(m_PreviousBackend);
+        CampaignHudTest::TearDown();
+    }
+    static bool musicPlays() {
+        for (const auto& channel : managers::SoundManager::channelArray()) {
+            if (channel->soundObj && channel->soundObj->m_SoundTagVO &&
+                channel->soundObj->m_SoundTagVO->m_Name == CampaignHud::kMusic)
+                return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<rt::RecordingAudioBackend> m_Backend = rt::RecordingAudioBackend::create();
+    std::shared_ptr<rt::AudioBackend> m_PreviousBackend;
+    std::vector<std::string> m_Heard;
+};
+
+// The screen plays "battle_selection" as its music; back stops it with the
+// default button sound.
+TEST_F(CampaignHudSoundTest, BackStopsTheScreensMusicWithTheDefaultButtonSound) {
+    open(false, false);
+    EXPECT_TRUE(musicPlays());
+    ASSERT_TRUE(m_Hud->cancelButton());
+    runtime().runFrames(8);
+    m_Heard.clear();
+    ASSERT_EQ(m_Hud->cancelButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_FALSE(musicPlays());
+    const std::string buttonSound = "#" + std::to_string(managers::UIManager::getDefaultButtonSound());
+    // Asked by the screen and by the button's own release; the manager's guard
+    // against repeats within 200 ms plays it once.
+    EXPECT_GE(std::count(m_Heard.begin(), m_Heard.end(), buttonSound), 1) << m_Heard.size();
 }
 
 } // namespace vex::test
