@@ -10,8 +10,20 @@
 // closes what it queued. Aim: under 0.5 ms a run.
 // BM_CloseStack100, BM_CloseStack400: the same at 100 and 400 deep. Aim: the
 // deeper within 6 times the shallower (a close is linear in the stack).
+// BM_CampaignHudOpen: over the bundled art and content, the campaign screen
+// opened on planet 1's four missions, drawn once and closed. Aim: under 8 ms.
+// BM_SelectMission: on that screen another mission selected (its stars, runes
+// and the redraw). Aim: under 300 us.
 
+#include "BenchContent.h"
 #include "art/ArtLibrary.h"
+#include "game/hud/campaign/CampaignHud.h"
+#include "game/hud/campaign/MissionMap.h"
+#include "game/hud/campaign/MissionPlanet.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
+#include "managers/combat/CampaignManager.h"
+#include "rt/net/FakeHttpTransport.h"
 #include "engine/app/Globals.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
@@ -301,6 +313,78 @@ void BM_CloseStack400(benchmark::State& state) {
     dialogBenchCloseStack(state, 400);
 }
 BENCHMARK(BM_CloseStack400)->Unit(benchmark::kMicrosecond);
+
+// The bundled definitions and art over the dialog runtime; planet art is
+// asked of a delivery network that never answers (a download in play).
+struct DialogBenchCampaign {
+    DialogBenchRuntime runtime;
+    bool ready = false;
+    DialogBenchCampaign() {
+        vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
+        rt::Log::setConsoleOutput(false);
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            return;
+        rt::FakeHttpTransport::install();
+        managers::AssetManager::init();
+        managers::MovieClipAssetManager::init();
+        game::hud::dialog::CampaignHud::reset();
+        ready = static_cast<bool>(managers::CampaignManager::getCampaignPlanetTagById(1));
+    }
+    ~DialogBenchCampaign() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::MovieClipAssetManager::reset();
+        managers::AssetManager::reset();
+        rt::setHttpTransport(nullptr);
+        game::hud::dialog::CampaignHud::reset();
+    }
+    static std::shared_ptr<game::hud::dialog::CampaignHud> open() {
+        return game::hud::HudCreationManager::campaignHud(managers::CampaignManager::getCampaignPlanetTagById(1),
+                                                          nullptr, false);
+    }
+};
+
+void BM_CampaignHudOpen(benchmark::State& state) {
+    DialogBenchCampaign campaign;
+    if (!campaign.ready) {
+        state.SkipWithError("no bundled art or campaign");
+        return;
+    }
+    size_t missions = 0;
+    for (auto _ : state) {
+        const auto hud = DialogBenchCampaign::open();
+        game::hud::HudManager::update();
+        missions = hud->missionMap() ? hud->missionMap()->missionButtons().size() : 0;
+        hud->close();
+        game::hud::HudManager::update();
+    }
+    if (missions != 4)
+        state.SkipWithError("planet 1 did not show its four missions");
+}
+BENCHMARK(BM_CampaignHudOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectMission(benchmark::State& state) {
+    DialogBenchCampaign campaign;
+    const auto hud = campaign.ready ? DialogBenchCampaign::open() : nullptr;
+    if (!hud || !hud->missionMap() || hud->missionMap()->missionButtons().size() != 4) {
+        state.SkipWithError("no campaign screen with planet 1's four missions");
+        return;
+    }
+    game::hud::HudManager::update();
+    auto& map = *hud->missionMap();
+    const auto buttons = map.missionButtons();
+    const std::vector<int32_t> battles = {11, 12, 13, 14};
+    size_t next = 1;
+    for (auto _ : state) {
+        map.showSelectedMission(battles[next], buttons[next].get());
+        game::hud::HudManager::update();
+        next = (next + 1) % battles.size();
+    }
+    hud->close();
+}
+BENCHMARK(BM_SelectMission)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
