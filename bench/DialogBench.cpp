@@ -18,22 +18,22 @@
 // the card of the first habitat pet made by its creator, drawn once and
 // closed. Aim: under 10 ms. BM_PetCardStep: an arrow of the open card (the
 // next pet bound, the card drawn again). Aim: under 1 ms.
-
-#include "art/ArtLibrary.h"
-#include "econ_sim/EconSim.h"
-#include "game/hud/pets/PetInfoDialog.h"
-#include "game/player/Player.h"
-#include "game/session/TutorialBindings.h"
-#include "managers/events/TutorialServices.h"
+// BM_CampaignHudOpen: over the bundled art and content, the campaign screen
+// opened on planet 1's four missions, drawn once and closed. Aim: under 8 ms.
+// BM_SelectMission: on that screen another mission selected (its stars, runes
+// and the redraw). Aim: under 300 us.
 // BM_OpenStoreAtTab: over the bundled art and content, the store opened at a
 // tab of 20 items: the listing, the grid, the first redraw and the close.
 // Aim: under 15 ms.
 
+#include "BenchContent.h"
 #include "art/ArtLibrary.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
+#include "econ_sim/EconSim.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/StoreTabItemVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
 #include "engine/display/NativeDisplay.h"
@@ -42,23 +42,29 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/campaign/CampaignHud.h"
+#include "game/hud/campaign/MissionMap.h"
+#include "game/hud/campaign/MissionPlanet.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/NewsInfoDialog.h"
-#include "engine/defs/loot/RewardTag.h"
-#include "managers/loot/DailyBonusManager.h"
-#include "managers/loot/vo/DailyBonusVO.h"
-#include "managers/session/GlobalDataManager.h"
-#include "managers/session/RegisterClassAliases.h"
-#include "managers/session/vo/NewsPanelInfoVO.h"
-#include "rt/amf/ByteArray.h"
-#include "rt/lang/Vector.h"
 #include "game/hud/store/StoreDialog.h"
 #include "game/hud/store/StoreItems.h"
+#include "game/player/Player.h"
+#include "game/session/TutorialBindings.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
+#include "managers/combat/CampaignManager.h"
+#include "managers/events/TutorialServices.h"
+#include "managers/loot/DailyBonusManager.h"
+#include "managers/loot/vo/DailyBonusVO.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
+#include "managers/session/RegisterClassAliases.h"
+#include "managers/session/vo/NewsPanelInfoVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
@@ -69,6 +75,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
+#include "rt/net/FakeHttpTransport.h"
 #include "rt/platform/NativeStage.h"
 
 #include <benchmark/benchmark.h>
@@ -560,6 +567,77 @@ void BM_OpenStoreAtTab(benchmark::State& state) {
         state.SkipWithError("the bundled store has fewer than 20 plain items");
 }
 BENCHMARK(BM_OpenStoreAtTab)->Unit(benchmark::kMillisecond);
+// The bundled definitions and art over the dialog runtime; planet art is
+// asked of a delivery network that never answers (a download in play).
+struct DialogBenchCampaign {
+    DialogBenchRuntime runtime;
+    bool ready = false;
+    DialogBenchCampaign() {
+        vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
+        rt::Log::setConsoleOutput(false);
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            return;
+        rt::FakeHttpTransport::install();
+        managers::AssetManager::init();
+        managers::MovieClipAssetManager::init();
+        game::hud::dialog::CampaignHud::reset();
+        ready = static_cast<bool>(managers::CampaignManager::getCampaignPlanetTagById(1));
+    }
+    ~DialogBenchCampaign() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::MovieClipAssetManager::reset();
+        managers::AssetManager::reset();
+        rt::setHttpTransport(nullptr);
+        game::hud::dialog::CampaignHud::reset();
+    }
+    static std::shared_ptr<game::hud::dialog::CampaignHud> open() {
+        return game::hud::HudCreationManager::campaignHud(managers::CampaignManager::getCampaignPlanetTagById(1),
+                                                          nullptr, false);
+    }
+};
+
+void BM_CampaignHudOpen(benchmark::State& state) {
+    DialogBenchCampaign campaign;
+    if (!campaign.ready) {
+        state.SkipWithError("no bundled art or campaign");
+        return;
+    }
+    size_t missions = 0;
+    for (auto _ : state) {
+        const auto hud = DialogBenchCampaign::open();
+        game::hud::HudManager::update();
+        missions = hud->missionMap() ? hud->missionMap()->missionButtons().size() : 0;
+        hud->close();
+        game::hud::HudManager::update();
+    }
+    if (missions != 4)
+        state.SkipWithError("planet 1 did not show its four missions");
+}
+BENCHMARK(BM_CampaignHudOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectMission(benchmark::State& state) {
+    DialogBenchCampaign campaign;
+    const auto hud = campaign.ready ? DialogBenchCampaign::open() : nullptr;
+    if (!hud || !hud->missionMap() || hud->missionMap()->missionButtons().size() != 4) {
+        state.SkipWithError("no campaign screen with planet 1's four missions");
+        return;
+    }
+    game::hud::HudManager::update();
+    auto& map = *hud->missionMap();
+    const auto buttons = map.missionButtons();
+    const std::vector<int32_t> battles = {11, 12, 13, 14};
+    size_t next = 1;
+    for (auto _ : state) {
+        map.showSelectedMission(battles[next], buttons[next].get());
+        game::hud::HudManager::update();
+        next = (next + 1) % battles.size();
+    }
+    hud->close();
+}
+BENCHMARK(BM_SelectMission)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -738,14 +738,15 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     std::unique_ptr<ProbePlayerSession> playerSession;
     std::unique_ptr<econsim::EconSimHome> home;
     ProbeJournalTrace journalTrace(options.journal, out);
-    // The bestiary's portraits are downloads: a traced journal gets them from the built
-    // delivery folder, cached in a folder of this run.
+    // The bestiary's portraits and the planets' art are downloads: a traced journal and
+    // the planet list get them from the built delivery folder, cached in a folder of this run.
+    const bool servesDownloads = options.journal.print || options.printPlanets;
     std::error_code ignored;
     const std::filesystem::path downloads =
         std::filesystem::temp_directory_path(ignored) / ("hud_probe_journal_" + std::to_string(::getpid()));
     const std::string previousCdn = rt::Config::instance().getString("cdnUrl");
     const std::string previousStorage = rt::Config::instance().getString("storageDir");
-    if (options.journal.print) {
+    if (servesDownloads) {
         serveProbeCdnDownloads(downloads.string());
         managers::AssetManager::init();
         managers::MovieClipAssetManager::init();
@@ -810,6 +811,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         leaderboard.apply(options.leaderboardReply, playerSession || home);
         ProbeFriends friends;
         friends.apply(options.friends);
+        // The no-fuel dialog's texts are read once at start-up, as the game does: after the texts.
+        game::hud::HudCreationManager::init();
         ProbeTalismanTrace talismanTrace(options.talismans, out);
         if (options.talismans.any() && !playerSession)
             throw std::runtime_error("--crystals, --sockets and --print-crystals want --player-data");
@@ -959,7 +962,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             // The runtime's calls due by now (the long press).
             rt::Application::instance().runFrame();
             // The portraits' downloads arrive as in the game's frame.
-            if (options.journal.print || options.printPlanets)
+            if (servesDownloads)
                 managers::AssetManager::update(static_cast<int32_t>(kProbeFrameMs), 0);
             for (const ProbeStep& step : steps) {
                 if (step.frame != frame)
@@ -1122,7 +1125,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     game::hud::HudCreationManager::reset();
     playerSession.reset();
-    if (options.journal.print) {
+    if (servesDownloads) {
         managers::MovieClipAssetManager::reset();
         managers::AssetManager::reset();
         rt::setHttpTransport(nullptr);

@@ -4,12 +4,14 @@
 #include "hud_probe/HudProbe.h"
 
 #include "art/ArtLibrary.h"
+#include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,12 +78,45 @@ TEST(HudProbePlanets, ThePlanetListPrintsItsEntriesAndFlattensAfterTheLastReport
     ASSERT_GE(planets.size(), 2u) << out;
     EXPECT_EQ(planets[0].rfind("planet 1 progress \"5/12\" lock 0 rect ", 0), 0u) << out;
     EXPECT_EQ(planets[1].rfind("planet 2 progress \"0/6\" lock 1 rect ", 0), 0u) << out;
-    const bool everyArt = std::none_of(planets.begin(), planets.end(),
-                                       [](const std::string& line) { return planetsProbeHas(line, " rect -"); });
+    // The art comes from this build's delivery folder: planets 1 to 3 have a file, 4 none.
+    int reports = 0;
+    for (const auto& line : lines)
+        reports += planetsProbeHas(line, " reported ") ? 1 : 0;
+    EXPECT_EQ(reports, 3) << out;
+    ASSERT_GE(planets.size(), 4u) << out;
+    const auto withoutArt = [](const std::string& line) { return line.ends_with(" rect -"); };
+    for (size_t index = 0; index < 3; ++index)
+        EXPECT_FALSE(withoutArt(planets[index])) << planets[index];
+    EXPECT_TRUE(withoutArt(planets[3])) << planets[3];
+    const bool everyArt = std::none_of(planets.begin(), planets.end(), withoutArt);
     if (everyArt) {
         EXPECT_EQ(flattenings, 1) << out;
         EXPECT_GT(flattened, lastReportZero) << out;
     } else {
         EXPECT_EQ(flattenings, 0) << out;
     }
+}
+
+// Out of fuel, a tap on the battle button opens the no-fuel dialog with its
+// English texts (read after the probe's player brought them) and starts nothing.
+TEST(HudProbePlanets, ABattleButtonWithoutFuelOpensTheNoFuelDialogAndStartsNothing) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    std::ofstream(script) << "2 tap BattleInfoMC\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(planetsProbeRun({"--input", "--art", vex::test::artFixture("bundled").string(), "--player-data",
+                               planetsProbeReply(), "--set", "fuel=0", "--symbol", "BattleInfoMC", "--bind",
+                               "planet={\"$planet\": 1}", "--bind", "battleTag={\"$battle\": 11}", "--print-dialogs",
+                               "--print-events", "battleInitiated", "--tree", "--script", script.string()},
+                              out, err),
+              0)
+        << err;
+    const auto lines = planetsProbeLines(out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 2 layer InfoDialog* cover on held -"), lines.end()) << out;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return planetsProbeHas(line, "info$infoTitle = \"Out of Fuel\"");
+    })) << out;
+    EXPECT_FALSE(planetsProbeHas(out, "infodialog_22_title")) << out;
+    EXPECT_FALSE(planetsProbeHas(out, " event ")) << out;
 }

@@ -3,10 +3,14 @@
 // challenge, tournament and player-against-player battles, is refused and
 // refunded, loses, leaves, and watches replays.
 #include "game/game/GameServicesScope.h"
+#include "game/art/ArtTestSupport.h"
+#include "support/HudTestRuntime.h"
 #include "player/PlayerStandinFixture.h"
 
 #ifdef VEX_HAVE_STANDIN
 
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
@@ -29,6 +33,8 @@
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/TimeActiveSimulation.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/campaign/BattleInfo.h"
 #include "game/player/PlayerServices.h"
 #include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/Game.h"
@@ -1005,6 +1011,95 @@ TEST_F(GameChallengeBattleTest, TheBattlesEndReportsTheResultWithSideOnesIndexes
         }
         gameInstance->endBattle(Game::kReturnTypeExit);
     }
+}
+
+// The campaign battle button over the bundled art with the HUD's services as
+// start-up installs them: a tap starts the battle through the game, whose end
+// returns to play. The battle's monsters are ready, as the pre-battle dialog
+// around the button leaves them.
+class GameBattleButtonTest : public GameBattleTest {
+protected:
+    void SetUp() override {
+        GameBattleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The HUD's stage is the runtime's; the battle draws on the fixture's world.
+        m_World = game::Globals::stage;
+        m_Runtime = std::make_unique<vex::test::HudTestRuntime>();
+        game::Globals::stage = m_World;
+        art::ArtLibrary::reset();
+        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+        auto fixtureSession = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
+        game::installGameServices();
+        managers::SessionServices::install(std::move(fixtureSession));
+        // The battle's end dialogs stay the fixture's.
+        game::GameServices::install(services);
+    }
+    void TearDown() override {
+        if (m_Button)
+            m_Button->cleanup();
+        m_Button.reset();
+        if (gameInstance)
+            gameInstance->cleanupEndBattle();
+        m_Services.reset();
+        m_Runtime.reset();
+        game::Globals::stage = m_World;
+        art::ArtLibrary::reset();
+        GameBattleTest::TearDown();
+    }
+    // The button of planet 1's battle, on the stage and drawn.
+    game::hud::BattleInfo& button(int32_t battleId) {
+        auto display = art::ArtLibrary::create("BattleInfoMC");
+        EXPECT_TRUE(display);
+        display->setName("battle");
+        display->setX(100);
+        display->setY(100);
+        m_Runtime->stage().addChild(display);
+        game::hud::HudVariableManager::addToHash("battle.planet", rt::Value(planet));
+        game::hud::HudVariableManager::addToHash("battle.battleTag", rt::Value(battleTag(battleId)));
+        m_Button = game::hud::HudElement::create<game::hud::BattleInfo>(display, nullptr);
+        m_Button->addEventListener(game::hud::BattleInfo::kBattleInitiated, [this](rt::Event&) { ++m_Initiated; });
+        m_Runtime->runFrame();
+        // Past the buttons' shared lock against quick presses.
+        m_Runtime->runFrames(8);
+        return *m_Button;
+    }
+
+    decltype(game::Globals::stage) m_World = nullptr;
+    std::unique_ptr<vex::test::HudTestRuntime> m_Runtime;
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
+    std::shared_ptr<game::hud::BattleInfo> m_Button;
+    int m_Initiated = 0;
+};
+
+TEST_F(GameBattleButtonTest, ATapStartsTheBattleThroughTheGameAndItsEndReturnsToPlay) {
+    gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    const int32_t before = fuel();
+    game::hud::BattleInfo& start = button(11);
+    ASSERT_EQ(start.pressAsPlayer(), game::hud::BattleInfo::PlayerPress::Pressed);
+    EXPECT_EQ(fuel(), before - planet->getBattleFuelCost());
+    EXPECT_EQ(m_Initiated, 1);
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
+    EXPECT_EQ(gameInstance->m_CurrentBattleTag, battleTag(11));
+    const auto scene = gameInstance->playerBattle();
+    ASSERT_TRUE(scene);
+    scene->update();
+    scene->simulation().endBattle();
+    gameInstance->beginEndBattle();
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+    EXPECT_FALSE(gameInstance->m_Battle);
+}
+
+TEST_F(GameBattleButtonTest, WithTheDefaultServicesATapStartsNothing) {
+    gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    game::hud::HudServices::install(nullptr);
+    game::hud::BattleInfo& start = button(11);
+    EXPECT_EQ(start.pressAsPlayer(), game::hud::BattleInfo::PlayerPress::Pressed);
+    EXPECT_EQ(m_Initiated, 0);
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+    EXPECT_FALSE(gameInstance->m_Battle);
+    EXPECT_FALSE(gameInstance->m_CurrentBattleTag);
 }
 
 } // namespace

@@ -150,7 +150,9 @@ void MissionMap::showPlanet(const PlanetPtr& planet, const BattlePtr& battle) {
             m_StartBattleButton->enable();
         } else {
             m_StartBattleButton->disable();
+            // The lesson once: its viewed mark keeps it from every later opening.
             managers::TutorialManager::showTutorialDialog(kDialogShipUpgradeNeeded);
+            managers::TutorialManager::setTutorialDialogViewed(kDialogShipUpgradeNeeded);
         }
     }
     if (auto* parent = planetParent())

@@ -11,11 +11,11 @@
 #include "engine/records/DDLRegistry.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "managers/session/TimeManager.h"
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/campaign/BattleInfo.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/managers/CampaignFakes.h"
 #include "game/player/Player.h"
 #include "managers/combat/CampaignManager.h"
@@ -24,9 +24,13 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SaveDataManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/ui/DialogManager.h"
+#include "managers/ui/InputManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"
+#include "rt/geom/Point.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
@@ -154,12 +158,14 @@ protected:
         runtime().runFrame();
         return *made;
     }
-    // A player's tap; a button without its click function is not pressed at all.
-    void tap(BattleInfo& info) {
-        runtime().wait(1000);
-        runtime().runFrame();
-        const auto area = info.getButtonHitArea();
-        runtime().tap(area.x + 20, area.y + 30);
+    // A player's tap at the button through the input manager, some frames
+    // after the last (the buttons share a lock against presses 210 ms apart;
+    // a frame moves the clock by 33 ms); a button without its click function
+    // is not pressed at all.
+    static constexpr int kFramesPastTheClickLock = 8;
+    BattleInfo::PlayerPress tap(BattleInfo& info) {
+        runtime().runFrames(kFramesPastTheClickLock);
+        return info.pressAsPlayer();
     }
     int32_t fuel() const { return m_Player->getFuelInt(); }
     void setFuel(double fuel) {
@@ -192,7 +198,10 @@ TEST_F(BattleInfoTest, ALockedBattleShowsOnlyItsCoverAndLockAndIgnoresTaps) {
         EXPECT_EQ(child->visible(), shown) << child->name();
     }
     EXPECT_FALSE(locked.isListening());
-    tap(locked);
+    EXPECT_EQ(tap(locked), BattleInfo::PlayerPress::Disabled);
+    // A finger on the lock anyway.
+    const auto area = locked.getShownArea();
+    managers::InputManager::tapAt(rt::Point(area.x + area.width / 2, area.y + area.height / 2));
     EXPECT_EQ(fuel(), 10);
     EXPECT_EQ(starts(), 0);
     EXPECT_EQ(m_Started, 0);
@@ -219,6 +228,76 @@ TEST_F(BattleInfoTest, TheFirstCampaignBattleIsATutorialTargetUntilCleanUp) {
     EXPECT_EQ(managers::TutorialManager::registeredTarget(target).native, first.getDisplay());
     first.cleanup();
     EXPECT_FALSE(managers::TutorialManager::hasRegisteredTarget(target));
+}
+
+// Planet 1 costs int(3 x 1.5) = 4 fuel of the player's tank.
+TEST_F(BattleInfoTest, ATapPaysThePlanetsFuelOnceAndStartsTheBattle) {
+    using Press = BattleInfo::PlayerPress;
+    struct Case {
+        const char* name;
+        double fuel;
+        bool gameStarts;
+        int redraws;
+        Press press;
+        int fuelAfter;
+        std::vector<std::string> starts;
+        int events;
+        bool noFuelDialog;
+    };
+    const Case cases[] = {
+        {"enough fuel", 10, true, 0, Press::Pressed, 6, {"startBattleWithBattleTag 1 11"}, 1, false},
+        // The game refunds a start it declines; the button adds nothing of its own.
+        {"the game declines", 10, false, 0, Press::Pressed, 6, {"startBattleWithBattleTag 1 11"}, 0, false},
+        {"fuel short", 3, true, 0, Press::Pressed, 3, {}, 0, true},
+        {"three redraws", 10, true, 3, Press::Pressed, 6, {"startBattleWithBattleTag 1 11"}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().m_Calls.clear();
+        services().m_StartBattleAnswer = c.gameStarts;
+        managers::DialogManager::reset();
+        m_Started = 0;
+        setFuel(c.fuel);
+        BattleInfo& open = button(11);
+        for (int redraw = 0; redraw < c.redraws; ++redraw)
+            open.updateDisplay();
+        ASSERT_TRUE(open.isListening());
+        EXPECT_EQ(tap(open), c.press);
+        EXPECT_EQ(open.clickCount(), 1);
+        EXPECT_EQ(fuel(), c.fuelAfter);
+        std::vector<std::string> started;
+        for (const auto& call : services().m_Calls)
+            if (call.rfind("startBattleWithBattleTag", 0) == 0)
+                started.push_back(call);
+        EXPECT_EQ(started, c.starts);
+        EXPECT_EQ(m_Started, c.events);
+        auto* dialog = managers::DialogManager::getDialogByType<game::hud::dialog::InfoDialog>();
+        EXPECT_EQ(dialog != nullptr, c.noFuelDialog);
+        open.cleanup();
+        m_Buttons.clear();
+        runtime().stage().removeChildren();
+    }
+}
+
+// A second tap while the first start is running pays nothing; after the game
+// declined one, the next tap tries again.
+TEST_F(BattleInfoTest, ASecondTapDuringAStartPaysNothing) {
+    BattleInfo& open = button(11);
+    EXPECT_EQ(tap(open), BattleInfo::PlayerPress::Pressed);
+    EXPECT_EQ(tap(open), BattleInfo::PlayerPress::Pressed);
+    EXPECT_EQ(fuel(), 6);
+    EXPECT_EQ(starts(), 1);
+    EXPECT_EQ(m_Started, 1);
+
+    setFuel(10);
+    services().m_StartBattleAnswer = false;
+    BattleInfo& declined = button(11);
+    EXPECT_EQ(tap(declined), BattleInfo::PlayerPress::Pressed);
+    services().m_StartBattleAnswer = true;
+    EXPECT_EQ(tap(declined), BattleInfo::PlayerPress::Pressed);
+    EXPECT_EQ(starts(), 3);
+    EXPECT_EQ(fuel(), 2);
+    EXPECT_EQ(m_Started, 2);
 }
 
 } // namespace vex::test

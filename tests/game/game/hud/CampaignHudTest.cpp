@@ -21,6 +21,30 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/managers/CampaignFakes.h"
+#include "managers/assets/UIManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/sound/vo/ChannelObjVO.h"
+#include "managers/sound/vo/SoundObjVO.h"
+#include "managers/sound/vo/SoundTagVO.h"
+#include "rt/audio/RecordingAudioBackend.h"
+#include "rt/audio/Sound.h"
+#include "rt/amf/ByteArray.h"
+#include "engine/defs/vo/FilenameTagVO.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/MovieClipAssetManager.h"
+#include "managers/assets/ReelAssetManager.h"
+#include "rt/app/Config.h"
+#include "rt/display/Loader.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/PngWriter.h"
+#include "rt/net/FakeHttpTransport.h"
+#include "support/TempDir.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerServices.h"
+#include "generated/io2/Io2Global.h"
+#include "engine/records/DDLRegistry.h"
+#include "managers/session/SaveDataManager.h"
+#include "support/FakePlayerServices.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/loot/LootManager.h"
@@ -34,11 +58,14 @@
 #include "rt/events/Event.h"
 #include "rt/filters/ColorMatrixFilter.h"
 #include "managers/events/TutorialServices.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
+#include "rt/lang/Dictionary.h"
 #include "rt/lang/Vector.h"
 #include "rt/text/TextField.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -71,7 +98,11 @@ std::string campaignHudLabel(const std::shared_ptr<rt::DisplayObject>& display) 
 class CampaignHudTutorialServices : public managers::TutorialServices {
 public:
     double getMaxFuel() override { return m_MaxFuel; }
+    void tutorialDialog(const std::shared_ptr<managers::vo::TutorialDialogTag>& tag) override {
+        m_Shown.push_back(tag ? tag->m_Id : 0);
+    }
     double m_MaxFuel = 10;
+    std::vector<int32_t> m_Shown;
 };
 
 // Counts what a fuel purchase touches: a paid one sets the fuel, a refused one
@@ -529,6 +560,30 @@ TEST_F(CampaignHudTest, ALockedAttackShowsItsLockText) {
     EXPECT_TRUE(m_Hud->cancelButton());
 }
 
+// A planet dearer than the tank shows the ship-upgrade lesson (381, save
+// index 25) at its first opening only.
+TEST_F(CampaignHudTest, TheShipUpgradeLessonShowsOnceForAnOversizedPlanet) {
+    load();
+    auto lesson = std::make_shared<managers::vo::TutorialDialogTag>();
+    lesson->m_Id = MissionMap::kDialogShipUpgradeNeeded;
+    lesson->m_SaveIndex = 25;
+    managers::GlobalDataManager::setData(managers::TutorialManager::kDataKeyDialogTags,
+                                         campaignHudTestVector(managers::vo::TutorialDialogTag::kAlias,
+                                                               {rt::Value(lesson)}));
+    managers::TutorialManager::loadLocal();
+    m_Tutorial->m_MaxFuel = 3;
+    for (int opening = 0; opening < 3; ++opening) {
+        open(true, false);
+        EXPECT_FALSE(map().startBattleButton()->m_ButtonEnabled) << opening;
+        m_Hud->close();
+        m_Hud.reset();
+        managers::DialogManager::reset();
+    }
+    EXPECT_EQ(m_Tutorial->m_Shown, std::vector<int32_t>{MissionMap::kDialogShipUpgradeNeeded});
+    EXPECT_EQ(m_Tutorial->getTutorialDialogs(), 1u << 25);
+    managers::TutorialManager::reset();
+}
+
 // The start button is the tutorial's "first campaign start battle" while the
 // missions show, and no longer once the planet is left.
 TEST_F(CampaignHudTest, TheStartButtonIsTheTutorialsTargetWhileTheMissionsShow) {
@@ -553,6 +608,298 @@ TEST_F(CampaignHudTest, NothingSelectedFromAPlanetLetsThePlanetListDragAgain) {
     ASSERT_FALSE(list->isEnabled());
     hud.nothingSelectedFromPlanet();
     EXPECT_TRUE(list->isEnabled());
+}
+
+// The attack with a name of two characters: with a shield the question of
+// breaking it (the English texts), whose "no" gives the map back and "yes"
+// opens the player-against-player screen; without a shield that screen at once.
+class CampaignHudAttackTest : public CampaignHudTest {
+protected:
+    void SetUp() override {
+        CampaignHudTest::SetUp();
+        m_PlayerServices->m_PvpUnlockLevel = 0;
+        m_PreviousPlayerServices = game::PlayerServices::install(m_PlayerServices);
+        m_PreviousView = managers::CampaignView::install(m_View);
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        m_MainPlayer = game::Player::create(rt::Value(options));
+        game::Player::setPlayer(m_MainPlayer);
+        m_MainPlayer->m_PlayerDataLoaded = true;
+        m_PreviousName = game::Globals::playerName;
+        game::Globals::playerName = "Zo";
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        managers::CampaignManager::initHideMap();
+        game::Globals::playerName = m_PreviousName;
+        m_MainPlayer.reset();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        managers::CampaignView::install(m_PreviousView);
+        game::PlayerServices::install(m_PreviousPlayerServices);
+        managers::LocalizationManager::reset();
+        CampaignHudTest::TearDown();
+    }
+    game::hud::dialog::PendingConfirmationDialog* shieldQuestion() {
+        for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+            if (dialog->dialogClassName() == "ConfirmationDialogRemoveShield")
+                return dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(dialog.get());
+        }
+        return nullptr;
+    }
+    int viewCalls(const std::string& call) const {
+        return static_cast<int>(std::count(m_View->m_Calls.begin(), m_View->m_Calls.end(), call));
+    }
+
+    std::shared_ptr<FakePlayerServices> m_PlayerServices = std::make_shared<FakePlayerServices>();
+    std::shared_ptr<game::PlayerServices> m_PreviousPlayerServices;
+    std::shared_ptr<FakeCampaignView> m_View = std::make_shared<FakeCampaignView>();
+    std::shared_ptr<managers::CampaignView> m_PreviousView;
+    game::Player::PlayerPtr m_MainPlayer;
+    std::string m_PreviousName;
+};
+
+TEST_F(CampaignHudAttackTest, AShieldIsQuestionedFirstAndNoShieldStartsAtOnce) {
+    struct Case {
+        const char* name;
+        bool shield;
+        int32_t answer;
+        bool asked;
+        int screens;
+        // The map is enabled as the screen becomes active, again as the
+        // question closes, and once more by a "no".
+        int mapEnables;
+    };
+    // The question's two texts in English, beside the campaign.
+    const Case cases[] = {
+        {"shield, no", true, 0, true, 0, 3},
+        {"shield, yes", true, 1, true, 1, 2},
+        {"no shield", false, -1, false, 1, 1},
+    };
+    load();
+    auto texts = rt::Dictionary::create();
+    for (const auto& [tag, english] : std::vector<std::pair<std::string, std::string>>{
+             {"start_pvp_break_shield_title", "Break your shield?"},
+             {"start_pvp_break_shield_info", "Attacking ends your shield."}}) {
+        auto entry = rt::Array::create();
+        entry->push(rt::Value(english));
+        for (int language = 1; language < 7; ++language)
+            entry->push(rt::Value(""));
+        texts->set(managers::LocalizationManager::getCleanArrayKey(tag), rt::Value(entry));
+    }
+    managers::GlobalDataManager::setData(managers::LocalizationManager::kDataKeyMessages, rt::Value(texts));
+    managers::GlobalDataManager::setData(managers::LocalizationManager::kDataKeyDialogs,
+                                         rt::Value(rt::Dictionary::create()));
+    managers::LocalizationManager::init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        managers::DialogManager::reset();
+        managers::CampaignManager::initHideMap();
+        // The map's state as showing it leaves it: a screen and its planets.
+        managers::CampaignManager::showMap(planet(), nullptr, false, false);
+        m_View->m_Calls.clear();
+        if (m_MainPlayer->hasShield() != c.shield) {
+            if (c.shield)
+                m_MainPlayer->addShieldTime(3600);
+            else
+                m_MainPlayer->m_PlayerSaveData->setShieldEndTime(0);
+        }
+        ASSERT_EQ(m_MainPlayer->hasShield(), c.shield);
+        open(false, false);
+        runtime().runFrames(8);
+        const auto attack = m_Hud->pvpAttackButton();
+        ASSERT_TRUE(attack);
+        ASSERT_EQ(attack->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+        auto* question = shieldQuestion();
+        EXPECT_EQ(question != nullptr, c.asked);
+        if (question) {
+            const auto data = question->arguments().size() > 1 ? question->arguments()[1].asObject() : nullptr;
+            ASSERT_TRUE(data);
+            EXPECT_EQ(data->get("title").toString(), "Break your shield?");
+            EXPECT_EQ(data->get("info").toString(), "Attacking ends your shield.");
+            EXPECT_EQ(viewCalls("pvpPreBattleDialog"), 0);
+            question->answer(c.answer);
+        }
+        EXPECT_EQ(viewCalls("pvpPreBattleDialog"), c.screens);
+        EXPECT_EQ(viewCalls("enablePlanets map"), c.mapEnables);
+        m_Hud->close();
+        m_Hud.reset();
+    }
+}
+
+// The zoomed planet's picture from a fake delivery network, four frames late.
+class CampaignHudClipTest : public CampaignHudTest {
+protected:
+    static constexpr const char* kCdn = "http://cdn.test/";
+    static constexpr const char* kFile = "planets/verdant.png";
+    void SetUp() override {
+        CampaignHudTest::SetUp();
+        rt::Config& config = rt::Config::instance();
+        config.set("storageDir", m_Storage.path().string());
+        config.set("contentDir", m_Content.path().string());
+        config.set("cdnUrl", kCdn);
+        game::Globals::loadSettings();
+        m_Fake = rt::FakeHttpTransport::install();
+        resetAssets();
+        managers::MovieClipAssetManager::init();
+        auto picture = rt::BitmapData::create(90, 70, true, 0xFF40A040);
+        const auto encoded = rt::PngWriter::encode(*picture);
+        m_Fake->reply(std::string(kCdn) + "assets/" + kFile,
+                      rt::FakeHttpReply::ok(std::string(encoded.bytes.begin(), encoded.bytes.end())).delayed(4));
+        load();
+        auto file = std::make_shared<engine::vo::FilenameTagVO>();
+        file->_filename = kFile;
+        planet()->m_Filenames = campaignHudTestVector(engine::vo::FilenameTagVO::kAlias, {rt::Value(file)});
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        resetAssets();
+        rt::setHttpTransport(nullptr);
+        CampaignHudTest::TearDown();
+    }
+    static void resetAssets() {
+        managers::AssetManager::reset();
+        managers::ReelAssetManager::reset();
+        managers::MovieClipAssetManager::reset();
+        rt::Loader::setClipDecoder(nullptr);
+    }
+    void frames(int count) {
+        for (int index = 0; index < count; ++index) {
+            runtime().runFrame();
+            managers::AssetManager::update(34, managers::AssetManager::kUpdateFlagNone);
+        }
+    }
+    // What the planet's holder in "planetParent" shows: its children, or -1 without a holder.
+    int planetShown() {
+        auto* parent = dynamic_cast<rt::DisplayObjectContainer*>(mapChild("planetParent").get());
+        if (!parent || parent->numChildren() == 0)
+            return -1;
+        auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(parent->getChildAt(0).get());
+        return holder ? holder->numChildren() : -1;
+    }
+    static int32_t references() { return managers::MovieClipAssetManager::refCount(kFile); }
+
+    TempDir m_Storage;
+    TempDir m_Content;
+    std::shared_ptr<rt::FakeHttpTransport> m_Fake;
+};
+
+// A planet that stays shows its picture once it arrives; one left before
+// lets it go: nothing shown and nothing held.
+TEST_F(CampaignHudClipTest, APictureShowsOnThePlanetThatStays) {
+    open(true, false);
+    EXPECT_EQ(planetShown(), 0);
+    frames(10);
+    EXPECT_EQ(planetShown(), 1);
+    EXPECT_EQ(references(), 1);
+}
+
+TEST_F(CampaignHudClipTest, APictureArrivingAfterThePlanetWasLeftIsNotShown) {
+    open(true, false);
+    ASSERT_TRUE(m_Hud->getMissionMapActive());
+    EXPECT_EQ(planetShown(), 0);
+    ASSERT_TRUE(map().leavePlanetButton());
+    runtime().runFrames(8);
+    ASSERT_EQ(map().leavePlanetButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_FALSE(m_Hud->getMissionMapActive());
+    frames(10);
+    EXPECT_EQ(planetShown(), -1);
+    EXPECT_EQ(references(), 0);
+
+}
+
+// A picture arriving after the screen's clean-up is not shown and not held.
+TEST_F(CampaignHudClipTest, APictureArrivingAfterCleanUpIsLetGo) {
+    open(true, false);
+    m_Hud->close();
+    m_Hud.reset();
+    frames(10);
+    EXPECT_EQ(references(), 0);
+}
+
+// The screen's music as a loaded, playing sound over a recording audio
+// backend, and every sound request heard.
+class CampaignHudSoundTest : public CampaignHudTest {
+protected:
+    void SetUp() override {
+        CampaignHudTest::SetUp();
+        using managers::SoundManager;
+        SoundManager::reset();
+        SoundManager::registerClassAliases();
+        m_PreviousBackend = rt::AudioBackend::install(m_Backend);
+        load();
+        auto tag = std::make_shared<managers::vo::SoundTagVO>();
+        tag->m_Id = 1;
+        tag->m_Type = managers::vo::SoundTagVO::kAudioTypeMusic;
+        tag->m_Name = std::string(CampaignHud::kMusic);
+        auto file = std::make_shared<engine::vo::FilenameTagVO>();
+        file->_filename = "sounds/battle_selection.mp3";
+        tag->m_Filenames = campaignHudTestVector(engine::vo::FilenameTagVO::kAlias, {rt::Value(file)}).asObject();
+        auto record = std::make_shared<managers::vo::SoundObjVO>();
+        record->m_SoundTagVO = tag;
+        managers::GlobalDataManager::setData(SoundManager::kDataKeySoundArray,
+                                             campaignHudTestVector(managers::vo::SoundObjVO::kAlias, {rt::Value(record)}));
+        for (const char* key : {SoundManager::kDataKeyCategories, SoundManager::kDataKeyBanks})
+            managers::GlobalDataManager::setData(key, campaignHudTestVector("Object", {}));
+        managers::GlobalDataManager::setData(SoundManager::kDataKeyChannelArray,
+                                             campaignHudTestVector(managers::vo::ChannelObjVO::kAlias, {}));
+        SoundManager::init();
+        for (const auto& sound : SoundManager::soundArray()) {
+            sound->sounds = rt::VectorObject::create(rt::Sound::kAlias);
+            sound->sounds->push(rt::Value(rt::Sound::create()));
+            sound->sound = sound->sounds->items().front().as<rt::Sound>();
+            SoundManager::onSoundLoadComplete(rt::ByteArray::create({0xFF, 0xFB, 1, 2}), sound->sound, "file");
+        }
+        SoundManager::setSound(false);
+        SoundManager::setMusic(false);
+        SoundManager::setPlayObserver([this](const std::string& sound) { m_Heard.push_back(sound); });
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        managers::SoundManager::reset();
+        rt::AudioBackend::install(m_PreviousBackend);
+        CampaignHudTest::TearDown();
+    }
+    static bool musicPlays() {
+        for (const auto& channel : managers::SoundManager::channelArray()) {
+            if (channel->soundObj && channel->soundObj->m_SoundTagVO &&
+                channel->soundObj->m_SoundTagVO->m_Name == CampaignHud::kMusic)
+                return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<rt::RecordingAudioBackend> m_Backend = rt::RecordingAudioBackend::create();
+    std::shared_ptr<rt::AudioBackend> m_PreviousBackend;
+    std::vector<std::string> m_Heard;
+};
+
+// The screen plays "battle_selection" as its music; back stops it with the
+// default button sound.
+TEST_F(CampaignHudSoundTest, BackStopsTheScreensMusicWithTheDefaultButtonSound) {
+    open(false, false);
+    EXPECT_TRUE(musicPlays());
+    ASSERT_TRUE(m_Hud->cancelButton());
+    runtime().runFrames(8);
+    m_Heard.clear();
+    ASSERT_EQ(m_Hud->cancelButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_FALSE(musicPlays());
+    const std::string buttonSound = "#" + std::to_string(managers::UIManager::getDefaultButtonSound());
+    // Asked by the screen and by the button's own release; the manager's guard
+    // against repeats within 200 ms plays it once.
+    EXPECT_GE(std::count(m_Heard.begin(), m_Heard.end(), buttonSound), 1) << m_Heard.size();
 }
 
 } // namespace vex::test
