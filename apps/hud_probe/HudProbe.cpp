@@ -4,6 +4,7 @@
 #include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbePets.h"
+#include "hud_probe/HudProbeArt.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -171,6 +172,8 @@ struct ProbeOptions {
     ProbeTalismanOptions talismans;
     // The run's wallet, pets, statistics and sounds.
     ProbePetOptions pets;
+    // --trace-art: the root's and the queued dialogs' texts and clips as they change.
+    bool traceArt = false;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -368,6 +371,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--print-trials") {
             options.printTrials = true;
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
+        } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -677,7 +681,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || options.printCampaign ||
                            !options.script.empty() || !options.economy.empty() ||
-                           options.pets.any();
+                           options.pets.any() || options.traceArt;
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
@@ -765,6 +769,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         talismanTrace.setUp();
         ProbePetTrace petTrace(options.pets, frame, out);
         petTrace.start();
+        ProbeArtTrace artTrace(options.traceArt, out);
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -890,6 +895,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         game::hud::HudManager::update();
         talismanTrace.flush(0);
         petTrace.flush(0);
+        artTrace.flush(root.get(), 0);
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
         journalTrace.afterFrame(root.get(), 0);
@@ -987,6 +993,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 traceProbeScroll(*list, frame, out);
             talismanTrace.flush(frame);
             petTrace.flush(frame);
+            artTrace.flush(root.get(), frame);
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
             journalTrace.afterFrame(root.get(), frame);

@@ -90,6 +90,9 @@ namespace hudprobe {
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)
 //   --print-player, --print-sounds: the run's wallet, pets, statistics and sounds (HudProbePets.h)
+//   --trace-art           the root's and the queued dialogs' texts and named clips as they change:
+//                         "<frame> text <path> "<text>"", "<frame> clip <path> <frame> "<label|->"
+//                         playing|stopped" (HudProbeArt.h)
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 

@@ -51,25 +51,27 @@ TEST(HudProbeStore, ACooldownBoughtTenMinutesAgoShowsItsRemainingTime) {
 TEST(HudProbeStore, AStarGemItemConfirmsThenTellsOfTooFewStarGems) {
     vex::test::TempDir folder;
     const auto script = folder.path() / "script.txt";
-    std::ofstream(script) << "2 tap StoreItemButtonMC\n3 answer 1\n";
+    std::ofstream(script) << "2 tap StoreItemButtonMC\n12 tap OkButtonMC\n";
     std::string out;
     std::string err;
-    ASSERT_EQ(storeProbeRun(storeProbeArguments(2603, {"--input", "--print-dialogs", "--script", script.string()}),
+    ASSERT_EQ(storeProbeRun(storeProbeArguments(2603, {"--input", "--print-dialogs", "--trace-art", "--script",
+                                                       script.string()}),
                             out, err),
               0)
         << err;
-    // The confirmation on the tap's frame, then the purchase's shortfall on the answer's.
+    // The confirmation on the tap's frame, then the purchase's shortfall on the consent's (past the
+    // buttons' shared press lock).
     const auto confirmation = out.find("frame 2 layer ConfirmationDialogUseStarGems");
-    const auto asked = out.find("dialog ConfirmationDialogUseStarGems flags 2 args "
-                                "[\"function\",{\"info\":\"infodialog_51_info\",\"stargems\":50}]\n");
-    const auto shortfall = out.find("frame 3 layer InsufficientFundsStargemsDialog");
-    const auto told = out.find("dialog InsufficientFundsStargemsDialog flags 2 args "
-                               "[\"You do not have enough star gems. Get more?\"]\n");
+    const auto asked = out.find("dialog ConfirmationDialogUseStarGems flags 38\n");
+    const auto price = out.find("2 text ConfirmationDialogUseStarGems.info$m_StarGemValue \"50\"\n");
+    const auto shortfall = out.find("frame 12 layer InsufficientFundsStargemsDialog");
+    const auto told = out.find("12 text InsufficientFundsStargemsDialog.info$infoText "
+                               "\"You do not have enough star gems. Get more?\"\n");
     ASSERT_NE(confirmation, std::string::npos) << out;
     ASSERT_NE(shortfall, std::string::npos) << out;
-    EXPECT_LT(confirmation, asked);
-    EXPECT_LT(asked, shortfall);
-    EXPECT_LT(shortfall, told);
+    EXPECT_NE(asked, std::string::npos) << out;
+    EXPECT_NE(price, std::string::npos) << out;
+    EXPECT_LT(confirmation, shortfall);
     EXPECT_NE(told, std::string::npos) << out;
 }
 

@@ -11,6 +11,8 @@
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/store/ConfirmationDialogUseStarGems.h"
+#include "game/hud/store/InsufficientFundsDialogs.h"
 
 // The confirmation, currency, store and reward creators.
 
@@ -25,12 +27,12 @@ HudCreationManager::confirmationDialogRemoveShield(Callback callback, const rt::
 
 std::shared_ptr<dialog::ConfirmationDialogUseStarGems>
 HudCreationManager::confirmationDialogUseStarGems(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogUseStarGems>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogUseStarGems>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogUseLunar>
 HudCreationManager::confirmationDialogUseLunar(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogUseLunar>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogUseLunar>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSellPet>
@@ -144,7 +146,7 @@ int32_t hudCreationNeeded(const rt::Value& data, std::string_view key) {
 
 std::shared_ptr<dialog::InsufficientFundsStargemsDialog>
 HudCreationManager::insufficientFundsStargemsDialog(const std::string& text) {
-    return unshift(pending<dialog::InsufficientFundsStargemsDialog>(text));
+    return unshift(HudElement::create<dialog::InsufficientFundsStargemsDialog>(text));
 }
 
 HudCreationManager::DialogPtr HudCreationManager::insufficientFundsLunarDialog(Callback callback,
@@ -153,7 +155,7 @@ HudCreationManager::DialogPtr HudCreationManager::insufficientFundsLunarDialog(C
     if (HudServices::get().getMaxCurrency() < hudCreationNeeded(data, "lunarAmount"))
         return infoDialog(managers::LocalizationManager::msg("infodialog_13_title"),
                           managers::LocalizationManager::msg("infodialog_61_info"));
-    return unshift(pendingConfirmation<dialog::InsufficientFundsLunarDialog>(callback, data));
+    return unshift(HudElement::create<dialog::InsufficientFundsLunarDialog>(callback, data));
 }
 
 HudCreationManager::DialogPtr HudCreationManager::insufficientFundsDustDialog(Callback callback,
@@ -161,7 +163,7 @@ HudCreationManager::DialogPtr HudCreationManager::insufficientFundsDustDialog(Ca
     if (HudServices::get().getMaxDust() < hudCreationNeeded(data, "dustAmount"))
         return infoDialog(managers::LocalizationManager::msg("infodialog_13_title"),
                           managers::LocalizationManager::msg("infodialog_70_info"));
-    return unshift(pendingConfirmation<dialog::InsufficientFundsDustDialog>(callback, data));
+    return unshift(HudElement::create<dialog::InsufficientFundsDustDialog>(callback, data));
 }
 
 std::shared_ptr<dialog::PurchaseFuelDialog> HudCreationManager::purchaseFuelDialog(int32_t neededFuel,

@@ -6,12 +6,7 @@ namespace game::hud::dialog {
 
 VEX_DEFINE_PENDING_DIALOG(AchievementsDialog, "AchievementsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(CompleteMissionDialog, "MissionCompleteDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUseLunar, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUseStarGems, "ConfirmationDialogUseStargemsMC")
 VEX_DEFINE_PENDING_DIALOG(DailyBonusDialog, "LoginBonusMC")
-VEX_DEFINE_PENDING_CONFIRMATION(InsufficientFundsDustDialog, "InsufficientFundsLunarDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(InsufficientFundsLunarDialog, "InsufficientFundsLunarDialogMC")
-VEX_DEFINE_PENDING_DIALOG(InsufficientFundsStargemsDialog, "InsufficientFundsStargemsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LevelUpDialog, "LevelUpDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PromotionDialog, "PromotionDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PromotionVIPDialog, "PromotionVIPDialogMC")
