@@ -107,12 +107,12 @@ HudCreationManager::confirmationDialogSpeedUpItemUpgrade(Callback callback, cons
 
 std::shared_ptr<dialog::ConfirmationDialogSpeedUpCraftItem>
 HudCreationManager::confirmationDialogSpeedUpCraftItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSpeedUpCraftItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSpeedUpCraftItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCancelItem>
 HudCreationManager::confirmationDialogCancelItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCancelItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCancelItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogUpgradeItem>

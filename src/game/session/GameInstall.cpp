@@ -2,6 +2,7 @@
 
 #include "engine/app/Globals.h"
 #include "engine/defs/loot/LootTag.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/tiles/Tile.h"
 #include "game/battle/Battle.h"
