@@ -110,6 +110,17 @@ std::vector<CraftItemsDialog::JobPtr> CraftItemsDialog::getLaboratoryCraftAppoin
     return ordered;
 }
 
+void CraftItemsDialog::tintLockedSlotName(rt::DisplayObject& name) {
+    auto filters = name.filters();
+    if (filters.empty())
+        return;
+    if (auto shadow = std::dynamic_pointer_cast<rt::DropShadowFilter>(filters.front())) {
+        shadow->setColor(kNeedUpgradedLabTextColor);
+        // The filter list is copied into the display: assigned again, the colour takes effect.
+        name.setFilters(filters);
+    }
+}
+
 CraftItemsDialog::LootPtr CraftItemsDialog::lootOf(const JobPtr& job) const {
     const auto& item = job ? job->getLaboratoryItemData() : nullptr;
     return item && item->isValid() ? managers::LootManager::getTagById(item->getLootId()) : nullptr;
@@ -176,15 +187,8 @@ void CraftItemsDialog::constructed() {
             disableShowItemSlotQueueButtonByLevel(index);
             setEntryText(index, "itemName", labMsg("level_require_for_slot", std::to_string(index + 1)));
             if (auto* container = entry->getDisplayAsContainer()) {
-                if (const auto name = container->getChildByName("itemName")) {
-                    auto filters = name->filters();
-                    if (!filters.empty()) {
-                        if (auto shadow = std::dynamic_pointer_cast<rt::DropShadowFilter>(filters.front())) {
-                            shadow->setColor(kNeedUpgradedLabTextColor);
-                            name->setFilters(filters);
-                        }
-                    }
-                }
+                if (const auto name = container->getChildByName("itemName"))
+                    tintLockedSlotName(*name);
             }
         }
         if (auto cancel = std::dynamic_pointer_cast<ButtonElement>(entry->getChildElementByName("queueCancel")))

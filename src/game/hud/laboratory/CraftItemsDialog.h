@@ -15,6 +15,7 @@ namespace game::tracked {
 class BuildingAppointmentDataVO;
 }
 namespace rt {
+class DisplayObject;
 class Event;
 class MouseEvent;
 } // namespace rt
@@ -47,6 +48,9 @@ public:
     // unfinished by start time, then (with includeIdle) idle by start time,
     // each ascending; only the slots its level unlocks. Never null.
     static std::vector<JobPtr> getLaboratoryCraftAppointmentsInOrder(const TilePtr& tile, bool includeIdle);
+
+    // A locked slot's name: its first filter, when a drop shadow, turns kNeedUpgradedLabTextColor.
+    static void tintLockedSlotName(rt::DisplayObject& name);
 
     // ---- managers::EconomyDialog ----
     void close() override;
