@@ -102,4 +102,30 @@ TEST(HudProbeStore, AStoreTabIsNamedByItsId) {
     EXPECT_NE(err.find("$storeTab: no store tab 99999"), std::string::npos) << err;
 }
 
+// The lunar shortage dialog over the load fixture's player at level 7: 1250 lunar missing for 53 star gems.
+TEST(HudProbeStore, TheMissingLunarIsBoughtWithStarGemsAndTheDialogCloses) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    std::ofstream(script) << "1 open insufficientFundsLunarDialog [null, {\"lunarAmount\": 1350}]\n"
+                             "2 tap PurchaseRemainingLunarButtonMC\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(storeProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                             (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--set",
+                             "level=7", "--set", "currency=100", "--set", "currency2=60", "--print-player",
+                             "--trace-art", "--print-dialogs", "--script", script.string()},
+                            out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("0 player currency 100 currency2 60 "), std::string::npos) << out;
+    const auto price = out.find(".info$remainingLunarToStargems \"53\"\n");
+    ASSERT_NE(price, std::string::npos) << out;
+    EXPECT_EQ(out.rfind("\n1 text InsufficientFundsLunarDialog.", price), out.rfind('\n', price)) << out;
+    const auto answer = out.find("2 callback 1\n");
+    const auto paid = out.find("2 player currency 1350 currency2 7 ");
+    EXPECT_NE(answer, std::string::npos) << out;
+    EXPECT_NE(paid, std::string::npos) << out;
+    EXPECT_NE(out.find("frame 2 layer - "), std::string::npos) << "closed at frame 2\n" << out;
+}
+
 } // namespace
