@@ -7,6 +7,7 @@
 #include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbeNews.h"
 #include "hud_probe/HudProbePets.h"
+#include "hud_probe/HudProbeArt.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -182,6 +183,8 @@ struct ProbeOptions {
     std::string leaderboardReply;
     // The platforms' friends of --friends.
     std::string friends;
+    // --trace-art: the root's and the queued dialogs' texts and clips as they change.
+    bool traceArt = false;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -385,6 +388,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
         } else if (ProbeLeaderboardReply::takeOption(arguments, index, options.leaderboardReply)) {
         } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
+        } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -711,7 +715,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || options.printCampaign ||
                            !options.script.empty() || !options.economy.empty() ||
-                           options.pets.any() || options.news.printUrls;
+                           options.pets.any() || options.news.printUrls || options.traceArt;
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
@@ -821,6 +825,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         petTrace.start();
         ProbeUrlTrace urlTrace(options.news, frame, out);
         urlTrace.start();
+        ProbeArtTrace artTrace(options.traceArt, out);
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -946,6 +951,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         game::hud::HudManager::update();
         talismanTrace.flush(0);
         petTrace.flush(0);
+        artTrace.flush(root.get(), 0);
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
         journalTrace.afterFrame(root.get(), 0);
@@ -1045,6 +1051,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 traceProbeScroll(*list, frame, out);
             talismanTrace.flush(frame);
             petTrace.flush(frame);
+            artTrace.flush(root.get(), frame);
             listTrace.watchLate(root.get());
             listTrace.flush(frame, true);
             journalTrace.afterFrame(root.get(), frame);

@@ -92,6 +92,9 @@ namespace hudprobe {
 //   --print-player, --print-sounds, --print-card: the run's wallet, pets, statistics, sounds and pet
 //                         card (HudProbePets.h)
 //   --print-urls          prints "<frame> url <address>" for each address opened (HudProbeNews.h)
+//   --trace-art           the root's and the queued dialogs' texts and named clips as they change:
+//                         "<frame> text <path> "<text>"", "<frame> clip <path> <frame> "<label|->"
+//                         playing|stopped" (HudProbeArt.h)
 // Returns the process exit code (0, or 1 with a message on `err`).
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 

@@ -116,14 +116,14 @@ TEST(ArtManifestTool, ElementClassesAgreeWithTheHudArtTable) {
         ++matched;
         EXPECT_EQ(found->second.element, row.className) << row.key;
     }
-    // 393 keys name library symbols: the table lacks PurchaseStargemsButtonMC.
-    EXPECT_EQ(matched, 398u);
+    // Every element symbol of the library has its row (the star-gem store button's included).
+    EXPECT_EQ(matched, 399u);
     std::vector<std::string> withoutRow;
     for (const auto& [name, symbol] : dump) {
         if (!symbol.element.empty() && !game::hud::HudArtTable::find(name))
             withoutRow.push_back(name + " " + symbol.element);
     }
-    EXPECT_EQ(withoutRow, (std::vector<std::string>{"PurchaseStargemsButtonMC ButtonElement"}));
+    EXPECT_EQ(withoutRow, std::vector<std::string>{});
 }
 
 TEST(ArtManifestTool, EverySymbolIsCreatedByNameWithItsDeclaredChildren) {

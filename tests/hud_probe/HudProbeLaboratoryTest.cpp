@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -203,6 +204,48 @@ TEST(HudProbeLaboratory, TicksCountARunningUpgradeDown) {
                                  out, err),
               1);
     EXPECT_NE(err.find("tick wants --economy"), std::string::npos) << err;
+}
+
+// Two crafts booked at 0; frame 1 at server second 140 of the scenario; a tick each frame from 2.
+TEST(HudProbeLaboratory, TheQueueTracesTheRunningCraftsTimeAndFallingPrice) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    {
+        std::ofstream file(script);
+        file << "1 open craftItemsDialog [{\"$tile\": \"lab\"}]\n";
+        for (int frame = 2; frame <= 12; ++frame)
+            file << frame << " tick\n";
+    }
+    std::string out;
+    std::string err;
+    ASSERT_EQ(laboratoryProbeRun({"--art", vex::test::artFixture("bundled").string(), "--economy",
+                                  std::string(VEX_HUD_PROBE_SCENARIOS) + "/laboratory-crafting.json", "--clock",
+                                  "1000140", "--trace-art", "--print-player", "--script", script.string()},
+                                 out, err),
+              0)
+        << err;
+    for (const std::string line : {
+             "1 text CraftItemsDialog.queue0.queueTime \"02m 40s\"",
+             "1 text CraftItemsDialog.queue0.queueFinishNow.cost$ \"3\"",
+             "1 text CraftItemsDialog.queue1.queueFinishNow.cost$ \"15\"",
+             "1 text CraftItemsDialog.queue1.queueTime \"Queued\"",
+             "1 text CraftItemsDialog.queue2.itemName \"Needs laboratory level 3\"",
+             "1 text CraftItemsDialog.queue3.itemName \"Needs laboratory level 4\"",
+             "12 text CraftItemsDialog.queue0.queueTime \"02m 29s\"",
+             "12 text CraftItemsDialog.queue0.queueFinishNow.cost$ \"2\"",
+         })
+        EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;
+    EXPECT_NE(out.find("0 player currency "), std::string::npos) << out;
+    EXPECT_NE(out.find(" currency2 10 "), std::string::npos) << out;
+    EXPECT_NE(out.find(" dust 70 "), std::string::npos) << "10 and 20 dust paid\n" << out;
+    // One time line a frame, one second down each.
+    for (int frame = 2; frame <= 12; ++frame) {
+        const int left = 160 - (frame - 1);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%d text CraftItemsDialog.queue0.queueTime \"%02dm %02ds\"\n", frame,
+                      left / 60, left % 60);
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << out;
+    }
 }
 
 } // namespace

@@ -51,25 +51,27 @@ TEST(HudProbeStore, ACooldownBoughtTenMinutesAgoShowsItsRemainingTime) {
 TEST(HudProbeStore, AStarGemItemConfirmsThenTellsOfTooFewStarGems) {
     vex::test::TempDir folder;
     const auto script = folder.path() / "script.txt";
-    std::ofstream(script) << "2 tap StoreItemButtonMC\n3 answer 1\n";
+    std::ofstream(script) << "2 tap StoreItemButtonMC\n12 tap OkButtonMC\n";
     std::string out;
     std::string err;
-    ASSERT_EQ(storeProbeRun(storeProbeArguments(2603, {"--input", "--print-dialogs", "--script", script.string()}),
+    ASSERT_EQ(storeProbeRun(storeProbeArguments(2603, {"--input", "--print-dialogs", "--trace-art", "--script",
+                                                       script.string()}),
                             out, err),
               0)
         << err;
-    // The confirmation on the tap's frame, then the purchase's shortfall on the answer's.
+    // The confirmation on the tap's frame, then the purchase's shortfall on the consent's (past the
+    // buttons' shared press lock).
     const auto confirmation = out.find("frame 2 layer ConfirmationDialogUseStarGems");
-    const auto asked = out.find("dialog ConfirmationDialogUseStarGems flags 2 args "
-                                "[\"function\",{\"info\":\"infodialog_51_info\",\"stargems\":50}]\n");
-    const auto shortfall = out.find("frame 3 layer InsufficientFundsStargemsDialog");
-    const auto told = out.find("dialog InsufficientFundsStargemsDialog flags 2 args "
-                               "[\"You do not have enough star gems. Get more?\"]\n");
+    const auto asked = out.find("dialog ConfirmationDialogUseStarGems flags 38\n");
+    const auto price = out.find("2 text ConfirmationDialogUseStarGems.info$m_StarGemValue \"50\"\n");
+    const auto shortfall = out.find("frame 12 layer InsufficientFundsStargemsDialog");
+    const auto told = out.find("12 text InsufficientFundsStargemsDialog.info$infoText "
+                               "\"You do not have enough star gems. Get more?\"\n");
     ASSERT_NE(confirmation, std::string::npos) << out;
     ASSERT_NE(shortfall, std::string::npos) << out;
-    EXPECT_LT(confirmation, asked);
-    EXPECT_LT(asked, shortfall);
-    EXPECT_LT(shortfall, told);
+    EXPECT_NE(asked, std::string::npos) << out;
+    EXPECT_NE(price, std::string::npos) << out;
+    EXPECT_LT(confirmation, shortfall);
     EXPECT_NE(told, std::string::npos) << out;
 }
 
@@ -162,6 +164,32 @@ TEST(HudProbeStore, TheStoreOpensAtATabOrAtTheTabOfAnItemByName) {
         for (const auto& line : c.absent)
             EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
     }
+}
+
+// The lunar shortage dialog over the load fixture's player at level 7: 1250 lunar missing for 53 star gems.
+TEST(HudProbeStore, TheMissingLunarIsBoughtWithStarGemsAndTheDialogCloses) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    std::ofstream(script) << "1 open insufficientFundsLunarDialog [null, {\"lunarAmount\": 1350}]\n"
+                             "2 tap PurchaseRemainingLunarButtonMC\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(storeProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                             (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--set",
+                             "level=7", "--set", "currency=100", "--set", "currency2=60", "--print-player",
+                             "--trace-art", "--print-dialogs", "--script", script.string()},
+                            out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("0 player currency 100 currency2 60 "), std::string::npos) << out;
+    const auto price = out.find(".info$remainingLunarToStargems \"53\"\n");
+    ASSERT_NE(price, std::string::npos) << out;
+    EXPECT_EQ(out.rfind("\n1 text InsufficientFundsLunarDialog.", price), out.rfind('\n', price)) << out;
+    const auto answer = out.find("2 callback 1\n");
+    const auto paid = out.find("2 player currency 1350 currency2 7 ");
+    EXPECT_NE(answer, std::string::npos) << out;
+    EXPECT_NE(paid, std::string::npos) << out;
+    EXPECT_NE(out.find("frame 2 layer - "), std::string::npos) << "closed at frame 2\n" << out;
 }
 
 } // namespace

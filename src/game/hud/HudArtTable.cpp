@@ -327,6 +327,7 @@ constexpr std::array kHudArtTableRows = std::to_array<HudArtRow>({
     {"PurchaseMoreLunarButtonMC", "ButtonElement", HudConstruction::Plain},
     {"PurchaseRemainingLunarButtonMC", "ButtonElement", HudConstruction::Plain},
     {"PurchaseRemainingRunesButtonMC", "ButtonElement", HudConstruction::Plain},
+    {"PurchaseStargemsButtonMC", "ButtonElement", HudConstruction::Plain},
     {"PvPAttackButtonMC", "ButtonElement", HudConstruction::Plain},
     {"PvpBattleButtonMC", "ButtonElement", HudConstruction::Plain},
     {"RandomizeCreatePartyDialogButtonMC", "ButtonElement", HudConstruction::Plain},

@@ -233,7 +233,7 @@ HudCreationManager::DialogPtr HudCreationManager::tileInfoDialog(const TilePtr& 
 }
 
 std::shared_ptr<dialog::CraftItemsDialog> HudCreationManager::craftItemsDialog(const TilePtr& laboratory) {
-    auto created = push(pending<dialog::CraftItemsDialog>(laboratory));
+    auto created = push(HudElement::create<dialog::CraftItemsDialog>(laboratory));
     tutorialShow(290);
     return created;
 }

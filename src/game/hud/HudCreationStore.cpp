@@ -14,6 +14,8 @@
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/LevelUpDialog.h"
 #include "game/hud/store/StoreDialog.h"
+#include "game/hud/store/ConfirmationDialogUseStarGems.h"
+#include "game/hud/store/InsufficientFundsDialogs.h"
 
 // The confirmation, currency, store and reward creators.
 
@@ -28,12 +30,12 @@ HudCreationManager::confirmationDialogRemoveShield(Callback callback, const rt::
 
 std::shared_ptr<dialog::ConfirmationDialogUseStarGems>
 HudCreationManager::confirmationDialogUseStarGems(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogUseStarGems>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogUseStarGems>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogUseLunar>
 HudCreationManager::confirmationDialogUseLunar(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogUseLunar>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogUseLunar>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSellPet>
@@ -108,12 +110,12 @@ HudCreationManager::confirmationDialogSpeedUpItemUpgrade(Callback callback, cons
 
 std::shared_ptr<dialog::ConfirmationDialogSpeedUpCraftItem>
 HudCreationManager::confirmationDialogSpeedUpCraftItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSpeedUpCraftItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSpeedUpCraftItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCancelItem>
 HudCreationManager::confirmationDialogCancelItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCancelItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCancelItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogUpgradeItem>
@@ -147,7 +149,7 @@ int32_t hudCreationNeeded(const rt::Value& data, std::string_view key) {
 
 std::shared_ptr<dialog::InsufficientFundsStargemsDialog>
 HudCreationManager::insufficientFundsStargemsDialog(const std::string& text) {
-    return unshift(pending<dialog::InsufficientFundsStargemsDialog>(text));
+    return unshift(HudElement::create<dialog::InsufficientFundsStargemsDialog>(text));
 }
 
 HudCreationManager::DialogPtr HudCreationManager::insufficientFundsLunarDialog(Callback callback,
@@ -156,7 +158,7 @@ HudCreationManager::DialogPtr HudCreationManager::insufficientFundsLunarDialog(C
     if (HudServices::get().getMaxCurrency() < hudCreationNeeded(data, "lunarAmount"))
         return infoDialog(managers::LocalizationManager::msg("infodialog_13_title"),
                           managers::LocalizationManager::msg("infodialog_61_info"));
-    return unshift(pendingConfirmation<dialog::InsufficientFundsLunarDialog>(callback, data));
+    return unshift(HudElement::create<dialog::InsufficientFundsLunarDialog>(callback, data));
 }
 
 HudCreationManager::DialogPtr HudCreationManager::insufficientFundsDustDialog(Callback callback,
@@ -164,7 +166,7 @@ HudCreationManager::DialogPtr HudCreationManager::insufficientFundsDustDialog(Ca
     if (HudServices::get().getMaxDust() < hudCreationNeeded(data, "dustAmount"))
         return infoDialog(managers::LocalizationManager::msg("infodialog_13_title"),
                           managers::LocalizationManager::msg("infodialog_70_info"));
-    return unshift(pendingConfirmation<dialog::InsufficientFundsDustDialog>(callback, data));
+    return unshift(HudElement::create<dialog::InsufficientFundsDustDialog>(callback, data));
 }
 
 std::shared_ptr<dialog::PurchaseFuelDialog> HudCreationManager::purchaseFuelDialog(int32_t neededFuel,

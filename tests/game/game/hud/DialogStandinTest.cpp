@@ -21,6 +21,9 @@
 #include "game/hud/store/DailyBonusDialog.h"
 #include "managers/loot/LootManager.h"
 #include "rt/events/MouseEvent.h"
+#include "game/hud/store/InsufficientFundsDialogs.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/store/StoreManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
 #include "managers/ui/DialogManager.h"
@@ -136,6 +139,53 @@ TEST_F(DialogStandinTest, ADailyBonusTakenIsCountedAndTimedAfterARestart) {
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_EQ(player->getDailyBonusCount(), before + 1);
     EXPECT_GT(player->m_PlayerSaveData->getLastDailyBonusGiven(), 0);
+}
+
+TEST_F(DialogStandinTest, LunarBoughtInTheShortageDialogIsInTheSavedRecord) {
+    art::ArtLibrary::reset();
+    ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    managers::StatsManager::reset();
+    managers::StatsManager::init();
+    const auto spend = managers::StatsManager::getEvent("cash_spend");
+    const auto gain = managers::StatsManager::getEvent("coin_gain");
+    ASSERT_TRUE(spend && gain) << allLog();
+    player->m_PlayerSaveData->setLevel(7);
+    ASSERT_EQ(player->getLevel(), 7);
+    player->setGameVar("currency", 100);
+    player->setGameVar("currency2", 60);
+    std::vector<int32_t> answers;
+    auto options = rt::Object::create();
+    options->set("lunarAmount", rt::Value(1350));
+    auto dialog = game::hud::HudElement::create<game::hud::dialog::InsufficientFundsLunarDialog>(
+        [&answers](const std::vector<rt::Value>& arguments) { answers.push_back(arguments.at(0).toInt32()); },
+        rt::Value(options));
+    std::shared_ptr<game::hud::ButtonElement> buy;
+    for (const auto& child : dialog->children()) {
+        auto button = std::dynamic_pointer_cast<game::hud::ButtonElement>(child);
+        if (button && button->getDisplay()->qualifiedClassName() == "PurchaseRemainingLunarButtonMC")
+            buy = button;
+    }
+    ASSERT_TRUE(buy);
+    buy->trigger();
+    EXPECT_EQ(answers, std::vector<int32_t>{1});
+    EXPECT_EQ(player->getGameVar("currency"), 1350);
+    EXPECT_EQ(player->getGameVar("currency2"), 7);
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    const auto rows = [this](const std::shared_ptr<managers::vo::StatEventVO>& event) {
+        return column("SELECT stats FROM stat_events WHERE event_id = " + std::to_string(event->id)).size();
+    };
+    EXPECT_GE(rows(spend), 1u) << "the star gems' spend";
+    EXPECT_GE(rows(gain), 1u) << "the lunar's gain";
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_EQ(player->getGameVar("currency"), 1350);
+    EXPECT_EQ(player->getGameVar("currency2"), 7);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ using game::hud::HudConstruction;
 
 TEST(HudArtTable, HoldsEveryArtNameOnceWithItsClassAndForm) {
     const auto rows = HudArtTable::rows();
-    EXPECT_EQ(rows.size(), 436u);
+    EXPECT_EQ(rows.size(), 437u);
     std::map<std::string, int> perClass;
     std::set<std::string_view> keys;
     for (const auto& row : rows) {
@@ -26,7 +26,7 @@ TEST(HudArtTable, HoldsEveryArtNameOnceWithItsClassAndForm) {
         EXPECT_TRUE(keys.insert(row.key).second) << row.key;
         EXPECT_EQ(HudArtTable::find(row.key), &row) << row.key;
     }
-    EXPECT_EQ(perClass["ButtonElement"], 205);
+    EXPECT_EQ(perClass["ButtonElement"], 206);
     EXPECT_EQ(perClass["HudElement"], 47);
 
     struct Case {

@@ -25,7 +25,10 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
+#include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/CraftingItemDialogButton.h"
+#include "game/hud/laboratory/LaboratoryConfirmations.h"
+#include "managers/session/TimeManager.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "game/session/PlayfieldBindings.h"
 #include "managers/assets/ModelManagerServices.h"
@@ -46,6 +49,7 @@
 namespace {
 
 using BM = managers::BuildingManager;
+using game::hud::HudCreationManager;
 using managers::DialogManager;
 
 constexpr int32_t kLabStandinLuid = engine::GameObj::LUID_BUILD_OFFSET + 600;
@@ -228,6 +232,90 @@ TEST_F(LaboratoryStandinTest, ACraftConfirmedFromTheSlotIsSavedPaidOnceAndBlocks
     EXPECT_FALSE(DialogManager::hasDialog()) << "a craft of the item is booked";
     EXPECT_EQ(crafts().size(), 1u);
     EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - kLabStandinPrice);
+}
+
+// The laboratory's dialog, built at upgrade 1 with one craft of 1001 booked and paid.
+class LaboratoryQueueStandinTest : public LaboratoryStandinTest {
+protected:
+    void SetUp() override {
+        LaboratoryStandinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(start());
+        m_Player->setDust(kLabStandinDust);
+        auto tile = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kLabStandinTile), kLabStandinLuid,
+                                                std::make_shared<engine::IsoVec>(4, 4, 0));
+        ASSERT_TRUE(tile && BM::createBuildingDataFromTile(tile));
+        tile->buildingData()->setUpgrade(1);
+        BM::beginCraftingItemConfirmation(tile, item(), nullptr, 0, BM::kAnswerTrue);
+        ASSERT_EQ(crafts().size(), 1u) << allLog();
+    }
+    // The entry's button, tapped as the player taps it.
+    std::string tapQueue(const game::hud::HudElement& dialog, const char* button) {
+        game::hud::HudManager::update();
+        auto entry = dialog.getChildElementByName("queue0");
+        auto found = entry ? std::dynamic_pointer_cast<game::hud::ButtonElement>(entry->getChildElementByName(button))
+                           : nullptr;
+        return tap(found);
+    }
+    std::string tap(const std::shared_ptr<game::hud::ButtonElement>& button) {
+        if (!button)
+            return "none";
+        game::hud::HudManager::update();
+        game::hud::ButtonElement::resetClickLock();
+        clock->advance(1000);
+        return game::hud::ButtonElement::playerPressWord(button->pressAsPlayer());
+    }
+    void restart() {
+        DialogManager::reset();
+        ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+        closeSlot();
+        m_Player.reset();
+        resetClient();
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(lab()) << allLog();
+    }
+};
+
+TEST_F(LaboratoryQueueStandinTest, ACraftCancelledInTheDialogIsGoneAfterARestartWithItsRefund) {
+    const int32_t lunar = m_Player->getGameVar("currency");
+    auto dialog = HudCreationManager::craftItemsDialog(lab());
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(tapQueue(*dialog, "queueCancel"), "pressed");
+    auto* confirmation = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogCancelItem>();
+    ASSERT_TRUE(confirmation);
+    ASSERT_EQ(tap(confirmation->acceptButton()), "pressed");
+    EXPECT_TRUE(crafts().empty());
+    EXPECT_EQ(m_Player->getGameVar("currency"), lunar + kLabStandinPrice / 2);
+    dialog.reset();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    EXPECT_TRUE(crafts().empty()) << "cancelled for good";
+    EXPECT_EQ(m_Player->getGameVar("currency"), lunar + kLabStandinPrice / 2) << "the refund saved";
+    EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - kLabStandinPrice);
+}
+
+TEST_F(LaboratoryQueueStandinTest, ACraftFinishedWithStarGemsIsFinishedAfterARestart) {
+    m_Player->setGameVar("currency2", 50);
+    auto dialog = HudCreationManager::craftItemsDialog(lab());
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(tapQueue(*dialog, "queueFinishNow"), "pressed");
+    auto* confirmation = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogSpeedUpCraftItem>();
+    ASSERT_TRUE(confirmation);
+    const int32_t price = std::stoi(confirmation->craftingUpgradeCost());
+    ASSERT_EQ(tap(confirmation->speedUpButton()), "pressed");
+    ASSERT_EQ(crafts().size(), 1u);
+    const double now = managers::TimeManager::getServerTime();
+    EXPECT_TRUE(crafts().front()->isFinished(now));
+    const double finishedAt = crafts().front()->getStartTime() + crafts().front()->getDuration();
+    EXPECT_EQ(m_Player->getGameVar("currency2"), 50 - price);
+    dialog.reset();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_EQ(crafts().size(), 1u) << "kept until collected";
+    // Read back ending when it was finished (the restarted clock may stand a tap's seconds behind).
+    EXPECT_EQ(crafts().front()->getStartTime() + crafts().front()->getDuration(), finishedAt);
+    EXPECT_LE(finishedAt, now);
+    EXPECT_TRUE(crafts().front()->isFinished(now));
+    EXPECT_EQ(m_Player->getGameVar("currency2"), 50 - price) << "paid once";
 }
 
 } // namespace

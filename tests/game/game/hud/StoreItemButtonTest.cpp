@@ -5,6 +5,9 @@
 #include "game/hud/buttons/BuyButton.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/store/ConfirmationDialogUseStarGems.h"
+#include "game/hud/store/InsufficientFundsDialogs.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreMain.h"
 #include "game/hud/store/StoreTabButton.h"
@@ -127,6 +130,9 @@ protected:
             arguments = &pending->arguments();
         else if (auto* confirmation = dynamic_cast<const dlg::PendingConfirmationDialog*>(&dialog))
             arguments = &confirmation->arguments();
+        // A built star-gem notice: the text it shows.
+        if (auto* notice = dynamic_cast<const dlg::InsufficientFundsStargemsDialog*>(&dialog))
+            return " " + notice->infoText();
         if (!arguments)
             return "";
         std::string text;
@@ -322,11 +328,11 @@ TEST_F(StoreItemButtonTest, ATapOpensTheDialogOfTheItemsFirstCostOrReward) {
         {"expansion", itemOf(2612, {{CostVO::kCostTypeCurrency, 100}}, RewardTag::kRewardTypeExpansion),
          {"ExpansionPurchaseDialog fn {...}"}},
         {"star gems, held or not", itemOf(2603, {{CostVO::kCostTypeCurrency2, 50}}),
-         {"ConfirmationDialogUseStarGems fn {...}"}},
+         {"ConfirmationDialogUseStarGems"}},
         {"lunar 300 unaffordable", itemOf(2613, {{CostVO::kCostTypeCurrency, 300}}),
-         {"InsufficientFundsLunarDialog fn {...}"}},
+         {"InsufficientFundsLunarDialog"}},
         {"dust first, then lunar", itemOf(2614, {{CostVO::kCostTypeDust, 5}, {CostVO::kCostTypeCurrency, 300}}),
-         {"InsufficientFundsLunarDialog fn {...}"}},
+         {"InsufficientFundsLunarDialog"}},
         {"dust only", itemOf(2615, {{CostVO::kCostTypeDust, 5}}), {}},
         {"tokens", itemOf(2604, {{CostVO::kCostTypeChallengeToken, 3}}), {"InfoDialog"}},
         {"no price, not a star-gem pack", itemOf(2616, {}), {}},
@@ -373,12 +379,14 @@ TEST_F(StoreItemButtonTest, AStarGemConfirmationDeclinedDoesNothingAndAgreedTell
         SCOPED_TRACE(answer);
         m_Dialogs.clear();
         it->onItemClick(tap);
-        auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+        auto* confirmation = dynamic_cast<dlg::ConfirmationDialogUseStarGems*>(m_LastDialog);
         ASSERT_TRUE(confirmation);
-        confirmation->answer(answer);
+        const auto& button = answer == 0 ? confirmation->declineButton() : confirmation->acceptButton();
+        ASSERT_TRUE(button);
+        button->trigger();
         const std::vector<std::string> expected =
-            answer == 0 ? std::vector<std::string>{"ConfirmationDialogUseStarGems fn {...}"}
-                        : std::vector<std::string>{"ConfirmationDialogUseStarGems fn {...}",
+            answer == 0 ? std::vector<std::string>{"ConfirmationDialogUseStarGems"}
+                        : std::vector<std::string>{"ConfirmationDialogUseStarGems",
                                                    "InsufficientFundsStargemsDialog Not enough star gems"};
         EXPECT_EQ(m_Dialogs, expected);
         EXPECT_EQ(m_Player->getCurrency2(), 20) << "nothing paid";
@@ -703,10 +711,10 @@ TEST_F(StoreItemContentTest, AnAffordableTileGroupUpgradeConfirmsItsLunarPrice) 
     ASSERT_TRUE(group);
     m_Dialogs.clear();
     tap(*group);
-    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"ConfirmationDialogUseLunar fn {...}"});
-    auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"ConfirmationDialogUseLunar"});
+    auto* confirmation = dynamic_cast<dlg::ConfirmationDialogUseLunar*>(m_LastDialog);
     ASSERT_TRUE(confirmation);
-    EXPECT_EQ(confirmation->arguments().at(1).as<rt::Object>()->get("lunar").toNumber(), 250);
+    EXPECT_NE(confirmation->infoText().find("250"), std::string::npos) << confirmation->infoText();
     EXPECT_EQ(m_Player->currency(), 1000) << "nothing paid before the answer";
 }
 

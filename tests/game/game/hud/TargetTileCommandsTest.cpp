@@ -9,6 +9,7 @@
 #include "engine/defs/vo/CostVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/events/ButtonMouseEvent.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
@@ -354,9 +355,15 @@ TEST_F(TargetTileCommandsTest, ADeclinedOrClosedConfirmationPaysNothing) {
         auto dialog =
             queued.empty()
                 ? nullptr
-                : std::dynamic_pointer_cast<game::hud::dialog::PendingConfirmationDialog>(queued.front());
+                : std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialog>(queued.front());
         EXPECT_TRUE(dialog) << (queued.empty() ? "no dialog" : queued.front()->dialogClassName());
         return dialog;
+    };
+    const auto press = [this](game::hud::ButtonElement& button) {
+        const rt::Rectangle box = button.getDisplay()->getBounds(m_Stage.get());
+        advance(1); // past the buttons' shared lock against a double press
+        m_Stage->injectMouse("mouseDown", box.x + box.width / 2, box.y + box.height / 2);
+        m_Stage->injectMouse("mouseUp", box.x + box.width / 2, box.y + box.height / 2);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,10 +378,7 @@ TEST_F(TargetTileCommandsTest, ADeclinedOrClosedConfirmationPaysNothing) {
         auto dialog = open(bar, c.command);
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(dialog->declineButton());
-        const rt::Rectangle box = dialog->declineButton()->getDisplay()->getBounds(m_Stage.get());
-        advance(1); // past the buttons' shared lock against a double press
-        m_Stage->injectMouse("mouseDown", box.x + box.width / 2, box.y + box.height / 2);
-        m_Stage->injectMouse("mouseUp", box.x + box.width / 2, box.y + box.height / 2);
+        press(*dialog->declineButton());
         EXPECT_TRUE(dialog->isClosed()) << "the decline button closes it";
         EXPECT_EQ(dialog->returnValue(), Confirm::kReturnTypeFalse);
         EXPECT_EQ(state(tile, c.job), before) << "declined";
@@ -390,7 +394,14 @@ TEST_F(TargetTileCommandsTest, ADeclinedOrClosedConfirmationPaysNothing) {
         // Accepted: paid once.
         dialog = open(bar, c.command);
         ASSERT_TRUE(dialog);
-        dialog->answer(c.accept);
+        if (auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingConfirmationDialog>(dialog)) {
+            pending->answer(c.accept);
+        } else {
+            // A built confirmation: its accept button, the player's way.
+            ASSERT_TRUE(dialog->acceptButton());
+            press(*dialog->acceptButton());
+            EXPECT_EQ(dialog->returnValue(), c.accept);
+        }
         EXPECT_NE(state(tile, c.job), before) << "accepted";
         m_Bar->cleanupHard();
         m_Bar.reset();

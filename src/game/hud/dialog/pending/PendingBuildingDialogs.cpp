@@ -4,7 +4,6 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(CraftItemsDialog, "CraftItemsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(CraftTalismansDialog, "TalismanDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ExpansionPurchaseDialog, "ExpansionPurchaseDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TalismanDialog, "TalismanCraftedDialogMC")
@@ -21,8 +20,6 @@ VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost, "Insufficie
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade, "ConfirmationDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellTile, "ConfirmationDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpCraftItem, "CraftingFinishNowDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelItem, "CraftingCancelNowDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem, "ConfirmUpgradeCraftItemDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCraftItem, "ConfirmationDialogPurchaseCraftMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman, "ConfirmationDialogUseTalismanMC")

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "game/hud/dialog/pending/PendingDialog.h"
+// The laboratory's dialog and its queue confirmations are built; their old includers find them here.
+#include "game/hud/laboratory/CraftItemsDialog.h"
+#include "game/hud/laboratory/LaboratoryConfirmations.h"
 
 namespace game::hud::dialog {
 
 // Stand-ins for the building information, crafting, expansion and talisman dialogs.
-VEX_PENDING_DIALOG(CraftItemsDialog)
 VEX_PENDING_DIALOG(CraftTalismansDialog)
 VEX_PENDING_DIALOG(ExpansionPurchaseDialog)
 VEX_PENDING_DIALOG(TalismanDialog)
@@ -22,8 +24,6 @@ VEX_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSellTile)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpCraftItem)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogCancelItem)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogCraftItem)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman)

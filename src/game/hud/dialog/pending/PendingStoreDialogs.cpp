@@ -4,11 +4,6 @@ namespace game::hud::dialog {
 
 VEX_DEFINE_PENDING_DIALOG(AchievementsDialog, "AchievementsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(CompleteMissionDialog, "MissionCompleteDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUseLunar, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUseStarGems, "ConfirmationDialogUseStargemsMC")
-VEX_DEFINE_PENDING_CONFIRMATION(InsufficientFundsDustDialog, "InsufficientFundsLunarDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(InsufficientFundsLunarDialog, "InsufficientFundsLunarDialogMC")
-VEX_DEFINE_PENDING_DIALOG(InsufficientFundsStargemsDialog, "InsufficientFundsStargemsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PromotionDialog, "PromotionDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PromotionVIPDialog, "PromotionVIPDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PurchaseFuelDialog, "BuyMoreFuelDialogMC")
