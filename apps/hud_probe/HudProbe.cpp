@@ -4,6 +4,7 @@
 #include "hud_probe/HudProbeCampaign.h"
 #include "hud_probe/HudProbeTalismans.h"
 #include "hud_probe/HudProbePets.h"
+#include "hud_probe/HudProbeSocial.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -171,6 +172,7 @@ struct ProbeOptions {
     ProbeTalismanOptions talismans;
     // The run's wallet, pets, statistics and sounds.
     ProbePetOptions pets;
+    ProbeSocialOptions social;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -240,6 +242,13 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer" || step.op == "tap") && step.words.size() != 1))
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
+            steps.push_back(std::move(step));
+            return;
+        }
+        if (ProbeSocialTrace::isStep(step.op)) {
+            step.words = probeStepWords(line.rest, step.op);
+            if (step.words.size() != 1 || step.frame < 1)
+                throw std::runtime_error(line.where + ": friend wants a frame and a member id or none");
             steps.push_back(std::move(step));
             return;
         }
@@ -368,6 +377,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--print-trials") {
             options.printTrials = true;
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
+        } else if (ProbeSocialTrace::takeOption(arguments, index, options.social)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -575,6 +585,20 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
 void answerProbeDialog(const ProbeStep& step) {
     auto* pending =
         dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
+    // A built confirmation is answered as a player would: 1 presses its accept button, 0 its decline.
+    if (auto* confirmation = dynamic_cast<game::hud::dialog::ConfirmationDialog*>(managers::DialogManager::getActive());
+        confirmation && !pending) {
+        const int32_t answer = rt::num::toInt32(rt::num::toNumber(step.words[0]));
+        const auto& button = answer == 1 ? confirmation->acceptButton() : confirmation->declineButton();
+        if ((answer != 0 && answer != 1) || !button)
+            throw std::runtime_error("answer: the active confirmation takes 1 (accept) or 0 (decline)");
+        game::hud::ButtonElement::resetClickLock();
+        const auto press = button->pressAsPlayer();
+        if (press != game::hud::ButtonElement::PlayerPress::Pressed)
+            throw std::runtime_error(std::string("answer: the button was ") +
+                                     game::hud::ButtonElement::playerPressWord(press));
+        return;
+    }
     if (!pending)
         throw std::runtime_error("answer: the active dialog is no pending confirmation");
     pending->answer(rt::num::toInt32(rt::num::toNumber(step.words[0])));
@@ -765,6 +789,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         talismanTrace.setUp();
         ProbePetTrace petTrace(options.pets, frame, out);
         petTrace.start();
+        ProbeSocialTrace socialTrace(options.social, frame, out);
+        socialTrace.setUp();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -943,6 +969,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 }
                 else if (step.op == "tap")
                     probeTap(step.words[0], root.get(), frame, out);
+                else if (ProbeSocialTrace::isStep(step.op))
+                    socialTrace.runStep(root.get(), step.words[0]);
                 else if (ProbeJournalTrace::isStep(step.op))
                     journalTrace.runStep(root.get(), v);
                 else if (step.op == "tick") {

@@ -94,6 +94,9 @@
 #include "game/hud/breeding/EggInfoPanel.h"
 #include "game/hud/pets/PetEvoItemRequirement.h"
 #include "game/session/Debug.h"
+// member options panel and rank buttons
+#include "game/hud/alliance/AllianceRankButton.h"
+#include "game/hud/common/AllianceMemberOptions.h"
 // campaign planet list and battle button
 #include "game/hud/campaign/BattleInfo.h"
 #include "game/hud/campaign/PlanetMapInfo.h"
@@ -312,6 +315,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"PlanetMapScrollCollection", {&hudElementFactoryPlain<PlanetMapScrollCollection>, {}}},
         {"PlanetMapInfo", {&hudElementFactoryPlain<PlanetMapInfo>, {}}},
         {"BattleInfo", {&hudElementFactoryPlain<BattleInfo>, &hudElementFactoryButtonSound}},
+        // member options panel and rank buttons
+        {"AllianceMemberOptions", {&hudElementFactoryPlain<AllianceMemberOptions>, {}}},
+        {"AllianceRankButton", {&hudElementFactoryPlain<AllianceRankButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,9 @@ public:
     // At the end of every frame: sends when armed.
     static void updateStage1();
     // Run just before a new batch is taken; they may queue into it.
+    // Tools see every transaction as it is queued (null: none).
+    using QueueObserver = std::function<void(std::string_view serviceName, const rt::ArrayPtr& params)>;
+    static void setQueueObserver(QueueObserver observer) { s_QueueObserver = std::move(observer); }
     static void addPreTransactionCallback(PreTransactionCallback callback);
     static void removePreTransactionCallback(const PreTransactionCallback& callback);
 
@@ -204,6 +208,7 @@ private:
     static void dropBatchInFlight();
     static void endCall();
 
+    static inline QueueObserver s_QueueObserver;
     static inline bool m_Inited = false;
     static inline std::vector<Batch> s_PromiseQueue;
     static inline std::shared_ptr<Batch> s_RetryQueue;
