@@ -60,8 +60,14 @@ ProbeSocialTrace::ProbeSocialTrace(ProbeSocialOptions options, const int& frame,
 ProbeSocialTrace::~ProbeSocialTrace() {
     if (m_Options.traceOptions)
         AllianceMemberOptions::setRedrawObserver(nullptr);
-    if (m_Options.printSends)
+    if (m_Options.printSends) {
+        // Recorded, never sent.
+        if (!managers::TransactionManager::inited())
+            managers::TransactionManager::init();
+        managers::TransactionManager::setSendingHeld(true);
         managers::TransactionManager::setQueueObserver(nullptr);
+        managers::TransactionManager::setSendingHeld(false);
+    }
 }
 
 bool ProbeSocialTrace::takeOption(const std::vector<std::string>& arguments, size_t& index,
@@ -85,6 +91,10 @@ bool ProbeSocialTrace::takeOption(const std::vector<std::string>& arguments, siz
 
 void ProbeSocialTrace::setUp() {
     if (m_Options.printSends) {
+        // Recorded, never sent.
+        if (!managers::TransactionManager::inited())
+            managers::TransactionManager::init();
+        managers::TransactionManager::setSendingHeld(true);
         managers::TransactionManager::setQueueObserver([this](std::string_view service, const rt::ArrayPtr& params) {
             m_Out << m_Frame << " send " << service << ' '
                   << formats::json::JSON::encode(params ? rt::Value(params) : rt::Value(rt::Array::create())) << '\n';

@@ -297,7 +297,7 @@ void TransactionManager::updateStage1() {
 }
 
 void TransactionManager::exec() {
-    if (!inited())
+    if (!inited() || s_SendingHeld)
         return;
     const double now = TimeManager::getTime();
     if (now < s_CooldownTime)

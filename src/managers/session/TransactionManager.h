@@ -107,6 +107,8 @@ public:
     // Tools see every transaction as it is queued (null: none).
     using QueueObserver = std::function<void(std::string_view serviceName, const rt::ArrayPtr& params)>;
     static void setQueueObserver(QueueObserver observer) { s_QueueObserver = std::move(observer); }
+    // Tools that only record: while held, what is queued stays queued and nothing is sent.
+    static void setSendingHeld(bool held) { s_SendingHeld = held; }
     static void addPreTransactionCallback(PreTransactionCallback callback);
     static void removePreTransactionCallback(const PreTransactionCallback& callback);
 
@@ -209,6 +211,7 @@ private:
     static void endCall();
 
     static inline QueueObserver s_QueueObserver;
+    static inline bool s_SendingHeld = false;
     static inline bool m_Inited = false;
     static inline std::vector<Batch> s_PromiseQueue;
     static inline std::shared_ptr<Batch> s_RetryQueue;
