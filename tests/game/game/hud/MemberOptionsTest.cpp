@@ -5,6 +5,7 @@
 
 #include "game/game/hud/MemberOptionsFixture.h"
 #include "game/hud/social/PlayerInfoDialog.h"
+#include "engine/util/MathUtils.h"
 #include "managers/loot/GiftServices.h"
 #include "rt/display/DisplayObject.h"
 
@@ -137,6 +138,8 @@ TEST_F(MemberOptionsTest, ButtonsStackFromTheFirstOnesPlaceAtEitherScale) {
 
 TEST_F(MemberOptionsTest, EveryPressCompletesAndTheGiftIsQueuedOnce) {
     auto previous = managers::GiftServices::install(std::make_shared<OpenGiftServices>());
+    // Every draw high: the gift drawn is lunar, of the level's largest amount.
+    auto previousRandom = engine::MathUtils::setRandomSource([] { return 0.95; });
     // Gifts shown or not, each press of a shown button completes once.
     bind(member(900003));
     int presses = 0;
@@ -158,7 +161,7 @@ TEST_F(MemberOptionsTest, EveryPressCompletesAndTheGiftIsQueuedOnce) {
     panel().button("GiftButtonMC")->setEnabled(true);
     ASSERT_EQ(press("GiftButtonMC"), ButtonElement::PlayerPress::Pressed);
     EXPECT_EQ(m_Completes, ++presses);
-    ASSERT_EQ(sends().size(), 1u) << managers::DialogManager::getActive()->dialogClassName();
+    ASSERT_EQ(sends().size(), 1u);
     EXPECT_EQ(sends()[0].rfind("queueThisGift [900003,", 0), 0u) << sends()[0];
     EXPECT_FALSE(panel().button("GiftButtonMC")->m_ButtonEnabled);
     // The profile completes too.
@@ -170,6 +173,7 @@ TEST_F(MemberOptionsTest, EveryPressCompletesAndTheGiftIsQueuedOnce) {
     panel().button("VisitButtonMC")->trigger();
     EXPECT_EQ(m_Completes, 7);
     managers::GiftServices::install(previous);
+    engine::MathUtils::setRandomSource(std::move(previousRandom));
 }
 
 TEST_F(MemberOptionsTest, AKickIsConfirmedWithTheNameAndSentOnlyOnYes) {
