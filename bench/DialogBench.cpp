@@ -25,6 +25,11 @@
 // BM_OpenStoreAtTab: over the bundled art and content, the store opened at a
 // tab of 20 items: the listing, the grid, the first redraw and the close.
 // Aim: under 15 ms.
+// BM_PlayerInfoOpen: over the bundled art, a player's card with a title
+// opened by its creator, drawn once and closed. Aim: under 3 ms.
+// BM_MemberOptionsRedraw: the member options panel's redraw for a leader
+// looking at a cadet (the rank rules of seven buttons and their layout).
+// Aim: under 100 us.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -70,6 +75,20 @@
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "rt/amf/ByteArray.h"
+// player card and member options
+#include "engine/records/DDLRegistry.h"
+#include "game/hud/FriendsInfoBinding.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/PlayerInfoBinding.h"
+#include "game/hud/common/AllianceMemberOptions.h"
+#include "game/player/Player.h"
+#include "generated/io2/Io2Global.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/session/SaveDataManager.h"
+#include "managers/social/FriendsInfoVO.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
@@ -638,6 +657,100 @@ void BM_SelectMission(benchmark::State& state) {
     hud->close();
 }
 BENCHMARK(BM_SelectMission)->Unit(benchmark::kMicrosecond);
+// The bundled art and a local player (42) leading alliance 57 with the cadet 900003.
+struct MemberBenchWorld {
+    explicit MemberBenchWorld(DialogBenchRuntime&) {
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        loaded = art::ArtLibrary::load(bytes, "bundled");
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        game::Globals::playerID = 42;
+        game::Globals::s_GlobalScale = 1;
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        game::Player::setPlayer(game::Player::create(rt::Value(options)));
+        auto members = rt::Array::create();
+        for (const auto& [id, rank] : std::vector<std::pair<int32_t, int32_t>>{{42, 0}, {900003, 4}}) {
+            auto member = rt::Object::create();
+            member->set("player_id", rt::Value(id));
+            member->set("name", rt::Value("M"));
+            member->set("alliance_id", rt::Value(57));
+            member->set("alliance_rank", rt::Value(rank));
+            members->push(rt::Value(member));
+        }
+        auto data = rt::Object::create();
+        data->set("id", rt::Value(57));
+        data->set("members", rt::Value(members));
+        auto reply = rt::Object::create();
+        reply->set("success", rt::Value(true));
+        reply->set("alliance_id", rt::Value(57));
+        reply->set("alliance_rank", rt::Value(0));
+        reply->set("alliance_data", rt::Value(data));
+        managers::AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+    }
+    ~MemberBenchWorld() {
+        managers::AllianceManager::reset();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        game::Globals::playerID = -1;
+    }
+    bool loaded = false;
+};
+
+void BM_PlayerInfoOpen(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    auto info = std::make_shared<managers::PlayerInfoVO>(900003);
+    info->m_Name = "Moss";
+    info->m_PlayerTitle = 1;
+    const rt::Value summary = game::hud::PlayerInfoBinding::of(info);
+    for (auto _ : state) {
+        auto card = game::hud::HudCreationManager::playerInfoDialog(game::Player::player(), summary, true);
+        game::hud::HudManager::update();
+        card->close();
+    }
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_PlayerInfoOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberOptionsRedraw(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    auto holder = rt::Sprite::create();
+    holder->setName("host");
+    runtime.stage->addChild(holder);
+    auto host = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+    auto art = art::ArtLibrary::create("AllianceMemberOptionsMC");
+    art->setName("options");
+    holder->addChild(art);
+    game::hud::HudManager::checkDisplay(art, host.get(), true);
+    auto panel = host->getChildElement<game::hud::AllianceMemberOptions>();
+    game::hud::HudVariableManager::addToHash(
+        host->getHudElementName("friend", "options"),
+        game::hud::FriendsInfoBinding::of(managers::AllianceManager::getPlayerAllianceMember(900003)));
+    for (auto _ : state) {
+        panel->updateDisplay();
+        game::hud::HudManager::update();
+    }
+    if (!panel || panel->shownButtons().size() != 6)
+        state.SkipWithError("the leader's six actions on a cadet were not shown");
+    host->cleanup();
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_MemberOptionsRedraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

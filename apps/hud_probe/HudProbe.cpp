@@ -8,6 +8,7 @@
 #include "hud_probe/HudProbeNews.h"
 #include "hud_probe/HudProbePets.h"
 #include "hud_probe/HudProbeArt.h"
+#include "hud_probe/HudProbeSocial.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -185,6 +186,7 @@ struct ProbeOptions {
     std::string friends;
     // --trace-art: the root's and the queued dialogs' texts and clips as they change.
     bool traceArt = false;
+    ProbeSocialOptions social;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -254,6 +256,13 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer" || step.op == "tap") && step.words.size() != 1))
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
+            steps.push_back(std::move(step));
+            return;
+        }
+        if (ProbeSocialTrace::isStep(step.op)) {
+            step.words = probeStepWords(line.rest, step.op);
+            if (step.words.size() != 1 || step.frame < 1)
+                throw std::runtime_error(line.where + ": friend wants a frame and a member id or none");
             steps.push_back(std::move(step));
             return;
         }
@@ -389,6 +398,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeLeaderboardReply::takeOption(arguments, index, options.leaderboardReply)) {
         } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
         } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
+        } else if (ProbeSocialTrace::takeOption(arguments, index, options.social)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -592,13 +602,26 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
         throw std::runtime_error("no dialog creator " + creator);
 }
 
-// "answer <n>": the active stand-in confirmation closes with that answer; another active stand-in
-// that keeps a callback among its arguments calls the first with n and closes.
+// "answer <n>": the active stand-in confirmation closes with that answer; a built confirmation
+// takes a press of its accept (1) or decline (0) button; another active stand-in that keeps a
+// callback among its arguments calls the first with n and closes.
 void answerProbeDialog(const ProbeStep& step) {
     const int32_t answer = rt::num::toInt32(rt::num::toNumber(step.words[0]));
     auto* active = managers::DialogManager::getActive();
     if (auto* confirmation = dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(active)) {
         confirmation->answer(answer);
+        return;
+    }
+    // A built confirmation is answered as a player would: 1 presses its accept button, 0 its decline.
+    if (auto* confirmation = dynamic_cast<game::hud::dialog::ConfirmationDialog*>(active)) {
+        const auto& button = answer == 1 ? confirmation->acceptButton() : confirmation->declineButton();
+        if ((answer != 0 && answer != 1) || !button)
+            throw std::runtime_error("answer: the active confirmation takes 1 (accept) or 0 (decline)");
+        game::hud::ButtonElement::resetClickLock();
+        const auto press = button->pressAsPlayer();
+        if (press != game::hud::ButtonElement::PlayerPress::Pressed)
+            throw std::runtime_error(std::string("answer: the button was ") +
+                                     game::hud::ButtonElement::playerPressWord(press));
         return;
     }
     auto* pending = dynamic_cast<game::hud::dialog::PendingDialog*>(active);
@@ -826,6 +849,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         ProbeUrlTrace urlTrace(options.news, frame, out);
         urlTrace.start();
         ProbeArtTrace artTrace(options.traceArt, out);
+        ProbeSocialTrace socialTrace(options.social, frame, out);
+        socialTrace.setUp();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -1005,6 +1030,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 }
                 else if (step.op == "tap")
                     probeTap(step.words[0], root.get(), frame, out);
+                else if (ProbeSocialTrace::isStep(step.op))
+                    socialTrace.runStep(root.get(), step.words[0]);
                 else if (ProbeJournalTrace::isStep(step.op))
                     journalTrace.runStep(root.get(), v);
                 else if (ProbeFriends::isStep(step.op))

@@ -238,7 +238,10 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"mascotSelectionDialog", [](const A& a) { H::mascotSelectionDialog(); }},
         {"friendsDialog", [](const A& a) { H::friendsDialog(); }},
         {"leaderboardsDialog", [](const A& a) { H::leaderboardsDialog(); }},
-        {"playerInfoDialog", [](const A& a) { H::playerInfoDialog(nullptr, a.v(1), a.b(2)); }},
+        {"playerInfoDialog",
+         [](const A& a) {
+             H::playerInfoDialog(resolveProbeNames(a.v(0)).as<game::Player>(), resolveProbeNames(a.v(1)), a.b(2));
+         }},
         {"shareReplayMessageDialog", [](const A& a) { H::shareReplayMessageDialog(a.v(0), a.cb); }},
         {"petShareCompleteDialog", [](const A& a) { H::petShareCompleteDialog(a.s(0), a.s(1)); }},
         {"adminGiftDialog", [](const A& a) { H::adminGiftDialog(a.i(0), a.cb); }},

@@ -16,6 +16,11 @@
 #include "engine/tiles/Tile.h"
 #include "formats/json/JSON.h"
 #include "game/hud/MonsterBinding.h"
+// player, summary and member names
+#include "game/hud/FriendsInfoBinding.h"
+#include "game/hud/PlayerInfoBinding.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/social/PlayerInfoManager.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
@@ -82,6 +87,30 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return rt::Value(probePlanet(probeNameNumber(argument, kind)));
     if (kind == "$battle")
         return rt::Value(probeBattle(probeNameNumber(argument, kind)));
+    // player, summary and member names
+    if (kind == "$player") {
+        // The registered record of that id (or the local player); null when none is.
+        if (argument.isString() && argument.toString() == "local") {
+            const auto& local = game::Player::player();
+            return local ? rt::Value(local) : rt::Value::null();
+        }
+        const auto record = game::Player::getInstance(probeNameNumber(argument, kind));
+        return record ? rt::Value(record) : rt::Value::null();
+    }
+    if (kind == "$playerInfo") {
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto info = managers::PlayerInfoManager::findCached(id);
+        if (!info)
+            throw std::runtime_error("$playerInfo: no summary of player " + std::to_string(id) + " (--players)");
+        return game::hud::PlayerInfoBinding::of(info);
+    }
+    if (kind == "$member") {
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto member = managers::AllianceManager::getPlayerAllianceMember(id);
+        if (!member)
+            throw std::runtime_error("$member: no member " + std::to_string(id) + " in the player's alliance");
+        return game::hud::FriendsInfoBinding::of(member);
+    }
     if (kind == "$storeItem") {
         const int32_t id = probeNameNumber(argument, kind);
         const auto item = managers::StoreManager::getItemById(id);

@@ -43,6 +43,9 @@ namespace hudprobe {
 //   {"$socket": [talisman index, socket index]}   a socket of the stored player's talisman (--sockets)
 //   {"$storeItem": id}  the store's item of that id (a StoreItemVO)
 //   {"$planet": id}, {"$battle": id}   the campaign's planet and battle definitions (with --player-data)
+//   {"$player": id | "local"}   the registered record of that player (the local one); null when none
+//   {"$playerInfo": id}  the cached summary of that player (--players)
+//   {"$member": id}      the member of the player's alliance (--player-alliance)
 //   {"$reward": {"type", "gameVar", "value", "talisman", "crystal"}}   a RewardTag; its talisman
 //                       an index of the stored player's (or {"$talisman": i}), its crystal as "$crystal"
 // Creatures are bound as their MonsterBinding. A name object that names

@@ -60,6 +60,9 @@ constexpr const char* kHudProbeUsage =
     "                 [--mode 0|1|2] [--clock <server seconds>] [--print-grid] [run options]\n"
     "       hud_probe --onboarding <direction> --text <key> [--art <library.zip>] [--texts <en.json>]\n"
     "                 [--stage WxH] [--screenshot <png>]\n"
+    "       hud_probe --player-data <reply.amf> [--player-alliance <reply.json>] [--players <list.json>]\n"
+    "                 [--trace-options] [--print-sends] --symbol <Name> [run options]   (script lines\n"
+    "                 \"<frame> friend <member id|none>\"; name objects {\"$player\"}, {\"$playerInfo\"}, {\"$member\"})\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/social/PlayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
 
@@ -60,7 +61,7 @@ std::shared_ptr<dialog::LeaderboardsDialog> HudCreationManager::leaderboardsDial
 std::shared_ptr<dialog::PlayerInfoDialog>
 HudCreationManager::playerInfoDialog(const std::shared_ptr<Player>& player, const rt::Value& info,
                                      bool cleanup) {
-    return push(pending<dialog::PlayerInfoDialog>(player, info, cleanup));
+    return push(HudElement::create<dialog::PlayerInfoDialog>(player, info, cleanup));
 }
 
 std::shared_ptr<dialog::ShareReplayMessageDialog>

@@ -103,6 +103,9 @@
 #include "game/hud/breeding/CrystalListVerticalCenterSelect.h"
 #include "game/hud/breeding/CrystalSelectorInfo.h"
 #include "game/session/Debug.h"
+// member options panel and rank buttons
+#include "game/hud/alliance/AllianceRankButton.h"
+#include "game/hud/common/AllianceMemberOptions.h"
 // campaign planet list and battle button
 #include "game/hud/campaign/BattleInfo.h"
 #include "game/hud/campaign/PlanetMapInfo.h"
@@ -348,6 +351,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"PlanetMapScrollCollection", {&hudElementFactoryPlain<PlanetMapScrollCollection>, {}}},
         {"PlanetMapInfo", {&hudElementFactoryPlain<PlanetMapInfo>, {}}},
         {"BattleInfo", {&hudElementFactoryPlain<BattleInfo>, &hudElementFactoryButtonSound}},
+        // member options panel and rank buttons
+        {"AllianceMemberOptions", {&hudElementFactoryPlain<AllianceMemberOptions>, {}}},
+        {"AllianceRankButton", {&hudElementFactoryPlain<AllianceRankButton>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

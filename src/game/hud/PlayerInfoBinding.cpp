@@ -7,6 +7,9 @@ namespace game::hud {
 RT_DEFINE_CLASS(PlayerInfoBinding, "com.vexmoor.game.hud", rt::Object,
                 [](rt::ClassBuilder<PlayerInfoBinding>& c) {
                     c.reader("m_Name", &PlayerInfoBinding::name)
+                        .reader("m_Level", &PlayerInfoBinding::level)
+                        .reader("m_Medals", &PlayerInfoBinding::medals)
+                        .reader("m_AllianceName", &PlayerInfoBinding::allianceName)
                         .reader("m_AllianceId", &PlayerInfoBinding::allianceId)
                         .reader("m_AllianceRank", &PlayerInfoBinding::allianceRank)
                         .reader("getIconFilename", &PlayerInfoBinding::getIconFilename)
@@ -33,6 +36,18 @@ std::shared_ptr<managers::PlayerInfoVO> PlayerInfoBinding::player(const rt::Valu
 
 std::string PlayerInfoBinding::name() const {
     return m_Player->m_Name;
+}
+
+int32_t PlayerInfoBinding::level() const {
+    return m_Player->m_Level;
+}
+
+int32_t PlayerInfoBinding::medals() const {
+    return m_Player->m_Medals;
+}
+
+std::string PlayerInfoBinding::allianceName() const {
+    return m_Player->m_AllianceName;
 }
 
 int32_t PlayerInfoBinding::allianceId() const {

@@ -27,6 +27,9 @@ public:
     static std::shared_ptr<managers::PlayerInfoVO> player(const rt::Value& value);
 
     std::string name() const;
+    int32_t level() const;
+    int32_t medals() const;
+    std::string allianceName() const;
     int32_t allianceId() const;
     int32_t allianceRank() const;
     std::string getIconFilename() const;

@@ -63,6 +63,7 @@
 #include "managers/events/TutorialManager.h"
 #include "managers/events/vo/TutorialTag.h"
 #include "managers/loot/DailyBonusManager.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "managers/loot/GiftManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/AppTrackerManager.h"

@@ -148,6 +148,8 @@ void TransactionManager::createTransaction(std::string_view serviceName, Callbac
     transaction->m_Function = std::move(callback);
     transaction->m_Params = rt::Array::create(std::move(params));
     transaction->m_QueueTime = TimeManager::getTime();
+    if (s_QueueObserver)
+        s_QueueObserver(transaction->m_Name, transaction->m_Params);
     if (s_PromiseQueue.empty())
         s_PromiseQueue.emplace_back();
     s_PromiseQueue.front().push_back(std::move(transaction));
@@ -295,7 +297,7 @@ void TransactionManager::updateStage1() {
 }
 
 void TransactionManager::exec() {
-    if (!inited())
+    if (!inited() || s_SendingHeld)
         return;
     const double now = TimeManager::getTime();
     if (now < s_CooldownTime)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,11 @@ public:
     // At the end of every frame: sends when armed.
     static void updateStage1();
     // Run just before a new batch is taken; they may queue into it.
+    // Tools see every transaction as it is queued (null: none).
+    using QueueObserver = std::function<void(std::string_view serviceName, const rt::ArrayPtr& params)>;
+    static void setQueueObserver(QueueObserver observer) { s_QueueObserver = std::move(observer); }
+    // Tools that only record: while held, what is queued stays queued and nothing is sent.
+    static void setSendingHeld(bool held) { s_SendingHeld = held; }
     static void addPreTransactionCallback(PreTransactionCallback callback);
     static void removePreTransactionCallback(const PreTransactionCallback& callback);
 
@@ -204,6 +210,8 @@ private:
     static void dropBatchInFlight();
     static void endCall();
 
+    static inline QueueObserver s_QueueObserver;
+    static inline bool s_SendingHeld = false;
     static inline bool m_Inited = false;
     static inline std::vector<Batch> s_PromiseQueue;
     static inline std::shared_ptr<Batch> s_RetryQueue;

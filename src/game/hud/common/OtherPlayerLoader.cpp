@@ -22,6 +22,8 @@ struct OtherPlayerLoader::Pending {
     gpu2d::events::EventListener listener;
     bool listening = false;
     bool done = false;
+    // The record was in the registry already: somebody else's to release.
+    bool borrowed = false;
 };
 
 OtherPlayerLoader::OtherPlayerLoader(InfoLookup lookup) : m_Lookup(std::move(lookup)) {
@@ -67,6 +69,17 @@ void OtherPlayerLoader::onInfo(const std::shared_ptr<Pending>& pending, const In
         finish(pending, true);
         return;
     }
+    // A record of the id already held (loaded, or still loading) is taken as it is.
+    if (auto held = Player::getInstance(pending->playerId)) {
+        pending->record = held;
+        pending->borrowed = true;
+        if (held->m_PlayerDataLoaded) {
+            finish(pending, true);
+            return;
+        }
+        listen(pending);
+        return;
+    }
     auto options = rt::Object::create();
     options->set("playerID", rt::Value(pending->playerId));
     options->set("leaderboardPlayer", rt::Value(true));
@@ -81,6 +94,10 @@ void OtherPlayerLoader::onInfo(const std::shared_ptr<Pending>& pending, const In
         finish(pending, false);
         return;
     }
+    listen(pending);
+}
+
+void OtherPlayerLoader::listen(const std::shared_ptr<Pending>& pending) {
     // The listener holds the load until the record arrives or cancel() drops it.
     pending->listening = true;
     pending->listener = pending->record->addEventListener(
@@ -111,7 +128,7 @@ void OtherPlayerLoader::cancel() {
         return;
     }
     const std::shared_ptr<Pending> pending = std::move(m_Pending);
-    const PlayerPtr record = pending->record;
+    const PlayerPtr record = pending->borrowed ? nullptr : pending->record;
     finish(pending, false);
     // A record never handed over is nobody's: it leaves the registry, and its
     // reply, should it still come, reaches no one.

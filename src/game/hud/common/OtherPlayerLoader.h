@@ -18,7 +18,9 @@ namespace game::hud {
 // Loads another player's summary and record before a card opens on them: the
 // loading key is held from the call until the record has arrived (or the
 // summary could not be had), and ended exactly once. The local player needs
-// no record: it is handed over as soon as its summary is known.
+// no record: it is handed over as soon as its summary is known; nor does a
+// player whose record is held already (it is handed over once loaded, and
+// cancel() leaves it to its holder).
 //
 // One load at a time: a call while one is pending does nothing. The owner
 // calls cancel() at its clean-up unless the request may outlive it; a pending
@@ -48,6 +50,7 @@ public:
 private:
     struct Pending;
     static void onInfo(const std::shared_ptr<Pending>& pending, const InfoPtr& info);
+    static void listen(const std::shared_ptr<Pending>& pending);
     static void finish(const std::shared_ptr<Pending>& pending, bool handOver);
 
     InfoLookup m_Lookup;

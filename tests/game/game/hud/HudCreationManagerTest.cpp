@@ -704,7 +704,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::mascotSelectionDialog(); }, "BrowseMascotsDialog", "", "unshift"},
         {[&] { H::friendsDialog(); }, "FriendsDialog", "", "push"},
         {[&] { H::leaderboardsDialog(); }, "LeaderboardsDialog", "", "push"},
-        {[&] { H::playerInfoDialog(nullptr, named("i"), true); }, "PlayerInfoDialog", "null {i} true",
+        {[&] { H::playerInfoDialog(nullptr, named("i"), true); }, "PlayerInfoDialog", "-",
          "push"},
         {[&] { H::shareReplayMessageDialog(named("r"), cb); }, "ShareReplayMessageDialog", "{r} fn",
          "unshift"},

@@ -177,3 +177,41 @@ TEST_F(OtherPlayerLoaderTest, CancelEndsThePendingKeyDropsTheListenerAndFreesThe
 }
 
 } // namespace vex::test
+
+namespace vex::test {
+
+TEST_F(OtherPlayerLoaderTest, ARecordHeldAlreadyIsTakenAsItIsAndLeftToItsHolder) {
+    auto options = rt::Object::create();
+    options->set("playerID", rt::Value(7));
+    options->set("loadBlobData", false);
+    const Player::PlayerPtr held = Player::create(rt::Value(options));
+    struct Case {
+        const char* name;
+        bool loaded;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"loaded", true, false}, Case{"still loading", false, false},
+                          Case{"cancelled while loading", false, true}}) {
+        SCOPED_TRACE(c.name);
+        m_Answers.clear();
+        m_Loaded.clear();
+        held->m_PlayerDataLoaded = c.loaded;
+        ASSERT_TRUE(load(7));
+        m_Answers[0](info(7));
+        if (!c.loaded && !c.cancel) {
+            EXPECT_TRUE(m_Loaded.empty());
+            held->dispatchEventWith(Player::EVENT_PLAYER_DATA_LOADED);
+        }
+        if (c.cancel) {
+            m_Loader->cancel();
+            EXPECT_TRUE(m_Loaded.empty());
+        } else {
+            ASSERT_EQ(m_Loaded.size(), 1u);
+            EXPECT_EQ(m_Loaded[0].record, held) << "no second record of the id";
+        }
+        EXPECT_EQ(HudManager::loadingSummary(), "");
+        EXPECT_EQ(recordOf(7), held) << "still registered: its holder releases it";
+    }
+}
+
+} // namespace vex::test

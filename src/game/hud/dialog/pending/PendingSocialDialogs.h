@@ -12,11 +12,10 @@ class Pet;
 
 namespace game::hud::dialog {
 
-// Stand-ins for the alliance, friends, leaderboard, profile, share and administrator dialogs.
+// Stand-ins for the alliance, friends, leaderboard, share and administrator dialogs.
 VEX_PENDING_DIALOG(AllianceInfoDialog)
 VEX_PENDING_DIALOG(CreateJoinMessageDialog)
 VEX_PENDING_DIALOG(LeaderboardsDialog)
-VEX_PENDING_DIALOG(PlayerInfoDialog)
 VEX_PENDING_DIALOG(ShareReplayMessageDialog)
 VEX_PENDING_DIALOG(PetShareCompleteDialog)
 VEX_PENDING_DIALOG(AdminGiftDialog)

@@ -1,0 +1,156 @@
+#include "hud_probe/HudProbeSocial.h"
+
+#include "formats/json/JSON.h"
+#include "game/hud/FriendsInfoBinding.h"
+#include "game/hud/HudElement.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/AllianceMemberOptions.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/session/TransactionManager.h"
+#include "managers/social/FriendsInfoVO.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "rt/display/DisplayObject.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Num.h"
+
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace hudprobe {
+
+namespace {
+
+using game::hud::AllianceMemberOptions;
+
+rt::Value probeSocialJsonFile(const std::string& path, const std::string& option) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error(option + ": cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    try {
+        return formats::json::JSON::decode(text.str());
+    } catch (const std::exception& error) {
+        throw std::runtime_error(option + ": " + path + ": " + error.what());
+    }
+}
+
+AllianceMemberOptions* probeSocialPanel(game::hud::HudElement* element, int depth = 0) {
+    if (!element || depth > 64)
+        return nullptr;
+    if (auto* panel = dynamic_cast<AllianceMemberOptions*>(element))
+        return panel;
+    for (const auto& child : element->children()) {
+        if (auto* found = probeSocialPanel(child.get(), depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ProbeSocialTrace::ProbeSocialTrace(ProbeSocialOptions options, const int& frame, std::ostream& out)
+    : m_Options(std::move(options)), m_Frame(frame), m_Out(out) {}
+
+ProbeSocialTrace::~ProbeSocialTrace() {
+    if (m_Options.traceOptions)
+        AllianceMemberOptions::setRedrawObserver(nullptr);
+    if (m_Options.printSends) {
+        // Recorded, never sent.
+        if (!managers::TransactionManager::inited())
+            managers::TransactionManager::init();
+        managers::TransactionManager::setSendingHeld(true);
+        managers::TransactionManager::setQueueObserver(nullptr);
+        managers::TransactionManager::setSendingHeld(false);
+    }
+}
+
+bool ProbeSocialTrace::takeOption(const std::vector<std::string>& arguments, size_t& index,
+                                  ProbeSocialOptions& options) {
+    const std::string& argument = arguments[index];
+    if (argument == "--trace-options") {
+        options.traceOptions = true;
+        return true;
+    }
+    if (argument == "--print-sends") {
+        options.printSends = true;
+        return true;
+    }
+    if (argument != "--player-alliance" && argument != "--players")
+        return false;
+    if (index + 1 >= arguments.size())
+        throw std::runtime_error(argument + " wants a file");
+    (argument == "--players" ? options.players : options.playerAlliance) = arguments[++index];
+    return true;
+}
+
+void ProbeSocialTrace::setUp() {
+    if (m_Options.printSends) {
+        // Recorded, never sent.
+        if (!managers::TransactionManager::inited())
+            managers::TransactionManager::init();
+        managers::TransactionManager::setSendingHeld(true);
+        managers::TransactionManager::setQueueObserver([this](std::string_view service, const rt::ArrayPtr& params) {
+            m_Out << m_Frame << " send " << service << ' '
+                  << formats::json::JSON::encode(params ? rt::Value(params) : rt::Value(rt::Array::create())) << '\n';
+        });
+    }
+    if (!m_Options.playerAlliance.empty()) {
+        const rt::Value reply = probeSocialJsonFile(m_Options.playerAlliance, "--player-alliance");
+        if (!reply.isObject() || reply.as<rt::Array>())
+            throw std::runtime_error("--player-alliance wants a reply object");
+        managers::AllianceManager::onPlayerAllianceResponse(reply);
+    }
+    if (!m_Options.players.empty()) {
+        const rt::Value list = probeSocialJsonFile(m_Options.players, "--players");
+        const auto players = list.as<rt::Array>();
+        if (!players)
+            throw std::runtime_error("--players wants a list of player objects");
+        managers::PlayerInfoManager::playerInfosFromArray(players);
+    }
+    if (m_Options.traceOptions) {
+        AllianceMemberOptions::setRedrawObserver([this](const AllianceMemberOptions& panel) {
+            const auto member = panel.member();
+            const auto& display = panel.getDisplay();
+            m_Out << m_Frame << " options " << (member ? rt::num::toString(member->friendID) : std::string("none"))
+                  << " at " << rt::num::toString(display->x()) << ' ' << rt::num::toString(display->y()) << " shown ";
+            const auto& shown = panel.shownButtons();
+            if (!member || shown.empty())
+                m_Out << '-';
+            for (size_t index = 0; member && index < shown.size(); ++index) {
+                const auto& button = shown[index]->getDisplay();
+                m_Out << (index ? "," : "") << button->qualifiedClassName() << ':' << rt::num::toString(button->y())
+                      << ':' << rt::num::toString(button->height());
+            }
+            const auto& background = panel.background();
+            m_Out << " bg " << (background ? rt::num::toString(background->getDisplay()->height()) : std::string("-"))
+                  << '\n';
+        });
+    }
+}
+
+void ProbeSocialTrace::runStep(game::hud::HudElement* root, const std::string& word) {
+    AllianceMemberOptions* panel = probeSocialPanel(root);
+    if (!panel)
+        throw std::runtime_error("friend wants a --symbol with a member options panel");
+    rt::Value member = rt::Value::null();
+    if (word != "none") {
+        const double id = rt::num::toNumber(word);
+        if (!std::isfinite(id))
+            throw std::runtime_error("friend wants a member id or none, not " + word);
+        const auto found = managers::AllianceManager::getPlayerAllianceMember(rt::num::toInt32(id));
+        if (!found)
+            throw std::runtime_error("friend: no member " + word + " in the player's alliance (--player-alliance)");
+        member = game::hud::FriendsInfoBinding::of(found);
+    }
+    // Bound under the panel's name in its parent's scope, as a host binds it.
+    game::hud::HudVariableManager::addToHash(panel->getRootName() + ".friend", member);
+    panel->updateDisplay();
+}
+
+} // namespace hudprobe
