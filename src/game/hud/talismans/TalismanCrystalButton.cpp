@@ -217,11 +217,9 @@ void TalismanCrystalButton::resetButton() {
 
 void TalismanCrystalButton::updateDisplayInternal() {
     m_SlotedCrystal = getValue(HudVariableManager::kValueCrystal).as<tracked::TalismanCrystalDataVO>();
-    // The socket's own picture; an empty crystal, or none at all, matches no loot (a cancelled
-    // preview goes with it). A button without a socket keeps what it shows.
-    if (m_SlotedCrystal) {
-        const auto& crystal = m_SlotedCrystal->m_CrystalData;
-        const auto loot = crystal ? managers::LootManager::getCrystalForCrystalData(*crystal) : nullptr;
+    if (m_SlotedCrystal && m_SlotedCrystal->m_CrystalData) {
+        // An empty crystal matches no loot: the picture goes.
+        const auto loot = managers::LootManager::getCrystalForCrystalData(*m_SlotedCrystal->m_CrystalData);
         addVariable(loot ? rt::Value(loot) : rt::Value::null(), HudVariableManager::kValueLoot);
     }
     ButtonElement::updateDisplayInternal();

@@ -305,7 +305,6 @@ TEST_F(TalismanPickerStandinTest, TheSocketShowsThePreviewedCrystalAndAfterCance
     cancel->trigger();
     game::hud::HudManager::update();
     EXPECT_FALSE(button->crystalSelector());
-    // Fails without its mend: a socket without a crystal record kept the cancelled preview.
     EXPECT_FALSE(picture());
     EXPECT_EQ(storedCrystals(*player, managers::EconomyServices::get().getCurLevel()),
               (std::vector<std::string>{"1:5:3", "2:2:9"}));
