@@ -30,6 +30,13 @@
 // BM_MemberOptionsRedraw: the member options panel's redraw for a leader
 // looking at a cadet (the rank rules of seven buttons and their layout).
 // Aim: under 100 us.
+// BM_OpenLaboratory: over the bundled art and a laboratory of econ_sim's
+// scenario code with four items and two crafts, the laboratory's dialog made,
+// drawn once and closed. Aim: under 8 ms.
+// BM_LaboratoryTick: one second of its running craft (time text, price,
+// redraw). Aim: under 200 us.
+// BM_ShortageDialogBuy: the lunar shortage dialog opened, drawn once, the
+// missing lunar bought and the dialog closed. Aim: under 2 ms.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -42,23 +49,33 @@
 #include "engine/defs/vo/StoreTabItemVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/records/DDLRegistry.h"
+#include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
+#include "game/hud/common/AllianceMemberOptions.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
+#include "game/hud/store/InsufficientFundsDialogs.h"
 #include "game/hud/store/NewsInfoDialog.h"
 #include "game/hud/store/StoreDialog.h"
 #include "game/hud/store/StoreItems.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
+#include "generated/io2/Io2Global.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/alliance/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/combat/CampaignManager.h"
@@ -69,29 +86,24 @@
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/RegisterClassAliases.h"
+#include "managers/session/SaveDataManager.h"
+#include "managers/session/TimeManager.h"
 #include "managers/session/vo/NewsPanelInfoVO.h"
+#include "managers/social/FriendsInfoVO.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/InputManager.h"
 #include "rt/amf/ByteArray.h"
-// player card and member options
-#include "engine/records/DDLRegistry.h"
-#include "game/hud/FriendsInfoBinding.h"
-#include "game/hud/HudVariableManager.h"
-#include "game/hud/PlayerInfoBinding.h"
-#include "game/hud/common/AllianceMemberOptions.h"
-#include "game/player/Player.h"
-#include "generated/io2/Io2Global.h"
-#include "managers/alliance/AllianceManager.h"
-#include "managers/session/SaveDataManager.h"
-#include "managers/social/FriendsInfoVO.h"
-#include "managers/social/PlayerInfoVO.h"
-#include "rt/lang/Array.h"
-#include "rt/lang/Object.h"
 #include "rt/app/Clock.h"
+#include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
 #include "rt/net/FakeHttpTransport.h"
@@ -103,6 +115,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -751,6 +764,144 @@ void BM_MemberOptionsRedraw(benchmark::State& state) {
     game::hud::HudManager::update();
 }
 BENCHMARK(BM_MemberOptionsRedraw)->Unit(benchmark::kMicrosecond);
+// ---- the laboratory and the shortage dialogs over a home world ----
+
+// The laboratory crafting scenario's world (two crafts of four items booked),
+// the bundled art, the dialog layer and services with room for any shortfall.
+struct DialogBenchEconomy {
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<engine::NativeDisplay> display;
+    std::shared_ptr<game::hud::HudServices> previous;
+    std::shared_ptr<engine::Tile> lab;
+
+    DialogBenchEconomy() {
+        rt::Log::setConsoleOutput(false);
+        rt::Config::instance().set("contentDir", VEX_DIALOG_BENCH_CONTENT);
+        home = std::make_unique<econsim::EconSimHome>(VEX_DIALOG_BENCH_SCENARIOS "/laboratory-crafting.json");
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled") || home->buildings().empty())
+            return;
+        stage = rt::NativeStage::create(1024, 768);
+        game::Globals::nativeStage = stage.get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        managers::InputManager::reset();
+        engine::NativeDisplay::reset();
+        managers::DialogManager::reset();
+        display = engine::NativeDisplay::create();
+        for (const char* name : {"hud", "dialogs", "loadingUi"})
+            display->addLayer(rt::Sprite::create(), name);
+        stage->addChild(display);
+        previous = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
+        game::hud::HudServices::installDialogServices();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        if (!managers::TimeManager::secondTimer())
+            managers::TimeManager::init();
+        game::hud::HudVariableManager::init();
+        lab = home->buildings().front().second;
+    }
+    ~DialogBenchEconomy() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        managers::DialogServices::install(nullptr);
+        if (previous)
+            game::hud::HudServices::install(previous);
+        engine::NativeDisplay::reset();
+        managers::InputManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+    }
+};
+
+void BM_OpenLaboratory(benchmark::State& state) {
+    DialogBenchEconomy bench;
+    if (!bench.lab) {
+        state.SkipWithError("no laboratory over " VEX_BUNDLED_ART);
+        return;
+    }
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::craftItemsDialog(bench.lab);
+        game::hud::HudManager::update();
+        if (dialog->queueAppointments().size() != 2 || !dialog->isTicking()) {
+            state.SkipWithError("the laboratory shows no two crafts");
+            return;
+        }
+        dialog->close();
+    }
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_OpenLaboratory)->Unit(benchmark::kMicrosecond);
+
+void BM_LaboratoryTick(benchmark::State& state) {
+    DialogBenchEconomy bench;
+    if (!bench.lab) {
+        state.SkipWithError("no laboratory over " VEX_BUNDLED_ART);
+        return;
+    }
+    auto dialog = game::hud::HudCreationManager::craftItemsDialog(bench.lab);
+    game::hud::HudManager::update();
+    if (!dialog->isTicking()) {
+        state.SkipWithError("no running craft");
+        return;
+    }
+    // Two server seconds in turn, so the time text changes every tick.
+    const double now = managers::TimeManager::getServerTime();
+    rt::Event tick{rt::Event::kTimer};
+    size_t turn = 0;
+    for (auto _ : state) {
+        managers::TimeManager::setServerTime(now + static_cast<double>(++turn % 2));
+        managers::TimeManager::secondTimer()->dispatchEvent(tick);
+        game::hud::HudManager::update();
+    }
+    dialog->close();
+}
+BENCHMARK(BM_LaboratoryTick)->Unit(benchmark::kMicrosecond);
+
+void BM_ShortageDialogBuy(benchmark::State& state) {
+    DialogBenchEconomy bench;
+    const auto& player = game::Player::player();
+    if (!bench.lab || !player) {
+        state.SkipWithError("no player over " VEX_BUNDLED_ART);
+        return;
+    }
+    player->m_PlayerSaveData->setLevel(7);
+    auto options = rt::Object::create();
+    options->set("lunarAmount", rt::Value(1350));
+    int answers = 0;
+    const auto callback = [&answers](const std::vector<rt::Value>& arguments) {
+        answers += !arguments.empty() && arguments.front().toInt32() == 1 ? 1 : 0;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        player->m_PlayerSaveData->setCurrency(100);
+        player->m_PlayerSaveData->setCurrency2(60);
+        state.ResumeTiming();
+        game::hud::HudCreationManager::insufficientFundsLunarDialog(callback, rt::Value(options));
+        game::hud::HudManager::update();
+        auto* dialog = managers::DialogManager::getDialogByType<game::hud::dialog::InsufficientFundsLunarDialog>();
+        std::shared_ptr<game::hud::ButtonElement> buy;
+        for (const auto& child : dialog ? dialog->children() : std::vector<game::hud::HudElement::ElementPtr>{}) {
+            auto button = std::dynamic_pointer_cast<game::hud::ButtonElement>(child);
+            if (button && button->getDisplay()->qualifiedClassName() == "PurchaseRemainingLunarButtonMC")
+                buy = button;
+        }
+        if (!buy) {
+            state.SkipWithError("no buy button");
+            return;
+        }
+        buy->trigger();
+        game::hud::HudManager::update();
+    }
+    if (answers != static_cast<int>(state.iterations()))
+        state.SkipWithError("a purchase was not made");
+}
+BENCHMARK(BM_ShortageDialogBuy)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

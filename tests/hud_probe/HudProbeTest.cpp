@@ -38,7 +38,7 @@ TEST(HudProbe, TheArtTableHasEveryRowSortedByKey) {
     std::vector<std::string> rows;
     while (std::getline(lines, line))
         rows.push_back(line);
-    EXPECT_EQ(rows.size(), 436u);
+    EXPECT_EQ(rows.size(), 437u);
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     EXPECT_NE(std::find(rows.begin(), rows.end(), "EnvButtonMC BasicFillBar container"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "ClanButtonMC - nothing"), rows.end());

@@ -12,11 +12,7 @@ RT_DEFINE_CLASS(PlayerInfoBinding, "com.vexmoor.game.hud", rt::Object,
                         .reader("m_AllianceName", &PlayerInfoBinding::allianceName)
                         .reader("m_AllianceId", &PlayerInfoBinding::allianceId)
                         .reader("m_AllianceRank", &PlayerInfoBinding::allianceRank)
-                        .reader("getIconFilename", &PlayerInfoBinding::getIconFilename)
-                        // The friend rows' texts.
-                        .reader("m_Medals", &PlayerInfoBinding::medals)
-                        .reader("m_AllianceName", &PlayerInfoBinding::allianceName)
-                        .reader("m_Level", &PlayerInfoBinding::level);
+                        .reader("getIconFilename", &PlayerInfoBinding::getIconFilename);
                 })
 
 PlayerInfoBinding::PlayerInfoBinding(std::shared_ptr<managers::PlayerInfoVO> player) : m_Player(std::move(player)) {}
@@ -56,18 +52,6 @@ int32_t PlayerInfoBinding::allianceId() const {
 
 int32_t PlayerInfoBinding::allianceRank() const {
     return m_Player->m_AllianceRank;
-}
-
-int32_t PlayerInfoBinding::medals() const {
-    return m_Player->m_Medals;
-}
-
-std::string PlayerInfoBinding::allianceName() const {
-    return m_Player->m_AllianceName;
-}
-
-int32_t PlayerInfoBinding::level() const {
-    return m_Player->m_Level;
 }
 
 std::string PlayerInfoBinding::getIconFilename() const {

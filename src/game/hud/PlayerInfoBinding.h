@@ -33,9 +33,6 @@ public:
     int32_t allianceId() const;
     int32_t allianceRank() const;
     std::string getIconFilename() const;
-    int32_t medals() const;
-    std::string allianceName() const;
-    int32_t level() const;
 
 private:
     std::shared_ptr<managers::PlayerInfoVO> m_Player;

@@ -1,5 +1,7 @@
 #include "game/hud/breeding/CrystalListVerticalCenterSelect.h"
 
+#include "art/SymbolInstance.h"
+
 #include "art/ArtLibrary.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/CrystalDataVO.h"

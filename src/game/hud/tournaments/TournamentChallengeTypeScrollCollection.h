@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace rt {
+class MouseEvent;
+}
 namespace game {
 class TournamentEvent;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/defs/vo/LaboratoryItemDataVO.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
@@ -350,6 +351,18 @@ TEST_F(CraftItemsDialogTest, ADescriptionPastTheItemsUpgradeEntriesIsEmpty) {
     if (auto record = m_Player->getItemUpgradeData(1001))
         record->setUpgradeLevel(2);
     EXPECT_EQ(dialog->craftingItemInfo(), LocalizationManager::msg("loot_item_1001_upgrade_2"));
+}
+
+TEST_F(CraftItemsDialogTest, TheInfoButtonShowsTheLaboratorysTutorialAndTheCloseButtonEndsTheDialog) {
+    auto dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(game::hud::HudServices::get().getTutorialDialog(290)) << "the content's laboratory tutorial";
+    press(button(*dialog, "InfoDialogButtonMC"));
+    EXPECT_TRUE(front<dlg::TutorialDialog>()) << "tutorial dialog 290";
+    DialogManager::closeActive();
+    press(button(*dialog, "CancelButtonMC"));
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_FALSE(timerHeard());
 }
 
 } // namespace
