@@ -444,11 +444,12 @@ TEST_F(PetInfoDialogTest, ARenameListensUntilTheServerAnswersAndACancelDoesNothi
     card->renamePetCallback(1, "Nova");
     ASSERT_EQ(m_Server->m_Services, std::vector<std::string>{"getFilteredName"});
     EXPECT_TRUE(pet(0)->events().hasEventListener(engine::Pet::PET_NAME_CHANGED));
+    EXPECT_EQ(text("pet$petNameAndLevel").rfind("Nova", 0), std::string::npos);
     m_Server->answerLast();
     EXPECT_FALSE(pet(0)->events().hasEventListener(engine::Pet::PET_NAME_CHANGED));
-    game::hud::HudManager::update();
-    EXPECT_NE(text("pet$petNameAndLevel").find(""), std::string::npos);
     EXPECT_EQ(pet(0)->petName(), "Nova");
+    game::hud::HudManager::update();
+    EXPECT_EQ(text("pet$petNameAndLevel").rfind("Nova [", 0), 0u) << "the name line redrawn";
 
     // The rename button asks for the name through the naming dialog.
     ASSERT_EQ(button("RenameButtonMC")->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);

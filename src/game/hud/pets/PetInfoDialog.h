@@ -2,7 +2,6 @@
 
 #include "engine/creatures/vo/PreviousPetStatsVO.h"
 #include "game/hud/dialog/Dialog.h"
-#include "rt/events/EventDispatcher.h"
 
 #include <array>
 #include <cstdint>
