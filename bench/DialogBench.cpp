@@ -40,6 +40,7 @@
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
 #include "econ_sim/EconSim.h"
@@ -66,6 +67,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
 #include "game/hud/store/NewsInfoDialog.h"
@@ -758,8 +760,9 @@ void BM_MemberOptionsRedraw(benchmark::State& state) {
         panel->updateDisplay();
         game::hud::HudManager::update();
     }
-    if (!panel || panel->shownButtons().size() != 6)
-        state.SkipWithError("the leader's six actions on a cadet were not shown");
+    // The profile, the kick and three rank changes (a gift too while a slot is free).
+    if (!panel || panel->shownButtons().size() < 5)
+        state.SkipWithError("the leader's actions on a cadet were not shown");
     host->cleanup();
     game::hud::HudManager::update();
 }

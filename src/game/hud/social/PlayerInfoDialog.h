@@ -38,6 +38,8 @@ public:
     std::string playerPartyPower() const;
     int32_t totalPower() const { return m_TotalPower; }
     const std::shared_ptr<Player>& playerData() const { return m_PlayerData; }
+    const rt::Value& playerInfo() const { return m_PlayerInfo; }
+    bool cleansUpPlayer() const { return m_Cleanup; }
     const std::shared_ptr<managers::AllianceVO>& allianceData() const { return m_AllianceData; }
 
 protected:

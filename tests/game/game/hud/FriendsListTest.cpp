@@ -30,6 +30,8 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
+#include "game/hud/social/PlayerInfoDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ protected:
         resetPlatforms();
         game::hud::HudCreationManager::setHandOverObserver([this](const game::hud::dialog::Dialog& dialog, bool) {
             if (const auto* card = dynamic_cast<const game::hud::dialog::PlayerInfoDialog*>(&dialog))
-                m_Cards.push_back(card->arguments());
+                m_Cards.push_back({rt::Value(card->playerData()), card->playerInfo(), rt::Value(card->cleansUpPlayer())});
         });
     }
     void TearDown() override {

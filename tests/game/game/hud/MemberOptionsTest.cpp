@@ -57,6 +57,7 @@ TEST_F(MemberOptionsTest, WhatEachRankMayDoToEachMember) {
         {4, 900001, {}, true},           {4, 900002, {}, true},        {4, 900003, {}, true},
         {4, 900004, {}, false},
     };
+    ASSERT_TRUE(m_Local->canGiveGift(900003)) << "the gift column is checked with a free slot";
     for (const Case& c : cases) {
         SCOPED_TRACE("player rank " + std::to_string(c.playerRank) + ", member " + std::to_string(c.memberId) +
                      (m_Local->canGiveGift(c.memberId) ? ", a gift slot free" : ", no gift slot"));
@@ -155,14 +156,15 @@ TEST_F(MemberOptionsTest, EveryPressCompletesAndTheGiftIsQueuedOnce) {
     panel().button("VisitButtonMC")->trigger();
     EXPECT_EQ(m_Completes, ++presses);
     // The gift: the receiver's level, id and the alliance source; the button then disabled.
-    // (Shown by hand, and moved clear of the stack, when no gift slot is free here.)
-    panel().button("GiftButtonMC")->getDisplay()->setVisible(true);
-    panel().button("GiftButtonMC")->getDisplay()->setX(300);
-    panel().button("GiftButtonMC")->setEnabled(true);
+    ASSERT_TRUE(m_Local->canGiveGift(900003)) << "a gift slot is free";
     ASSERT_EQ(press("GiftButtonMC"), ButtonElement::PlayerPress::Pressed);
     EXPECT_EQ(m_Completes, ++presses);
-    ASSERT_EQ(sends().size(), 1u);
-    EXPECT_EQ(sends()[0].rfind("queueThisGift [900003,", 0), 0u) << sends()[0];
+    std::vector<std::string> gifts;
+    for (const std::string& sent : sends())
+        if (sent.rfind("queueThisGift ", 0) == 0)
+            gifts.push_back(sent);
+    ASSERT_EQ(gifts.size(), 1u) << ::testing::PrintToString(sends());
+    EXPECT_EQ(gifts[0].rfind("queueThisGift [900003,", 0), 0u) << gifts[0];
     EXPECT_FALSE(panel().button("GiftButtonMC")->m_ButtonEnabled);
     // The profile completes too.
     ASSERT_EQ(press("ProfilebuttonMC"), ButtonElement::PlayerPress::Pressed);

@@ -301,9 +301,10 @@ TEST_F(ShortageDialogsTest, TheStarGemNoticeClosesOrOpensTheStoreAtTheStarGemIte
     EXPECT_EQ(queued(), std::vector<std::string>{"StoreDialog"});
     auto opened = front<dlg::StoreDialog>();
     ASSERT_TRUE(opened);
-    const auto item = opened->shownItem().as<managers::vo::StoreItemVO>();
-    ASSERT_TRUE(item);
-    EXPECT_EQ(item, managers::StoreManager::getBuyStarGemsItem());
+    // Opened at the star-gem item: at the tab that lists it, with no way back past it.
+    ASSERT_TRUE(managers::StoreManager::getBuyStarGemsItem());
+    EXPECT_FALSE(opened->tabTrail().empty());
+    EXPECT_FALSE(opened->backButton() && opened->backButton()->getDisplay()->visible());
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Config.h"
 
+#include "game/hud/social/PlayerInfoDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +58,7 @@ protected:
         game::installLeaderboardServices();
         game::hud::HudCreationManager::setHandOverObserver([this](const game::hud::dialog::Dialog& dialog, bool) {
             if (const auto* card = dynamic_cast<const game::hud::dialog::PlayerInfoDialog*>(&dialog))
-                m_Cards.push_back(card->arguments());
+                m_Cards.push_back({rt::Value(card->playerData()), card->playerInfo(), rt::Value(card->cleansUpPlayer())});
         });
     }
     void TearDown() override {

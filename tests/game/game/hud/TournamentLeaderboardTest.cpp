@@ -43,6 +43,8 @@
 #include "rt/lang/Object.h"
 #include "support/BundledContent.h"
 
+#include "game/hud/social/PlayerInfoDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,7 +104,7 @@ protected:
         Player::setPlayer(m_Local);
         game::hud::HudCreationManager::setHandOverObserver([this](const game::hud::dialog::Dialog& dialog, bool) {
             if (const auto* card = dynamic_cast<const game::hud::dialog::PlayerInfoDialog*>(&dialog))
-                m_Cards.push_back(card->arguments());
+                m_Cards.push_back({rt::Value(card->playerData()), card->playerInfo(), rt::Value(card->cleansUpPlayer())});
         });
     }
     void TearDown() override {
