@@ -393,4 +393,28 @@ TEST_F(FriendsListTest, AGiftsPageBuiltInsideTheFriendsWindowTellsItSoAndAdminGi
     window->cleanup();
 }
 
+TEST_F(FriendsListTest, OnceNoGiftIsLeftToGiveTheRowsGiftButtonsGoOff) {
+    threeFriends();
+    auto shown = list();
+    ASSERT_TRUE(shown);
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
+    const auto rows = shown->rowElements();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows)
+        EXPECT_TRUE(std::dynamic_pointer_cast<FriendPanel>(row)->giftButton()->m_ButtonEnabled);
+    // Gifts given elsewhere until no slot is left, then the player model's event.
+    for (int32_t friendId = 7; friendId < 40 && m_Player->canGiveGift(-1); ++friendId)
+        m_Player->addGivenGiftToPlayer(friendId);
+    ASSERT_FALSE(m_Player->canGiveGift(-1));
+    game::CustomEvent given(std::string(game::Player::kEventGiveGift), rt::Value(nullptr));
+    m_Player->dispatchEvent(given);
+    game::hud::HudManager::update();
+    for (const auto& row : rows)
+        EXPECT_FALSE(std::dynamic_pointer_cast<FriendPanel>(row)->giftButton()->m_ButtonEnabled);
+    // The list's listener goes with it.
+    m_Root->cleanup();
+    m_Root.reset();
+    EXPECT_FALSE(m_Player->hasEventListener(game::Player::kEventGiveGift));
+}
+
 } // namespace vex::test
