@@ -19,7 +19,10 @@
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/session/GiftBindings.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/loot/GiftServices.h"
+#include "managers/session/TransactionManager.h"
 #include "managers/loot/vo/GiftVO.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -89,6 +92,8 @@ protected:
         managers::DialogManager::reset();
         FriendsScrollCollection::reset();
         managers::PlayerInfoManager::reset();
+        managers::GiftServices::install(nullptr);
+        managers::TransactionManager::reset();
         resetPlatforms();
         HomeScreenFixture::TearDown();
     }
@@ -415,6 +420,26 @@ TEST_F(FriendsListTest, OnceNoGiftIsLeftToGiveTheRowsGiftButtonsGoOff) {
     m_Root->cleanup();
     m_Root.reset();
     EXPECT_FALSE(m_Player->hasEventListener(game::Player::kEventGiveGift));
+}
+
+TEST_F(FriendsListTest, AGiftTapQueuesAGiftForTheFriendAndTurnsTheButtonOff) {
+    // One slot a day; every gift drawn is a crystal.
+    load({{"gameVarCapFuel", {{30}}}, {"GiftUpgradeValues", {{1}}}, {"GiftRandomChancesPerType", {{4, 100}}}});
+    game::installGiftBindings();
+    threeFriends();
+    auto shown = list();
+    ASSERT_TRUE(shown);
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
+    const auto row = std::dynamic_pointer_cast<FriendPanel>(shown->rowElements().at(0));
+    ASSERT_TRUE(row && row->giftButton());
+    ASSERT_TRUE(row->giftButton()->m_ButtonEnabled);
+    // This fixture's stage has no input runtime: the button's click function, as a tap calls it.
+    row->giftButton()->trigger();
+    EXPECT_TRUE(m_Player->hasSentGiftToPlayer(501));
+    EXPECT_FALSE(row->giftButton()->m_ButtonEnabled);
+    // The row itself took no tap: no card, no load.
+    EXPECT_TRUE(m_Cards.empty());
+    EXPECT_EQ(game::hud::HudManager::loadingSummary(), "");
 }
 
 } // namespace vex::test
