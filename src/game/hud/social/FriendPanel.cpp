@@ -87,6 +87,15 @@ void FriendPanel::initVariablesInternal() {
     ButtonElement::initVariablesInternal();
 }
 
+// The list redraws its rows once no gift is left to give: a button still on goes off.
+void FriendPanel::updateDisplayInternal() {
+    ButtonElement::updateDisplayInternal();
+    const auto friendInfo = boundFriend();
+    const auto& local = Player::player();
+    if (m_GiftButton && m_GiftButton->m_ButtonEnabled && (!friendInfo || !local || !local->canGiveGift(friendInfo->m_Id)))
+        m_GiftButton->disable();
+}
+
 void FriendPanel::onGiftClick() {
     const auto friendInfo = boundFriend();
     if (!friendInfo || !m_GiftButton)

@@ -37,6 +37,7 @@ public:
 protected:
     void constructed() override;
     void initVariablesInternal() override;
+    void updateDisplayInternal() override;
     void cleanupInternal() override;
 
 private:

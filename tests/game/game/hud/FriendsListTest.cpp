@@ -19,7 +19,10 @@
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/session/GiftBindings.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/loot/GiftServices.h"
+#include "managers/session/TransactionManager.h"
 #include "managers/loot/vo/GiftVO.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -91,6 +94,8 @@ protected:
         managers::DialogManager::reset();
         FriendsScrollCollection::reset();
         managers::PlayerInfoManager::reset();
+        managers::GiftServices::install(nullptr);
+        managers::TransactionManager::reset();
         resetPlatforms();
         HomeScreenFixture::TearDown();
     }
@@ -393,6 +398,50 @@ TEST_F(FriendsListTest, AGiftsPageBuiltInsideTheFriendsWindowTellsItSoAndAdminGi
     shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
     EXPECT_TRUE(rows[0]->getValue("gift").isNullish());
     window->cleanup();
+}
+
+TEST_F(FriendsListTest, OnceNoGiftIsLeftToGiveTheRowsGiftButtonsGoOff) {
+    threeFriends();
+    auto shown = list();
+    ASSERT_TRUE(shown);
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
+    const auto rows = shown->rowElements();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows)
+        EXPECT_TRUE(std::dynamic_pointer_cast<FriendPanel>(row)->giftButton()->m_ButtonEnabled);
+    // Gifts given elsewhere until no slot is left, then the player model's event.
+    for (int32_t friendId = 7; friendId < 40 && m_Player->canGiveGift(-1); ++friendId)
+        m_Player->addGivenGiftToPlayer(friendId);
+    ASSERT_FALSE(m_Player->canGiveGift(-1));
+    game::CustomEvent given(std::string(game::Player::kEventGiveGift), rt::Value(nullptr));
+    m_Player->dispatchEvent(given);
+    game::hud::HudManager::update();
+    for (const auto& row : rows)
+        EXPECT_FALSE(std::dynamic_pointer_cast<FriendPanel>(row)->giftButton()->m_ButtonEnabled);
+    // The list's listener goes with it.
+    m_Root->cleanup();
+    m_Root.reset();
+    EXPECT_FALSE(m_Player->hasEventListener(game::Player::kEventGiveGift));
+}
+
+TEST_F(FriendsListTest, AGiftTapQueuesAGiftForTheFriendAndTurnsTheButtonOff) {
+    // One slot a day; every gift drawn is a crystal.
+    load({{"gameVarCapFuel", {{30}}}, {"GiftUpgradeValues", {{1}}}, {"GiftRandomChancesPerType", {{4, 100}}}});
+    game::installGiftBindings();
+    threeFriends();
+    auto shown = list();
+    ASSERT_TRUE(shown);
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
+    const auto row = std::dynamic_pointer_cast<FriendPanel>(shown->rowElements().at(0));
+    ASSERT_TRUE(row && row->giftButton());
+    ASSERT_TRUE(row->giftButton()->m_ButtonEnabled);
+    // This fixture's stage has no input runtime: the button's click function, as a tap calls it.
+    row->giftButton()->trigger();
+    EXPECT_TRUE(m_Player->hasSentGiftToPlayer(501));
+    EXPECT_FALSE(row->giftButton()->m_ButtonEnabled);
+    // The row itself took no tap: no card, no load.
+    EXPECT_TRUE(m_Cards.empty());
+    EXPECT_EQ(game::hud::HudManager::loadingSummary(), "");
 }
 
 } // namespace vex::test
