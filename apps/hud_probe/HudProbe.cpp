@@ -1165,6 +1165,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         rt::setHttpTransport(nullptr);
         rt::Config::instance().set("cdnUrl", previousCdn);
         rt::Config::instance().set("storageDir", previousStorage);
+        game::Globals::loadSettings();
         std::filesystem::remove_all(downloads, ignored);
     }
     resetProbeNews();

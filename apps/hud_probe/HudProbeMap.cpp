@@ -457,6 +457,8 @@ void startProbeMapContent(const std::string& storageDir) {
     config.set("storageDir", storageDir);
     // No server: downloads are answered from this build's delivery folder.
     config.set("cdnUrl", kProbeCdnUrl);
+    // The delivery addresses are read once per settings load: an earlier run's stay otherwise.
+    game::Globals::loadSettings();
     serveProbeCdn();
     managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
@@ -470,6 +472,7 @@ void serveProbeCdnDownloads(const std::string& storageDir) {
     rt::Config& config = rt::Config::instance();
     config.set("storageDir", storageDir);
     config.set("cdnUrl", kProbeCdnUrl);
+    game::Globals::loadSettings();
     serveProbeCdn();
 }
 
