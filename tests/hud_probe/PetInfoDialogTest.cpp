@@ -40,6 +40,8 @@
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
+#include "game/hud/store/InsufficientFundsDialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -521,39 +523,41 @@ TEST_F(PetInfoDialogTest, TrainingPaysOneStepAndRefusesWhatCannotTrain) {
     EXPECT_EQ(player->currency(), lunar);
     card->close();
 
-    // Short of lunar: the purchase offer, whose yes trains only once the lunar is there.
+    // Short of lunar: the shortage dialog; a no buys and trains nothing, buying the missing
+    // lunar with star gems trains once.
     m_Runtime->hudServices().m_MaxCurrency = 100000;
     player->setCurrency(10);
     card = open(pet(0));
     card->onTrainClick();
-    const auto offer = [] {
-        auto found = queuedOf<game::hud::dialog::PendingConfirmationDialog>();
-        EXPECT_TRUE(found);
-        EXPECT_EQ(found ? found->dialogClassName() : "", "InsufficientFundsLunarDialog");
-        return found;
-    };
-    auto first = offer();
-    ASSERT_TRUE(first);
-    const auto data = first->arguments().at(1).asObject();
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->get("lunarAmount").toInt32(), pet(0)->calcTrainingCost());
-    EXPECT_EQ(data->get("modifier").toNumber(), 1);
     const int32_t level = pet(0)->level();
-    first->answer(0);
-    EXPECT_EQ(pet(0)->level(), level) << "a no buys nothing";
-    EXPECT_FALSE(queuedOf<game::hud::dialog::PendingConfirmationDialog>());
-    card->onTrainClick();
-    offer()->answer(1);
-    EXPECT_EQ(pet(0)->level(), level) << "still short: asked again";
-    auto again = offer();
-    ASSERT_TRUE(again);
-    player->setCurrency(1000);
     const int32_t price = pet(0)->calcTrainingCost();
-    again->answer(1);
+    const auto press = [](const game::hud::HudElement& dialog, std::string_view symbol) {
+        for (const auto& child : dialog.children()) {
+            auto found = std::dynamic_pointer_cast<ButtonElement>(child);
+            if (found && child->getDisplay()->qualifiedClassName() == symbol) {
+                ButtonElement::resetClickLock();
+                EXPECT_EQ(found->pressAsPlayer(), ButtonElement::PlayerPress::Pressed) << symbol;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no " << symbol;
+    };
+    auto first = queuedOf<game::hud::dialog::InsufficientFundsLunarDialog>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->remainingLunar(), price - 10);
+    press(*first, "CancelButtonMC");
+    EXPECT_EQ(pet(0)->level(), level) << "a no buys nothing";
+    EXPECT_FALSE(queuedOf<game::hud::dialog::InsufficientFundsLunarDialog>());
+    player->setCurrency2(100000);
+    card->onTrainClick();
+    auto second = queuedOf<game::hud::dialog::InsufficientFundsLunarDialog>();
+    ASSERT_TRUE(second);
+    press(*second, "PurchaseRemainingLunarButtonMC");
     EXPECT_EQ(pet(0)->level(), level + 1);
-    EXPECT_EQ(player->currency(), 1000 - price);
+    EXPECT_EQ(player->currency(), 0) << "exactly the missing lunar was bought, then paid";
     m_Runtime->runFrames(24);
     card->close();
+    player->setCurrency(1000);
 
     // A step that leaves the pet to evolve floats nothing and turns the card to evolving.
     ASSERT_EQ(pet(3)->canTrain(), 0);
