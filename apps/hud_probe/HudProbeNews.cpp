@@ -23,6 +23,8 @@ constexpr int32_t kProbeNewsWordsPerPanel = 100;
 constexpr int32_t kProbeNewsWithoutBanners = 0;
 // Frames the fetch may take before the probe gives up on it.
 constexpr int kProbeNewsFrames = 60;
+// Polls of the transport within the opening frame.
+constexpr int kProbeNewsPolls = 4;
 
 class ProbeUrlOpener final : public rt::UrlOpener {
 public:
@@ -99,6 +101,10 @@ void openProbeNews() {
         game::Globals::SERVER_DEV_CDNS = {kProbeCdnUrl};
     }
     managers::GlobalDataManager::dailyNewsInit();
+    // The probe's delivery folder answers at once: the reply is taken in this frame, so the
+    // dialog opens on the frame of its script line.
+    for (int poll = 0; poll < kProbeNewsPolls && !managers::GlobalDataManager::dailyNewsInited(); ++poll)
+        rt::httpTransport().poll();
     deliverProbeNewsWhenFetched(kProbeNewsFrames);
 }
 

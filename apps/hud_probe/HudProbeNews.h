@@ -38,8 +38,8 @@ private:
     bool m_Started = false;
 };
 
-// Starts the news fetch from the probe's delivery folder; the dialog opens
-// on a later frame, once the file has arrived.
+// Fetches the news from the probe's delivery folder; the dialog opens in the
+// same frame when the reply is there at once, else on the frame it arrives.
 void openProbeNews();
 // Gives back the delivery address and transport the news took (end of a run).
 void resetProbeNews();

@@ -1,6 +1,7 @@
-// hud_probe's daily news: "open newsInfoDialog" fetches the built delivery
-// folder's news file, pages it as the game does and opens the game's dialog
-// on a later frame; --print-urls alone is a dialog run.
+// hud_probe's daily news and level-up: "open newsInfoDialog" fetches the
+// built delivery folder's news file, pages it as the game does and opens the
+// game's dialog in the same frame; --print-urls alone is a dialog run; the
+// literal traces of both dialogs.
 
 #include "hud_probe/HudProbe.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -53,6 +55,48 @@ TEST(HudProbeNews, TheBundledNewsOpensOneDialogOfTwoPagesAndTheRunOpensNoAddress
         EXPECT_EQ(line.find("no daily news"), std::string::npos) << line;
         EXPECT_EQ(line.find("did not arrive"), std::string::npos) << line;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(HudProbeNews, TheLiteralTraceShowsTheTitleAndTheCounterAndATapTurnsThePage) {
+    vex::test::TempDir dir;
+    const auto script = dir.path() / "news.txt";
+    std::ofstream(script) << "1 open newsInfoDialog\n2 tap arrowRight\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(newsProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                            (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--trace-art",
+                            "--print-dialogs", "--script", script.string()},
+                           out, err),
+              0)
+        << err;
+    for (const char* line : {"1 text NewsInfoDialog.info$infoTitle \"News\"\n",
+                             "1 text NewsInfoDialog.info$currentPanel \"1\"\n",
+                             "1 text NewsInfoDialog.info$totalPanel \"2\"\n",
+                             "2 text NewsInfoDialog.info$currentPanel \"2\"\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+}
+
+} // namespace
+
+namespace {
+
+TEST(HudProbeNews, ALevelUpAtLevelTenShowsTheLevel) {
+    vex::test::TempDir dir;
+    const auto script = dir.path() / "level.txt";
+    std::ofstream(script) << "1 open levelUpDialog\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(newsProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                            (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--set",
+                            "level=10", "--trace-art", "--print-dialogs", "--script", script.string()},
+                           out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("1 text LevelUpDialog.info$newPlayerLevel \"10!\"\n"), std::string::npos) << out;
 }
 
 } // namespace
