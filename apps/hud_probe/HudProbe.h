@@ -183,6 +183,9 @@ void startProbeMapContent(const std::string& storageDir);
 // Only the downloads of startProbeMapContent: cached in `storageDir`, answered from the
 // built delivery folder (the caller ends them with rt::setHttpTransport(nullptr)).
 void serveProbeCdnDownloads(const std::string& storageDir);
+// The bundled content compiled in-process and read as the game's start-up reads it: the data
+// table, the texts and every definition step.
+void loadProbeContent();
 // A script step "down", "move" or "up" at (x, y), as the mouse.
 void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y);
 // The GPU frame as a PNG at `path` (drawn first when the run had no frames); a

@@ -1,4 +1,5 @@
 #include "hud_probe/HudProbeLeaderboard.h"
+#include "hud_probe/HudProbe.h"
 
 #include "contentc/ContentTool.h"
 #include "contentc/DataCompiler.h"
@@ -48,15 +49,7 @@ void ProbeLeaderboardReply::apply(const std::string& file, bool definitionsLoade
     if (!definitionsLoaded) {
         managers::bindEngineServices();
         managers::RegisterClassAliases::registerClassAliases();
-        contentc::registerContentClasses();
-        const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
-        rt::ByteArray content;
-        content.writeObject(table);
-        content.setPosition(0u);
-        managers::GlobalDataManager::readByteArray(content);
-        managers::LocalizationManager::init();
-        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-            step.init();
+        loadProbeContent();
         m_LoadedDefinitions = true;
     }
     // The leaders become the tournament manager's players, as in the game.

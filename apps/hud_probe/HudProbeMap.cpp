@@ -437,6 +437,8 @@ void serveProbeCdn() {
     });
 }
 
+} // namespace
+
 void loadProbeContent() {
     contentc::registerContentClasses();
     const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
@@ -448,8 +450,6 @@ void loadProbeContent() {
     for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
         step.init();
 }
-
-} // namespace
 
 void startProbeMapContent(const std::string& storageDir) {
     useBuiltProbeContent();

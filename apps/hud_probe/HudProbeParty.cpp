@@ -1,4 +1,5 @@
 #include "hud_probe/HudProbeParty.h"
+#include "hud_probe/HudProbe.h"
 
 #include "hud_probe/HudProbeNames.h"
 
@@ -44,15 +45,7 @@ ProbePartyTrace::~ProbePartyTrace() {
 void ProbePartyTrace::loadDefinitions() {
     managers::bindEngineServices();
     managers::RegisterClassAliases::registerClassAliases();
-    contentc::registerContentClasses();
-    const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
-    rt::ByteArray content;
-    content.writeObject(table);
-    content.setPosition(0u);
-    managers::GlobalDataManager::readByteArray(content);
-    managers::LocalizationManager::init();
-    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-        step.init();
+    loadProbeContent();
     m_LoadedDefinitions = true;
 }
 

@@ -1,4 +1,5 @@
 #include "hud_probe/HudProbePlayer.h"
+#include "hud_probe/HudProbe.h"
 #include "hud_probe/HudProbeNames.h"
 
 #include "contentc/ContentTool.h"
@@ -101,15 +102,7 @@ void ProbePlayerSession::start(const std::shared_ptr<playerload::PlayerLoadServi
     // As the game's start-up: definitions answer from the loaded catalogues
     // (the store's sub-tabs ask whether their items show).
     managers::CatalogueBindings::install();
-    contentc::registerContentClasses();
-    const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));
-    rt::ByteArray content;
-    content.writeObject(table);
-    content.setPosition(0u);
-    managers::GlobalDataManager::readByteArray(content);
-    managers::LocalizationManager::init();
-    for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
-        step.init();
+    loadProbeContent();
     io2::Io2Global::init();
     game::Player::registerSaveDataUpgrades();
     engine::Tile::setBuildingTagLookup(

@@ -209,6 +209,14 @@ void ButtonElement::removeClickFunction() {
     m_ClickFunction = nullptr;
 }
 
+void ButtonElement::replaceClickFunction(ClickFunction function) {
+    removeClickFunction();
+    if (function)
+        addClickFunction(std::move(function));
+    else
+        disable();
+}
+
 void ButtonElement::trigger() {
     if (!m_ClickFunction)
         throw rt::Error("ButtonElement.trigger: the button has no click function");

@@ -49,6 +49,8 @@ public:
     void addClickFunction(ClickFunction function);
     const ClickFunction& getClickFunction() const { return m_ClickFunction; }
     void removeClickFunction();
+    // The button calls `function` from now on; null takes the click away and greys the button out.
+    void replaceClickFunction(ClickFunction function);
     // Calls the click function at once; one must be set (rt::Error otherwise).
     void trigger();
     void surpressMouseEffect(bool on) { m_SurpressEffect = on; }

@@ -47,20 +47,13 @@ void InfoDialog::onSelectClick(rt::MouseEvent&) {
 }
 
 void InfoDialog::setClickFunction(ClickFunction function) {
-    if (!m_AcceptButton)
-        return;
-    m_AcceptButton->removeClickFunction();
-    if (function)
-        m_AcceptButton->addClickFunction(std::move(function));
-    else
-        m_AcceptButton->disable();
+    if (m_AcceptButton)
+        m_AcceptButton->replaceClickFunction(std::move(function));
 }
 
 void InfoDialog::disableClose() {
-    if (!m_AcceptButton)
-        return;
-    m_AcceptButton->removeClickFunction();
-    m_AcceptButton->disable();
+    if (m_AcceptButton)
+        m_AcceptButton->replaceClickFunction(nullptr);
 }
 
 void InfoDialog::cleanupInternal() {

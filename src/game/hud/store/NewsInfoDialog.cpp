@@ -209,20 +209,13 @@ void NewsInfoDialog::onTextClick(rt::Event& event) {
 }
 
 void NewsInfoDialog::setClickFunction(ClickFunction function) {
-    if (!m_AcceptButton)
-        return;
-    m_AcceptButton->removeClickFunction();
-    if (function)
-        m_AcceptButton->addClickFunction(std::move(function));
-    else
-        m_AcceptButton->disable();
+    if (m_AcceptButton)
+        m_AcceptButton->replaceClickFunction(std::move(function));
 }
 
 void NewsInfoDialog::disableClose() {
-    if (!m_AcceptButton)
-        return;
-    m_AcceptButton->removeClickFunction();
-    m_AcceptButton->disable();
+    if (m_AcceptButton)
+        m_AcceptButton->replaceClickFunction(nullptr);
 }
 
 void NewsInfoDialog::cleanupInternal() {
