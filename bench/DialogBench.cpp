@@ -37,6 +37,10 @@
 // redraw). Aim: under 200 us.
 // BM_ShortageDialogBuy: the lunar shortage dialog opened, drawn once, the
 // missing lunar bought and the dialog closed. Aim: under 2 ms.
+// BM_OpenFuelDialog: the fuel purchase dialog for a battle opened (both
+// offers priced), drawn once and declined. Aim: under 2 ms.
+// BM_OpenPromotionPair: the promotion dialog of two bundled offers opened,
+// drawn once and closed. Aim: under 5 ms.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -71,6 +75,8 @@
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
 #include "game/hud/store/NewsInfoDialog.h"
+#include "game/hud/store/PromotionDialog.h"
+#include "game/hud/store/PurchaseFuelDialog.h"
 #include "game/hud/store/StoreDialog.h"
 #include "game/hud/store/StoreItems.h"
 #include "game/player/Player.h"
@@ -905,6 +911,48 @@ void BM_ShortageDialogBuy(benchmark::State& state) {
         state.SkipWithError("a purchase was not made");
 }
 BENCHMARK(BM_ShortageDialogBuy)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenFuelDialog(benchmark::State& state) {
+    DialogBenchEconomy bench;
+    const auto& player = game::Player::player();
+    if (!bench.lab || !player) {
+        state.SkipWithError("no player over " VEX_BUNDLED_ART);
+        return;
+    }
+    player->setFuel(3.5);
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::purchaseFuelDialog(10, nullptr);
+        game::hud::HudManager::update();
+        if (dialog->battleAmount() != 7) {
+            state.SkipWithError("the battle's offer is not 7 fuel");
+            return;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_OpenFuelDialog)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenPromotionPair(benchmark::State& state) {
+    DialogBenchEconomy bench;
+    const auto first = managers::StoreManager::getItemById(3301);
+    const auto second = managers::StoreManager::getItemById(3302);
+    if (!bench.lab || !first || !second) {
+        state.SkipWithError("no bundled promotions 3301 and 3302");
+        return;
+    }
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::promotionDialog(rt::Value(first), rt::Value(second));
+        game::hud::HudManager::update();
+        if (!dialog->buyButtonB()) {
+            state.SkipWithError("the second offer has no buy button");
+            return;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_OpenPromotionPair)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

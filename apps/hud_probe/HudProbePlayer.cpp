@@ -13,6 +13,7 @@
 #include "formats/json/JSON.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
+#include "game/session/StoreBindings.h"
 #include "generated/io2/Io2Global.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/session/CatalogueBindings.h"
@@ -23,6 +24,7 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/store/StoreManager.h"
+#include "managers/store/StorePurchaseServices.h"
 #include "generated/io2/StoreItemSaveData.h"
 #include "playerload/PlayerLoadServices.h"
 #include "rt/amf/ByteArray.h"
@@ -85,6 +87,7 @@ ProbePlayerSession::ProbePlayerSession(const std::string& replyFile, const std::
                                        const std::vector<Purchase>& purchases) {
     const auto services = std::make_shared<playerload::PlayerLoadServices>();
     m_PreviousServices = game::PlayerServices::install(services);
+    m_PreviousStoreServices = managers::StorePurchaseServices::install(game::gameStorePurchaseServices());
     // A refused reply or setting leaves nothing of the session behind.
     try {
         start(services, replyFile, settings, serverSeconds, purchases);
@@ -179,6 +182,7 @@ void ProbePlayerSession::release() {
     engine::Tile::reset();
     game::Globals::playerID = -1;
     game::PlayerServices::install(m_PreviousServices);
+    managers::StorePurchaseServices::install(m_PreviousStoreServices);
 }
 
 std::shared_ptr<engine::RewardTag> probeReward(const std::string& json) {

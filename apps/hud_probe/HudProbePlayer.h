@@ -9,6 +9,9 @@
 namespace engine {
 class RewardTag;
 }
+namespace managers {
+class StorePurchaseServices;
+}
 namespace game {
 class PlayerServices;
 }
@@ -44,6 +47,8 @@ private:
     void release();
 
     std::shared_ptr<game::PlayerServices> m_PreviousServices;
+    // Store purchases (fuel among them) reach the loaded player.
+    std::shared_ptr<managers::StorePurchaseServices> m_PreviousStoreServices;
 };
 
 // A chest's reward from JSON: {"type": <RewardTag type>, "gameVar": <name>, "value": <n>}

@@ -192,4 +192,33 @@ TEST(HudProbeStore, TheMissingLunarIsBoughtWithStarGemsAndTheDialogCloses) {
     EXPECT_NE(out.find("frame 2 layer - "), std::string::npos) << "closed at frame 2\n" << out;
 }
 
+TEST(HudProbeStore, FuelIsBoughtAtThePriceShownAndOffersShowTheirFullPrices) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    const auto run = [&](const std::string& lines, std::string& out) {
+        std::ofstream(script) << lines;
+        std::string err;
+        const std::vector<std::string> arguments = {
+            "--art",   vex::test::artFixture("bundled").string(),
+            "--player-data", (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(),
+            "--set",   "fuel=3.5",
+            "--set",   "currency2=50",
+            "--print-player", "--trace-art", "--script", script.string()};
+        ASSERT_EQ(storeProbeRun(arguments, out, err), 0) << err;
+    };
+    std::string out;
+    run("1 open purchaseFuelDialog [10, null]\n2 tap fillToBattle\n", out);
+    const auto price = out.find("1 text PurchaseFuelDialog.fillToBattle.info$stargemCost \"5\"\n");
+    const auto answer = out.find("2 callback 5 0\n");
+    const auto after = out.find("2 player currency 500 currency2 45 ");
+    ASSERT_NE(price, std::string::npos) << out;
+    ASSERT_NE(answer, std::string::npos) << out;
+    ASSERT_NE(after, std::string::npos) << out;
+    EXPECT_NE(out.find("fuel 10.5/30\n", after), std::string::npos) << out;
+
+    run("1 open promotionDialog [{\"$storeItem\": 3301}, {\"$storeItem\": 3302}]\n", out);
+    EXPECT_NE(out.find("1 text PromotionDialog.leftPrice \"100\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 text PromotionDialog.rightPrice \"99\"\n"), std::string::npos) << out;
+}
+
 } // namespace

@@ -327,9 +327,8 @@ TEST(HudProbeDialogs, TheFactorysCreatorsOpenWithTheirArgumentsAndTheQueueIsPrin
                           out, err),
               0)
         << err;
-    const std::vector<std::string> first = {"dialog PromotionDialog flags 2 args [null,null]",
-                                            "dialog PromotionDialog flags 2 args [null,null]",
-                                            "dialog PromotionDialog flags 2 args [null,null]"};
+    const std::vector<std::string> first = {"dialog PromotionDialog flags 49", "dialog PromotionDialog flags 49",
+                                            "dialog PromotionDialog flags 49"};
     std::vector<std::string> dialogs = probeLinesStarting(out, "dialog ");
     ASSERT_GE(dialogs.size(), 3u) << out;
     EXPECT_EQ(std::vector<std::string>(dialogs.begin(), dialogs.begin() + 3), first)

@@ -63,6 +63,7 @@ public:
     void mainHudBackButton() override { m_Calls.push_back("mainHudBackButton"); }
     bool hasTargetTile() override { return m_HasTargetTile; }
     void clearTargetTile() override { m_Calls.push_back("clearTargetTile"); }
+    void promoPurchased() override { m_Calls.push_back("promoPurchased"); }
     bool cancelPlacementButtonIsVisible() override { return m_CancelPlacementButtonVisible; }
     void clearTargetTileHard(bool forget) override {
         m_Calls.push_back(std::string("clearTargetTileHard ") + (forget ? "true" : "false"));

@@ -13,6 +13,8 @@
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/LevelUpDialog.h"
+#include "game/hud/store/PromotionDialog.h"
+#include "game/hud/store/PurchaseFuelDialog.h"
 #include "game/hud/store/StoreDialog.h"
 #include "game/hud/store/ConfirmationDialogUseStarGems.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
@@ -171,12 +173,12 @@ HudCreationManager::DialogPtr HudCreationManager::insufficientFundsDustDialog(Ca
 
 std::shared_ptr<dialog::PurchaseFuelDialog> HudCreationManager::purchaseFuelDialog(int32_t neededFuel,
                                                                                    Callback callback) {
-    return push(pending<dialog::PurchaseFuelDialog>(neededFuel, callback));
+    return push(HudElement::create<dialog::PurchaseFuelDialog>(neededFuel, callback));
 }
 
 std::shared_ptr<dialog::PurchaseFuelFromBattleDialog>
 HudCreationManager::purchaseFuelFromBattleDialog(Callback callback, const rt::Value& data) {
-    return push(pending<dialog::PurchaseFuelFromBattleDialog>(callback, data));
+    return push(HudElement::create<dialog::PurchaseFuelFromBattleDialog>(callback, data));
 }
 
 std::shared_ptr<dialog::StoreDialog> HudCreationManager::storeDialog(const rt::Value& item) {
@@ -191,11 +193,11 @@ std::shared_ptr<dialog::StoreDialog> HudCreationManager::storeDialog(const rt::V
 std::shared_ptr<dialog::PromotionDialog> HudCreationManager::promotionDialog(const rt::Value& first,
                                                                              const rt::Value& second) {
     closeAllDialogsOfType<dialog::PromotionDialog>();
-    return push(pending<dialog::PromotionDialog>(first, second));
+    return push(HudElement::create<dialog::PromotionDialog>(first, second));
 }
 
 std::shared_ptr<dialog::PromotionDialog> HudCreationManager::promotionDialogSingle(const rt::Value& item) {
-    return push(pending<dialog::PromotionDialog>(item, rt::Value::null()));
+    return push(HudElement::create<dialog::PromotionDialog>(item, rt::Value::null()));
 }
 
 std::shared_ptr<dialog::PromotionVIPDialog> HudCreationManager::promotionDialogVIP() {

@@ -131,6 +131,7 @@ bool HudServices::hasTargetTile() {
 void HudServices::clearTargetTile() {
     logUnanswered("clearTargetTile");
 }
+void HudServices::promoPurchased() {}
 bool HudServices::cancelPlacementButtonIsVisible() {
     return false;
 }

@@ -102,6 +102,9 @@ public:
     virtual void clearTargetTileHard(bool forget);
     // Selects a tile on the map (MainHud.targetTile).
     virtual void targetTile(const std::shared_ptr<engine::Tile>& tile);
+    // A promotion was bought or closed: the main HUD re-checks its offers
+    // (MainHud.promoPurchased); the default does nothing.
+    virtual void promoPurchased();
 
     // ---- what the main HUD shows (TutorialManager, AllianceManager,
     // PromotionManager; the defaults: attack shown, no chat, no promotion) ----

@@ -542,6 +542,10 @@ public:
         if (hud::MainHud* main = sessionMainHud())
             main->targetTile(tile);
     }
+    void promoPurchased() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->promoPurchased();
+    }
     // The tutorials: targets, dialogs and gates.
     void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target) override {
         managers::TutorialManager::addTarget(name, target);

@@ -127,9 +127,13 @@ public:
 
 } // namespace
 
+std::shared_ptr<managers::StorePurchaseServices> gameStorePurchaseServices() {
+    return std::make_shared<GameStorePurchaseServices>();
+}
+
 void installStoreBindings() {
     managers::StoreManager::s_OpenVipPromotionDialog = [] { hud::HudCreationManager::promotionDialogVIP(); };
-    managers::StorePurchaseServices::install(std::make_shared<GameStorePurchaseServices>());
+    managers::StorePurchaseServices::install(gameStorePurchaseServices());
     // An expansion flag's purchase pays the item and grants it through the player's rewards.
     hud::ExpansionFlag::s_BuyExpansion = [](int32_t storeItemId) {
         const auto item = managers::StoreManager::getItemById(storeItemId);

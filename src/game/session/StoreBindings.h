@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+
+namespace managers {
+class StorePurchaseServices;
+}
+
 namespace game {
 
 // Binds what the store asks of the game and what the event hub asks of the
@@ -10,5 +16,9 @@ namespace game {
 // main player, the dialogs, the main HUD) and the stand-in store's session
 // (StoreBindings.cpp).
 void installStoreBindings();
+
+// The buying side's services alone (fuel, promotions' records, the store's
+// dialogs), for tools that run the player without the whole game.
+std::shared_ptr<managers::StorePurchaseServices> gameStorePurchaseServices();
 
 } // namespace game

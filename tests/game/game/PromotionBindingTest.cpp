@@ -156,10 +156,10 @@ TEST_F(PromotionBindingTest, TheLastLoadingStepOffersTheBundledPair) {
     services.displayPlayerPromotions();
     const auto* dialog = managers::DialogManager::getDialogByType<game::hud::dialog::PromotionDialog>();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->arguments().size(), 2u);
+    ASSERT_TRUE(dialog->itemA() && dialog->itemB());
     // The "promotion level" item first, then the lowest sort key without a parent.
-    EXPECT_EQ(dialog->arguments()[0].as<managers::vo::StoreItemVO>()->id, 4002);
-    EXPECT_EQ(dialog->arguments()[1].as<managers::vo::StoreItemVO>()->id, 4001);
+    EXPECT_EQ(dialog->itemA()->id, 4002);
+    EXPECT_EQ(dialog->itemB()->id, 4001);
     ASSERT_NE(player->getPromotionSaveData(4001), nullptr);
     EXPECT_GT(player->getPromotionSaveData(4004)->getEligibleStartingSts(), 0u);
     EXPECT_TRUE(game::hud::HudServices::get().canDisplayPlayerPromotions());

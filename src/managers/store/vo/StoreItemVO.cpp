@@ -50,6 +50,7 @@ RT_DEFINE_CLASS(StoreItemVO, "com.vexmoor.managers.vo", engine::DefsTag, [](auto
     // What the store's item buttons bind ("storeItem$getLocName" and the others).
     c.reader("getLocName", &StoreItemVO::getLocName);
     c.reader("getStoreItemCost", &StoreItemVO::getStoreItemCost);
+    c.reader("getDescription", &StoreItemVO::getDescription);
     c.reader("amountAvailable", &StoreItemVO::amountAvailable);
 })
 

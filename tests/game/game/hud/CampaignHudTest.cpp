@@ -20,6 +20,7 @@
 #include "game/hud/campaign/PlanetMapScrollCollection.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/store/PurchaseFuelDialog.h"
 #include "game/managers/CampaignFakes.h"
 #include "managers/assets/UIManager.h"
 #include "managers/sound/SoundManager.h"
@@ -44,6 +45,7 @@
 #include "generated/io2/Io2Global.h"
 #include "engine/records/DDLRegistry.h"
 #include "managers/session/SaveDataManager.h"
+#include "support/FakeEventPlayer.h"
 #include "support/FakePlayerServices.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialManager.h"
@@ -395,9 +397,17 @@ TEST_F(CampaignHudTest, ABattleWithoutAPositionGetsNoButton) {
 // Fuel short: the fuel dialog; its answer 5 or 6 opens the pre-battle
 // dialog without buying again (the dialog bought it); 0 does nothing.
 TEST_F(CampaignHudTest, BackFromTheFuelDialogOpensThePreBattleDialogWithoutASecondPurchase) {
+    // The fuel dialog's buttons are the bundled art's.
+    art::ArtLibrary::reset();
+    loadFixture("bundled");
     load();
     rate({0, -1, -1, -1});
     m_Player->m_Fuel = 1;
+    // Star gems enough for any offer, so the dialog's check passes.
+    struct GemHolder : vex::test::FakeEventPlayer {
+        int32_t getCurrencyByCostType(uint32_t type) const override { return type == 2 ? 1000 : 0; }
+    };
+    const auto previousPlayer = managers::EventPlayer::install(std::make_shared<GemHolder>());
     for (const int32_t answer : {0, 5, 6}) {
         game::hud::ButtonElement::resetClickLock();
         open(true, false);
@@ -407,17 +417,21 @@ TEST_F(CampaignHudTest, BackFromTheFuelDialogOpensThePreBattleDialogWithoutASeco
         auto names = dialogs();
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.back(), "PurchaseFuelFromBattleDialog");
-        auto* fuel = dynamic_cast<game::hud::dialog::PendingDialog*>(managers::DialogManager::getDialogByDisplayObject(
-            managers::DialogManager::dialogLayer()->getChildAt(managers::DialogManager::dialogLayer()->numChildren() - 1).get()));
+        auto* fuel = managers::DialogManager::getDialogByType<game::hud::dialog::PurchaseFuelFromBattleDialog>();
         ASSERT_TRUE(fuel);
-        ASSERT_EQ(fuel->arguments().size(), 2u);
-        EXPECT_EQ(fuel->arguments()[1].asObject()->get("planet").as<engine::CampaignPlanetTag>(), planet());
+        EXPECT_EQ(fuel->planetTag(), planet());
+        // The dialog only checks here, so every touch of the store below would be the map's.
+        fuel->m_BuyFuel = false;
         const auto store = std::make_shared<CampaignHudStoreServices>();
         const auto previousStore = managers::StorePurchaseServices::install(store);
         const int before = static_cast<int>(services().m_Calls.size());
-        // The fuel dialog answers as it closes, having bought the fuel itself.
-        fuel->arguments()[0].as<rt::Function>()->call({rt::Value(answer), rt::Value(3)});
-        fuel->close();
+        game::hud::HudManager::update();
+        game::hud::ButtonElement::resetClickLock();
+        const auto& button = answer == 5   ? fuel->refillForBattleButton()
+                             : answer == 6 ? fuel->refillAllButton()
+                                           : fuel->declineButton();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed) << answer;
         names = dialogs();
         EXPECT_EQ(!names.empty() && names.back() == "PvePreBattleDialog", answer != 0) << answer;
         for (size_t index = static_cast<size_t>(before); index < services().m_Calls.size(); ++index)
@@ -428,6 +442,7 @@ TEST_F(CampaignHudTest, BackFromTheFuelDialogOpensThePreBattleDialogWithoutASeco
         managers::DialogManager::reset();
         m_Hud.reset();
     }
+    managers::EventPlayer::install(previousPlayer);
 }
 
 // Leaving empties the buttons, the clip and "planetParent" and sends

@@ -22,8 +22,11 @@
 #include "managers/loot/LootManager.h"
 #include "rt/events/MouseEvent.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
+#include "game/hud/store/PurchaseFuelDialog.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/store/StoreManager.h"
+#include "managers/store/StorePurchaseServices.h"
+#include "game/session/StoreBindings.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
 #include "managers/ui/DialogManager.h"
@@ -186,6 +189,40 @@ TEST_F(DialogStandinTest, LunarBoughtInTheShortageDialogIsInTheSavedRecord) {
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_EQ(player->getGameVar("currency"), 1350);
     EXPECT_EQ(player->getGameVar("currency2"), 7);
+}
+
+TEST_F(DialogStandinTest, FuelBoughtForStarGemsIsInTheSavedRecordAfterARestart) {
+    art::ArtLibrary::reset();
+    ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    // As the game binds them: the store's fuel goes to the main player.
+    struct StoreServices {
+        std::shared_ptr<managers::StorePurchaseServices> previous =
+            managers::StorePurchaseServices::install(game::gameStorePurchaseServices());
+        ~StoreServices() { managers::StorePurchaseServices::install(previous); }
+    } storeServices;
+    player->setFuel(3.5);
+    player->setGameVar("currency2", 50);
+    std::vector<std::string> answers;
+    const auto dialog = HudCreationManager::purchaseFuelDialog(10, [&answers](const std::vector<rt::Value>& arguments) {
+        answers.push_back(arguments.at(0).toString() + " " + arguments.at(1).toString());
+    });
+    ASSERT_TRUE(dialog && dialog->refillForBattleButton());
+    dialog->refillForBattleButton()->trigger();
+    EXPECT_EQ(answers, std::vector<std::string>{"5 0"});
+    const double bought = player->getFuel();
+    EXPECT_GE(bought, 10.5);
+    EXPECT_EQ(player->getGameVar("currency2"), 45);
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    // The tank refills slowly while the client restarts.
+    EXPECT_GE(player->getFuel(), bought);
+    EXPECT_LT(player->getFuel(), bought + 1);
+    EXPECT_EQ(player->getGameVar("currency2"), 45);
 }
 
 } // namespace
