@@ -5,6 +5,8 @@
 // pets taken out at opening, Confirm's rules, Revert, the close rules of a
 // tournament editor opened from an opponent card and the party it stores.
 
+#include "hud_probe/HudProbe.h"
+
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
 #include "engine/app/LocalizationManager.h"
@@ -51,6 +53,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -647,3 +650,99 @@ TEST_F(SpaceshipTournamentTest, RegisteringThroughTheEditorClearsTheTournamentPa
 }
 
 } // namespace
+
+// ---- hud_probe ------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> spaceshipProbeRun(const std::string& script, std::string& err) {
+    vex::test::TempDir folder;
+    const auto path = folder.path() / "script.txt";
+    std::ofstream(path) << script;
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int status = hudprobe::run({"--art", vex::test::artFixture("bundled").string(), "--economy",
+                                      std::string(VEX_HUD_PROBE_SCENARIOS) + "/party-editor.json", "--print-party",
+                                      "0", "--trace-art", "--print-dialogs", "--script", path.string()},
+                                     out, errors);
+    err = errors.str();
+    art::ArtLibrary::reset();
+    EXPECT_EQ(status, 0) << err;
+    std::vector<std::string> lines;
+    std::istringstream stream(out.str());
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// The lines of one frame that start with one of the words after the frame.
+std::vector<std::string> spaceshipProbeFrame(const std::vector<std::string>& lines, int frame,
+                                             const std::vector<std::string>& words) {
+    std::vector<std::string> found;
+    for (const auto& line : lines) {
+        for (const auto& word : words) {
+            const std::string start = std::to_string(frame) + " " + word;
+            if (line.compare(0, start.size(), start) == 0)
+                found.push_back(line);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(SpaceshipDialogProbe, TheDropTableOnTheQueuedEditorPrintsEachPartyAndSizeAndBothRefusals) {
+    std::string err;
+    // The slot centres, printed once the editor is queued.
+    const auto opened = spaceshipProbeRun("1 open spaceshipDialog [0, true, null]\n", err);
+    std::vector<std::string> centres(6);
+    for (const auto& line : opened) {
+        std::istringstream words(line);
+        std::string kind;
+        int slot = -1;
+        std::string x, y;
+        if (words >> kind >> slot >> x >> y && kind == "slot" && slot >= 0 && slot < 6)
+            centres[static_cast<size_t>(slot)] = x + " " + y;
+    }
+    for (const auto& centre : centres)
+        ASSERT_FALSE(centre.empty()) << "every slot's centre is printed";
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "1 party 0 -1 -1 -1 -1 -1 -1"), opened.end());
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "1 size \"0 / 10\" valid 1 visible 1"), opened.end());
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "list 0 pet 2 monster 601"), opened.end())
+        << "the strongest first";
+
+    const std::string script = "1 open spaceshipDialog [0, true, null]\n"
+                               "2 drop 501 " + centres[0] + "\n3 drop 502 " + centres[1] + "\n4 drop 601 " +
+                               centres[2] + "\n5 drop 21 " + centres[3] + "\n6 drop 301 " + centres[3] +
+                               "\n7 drop 201 " + centres[3] + "\n8 drop 484 " + centres[4] +
+                               "\n9 drop-slot 0 " + centres[5] + "\n10 drop-slot 1 " + centres[5] +
+                               "\n11 drop-slot 2 1 1\n";
+    const auto lines = spaceshipProbeRun(script, err);
+    // Pet indexes in the scenario's order: 501 0, 502 1, 601 2, 21 3, 301 4, 201 5, 484 6.
+    struct Frame {
+        int frame;
+        std::vector<std::string> lines;
+    };
+    const Frame frames[] = {
+        {2, {"2 party 0 0 -1 -1 -1 -1 -1", "2 size \"3 / 10\" valid 1 visible 1"}},
+        {3, {"3 party 0 0 1 -1 -1 -1 -1", "3 size \"6 / 10\" valid 1 visible 1"}},
+        {4, {"4 party 0 0 1 2 -1 -1 -1", "4 size \"9 / 10\" valid 1 visible 1"}},
+        {5, {"5 party 0 0 1 2 3 -1 -1", "5 size \"10 / 10\" valid 1 visible 1"}},
+        {6, {}},
+        {7, {"7 party 0 0 1 2 5 -1 -1"}},
+        {8, {}},
+        {9, {"9 party 0 -1 1 2 5 -1 0"}},
+        {10, {"10 party 0 -1 0 2 5 -1 1"}},
+        {11, {"11 party 0 -1 0 -1 5 -1 1", "11 size \"7 / 10\" valid 1 visible 1"}},
+    };
+    for (const Frame& f : frames)
+        EXPECT_EQ(spaceshipProbeFrame(lines, f.frame, {"party", "size"}), f.lines) << "frame " << f.frame;
+    // Both refusals queue an information dialog titled in English.
+    for (const int frame : {6, 8}) {
+        const auto titles = spaceshipProbeFrame(lines, frame, {"text InfoDialog.info$infoTitle"});
+        ASSERT_EQ(titles.size(), 1u) << frame;
+        // The English of "infodialog_21_title".
+        EXPECT_NE(titles[0].find(" \"Ship Full\""), std::string::npos) << titles[0];
+    }
+}
