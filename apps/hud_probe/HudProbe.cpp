@@ -292,6 +292,8 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             wanted = 4;
         else if (ProbeSpaceshipTrace::isStep(step.op))
             wanted = ProbeSpaceshipTrace::stepNumbers();
+        else if (step.op == "end-time")
+            wanted = 1;
         else if (step.op != "down" && step.op != "move" && step.op != "up" && step.op != "tick" &&
                  !ProbeListTrace::isStep(step.op) && !ProbeJournalTrace::isStep(step.op) &&
                  !ProbeFriends::isStep(step.op))
@@ -1056,6 +1058,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     partyTrace.runStep(step.words[0]);
                 else if (ProbeSpaceshipTrace::isStep(step.op))
                     spaceshipTrace.runStep(step.op, v);
+                else if (step.op == "end-time")
+                    probeEndTime(v[0]);
                 else if (step.op == "curtain") {
                     const std::string label = step.words[0];
                     std::optional<std::string> key;

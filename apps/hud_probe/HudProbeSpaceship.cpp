@@ -3,6 +3,7 @@
 #include "engine/app/Globals.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/common/HudDragable.h"
 #include "game/hud/common/HudText.h"
@@ -34,6 +35,13 @@ std::shared_ptr<engine::Pet> probeSpaceshipPetOfCreature(int32_t monster) {
 }
 
 } // namespace
+
+void probeEndTime(double serverSeconds) {
+    auto* notice = managers::DialogManager::getDialogByType<game::hud::dialog::GettingAttackedDialog>();
+    if (!notice)
+        throw std::runtime_error("end-time: no under-attack notice is queued");
+    notice->updateEndTime(rt::num::toInt32(serverSeconds));
+}
 
 ProbeSpaceshipTrace::ProbeSpaceshipTrace(ProbeSpaceshipOptions options, std::ostream& out)
     : m_Options(options), m_Out(out) {}

@@ -20,6 +20,10 @@ struct ProbeSpaceshipOptions {
     std::optional<int32_t> printParty;
 };
 
+// Script line "<frame> end-time <server seconds>": updateEndTime on the queued
+// GettingAttackedDialog (a runtime_error when none is queued).
+void probeEndTime(double serverSeconds);
+
 class ProbeSpaceshipTrace {
 public:
     ProbeSpaceshipTrace(ProbeSpaceshipOptions options, std::ostream& out);

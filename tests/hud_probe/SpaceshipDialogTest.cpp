@@ -19,6 +19,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudDragable.h"
@@ -40,8 +41,11 @@
 #include "managers/combat/vo/ChallengeTag.h"
 #include "managers/combat/vo/TournamentTag.h"
 #include "managers/events/TutorialServices.h"
+#include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Array.h"
+#include "rt/text/TextField.h"
 #include "rt/lang/Object.h"
 #include "support/HudTestRuntime.h"
 #include "support/TempDir.h"
@@ -50,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -745,4 +750,88 @@ TEST(SpaceshipDialogProbe, TheDropTableOnTheQueuedEditorPrintsEachPartyAndSizeAn
         // The English of "infodialog_21_title".
         EXPECT_NE(titles[0].find(" \"Ship Full\""), std::string::npos) << titles[0];
     }
+}
+
+// ---- the under-attack notice ----------------------------------------------------------------
+
+namespace {
+
+using SpaceshipNoticeTest = SpaceshipDialogTest;
+
+// The body's text at each frame it changed, the frames counted from the opening one (1).
+TEST_F(SpaceshipNoticeTest, TheUnderAttackNoticeCountsDownInWholeServerSecondsFromTheNextFrame) {
+    start(spaceshipScenario({}));
+    // The unit letters, as start-up reads them.
+    managers::TimeManager::postInit();
+    managers::TimeManager::setServerTime(1000000);
+    auto notice = HudCreationManager::gettingAttackedDialog();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->doesDialogHaveFlag(game::hud::dialog::Dialog::kDialogFlagAlwaysInFront));
+    EXPECT_TRUE(notice->doesDialogHaveFlag(game::hud::dialog::Dialog::kDialogFlagOnlyShowThisOne));
+    const auto body = std::dynamic_pointer_cast<game::hud::HudText>(notice->getChildElementByName("body"));
+    ASSERT_TRUE(body);
+    const std::string artText = body->textField()->text();
+    const auto shown = [](const char* left) {
+        auto arguments = rt::Array::create();
+        arguments->push(rt::Value(left));
+        return managers::LocalizationManager::msg("getting_attacked", rt::Value(arguments));
+    };
+    std::vector<std::pair<int, std::string>> changes;
+    std::string last = artText;
+    const auto runTo = [&](int frames) {
+        for (int frame = m_Runtime->frame(); frame < frames; ++frame) {
+            m_Runtime->runFrame();
+            m_Runtime->stage().runFrameEvents();
+            const std::string now = body->textField()->text();
+            if (now != last)
+                changes.emplace_back(m_Runtime->frame(), now);
+            last = now;
+        }
+    };
+    // An end already passed: the art's text stays.
+    notice->updateEndTime(999990);
+    runTo(3);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(body->textField()->text(), artText);
+    // 125 seconds on: the next frame shows them, then once per whole second.
+    managers::TimeManager::setServerTime(1000000);
+    notice->updateEndTime(1000125);
+    EXPECT_TRUE(changes.empty()) << "nothing before the next frame";
+    runTo(64);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0], std::make_pair(4, shown("02m 05s")));
+    EXPECT_EQ(changes[1].second, shown("02m 04s"));
+    EXPECT_EQ(changes[2].second, shown("02m 03s"));
+    // 33 ms a frame from frame 3, the server time rounded: 1 s after 16 frames, 2 s after 46.
+    EXPECT_EQ(changes[1].first, 3 + 16);
+    EXPECT_EQ(changes[2].first, 3 + 46);
+    notice->close();
+}
+
+} // namespace
+
+// The probe's count-down on the stored player: one body line per whole server second.
+TEST(SpaceshipNoticeProbe, TheEndTimeLineStartsTheCountDownOnTheQueuedNotice) {
+    vex::test::TempDir folder;
+    const auto path = folder.path() / "script.txt";
+    std::ofstream(path) << "1 open gettingAttackedDialog\n1 end-time 1000125\n";
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int status = hudprobe::run(
+        {"--art", vex::test::artFixture("bundled").string(), "--player-data",
+         (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--clock", "1000000",
+         "--trace-art", "--frames", "48", "--script", path.string()},
+        out, errors);
+    art::ArtLibrary::reset();
+    ASSERT_EQ(status, 0) << errors.str();
+    std::vector<std::string> bodies;
+    std::istringstream stream(out.str());
+    std::string line;
+    while (std::getline(stream, line))
+        if (line.find(" text GettingAttackedDialog.body ") != std::string::npos)
+            bodies.push_back(line);
+    const std::string text = "Another player is attacking your home world. You can return in ";
+    EXPECT_EQ(bodies, (std::vector<std::string>{"1 text GettingAttackedDialog.body \"" + text + "02m 05s.\"",
+                                                "17 text GettingAttackedDialog.body \"" + text + "02m 04s.\"",
+                                                "47 text GettingAttackedDialog.body \"" + text + "02m 03s.\""}));
 }

@@ -4,6 +4,7 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/dialog/TutorialDialog.h"
@@ -108,7 +109,7 @@ HudCreationManager::loginBattleReportDialog(const rt::Value& records) {
 }
 
 std::shared_ptr<dialog::GettingAttackedDialog> HudCreationManager::gettingAttackedDialog() {
-    return unshift(pending<dialog::GettingAttackedDialog>());
+    return unshift(HudElement::create<dialog::GettingAttackedDialog>());
 }
 
 std::shared_ptr<dialog::InboxDialog> HudCreationManager::inboxDialog(Callback callback,

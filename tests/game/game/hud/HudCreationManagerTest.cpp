@@ -668,7 +668,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::endMPTournamentBattleDialog(cb, named("b"), named("p")); }, "EndMPTournamentBattleDialog",
          "fn {b} {p}", "push"},
         {[&] { H::loginBattleReportDialog(named("r")); }, "LoginBattleReportDialog", "{r}", "unshift"},
-        {[&] { H::gettingAttackedDialog(); }, "GettingAttackedDialog", "", "unshift"},
+        {[&] { H::gettingAttackedDialog(); }, "GettingAttackedDialog", "-", "unshift"},
         {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "fn 3", "push"},
         // HUD screens and alliance challenges.
         {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "-", "push"},

@@ -17,7 +17,6 @@ VEX_DEFINE_PENDING_DIALOG(EndAllianceChallengeBattleDialog, "AllianceChallengeEn
 VEX_DEFINE_PENDING_DIALOG(EndChallengeBattleDialog, "ChallengeEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndMPTournamentBattleDialog, "MPTournamentEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
-VEX_DEFINE_PENDING_DIALOG(GettingAttackedDialog, "GettingAttackedDialogMC")
 VEX_DEFINE_PENDING_DIALOG(InboxDialog, "InboxDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePlanetInfoDialog, "PlanetInfoPopupMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeResultsAllianceDialog, "AllianceChallengeScrollDialoguetMC")
