@@ -63,6 +63,7 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
@@ -119,12 +120,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -953,6 +957,91 @@ void BM_OpenPromotionPair(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenPromotionPair)->Unit(benchmark::kMicrosecond);
+
+// ---- the party editor ----
+
+// A home world of 40 habitat pets (eight habitats of five, every rarity) with an empty home party.
+struct PartyEditorBenchRuntime {
+    static std::string scenario() {
+        static constexpr int kMonsters[] = {21, 484, 239, 534, 105, 66, 201, 202, 301, 302, 401, 402, 501, 502, 601, 602};
+        std::string buildings;
+        std::string steps;
+        for (int habitat = 0; habitat < 8; ++habitat) {
+            buildings += std::string(habitat ? ", " : "") + R"({"name": "h)" + std::to_string(habitat) +
+                         R"(", "tile": 306, "upgrade": 5})";
+            for (int place = 0; place < 5; ++place) {
+                const int index = habitat * 5 + place;
+                const std::string name = "p" + std::to_string(index);
+                steps += std::string(index ? ", " : "") + R"({"at": 0, "do": "new-pet", "name": ")" + name +
+                         R"(", "level": 5, "monster": )" + std::to_string(kMonsters[index % 16]) +
+                         R"(}, {"at": 0, "do": "move-pet", "pet": ")" + name + R"(", "in": "h)" +
+                         std::to_string(habitat) + "\"}";
+            }
+        }
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("party_editor_bench_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(path) << R"({"player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 500, )"
+                            << R"("tutorials": "complete"}, "buildings": [)" << buildings << R"(], "steps": [)"
+                            << steps << "]}";
+        return path.string();
+    }
+    PartyEditorBenchRuntime() : path(scenario()), home(path) {
+        runtime = std::make_unique<DialogBenchRuntime>();
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            throw std::runtime_error("no bundled art at " VEX_BUNDLED_ART);
+        previousServices = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
+        previousTutorials = managers::TutorialServices::install(game::playerTutorialServices());
+        game::Player::player()->clearParty(game::Player::kPartyIdDefault);
+    }
+    ~PartyEditorBenchRuntime() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::TutorialServices::install(previousTutorials);
+        game::hud::HudServices::install(previousServices);
+        runtime.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+
+    std::string path;
+    econsim::EconSimHome home;
+    std::unique_ptr<DialogBenchRuntime> runtime;
+    std::shared_ptr<game::hud::HudServices> previousServices;
+    std::shared_ptr<managers::TutorialServices> previousTutorials;
+};
+
+// Opening over 40 habitat pets: the sorted list, the first redraw, the close.
+void BM_OpenPartyEditor(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    for (auto _ : state) {
+        auto editor = game::hud::HudCreationManager::spaceshipDialog(0, true, rt::Value::null());
+        game::hud::HudManager::update();
+        if (!editor || editor->availablePets().size() != 40) {
+            state.SkipWithError("no editor over 40 pets");
+            break;
+        }
+        editor->close();
+    }
+}
+BENCHMARK(BM_OpenPartyEditor)->Unit(benchmark::kMillisecond);
+
+// One drag step over the six slots.
+void BM_DragPreview(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    auto editor = game::hud::HudCreationManager::spaceshipDialog(0, true, rt::Value::null());
+    game::hud::HudManager::update();
+    if (!editor || editor->availablePets().empty() || !editor->partyHud()[5]) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    const auto pet = editor->availablePets().front();
+    const auto bounds = editor->partyHud()[5]->getDisplay()->getBounds(game::Globals::nativeStage);
+    for (auto _ : state)
+        editor->onPetDrag(pet, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+}
+BENCHMARK(BM_DragPreview)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

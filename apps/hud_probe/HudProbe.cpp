@@ -9,6 +9,7 @@
 #include "hud_probe/HudProbePets.h"
 #include "hud_probe/HudProbeArt.h"
 #include "hud_probe/HudProbeSocial.h"
+#include "hud_probe/HudProbeSpaceship.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
 #include "hud_probe/HudProbeNames.h"
@@ -187,6 +188,7 @@ struct ProbeOptions {
     // --trace-art: the root's and the queued dialogs' texts and clips as they change.
     bool traceArt = false;
     ProbeSocialOptions social;
+    ProbeSpaceshipOptions spaceship;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -288,6 +290,10 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             wanted = 3;
         else if (step.op == "pinch")
             wanted = 4;
+        else if (ProbeSpaceshipTrace::isStep(step.op))
+            wanted = ProbeSpaceshipTrace::stepNumbers();
+        else if (step.op == "end-time")
+            wanted = 1;
         else if (step.op != "down" && step.op != "move" && step.op != "up" && step.op != "tick" &&
                  !ProbeListTrace::isStep(step.op) && !ProbeJournalTrace::isStep(step.op) &&
                  !ProbeFriends::isStep(step.op))
@@ -399,6 +405,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
         } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
         } else if (ProbeSocialTrace::takeOption(arguments, index, options.social)) {
+        } else if (ProbeSpaceshipTrace::takeOption(arguments, index, options.spaceship)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -892,6 +899,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         std::shared_ptr<game::hud::ScrollCollection> list;
         ProbeListTrace listTrace(options.lists, out);
         ProbePartyTrace partyTrace(options.party, out);
+        ProbeSpaceshipTrace spaceshipTrace(options.spaceship, out);
         // A nameless holder keeps the root from starting its life cycle at once (the names stay).
         std::shared_ptr<game::hud::HudElement> lifeCycleHolder;
         // A chest's reward is its own variable, registered before the chest is built.
@@ -1048,6 +1056,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 }
                 else if (ProbePartyTrace::isStep(step.op))
                     partyTrace.runStep(step.words[0]);
+                else if (ProbeSpaceshipTrace::isStep(step.op))
+                    spaceshipTrace.runStep(step.op, v);
+                else if (step.op == "end-time")
+                    probeEndTime(v[0]);
                 else if (step.op == "curtain") {
                     const std::string label = step.words[0];
                     std::optional<std::string> key;
@@ -1083,6 +1095,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             listTrace.flush(frame, true);
             journalTrace.afterFrame(root.get(), frame);
             partyTrace.flush(frame);
+            spaceshipTrace.flush(frame);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)

@@ -63,6 +63,10 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> [--player-alliance <reply.json>] [--players <list.json>]\n"
     "                 [--trace-options] [--print-sends] --symbol <Name> [run options]   (script lines\n"
     "                 \"<frame> friend <member id|none>\"; name objects {\"$player\"}, {\"$playerInfo\"}, {\"$member\"})\n"
+    "       hud_probe --economy <scenario.json> --script <file> [--print-party <id>] [run options]   (script\n"
+    "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
+    "                 queued party editor; slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"
+    "                 queued under-attack notice)\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
+#include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
@@ -55,7 +57,7 @@ std::shared_ptr<dialog::OccPreBattleDialog> HudCreationManager::occPreBattleDial
 
 std::shared_ptr<dialog::SpaceshipDialog> HudCreationManager::spaceshipDialog(int32_t first, bool second,
                                                                              const rt::Value& third) {
-    return unshift(pending<dialog::SpaceshipDialog>(first, second, third));
+    return unshift(HudElement::create<dialog::SpaceshipDialog>(first, second, third));
 }
 
 std::shared_ptr<dialog::BattleSelectDialog>
@@ -107,7 +109,7 @@ HudCreationManager::loginBattleReportDialog(const rt::Value& records) {
 }
 
 std::shared_ptr<dialog::GettingAttackedDialog> HudCreationManager::gettingAttackedDialog() {
-    return unshift(pending<dialog::GettingAttackedDialog>());
+    return unshift(HudElement::create<dialog::GettingAttackedDialog>());
 }
 
 std::shared_ptr<dialog::InboxDialog> HudCreationManager::inboxDialog(Callback callback,

@@ -5,6 +5,7 @@
 #include "game/challenge/ChallengePlanetsScrollMap.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
 #include "game/session/Game.h"

@@ -12,6 +12,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/HudDialogBindings.h"
@@ -141,8 +142,10 @@ class HudBindingWaitingDialog final : public GameServices::WaitingDialog {
 public:
     explicit HudBindingWaitingDialog(std::shared_ptr<hud::dialog::GettingAttackedDialog> dialog)
         : m_Dialog(std::move(dialog)) {}
-    // The stand-in dialog shows no count-down; its class will.
-    void updateEndTime(int32_t) override {}
+    void updateEndTime(int32_t time) override {
+        if (m_Dialog)
+            m_Dialog->updateEndTime(time);
+    }
     void close() override {
         if (const auto dialog = std::exchange(m_Dialog, nullptr))
             dialog->close();

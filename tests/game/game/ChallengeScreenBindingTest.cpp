@@ -21,6 +21,7 @@
 #include "game/battle/BattleServices.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
 #include "game/session/Game.h"
@@ -135,11 +136,11 @@ TEST_F(ChallengeScreenBindingTest, ThePlanetTeamAndPreBattleStandInsCarryThePlan
 
     // The team dialog for party 1; its close leads to the pre-battle dialog of a neutral planet.
     AllianceManager::loadoutForChallengeBattle(planet);
-    PendingDialog* loadout = queued("SpaceshipDialog");
+    auto* loadout = DialogManager::getDialogByType<game::hud::dialog::SpaceshipDialog>();
     ASSERT_TRUE(loadout);
-    ASSERT_EQ(loadout->arguments().size(), 3u);
-    EXPECT_EQ(loadout->arguments()[0].toInt32(), AllianceManager::kPartyIdAllianceChallenge);
-    EXPECT_EQ(managers::ChallengePlanetValue::unwrap(loadout->arguments()[2].get("challengePlanet")), planet);
+    EXPECT_EQ(loadout->whichParty(), AllianceManager::kPartyIdAllianceChallenge);
+    EXPECT_FALSE(loadout->allowNoPets());
+    EXPECT_EQ(loadout->challengePlanet(), planet);
     loadout->close();
     PendingDialog* preBattle = queued("OccPreBattleDialog");
     ASSERT_TRUE(preBattle);
@@ -147,11 +148,11 @@ TEST_F(ChallengeScreenBindingTest, ThePlanetTeamAndPreBattleStandInsCarryThePlan
 
     // Leaving the screen in its mode closes what is open and plays again.
     AllianceManager::loadoutForChallengeBattle(planet);
-    ASSERT_TRUE(queued("SpaceshipDialog"));
+    ASSERT_TRUE(DialogManager::getDialogByType<game::hud::dialog::SpaceshipDialog>());
     game::Game::forceSetGameMode(game::Game::GAME_MODE_CHALLENGE_MAP);
     AllianceManager::exitChallengeUiInternal();
     EXPECT_EQ(queued("ChallengePlanetInfoDialog"), nullptr);
-    EXPECT_EQ(queued("SpaceshipDialog"), nullptr);
+    EXPECT_EQ(DialogManager::getDialogByType<game::hud::dialog::SpaceshipDialog>(), nullptr);
     EXPECT_EQ(queued("OccPreBattleDialog"), nullptr);
     EXPECT_EQ(game::Game::gameMode(), game::Game::GAME_MODE_PLAY);
 }

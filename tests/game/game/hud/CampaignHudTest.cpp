@@ -13,6 +13,7 @@
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
@@ -510,17 +511,15 @@ TEST_F(CampaignHudTest, ThePartyDialogsCloseListenerLeavesNothingBehind) {
     load();
     open(false, false);
     m_Hud->startMapWithPartySelect();
-    std::shared_ptr<game::hud::dialog::PendingDialog> party;
+    std::shared_ptr<game::hud::dialog::SpaceshipDialog> party;
     for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
-        auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(dialog);
-        if (pending && pending->dialogClassName() == "SpaceshipDialog")
-            party = pending;
+        if (auto editor = std::dynamic_pointer_cast<game::hud::dialog::SpaceshipDialog>(dialog))
+            party = editor;
     }
     ASSERT_TRUE(party);
-    ASSERT_EQ(party->arguments().size(), 3u);
-    EXPECT_EQ(party->arguments()[0].toInt32(), 0);
-    EXPECT_TRUE(party->arguments()[1].toBoolean());
-    EXPECT_TRUE(party->arguments()[2].asObject()->get("closeCampaignOnBadParty").toBoolean());
+    EXPECT_EQ(party->whichParty(), 0);
+    EXPECT_TRUE(party->allowNoPets());
+    EXPECT_TRUE(party->closeCampaignOnBadParty());
     const std::string close(game::hud::dialog::Dialog::kEventTypeClose);
     EXPECT_TRUE(party->hasEventListener(close));
     party->close();
@@ -530,11 +529,10 @@ TEST_F(CampaignHudTest, ThePartyDialogsCloseListenerLeavesNothingBehind) {
 
     // A screen closed first takes its listener off the party dialog still open.
     m_Hud->startMapWithPartySelect();
-    std::shared_ptr<game::hud::dialog::PendingDialog> again;
+    std::shared_ptr<game::hud::dialog::SpaceshipDialog> again;
     for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
-        auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(dialog);
-        if (pending && pending->dialogClassName() == "SpaceshipDialog")
-            again = pending;
+        if (auto editor = std::dynamic_pointer_cast<game::hud::dialog::SpaceshipDialog>(dialog))
+            again = editor;
     }
     ASSERT_TRUE(again);
     m_Hud->close();

@@ -38,6 +38,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"

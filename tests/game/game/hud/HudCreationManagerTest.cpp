@@ -656,7 +656,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "push"},
         {[&] { H::challengePreBatleDialog(nullptr, 1); }, "ChallengePreBatleDialog", "null 1", "push"},
         {[&] { H::occPreBattleDialog(named("p")); }, "OccPreBattleDialog", "{p}", "push"},
-        {[&] { H::spaceshipDialog(1, true, d); }, "SpaceshipDialog", "1 true {d}", "unshift"},
+        {[&] { H::spaceshipDialog(1, true, d); }, "SpaceshipDialog", "-", "unshift"},
         {[&] { H::battleSelect(nullptr); }, "BattleSelectDialog", "null", "push"},
         {[&] { H::teamChallengeSelectDialog(); }, "TeamChallengeSelectDialog", "", "unshift"},
         {[&] { H::npcDefeatDialog(cb, nullptr, true); }, "NpcDefeatDialog", "fn null true", "unshift"},
@@ -668,7 +668,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::endMPTournamentBattleDialog(cb, named("b"), named("p")); }, "EndMPTournamentBattleDialog",
          "fn {b} {p}", "push"},
         {[&] { H::loginBattleReportDialog(named("r")); }, "LoginBattleReportDialog", "{r}", "unshift"},
-        {[&] { H::gettingAttackedDialog(); }, "GettingAttackedDialog", "", "unshift"},
+        {[&] { H::gettingAttackedDialog(); }, "GettingAttackedDialog", "-", "unshift"},
         {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "fn 3", "push"},
         // HUD screens and alliance challenges.
         {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "-", "push"},

@@ -10,7 +10,6 @@ VEX_DEFINE_PENDING_DIALOG(PvpPreBattleDialog, "PvpPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePreBatleDialog, "ChallengePreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(OccPreBattleDialog, "OccPreBattleDialogMC")
-VEX_DEFINE_PENDING_DIALOG(SpaceshipDialog, "SpaceshipDialogMC")
 VEX_DEFINE_PENDING_DIALOG(BattleSelectDialog, "InfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TeamChallengeSelectDialog, "TeamChallengeSelectionMC")
 VEX_DEFINE_PENDING_CONFIRMATION(NpcDefeatDialog, "NpcLoseDialogMC")
@@ -18,7 +17,6 @@ VEX_DEFINE_PENDING_DIALOG(EndAllianceChallengeBattleDialog, "AllianceChallengeEn
 VEX_DEFINE_PENDING_DIALOG(EndChallengeBattleDialog, "ChallengeEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndMPTournamentBattleDialog, "MPTournamentEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
-VEX_DEFINE_PENDING_DIALOG(GettingAttackedDialog, "GettingAttackedDialogMC")
 VEX_DEFINE_PENDING_DIALOG(InboxDialog, "InboxDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePlanetInfoDialog, "PlanetInfoPopupMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeResultsAllianceDialog, "AllianceChallengeScrollDialoguetMC")
@@ -31,7 +29,6 @@ VEX_DEFINE_PENDING_DIALOG(ChallengeInfoDialog, "InfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentChallengeInfoDialog, "ChallengeConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChallengeDifficultyDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TournamentMultiplayerInfoDialog, "MPTournamentConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentRewardDialog, "MPTournamentRewardsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentTierChangeDialog, "MPTournamentTierChangeMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeHud, "AlliancePvpChallengesMC")
@@ -58,6 +55,12 @@ void TournamentDialog::selectThisChallenge(const std::shared_ptr<managers::vo::T
     s_LastSelectedChallenge = tag;
     m_Calls.push_back({"selectThisChallenge", nullptr, tag});
 }
+
+RT_DEFINE_CLASS(TournamentMultiplayerInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<TournamentMultiplayerInfoDialog>&) {})
+
+TournamentMultiplayerInfoDialog::TournamentMultiplayerInfoDialog(Arguments arguments, Completion completion)
+    : PendingDialog("MPTournamentConfirmationDialogMC", std::move(arguments), std::move(completion)) {}
 
 RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
                 [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})

@@ -23,7 +23,6 @@ VEX_PENDING_DIALOG(PvpPreBattleDialog)
 VEX_PENDING_DIALOG(MPPreBattleDialog)
 VEX_PENDING_DIALOG(ChallengePreBatleDialog)
 VEX_PENDING_DIALOG(OccPreBattleDialog)
-VEX_PENDING_DIALOG(SpaceshipDialog)
 VEX_PENDING_DIALOG(BattleSelectDialog)
 VEX_PENDING_DIALOG(TeamChallengeSelectDialog)
 VEX_PENDING_CONFIRMATION(NpcDefeatDialog)
@@ -31,7 +30,6 @@ VEX_PENDING_DIALOG(EndAllianceChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndMPTournamentBattleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
-VEX_PENDING_DIALOG(GettingAttackedDialog)
 VEX_PENDING_DIALOG(InboxDialog)
 VEX_PENDING_DIALOG(ChallengePlanetInfoDialog)
 VEX_PENDING_DIALOG(ChallengeResultsAllianceDialog)
@@ -44,7 +42,6 @@ VEX_PENDING_DIALOG(ChallengeInfoDialog)
 VEX_PENDING_DIALOG(TournamentChallengeInfoDialog)
 VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
 VEX_PENDING_DIALOG(TournamentBattleLog)
-VEX_PENDING_DIALOG(TournamentMultiplayerInfoDialog)
 VEX_PENDING_DIALOG(TournamentRewardDialog)
 VEX_PENDING_DIALOG(TournamentTierChangeDialog)
 VEX_PENDING_DIALOG(ChallengeHud)
@@ -80,6 +77,21 @@ public:
 
 private:
     std::vector<Call> m_Calls;
+};
+
+// The tournament opponent card: the party editor it opened tells it when
+// the editor closes through its close button (counted until the card's
+// loadout cancel is built).
+class TournamentMultiplayerInfoDialog : public PendingDialog {
+    RT_DECLARE_CLASS(TournamentMultiplayerInfoDialog)
+public:
+    explicit TournamentMultiplayerInfoDialog(Arguments arguments, Completion completion = nullptr);
+
+    void cancelLoadoutForMPBattle() { ++m_CancelLoadoutCalls; }
+    int32_t cancelLoadoutCalls() const { return m_CancelLoadoutCalls; }
+
+private:
+    int32_t m_CancelLoadoutCalls = 0;
 };
 
 class PvpPreRevengeDialog : public PvpPreBattleDialog {

@@ -1,0 +1,35 @@
+#include "managers/challenge/ChallengePlayerStateValue.h"
+
+#include "managers/challenge/vo/ChallengePlayerStateVO.h"
+
+namespace managers {
+
+RT_DEFINE_CLASS(ChallengePlayerStateValue, "com.vexmoor.managers.challenge", rt::Object,
+                [](rt::ClassBuilder<ChallengePlayerStateValue>& c) {
+                    c.reader("getDefendingBeastCount", &ChallengePlayerStateValue::getDefendingBeastCount)
+                        .reader("getDefendingBeastCountMax", &ChallengePlayerStateValue::getDefendingBeastCountMax)
+                        .reader("getMaxPetsInParty", &ChallengePlayerStateValue::getMaxPetsInParty);
+                })
+
+int32_t ChallengePlayerStateValue::getDefendingBeastCount() const {
+    return m_State ? m_State->getDefendingBeastCount() : 0;
+}
+
+int32_t ChallengePlayerStateValue::getDefendingBeastCountMax() const {
+    return m_State ? m_State->getDefendingBeastCountMax() : 0;
+}
+
+int32_t ChallengePlayerStateValue::getMaxPetsInParty() const {
+    return m_State ? m_State->getMaxPetsInParty() : 0;
+}
+
+rt::Value ChallengePlayerStateValue::wrap(const std::shared_ptr<vo::ChallengePlayerStateVO>& state) {
+    return state ? rt::Value(std::make_shared<ChallengePlayerStateValue>(state)) : rt::Value::null();
+}
+
+std::shared_ptr<vo::ChallengePlayerStateVO> ChallengePlayerStateValue::unwrap(const rt::Value& value) {
+    const auto carried = value.isObject() ? value.as<ChallengePlayerStateValue>() : nullptr;
+    return carried ? carried->m_State : nullptr;
+}
+
+} // namespace managers
