@@ -25,6 +25,7 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/pets/PetSkillsDialog.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "managers/events/TutorialServices.h"

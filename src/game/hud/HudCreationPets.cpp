@@ -17,6 +17,8 @@
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/pets/PetInfoLightDialog.h"
+#include "game/hud/pets/PetSkillsDialog.h"
 #include "managers/buildings/BuildingManager.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
@@ -72,12 +74,12 @@ HudCreationManager::DialogPtr HudCreationManager::petInfoDialog(int32_t dialogTy
 }
 
 std::shared_ptr<dialog::PetSkillsDialog> HudCreationManager::createPetSkillsDialog(const PetPtr& pet) {
-    return unshift(pending<dialog::PetSkillsDialog>(pet));
+    return unshift(HudElement::create<dialog::PetSkillsDialog>(pet));
 }
 
 std::shared_ptr<dialog::PetInfoLightDialog>
 HudCreationManager::petInfoLightDialog(const std::shared_ptr<engine::Monster>& creature) {
-    return push(pending<dialog::PetInfoLightDialog>(creature));
+    return push(HudElement::create<dialog::PetInfoLightDialog>(creature));
 }
 
 std::shared_ptr<dialog::BeastInfoDialog>

@@ -611,8 +611,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::completeMissionDialog(nullptr); }, "CompleteMissionDialog", "null", "push"},
         {[&] { H::levelUpDialog(); }, "LevelUpDialog", "-", "unshift"},
         // Pets.
-        {[&] { H::createPetSkillsDialog(nullptr); }, "PetSkillsDialog", "null", "unshift"},
-        {[&] { H::petInfoLightDialog(nullptr); }, "PetInfoLightDialog", "null", "push"},
+        {[&] { H::createPetSkillsDialog(nullptr); }, "PetSkillsDialog", "-", "unshift"},
+        {[&] { H::petInfoLightDialog(nullptr); }, "PetInfoLightDialog", "-", "push"},
         {[&] { H::beastInfoDialog(nullptr, 2); }, "BeastInfoDialog", "null 2", "push"},
         {[&] { H::bestiaryDialog(); }, "BestiaryDialog", "", "push"},
         {[&] { H::runesInventoryDialog(); }, "RunesInventoryDialog", "", "push"},

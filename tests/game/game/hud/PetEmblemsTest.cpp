@@ -21,6 +21,7 @@
 #include "engine/defs/Macro.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/util/Utils.h"
+#include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/AllianceBinding.h"
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudCreationManager.h"
@@ -536,7 +537,10 @@ TEST_F(PetEmblemsTest, APetIconOpensTheLightCardUnlessOverriddenOrEmpty) {
             continue;
         }
         ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoLightDialog"}) << entry.what;
-        EXPECT_EQ(game::hud::dialog::heldArgument<engine::Monster>(front()->arguments().at(0)), shown);
+        const auto light = std::dynamic_pointer_cast<game::hud::dialog::PetInfoLightDialog>(
+            DialogManager::queueSnapshot().at(0));
+        ASSERT_TRUE(light) << entry.what;
+        EXPECT_EQ(light->monster(), shown);
         m_Made.back()->cleanup();
     }
 }

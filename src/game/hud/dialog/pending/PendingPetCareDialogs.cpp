@@ -11,8 +11,6 @@ namespace game::hud::dialog {
 VEX_DEFINE_PENDING_DIALOG(BestiaryDialog, "PetJournalMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellPet, "ConfirmSellPetDialogMC")
 VEX_DEFINE_PENDING_DIALOG(NewPetDialog, "NewPetDialogMC")
-VEX_DEFINE_PENDING_DIALOG(PetInfoLightDialog, "PetInfoDialogLightMC")
-VEX_DEFINE_PENDING_DIALOG(PetSkillsDialog, "PetSkillsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PrepurchaseTrainToMaxDialog, "ConfirmationDialogPreTrainToMaxMC")
 VEX_DEFINE_PENDING_DIALOG(PurchaseRemainingRunesDialog, "PurchaseMissingRunesDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog, "ConfirmationDialogTrainToMaxMC")

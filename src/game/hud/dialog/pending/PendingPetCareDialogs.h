@@ -10,8 +10,6 @@ namespace game::hud::dialog {
 VEX_PENDING_DIALOG(BestiaryDialog)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSellPet)
 VEX_PENDING_DIALOG(NewPetDialog)
-VEX_PENDING_DIALOG(PetInfoLightDialog)
-VEX_PENDING_DIALOG(PetSkillsDialog)
 VEX_PENDING_DIALOG(PrepurchaseTrainToMaxDialog)
 VEX_PENDING_DIALOG(PurchaseRemainingRunesDialog)
 VEX_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog)
