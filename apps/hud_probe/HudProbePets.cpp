@@ -3,6 +3,7 @@
 #include "engine/creatures/Pet.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/pets/BestiaryDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
 #include "game/hud/pets/PetSkillsInfo.h"
@@ -110,6 +111,8 @@ bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& opt
         options.printCard = true;
     else if (argument == "--print-skills")
         options.printSkills = true;
+    else if (argument == "--print-bestiary")
+        options.printBestiary = true;
     else
         return false;
     return true;
@@ -133,6 +136,8 @@ void ProbePetTrace::flush(int frame) {
         flushCard(frame);
     if (m_Options.printSkills)
         flushSkills(frame);
+    if (m_Options.printBestiary)
+        flushBestiary(frame);
     const auto& player = game::Player::player();
     if (!m_Options.printPlayer || !player)
         return;
@@ -243,6 +248,30 @@ void ProbePetTrace::flushSkills(int frame) {
             m_Out << frame << ' ' << line << '\n';
         printed = std::move(line);
     }
+}
+
+void ProbePetTrace::flushBestiary(int frame) {
+    auto* bestiary = dynamic_cast<game::hud::dialog::BestiaryDialog*>(managers::DialogManager::getActive());
+    if (!bestiary || bestiary->isClosed()) {
+        m_Bestiary.clear();
+        return;
+    }
+    const auto flags = [](const auto& buttonOf) {
+        std::string text;
+        for (int32_t position = 0; position < game::hud::dialog::BestiaryDialog::kElementCount; ++position) {
+            const auto& button = buttonOf(position);
+            text += !button ? '-' : button->m_ButtonSelected ? '0' : '1';
+        }
+        return text;
+    };
+    std::string line =
+        "bestiary element " + std::to_string(bestiary->selectedBeastElement()) + " mask " +
+        std::to_string(bestiary->selectedBeastsMask()) + " elements " +
+        flags([bestiary](int32_t position) -> const auto& { return bestiary->elementButton(position); }) +
+        " rarities " + flags([bestiary](int32_t position) -> const auto& { return bestiary->rarityButton(position); });
+    if (line != m_Bestiary)
+        m_Out << frame << ' ' << line << '\n';
+    m_Bestiary = std::move(line);
 }
 
 } // namespace hudprobe

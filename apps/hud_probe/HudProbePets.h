@@ -23,12 +23,16 @@ namespace hudprobe {
 //                    button (a$1, b$1, a$2, b$2) "<frame> skills <name> frame "<label>" alpha <a> filter
 //                    <none|desaturate|grey> picked <0|1> click <0|1>", per arrow "<frame> arrow <name>
 //                    <shown|hidden> tint <0|1>"
+//   --print-bestiary the active bestiary after each frame that changed it: "<frame> bestiary element
+//                    <index> mask <m> elements <flags> rarities <flags>" (element buttons aquatic to
+//                    terra, rarity buttons common to legendary; 1 in colour, 0 greyed, - missing)
 struct ProbePetOptions {
     bool printPlayer = false;
     bool printSounds = false;
     bool printCard = false;
     bool printSkills = false;
-    bool any() const { return printPlayer || printSounds || printCard || printSkills; }
+    bool printBestiary = false;
+    bool any() const { return printPlayer || printSounds || printCard || printSkills || printBestiary; }
 };
 
 class ProbePetTrace {
@@ -39,7 +43,7 @@ public:
     ProbePetTrace(const ProbePetTrace&) = delete;
     ProbePetTrace& operator=(const ProbePetTrace&) = delete;
 
-    // Takes "--print-player", "--print-sounds", "--print-card" and "--print-skills"; false for another argument.
+    // Takes "--print-player", "--print-sounds", "--print-card", "--print-skills" and "--print-bestiary"; false for another argument.
     static bool takeOption(const std::string& argument, ProbePetOptions& options);
 
     // After the player's load: starts listening (a runtime_error when --print-player has no player).
@@ -58,9 +62,11 @@ private:
     std::string m_Card;
     // Per option button and arrow of the skill choice its last printed line.
     std::map<std::string, std::string> m_Skills;
+    std::string m_Bestiary;
 
     void flushCard(int frame);
     void flushSkills(int frame);
+    void flushBestiary(int frame);
 };
 
 

@@ -1,6 +1,7 @@
 // hud_probe --print-skills over the skill choice scenario: the choice opened
 // on a pet at evolution 1 (option a picked, row 2 faded), a tap on option b
-// moving the pick, and the confirm storing it on the pet and closing.
+// moving the pick, and the confirm storing it on the pet and closing; and
+// --print-bestiary over the bestiary's rarity and element buttons.
 
 #include "hud_probe/HudProbe.h"
 
@@ -68,6 +69,29 @@ TEST(HudProbeSkills, APickMovesToOptionBAndTheConfirmStoresIt) {
     EXPECT_EQ(skillsProbeLines(text, "frame 10 layer - "), std::vector<std::string>{"frame 10 layer - cover off held -"})
         << "the choice left the layer";
     EXPECT_TRUE(skillsProbeLines(text, "10 skills ").empty()) << text;
+}
+
+TEST(HudProbeSkills, TheBestiaryLinesFollowTheRarityAndElementButtons) {
+    vex::test::TempDir dir;
+    const auto path = dir.path() / "bestiary.txt";
+    // Each tap after the shared press lock of the one before has run out.
+    std::ofstream(path) << "1 open bestiaryDialog\n2 tap RareBeastButtonMC\n10 tap EpicBeastButtonMC\n"
+                           "18 tap RareBeastButtonMC\n26 tap FlameTypeButtonMC\n";
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = hudprobe::run({"--art", vex::test::artFixture("bundled").string(), "--economy",
+                                      std::string(VEX_HUD_PROBE_SCENARIOS) + "/pet_skills.json", "--print-bestiary",
+                                      "--frames", "27", "--script", path.string()},
+                                     out, err);
+    art::ArtLibrary::reset();
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_EQ(skillsProbeLines(out.str(), ""),
+              (std::vector<std::string>{"1 bestiary element 0 mask 0 elements 100000 rarities 000000",
+                                        "2 bestiary element 0 mask 4 elements 100000 rarities 001000",
+                                        "10 bestiary element 0 mask 20 elements 100000 rarities 001010",
+                                        "18 bestiary element 0 mask 16 elements 100000 rarities 000010",
+                                        "26 bestiary element 1 mask 16 elements 010000 rarities 000010"}))
+        << out.str();
 }
 
 } // namespace

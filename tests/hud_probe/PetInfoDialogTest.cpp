@@ -14,6 +14,7 @@
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/records/TalismanDataVO.h"
+#include "game/hud/pets/BeastInfoDialog.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
@@ -386,7 +387,7 @@ TEST_F(PetInfoDialogTest, TheTalismanSlotWithoutAForgeAndMoreInformation) {
     card->showMoreInfo();
     auto beast = queuedOf<game::hud::dialog::BeastInfoDialog>();
     ASSERT_TRUE(beast);
-    EXPECT_EQ(beast->arguments().at(1).toInt32(), 2) << "the pet's stage";
+    EXPECT_EQ(beast->evoLevel(), 2) << "the pet's stage";
 }
 
 // The forge's state decides the slot: idle shows it and a tap without talismans explains; an

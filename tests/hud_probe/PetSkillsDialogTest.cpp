@@ -1,7 +1,9 @@
-// The evolution skill choice and the read-only pet card over a scenario's
-// home world (econ_sim's), on the bundled art: the option buttons' looks and
+// The pet care dialogs over a scenario's home world (econ_sim's), on the
+// bundled art: the evolution skill choice (the option buttons' looks and
 // skills, picking and committing with the bestiary's owned bit, the card's
-// forced choice, and the light card's texts, talisman slot and redraws.
+// forced choice), the read-only pet card (texts, talisman slot, redraws), the
+// beast information page (stats, skill rows, shapes) and the bestiary's
+// filters.
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -29,6 +31,8 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/pets/AttackShapeIcon.h"
+#include "game/hud/pets/BeastInfoDialog.h"
+#include "game/hud/pets/BestiaryDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
@@ -41,6 +45,11 @@
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/MouseEvent.h"
+#include "rt/text/TextField.h"
+#include "engine/creatures/vo/MonsterRarityTagVO.h"
+#include "engine/app/Globals.h"
+#include "rt/platform/NativeStage.h"
+#include "rt/events/Event.h"
 #include "rt/filters/ColorMatrixFilter.h"
 #include "rt/lang/Vector.h"
 #include "support/HudTestRuntime.h"
@@ -529,6 +538,160 @@ TEST_F(PetSkillsDialogTest, TheLightCardShowsAnyCreatureReadOnly) {
     EXPECT_EQ(info->arguments().at(0).asObject(), talisman);
     EXPECT_FALSE(info->arguments().at(1).toBoolean());
     EXPECT_TRUE(info->arguments().at(2).toBoolean());
+}
+
+TEST_F(PetSkillsDialogTest, TheBeastPageShowsAFormsStatsAndItsSkillRows) {
+    using game::hud::dialog::BeastInfoDialog;
+    const auto open = [](int32_t species, int32_t stage) {
+        auto page = HudCreationManager::beastInfoDialog(managers::MonsterManager::getTagByID(species), stage);
+        game::hud::HudManager::update();
+        return page;
+    };
+    const auto iconShown = [](const BeastInfoDialog& page, const char* name) {
+        const auto icon = page.getDisplayAsContainer()->getChildByName(name);
+        return icon && icon->visible();
+    };
+    const auto skill = [](int32_t id) { return managers::MonsterManager::getSkill(id); };
+
+    // Three forms at stage 2: the stats at level 21 (form 1 ends at 20).
+    auto page = open(21, 2);
+    EXPECT_EQ(page->m_DialogFlag, 36u);
+    EXPECT_EQ(page->statLevel(), 21);
+    EXPECT_NEAR(page->beastAttack(), 82.8, 1e-9);
+    EXPECT_NEAR(page->beastDefense(), 96.6, 1e-9);
+    EXPECT_NEAR(page->beastSpeed(), 18, 1e-9);
+    EXPECT_NEAR(page->beastHealth(), 60, 1e-9);
+    EXPECT_EQ(page->skillAt(1, 0), skill(1)) << "the innate skill";
+    EXPECT_EQ(page->skillAt(1, 1), skill(16));
+    EXPECT_EQ(page->skillAt(2, 0), skill(9));
+    EXPECT_EQ(page->skillAt(2, 1), skill(16));
+    EXPECT_EQ(page->secondSkillSecondEvoName(), skill(16)->m_Name);
+    EXPECT_EQ(m_Sounds, std::vector<std::string>{"info_flame"});
+    // Closing tells the native stage first, once.
+    int32_t finished = 0;
+    bool openWhenTold = false;
+    const rt::EventListener listener = [&](rt::Event&) {
+        ++finished;
+        openWhenTold = !page->isClosed();
+    };
+    ASSERT_TRUE(game::Globals::nativeStage);
+    game::Globals::nativeStage->addEventListener(BeastInfoDialog::kFinishedViewingEvent, listener);
+    page->close();
+    page->close();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(openWhenTold);
+    game::Globals::nativeStage->removeEventListener(BeastInfoDialog::kFinishedViewingEvent, listener);
+
+    // Two forms: the fixed labels, no second skill in row 1, the single evolution's options in row 2.
+    const auto two = managers::MonsterManager::getTagByID(201);
+    ASSERT_TRUE(two && two->m_Evos && two->m_Evos->length() == 2);
+    page = open(201, 1);
+    const auto label = [&page](const char* name) {
+        auto text = std::dynamic_pointer_cast<rt::TextField>(page->getDisplayAsContainer()->getChildByName(name));
+        return text ? text->text() : std::string("<none>");
+    };
+    EXPECT_EQ(label("firstEvo"), "Base Skill");
+    EXPECT_EQ(label("secondEvo"), "Evolution One Skills");
+    EXPECT_FALSE(page->skillAt(1, 1));
+    EXPECT_EQ(page->secondSkillFirstEvoName(), "");
+    EXPECT_EQ(page->secondSkillFirstEvoDesc(), "");
+    EXPECT_FALSE(iconShown(*page, "skillAttackShapeSkillTwoEvoOne"));
+    EXPECT_EQ(page->skillAt(2, 0), skill(9));
+    EXPECT_EQ(page->skillAt(2, 1), skill(16));
+    page->close();
+
+    // The base form: level 1 and its own name with the rarity.
+    page = open(21, 0);
+    EXPECT_EQ(page->statLevel(), 1);
+    const auto species = managers::MonsterManager::getTagByID(21);
+    const auto base = species->m_Evos->items()[0].as<engine::vo::MonsterEvoVO>();
+    EXPECT_EQ(page->petAndRarity(), base->m_Name + " [" + species->rarity()->m_Name + "]");
+    page->close();
+
+    // A first action of shape -1: the icon hidden, the description still shown; a skill without
+    // actions, an empty option list and a stage outside the forms show no shape and read nothing past the end.
+    {
+        SkillEdit edit(9);
+        edit.skill->m_Actions = actionsOfShape({-1});
+        page = open(21, 2);
+        EXPECT_EQ(page->firstSkillSecondEvoDesc(), skill(9)->m_Description);
+        EXPECT_FALSE(iconShown(*page, "skillAttackShapeSkillOneEvoTwo"));
+        page->close();
+        edit.skill->m_Actions = rt::VectorObject::create();
+        page = open(21, 2);
+        EXPECT_EQ(page->firstSkillSecondEvoDesc(), skill(9)->m_Description);
+        EXPECT_FALSE(iconShown(*page, "skillAttackShapeSkillOneEvoTwo"));
+        page->close();
+    }
+    const auto form2 = species->m_Evos->items()[2].as<engine::vo::MonsterEvoVO>();
+    const auto ids = form2->m_OptionASkillIds;
+    form2->m_OptionASkillIds = rt::Vector<int32_t>::create({});
+    page = open(21, 7);
+    EXPECT_EQ(page->evoLevel(), 2) << "clamped into the forms";
+    EXPECT_FALSE(page->skillAt(2, 0));
+    EXPECT_EQ(page->firstSkillSecondEvoName(), "");
+    EXPECT_EQ(page->firstSkillSecondEvoDesc(), "");
+    EXPECT_FALSE(iconShown(*page, "skillAttackShapeSkillOneEvoTwo"));
+    form2->m_OptionASkillIds = ids;
+    page->close();
+}
+
+TEST_F(PetSkillsDialogTest, TheBestiaryFiltersByElementAndRarity) {
+    using game::hud::dialog::BestiaryDialog;
+    auto bestiary = HudCreationManager::bestiaryDialog();
+    game::hud::HudManager::update();
+    EXPECT_EQ(bestiary->m_DialogFlag, 128u);
+    const auto colours = [&bestiary](bool elements) {
+        std::string text;
+        for (int32_t position = 0; position < BestiaryDialog::kElementCount; ++position) {
+            const auto& button = elements ? bestiary->elementButton(position) : bestiary->rarityButton(position);
+            text += !button ? '-' : button->m_ButtonSelected ? '0' : '1';
+        }
+        return text;
+    };
+    const auto tap = [](const std::shared_ptr<ButtonElement>& button) {
+        ASSERT_TRUE(button);
+        ButtonElement::resetClickLock();
+        ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
+    };
+    EXPECT_EQ(bestiary->selectedBeastElement(), 0);
+    EXPECT_EQ(bestiary->selectedBeastsMask(), 0u);
+    EXPECT_EQ(colours(true), "100000");
+    EXPECT_EQ(colours(false), "000000");
+    ASSERT_TRUE(bestiary->beastList());
+    struct Step {
+        std::shared_ptr<ButtonElement> button;
+        int32_t element;
+        uint32_t mask;
+        const char* elements;
+        const char* rarities;
+    };
+    const std::vector<Step> steps = {{bestiary->rarityButton(2), 0, 4, "100000", "001000"},
+                                     {bestiary->rarityButton(4), 0, 20, "100000", "001010"},
+                                     {bestiary->rarityButton(2), 0, 16, "100000", "000010"},
+                                     {bestiary->elementButton(1), 1, 16, "010000", "000010"},
+                                     {bestiary->elementButton(1), 1, 16, "010000", "000010"}};
+    for (const Step& step : steps) {
+        tap(step.button);
+        game::hud::HudManager::update();
+        EXPECT_EQ(bestiary->selectedBeastElement(), step.element);
+        EXPECT_EQ(bestiary->selectedBeastsMask(), step.mask);
+        EXPECT_EQ(bestiary->getValue(game::hud::HudVariableManager::kValueMonsterElement).toInt32(), step.element);
+        EXPECT_EQ(bestiary->getValue(game::hud::HudVariableManager::kValueRarityMask).toInt32(),
+                  static_cast<int32_t>(step.mask));
+        EXPECT_EQ(colours(true), step.elements);
+        EXPECT_EQ(colours(false), step.rarities);
+    }
+    bestiary->close();
+
+    // Art without the buttons: each is left out with an error line, and nothing dereferences it.
+    art::ArtLibrary::reset();
+    auto bare = HudCreationManager::bestiaryDialog();
+    game::hud::HudManager::update();
+    EXPECT_FALSE(bare->elementButton(0));
+    bare->toggleElement(1);
+    EXPECT_EQ(bare->selectedBeastElement(), 0);
+    bare->close();
 }
 
 } // namespace

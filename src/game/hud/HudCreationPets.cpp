@@ -16,6 +16,8 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
+#include "game/hud/pets/BeastInfoDialog.h"
+#include "game/hud/pets/BestiaryDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
@@ -85,11 +87,11 @@ HudCreationManager::petInfoLightDialog(const std::shared_ptr<engine::Monster>& c
 std::shared_ptr<dialog::BeastInfoDialog>
 HudCreationManager::beastInfoDialog(const std::shared_ptr<engine::MonsterTag>& definition,
                                     int32_t evolutionLevel) {
-    return push(pending<dialog::BeastInfoDialog>(definition, evolutionLevel));
+    return push(HudElement::create<dialog::BeastInfoDialog>(definition, evolutionLevel));
 }
 
 std::shared_ptr<dialog::BestiaryDialog> HudCreationManager::bestiaryDialog() {
-    return push(pending<dialog::BestiaryDialog>());
+    return push(HudElement::create<dialog::BestiaryDialog>());
 }
 
 std::shared_ptr<dialog::RunesInventoryDialog> HudCreationManager::runesInventoryDialog() {

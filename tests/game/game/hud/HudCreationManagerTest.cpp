@@ -613,8 +613,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         // Pets.
         {[&] { H::createPetSkillsDialog(nullptr); }, "PetSkillsDialog", "-", "unshift"},
         {[&] { H::petInfoLightDialog(nullptr); }, "PetInfoLightDialog", "-", "push"},
-        {[&] { H::beastInfoDialog(nullptr, 2); }, "BeastInfoDialog", "null 2", "push"},
-        {[&] { H::bestiaryDialog(); }, "BestiaryDialog", "", "push"},
+        {[&] { H::beastInfoDialog(nullptr, 2); }, "BeastInfoDialog", "-", "push"},
+        {[&] { H::bestiaryDialog(); }, "BestiaryDialog", "-", "push"},
         {[&] { H::runesInventoryDialog(); }, "RunesInventoryDialog", "", "push"},
         {[&] { H::selectFirstPetDialog(); }, "SelectFirstPetDialog", "", "push"},
         {[&] { H::newPetDialog(nullptr, "s", cb); }, "NewPetDialog", "null 's' fn", "push"},

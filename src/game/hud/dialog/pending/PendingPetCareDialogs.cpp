@@ -8,7 +8,6 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(BestiaryDialog, "PetJournalMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellPet, "ConfirmSellPetDialogMC")
 VEX_DEFINE_PENDING_DIALOG(NewPetDialog, "NewPetDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PrepurchaseTrainToMaxDialog, "ConfirmationDialogPreTrainToMaxMC")
@@ -17,22 +16,6 @@ VEX_DEFINE_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog, "ConfirmationDialogTra
 VEX_DEFINE_PENDING_DIALOG(RunesInventoryDialog, "EvolveInventoryMC")
 VEX_DEFINE_PENDING_DIALOG(SelectFirstPetDialog, "SelectFirstPetDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(SetPetNameDialog, "SetPetNameDialogMC")
-
-RT_DEFINE_CLASS(BeastInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
-                [](rt::ClassBuilder<BeastInfoDialog>&) {})
-
-BeastInfoDialog::BeastInfoDialog(Arguments arguments, Completion completion)
-    : PendingDialog("BeastInfoDialogMC", std::move(arguments), std::move(completion)) {}
-
-void BeastInfoDialog::close() {
-    if (isClosed())
-        return;
-    PendingDialog::close();
-    if (Globals::nativeStage) {
-        rt::Event finished(kFinishedViewingEvent, false, false);
-        Globals::nativeStage->dispatchEvent(finished);
-    }
-}
 
 RT_DEFINE_CLASS(ConfirmationDialogSellPetFromIncubation, "com.vexmoor.game.hud.dialog",
                 ConfirmationDialogSellPet, [](rt::ClassBuilder<ConfirmationDialogSellPetFromIncubation>&) {})
