@@ -18,6 +18,10 @@
 // the card of the first habitat pet made by its creator, drawn once and
 // closed. Aim: under 10 ms. BM_PetCardStep: an arrow of the open card (the
 // next pet bound, the card drawn again). Aim: under 1 ms.
+// BM_PetSkillsDialogOpen: on that home world, the skill choice of the first
+// pet (four option buttons) made by its creator, drawn once and closed. Aim:
+// under 5 ms. BM_PetInfoLightOpen: the read-only card of that pet the same
+// way. Aim: under 8 ms.
 // BM_CampaignHudOpen: over the bundled art and content, the campaign screen
 // opened on planet 1's four missions, drawn once and closed. Aim: under 8 ms.
 // BM_SelectMission: on that screen another mission selected (its stars, runes
@@ -72,6 +76,8 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/pets/PetInfoLightDialog.h"
+#include "game/hud/pets/PetSkillsDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
@@ -547,6 +553,32 @@ void BM_PetCardStep(benchmark::State& state) {
         state.SkipWithError("the card closed");
 }
 BENCHMARK(BM_PetCardStep)->Unit(benchmark::kMicrosecond);
+
+void BM_PetSkillsDialogOpen(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    const auto shown = PetCardBenchRuntime::pet(0);
+    for (auto _ : state) {
+        auto choice = game::hud::HudCreationManager::createPetSkillsDialog(shown);
+        game::hud::HudManager::update();
+        if (!choice->getChildElementByName("b$2")) {
+            state.SkipWithError("no option buttons");
+            break;
+        }
+        choice->close();
+    }
+}
+BENCHMARK(BM_PetSkillsDialogOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_PetInfoLightOpen(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    const auto shown = PetCardBenchRuntime::pet(0);
+    for (auto _ : state) {
+        auto card = game::hud::HudCreationManager::petInfoLightDialog(shown);
+        game::hud::HudManager::update();
+        card->close();
+    }
+}
+BENCHMARK(BM_PetInfoLightOpen)->Unit(benchmark::kMicrosecond);
 // The bundled catalogues loaded as at start-up, and forgotten again.
 struct DialogBenchContent {
     DialogBenchContent() {

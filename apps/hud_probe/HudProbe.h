@@ -89,8 +89,8 @@ namespace hudprobe {
 //   --loading, --progress, --tips, --level-up, --debug-players, --print-loading: the loading
 //                         screens, the level-up splash and the developer player tools
 //                         (HudProbeLoading.h)
-//   --print-player, --print-sounds, --print-card: the run's wallet, pets, statistics, sounds and pet
-//                         card (HudProbePets.h)
+//   --print-player, --print-sounds, --print-card, --print-skills: the run's wallet, pets, statistics,
+//                         sounds, pet card and skill choice (HudProbePets.h)
 //   --print-urls          prints "<frame> url <address>" for each address opened (HudProbeNews.h)
 //   --trace-art           the root's and the queued dialogs' texts and named clips as they change:
 //                         "<frame> text <path> "<text>"", "<frame> clip <path> <frame> "<label|->"

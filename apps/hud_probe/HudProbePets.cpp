@@ -3,7 +3,13 @@
 #include "engine/creatures/Pet.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/pets/BestiaryDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/pets/PetSkillsDialog.h"
+#include "game/hud/pets/PetSkillsInfo.h"
+#include "rt/display/MovieClip.h"
+#include "rt/filters/ColorMatrixFilter.h"
+#include "rt/geom/ColorTransform.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/text/TextField.h"
@@ -103,6 +109,10 @@ bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& opt
         options.printSounds = true;
     else if (argument == "--print-card")
         options.printCard = true;
+    else if (argument == "--print-skills")
+        options.printSkills = true;
+    else if (argument == "--print-bestiary")
+        options.printBestiary = true;
     else
         return false;
     return true;
@@ -124,6 +134,10 @@ void ProbePetTrace::start() {
 void ProbePetTrace::flush(int frame) {
     if (m_Options.printCard)
         flushCard(frame);
+    if (m_Options.printSkills)
+        flushSkills(frame);
+    if (m_Options.printBestiary)
+        flushBestiary(frame);
     const auto& player = game::Player::player();
     if (!m_Options.printPlayer || !player)
         return;
@@ -181,6 +195,83 @@ void ProbePetTrace::flushCard(int frame) {
         m_Out << frame << " float " << index << " \"" << text->text() << "\" " << rt::num::toString(text->x()) << ' '
               << rt::num::toString(text->y()) << ' ' << rt::num::toString(text->alpha()) << '\n';
     }
+}
+
+void ProbePetTrace::flushSkills(int frame) {
+    using game::hud::PetSkillsInfo;
+    auto* choice = dynamic_cast<game::hud::dialog::PetSkillsDialog*>(managers::DialogManager::getActive());
+    if (!choice || choice->isClosed()) {
+        m_Skills.clear();
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const char* name : {"a$1", "b$1", "a$2", "b$2"}) {
+        const auto* button = dynamic_cast<PetSkillsInfo*>(choice->getChildElementByName(name).get());
+        if (!button)
+            continue;
+        const auto& display = button->getDisplay();
+        const auto* clip = dynamic_cast<rt::MovieClip*>(display.get());
+        const auto filters = display->filters();
+        // The display keeps copies: a filter is known by its matrix.
+        const auto holds = [&filters](const std::shared_ptr<rt::ColorMatrixFilter>& filter) {
+            for (const auto& held : filters) {
+                const auto* matrix = dynamic_cast<const rt::ColorMatrixFilter*>(held.get());
+                if (matrix && matrix->matrix() == filter->matrix())
+                    return true;
+            }
+            return false;
+        };
+        const char* filter = holds(PetSkillsInfo::s_TakenOtherFilter())               ? "grey"
+                             : holds(game::hud::ButtonElement::s_DesaturateFilter()) ? "desaturate"
+                                                                                     : "none";
+        const int evolution = name[2] - '0';
+        lines.emplace_back(name, std::string("skills ") + name + " frame \"" + (clip ? clip->currentLabel() : "") +
+                                     "\" alpha " + rt::num::toString(display->alpha()) + " filter " + filter +
+                                     " picked " + (choice->selectedOption(evolution).get() == button ? "1" : "0") +
+                                     " click " + (button->getClickFunction() ? "1" : "0"));
+    }
+    const auto* container = choice->getDisplayAsContainer();
+    for (const char* name : {"arrowa$1", "arrowb$1", "arrowa$2", "arrowb$2"}) {
+        const auto arrow = container ? container->getChildByName(name) : nullptr;
+        if (!arrow)
+            continue;
+        const auto& colour = arrow->colorTransform();
+        const bool tint = colour.redMultiplier == 1 && colour.greenMultiplier == 1 && colour.blueMultiplier == 0 &&
+                          colour.alphaMultiplier == 1 && colour.redOffset == 0 && colour.greenOffset == 0 &&
+                          colour.blueOffset == 0 && colour.alphaOffset == 0;
+        lines.emplace_back(name, std::string("arrow ") + name + (arrow->visible() ? " shown" : " hidden") + " tint " +
+                                     (tint ? "1" : "0"));
+    }
+    for (auto& [name, line] : lines) {
+        auto& printed = m_Skills[name];
+        if (printed != line)
+            m_Out << frame << ' ' << line << '\n';
+        printed = std::move(line);
+    }
+}
+
+void ProbePetTrace::flushBestiary(int frame) {
+    auto* bestiary = dynamic_cast<game::hud::dialog::BestiaryDialog*>(managers::DialogManager::getActive());
+    if (!bestiary || bestiary->isClosed()) {
+        m_Bestiary.clear();
+        return;
+    }
+    const auto flags = [](const auto& buttonOf) {
+        std::string text;
+        for (int32_t position = 0; position < game::hud::dialog::BestiaryDialog::kElementCount; ++position) {
+            const auto& button = buttonOf(position);
+            text += !button ? '-' : button->m_ButtonSelected ? '0' : '1';
+        }
+        return text;
+    };
+    std::string line =
+        "bestiary element " + std::to_string(bestiary->selectedBeastElement()) + " mask " +
+        std::to_string(bestiary->selectedBeastsMask()) + " elements " +
+        flags([bestiary](int32_t position) -> const auto& { return bestiary->elementButton(position); }) +
+        " rarities " + flags([bestiary](int32_t position) -> const auto& { return bestiary->rarityButton(position); });
+    if (line != m_Bestiary)
+        m_Out << frame << ' ' << line << '\n';
+    m_Bestiary = std::move(line);
 }
 
 } // namespace hudprobe

@@ -19,11 +19,20 @@ namespace hudprobe {
 //                    train <hidden|on|off> tomax <hidden|on|off> evolve <hidden|on|off> warning "<text>"
 //                    progress <p> crystal "<text>" talisman <shown|hidden>"; each frame with floating
 //                    gains (from their first risen frame), per gain "<frame> float <i> "<text>" <x> <y> <alpha>"
+//   --print-skills   the active skill choice, per line after each frame that changed it: per option
+//                    button (a$1, b$1, a$2, b$2) "<frame> skills <name> frame "<label>" alpha <a> filter
+//                    <none|desaturate|grey> picked <0|1> click <0|1>", per arrow "<frame> arrow <name>
+//                    <shown|hidden> tint <0|1>"
+//   --print-bestiary the active bestiary after each frame that changed it: "<frame> bestiary element
+//                    <index> mask <m> elements <flags> rarities <flags>" (element buttons aquatic to
+//                    terra, rarity buttons common to legendary; 1 in colour, 0 greyed, - missing)
 struct ProbePetOptions {
     bool printPlayer = false;
     bool printSounds = false;
     bool printCard = false;
-    bool any() const { return printPlayer || printSounds || printCard; }
+    bool printSkills = false;
+    bool printBestiary = false;
+    bool any() const { return printPlayer || printSounds || printCard || printSkills || printBestiary; }
 };
 
 class ProbePetTrace {
@@ -34,7 +43,7 @@ public:
     ProbePetTrace(const ProbePetTrace&) = delete;
     ProbePetTrace& operator=(const ProbePetTrace&) = delete;
 
-    // Takes "--print-player", "--print-sounds" and "--print-card"; false for another argument.
+    // Takes "--print-player", "--print-sounds", "--print-card", "--print-skills" and "--print-bestiary"; false for another argument.
     static bool takeOption(const std::string& argument, ProbePetOptions& options);
 
     // After the player's load: starts listening (a runtime_error when --print-player has no player).
@@ -51,8 +60,13 @@ private:
     // Per pet index its last printed line; "gone" once printed gone.
     std::map<int, std::string> m_Pets;
     std::string m_Card;
+    // Per option button and arrow of the skill choice its last printed line.
+    std::map<std::string, std::string> m_Skills;
+    std::string m_Bestiary;
 
     void flushCard(int frame);
+    void flushSkills(int frame);
+    void flushBestiary(int frame);
 };
 
 

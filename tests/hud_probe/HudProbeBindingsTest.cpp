@@ -205,7 +205,7 @@ TEST(HudProbeBindings, OpensCreatorsTakeTheNameObjectsAndKeepThemByName) {
               (std::vector<std::string>{
                   "dialog TalismanInfoDialog flags 2 args [{\"$talisman\":2},false,false]",
                   "dialog NewCrystalDialog flags 2 args [{\"$crystal\":[1,12,9]},\"function\"]",
-                  "dialog BeastInfoDialog flags 2 args [{\"$tag\":534},2]"}));
+                  "dialog BeastInfoDialog flags 36"}));
 }
 
 // ---- the symbol, taps, events and geometry ----

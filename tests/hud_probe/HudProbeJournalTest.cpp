@@ -152,7 +152,7 @@ TEST(HudProbeJournal, TapsOpenOnlyAnOwnedFormsCard) {
         EXPECT_FALSE(frames.count(frame)) << "frame " << frame << " changed nothing\n" << out;
     const auto card = out.find("dialog BeastInfoDialog");
     ASSERT_NE(card, std::string::npos) << out;
-    EXPECT_NE(out.find("{\"$tag\":21},1", card), std::string::npos) << out;
+    EXPECT_EQ(out.compare(card, 32, "dialog BeastInfoDialog flags 36\n"), 0) << out;
     EXPECT_EQ(out.find("dialog BeastInfoDialog", card + 1), std::string::npos) << "one card only\n" << out;
 }
 

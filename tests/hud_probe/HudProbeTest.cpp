@@ -383,7 +383,7 @@ TEST(HudProbeDialogs, NameObjectsReachTheStoredPlayersTilesAndPetsAndNewCreature
     EXPECT_EQ(std::vector<std::string>(dialogs.end() - 3, dialogs.end()),
               (std::vector<std::string>{"dialog NewPetDialog flags 2 args [{\"$pet\":3},\"src\",\"function\"]",
                                         "dialog IncubatorInfoDialog flags 2 args [{\"$tile\":5001}]",
-                                        "dialog PetInfoLightDialog flags 2 args [{\"$monster\":484}]"}));
+                                        "dialog PetInfoLightDialog flags 38"}));
 
     // A name object naming nothing, or without a stored player, is refused with its name.
     struct Refused {

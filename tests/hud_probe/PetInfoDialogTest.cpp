@@ -14,6 +14,7 @@
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/records/TalismanDataVO.h"
+#include "game/hud/pets/BeastInfoDialog.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
@@ -25,6 +26,7 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/pets/PetSkillsDialog.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "managers/events/TutorialServices.h"
@@ -385,7 +387,7 @@ TEST_F(PetInfoDialogTest, TheTalismanSlotWithoutAForgeAndMoreInformation) {
     card->showMoreInfo();
     auto beast = queuedOf<game::hud::dialog::BeastInfoDialog>();
     ASSERT_TRUE(beast);
-    EXPECT_EQ(beast->arguments().at(1).toInt32(), 2) << "the pet's stage";
+    EXPECT_EQ(beast->evoLevel(), 2) << "the pet's stage";
 }
 
 // The forge's state decides the slot: idle shows it and a tap without talismans explains; an

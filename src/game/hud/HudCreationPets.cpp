@@ -16,7 +16,11 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
+#include "game/hud/pets/BeastInfoDialog.h"
+#include "game/hud/pets/BestiaryDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/pets/PetInfoLightDialog.h"
+#include "game/hud/pets/PetSkillsDialog.h"
 #include "managers/buildings/BuildingManager.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
@@ -72,22 +76,22 @@ HudCreationManager::DialogPtr HudCreationManager::petInfoDialog(int32_t dialogTy
 }
 
 std::shared_ptr<dialog::PetSkillsDialog> HudCreationManager::createPetSkillsDialog(const PetPtr& pet) {
-    return unshift(pending<dialog::PetSkillsDialog>(pet));
+    return unshift(HudElement::create<dialog::PetSkillsDialog>(pet));
 }
 
 std::shared_ptr<dialog::PetInfoLightDialog>
 HudCreationManager::petInfoLightDialog(const std::shared_ptr<engine::Monster>& creature) {
-    return push(pending<dialog::PetInfoLightDialog>(creature));
+    return push(HudElement::create<dialog::PetInfoLightDialog>(creature));
 }
 
 std::shared_ptr<dialog::BeastInfoDialog>
 HudCreationManager::beastInfoDialog(const std::shared_ptr<engine::MonsterTag>& definition,
                                     int32_t evolutionLevel) {
-    return push(pending<dialog::BeastInfoDialog>(definition, evolutionLevel));
+    return push(HudElement::create<dialog::BeastInfoDialog>(definition, evolutionLevel));
 }
 
 std::shared_ptr<dialog::BestiaryDialog> HudCreationManager::bestiaryDialog() {
-    return push(pending<dialog::BestiaryDialog>());
+    return push(HudElement::create<dialog::BestiaryDialog>());
 }
 
 std::shared_ptr<dialog::RunesInventoryDialog> HudCreationManager::runesInventoryDialog() {

@@ -98,6 +98,7 @@
 #include "game/hud/social/FriendsScrollCollection.h"
 #include "game/hud/pets/EvolveRuneInventoryItem.h"
 #include "game/hud/buildings/HabitatPetInfo.h"
+#include "game/hud/pets/PetSkillsInfo.h"
 #include "game/hud/breeding/EggInfoPanel.h"
 #include "game/hud/pets/PetEvoItemRequirement.h"
 #include "game/hud/breeding/CrystalListVerticalCenterSelect.h"
@@ -330,6 +331,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         // The pet buildings' and the evolution dialogs' panels.
         {"PetEvoItemRequirement", {&hudElementFactoryPlain<PetEvoItemRequirement>, {}}},
         {"EvolveRuneInventoryItem", {&hudElementFactoryPlain<EvolveRuneInventoryItem>, {}}},
+        // The evolution skill choice's option buttons.
+        {"PetSkillsInfo", {&hudElementFactoryPlain<PetSkillsInfo>, &hudElementFactoryButtonSound}},
         {"HabitatPetInfo", {&hudElementFactoryPlain<HabitatPetInfo>, {}}},
         {"EggInfoPanel", {&hudElementFactoryPlain<EggInfoPanel>, {}}},
         // The crystallizer's crystal list and its entries.

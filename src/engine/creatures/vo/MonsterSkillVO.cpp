@@ -16,6 +16,9 @@ RT_DEFINE_CLASS(MonsterSkillVO, "com.vexmoor.engine.vo", rt::Object, [](auto& c)
     c.field("m_Actions", &MonsterSkillVO::m_Actions);
     c.field("m_Effects", &MonsterSkillVO::m_Effects);
     c.field("m_Sounds", &MonsterSkillVO::m_Sounds);
+    // The texts the art binds ("skill$name").
+    c.reader("name", &MonsterSkillVO::name);
+    c.reader("description", &MonsterSkillVO::description);
 })
 
 std::string MonsterSkillVO::describeSkill() const {

@@ -3,6 +3,7 @@
 #include "game/game/hud/CollectionWidgetsFixture.h"
 
 #include "engine/creatures/vo/MonsterEvoVO.h"
+#include "game/hud/pets/BeastInfoDialog.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/common/HudImage.h"
@@ -357,8 +358,7 @@ TEST_F(BestiaryWidgetsTest, ARowsCleanUpUnbindsItsIcons) {
 TEST_F(BestiaryWidgetsTest, SpeciesCardTellsTheNativeStageOnceWhenItCloses) {
     int finished = 0;
     m_Stage->addEventListener(BeastTypesScrollList::kFinishedViewingEvent, [&](rt::Event&) { ++finished; });
-    auto card = HudElement::create<game::hud::dialog::BeastInfoDialog>(
-        game::hud::dialog::PendingDialog::Arguments{rt::Value(species(21, 3, 1)), rt::Value(1)});
+    auto card = HudElement::create<game::hud::dialog::BeastInfoDialog>(species(21, 3, 1), 1);
     EXPECT_EQ(finished, 0);
     card->close();
     EXPECT_EQ(finished, 1);

@@ -17,6 +17,8 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/pets/PetSkillsDialog.h"
+#include "game/hud/pets/PetSkillsInfo.h"
 #include "game/session/TutorialBindings.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/events/TutorialServices.h"
@@ -156,6 +158,55 @@ TEST_F(PetCardStandinTest, TwoTrainingStepsAreSavedPaidAndCountedOnce) {
     EXPECT_EQ(readBack->id(), 21);
     EXPECT_EQ(readBack->level(), 5);
     EXPECT_EQ(player->currency(), kPetCardStandinLunar - 40);
+}
+
+// The skill choice's "b" for evolution 1, made through the dialog, and the bestiary's owned bit
+// of the pet's form travel with the save and come back after a restart.
+TEST_F(PetCardStandinTest, TheSkillChoiceAndTheOwnedFormSurviveARestart) {
+    auto player = start();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded) << allLog();
+    player->setTutorialIndex(kPetCardStandinTutorialsDone);
+    player->setTutorialId(managers::TutorialManager::kTutorialSaveIdEnd);
+    auto pet = player->newPetById(21, 15, rt::Value::null(), "", rt::Value::null());
+    ASSERT_TRUE(pet);
+    pet->setEvolutionSkillOption(0, "a");
+    pet->setEvolutionStage(1);
+    pet->setEvolutionSkillOption(1, "");
+    player->resetMonsterEncounterData();
+    const int32_t index = pet->getIndex();
+
+    auto choice = game::hud::HudCreationManager::createPetSkillsDialog(pet);
+    game::hud::HudManager::update();
+    auto* optionB = dynamic_cast<ButtonElement*>(choice->getChildElementByName("b$1").get());
+    ASSERT_TRUE(optionB);
+    ButtonElement::resetClickLock();
+    clock->advance(1000);
+    ASSERT_EQ(optionB->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
+    ButtonElement::resetClickLock();
+    clock->advance(1000);
+    ASSERT_EQ(choice->closeButton()->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
+    ASSERT_TRUE(choice->isClosed());
+    EXPECT_EQ(pet->getEvolutionSkillOption(1), "b");
+    EXPECT_TRUE(player->hasOwnedMonsterByIdAndEvolution(21, 1));
+    choice.reset();
+    DialogManager::reset();
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    pet.reset();
+    player.reset();
+    game::hud::HudManager::reset();
+    game::hud::HudVariableManager::reset();
+    resetClient();
+    player = start();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded) << allLog();
+    const auto readBack = player->getPetByPetIndex(index);
+    ASSERT_TRUE(readBack) << allLog();
+    EXPECT_EQ(readBack->getEvolutionStage(), 1);
+    EXPECT_EQ(readBack->getEvolutionSkillOption(1), "b");
+    EXPECT_FALSE(readBack->hasUndeterminedEvolutionSkillOption(-1));
+    EXPECT_TRUE(player->hasOwnedMonsterByIdAndEvolution(21, 1));
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "engine/defs/Macro.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/util/Utils.h"
+#include "game/hud/pets/BeastInfoDialog.h"
+#include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/AllianceBinding.h"
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudCreationManager.h"
@@ -536,7 +538,10 @@ TEST_F(PetEmblemsTest, APetIconOpensTheLightCardUnlessOverriddenOrEmpty) {
             continue;
         }
         ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoLightDialog"}) << entry.what;
-        EXPECT_EQ(game::hud::dialog::heldArgument<engine::Monster>(front()->arguments().at(0)), shown);
+        const auto light = std::dynamic_pointer_cast<game::hud::dialog::PetInfoLightDialog>(
+            DialogManager::queueSnapshot().at(0));
+        ASSERT_TRUE(light) << entry.what;
+        EXPECT_EQ(light->monster(), shown);
         m_Made.back()->cleanup();
     }
 }
@@ -669,10 +674,11 @@ TEST_F(PetEmblemsTest, AGiftPetOpensTheBeastsInformationUnlessOverridden) {
             continue;
         }
         ASSERT_EQ(queued(), std::vector<std::string>{"BeastInfoDialog"});
-        const auto& arguments = front()->arguments();
-        ASSERT_EQ(arguments.size(), 2u);
-        EXPECT_EQ(arguments[0].as<engine::MonsterTag>(), shown->tag());
-        EXPECT_EQ(arguments[1].toInt32(), 0);
+        const auto card = std::dynamic_pointer_cast<game::hud::dialog::BeastInfoDialog>(
+            DialogManager::queueSnapshot().at(0));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->monsterTag(), shown->tag());
+        EXPECT_EQ(card->evoLevel(), 0);
         m_Made.back()->cleanup();
     }
 }

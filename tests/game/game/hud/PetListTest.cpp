@@ -9,6 +9,7 @@
 #include "engine/app/Globals.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/util/Utils.h"
+#include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
@@ -213,9 +214,10 @@ TEST_F(PetListTest, APortraitShowsThePowerAndOpensTheLightOrTheFullDialog) {
 
     m_Runtime->tap(60, 60);
     ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoLightDialog"});
-    auto lightDialog = std::dynamic_pointer_cast<game::hud::dialog::PendingDialog>(DialogManager::queueSnapshot()[0]);
+    auto lightDialog =
+        std::dynamic_pointer_cast<game::hud::dialog::PetInfoLightDialog>(DialogManager::queueSnapshot()[0]);
     ASSERT_TRUE(lightDialog);
-    EXPECT_EQ(game::hud::dialog::heldArgument<engine::Monster>(lightDialog->arguments().at(0)), shownPet);
+    EXPECT_EQ(lightDialog->monster(), shownPet);
     DialogManager::reset();
 
     // The full dialog redraws the portrait when it closes: the pet may have changed there.

@@ -2,6 +2,7 @@
 // its reasons, fill text, currency icons and "new" marker, the dialogs a tap
 // opens, and the buy and tab buttons.
 
+#include "game/hud/pets/BeastInfoDialog.h"
 #include "game/hud/buttons/BuyButton.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
@@ -724,10 +725,12 @@ TEST_F(StoreItemContentTest, TheBeastsInfoButtonShowsItsCreatureAndTheBreederIte
     ASSERT_TRUE(beast->infoButton());
     m_Dialogs.clear();
     beast->infoButton()->trigger();
-    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"BeastInfoDialog {...} 0"});
-    auto* card = dynamic_cast<dlg::PendingDialog*>(m_LastDialog);
+    ASSERT_EQ(m_Dialogs.size(), 1u);
+    EXPECT_EQ(m_Dialogs[0].rfind("BeastInfoDialog", 0), 0u) << m_Dialogs[0];
+    auto* card = dynamic_cast<dlg::BeastInfoDialog*>(m_LastDialog);
     ASSERT_TRUE(card);
-    const auto tag = card->arguments().at(0).as<engine::MonsterTag>();
+    EXPECT_EQ(card->evoLevel(), 0);
+    const auto& tag = card->monsterTag();
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->id, 21);
 
