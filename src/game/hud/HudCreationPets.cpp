@@ -16,6 +16,7 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
+#include "game/hud/pets/NewPetDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "managers/buildings/BuildingManager.h"
 #include "rt/app/Log.h"
@@ -102,8 +103,7 @@ std::shared_ptr<dialog::SelectFirstPetDialog> HudCreationManager::selectFirstPet
 
 std::shared_ptr<dialog::NewPetDialog>
 HudCreationManager::newPetDialog(const PetPtr& pet, const std::string& source, Callback callback) {
-    return push(
-        HudElement::create<dialog::NewPetDialog>(arguments(pet, source, callback), completionOf(callback)));
+    return push(HudElement::create<dialog::NewPetDialog>(pet, source, callback));
 }
 
 std::shared_ptr<dialog::PurchaseRemainingRunesDialog>

@@ -9,8 +9,6 @@
 namespace game::hud::dialog {
 
 VEX_DEFINE_PENDING_DIALOG(BestiaryDialog, "PetJournalMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellPet, "ConfirmSellPetDialogMC")
-VEX_DEFINE_PENDING_DIALOG(NewPetDialog, "NewPetDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PetInfoLightDialog, "PetInfoDialogLightMC")
 VEX_DEFINE_PENDING_DIALOG(PetSkillsDialog, "PetSkillsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PrepurchaseTrainToMaxDialog, "ConfirmationDialogPreTrainToMaxMC")
@@ -18,7 +16,6 @@ VEX_DEFINE_PENDING_DIALOG(PurchaseRemainingRunesDialog, "PurchaseMissingRunesDia
 VEX_DEFINE_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog, "ConfirmationDialogTrainToMaxMC")
 VEX_DEFINE_PENDING_DIALOG(RunesInventoryDialog, "EvolveInventoryMC")
 VEX_DEFINE_PENDING_DIALOG(SelectFirstPetDialog, "SelectFirstPetDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(SetPetNameDialog, "SetPetNameDialogMC")
 
 RT_DEFINE_CLASS(BeastInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
                 [](rt::ClassBuilder<BeastInfoDialog>&) {})
@@ -35,13 +32,5 @@ void BeastInfoDialog::close() {
         Globals::nativeStage->dispatchEvent(finished);
     }
 }
-
-RT_DEFINE_CLASS(ConfirmationDialogSellPetFromIncubation, "com.vexmoor.game.hud.dialog",
-                ConfirmationDialogSellPet, [](rt::ClassBuilder<ConfirmationDialogSellPetFromIncubation>&) {})
-
-ConfirmationDialogSellPetFromIncubation::ConfirmationDialogSellPetFromIncubation(Arguments arguments,
-                                                                                 Callback callback,
-                                                                                 const rt::Value& data)
-    : ConfirmationDialogSellPet(std::move(arguments), std::move(callback), data) {}
 
 } // namespace game::hud::dialog

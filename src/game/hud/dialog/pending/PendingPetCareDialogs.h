@@ -8,8 +8,6 @@ namespace game::hud::dialog {
 
 // Stand-ins for the pet care dialogs: skills, runes, training, naming and selling.
 VEX_PENDING_DIALOG(BestiaryDialog)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogSellPet)
-VEX_PENDING_DIALOG(NewPetDialog)
 VEX_PENDING_DIALOG(PetInfoLightDialog)
 VEX_PENDING_DIALOG(PetSkillsDialog)
 VEX_PENDING_DIALOG(PrepurchaseTrainToMaxDialog)
@@ -17,7 +15,6 @@ VEX_PENDING_DIALOG(PurchaseRemainingRunesDialog)
 VEX_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog)
 VEX_PENDING_DIALOG(RunesInventoryDialog)
 VEX_PENDING_DIALOG(SelectFirstPetDialog)
-VEX_PENDING_CONFIRMATION(SetPetNameDialog)
 
 // A species' card from the bestiary: (species, evolution stage). Its close
 // tells the bestiary's list, on the native stage, that viewing is over.
@@ -28,12 +25,6 @@ public:
 
     explicit BeastInfoDialog(Arguments arguments, Completion completion = nullptr);
     void close() override;
-};
-
-class ConfirmationDialogSellPetFromIncubation : public ConfirmationDialogSellPet {
-    RT_DECLARE_CLASS(ConfirmationDialogSellPetFromIncubation)
-public:
-    ConfirmationDialogSellPetFromIncubation(Arguments arguments, Callback callback, const rt::Value& data);
 };
 
 } // namespace game::hud::dialog
