@@ -19,6 +19,7 @@
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/ConfirmationDialogSellPet.h"
 #include "game/hud/pets/NewPetDialog.h"
@@ -89,6 +90,7 @@ class PlacementRecorder : public managers::EconomyServices {
 public:
     explicit PlacementRecorder(std::shared_ptr<managers::EconomyServices> home) : m_Home(std::move(home)) {}
     std::shared_ptr<managers::EconomyPlayer> mainPlayer() override { return m_Home->mainPlayer(); }
+    std::shared_ptr<engine::Tile> getTileByLuid(int32_t luid) override { return m_Home->getTileByLuid(luid); }
     bool startTileSelect(TileValidate, TileChosen, std::function<void()>, TileChosen, int32_t,
                          const rt::Value& options) override {
         const auto object = options.as<rt::Object>();
@@ -570,6 +572,82 @@ TEST_F(PetSaleDialogsTest, TheNewPetDialogPlacesSellsOrLooksUpThePet) {
     EXPECT_EQ(button(*three, "SellDialogButtonMC")->pressAsPlayer(), ButtonElement::PlayerPress::Disabled);
     press(*three, "PlacePetButtonMC");
     EXPECT_EQ(recorder->m_Selections, (std::vector<std::string>{"null", "showCancelButton false"}));
+    managers::EconomyServices::install(recorder->m_Home);
+}
+
+TEST_F(PetSaleDialogsTest, TheCardSellsOnlyAFreePetAndMovesItThroughATileSelection) {
+    start(saleScenario({saleStep(21, 5), saleStep(484, 5), saleStep(239, 5), saleStep(21, 7)}));
+    auto recorder = std::make_shared<PlacementRecorder>(nullptr);
+    recorder->m_Home = managers::EconomyServices::install(recorder);
+    using game::hud::dialog::InfoDialog;
+    using game::hud::dialog::PetInfoDialog;
+    const auto openCard = [](const PetPtr& shown) {
+        auto card = std::dynamic_pointer_cast<PetInfoDialog>(
+            HudCreationManager::petInfoDialog(PetInfoDialog::kPetInfoTypeNormal, shown, nullptr, 0));
+        game::hud::HudManager::update();
+        return card;
+    };
+    const auto refusal = []() -> std::string {
+        for (const auto& queuedDialog : DialogManager::queueSnapshot())
+            if (auto info = std::dynamic_pointer_cast<InfoDialog>(queuedDialog))
+                return info->infoTitle() + " / " + info->infoText();
+        return "none";
+    };
+    struct Case {
+        const char* name;
+        void (engine::Pet::*set)(bool);
+        const char* sell;
+        const char* place;
+    };
+    const std::vector<Case> busy = {
+        {"breeding", &engine::Pet::setInBreeding, "infodialog_9_info", "infodialog_9_info"},
+        {"fusion", &engine::Pet::setInFusion, "infodialog_53_info", "infodialog_53_info"},
+    };
+    for (const Case& row : busy) {
+        ((*pet(0)).*row.set)(true);
+        for (const char* symbol : {"SellPetInfoButtonMC", "MovePetInfoButtonMC"}) {
+            auto card = openCard(pet(0));
+            ASSERT_TRUE(card);
+            press(*card, symbol);
+            EXPECT_EQ(refusal(), msg("infodialog_8_title") + " / " + msg(row.sell)) << row.name << " " << symbol;
+            EXPECT_FALSE(card->isClosed()) << row.name;
+            DialogManager::closeAll();
+            game::hud::HudManager::update();
+        }
+        ((*pet(0)).*row.set)(false);
+    }
+    EXPECT_TRUE(recorder->m_Selections.empty());
+
+    // A free pet: the sale confirmation holds the card; selling closes it.
+    const auto sold = pet(3);
+    const int32_t before = lunar();
+    auto card = openCard(sold);
+    press(*card, "SellPetInfoButtonMC");
+    std::shared_ptr<ConfirmationDialogSellPet> confirmation;
+    for (const auto& queuedDialog : DialogManager::queueSnapshot())
+        if (auto found = std::dynamic_pointer_cast<ConfirmationDialogSellPet>(queuedDialog))
+            confirmation = found;
+    ASSERT_TRUE(confirmation) << ::testing::PrintToString(queued());
+    EXPECT_EQ(confirmation->infoText(), "");
+    EXPECT_EQ(confirmation->pet(), sold);
+    game::hud::HudManager::update();
+    press(*confirmation, "SellPetDialogButtonMC");
+    EXPECT_TRUE(card->isClosed());
+    EXPECT_EQ(lunar(), before + 50);
+    EXPECT_EQ(std::find(pets().begin(), pets().end(), sold), pets().end());
+    DialogManager::closeAll();
+    game::hud::HudManager::update();
+
+    // Three pets left: no sale, but a move; the card closes once the selection started.
+    auto kept = openCard(pet(0));
+    press(*kept, "SellPetInfoButtonMC");
+    EXPECT_EQ(refusal(), msg("infodialog_10_title") + " / " + msg("infodialog_11_info"));
+    DialogManager::closeAll();
+    game::hud::HudManager::update();
+    auto moved = openCard(pet(0));
+    press(*moved, "MovePetInfoButtonMC");
+    EXPECT_EQ(recorder->m_Selections, std::vector<std::string>{"null"});
+    EXPECT_TRUE(moved->isClosed());
     managers::EconomyServices::install(recorder->m_Home);
 }
 
