@@ -22,6 +22,11 @@
 // pet (four option buttons) made by its creator, drawn once and closed. Aim:
 // under 5 ms. BM_PetInfoLightOpen: the read-only card of that pet the same
 // way. Aim: under 8 ms.
+// BM_SellConfirmationOpen: over the same home world, the sale confirmation of
+// a pet made by its creator, drawn once and declined. Aim: under 5 ms.
+// BM_NameInputTyping: in the open naming dialog, 16 characters typed one by
+// one into its input, each copied trimmed into the static copy. Aim: under
+// 500 us.
 // BM_CampaignHudOpen: over the bundled art and content, the campaign screen
 // opened on planet 1's four missions, drawn once and closed. Aim: under 8 ms.
 // BM_SelectMission: on that screen another mission selected (its stars, runes
@@ -54,6 +59,7 @@
 #include "econ_sim/EconSim.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/Pet.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/StoreTabItemVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
@@ -65,19 +71,23 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/MonsterBinding.h"
 #include "game/hud/PlayerInfoBinding.h"
-#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/battle/SpaceshipDialog.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
 #include "game/hud/common/AllianceMemberOptions.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
+#include "game/hud/pets/ConfirmationDialogSellPet.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
+#include "game/hud/pets/SetPetNameDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
@@ -123,6 +133,7 @@
 #include "rt/lang/Vector.h"
 #include "rt/net/FakeHttpTransport.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/text/TextField.h"
 
 #include <benchmark/benchmark.h>
 
@@ -579,6 +590,52 @@ void BM_PetInfoLightOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PetInfoLightOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_SellConfirmationOpen(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    auto options = rt::Object::create();
+    options->set("pet", game::hud::MonsterBinding::of(PetCardBenchRuntime::pet(0)));
+    int declined = 0;
+    const auto callback = [&declined](const std::vector<rt::Value>& answer) {
+        declined += !answer.empty() && answer.front().toInt32() == 0 ? 1 : 0;
+    };
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::confirmationDialogSellPet(callback, rt::Value(options));
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->declineButton()) {
+            state.SkipWithError("no keep button");
+            return;
+        }
+        dialog->declineButton()->trigger();
+        game::hud::HudManager::update();
+    }
+    if (declined != static_cast<int>(state.iterations()))
+        state.SkipWithError("a confirmation did not answer 0");
+}
+BENCHMARK(BM_SellConfirmationOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_NameInputTyping(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    auto options = rt::Object::create();
+    options->set("pet", game::hud::MonsterBinding::of(PetCardBenchRuntime::pet(0)));
+    auto dialog = game::hud::HudCreationManager::confirmationDialogSetPetNameDialog(nullptr, rt::Value(options));
+    game::hud::HudManager::update();
+    if (!dialog || !dialog->input() || !dialog->fauxInput()) {
+        state.SkipWithError("no input and copy");
+        return;
+    }
+    const auto& field = dialog->input()->textField();
+    static constexpr std::string_view kTyped = " Nova Starlight ";
+    for (auto _ : state) {
+        field->setSelection(0, field->length());
+        for (const char typed : kTyped)
+            field->typeText(std::string_view(&typed, 1));
+    }
+    if (dialog->fauxInput()->getText() != "Nova Starlight")
+        state.SkipWithError("the copy is not the trimmed text");
+    dialog->close();
+}
+BENCHMARK(BM_NameInputTyping)->Unit(benchmark::kMicrosecond);
 // The bundled catalogues loaded as at start-up, and forgotten again.
 struct DialogBenchContent {
     DialogBenchContent() {

@@ -294,6 +294,7 @@ std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manife
                 symbol.items.push_back(placeholderText(child.name, text, x, y, innerWidth,
                                                        std::min(innerHeight, 20.0), std::min(12.0, innerHeight * 0.6),
                                                        0xFFFFFF, frames));
+                symbol.items.back().text.input = child.input;
                 continue;
             }
             item.transform.x = x;

@@ -233,7 +233,7 @@ struct ProbeStep {
 
 bool isProbeDialogStep(const std::string& op) {
     return op == "open" || op == "close-active" || op == "curtain" || op == "unlock" || op == "answer" ||
-           op == "tap";
+           op == "tap" || op == "type";
 }
 
 constexpr double kProbeFirstFrameMs = 10000;
@@ -254,7 +254,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         }
         if (isProbeDialogStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
-            const size_t least = step.op == "close-active" ? 0 : 1;
+            const size_t least = step.op == "close-active" ? 0 : step.op == "type" ? 2 : 1;
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer" || step.op == "tap") && step.words.size() != 1))
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
@@ -1038,6 +1038,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 }
                 else if (step.op == "tap")
                     probeTap(step.words[0], root.get(), frame, out);
+                else if (step.op == "type")
+                    probeType(step.words[0], step.words[1], root.get(), frame, out);
                 else if (ProbeSocialTrace::isStep(step.op))
                     socialTrace.runStep(root.get(), step.words[0]);
                 else if (ProbeJournalTrace::isStep(step.op))
@@ -1223,7 +1225,19 @@ std::runtime_error unknownProbeStep(const ProbeScriptLine& line) {
 std::vector<std::string> probeStepWords(std::istream& words, const std::string& op) {
     std::vector<std::string> result;
     std::string word;
-    if (op == "open") {
+    if (op == "type") {
+        // "type <instance name> <text>": the text is the rest of the line after one blank, blanks kept.
+        if (words >> word)
+            result.push_back(word);
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest.back() == '\r')
+            rest.pop_back();
+        if (!rest.empty() && rest.front() == ' ')
+            rest.erase(0, 1);
+        if (!rest.empty())
+            result.push_back(rest);
+    } else if (op == "open") {
         // "open <creator> [<json>]": the JSON is the rest of the line.
         if (words >> word)
             result.push_back(word);

@@ -14,6 +14,7 @@
 #include "rt/geom/Rectangle.h"
 #include "rt/lang/Num.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/text/TextField.h"
 
 #include <cctype>
 #include <optional>
@@ -297,6 +298,9 @@ void probeTap(const std::string& target, HudElement* root, int frame, std::ostre
         throw std::runtime_error("tap: nothing named " + target);
     // A button answers for itself: the press is refused where a player's would not reach it.
     if (auto* button = dynamic_cast<game::hud::ButtonElement*>(found.element)) {
+        // Each scripted tap is a press of its own, however few frames after the last: the lock
+        // against a double tap would refuse a script's taps on consecutive frames.
+        game::hud::ButtonElement::resetClickLock();
         const auto press = button->pressAsPlayer();
         if (press != game::hud::ButtonElement::PlayerPress::Pressed)
             out << frame << " tap: " << target << " is " << game::hud::ButtonElement::playerPressWord(press)
@@ -310,6 +314,45 @@ void probeTap(const std::string& target, HudElement* root, int frame, std::ostre
     }
     const rt::Rectangle bounds = found.display->getBounds(stage);
     managers::InputManager::tapAt(rt::Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+}
+
+namespace {
+
+// The first visible text field of the name, depth first.
+game::hud::HudText* findProbeTextField(HudElement& element, const std::string& name) {
+    if (auto* text = dynamic_cast<game::hud::HudText*>(&element);
+        text && text->getDisplay()->name() == name && text->getDisplay()->visible())
+        return text;
+    for (const auto& child : element.children()) {
+        if (child && child->getDisplay()->visible())
+            if (auto* found = findProbeTextField(*child, name))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void probeType(const std::string& name, const std::string& text, HudElement* root, int frame, std::ostream& out) {
+    game::hud::HudText* field = nullptr;
+    if (auto* active = dynamic_cast<HudElement*>(managers::DialogManager::getActive()))
+        field = findProbeTextField(*active, name);
+    if (!field && root)
+        field = findProbeTextField(*root, name);
+    if (!field)
+        throw std::runtime_error("type: no visible text field named " + name);
+    const auto& textField = field->textField();
+    if (textField->type() != "input") {
+        out << frame << " type: " << name << " takes no input\n";
+        return;
+    }
+    rt::NativeStage* stage = game::Globals::nativeStage ? game::Globals::nativeStage : textField->stage();
+    if (stage)
+        stage->setFocus(textField.get());
+    textField->setSelection(0, textField->length());
+    textField->typeText(text);
+    if (stage)
+        stage->setFocus(nullptr);
 }
 
 } // namespace hudprobe

@@ -40,5 +40,10 @@ ProbeTapTarget findProbeTapTarget(const std::string& target, game::hud::HudEleme
 // reach test: one that is hidden, disabled or covered is not pressed and
 // "<frame> tap: <target> is <why>" is printed); a runtime_error when nothing matches.
 void probeTap(const std::string& target, game::hud::HudElement* root, int frame, std::ostream& out);
+// "type <name> <text>": in the active dialog, else the root, the first visible text field of that
+// instance name takes the focus, its whole text is replaced by the text as typed (its length and
+// character limits apply), and the focus goes again. A runtime_error when none is found.
+void probeType(const std::string& name, const std::string& text, game::hud::HudElement* root, int frame,
+               std::ostream& out);
 
 } // namespace hudprobe

@@ -49,8 +49,13 @@ std::vector<ManifestChild> manifestChildren(const ManifestJson& list, const std:
             child.frames = manifestCount(entry["frames"], file, symbol, "frames", ArtFormat::kMaxFrames);
         if (entry.contains("text"))
             child.textKey = manifestText(entry["text"], file, symbol, "text");
+        if (entry.contains("input")) {
+            if (!entry["input"].is_boolean() || child.kind != "text")
+                manifestFail(file, symbol, "\"input\" of child " + child.name + " must be true or false, on a text");
+            child.input = entry["input"].get<bool>();
+        }
         for (const auto& [key, value] : entry.items()) {
-            if (key != "name" && key != "kind" && key != "frames" && key != "text")
+            if (key != "name" && key != "kind" && key != "frames" && key != "text" && key != "input")
                 manifestFail(file, symbol, "unknown key \"" + key + "\" of child " + child.name);
         }
         children.push_back(std::move(child));
@@ -154,6 +159,8 @@ void manifestChildFaults(const SymbolDef& symbol, const ManifestChild& wanted, s
         faults.push_back(place + ": not on frame 1");
     if (wanted.frames > 0 && (found->kind != ItemKind::Clip || found->clipFrames < wanted.frames))
         faults.push_back(place + ": needs a clip of " + std::to_string(wanted.frames) + " frames");
+    if (wanted.input && found->kind == ItemKind::Text && !found->text.input)
+        faults.push_back(place + ": the game types into it, it needs to be an input text");
 }
 
 } // namespace

@@ -20,6 +20,8 @@ struct ManifestChild {
     // Text children: the key of the text a placeholder shows (its English
     // text); empty shows none.
     std::string textKey;
+    // Text children the player types into: an input field.
+    bool input = false;
 };
 
 // One symbol the game names: what the art must hold under that name.

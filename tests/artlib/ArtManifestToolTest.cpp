@@ -1,6 +1,7 @@
 // The bundled library against the manifest and the HUD's art-name table.
 #include "artlib/ArtTool.h"
 
+#include "art/ArtFormat.h"
 #include "art/ArtLibrary.h"
 #include "art/ArtManifest.h"
 #include "art/SymbolInstance.h"
@@ -8,6 +9,7 @@
 #include "game/hud/HudArtTable.h"
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
+#include "rt/text/TextField.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -141,6 +143,12 @@ TEST(ArtManifestTool, EverySymbolIsCreatedByNameWithItsDeclaredChildren) {
         for (const art::ManifestChild& child : wanted.children) {
             const auto display = instance->child(child.name);
             ASSERT_TRUE(display) << child.name;
+            // A text the player types into is an input field, drawn or placeholder.
+            if (child.input) {
+                const auto* field = dynamic_cast<const rt::TextField*>(display.get());
+                ASSERT_TRUE(field) << child.name;
+                EXPECT_EQ(field->type(), "input") << child.name;
+            }
         }
     }
     const auto first = art::ArtLibrary::create("ConfirmationDialogMC");
@@ -152,6 +160,22 @@ TEST(ArtManifestTool, EverySymbolIsCreatedByNameWithItsDeclaredChildren) {
 }
 
 // The six embedded bitmaps are painted at the sizes the code builds them at.
+TEST(ArtManifestTool, AnInputChildIsATextMarkedTrueOrFalse) {
+    const auto parsed = art::ArtManifest::parse(
+        R"({"symbols": [{"name": "NameDialogMC", "base": "MovieClip", "group": "window", "element": null,
+            "children": [{"name": "input", "kind": "text", "input": true}, {"name": "title", "kind": "text"}]}]})",
+        "manifest.json");
+    ASSERT_EQ(parsed.symbols.size(), 1u);
+    EXPECT_TRUE(parsed.symbols[0].children.at(0).input);
+    EXPECT_FALSE(parsed.symbols[0].children.at(1).input);
+    for (const char* child : {R"({"name": "input", "kind": "clip", "input": true})",
+                              R"({"name": "input", "kind": "text", "input": 1})"}) {
+        const std::string json = std::string(R"({"symbols": [{"name": "NameDialogMC", "base": "MovieClip",
+            "group": "window", "element": null, "children": [)") + child + "]}]}";
+        EXPECT_THROW(art::ArtManifest::parse(json, "manifest.json"), art::ArtFormatError) << child;
+    }
+}
+
 TEST(ArtManifestTool, BitmapsHaveTheirSizes) {
     const std::string dump = runBundledArtTool("dump");
     for (const char* line : {"symbol splash1024 BitmapData 1024x768\n", "symbol splash1136 BitmapData 1136x640\n",

@@ -381,7 +381,7 @@ TEST(HudProbeDialogs, NameObjectsReachTheStoredPlayersTilesAndPetsAndNewCreature
     const std::vector<std::string> dialogs = probeLinesStarting(out, "dialog ");
     ASSERT_GE(dialogs.size(), 3u) << out;
     EXPECT_EQ(std::vector<std::string>(dialogs.end() - 3, dialogs.end()),
-              (std::vector<std::string>{"dialog NewPetDialog flags 2 args [{\"$pet\":3},\"src\",\"function\"]",
+              (std::vector<std::string>{"dialog NewPetDialog flags 10",
                                         "dialog IncubatorInfoDialog flags 2 args [{\"$tile\":5001}]",
                                         "dialog PetInfoLightDialog flags 38"}));
 

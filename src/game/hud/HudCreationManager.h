@@ -338,7 +338,7 @@ public:
     static std::shared_ptr<dialog::BestiaryDialog> bestiaryDialog();
     static std::shared_ptr<dialog::RunesInventoryDialog> runesInventoryDialog();
     static std::shared_ptr<dialog::SelectFirstPetDialog> selectFirstPetDialog();
-    // The callback runs when the dialog closes.
+    // The callback is handed to the placement, or runs after a sale.
     static std::shared_ptr<dialog::NewPetDialog> newPetDialog(const PetPtr& pet, const std::string& source,
                                                               Callback callback);
     static std::shared_ptr<dialog::PurchaseRemainingRunesDialog>

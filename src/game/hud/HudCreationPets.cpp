@@ -18,6 +18,7 @@
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/BeastInfoDialog.h"
 #include "game/hud/pets/BestiaryDialog.h"
+#include "game/hud/pets/NewPetDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
@@ -106,8 +107,7 @@ std::shared_ptr<dialog::SelectFirstPetDialog> HudCreationManager::selectFirstPet
 
 std::shared_ptr<dialog::NewPetDialog>
 HudCreationManager::newPetDialog(const PetPtr& pet, const std::string& source, Callback callback) {
-    return push(
-        HudElement::create<dialog::NewPetDialog>(arguments(pet, source, callback), completionOf(callback)));
+    return push(HudElement::create<dialog::NewPetDialog>(pet, source, callback));
 }
 
 std::shared_ptr<dialog::PurchaseRemainingRunesDialog>

@@ -11,6 +11,8 @@
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/pets/ConfirmationDialogSellPet.h"
+#include "game/hud/pets/SetPetNameDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/LevelUpDialog.h"
 #include "game/hud/store/PromotionDialog.h"
@@ -42,17 +44,17 @@ HudCreationManager::confirmationDialogUseLunar(Callback callback, const rt::Valu
 
 std::shared_ptr<dialog::ConfirmationDialogSellPet>
 HudCreationManager::confirmationDialogSellPet(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSellPet>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSellPet>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSellPetFromIncubation>
 HudCreationManager::confirmationDialogSellPetFromIncubation(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSellPetFromIncubation>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSellPetFromIncubation>(callback, data));
 }
 
 std::shared_ptr<dialog::SetPetNameDialog>
 HudCreationManager::confirmationDialogSetPetNameDialog(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::SetPetNameDialog>(callback, data));
+    return unshift(HudElement::create<dialog::SetPetNameDialog>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCrystalPet>

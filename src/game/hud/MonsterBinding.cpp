@@ -53,7 +53,8 @@ RT_DEFINE_CLASS(MonsterBinding, "com.vexmoor.game.hud", rt::Object, [](rt::Class
         .reader("mobyTag", &MonsterBinding::tag)
         .reader("kTrainingXpPerLevel", &MonsterBinding::trainingXpPerLevel)
         .reader("calcTrainingCost", &MonsterBinding::calcTrainingCost)
-        .reader("calcEvolutionCost", &MonsterBinding::calcEvolutionCost);
+        .reader("calcEvolutionCost", &MonsterBinding::calcEvolutionCost)
+        .reader("calcSellValue", &MonsterBinding::calcSellValue);
 })
 
 MonsterBinding::MonsterBinding(std::shared_ptr<engine::Monster> monster)
@@ -172,6 +173,10 @@ int32_t MonsterBinding::calcTrainingCost() const {
 
 int32_t MonsterBinding::calcEvolutionCost() const {
     return m_Pet ? m_Pet->calcEvolutionCost() : 0;
+}
+
+int32_t MonsterBinding::calcSellValue() const {
+    return m_Pet ? m_Pet->calcSellValue() : 0;
 }
 
 } // namespace game::hud

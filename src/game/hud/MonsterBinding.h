@@ -73,6 +73,8 @@ public:
     int32_t trainingXpPerLevel() const;
     int32_t calcTrainingCost() const;
     int32_t calcEvolutionCost() const;
+    // The lunar a sale of a pet yields (0 for other creatures).
+    int32_t calcSellValue() const;
 
 private:
     std::shared_ptr<engine::Monster> m_Monster;

@@ -7,7 +7,6 @@
 #include "engine/creatures/TalismanManager.h"
 #include "engine/creatures/vo/ElementVO.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
-#include "engine/playfield/Playfield.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
@@ -103,8 +102,8 @@ bool PetInfoDialog::takeHome(const PetPtr& pet) {
         m_HabitatSlot = -1;
         return false;
     }
-    const auto playfield = engine::Playfield::getInstance();
-    m_ParentHabitat = playfield ? playfield->getTileByLuid(home->getTileLuid()) : nullptr;
+    // Through the economy's services: the playfield's tile in the game, the home world's in tools.
+    m_ParentHabitat = managers::EconomyServices::get().getTileByLuid(home->getTileLuid());
     m_HabitatSlot = home->getSlot();
     return true;
 }
@@ -495,12 +494,7 @@ void PetInfoDialog::stopListeningToDialogs() {
 
 // ---- the actions later work fills in ----
 
-void PetInfoDialog::onSellClick() {
-    rt::Log::info(kPetInfoLog, "onSellClick: selling from the card is not built yet");
-}
-void PetInfoDialog::onPlaceClick() {
-    rt::Log::info(kPetInfoLog, "onPlaceClick: placing from the card is not built yet");
-}
+// onSellClick and onPlaceClick: PetInfoDialogActions.cpp.
 void PetInfoDialog::onCrystalizeClick() {
     rt::Log::info(kPetInfoLog, "onCrystalizeClick: crystallising from the card is not built yet");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/creatures/vo/PreviousPetStatsVO.h"
 #include "game/hud/dialog/Dialog.h"
+#include "managers/buildings/EconomyServices.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,7 @@ namespace game::hud::dialog {
 // Two-phase: the constructor takes the pet, its home and the forge's state;
 // create<>() then runs the dialog's life cycle (PetInfoDialogTraining.cpp
 // holds the training step and its floating gains).
-class PetInfoDialog : public Dialog {
+class PetInfoDialog : public Dialog, public managers::EconomyDialog {
     RT_DECLARE_CLASS(PetInfoDialog)
 public:
     using PetPtr = std::shared_ptr<engine::Pet>;
@@ -63,6 +64,10 @@ public:
     // type: kPetInfoTypeNormal or kPetInfoTypeWithTraining; pet must not be null.
     PetInfoDialog(int32_t type, PetPtr pet);
     ~PetInfoDialog() override;
+
+    // ---- managers::EconomyDialog (a sale confirmed on the card closes it) ----
+    void close() override { Dialog::close(); }
+    void updateDisplay() override { HudElement::updateDisplay(); }
 
     bool getEvolveMode() const { return m_EvolveMode; }
     const PetPtr& pet() const { return m_PetInfo; }
