@@ -28,6 +28,7 @@
 #include "rt/lang/Vector.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -47,12 +48,8 @@ constexpr int32_t kProtrusionAmount = 170;
 // Habitat pets whose canBreed is 0.
 constexpr int32_t kCandidateMask = 4;
 
-struct RarityColor {
-    std::string_view name;
-    uint32_t color;
-};
-constexpr RarityColor kRarityColors[] = {{"common", 0x44CA6F}, {"uncommon", 0x1E72B3}, {"rare", 0x9853C9},
-                                         {"elite", 0xD54141},  {"epic", 0xF27734},     {"legendary", 0xFFD44B}};
+// By place in the rarity order, common first.
+constexpr uint32_t kRarityColors[] = {0x44CA6F, 0x1E72B3, 0x9853C9, 0xD54141, 0xF27734, 0xFFD44B};
 
 void breedingShow(const std::shared_ptr<HudElement>& element, bool visible) {
     if (element)
@@ -73,9 +70,11 @@ uint32_t StartBreedingDialog::getBarColorFromRarity(int32_t rarityId) {
     const auto rarity = managers::MonsterRarityManager::getRarity(rt::Value(rarityId));
     if (!rarity)
         return kBarColorDefault;
-    for (const RarityColor& entry : kRarityColors) {
-        if (rarity->m_Name == entry.name)
-            return entry.color;
+    // The names as the catalogue holds them, in rarity order.
+    const auto& names = managers::MonsterRarityManager::rarityNamesInOrder();
+    for (size_t order = 0; order < names.size() && order < std::size(kRarityColors); ++order) {
+        if (rarity->m_Name == names[order])
+            return kRarityColors[order];
     }
     return kBarColorDefault;
 }
