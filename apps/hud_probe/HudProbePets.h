@@ -19,11 +19,20 @@ namespace hudprobe {
 //                    train <hidden|on|off> tomax <hidden|on|off> evolve <hidden|on|off> warning "<text>"
 //                    progress <p> crystal "<text>" talisman <shown|hidden>"; each frame with floating
 //                    gains (from their first risen frame), per gain "<frame> float <i> "<text>" <x> <y> <alpha>"
+//   --print-breeding the open breeding dialog after each frame that changed it: "<frame> breeding left
+//                    <pet|-> right <pet|-> ready <0|1> start <on|off> time "<text>" elements <e0,e1,e2,e3>
+//                    rarities <name:chance:colour,...>" (a hidden element slot "x"; shown rows only,
+//                    colour in hex)
+//   --print-jobs     the scheduled jobs of the player's buildings after frame 1 and each frame that
+//                    changed them: "<frame> job <luid> <type> <slot> <running|paused|finished> <start>
+//                    <duration> <pauses>"
 struct ProbePetOptions {
     bool printPlayer = false;
     bool printSounds = false;
     bool printCard = false;
-    bool any() const { return printPlayer || printSounds || printCard; }
+    bool printBreeding = false;
+    bool printJobs = false;
+    bool any() const { return printPlayer || printSounds || printCard || printBreeding || printJobs; }
 };
 
 class ProbePetTrace {
@@ -51,8 +60,12 @@ private:
     // Per pet index its last printed line; "gone" once printed gone.
     std::map<int, std::string> m_Pets;
     std::string m_Card;
+    std::string m_Breeding;
+    std::vector<std::string> m_Jobs;
 
     void flushCard(int frame);
+    void flushBreeding(int frame);
+    void flushJobs(int frame);
 };
 
 
