@@ -1,4 +1,6 @@
 #include "hud_probe/HudProbeCreators.h"
+
+#include "engine/defs/vo/EggDataVO.h"
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbeNews.h"
 
@@ -173,7 +175,11 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"purchaseTrainToMaxDialog",
          [](const A& a) { H::purchaseTrainToMaxDialog(a.v(0), a.i(1), a.i(2), a.cb, a.v(4), a.v(5)); }},
         {"startBreedingDialog", [](const A& a) { H::startBreedingDialog(a.tile(0)); }},
-        {"newEggDialog", [](const A& a) { H::newEggDialog(nullptr, a.s(1), a.cb, a.tile(3)); }},
+        {"newEggDialog",
+         [](const A& a) {
+             // {"$egg": monster id}: a new egg of that kind.
+             H::newEggDialog(resolveProbeNames(a.v(0)).as<managers::vo::EggDataVO>(), a.s(1), a.cb, a.tile(3));
+         }},
         {"newBattleEggDialog", [](const A& a) { H::newBattleEggDialog(nullptr, a.s(1), a.cb); }},
         {"dealWithBattleEggDialog", [](const A& a) { H::dealWithBattleEggDialog(nullptr, a.s(1), a.cb); }},
         {"crystalizePetDialog", [](const A& a) { H::crystalizePetDialog(a.tile(0), std::nullopt); }},

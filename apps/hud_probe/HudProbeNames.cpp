@@ -13,6 +13,8 @@
 #include "engine/records/TalismanDataVO.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "managers/buildings/EconomyServices.h"
 #include "engine/tiles/Tile.h"
 #include "formats/json/JSON.h"
 #include "game/hud/MonsterBinding.h"
@@ -81,6 +83,16 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return rt::Value(probeRewardOf(argument, kind));
     if (kind == "$tile")
         return game::hud::TileValue::wrap(probeTileOf(argument));
+    if (kind == "$egg") {
+        // A new egg of that kind with its egg item, as breeding makes one.
+        const int32_t monsterId = probeNameNumber(argument, kind);
+        if (!managers::MonsterManager::getTagByID(monsterId))
+            throw std::runtime_error("$egg: no creature " + std::to_string(monsterId));
+        auto egg = std::make_shared<managers::vo::EggDataVO>();
+        egg->setMonsterId(monsterId);
+        egg->setLootId(managers::EconomyServices::get().getBreedEggLootId(monsterId));
+        return rt::Value(std::static_pointer_cast<rt::Object>(egg));
+    }
     if (kind == "$buildingItem")
         return rt::Value(probeBuildingItem(argument));
     if (kind == "$planet")

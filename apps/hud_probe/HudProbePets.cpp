@@ -1,7 +1,17 @@
 #include "hud_probe/HudProbePets.h"
 
 #include "engine/creatures/Pet.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/BuildingDataVO.h"
+#include "generated/io2/AppointmentSaveData.h"
+#include "engine/tiles/Tile.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/BasicFillBar.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/session/TimeManager.h"
+#include "rt/geom/ColorTransform.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/pets/BestiaryDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
@@ -88,6 +98,18 @@ std::string probeCardText(const game::hud::HudElement& card, std::string_view na
     return text ? text->getText() : std::string();
 }
 
+std::string probePetIndex(const std::shared_ptr<engine::Pet>& pet) {
+    return pet ? std::to_string(pet->getIndex()) : std::string("-");
+}
+
+std::string probeHex(uint32_t colour) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += digits[(colour >> shift) & 0xF];
+    return text;
+}
+
 } // namespace
 
 ProbePetTrace::ProbePetTrace(ProbePetOptions options, const int& frame, std::ostream& out)
@@ -113,6 +135,10 @@ bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& opt
         options.printSkills = true;
     else if (argument == "--print-bestiary")
         options.printBestiary = true;
+    else if (argument == "--print-breeding")
+        options.printBreeding = true;
+    else if (argument == "--print-jobs")
+        options.printJobs = true;
     else
         return false;
     return true;
@@ -138,6 +164,10 @@ void ProbePetTrace::flush(int frame) {
         flushSkills(frame);
     if (m_Options.printBestiary)
         flushBestiary(frame);
+    if (m_Options.printBreeding)
+        flushBreeding(frame);
+    if (m_Options.printJobs && frame >= 1)
+        flushJobs(frame);
     const auto& player = game::Player::player();
     if (!m_Options.printPlayer || !player)
         return;
@@ -166,6 +196,85 @@ void ProbePetTrace::flush(int frame) {
         }
     }
     m_Pets = std::move(now);
+}
+
+void ProbePetTrace::flushBreeding(int frame) {
+    using game::hud::dialog::StartBreedingDialog;
+    auto* dialog = dynamic_cast<StartBreedingDialog*>(managers::DialogManager::getActive());
+    if (!dialog || dialog->isClosed()) {
+        m_Breeding.clear();
+        return;
+    }
+    std::string elements;
+    for (int slot = 0; slot < StartBreedingDialog::kMaxElementsFromBreeding; ++slot) {
+        const std::string name = "element" + std::to_string(slot);
+        const auto icon = dialog->getChildElementByName(name);
+        if (slot > 0)
+            elements += ',';
+        if (!icon || !icon->getDisplay()->visible())
+            elements += 'x';
+        else
+            elements += game::hud::HudVariableManager::getValue(dialog->getHudElementName("monsterElement", name))
+                            .toString();
+    }
+    std::string rarities;
+    for (size_t row = 0; row < dialog->rarityBars().size(); ++row) {
+        const auto& bar = dialog->rarityBars()[row];
+        if (!bar->getDisplay()->visible())
+            continue;
+        const auto* container = bar->getDisplayAsContainer();
+        const auto fill = container ? container->getChildByName("fill") : nullptr;
+        const double width = bar->getDisplay()->width();
+        uint32_t colour = 0;
+        if (fill) {
+            const auto& tint = fill->colorTransform();
+            colour = (static_cast<uint32_t>(tint.redOffset) << 16) | (static_cast<uint32_t>(tint.greenOffset) << 8) |
+                     static_cast<uint32_t>(tint.blueOffset);
+        }
+        if (!rarities.empty())
+            rarities += ',';
+        rarities += dialog->rarityTexts()[row]->getText() + ":" +
+                    probeRounded(fill && width > 0 ? fill->width() / width * 100 : 0) + ":" + probeHex(colour);
+    }
+    const auto& start = dialog->startButton();
+    std::string line = "breeding left " + probePetIndex(dialog->selectedPet("selectorLeft")) + " right " +
+                       probePetIndex(dialog->selectedPet("selectorRight")) + " ready " +
+                       (dialog->isReady() ? "1" : "0") + " start " +
+                       (start && start->m_ButtonEnabled ? "on" : "off") + " time \"" +
+                       (dialog->breedTimeText() ? dialog->breedTimeText()->getText() : std::string()) +
+                       "\" elements " + elements + " rarities " + rarities;
+    if (line != m_Breeding)
+        m_Out << frame << ' ' << line << '\n';
+    m_Breeding = std::move(line);
+}
+
+void ProbePetTrace::flushJobs(int frame) {
+    const auto& player = game::Player::player();
+    if (!player)
+        return;
+    const double now = managers::TimeManager::getServerTime();
+    std::vector<std::string> lines;
+    for (const auto& tile : player->buildTable) {
+        const auto& record = tile ? managers::BuildingManager::peekBuildingData(tile) : nullptr;
+        if (!record)
+            continue;
+        for (const auto& [type, jobs] : record->appointmentDataHash()) {
+            for (const auto& job : jobs) {
+                if (!job || !job->isScheduled())
+                    continue;
+                const char* state = job->isPaused() ? "paused" : job->isFinished(now) ? "finished" : "running";
+                lines.push_back("job " + std::to_string(tile->luid()) + " " + std::to_string(job->getType()) + " " +
+                                std::to_string(job->getSlot()) + " " + state + " " +
+                                rt::num::toString(job->getStartTime()) + " " + rt::num::toString(job->getDuration()) +
+                                " " + std::to_string(job->getSaveData() ? job->getSaveData()->getPauseCount() : 0));
+            }
+        }
+    }
+    if (lines != m_Jobs) {
+        for (const std::string& line : lines)
+            m_Out << frame << ' ' << line << '\n';
+    }
+    m_Jobs = std::move(lines);
 }
 
 void ProbePetTrace::flushCard(int frame) {

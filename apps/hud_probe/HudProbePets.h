@@ -26,13 +26,24 @@ namespace hudprobe {
 //   --print-bestiary the active bestiary after each frame that changed it: "<frame> bestiary element
 //                    <index> mask <m> elements <flags> rarities <flags>" (element buttons aquatic to
 //                    terra, rarity buttons common to legendary; 1 in colour, 0 greyed, - missing)
+//   --print-breeding the open breeding dialog after each frame that changed it: "<frame> breeding left
+//                    <pet|-> right <pet|-> ready <0|1> start <on|off> time "<text>" elements <e0,e1,e2,e3>
+//                    rarities <name:chance:colour,...>" (a hidden element slot "x"; shown rows only,
+//                    colour in hex)
+//   --print-jobs     the scheduled jobs of the player's buildings after frame 1 and each frame that
+//                    changed them: "<frame> job <luid> <type> <slot> <running|paused|finished> <start>
+//                    <duration> <pauses>"
 struct ProbePetOptions {
     bool printPlayer = false;
     bool printSounds = false;
     bool printCard = false;
     bool printSkills = false;
     bool printBestiary = false;
-    bool any() const { return printPlayer || printSounds || printCard || printSkills || printBestiary; }
+    bool printBreeding = false;
+    bool printJobs = false;
+    bool any() const {
+        return printPlayer || printSounds || printCard || printSkills || printBestiary || printBreeding || printJobs;
+    }
 };
 
 class ProbePetTrace {
@@ -67,6 +78,11 @@ private:
     void flushCard(int frame);
     void flushSkills(int frame);
     void flushBestiary(int frame);
+    std::string m_Breeding;
+    std::vector<std::string> m_Jobs;
+
+    void flushBreeding(int frame);
+    void flushJobs(int frame);
 };
 
 

@@ -13,6 +13,8 @@
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
@@ -132,15 +134,14 @@ HudCreationManager::purchaseTrainToMaxDialog(const rt::Value& runes, int32_t tot
 // ---- pet buildings ----
 
 std::shared_ptr<dialog::StartBreedingDialog> HudCreationManager::startBreedingDialog(const TilePtr& breeder) {
-    return push(pending<dialog::StartBreedingDialog>(breeder));
+    return push(HudElement::create<dialog::StartBreedingDialog>(breeder));
 }
 
 std::shared_ptr<dialog::NewEggDialog> HudCreationManager::newEggDialog(const EggPtr& egg,
                                                                        const std::string& source,
                                                                        Callback callback,
                                                                        const TilePtr& breeder) {
-    auto created = push(HudElement::create<dialog::NewEggDialog>(arguments(egg, source, callback, breeder),
-                                                                 completionOf(callback)));
+    auto created = push(HudElement::create<dialog::NewEggDialog>(egg, source, callback, breeder));
     // Eggs of the second rarity of the order or rarer.
     const auto definition = egg ? managers::MonsterManager::getTagByID(egg->getMonsterId()) : nullptr;
     const auto threshold = managers::MonsterRarityManager::getRarityByOrder(1);

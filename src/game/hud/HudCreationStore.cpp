@@ -5,6 +5,8 @@
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
@@ -79,12 +81,12 @@ HudCreationManager::confirmationDialogFusePetsGarbage(Callback callback, const r
 
 std::shared_ptr<dialog::ConfirmationDialogSellEgg>
 HudCreationManager::confirmationDialogSellEgg(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSellEgg>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSellEgg>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCancelBreed>
 HudCreationManager::confirmationDialogCancelBreed(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCancelBreed>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCancelBreed>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogUpgradeBuilding>

@@ -21,7 +21,7 @@ bool playerBuildingsPetsExcluded(const engine::Pet& pet, int32_t flags) {
         return true;
     if ((flags & Player::kHabitatPetExcludeFusion) != 0 && pet.inFusion())
         return true;
-    return (flags & Player::kHabitatPetExcludeCanBreed) != 0 && pet.canBreed() == engine::Pet::kPetStatusOk;
+    return (flags & Player::kHabitatPetExcludeCanBreed) != 0 && pet.canBreed() != engine::Pet::kPetStatusOk;
 }
 
 } // namespace

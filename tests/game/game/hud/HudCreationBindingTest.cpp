@@ -237,7 +237,7 @@ TEST_F(HudCreationBindingTest, AHitChestsBurstIsInstalledWithTheGamesServices) {
     EXPECT_TRUE(game::battle::BattleView::s_CreateBurst);
 }
 
-TEST_F(HudCreationBindingTest, AFinishedBreedingsEggDialogCompletesTheJobAtItsClose) {
+TEST_F(HudCreationBindingTest, AFinishedBreedingsEggStaysInTheBuildingWhenItsDialogIsClosed) {
     const auto breeder = placeBuilding(kHudBindingBreederTile);
     const auto job = BM::getAppointmentData(breeder, BM::kAppointmentTypeBreed, 0);
     ASSERT_TRUE(job);
@@ -248,9 +248,11 @@ TEST_F(HudCreationBindingTest, AFinishedBreedingsEggDialogCompletesTheJobAtItsCl
     ASSERT_EQ(queued(), std::vector<std::string>{"NewEggDialog"});
     EXPECT_TRUE(BM::isAppointmentFinished(breeder, BM::kAppointmentTypeBreed, 0)) << "waiting for the player";
     DialogManager::getActive()->close();
-    EXPECT_FALSE(BM::isAppointmentScheduled(breeder, BM::kAppointmentTypeBreed, 0))
-        << "completed at the close";
+    EXPECT_TRUE(BM::isAppointmentFinished(breeder, BM::kAppointmentTypeBreed, 0))
+        << "only incubating or selling takes the egg";
     EXPECT_TRUE(queued().empty());
+    BM::handleBuildingClick(breeder);
+    EXPECT_EQ(queued(), std::vector<std::string>{"NewEggDialog"}) << "the next tap offers it again";
 }
 
 TEST_F(HudCreationBindingTest, TheAnnouncementsShowTheirBundledTutorialRecords) {

@@ -16,6 +16,8 @@
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
@@ -437,9 +439,7 @@ TEST_F(HudCreationManagerTest, ARareEggShowsItsTutorialOnceACommonOneNone) {
     EXPECT_EQ(calls("showTutorialDialog 325").size(), 1u);
     EXPECT_EQ(calls("setTutorialDialogViewed 325").size(), 2u);
     rare->close();
-    EXPECT_EQ(completed, 1) << "the hand-over's completion runs at the close";
-    rare->close();
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(completed, 0) << "closed, the egg stays: only incubating or selling completes";
 }
 
 TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIsMade) {
@@ -572,8 +572,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::confirmationDialogFusePets(cb, d); }, "ConfirmationDialogFusePets", "fn {d}", "unshift"},
         {[&] { H::confirmationDialogFusePetsGarbage(cb, d); }, "ConfirmationDialogFusePets", "fn {d}",
          "unshift"},
-        {[&] { H::confirmationDialogSellEgg(cb, d); }, "ConfirmationDialogSellEgg", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogCancelBreed(cb, d); }, "ConfirmationDialogCancelBreed", "fn {d}",
+        {[&] { H::confirmationDialogSellEgg(cb, d); }, "ConfirmationDialogSellEgg", "-", "unshift"},
+        {[&] { H::confirmationDialogCancelBreed(cb, d); }, "ConfirmationDialogCancelBreed", "-",
          "unshift"},
         {[&] { H::confirmationDialogUpgradeBuilding(cb, d); }, "ConfirmationDialogUpgradeBuilding", "fn {d}",
          "unshift"},
@@ -625,8 +625,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::purchaseTrainToMaxDialog(named("r"), 5, 6, cb, rt::Value("T"), rt::Value::null()); },
          "PurchaseTrainToMaxDialog", "{r} 5 6 fn 'T' null", "push"},
         // Pet buildings.
-        {[&] { H::startBreedingDialog(nullptr); }, "StartBreedingDialog", "null", "push"},
-        {[&] { H::newEggDialog(nullptr, "s", cb, nullptr); }, "NewEggDialog", "null 's' fn null", "push"},
+        {[&] { H::startBreedingDialog(nullptr); }, "StartBreedingDialog", "-", "push"},
+        {[&] { H::newEggDialog(nullptr, "s", cb, nullptr); }, "NewEggDialog", "-", "push"},
         {[&] { H::newBattleEggDialog(nullptr, "s", cb); }, "NewBattleEggDialog", "null 's' fn", "push"},
         {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "null 's' fn",
          "push"},

@@ -685,7 +685,8 @@ TEST_F(PlayerBuildingsPetsTest, HabitatPetsLeaveOutMissingAndExcludedPets) {
         {Player::kHabitatPetExcludeBreeding | Player::kHabitatPetExcludeFusion,
          {idleBreeder, nonBreeder},
          {idleBreeder, nonBreeder, frozen}},
-        {Player::kHabitatPetExcludeCanBreed, {breeding, fusing, nonBreeder}, {breeding, fusing, nonBreeder}},
+        // Those that cannot breed: breeding, fusing, of a kind that never breeds.
+        {Player::kHabitatPetExcludeCanBreed, {idleBreeder}, {idleBreeder, frozen}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
