@@ -63,6 +63,8 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> [--player-alliance <reply.json>] [--players <list.json>]\n"
     "                 [--trace-options] [--print-sends] --symbol <Name> [run options]   (script lines\n"
     "                 \"<frame> friend <member id|none>\"; name objects {\"$player\"}, {\"$playerInfo\"}, {\"$member\"})\n"
+    "                 [--alliance-messages <list.json>] [--trace-list]   (script line \"<frame> panel on|off\";\n"
+    "                 --trace-list prints \"<frame> rows <id>:<y>:<h>,...\"; name object {\"$battleLog\": {...}})\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
 
 } // namespace

@@ -78,7 +78,8 @@ protected:
     // the requester 900004; the record is newer than every message.
     void joinAlliance(int32_t rank, int32_t count = 4) {
         auto members = rt::Array::create();
-        std::vector<std::pair<int32_t, int32_t>> ranks = {{42, rank}, {900001, 1}, {900002, 3}, {900003, 4}, {900004, 7}};
+        std::vector<std::pair<int32_t, int32_t>> ranks = {
+            {42, rank}, {900001, 1}, {900002, 3}, {900003, 4}, {900004, 7}};
         for (int32_t extra = 4; extra < count; ++extra)
             ranks.emplace_back(900010 + extra, 4);
         for (const auto& [id, memberRank] : ranks) {
