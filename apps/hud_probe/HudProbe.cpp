@@ -264,7 +264,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         if (ProbeSocialTrace::isStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
             if (step.words.size() != 1 || step.frame < 1)
-                throw std::runtime_error(line.where + ": friend wants a frame and a member id or none");
+                throw std::runtime_error(line.where + ": " + step.op + " wants a frame and one word");
             steps.push_back(std::move(step));
             return;
         }
@@ -856,7 +856,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         ProbeUrlTrace urlTrace(options.news, frame, out);
         urlTrace.start();
         ProbeArtTrace artTrace(options.traceArt, out);
-        ProbeSocialTrace socialTrace(options.social, frame, out);
+        ProbeSocialOptions socialOptions = options.social;
+        socialOptions.traceChatRows = options.lists.trace;
+        ProbeSocialTrace socialTrace(std::move(socialOptions), frame, out);
         socialTrace.setUp();
         game::hud::HudVariableManager::init();
         if (options.player) {
@@ -1041,7 +1043,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 else if (step.op == "type")
                     probeType(step.words[0], step.words[1], root.get(), frame, out);
                 else if (ProbeSocialTrace::isStep(step.op))
-                    socialTrace.runStep(root.get(), step.words[0]);
+                    socialTrace.runStep(root.get(), step.op, step.words[0]);
                 else if (ProbeJournalTrace::isStep(step.op))
                     journalTrace.runStep(root.get(), v);
                 else if (ProbeFriends::isStep(step.op))

@@ -250,7 +250,8 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
          [](const A& a) {
              H::playerInfoDialog(resolveProbeNames(a.v(0)).as<game::Player>(), resolveProbeNames(a.v(1)), a.b(2));
          }},
-        {"shareReplayMessageDialog", [](const A& a) { H::shareReplayMessageDialog(a.v(0), a.cb); }},
+        {"shareReplayMessageDialog",
+         [](const A& a) { H::shareReplayMessageDialog(resolveProbeNames(a.v(0)), a.cb); }},
         {"petShareCompleteDialog", [](const A& a) { H::petShareCompleteDialog(a.s(0), a.s(1)); }},
         {"adminGiftDialog", [](const A& a) { H::adminGiftDialog(a.i(0), a.cb); }},
         {"adminTitleDialog", [](const A& a) { H::adminTitleDialog(a.i(0), a.cb); }},

@@ -21,6 +21,8 @@
 // player, summary and member names
 #include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/PlayerInfoBinding.h"
+#include "game/hud/chat/ChatBindings.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "game/hud/main/TargetTileValues.h"
@@ -122,6 +124,22 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         if (!member)
             throw std::runtime_error("$member: no member " + std::to_string(id) + " in the player's alliance");
         return game::hud::FriendsInfoBinding::of(member);
+    }
+    if (kind == "$battleLog") {
+        // A battle of the player's log: {"battleId", "attackerId", "defenderId", "attackTime", "starRating"}.
+        if (!argument.isObject() || argument.as<rt::Array>())
+            throw std::runtime_error("$battleLog wants an object with battleId, attackerId and defenderId");
+        auto record = std::make_shared<managers::vo::BattleLogRecordVO>();
+        const auto field = [&argument](std::string_view key) {
+            const rt::Value value = argument.get(key);
+            return value.isNullish() ? 0 : probeNameNumber(value, "$battleLog's " + std::string(key));
+        };
+        record->m_Id = field("battleId");
+        record->m_AttackerId = field("attackerId");
+        record->m_DefenderId = field("defenderId");
+        record->m_AttackTime = field("attackTime");
+        record->m_StarRating = static_cast<uint32_t>(field("starRating")) & 7u;
+        return game::hud::BattleLogRecordBinding::of(record);
     }
     if (kind == "$storeItem") {
         const int32_t id = probeNameNumber(argument, kind);

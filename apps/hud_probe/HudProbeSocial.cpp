@@ -5,8 +5,12 @@
 #include "game/hud/HudElement.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/chat/AllianceChatPanel.h"
+#include "game/hud/chat/ChatScrollCollection.h"
+#include "game/hud/chat/ChatScrollItem.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "managers/social/PlayerInfoManager.h"
@@ -14,6 +18,7 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -52,12 +57,29 @@ AllianceMemberOptions* probeSocialPanel(game::hud::HudElement* element, int dept
     return nullptr;
 }
 
+game::hud::AllianceChatPanel* probeSocialChatPage(game::hud::HudElement* element, int depth = 0) {
+    if (!element || depth > 64)
+        return nullptr;
+    if (auto* page = dynamic_cast<game::hud::AllianceChatPanel*>(element))
+        return page;
+    for (const auto& child : element->children()) {
+        if (auto* found = probeSocialChatPage(child.get(), depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ProbeSocialTrace::ProbeSocialTrace(ProbeSocialOptions options, const int& frame, std::ostream& out)
     : m_Options(std::move(options)), m_Frame(frame), m_Out(out) {}
 
 ProbeSocialTrace::~ProbeSocialTrace() {
+    if (m_Options.traceChatRows)
+        game::hud::ChatScrollCollection::setLayoutObserver(nullptr);
+    // The alliance and its messages are this run's: a later run in the process starts without them.
+    if (!m_Options.playerAlliance.empty() || !m_Options.allianceMessages.empty())
+        managers::AllianceManager::reset();
     if (m_Options.traceOptions)
         AllianceMemberOptions::setRedrawObserver(nullptr);
     if (m_Options.printSends) {
@@ -81,11 +103,13 @@ bool ProbeSocialTrace::takeOption(const std::vector<std::string>& arguments, siz
         options.printSends = true;
         return true;
     }
-    if (argument != "--player-alliance" && argument != "--players")
+    if (argument != "--player-alliance" && argument != "--players" && argument != "--alliance-messages")
         return false;
     if (index + 1 >= arguments.size())
         throw std::runtime_error(argument + " wants a file");
-    (argument == "--players" ? options.players : options.playerAlliance) = arguments[++index];
+    (argument == "--players"            ? options.players
+     : argument == "--alliance-messages" ? options.allianceMessages
+                                         : options.playerAlliance) = arguments[++index];
     return true;
 }
 
@@ -105,6 +129,33 @@ void ProbeSocialTrace::setUp() {
         if (!reply.isObject() || reply.as<rt::Array>())
             throw std::runtime_error("--player-alliance wants a reply object");
         managers::AllianceManager::onPlayerAllianceResponse(reply);
+    }
+    if (!m_Options.allianceMessages.empty()) {
+        const rt::Value list = probeSocialJsonFile(m_Options.allianceMessages, "--alliance-messages");
+        const auto messages = list.as<rt::Array>();
+        if (!messages)
+            throw std::runtime_error("--alliance-messages wants a list of message objects");
+        // Merged as the reply of a fetch is.
+        auto reply = rt::Array::create();
+        reply->push(rt::Value(true));
+        reply->push(list);
+        managers::AllianceManager::onMessageCallComplete(nullptr, reply);
+    }
+    if (m_Options.traceChatRows) {
+        game::hud::ChatScrollCollection::setLayoutObserver([this](const game::hud::ChatScrollCollection& list) {
+            m_Out << m_Frame << " rows ";
+            const auto rows = list.rows();
+            if (rows.empty())
+                m_Out << '-';
+            for (size_t index = 0; index < rows.size(); ++index) {
+                const auto& display = rows[index]->getDisplay();
+                // To a thousandth: the art's scaled strokes leave float dust.
+                const auto rounded = [](double value) { return rt::num::toString(std::round(value * 1000) / 1000); };
+                m_Out << (index ? "," : "") << rows[index]->message()->m_Id << ':' << rounded(display->y()) << ':'
+                      << rounded(display->height());
+            }
+            m_Out << '\n';
+        });
     }
     if (!m_Options.players.empty()) {
         const rt::Value list = probeSocialJsonFile(m_Options.players, "--players");
@@ -134,7 +185,19 @@ void ProbeSocialTrace::setUp() {
     }
 }
 
-void ProbeSocialTrace::runStep(game::hud::HudElement* root, const std::string& word) {
+void ProbeSocialTrace::runStep(game::hud::HudElement* root, const std::string& op, const std::string& word) {
+    if (op == "panel") {
+        auto* page = probeSocialChatPage(root);
+        if (!page)
+            throw std::runtime_error("panel wants a --symbol with an alliance chat page");
+        if (word == "on")
+            page->enable();
+        else if (word == "off")
+            page->disable();
+        else
+            throw std::runtime_error("panel wants on or off, not " + word);
+        return;
+    }
     AllianceMemberOptions* panel = probeSocialPanel(root);
     if (!panel)
         throw std::runtime_error("friend wants a --symbol with a member options panel");

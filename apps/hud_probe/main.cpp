@@ -65,6 +65,8 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> [--player-alliance <reply.json>] [--players <list.json>]\n"
     "                 [--trace-options] [--print-sends] --symbol <Name> [run options]   (script lines\n"
     "                 \"<frame> friend <member id|none>\"; name objects {\"$player\"}, {\"$playerInfo\"}, {\"$member\"})\n"
+    "                 [--alliance-messages <list.json>] [--trace-list]   (script line \"<frame> panel on|off\";\n"
+    "                 --trace-list prints \"<frame> rows <id>:<y>:<h>,...\"; name object {\"$battleLog\": {...}})\n"
     "       hud_probe --economy <scenario.json> --script <file> [--print-party <id>] [run options]   (script\n"
     "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
     "                 queued party editor; slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"

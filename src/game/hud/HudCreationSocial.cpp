@@ -5,6 +5,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/social/PlayerInfoDialog.h"
+#include "game/hud/chat/ShareReplayMessageDialog.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
 
@@ -66,7 +67,7 @@ HudCreationManager::playerInfoDialog(const std::shared_ptr<Player>& player, cons
 
 std::shared_ptr<dialog::ShareReplayMessageDialog>
 HudCreationManager::shareReplayMessageDialog(const rt::Value& record, Callback callback) {
-    return unshift(pending<dialog::ShareReplayMessageDialog>(record, callback));
+    return unshift(HudElement::create<dialog::ShareReplayMessageDialog>(record, callback));
 }
 
 std::shared_ptr<dialog::PetShareCompleteDialog>

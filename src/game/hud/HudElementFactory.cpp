@@ -111,6 +111,10 @@
 #include "game/hud/campaign/BattleInfo.h"
 #include "game/hud/campaign/PlanetMapInfo.h"
 #include "game/hud/campaign/PlanetMapScrollCollection.h"
+// alliance chat page, its list and rows
+#include "game/hud/chat/AllianceChatPanel.h"
+#include "game/hud/chat/ChatScrollCollection.h"
+#include "game/hud/chat/ChatScrollItem.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -357,6 +361,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         // member options panel and rank buttons
         {"AllianceMemberOptions", {&hudElementFactoryPlain<AllianceMemberOptions>, {}}},
         {"AllianceRankButton", {&hudElementFactoryPlain<AllianceRankButton>, &hudElementFactoryButtonSound}},
+        // alliance chat page, its list and rows
+        {"AllianceChatPanel", {&hudElementFactoryPlain<AllianceChatPanel>, {}}},
+        {"ChatScrollCollection", {&hudElementFactoryPlain<ChatScrollCollection>, {}}},
+        {"ChatScrollItem", {&hudElementFactoryPlain<ChatScrollItem>, {}}},
     };
     return entries;
 }

@@ -706,7 +706,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::leaderboardsDialog(); }, "LeaderboardsDialog", "", "push"},
         {[&] { H::playerInfoDialog(nullptr, named("i"), true); }, "PlayerInfoDialog", "-",
          "push"},
-        {[&] { H::shareReplayMessageDialog(named("r"), cb); }, "ShareReplayMessageDialog", "{r} fn",
+        {[&] { H::shareReplayMessageDialog(named("r"), cb); }, "ShareReplayMessageDialog", "-",
          "unshift"},
         {[&] { H::petShareCompleteDialog("l", "c"); }, "PetShareCompleteDialog", "'l' 'c'", "push"},
         {[&] { H::adminGiftDialog(5, cb); }, "AdminGiftDialog", "5 fn", "push"},

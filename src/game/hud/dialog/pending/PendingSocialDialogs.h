@@ -16,7 +16,6 @@ namespace game::hud::dialog {
 VEX_PENDING_DIALOG(AllianceInfoDialog)
 VEX_PENDING_DIALOG(CreateJoinMessageDialog)
 VEX_PENDING_DIALOG(LeaderboardsDialog)
-VEX_PENDING_DIALOG(ShareReplayMessageDialog)
 VEX_PENDING_DIALOG(PetShareCompleteDialog)
 VEX_PENDING_DIALOG(AdminGiftDialog)
 VEX_PENDING_DIALOG(AdminPlayerTitleDialog)
