@@ -1,6 +1,7 @@
 #include "game/hud/tournaments/TournamentResultsScrollList.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/tournaments/TournamentPlaceRewards.h"
