@@ -94,6 +94,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,8 @@ constexpr int32_t kEconSimLab = 13;
 constexpr int32_t kEconSimHabitat = 12;
 // A tutorial index past the end of any tutorial set.
 constexpr int32_t kEconSimTutorialsDone = 200;
+// More recipes or talismans than any player holds; the bound keeps a scenario's lists small.
+constexpr size_t kEconSimMaxTalismans = 1000;
 
 std::string econSimNumber(double value) {
     return rt::Value(value).toString();
@@ -953,6 +956,26 @@ public:
             player->setCurrency2(settings["currency2"].get<int32_t>());
         if (settings.contains("dust"))
             player->setDust(settings["dust"].get<int32_t>());
+        // "recipes": the talisman recipes owned; "talismans": recipe ids, an unequipped talisman of each.
+        for (const char* key : {"recipes", "talismans"}) {
+            const EconSimJson ids = settings.value(key, EconSimJson::array());
+            if (!ids.is_array() || ids.size() > kEconSimMaxTalismans)
+                throw std::invalid_argument(std::string(key) + " " + ids.dump());
+            for (const auto& id : ids) {
+                if (!id.is_number_integer() || id.get<int64_t>() < 0 ||
+                    id.get<int64_t>() > std::numeric_limits<int32_t>::max() ||
+                    !managers::TalismanManager::getRecipeTag(id.get<int32_t>()))
+                    throw std::invalid_argument(std::string(key) + ": no recipe " + id.dump());
+                if (std::string_view(key) == "recipes") {
+                    managers::TalismanManager::ownRecipe(id.get<int32_t>());
+                    continue;
+                }
+                const auto talisman = managers::TalismanManager::createTalismanDataFromRecipe(id.get<int32_t>(), true);
+                if (!talisman)
+                    throw std::invalid_argument(std::string(key) + ": recipe " + id.dump() + " makes no talisman");
+                player->addTalismanData(talisman);
+            }
+        }
         // "tutorials": "complete" puts the player past the end of the tutorial set.
         if (settings.contains("tutorials")) {
             if (settings["tutorials"] != "complete")

@@ -268,7 +268,7 @@ bool hudCreationForgeRefuses() {
 std::shared_ptr<dialog::CraftTalismansDialog> HudCreationManager::craftTalismansDialog() {
     if (hudCreationForgeRefuses())
         return nullptr;
-    auto created = push(pending<dialog::CraftTalismansDialog>());
+    auto created = push(HudElement::create<dialog::CraftTalismansDialog>());
     tutorialCheckShowMark(367);
     return created;
 }

@@ -136,7 +136,7 @@ HudCreationManager::confirmationDialogCraftItem(Callback callback, const rt::Val
 
 std::shared_ptr<dialog::ConfirmationDialogSetTalisman>
 HudCreationManager::confirmationDialogSetTalisman(Callback callback, const rt::Value& data) {
-    return push(pendingConfirmation<dialog::ConfirmationDialogSetTalisman>(callback, data));
+    return push(HudElement::create<dialog::ConfirmationDialogSetTalisman>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSetTalismanCrystal>

@@ -143,6 +143,12 @@ void TalismanSelectButton::resetButton() {
     redrawPicture();
 }
 
+void TalismanSelectButton::clearChoice() {
+    m_LastTalisman.reset();
+    removeVariable(HudVariableManager::kValueCenterSelectItem);
+    redrawPicture();
+}
+
 void TalismanSelectButton::cleanupInternal() {
     removeVariable(HudVariableManager::kValueCenterSelectItem);
     // No listener may outlive the button: an open picker closes with it, without an end event.

@@ -33,6 +33,8 @@ public:
     void stopTalismanSelection();
     // Back to the talisman before the last confirmed choice, else to none of its own.
     void resetButton();
+    // Empty: no talisman of its own and none remembered to go back to.
+    void clearChoice();
     // Only the flag: the button keeps its colours.
     void select() override;
     void deselect() override;

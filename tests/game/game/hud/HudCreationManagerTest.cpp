@@ -591,7 +591,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::confirmationDialogUpgradeItem(cb, d); }, "ConfirmationDialogUpgradeItem", "fn {d}",
          "unshift"},
         {[&] { H::confirmationDialogCraftItem(cb, d); }, "ConfirmationDialogCraftItem", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogSetTalisman(cb, d); }, "ConfirmationDialogSetTalisman", "fn {d}", "push"},
+        {[&] { H::confirmationDialogSetTalisman(cb, d); }, "ConfirmationDialogSetTalisman", "-", "push"},
         {[&] { H::confirmationDialogSetTalismanCrystal(cb, d); }, "ConfirmationDialogSetTalismanCrystal",
          "fn {d}", "push"},
         // Information, currencies, store and rewards.
@@ -640,7 +640,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::tileInfoDialog(nullptr); }, "TileInfoDialog", "null", "push"},
         {[&] { H::craftItemsDialog(nullptr); }, "CraftItemsDialog", "-", "push"},
         {[&] { H::newExpansionPurchaseDialog(cb, d); }, "ExpansionPurchaseDialog", "fn {d}", "push"},
-        {[&] { H::craftTalismansDialog(); }, "CraftTalismansDialog", "", "push"},
+        {[&] { H::craftTalismansDialog(); }, "CraftTalismansDialog", "-", "push"},
         {[&] { H::talismanModifyDialog(nullptr); }, "TalismanModifyDialog", "null", "push"},
         {[&] { H::talismanEquipDialog(nullptr, nullptr); }, "TalismanEquipDialog", "null null", "push"},
         {[&] { H::talismanInfoDialog(nullptr, true, false); }, "TalismanInfoDialog", "null true false",

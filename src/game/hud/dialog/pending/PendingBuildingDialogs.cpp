@@ -4,7 +4,6 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(CraftTalismansDialog, "TalismanDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ExpansionPurchaseDialog, "ExpansionPurchaseDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TalismanDialog, "TalismanCraftedDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TalismanEquipDialog, "TalismanEquipDialogMC")
@@ -22,7 +21,6 @@ VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellTile, "ConfirmationDialogM
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade, "ConfirmationDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem, "ConfirmUpgradeCraftItemDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCraftItem, "ConfirmationDialogPurchaseCraftMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman, "ConfirmationDialogUseTalismanMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal,
                                 "ConfirmationDialogCrystalPetFromInfoMC")
 

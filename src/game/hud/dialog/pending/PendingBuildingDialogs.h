@@ -4,11 +4,13 @@
 // The laboratory's dialog and its queue confirmations are built; their old includers find them here.
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
+// The cosmic forge and its craft question are built.
+#include "game/hud/talismans/ConfirmationDialogSetTalisman.h"
+#include "game/hud/talismans/CraftTalismansDialog.h"
 
 namespace game::hud::dialog {
 
 // Stand-ins for the building information, crafting, expansion and talisman dialogs.
-VEX_PENDING_DIALOG(CraftTalismansDialog)
 VEX_PENDING_DIALOG(ExpansionPurchaseDialog)
 VEX_PENDING_DIALOG(TalismanDialog)
 VEX_PENDING_DIALOG(TalismanEquipDialog)
@@ -26,7 +28,6 @@ VEX_PENDING_CONFIRMATION(ConfirmationDialogSellTile)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogCraftItem)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal)
 
 } // namespace game::hud::dialog
