@@ -512,7 +512,7 @@ TEST_F(PetSaleDialogsTest, TheNewPetDialogPlacesSellsOrLooksUpThePet) {
         if (auto beast = std::dynamic_pointer_cast<game::hud::dialog::BeastInfoDialog>(queuedDialog))
             info = beast;
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->arguments().at(1).toInt32(), 0);
+    EXPECT_EQ(info->evoLevel(), 0);
     info->close();
     game::hud::HudManager::update();
     EXPECT_EQ(queued(), std::vector<std::string>{"NewPetDialog"});
