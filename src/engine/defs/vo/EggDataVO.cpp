@@ -13,6 +13,8 @@ RT_DEFINE_CLASS(EggDataVO, "com.vexmoor.managers.vo", rt::Object, [](auto& c) {
     c.field("m_LootId", &EggDataVO::m_LootId);
     c.field("m_MonsterId", &EggDataVO::m_MonsterId);
     c.field("m_VariantChance", &EggDataVO::m_VariantChance);
+    // The sale price the sell buttons show ("eggData$calcSellValue").
+    c.reader("calcSellValue", &EggDataVO::calcSellValue);
 })
 
 EggDataVO::EggDataVO(std::shared_ptr<io2::EggSaveData> saveData) {
