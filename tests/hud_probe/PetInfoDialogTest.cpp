@@ -418,8 +418,8 @@ TEST_F(PetInfoDialogTest, AnIdleForgeShowsTheSlotAndATapWithoutTalismansSaysSo) 
     card->onClickTalisman();
     auto equip = queuedOf<game::hud::dialog::TalismanEquipDialog>();
     ASSERT_TRUE(equip);
-    EXPECT_EQ(game::hud::dialog::heldArgument<engine::Pet>(equip->arguments().at(0)), pet(0));
-    EXPECT_TRUE(equip->arguments().at(1).isNull());
+    EXPECT_EQ(equip->targetPet(), pet(0));
+    EXPECT_FALSE(equip->targetTalisman());
     const auto listening = equip->listenerCount();
     game::hud::HudManager::update();
     equip->close();

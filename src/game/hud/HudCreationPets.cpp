@@ -286,7 +286,7 @@ std::shared_ptr<dialog::TalismanEquipDialog>
 HudCreationManager::talismanEquipDialog(const PetPtr& pet, const TalismanPtr& talisman) {
     if (hudCreationForgeRefuses())
         return nullptr;
-    auto created = push(pending<dialog::TalismanEquipDialog>(pet, talisman));
+    auto created = push(HudElement::create<dialog::TalismanEquipDialog>(pet, talisman));
     tutorialCheckShowMark(183);
     return created;
 }

@@ -642,7 +642,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::newExpansionPurchaseDialog(cb, d); }, "ExpansionPurchaseDialog", "fn {d}", "push"},
         {[&] { H::craftTalismansDialog(); }, "CraftTalismansDialog", "-", "push"},
         {[&] { H::talismanModifyDialog(nullptr); }, "TalismanModifyDialog", "null", "push"},
-        {[&] { H::talismanEquipDialog(nullptr, nullptr); }, "TalismanEquipDialog", "null null", "push"},
+        {[&] { H::talismanEquipDialog(nullptr, nullptr); }, "TalismanEquipDialog", "-", "push"},
         {[&] { H::talismanInfoDialog(nullptr, true, false); }, "TalismanInfoDialog", "null true false",
          "push"},
         {[&] { H::talismanDialog(nullptr); }, "TalismanDialog", "null", "push"},

@@ -6,7 +6,6 @@ namespace game::hud::dialog {
 
 VEX_DEFINE_PENDING_DIALOG(ExpansionPurchaseDialog, "ExpansionPurchaseDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TalismanDialog, "TalismanCraftedDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TalismanEquipDialog, "TalismanEquipDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TalismanInfoDialog, "TalismanInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TalismanModifyDialog, "ModifyTalismanDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TalismanRecipeDialog, "NewTalismanDesignDialogMC")

@@ -4,16 +4,16 @@
 // The laboratory's dialog and its queue confirmations are built; their old includers find them here.
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
-// The cosmic forge and its craft question are built.
+// The cosmic forge, its craft question and the equip dialog are built.
 #include "game/hud/talismans/ConfirmationDialogSetTalisman.h"
 #include "game/hud/talismans/CraftTalismansDialog.h"
+#include "game/hud/talismans/TalismanEquipDialog.h"
 
 namespace game::hud::dialog {
 
 // Stand-ins for the building information, crafting, expansion and talisman dialogs.
 VEX_PENDING_DIALOG(ExpansionPurchaseDialog)
 VEX_PENDING_DIALOG(TalismanDialog)
-VEX_PENDING_DIALOG(TalismanEquipDialog)
 VEX_PENDING_DIALOG(TalismanInfoDialog)
 VEX_PENDING_DIALOG(TalismanModifyDialog)
 VEX_PENDING_DIALOG(TalismanRecipeDialog)
