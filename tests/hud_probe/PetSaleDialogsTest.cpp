@@ -10,7 +10,9 @@
 #include "engine/creatures/Pet.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/UnclaimedRewardVO.h"
+#include "engine/tiles/Tile.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
@@ -91,8 +93,11 @@ public:
     explicit PlacementRecorder(std::shared_ptr<managers::EconomyServices> home) : m_Home(std::move(home)) {}
     std::shared_ptr<managers::EconomyPlayer> mainPlayer() override { return m_Home->mainPlayer(); }
     std::shared_ptr<engine::Tile> getTileByLuid(int32_t luid) override { return m_Home->getTileByLuid(luid); }
-    bool startTileSelect(TileValidate, TileChosen, std::function<void()>, TileChosen, int32_t,
-                         const rt::Value& options) override {
+    bool startTileSelect(TileValidate validate, TileChosen complete, std::function<void()>, TileChosen invalid,
+                         int32_t, const rt::Value& options) override {
+        m_Validate = std::move(validate);
+        m_Complete = std::move(complete);
+        m_Invalid = std::move(invalid);
         const auto object = options.as<rt::Object>();
         m_Selections.push_back(object ? "showCancelButton " + object->get("showCancelButton").toString()
                                       : std::string("null"));
@@ -100,6 +105,9 @@ public:
     }
     std::shared_ptr<managers::EconomyServices> m_Home;
     std::vector<std::string> m_Selections;
+    TileValidate m_Validate;
+    TileChosen m_Complete;
+    TileChosen m_Invalid;
 };
 
 // An asking dialog that records what the economy tells it.
@@ -576,7 +584,9 @@ TEST_F(PetSaleDialogsTest, TheNewPetDialogPlacesSellsOrLooksUpThePet) {
 }
 
 TEST_F(PetSaleDialogsTest, TheCardSellsOnlyAFreePetAndMovesItThroughATileSelection) {
-    start(saleScenario({saleStep(21, 5), saleStep(484, 5), saleStep(239, 5), saleStep(21, 7)}));
+    start(R"({"player": {"level": 10, "currency": 1000, "currency2": 0, "dust": 0, "tutorials": "complete"},
+        "buildings": [{"name": "habitat", "tile": 306}, {"name": "second", "tile": 306}], "steps": [)" +
+          saleStep(21, 5) + "," + saleStep(484, 5) + "," + saleStep(239, 5) + "," + saleStep(21, 7) + "]}");
     auto recorder = std::make_shared<PlacementRecorder>(nullptr);
     recorder->m_Home = managers::EconomyServices::install(recorder);
     using game::hud::dialog::InfoDialog;
@@ -648,6 +658,21 @@ TEST_F(PetSaleDialogsTest, TheCardSellsOnlyAFreePetAndMovesItThroughATileSelecti
     press(*moved, "MovePetInfoButtonMC");
     EXPECT_EQ(recorder->m_Selections, std::vector<std::string>{"null"});
     EXPECT_TRUE(moved->isClosed());
+    // The pick decides: the other habitat takes the pet, its own home stays as it was until then.
+    const auto oldHome = managers::BuildingManager::getPetHome(pet(0));
+    ASSERT_TRUE(oldHome && recorder->m_Validate && recorder->m_Complete);
+    std::shared_ptr<engine::Tile> other;
+    for (const auto& tile : game::Player::player()->getBuildingTiles("habitat").value_or(
+             std::vector<std::shared_ptr<engine::Tile>>{}))
+        if (tile && tile->luid() != oldHome->getTileLuid())
+            other = tile;
+    ASSERT_TRUE(other);
+    EXPECT_EQ(recorder->m_Validate(other), managers::BuildingManager::kTileSelectValid);
+    recorder->m_Complete(other);
+    const auto newHome = managers::BuildingManager::getPetHome(pet(0));
+    ASSERT_TRUE(newHome);
+    EXPECT_EQ(newHome->getTileLuid(), other->luid());
+    EXPECT_TRUE(recorder->m_Invalid) << "an invalid pick goes to the economy's refusal";
     managers::EconomyServices::install(recorder->m_Home);
 }
 
