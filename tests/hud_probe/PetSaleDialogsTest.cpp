@@ -10,7 +10,9 @@
 #include "engine/creatures/Pet.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/UnclaimedRewardVO.h"
+#include "engine/tiles/Tile.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
@@ -20,6 +22,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/ConfirmationDialogSellPet.h"
 #include "game/hud/pets/NewPetDialog.h"
@@ -33,6 +36,8 @@
 #include "managers/events/TutorialServices.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/StatsManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/sound/SoundManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Application.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -91,8 +96,11 @@ public:
     explicit PlacementRecorder(std::shared_ptr<managers::EconomyServices> home) : m_Home(std::move(home)) {}
     std::shared_ptr<managers::EconomyPlayer> mainPlayer() override { return m_Home->mainPlayer(); }
     std::shared_ptr<engine::Tile> getTileByLuid(int32_t luid) override { return m_Home->getTileByLuid(luid); }
-    bool startTileSelect(TileValidate, TileChosen, std::function<void()>, TileChosen, int32_t,
-                         const rt::Value& options) override {
+    bool startTileSelect(TileValidate validate, TileChosen complete, std::function<void()>, TileChosen invalid,
+                         int32_t, const rt::Value& options) override {
+        m_Validate = std::move(validate);
+        m_Complete = std::move(complete);
+        m_Invalid = std::move(invalid);
         const auto object = options.as<rt::Object>();
         m_Selections.push_back(object ? "showCancelButton " + object->get("showCancelButton").toString()
                                       : std::string("null"));
@@ -100,6 +108,9 @@ public:
     }
     std::shared_ptr<managers::EconomyServices> m_Home;
     std::vector<std::string> m_Selections;
+    TileValidate m_Validate;
+    TileChosen m_Complete;
+    TileChosen m_Invalid;
 };
 
 // An asking dialog that records what the economy tells it.
@@ -576,7 +587,9 @@ TEST_F(PetSaleDialogsTest, TheNewPetDialogPlacesSellsOrLooksUpThePet) {
 }
 
 TEST_F(PetSaleDialogsTest, TheCardSellsOnlyAFreePetAndMovesItThroughATileSelection) {
-    start(saleScenario({saleStep(21, 5), saleStep(484, 5), saleStep(239, 5), saleStep(21, 7)}));
+    start(R"({"player": {"level": 10, "currency": 1000, "currency2": 0, "dust": 0, "tutorials": "complete"},
+        "buildings": [{"name": "habitat", "tile": 306}, {"name": "second", "tile": 306}], "steps": [)" +
+          saleStep(21, 5) + "," + saleStep(484, 5) + "," + saleStep(239, 5) + "," + saleStep(21, 7) + "]}");
     auto recorder = std::make_shared<PlacementRecorder>(nullptr);
     recorder->m_Home = managers::EconomyServices::install(recorder);
     using game::hud::dialog::InfoDialog;
@@ -648,7 +661,70 @@ TEST_F(PetSaleDialogsTest, TheCardSellsOnlyAFreePetAndMovesItThroughATileSelecti
     press(*moved, "MovePetInfoButtonMC");
     EXPECT_EQ(recorder->m_Selections, std::vector<std::string>{"null"});
     EXPECT_TRUE(moved->isClosed());
+    // The pick decides: the other habitat takes the pet, its own home stays as it was until then.
+    const auto oldHome = managers::BuildingManager::getPetHome(pet(0));
+    ASSERT_TRUE(oldHome && recorder->m_Validate && recorder->m_Complete);
+    std::shared_ptr<engine::Tile> other;
+    for (const auto& tile : game::Player::player()->getBuildingTiles("habitat").value_or(
+             std::vector<std::shared_ptr<engine::Tile>>{}))
+        if (tile && tile->luid() != oldHome->getTileLuid())
+            other = tile;
+    ASSERT_TRUE(other);
+    EXPECT_EQ(recorder->m_Validate(other), managers::BuildingManager::kTileSelectValid);
+    recorder->m_Complete(other);
+    const auto newHome = managers::BuildingManager::getPetHome(pet(0));
+    ASSERT_TRUE(newHome);
+    EXPECT_EQ(newHome->getTileLuid(), other->luid());
+    EXPECT_TRUE(recorder->m_Invalid) << "an invalid pick goes to the economy's refusal";
     managers::EconomyServices::install(recorder->m_Home);
+}
+
+TEST_F(PetSaleDialogsTest, CrystallisingFromTheCardChecksThePetThenAsksTwiceForATopPet) {
+    const std::string pets = saleStep(21, 5) + "," + saleStep(484, 5) + "," + saleStep(239, 5) + "," + saleStep(21, 7);
+    start(R"({"player": {"level": 10, "currency": 1000, "currency2": 0, "dust": 0, "tutorials": "complete"},
+        "buildings": [{"name": "habitat", "tile": 306}, {"name": "crystallizer", "tile": 310}], "steps": [)" +
+          pets + "]}");
+    using game::hud::dialog::PetInfoDialog;
+    std::vector<std::string> sounds;
+    managers::SoundManager::setPlayObserver([&sounds](const std::string& sound) { sounds.push_back(sound); });
+    auto card = std::dynamic_pointer_cast<PetInfoDialog>(
+        HudCreationManager::petInfoDialog(PetInfoDialog::kPetInfoTypeNormal, pet(0), nullptr, 0));
+    game::hud::HudManager::update();
+    ASSERT_TRUE(card);
+
+    // Breeding: refused, the button's sound played all the same.
+    pet(0)->setInBreeding(true);
+    press(*card, "CrystalizePetInfoButtonMC");
+    EXPECT_FALSE(sounds.empty());
+    auto* info = managers::DialogManager::getDialogByType<game::hud::dialog::InfoDialog>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->infoText(), msg("infodialog_9_info"));
+    info->close();
+    pet(0)->setInBreeding(false);
+    game::hud::HudManager::update();
+
+    // One of the ten best: the warning first; 0 ends it, 1 brings the confirmation with the time.
+    press(*card, "CrystalizePetInfoButtonMC");
+    auto* warning = managers::DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogSimple>();
+    ASSERT_TRUE(warning) << ::testing::PrintToString(queued());
+    EXPECT_EQ(warning->infoTitle(), msg("tutorial_dialog_496_title"));
+    game::hud::HudManager::update();
+    press(*warning, "CancelButtonMC");
+    EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogCrystalPet>());
+    game::hud::HudManager::update();
+    press(*card, "CrystalizePetInfoButtonMC");
+    warning = managers::DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogSimple>();
+    ASSERT_TRUE(warning);
+    game::hud::HudManager::update();
+    press(*warning, "OkButtonMC");
+    auto* confirmation = managers::DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogCrystalPet>();
+    ASSERT_TRUE(confirmation) << ::testing::PrintToString(queued());
+    auto values = rt::Array::create();
+    values->push(rt::Value(managers::TimeManager::secsToString(
+        static_cast<double>(static_cast<int64_t>(pet(0)->calcCrystallizationTime())), -1, 0)));
+    EXPECT_EQ(confirmation->infoText(), managers::LocalizationManager::msg("infodialog_13_info", rt::Value(values)));
+    EXPECT_EQ(confirmation->infoTitle(), msg("infodialog_12_title"));
+    managers::SoundManager::setPlayObserver(nullptr);
 }
 
 } // namespace

@@ -495,9 +495,7 @@ void PetInfoDialog::stopListeningToDialogs() {
 // ---- the actions later work fills in ----
 
 // onSellClick and onPlaceClick: PetInfoDialogActions.cpp.
-void PetInfoDialog::onCrystalizeClick() {
-    rt::Log::info(kPetInfoLog, "onCrystalizeClick: crystallising from the card is not built yet");
-}
+// onCrystalizeClick: PetInfoDialogActions.cpp.
 void PetInfoDialog::onEvolveClick() {
     rt::Log::info(kPetInfoLog, "onEvolveClick: evolving from the card is not built yet");
 }

@@ -95,6 +95,8 @@ public:
     void onSellClick();
     void onPlaceClick();
     void onCrystalizeClick();
+    // The answer of the warning before a top pet is crystallised: 1 goes on.
+    void doubleCheckPlayerCrystalize(int32_t result);
     void onEvolveClick();
     void preLevelToMax();
     void shareThisPet();
@@ -122,6 +124,7 @@ protected:
 
 private:
     void initButtons();
+    void showCrystalizeConfirmation();
     void bindPet();
     void unbindPet();
     // false when no pet with a home is left (the card then closes).
