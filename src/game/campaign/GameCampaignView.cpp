@@ -5,6 +5,9 @@
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/campaign/CampaignHud.h"
+#include "game/hud/common/HudText.h"
+#include "art/SymbolInstance.h"
+#include "rt/display/DisplayObjectContainer.h"
 #include "game/session/Game.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/ui/DialogManager.h"
@@ -151,6 +154,62 @@ void GameCampaignView::showTutorialDialog(int32_t dialogId) {
 
 void GameCampaignView::setTutorialDialogViewed(int32_t dialogId) {
     managers::TutorialManager::setTutorialDialogViewed(dialogId);
+}
+
+// ---- chat lines ----
+
+namespace {
+
+std::shared_ptr<hud::HudElement> gameCampaignViewChild(const managers::CampaignView::Handle& element,
+                                                       std::string_view child) {
+    const auto line = std::dynamic_pointer_cast<hud::HudElement>(element);
+    return line ? line->getChildElementByName(child) : nullptr;
+}
+
+} // namespace
+
+double GameCampaignView::childY(const Handle& element, std::string_view child) {
+    const auto found = gameCampaignViewChild(element, child);
+    return found ? found->getDisplay()->y() : 0;
+}
+
+void GameCampaignView::setChildY(const Handle& element, std::string_view child, double y) {
+    if (const auto found = gameCampaignViewChild(element, child))
+        found->getDisplay()->setY(y);
+}
+
+double GameCampaignView::childHeight(const Handle& element, std::string_view child) {
+    const auto found = gameCampaignViewChild(element, child);
+    return found ? found->getDisplay()->height() : 0;
+}
+
+void GameCampaignView::setChildText(const Handle& element, std::string_view child, std::string_view text) {
+    if (const auto found = std::dynamic_pointer_cast<hud::HudText>(gameCampaignViewChild(element, child)))
+        found->setText(text);
+}
+
+void GameCampaignView::setChildColor(const Handle& element, std::string_view child, uint32_t color) {
+    if (const auto found = std::dynamic_pointer_cast<hud::HudText>(gameCampaignViewChild(element, child)))
+        found->setColor(color);
+}
+
+void GameCampaignView::setChildVisible(const Handle& element, std::string_view child, bool visible) {
+    if (const auto found = gameCampaignViewChild(element, child))
+        found->getDisplay()->setVisible(visible);
+}
+
+void GameCampaignView::setBackgroundColorTransform(const Handle& element, const rt::ColorTransform& transform) {
+    const auto line = std::dynamic_pointer_cast<hud::HudElement>(element);
+    auto* container = line ? line->getDisplayAsContainer() : nullptr;
+    if (!container)
+        return;
+    for (int index = 0; index < container->numChildren(); ++index) {
+        const auto& child = container->getChildAt(index);
+        if (child && art::isSymbol(child.get(), "ModalBackgroundMC")) {
+            child->setColorTransform(transform);
+            return;
+        }
+    }
 }
 
 } // namespace game::campaign

@@ -37,6 +37,15 @@ public:
     // The campaign's lessons (fuel, breeding party, total control).
     void showTutorialDialog(int32_t dialogId) override;
     void setTutorialDialogViewed(int32_t dialogId) override;
+    // A chat line's title: the line is a HUD element, its parts children named in it.
+    double childY(const Handle& element, std::string_view child) override;
+    void setChildY(const Handle& element, std::string_view child, double y) override;
+    double childHeight(const Handle& element, std::string_view child) override;
+    void setChildText(const Handle& element, std::string_view child, std::string_view text) override;
+    void setChildColor(const Handle& element, std::string_view child, uint32_t color) override;
+    void setChildVisible(const Handle& element, std::string_view child, bool visible) override;
+    // The line's "ModalBackgroundMC".
+    void setBackgroundColorTransform(const Handle& element, const rt::ColorTransform& transform) override;
 };
 
 } // namespace game::campaign

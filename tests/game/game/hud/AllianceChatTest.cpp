@@ -11,7 +11,10 @@
 #include "game/hud/chat/ShareReplayMessageDialog.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/campaign/GameCampaignView.h"
 #include "game/session/AllianceBindings.h"
+#include "managers/combat/CampaignView.h"
+#include "managers/ui/vo/PlayerTitle.h"
 #include "game/session/AllianceMessageBindings.h"
 #include "managers/alliance/AllianceChatServices.h"
 #include "managers/alliance/AllianceServices.h"
@@ -351,6 +354,44 @@ TEST_F(AllianceChatTest, AReplayRowGrowsItsBackgroundAroundTheWidget) {
     EXPECT_EQ(list().counts().layouts, layouts + 1);
 }
 
+TEST_F(AllianceChatTest, ATitledAuthorsRowShowsTheTitleInItsColours) {
+    // The game's view places a chat line's title.
+    const auto previous = managers::CampaignView::install(std::make_shared<game::campaign::GameCampaignView>());
+    std::shared_ptr<managers::vo::PlayerTitle> title;
+    for (const auto& each : managers::PlayerTitleManager::getPlayerTitles())
+        if (!title && each && each->m_Index > 0)
+            title = each;
+    ASSERT_TRUE(title) << "the bundled titles";
+    auto summaries = rt::Array::create();
+    auto titled = rt::Object::create();
+    titled->set("player_id", rt::Value(900001));
+    titled->set("username", rt::Value("Brisa"));
+    titled->set("playerTitle", rt::Value(title->m_Index));
+    summaries->push(rt::Value(titled));
+    auto plain = rt::Object::create();
+    plain->set("player_id", rt::Value(900002));
+    plain->set("username", rt::Value("Kite"));
+    summaries->push(rt::Value(plain));
+    managers::PlayerInfoManager::playerInfosFromArray(summaries);
+    deliver({{1, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 30, "titled"},
+             {2, AllianceMessageVO::kMessageTypeChat, 900002, kChatNow - 20, "plain"}});
+    page();
+    const auto titledRow = list().rowForMessage(1);
+    const auto plainRow = list().rowForMessage(2);
+    ASSERT_TRUE(titledRow && plainRow);
+    const auto titleText = std::dynamic_pointer_cast<game::hud::HudText>(titledRow->getChildElementByName("title"));
+    ASSERT_TRUE(titleText);
+    EXPECT_TRUE(titleText->getDisplay()->visible());
+    EXPECT_EQ(titleText->getText(), title->getTitle());
+    EXPECT_FALSE(plainRow->getChildElementByName("title")->getDisplay()->visible());
+    // The message moves below the title.
+    EXPECT_DOUBLE_EQ(titledRow->contentText()->getDisplay()->y(),
+                     plainRow->contentText()->getDisplay()->y() + titleText->getDisplay()->height());
+    if (const auto background = title->getBackgroundColor())
+        EXPECT_EQ(titledRow->background()->colorTransform().color(), background->color());
+    managers::CampaignView::install(previous);
+}
+
 TEST_F(AllianceChatTest, ATapOnARowTogglesItsAuthorsOptionsAndDarkensTheOthers) {
     deliver({{1, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 30, "from B"},
              {2, AllianceMessageVO::kMessageTypeChat, 900002, kChatNow - 20, "from C"},
@@ -374,8 +415,13 @@ TEST_F(AllianceChatTest, ATapOnARowTogglesItsAuthorsOptionsAndDarkensTheOthers) 
               (std::vector<double>{0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11,
                                    0.11, 1, 0}));
 
-    // The second tap on the same member's row hides them; the press itself keeps them until then.
-    tapRow(*rowB);
+    // A press on the shown member's row keeps them; the tap it ends hides them.
+    const auto& text = rowB->contentText()->getDisplay();
+    const rt::Point at = text->parent()->localToGlobal(rt::Point(text->x() + 5, text->y() + 5));
+    runtime().down(at.x, at.y);
+    EXPECT_EQ(list().memberOptionsId(), 900001);
+    runtime().up(at.x, at.y);
+    HudManager::update();
     EXPECT_EQ(list().memberOptionsId(), -1);
     EXPECT_FALSE(list().memberOptions()->getDisplay()->visible());
     EXPECT_FALSE(darkened(*rowC));
