@@ -14,7 +14,6 @@ VEX_DEFINE_PENDING_DIALOG(PrepurchaseTrainToMaxDialog, "ConfirmationDialogPreTra
 VEX_DEFINE_PENDING_DIALOG(PurchaseRemainingRunesDialog, "PurchaseMissingRunesDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog, "ConfirmationDialogTrainToMaxMC")
 VEX_DEFINE_PENDING_DIALOG(RunesInventoryDialog, "EvolveInventoryMC")
-VEX_DEFINE_PENDING_DIALOG(SelectFirstPetDialog, "SelectFirstPetDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(SetPetNameDialog, "SetPetNameDialogMC")
 
 RT_DEFINE_CLASS(ConfirmationDialogSellPetFromIncubation, "com.vexmoor.game.hud.dialog",

@@ -13,7 +13,6 @@ VEX_PENDING_DIALOG(PrepurchaseTrainToMaxDialog)
 VEX_PENDING_DIALOG(PurchaseRemainingRunesDialog)
 VEX_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog)
 VEX_PENDING_DIALOG(RunesInventoryDialog)
-VEX_PENDING_DIALOG(SelectFirstPetDialog)
 VEX_PENDING_CONFIRMATION(SetPetNameDialog)
 
 class ConfirmationDialogSellPetFromIncubation : public ConfirmationDialogSellPet {
