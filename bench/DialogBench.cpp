@@ -21,7 +21,10 @@
 // BM_PetSkillsDialogOpen: on that home world, the skill choice of the first
 // pet (four option buttons) made by its creator, drawn once and closed. Aim:
 // under 5 ms. BM_PetInfoLightOpen: the read-only card of that pet the same
-// way. Aim: under 8 ms.
+// way. Aim: under 8 ms. BM_StarterDialogOpen: the starter choice (six icons)
+// made, drawn once and closed. Aim: under 10 ms. BM_BeastInfoOpen: the beast
+// page of the first pet's kind at its stage made, every text read once by its
+// first redraw, and closed. Aim: under 5 ms.
 // BM_SellConfirmationOpen: over the same home world, the sale confirmation of
 // a pet made by its creator, drawn once and declined. Aim: under 5 ms.
 // BM_NameInputTyping: in the open naming dialog, 16 characters typed one by
@@ -59,6 +62,7 @@
 #include "econ_sim/EconSim.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/StoreTabItemVO.h"
@@ -83,10 +87,12 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
+#include "game/hud/pets/BeastInfoDialog.h"
 #include "game/hud/pets/ConfirmationDialogSellPet.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
+#include "game/hud/pets/SelectFirstPetDialog.h"
 #include "game/hud/pets/SetPetNameDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
@@ -636,6 +642,31 @@ void BM_NameInputTyping(benchmark::State& state) {
     dialog->close();
 }
 BENCHMARK(BM_NameInputTyping)->Unit(benchmark::kMicrosecond);
+
+void BM_StarterDialogOpen(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    for (auto _ : state) {
+        auto starter = game::hud::HudCreationManager::selectFirstPetDialog();
+        game::hud::HudManager::update();
+        if (!starter->selectedPetButton()) {
+            state.SkipWithError("no preselected icon");
+            break;
+        }
+        starter->close();
+    }
+}
+BENCHMARK(BM_StarterDialogOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_BeastInfoOpen(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    const auto shown = PetCardBenchRuntime::pet(0);
+    for (auto _ : state) {
+        auto page = game::hud::HudCreationManager::beastInfoDialog(shown->tag(), shown->getEvolutionStage());
+        game::hud::HudManager::update();
+        page->close();
+    }
+}
+BENCHMARK(BM_BeastInfoOpen)->Unit(benchmark::kMicrosecond);
 // The bundled catalogues loaded as at start-up, and forgotten again.
 struct DialogBenchContent {
     DialogBenchContent() {

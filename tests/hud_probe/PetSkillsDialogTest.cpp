@@ -37,6 +37,14 @@
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
 #include "game/hud/pets/PetSkillsInfo.h"
+#include "game/hud/pets/SelectFirstPetButton.h"
+#include "game/hud/pets/SelectFirstPetDialog.h"
+#include "game/hud/buttons/ToggleButtons.h"
+#include "engine/util/MathUtils.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/session/StatsManager.h"
+#include "rt/lang/Dictionary.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "managers/events/TutorialServices.h"
@@ -692,6 +700,151 @@ TEST_F(PetSkillsDialogTest, TheBestiaryFiltersByElementAndRarity) {
     bare->toggleElement(1);
     EXPECT_EQ(bare->selectedBeastElement(), 0);
     bare->close();
+}
+
+// A seeded stand-in for the general random source (a small linear congruential one).
+class StarterRandom {
+public:
+    explicit StarterRandom(uint64_t seed) : m_State(seed) {}
+    double next() {
+        m_State = m_State * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(m_State >> 11) / static_cast<double>(1ull << 53);
+    }
+
+private:
+    uint64_t m_State;
+};
+
+TEST_F(PetSkillsDialogTest, TheStarterChoicePreselectsOneKindAndTheConfirmMakesIt) {
+    using game::hud::dialog::SelectFirstPetDialog;
+    auto random = std::make_shared<StarterRandom>(7);
+    const auto previousRandom = engine::MathUtils::setRandomSource([random] { return random->next(); });
+
+    // Each kind about as often as the others.
+    std::map<int32_t, int32_t> picks;
+    for (int32_t opening = 0; opening < 1200; ++opening) {
+        const auto made = std::make_shared<SelectFirstPetDialog>();
+        ++picks[made->storedAnswer()->id];
+    }
+    ASSERT_EQ(picks.size(), 6u);
+    for (const auto& [id, count] : picks) {
+        EXPECT_GE(count, 160) << id;
+        EXPECT_LE(count, 240) << id;
+    }
+
+    auto starter = HudCreationManager::selectFirstPetDialog();
+    game::hud::HudManager::update();
+    EXPECT_EQ(HudCreationManager::selectFirstPetDialog(), starter) << "one choice at a time";
+    EXPECT_EQ(queued().size(), 1u);
+    EXPECT_EQ(starter->m_DialogFlag, 66u);
+    std::vector<std::shared_ptr<game::hud::ToggleOnOffButton>> icons;
+    for (const auto& child : starter->children())
+        if (auto icon = std::dynamic_pointer_cast<game::hud::SelectFirstPetButton>(child))
+            icons.push_back(icon);
+    ASSERT_EQ(icons.size(), 6u);
+    int32_t iconsInArt = 0;
+    auto* art = starter->getDisplayAsContainer();
+    for (int32_t index = 0; index < art->numChildren(); ++index)
+        iconsInArt += art->getChildAt(index)->qualifiedClassName() == "SelectFirstPetIconMC" ? 1 : 0;
+    EXPECT_EQ(iconsInArt, 6) << "no placeholder left";
+    // The row steps by the width of a new icon, unscaled.
+    const double iconWidth = art::ArtLibrary::create("SelectFirstPetIconMC")->width();
+    for (size_t index = 0; index < icons.size(); ++index) {
+        const auto& display = icons[index]->getDisplay();
+        EXPECT_DOUBLE_EQ(display->x(),
+                         starter->offsetX() + static_cast<double>(index) * (starter->spacingX() + iconWidth));
+        EXPECT_DOUBLE_EQ(display->y(), starter->offsetY());
+        EXPECT_DOUBLE_EQ(display->scaleX(), 1);
+    }
+    const auto onCount = [&icons] {
+        int32_t on = 0;
+        for (const auto& icon : icons)
+            on += icon->m_ToggledTo ? 1 : 0;
+        return on;
+    };
+    EXPECT_EQ(onCount(), 1);
+    EXPECT_EQ(starter->selectedPetButton()->getValue(game::hud::HudVariableManager::kValueMonsterTag).asObject(),
+              starter->storedAnswer());
+    // A tap outside closes nothing.
+    m_Runtime->tap(2, 2);
+    EXPECT_FALSE(starter->isClosed());
+
+    const auto press = [](const std::shared_ptr<game::hud::ToggleOnOffButton>& button) {
+        ButtonElement::resetClickLock();
+        ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
+    };
+    const auto kept = starter->storedAnswer();
+    press(starter->selectedPetButton());
+    EXPECT_EQ(starter->storedAnswer(), kept) << "the icon that is on stays on";
+    EXPECT_EQ(onCount(), 1);
+    const auto other = icons[0] == starter->selectedPetButton() ? icons[5] : icons[0];
+    press(other);
+    game::hud::HudManager::update();
+    EXPECT_EQ(starter->selectedPetButton(), other);
+    EXPECT_TRUE(other->m_ToggledTo);
+    EXPECT_EQ(onCount(), 1);
+    const auto chosen = starter->storedAnswer();
+    EXPECT_EQ(other->getValue(game::hud::HudVariableManager::kValueMonsterTag).asObject(), chosen);
+    EXPECT_EQ(starter->selectedPet(), chosen->getHudFilenameFullBody(0, 0));
+    EXPECT_EQ(starter->selectedPetEvoOne(), chosen->getHudFilenameFullBody(1, 0));
+    EXPECT_EQ(starter->selectedPetEvoTwo(), chosen->getHudFilenameFullBody(2, 0));
+    EXPECT_EQ(starter->selectedPetName(), chosen->name);
+    EXPECT_EQ(starter->selectedPetDescription(), chosen->description);
+    const auto filtersOf = [&starter](const char* name) {
+        std::vector<std::vector<double>> matrices;
+        for (const auto& filter : starter->getChildElementByName(name)->getDisplay()->filters())
+            if (const auto* matrix = dynamic_cast<const rt::ColorMatrixFilter*>(filter.get()))
+                matrices.emplace_back(matrix->matrix().begin(), matrix->matrix().end());
+        return matrices;
+    };
+    EXPECT_EQ(filtersOf("info$selectedPetEvoOne"),
+              std::vector<std::vector<double>>{SelectFirstPetDialog::s_DesaturateMatrixTwo()});
+    EXPECT_EQ(filtersOf("info$selectedPetEvoTwo"), std::vector<std::vector<double>>{SelectFirstPetDialog::s_DarkenMatrix()});
+    EXPECT_EQ(SelectFirstPetDialog::s_DarkenMatrix()[18], 1);
+
+    // The confirm: one level-1 pet of the kind, housed, in party 0's last slot, the intro viewed, one statistic.
+    std::vector<std::string> statistics;
+    managers::StatsManager::setEventObserver([&statistics](std::string_view name, const rt::ObjectPtr& params) {
+        statistics.push_back(std::string(name) + " " + (params ? params->get("monsterId").toString() : "-"));
+    });
+    const auto& player = game::Player::player();
+    const auto before = player->pets().size();
+    ButtonElement::resetClickLock();
+    auto confirmButton = std::dynamic_pointer_cast<ButtonElement>(starter->getChildElementByName(""));
+    for (const auto& child : starter->children())
+        if (child->getDisplay()->qualifiedClassName() == "ConfirmButtonMC")
+            confirmButton = std::dynamic_pointer_cast<ButtonElement>(child);
+    ASSERT_TRUE(confirmButton);
+    ASSERT_EQ(confirmButton->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
+    managers::StatsManager::setEventObserver(nullptr);
+    ASSERT_EQ(player->pets().size(), before + 1);
+    const auto made = player->pets().back();
+    EXPECT_EQ(made->id(), chosen->id);
+    EXPECT_EQ(made->level(), 1);
+    EXPECT_TRUE(managers::BuildingManager::getPetHome(made));
+    EXPECT_GE(player->getPartySlotFromPet(made->getIndex(), 0), 0);
+    EXPECT_TRUE(managers::TutorialManager::isTutorialDialogViewed(managers::TutorialManager::kDialogIntro));
+    EXPECT_EQ(statistics, std::vector<std::string>{"starterBeastPicked " + std::to_string(chosen->id)});
+    EXPECT_TRUE(starter->isClosed());
+    for (const auto& icon : icons) {
+        EXPECT_TRUE(icon->isCleanedUp());
+        EXPECT_FALSE(icon->getDisplay()->parent());
+    }
+
+    // A kind the catalogue lacks gets no icon and is never preselected.
+    const auto missing = managers::MonsterManager::getTagByID(534);
+    ASSERT_TRUE(managers::MonsterManager::tagHash()->remove(rt::Value(534)));
+    for (int32_t opening = 0; opening < 60; ++opening)
+        EXPECT_NE(std::make_shared<SelectFirstPetDialog>()->storedAnswer()->id, 534);
+    auto five = HudCreationManager::selectFirstPetDialog();
+    game::hud::HudManager::update();
+    int32_t fiveIcons = 0;
+    for (const auto& child : five->children())
+        fiveIcons += std::dynamic_pointer_cast<game::hud::SelectFirstPetButton>(child) ? 1 : 0;
+    managers::MonsterManager::tagHash()->insert(rt::Value(534), rt::Value(std::static_pointer_cast<rt::Object>(missing)));
+    EXPECT_EQ(fiveIcons, 5);
+    five->close();
+    engine::MathUtils::setRandomSource(previousRandom);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
+#include "game/hud/pets/SelectFirstPetDialog.h"
 #include "managers/buildings/BuildingManager.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
@@ -102,7 +103,10 @@ std::shared_ptr<dialog::RunesInventoryDialog> HudCreationManager::runesInventory
 }
 
 std::shared_ptr<dialog::SelectFirstPetDialog> HudCreationManager::selectFirstPetDialog() {
-    auto created = push(pending<dialog::SelectFirstPetDialog>());
+    // The player model asks after every level load while no pet exists: one choice at a time.
+    if (auto queued = queuedOfType<dialog::SelectFirstPetDialog>())
+        return queued;
+    auto created = push(HudElement::create<dialog::SelectFirstPetDialog>());
     tutorialShow(85);
     return created;
 }

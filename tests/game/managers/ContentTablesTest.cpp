@@ -404,6 +404,7 @@ const std::vector<ContentTablesStatsCase>& contentTablesStatsCases() {
         {"recipe_crafted", {"recipeId", "rarityId"}, {}},
         {"crystalize_pet", {"level", "monster"}, {}},
         {"new_pet", {"funnel", "source", "monster"}, {}},
+        {"starterBeastPicked", {"monsterId"}, {}},
         {"rateApp", {"click"}, {{"click", {"rate", "feedback", "close"}}}},
         {"pvpBattleProgress", {"numMatches", "numWins"}, {}},
         {"achievement_unlocked", {"achievement_ID"}, {}},

@@ -616,7 +616,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::beastInfoDialog(nullptr, 2); }, "BeastInfoDialog", "-", "push"},
         {[&] { H::bestiaryDialog(); }, "BestiaryDialog", "-", "push"},
         {[&] { H::runesInventoryDialog(); }, "RunesInventoryDialog", "", "push"},
-        {[&] { H::selectFirstPetDialog(); }, "SelectFirstPetDialog", "", "push"},
+        {[&] { H::selectFirstPetDialog(); }, "SelectFirstPetDialog", "-", "push"},
         {[&] { H::newPetDialog(nullptr, "s", cb); }, "NewPetDialog", "-", "push"},
         {[&] { H::purchaseRemainingRunesDialog(nullptr, cb); }, "PurchaseRemainingRunesDialog", "null fn",
          "push"},

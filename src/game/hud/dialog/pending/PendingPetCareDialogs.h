@@ -6,11 +6,10 @@
 
 namespace game::hud::dialog {
 
-// Stand-ins for the pet care dialogs: skills, runes, training, naming and selling.
+// Stand-ins for the pet care dialogs still to come: runes and training to the maximum.
 VEX_PENDING_DIALOG(PrepurchaseTrainToMaxDialog)
 VEX_PENDING_DIALOG(PurchaseRemainingRunesDialog)
 VEX_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog)
 VEX_PENDING_DIALOG(RunesInventoryDialog)
-VEX_PENDING_DIALOG(SelectFirstPetDialog)
 
 } // namespace game::hud::dialog
