@@ -443,45 +443,22 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
     EXPECT_GT(field * 2, samples) << field << " of " << samples;
 }
 
-// The player's way back: a new player's party dialog opens over the map and
-// the back key closes it; a tapped planet opens on its missions, the back key
-// leaves them for the planet map, and a second back key leaves the campaign
-// for the home world.
-TEST_F(ClientLoopback, BackLeavesAPlanetsMissionsFirstThenTheCampaignMap) {
-    const LoopbackProbeMap probe = loopbackProbeMap(m_Outputs.file("probe.png").string());
-    ASSERT_EQ(probe.click.size(), 4u) << probe.output;
-    // An open planet whose panel's middle is on the screen, inside the map's touch area.
-    int planet = -1;
-    std::string tap;
-    for (const int id : probe.open) {
-        const std::vector<double>& rect = probe.panels.at(id);
-        const double x = rect[0] + rect[2] * 0.5;
-        const double y = rect[1] + rect[3] * 0.5;
-        const bool inArea = x > probe.click[0] + 1 && x < probe.click[0] + probe.click[2] - 1 &&
-                            y > probe.click[1] + 1 && y < probe.click[1] + probe.click[3] - 1;
-        if (inArea && x > 0 && x < 1024 && y > 0 && y < 768) {
-            planet = id;
-            tap = "tap=" + std::to_string(static_cast<int>(x)) + ":" + std::to_string(static_cast<int>(y));
-            break;
-        }
-    }
-    ASSERT_GE(planet, 0) << probe.output;
-    // The run is stopped once it is home again; the frame limit only bounds a
-    // run that never gets there.
+// The player's way back: a new player's party dialog opens over the map with
+// the party still empty; the back key confirms that party, which cannot fight,
+// so the campaign is left behind the curtain for the home world. (Leaving a
+// planet's missions with the back key is the campaign screen's own test.)
+TEST_F(ClientLoopback, BackOnANewPlayersEmptyPartyLeavesTheCampaignForTheHomeWorld) {
     const std::filesystem::path errors = m_Outputs.file("client.err");
     ClientLoopbackProcess client(
-        clientArguments({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30,back@GAME_MODE_MAP+30," +
-                                              tap + "@GAME_MODE_MAP+60,back@GAME_MODE_MAP+90,back@GAME_MODE_MAP+120"}),
+        clientArguments({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30,back@GAME_MODE_MAP+30"}),
         errors);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     bool isHome = false;
     while (!isHome && !client.hasEnded() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string sofar = loopbackReadFile(errors);
-        const size_t tapped = sofar.find("inject tap");
-        const size_t first = tapped == std::string::npos ? tapped : sofar.find("inject back", tapped);
-        const size_t second = first == std::string::npos ? first : sofar.find("inject back", first + 1);
-        isHome = second != std::string::npos && sofar.find("mode GAME_MODE_PLAY\n", second) != std::string::npos;
+        const size_t back = sofar.find("inject back");
+        isHome = back != std::string::npos && sofar.find("mode GAME_MODE_PLAY\n", back) != std::string::npos;
     }
     client.signal(SIGTERM);
     EXPECT_EQ(client.wait(), 0);
@@ -489,22 +466,10 @@ TEST_F(ClientLoopback, BackLeavesAPlanetsMissionsFirstThenTheCampaignMap) {
     EXPECT_TRUE(isHome) << m_Errors;
     const size_t map = m_Errors.find("mode GAME_MODE_MAP\n");
     ASSERT_NE(map, std::string::npos) << m_Errors;
-    const std::string id = std::to_string(planet);
-    const size_t tapped = m_Errors.find("inject tap", map);
-    ASSERT_NE(tapped, std::string::npos) << m_Errors;
-    // The party dialog's back left the campaign as it was.
-    EXPECT_EQ(m_Errors.substr(map, tapped - map).find("mode GAME_MODE_PLAY\n"), std::string::npos) << m_Errors;
-    const size_t shown = m_Errors.find("planet " + id + " shows its missions", tapped);
-    ASSERT_NE(shown, std::string::npos) << m_Errors;
-    const size_t first = m_Errors.find("inject back", shown);
-    ASSERT_NE(first, std::string::npos) << m_Errors;
-    const size_t second = m_Errors.find("inject back", first + 1);
-    ASSERT_NE(second, std::string::npos) << m_Errors;
-    // The first back leaves the planet only; the second leaves the campaign.
-    const size_t left = m_Errors.find("planet " + id + " left for the planet map", first);
-    EXPECT_LT(left, second) << m_Errors;
-    EXPECT_EQ(m_Errors.substr(first, second - first).find("mode GAME_MODE_PLAY\n"), std::string::npos) << m_Errors;
-    EXPECT_NE(m_Errors.find("mode GAME_MODE_PLAY\n", second), std::string::npos) << m_Errors;
+    const size_t back = m_Errors.find("inject back", map);
+    ASSERT_NE(back, std::string::npos) << m_Errors;
+    // The map stayed until the back key.
+    EXPECT_EQ(m_Errors.substr(map, back - map).find("mode GAME_MODE_PLAY\n"), std::string::npos) << m_Errors;
 }
 
 // A clean start on the bundled content: nothing to warn about.

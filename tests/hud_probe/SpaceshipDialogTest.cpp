@@ -25,7 +25,9 @@
 #include "game/hud/common/HudDragable.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetListVerticalDragable.h"
+#include "game/hud/dialog/FilterPetListDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
@@ -508,6 +510,40 @@ TEST_F(SpaceshipDialogTest, RevertRestoresTheOpeningPartyExactlyAndTheBackKeyCon
     m_Editor->onAndroidBackButton();
     EXPECT_TRUE(m_Editor->isClosed());
     EXPECT_EQ(m_PartySizeEvents, 1);
+}
+
+TEST_F(SpaceshipDialogTest, TheFilterIsChosenInItsDialogAndLivesWithTheEditorAndInfoShowsTheShipTutorial) {
+    start(spaceshipScenario(kEightPets));
+    player().clearParty(0);
+    open(0, true, rt::Value::null());
+    ASSERT_TRUE(m_Editor->filterButton());
+    EXPECT_TRUE(m_Editor->filterButton()->m_ButtonEnabled) << "the tutorials are complete";
+    press(m_Editor->filterButton());
+    auto filter = queuedOf<game::hud::dialog::FilterPetListDialog>();
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->elementsFilter(), 0u) << "a new editor starts unfiltered";
+    // The filter's answer (flame only), as its close hands it back.
+    const auto& flame = game::hud::dialog::FilterPetListDialog::elementRows()[1];
+    ASSERT_EQ(flame.name, "flame");
+    filter->close();
+    m_Editor->updateListFromFilter(flame.bit, 0);
+    game::hud::HudManager::update();
+    EXPECT_EQ(m_Editor->elementFilter(), flame.bit);
+    EXPECT_EQ(m_Editor->petList()->elementFilter(), flame.bit);
+    for (const auto& shown : listed())
+        EXPECT_EQ(shown->tag()->elementId, 1) << shown->tag()->id;
+    EXPECT_FALSE(listed().empty());
+    // Opened again, the filter starts where the editor's is.
+    press(m_Editor->filterButton());
+    filter = queuedOf<game::hud::dialog::FilterPetListDialog>();
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->elementsFilter(), flame.bit);
+    filter->close();
+    game::hud::HudManager::update();
+
+    press(m_Editor->infoButton());
+    const auto tutorial = queuedOf<game::hud::dialog::TutorialDialog>();
+    ASSERT_TRUE(tutorial) << "the ship's tutorial dialog";
 }
 
 // ---- tournaments ----------------------------------------------------------------------------

@@ -101,6 +101,7 @@ public:
     const std::shared_ptr<ButtonElement>& confirmButton() const { return m_ConfirmButton; }
     const std::shared_ptr<ButtonElement>& revertButton() const { return m_RevertButton; }
     const std::shared_ptr<ButtonElement>& filterButton() const { return m_FilterButton; }
+    const std::shared_ptr<ButtonElement>& infoButton() const { return m_InfoButton; }
     uint32_t elementFilter() const { return m_ElementFilter; }
     uint32_t rarityFilter() const { return m_RarityFilter; }
 
