@@ -297,6 +297,9 @@ void probeTap(const std::string& target, HudElement* root, int frame, std::ostre
         throw std::runtime_error("tap: nothing named " + target);
     // A button answers for itself: the press is refused where a player's would not reach it.
     if (auto* button = dynamic_cast<game::hud::ButtonElement*>(found.element)) {
+        // Each script line is a press of its own, not a second press of a double tap
+        // (which the buttons' 210 ms lock swallows): taps on the next frames all count.
+        game::hud::ButtonElement::resetClickLock();
         const auto press = button->pressAsPlayer();
         if (press != game::hud::ButtonElement::PlayerPress::Pressed)
             out << frame << " tap: " << target << " is " << game::hud::ButtonElement::playerPressWord(press)

@@ -105,7 +105,7 @@ HudCreationManager::confirmationDialogSellTile(Callback callback, const rt::Valu
 
 std::shared_ptr<dialog::ConfirmationDialogSpeedUpItemUpgrade>
 HudCreationManager::confirmationDialogSpeedUpItemUpgrade(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSpeedUpItemUpgrade>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSpeedUpItemUpgrade>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSpeedUpCraftItem>
@@ -120,12 +120,12 @@ HudCreationManager::confirmationDialogCancelItem(Callback callback, const rt::Va
 
 std::shared_ptr<dialog::ConfirmationDialogUpgradeItem>
 HudCreationManager::confirmationDialogUpgradeItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogUpgradeItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogUpgradeItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCraftItem>
 HudCreationManager::confirmationDialogCraftItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCraftItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCraftItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSetTalisman>

@@ -19,9 +19,6 @@ VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding, "Confirmation
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost, "InsufficientFundsLunarDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade, "ConfirmationDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellTile, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem, "ConfirmUpgradeCraftItemDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCraftItem, "ConfirmationDialogPurchaseCraftMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman, "ConfirmationDialogUseTalismanMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal,
                                 "ConfirmationDialogCrystalPetFromInfoMC")
