@@ -90,17 +90,17 @@ HudCreationManager::confirmationDialogUpgradeBuilding(Callback callback, const r
 
 std::shared_ptr<dialog::ConfirmationDialogQuantumLunarBoost>
 HudCreationManager::confirmationQuantumLunarBoost(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogQuantumLunarBoost>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogQuantumLunarBoost>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCancelUpgrade>
 HudCreationManager::confirmationDialogCancelUpgrade(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCancelUpgrade>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCancelUpgrade>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSellTile>
 HudCreationManager::confirmationDialogSellTile(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSellTile>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSellTile>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSpeedUpItemUpgrade>

@@ -4,6 +4,7 @@
 // The laboratory's dialog and its queue confirmations are built; their old includers find them here.
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
+#include "game/hud/buildings/BuildingConfirmations.h"
 
 namespace game::hud::dialog {
 
@@ -20,9 +21,6 @@ VEX_PENDING_DIALOG(HabitatInfoDialog)
 VEX_PENDING_DIALOG(ArenaInfoDialog)
 VEX_PENDING_DIALOG(CDCInfoDialog)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogSellTile)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalisman)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal)
 
