@@ -627,14 +627,20 @@ public:
     void newCrystalDialog(const std::shared_ptr<game::tracked::CrystalDataVO>&) override {
         m_Out.add("screen newCrystalDialog");
     }
-    void insufficientFundsLunarDialog(std::function<void(int32_t)>, double amount) override {
+    void insufficientFundsLunarDialog(std::function<void(int32_t)> retry, double amount) override {
         m_Out.add("screen insufficientFundsLunarDialog " + econSimNumber(amount));
+        if (showShortfalls)
+            game::GameEconomyServices::insufficientFundsLunarDialog(std::move(retry), amount);
     }
-    void insufficientFundsDustDialog(std::function<void(int32_t)>, double amount) override {
+    void insufficientFundsDustDialog(std::function<void(int32_t)> retry, double amount) override {
         m_Out.add("screen insufficientFundsDustDialog " + econSimNumber(amount));
+        if (showShortfalls)
+            game::GameEconomyServices::insufficientFundsDustDialog(std::move(retry), amount);
     }
     void insufficientFundsStargemsDialog(const std::string& text) override {
         m_Out.add("screen insufficientFundsStargemsDialog " + text);
+        if (showShortfalls)
+            game::GameEconomyServices::insufficientFundsStargemsDialog(text);
     }
     void playSound(std::string_view name) override { m_Out.add("sound " + std::string(name)); }
     void showTutorialDialog(int32_t id) override { m_Out.add("tutorial " + std::to_string(id)); }
@@ -652,6 +658,8 @@ public:
 
     static constexpr int32_t kTileSelectNone = -1;
     std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>> buildings;
+    // A HUD over the world (hud_probe) opens the shortage dialogs as the game does.
+    bool showShortfalls = false;
     std::string target;
 
 private:
@@ -1407,6 +1415,10 @@ const std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>>& EconSi
 
 std::string EconSimHome::transcript() const {
     return m_Impl->output.str();
+}
+
+void EconSimHome::showShortfallDialogs() {
+    m_Impl->world.services().showShortfalls = true;
 }
 
 void EconSimHome::tick() {

@@ -107,6 +107,8 @@ public:
     std::string transcript() const;
     // Server time one second on, the economy's per-second tick with it.
     void tick();
+    // From now on a shortage opens the HUD's shortage dialog too (the transcript keeps its line).
+    void showShortfallDialogs();
 
 private:
     struct Impl;

@@ -814,6 +814,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             // The scenario's steps run on econ_sim's stopped clock; then the frames' clock
             // takes over with the server time where the steps left it (or --clock).
             home = std::make_unique<econsim::EconSimHome>(options.economy);
+            // The frames' shortages open their dialogs, as the game's do (the steps' did not).
+            home->showShortfallDialogs();
             const double serverNow = managers::TimeManager::getServerTime();
             rt::setClock(clock);
             if (!managers::TimeManager::secondTimer())

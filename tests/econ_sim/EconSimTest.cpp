@@ -126,7 +126,7 @@ TEST(EconSimRun, HousingHarvestingEggsAndCraftsOnTheBundledContent) {
 
 TEST(EconSimRun, ConfirmationsHatchingAndExpansions) {
     const auto steps = econSimSteps(R"({
-      "player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 500},
+      "player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 150},
       "buildings": [{"name": "habitat", "tile": 306, "upgrade": 1}, {"name": "crystallizer", "tile": 310},
                     {"name": "fusion", "tile": 302}, {"name": "incubator", "tile": 300}],
       "steps": [
@@ -155,14 +155,14 @@ TEST(EconSimRun, ConfirmationsHatchingAndExpansions) {
     EXPECT_TRUE(econSimHas(steps[5], "stat crystalize_pet"));
     EXPECT_TRUE(econSimHas(steps[5], "job 1073741827 11 0 running 10 "));
     EXPECT_FALSE(econSimHas(steps[5], "job 1073741826 3 0 "));
-    EXPECT_TRUE(econSimHas(steps[5], "player currency 5000 currency2 50 dust 500 pets 1"));
+    EXPECT_TRUE(econSimHas(steps[5], "player currency 5000 currency2 50 dust 150 pets 1"));
     EXPECT_TRUE(econSimHas(steps[6], "log payForAndStartAppointment - error - That cannot be done"));
     EXPECT_TRUE(econSimHas(steps[6], "screen infoDialog "));
-    EXPECT_TRUE(econSimHas(steps[7], "player currency 5000 currency2 50 dust 500 pets 1"));
+    EXPECT_TRUE(econSimHas(steps[7], "player currency 5000 currency2 50 dust 150 pets 1"));
     // Hatching twice gives one creature.
     EXPECT_TRUE(econSimHas(steps[8], "hatched 239"));
     EXPECT_TRUE(econSimHas(steps[9], "hatched 239"));
-    EXPECT_TRUE(econSimHas(steps[9], "player currency 5000 currency2 50 dust 500 pets 2"));
+    EXPECT_TRUE(econSimHas(steps[9], "player currency 5000 currency2 50 dust 150 pets 2"));
     for (const char* line : {"playfield unlockTiles 9001", "event EVENT_PURCHASE_EXPANSION", "stat homeworld_expansion",
                              "expansion true"})
         EXPECT_TRUE(econSimHas(steps[10], line)) << line;

@@ -155,12 +155,14 @@ TEST(HudProbeLaboratory, AnUpgradeTapIsAskedWithItsPriceAndClosesOnTheAnswer) {
     std::string out;
     std::string err;
     ASSERT_EQ(laboratoryProbeRun(laboratoryProbeSlot(R"({"$buildingItem": ["lab", 1001]})",
-                                                     {"--script", script.string(), "--print-dialogs"}),
+                                                     {"--script", script.string(), "--print-dialogs", "--trace-art"}),
                                  out, err),
               0)
         << err;
     EXPECT_NE(out.find("frame 1 layer ConfirmationDialogUpgradeItem* "), std::string::npos) << out;
-    EXPECT_NE(out.find("\"info\":\"Upgrade this potion for 20 cosmic dust?\""), std::string::npos) << out;
+    EXPECT_NE(out.find("1 text ConfirmationDialogUpgradeItem.info$infoText \"Upgrade this potion for 20 cosmic dust?\"\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("frame 2 layer - "), std::string::npos) << out;
 }
 
@@ -246,6 +248,47 @@ TEST(HudProbeLaboratory, TheQueueTracesTheRunningCraftsTimeAndFallingPrice) {
                       left / 60, left % 60);
         EXPECT_NE(out.find(expected), std::string::npos) << expected << out;
     }
+}
+
+// A craft short of dust: the dust shortage dialog (never lunar), its purchase and the retried craft.
+TEST(HudProbeLaboratory, ACraftShortOfDustBuysTheMissingDustAndStartsTheCraft) {
+    vex::test::TempDir folder;
+    const auto scenario = folder.path() / "short.json";
+    const auto script = folder.path() / "script.txt";
+    {
+        std::ofstream file(scenario);
+        file << R"({"player": {"level": 5, "dust": 5, "currency2": 10}, "buildings": [{"name": "lab", "tile": 311}]})";
+        std::ofstream steps(script);
+        steps << "1 open craftItemsDialog [{\"$tile\": \"lab\"}]\n"
+                 "2 tap CraftItemsDialog.item0.buyItemButton\n"
+                 "3 tap CraftThisItemButtonMC\n"
+                 "4 tap PurchaseRemainingLunarButtonMC\n";
+    }
+    std::string out;
+    std::string err;
+    ASSERT_EQ(laboratoryProbeRun({"--art", vex::test::artFixture("bundled").string(), "--economy", scenario.string(),
+                                  "--clock", "0", "--print-player", "--print-dialogs", "--trace-art", "--script",
+                                  script.string()},
+                                 out, err),
+              0)
+        << err;
+    const auto at = [&out](const std::string& line) { return out.find(line + "\n"); };
+    for (const std::string line : {
+             "dialog ConfirmationDialogCraftItem flags 2",
+             "2 text ConfirmationDialogCraftItem.info$craftingTimeInfo \"05m 00s\"",
+             "dialog InsufficientFundsDustDialog flags 38",
+             "4 text CraftItemsDialog.queue0.queueTime \"05m 00s\"",
+         })
+        EXPECT_NE(at(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("dialog InsufficientFundsLunarDialog"), std::string::npos) << out;
+    const auto frame3 = out.find("frame 3 ");
+    const auto dust = out.find("dialog InsufficientFundsDustDialog flags 38");
+    EXPECT_TRUE(frame3 != std::string::npos && dust > frame3) << "on frame 3\n" << out;
+    const auto wallet = out.find("4 player currency ");
+    ASSERT_NE(wallet, std::string::npos) << out;
+    const std::string line = out.substr(wallet, out.find('\n', wallet) - wallet);
+    EXPECT_NE(line.find(" currency2 9 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" dust 0"), std::string::npos) << line;
 }
 
 } // namespace

@@ -96,22 +96,22 @@ HudCreationManager::confirmationDialogUpgradeBuilding(Callback callback, const r
 
 std::shared_ptr<dialog::ConfirmationDialogQuantumLunarBoost>
 HudCreationManager::confirmationQuantumLunarBoost(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogQuantumLunarBoost>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogQuantumLunarBoost>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCancelUpgrade>
 HudCreationManager::confirmationDialogCancelUpgrade(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCancelUpgrade>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCancelUpgrade>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSellTile>
 HudCreationManager::confirmationDialogSellTile(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSellTile>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSellTile>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSpeedUpItemUpgrade>
 HudCreationManager::confirmationDialogSpeedUpItemUpgrade(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogSpeedUpItemUpgrade>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogSpeedUpItemUpgrade>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSpeedUpCraftItem>
@@ -126,12 +126,12 @@ HudCreationManager::confirmationDialogCancelItem(Callback callback, const rt::Va
 
 std::shared_ptr<dialog::ConfirmationDialogUpgradeItem>
 HudCreationManager::confirmationDialogUpgradeItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogUpgradeItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogUpgradeItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCraftItem>
 HudCreationManager::confirmationDialogCraftItem(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCraftItem>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCraftItem>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSetTalisman>

@@ -334,12 +334,22 @@ void ClientRun::inject(const Injection& injection, const Host& host) {
             rt::Log::warning(kClientRunLog, "click: " + std::string(*symbol) + " is " +
                                                 hud::ButtonElement::playerPressWord(*press));
     } else if (const auto answer = answerOfEvent(event)) {
-        auto* pending =
-            dynamic_cast<hud::dialog::PendingConfirmationDialog*>(managers::DialogManager::getActive());
-        if (pending)
+        auto* active = managers::DialogManager::getActive();
+        auto* pending = dynamic_cast<hud::dialog::PendingConfirmationDialog*>(active);
+        auto* built = dynamic_cast<hud::dialog::ConfirmationDialog*>(active);
+        if (pending) {
             pending->answer(*answer);
-        else
+        } else if (built && (*answer == 0 || *answer == 1)) {
+            // A built confirmation is answered the player's way: 1 presses accept, 0 decline.
+            const auto& button = *answer == 1 ? built->acceptButton() : built->declineButton();
+            hud::ButtonElement::resetClickLock();
+            const auto press = button ? button->pressAsPlayer() : hud::ButtonElement::PlayerPress::Hidden;
+            if (press != hud::ButtonElement::PlayerPress::Pressed)
+                rt::Log::warning(kClientRunLog, std::string("answer: the button is ") +
+                                                    hud::ButtonElement::playerPressWord(press));
+        } else {
             rt::Log::warning(kClientRunLog, "answer: the active dialog is no confirmation");
+        }
     }
 }
 

@@ -49,6 +49,8 @@ public:
     void destroyBuildingDataFromTile(const std::shared_ptr<engine::Tile>& tile) override;
     void removeTileData(int32_t luid, int32_t level) override;
     std::shared_ptr<managers::vo::BuildingTagVO> getBuildingTag(int32_t buildingId) override;
+    // Without a forge the player holds as much dust as a new forge would.
+    int32_t firstCosmicForgeCapacity() override;
     std::shared_ptr<managers::vo::BuildingUpgradeVO>
     getBuildingUpgrade(const std::shared_ptr<managers::vo::BuildingTagVO>& tag,
                        const std::shared_ptr<tracked::BuildingDataVO>& data, int32_t upgradeLevel) override;

@@ -289,6 +289,13 @@ std::shared_ptr<managers::vo::BuildingTagVO> PlayfieldPlayerServices::getBuildin
     return BuildingManager::getTag(buildingId);
 }
 
+int32_t PlayfieldPlayerServices::firstCosmicForgeCapacity() {
+    // Building definition 5 is the cosmic forge; its first record the capacity it is built with.
+    constexpr int32_t kCosmicForgeBuildingId = 5;
+    const auto first = BuildingManager::getUpgrade(BuildingManager::getTag(kCosmicForgeBuildingId), nullptr, 0);
+    return first ? first->m_Capacity : 0;
+}
+
 std::shared_ptr<managers::vo::BuildingUpgradeVO>
 PlayfieldPlayerServices::getBuildingUpgrade(const std::shared_ptr<managers::vo::BuildingTagVO>& tag,
                                             const std::shared_ptr<tracked::BuildingDataVO>& data,

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace managers {
 
@@ -38,6 +40,21 @@ void confirmInfo(std::string_view title, std::string_view text) {
 
 double confirmFirstCost(const std::optional<BuildingManager::CostList>& costs) {
     return costs && !costs->empty() && costs->front() ? costs->front()->value() : 0;
+}
+
+// The shortage dialog of the currency the first cost is paid in, for that cost's whole
+// value: a dust price offered as lunar would buy nothing and leave the job unpaid.
+void confirmShortfall(const std::optional<BuildingManager::CostList>& costs, std::function<void(int32_t)> retry) {
+    auto& services = EconomyServices::get();
+    const auto cost = costs && !costs->empty() ? costs->front() : nullptr;
+    const uint32_t type = cost ? cost->m_Type : engine::vo::CostVO::kCostTypeCurrency;
+    const double amount = cost ? cost->value() : 0;
+    if (type == engine::vo::CostVO::kCostTypeDust)
+        services.insufficientFundsDustDialog(std::move(retry), amount);
+    else if (type == engine::vo::CostVO::kCostTypeCurrency2)
+        services.insufficientFundsStargemsDialog(LocalizationManager::msg("infodialog_7_info"));
+    else
+        services.insufficientFundsLunarDialog(std::move(retry), amount);
 }
 
 AppointmentOptions confirmLootOptions(int32_t lootId) {
@@ -90,10 +107,8 @@ void BuildingManager::beginCraftingItemConfirmation(const TilePtr& tile, const I
     const auto retry = [tile, item, dialog, upgradeIndex](int32_t again) {
         beginCraftingItemConfirmation(tile, item, dialog, upgradeIndex, again);
     };
-    const auto lunarShort = [&] {
-        services.insufficientFundsLunarDialog(
-            retry, confirmFirstCost(getCostsForAppointment(tile, kAppointmentTypeCraftItem, kAppointmentSlotIdle,
-                                                           options)));
+    const auto shortfall = [&] {
+        confirmShortfall(getCostsForAppointment(tile, kAppointmentTypeCraftItem, kAppointmentSlotIdle, options), retry);
     };
     const auto started = [&] {
         const int32_t slot = getAppointmentMostRecent(tile, kAppointmentTypeCraftItem, kAppointmentSlotScheduled);
@@ -106,7 +121,7 @@ void BuildingManager::beginCraftingItemConfirmation(const TilePtr& tile, const I
         if (e == kAppointmentErrorNone)
             started();
         else if (e == kAppointmentErrorInsufficientFunds)
-            lunarShort();
+            shortfall();
         else if (e == kAppointmentErrorNoSuchSlot)
             confirmInfo("infodialog_6_title", "infodialog_6_info");
         else
@@ -124,7 +139,7 @@ void BuildingManager::beginCraftingItemConfirmation(const TilePtr& tile, const I
     }
     const int32_t r = scheduleAppointment(tile, kAppointmentTypeCraftItem, kAppointmentSlotIdle, options);
     if (r == kAppointmentErrorInsufficientFunds) {
-        lunarShort();
+        shortfall();
         return;
     }
     if (r == kAppointmentErrorNoSuchSlot) {
@@ -156,10 +171,10 @@ void BuildingManager::beginUpgradingItemConfirmation(const TilePtr& tile, const 
         const int32_t e =
             payForAndScheduleAppointment(tile, kAppointmentTypeUpgradeItem, kAppointmentSlotIdle, options);
         if (e == kAppointmentErrorInsufficientFunds) {
-            EconomyServices::get().insufficientFundsLunarDialog(
-                [tile, item, dialog](int32_t again) { beginUpgradingItemConfirmation(tile, item, dialog, again); },
-                confirmFirstCost(
-                    getCostsForAppointment(tile, kAppointmentTypeUpgradeItem, kAppointmentSlotIdle, options)));
+            confirmShortfall(getCostsForAppointment(tile, kAppointmentTypeUpgradeItem, kAppointmentSlotIdle, options),
+                             [tile, item, dialog](int32_t again) {
+                                 beginUpgradingItemConfirmation(tile, item, dialog, again);
+                             });
         } else if (e != kAppointmentErrorNone) {
             confirmInfo("infodialog_6_title", "infodialog_bad_appointment");
         }

@@ -5,6 +5,7 @@
 
 #include "EconomyFixture.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
@@ -767,17 +768,55 @@ TEST_F(HomeWorldTest, AStarGemCraftNeedsTheWholePriceAndBooksNothingWithout) {
     EXPECT_TRUE(BM::isAppointmentFinished(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotAny));
 }
 
-TEST_F(HomeWorldTest, AnUnaffordableCraftShowsTheLunarDialogWithItsPriceAndBooksNothing) {
+TEST_F(HomeWorldTest, AnUnaffordableCraftShowsTheDustDialogWithItsPriceAndBooksNothing) {
     const auto lab = placeBuilding(econ::kLab);
     const auto item = BM::getBuildingItemFromLootId(BM::getTag(econ::kLab), econ::kLabItem);
     ASSERT_TRUE(item);
     m_Player->m_PlayerSaveData->setDust(29);
     auto dialog = std::make_shared<vex::test::FakeEconomyDialog>();
     BM::beginCraftingItemConfirmation(lab, item, dialog, 0, BM::kAnswerTrue);
-    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"insufficientFundsLunarDialog 30"}));
+    // The item is priced in dust: the dust shortage dialog, for the whole price.
+    EXPECT_EQ(m_Economy->screens, (std::vector<std::string>{"insufficientFundsDustDialog 30"}));
     EXPECT_TRUE(dialog->events.empty());
     EXPECT_FALSE(BM::isAppointmentScheduled(lab, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotScheduled));
     EXPECT_EQ(m_Player->getGameVar("dust"), 29);
+}
+
+// A craft or an item upgrade the player cannot pay offers the currency its first cost is in.
+TEST_F(HomeWorldTest, AnUnaffordableCraftOrItemUpgradeOffersTheCurrencyOfItsPrice) {
+    struct Case {
+        uint32_t type;
+        std::string screen;
+    };
+    const std::vector<Case> cases = {
+        {engine::vo::CostVO::kCostTypeDust, "insufficientFundsDustDialog 40"},
+        {engine::vo::CostVO::kCostTypeCurrency, "insufficientFundsLunarDialog 40"},
+        {engine::vo::CostVO::kCostTypeCurrency2,
+         "insufficientFundsStargemsDialog " + managers::LocalizationManager::msg("infodialog_7_info")},
+    };
+    const auto lab = placeBuilding(econ::kLab);
+    const auto item = BM::getBuildingItemFromLootId(BM::getTag(econ::kLab), econ::kLabItem);
+    ASSERT_TRUE(item);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto price = rt::VectorObject::create(engine::vo::CostVO::kAlias);
+        price->push(rt::Value(std::make_shared<engine::vo::CostVO>(c.type, 40)));
+        item->setBuildCost(0, rt::Value(price));
+        item->setUpgradeCost(0, rt::Value(price));
+        m_Player->m_PlayerSaveData->setCurrency(1);
+        m_Player->m_PlayerSaveData->setCurrency2(1);
+        m_Player->m_PlayerSaveData->setDust(1);
+        for (const bool upgrade : {false, true}) {
+            m_Economy->screens.clear();
+            if (upgrade)
+                BM::beginUpgradingItemConfirmation(lab, item, nullptr, BM::kAnswerTrue);
+            else
+                BM::beginCraftingItemConfirmation(lab, item, nullptr, 0, BM::kAnswerTrue);
+            EXPECT_EQ(m_Economy->screens, std::vector<std::string>{c.screen}) << (upgrade ? "upgrade" : "craft");
+        }
+        EXPECT_FALSE(BM::getCraftItemAppointmentById(lab, econ::kLabItem));
+        EXPECT_FALSE(BM::getUpgradeItemAppointmentById(lab, econ::kLabItem));
+    }
 }
 
 TEST_F(HomeWorldTest, ACancelledCraftRefundsHalfItsFirstCostInLunar) {

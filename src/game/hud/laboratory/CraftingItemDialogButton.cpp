@@ -327,8 +327,26 @@ std::weak_ptr<managers::EconomyDialog> craftingSlotEconomyDialog(const rt::Value
     return std::dynamic_pointer_cast<managers::EconomyDialog>(dialog.as<HudElement>());
 }
 
-int32_t craftingSlotAnswer(const std::vector<rt::Value>& arguments) {
-    return arguments.empty() ? BM::kAnswerFalse : arguments.front().toInt32();
+int32_t craftingSlotAnswer(const std::vector<rt::Value>& arguments, size_t index = 0) {
+    return index < arguments.size() ? arguments[index].toInt32() : BM::kAnswerFalse;
+}
+
+// The tile, item and dialog a craft or upgrade confirmation calls back with, from its first three arguments.
+struct CraftingSlotReply {
+    BM::TilePtr tile;
+    std::shared_ptr<managers::vo::BuildingItemVO> item;
+    std::shared_ptr<managers::EconomyDialog> dialog;
+};
+
+CraftingSlotReply craftingSlotReply(const std::vector<rt::Value>& arguments) {
+    CraftingSlotReply reply;
+    if (arguments.size() > 0)
+        reply.tile = TileValue::unwrap(arguments[0]);
+    if (arguments.size() > 1)
+        reply.item = arguments[1].as<managers::vo::BuildingItemVO>();
+    if (arguments.size() > 2)
+        reply.dialog = craftingSlotEconomyDialog(arguments[2]).lock();
+    return reply;
 }
 
 } // namespace
@@ -349,10 +367,12 @@ void CraftingItemDialogButton::onCraftClick(rt::MouseEvent&) {
                                   : "0";
     const int32_t level = itemLevel();
     const rt::Value dialog = fromDialog();
-    const auto economyDialog = craftingSlotEconomyDialog(dialog);
     HudCreationManager::confirmationDialogCraftItem(
-        [tile = m_Tile, item = m_BuildingItem, economyDialog, level](const std::vector<rt::Value>& arguments) {
-            BM::beginCraftingItemConfirmation(tile, item, economyDialog.lock(), level, craftingSlotAnswer(arguments));
+        // (tile, item, dialog, upgrade level, answer).
+        [](const std::vector<rt::Value>& arguments) {
+            const CraftingSlotReply reply = craftingSlotReply(arguments);
+            BM::beginCraftingItemConfirmation(reply.tile, reply.item, reply.dialog, craftingSlotAnswer(arguments, 3),
+                                              craftingSlotAnswer(arguments, 4));
         },
         craftingSlotOptions({{"title", rt::Value(m_LootTag->localizedName())},
                              {"info", rt::Value(info)},
@@ -378,10 +398,11 @@ void CraftingItemDialogButton::onUpgradeClick(rt::MouseEvent&) {
                                   ? "0"
                                   : craftingSlotDecimal(costs.front()->value());
     const rt::Value dialog = fromDialog();
-    const auto economyDialog = craftingSlotEconomyDialog(dialog);
     HudCreationManager::confirmationDialogUpgradeItem(
-        [tile = m_Tile, item = m_BuildingItem, economyDialog](const std::vector<rt::Value>& arguments) {
-            BM::beginUpgradingItemConfirmation(tile, item, economyDialog.lock(), craftingSlotAnswer(arguments));
+        // (tile, item, dialog, answer).
+        [](const std::vector<rt::Value>& arguments) {
+            const CraftingSlotReply reply = craftingSlotReply(arguments);
+            BM::beginUpgradingItemConfirmation(reply.tile, reply.item, reply.dialog, craftingSlotAnswer(arguments, 3));
         },
         craftingSlotOptions({{"title", rt::Value(m_LootTag->localizedName())},
                              {"info", rt::Value(craftingSlotMsg("laboratory_upgrade_potion", price))},
@@ -402,10 +423,12 @@ void CraftingItemDialogButton::onFinishUpgradeClick(rt::MouseEvent&) {
     const int32_t stargems = BM::getStargemCostForSpeedUpAppointment(
         m_Tile, static_cast<uint32_t>(upgrade->getType()), upgrade->getSlot());
     const rt::Value dialog = fromDialog();
-    const auto economyDialog = craftingSlotEconomyDialog(dialog);
     HudCreationManager::confirmationDialogSpeedUpItemUpgrade(
-        [tile = m_Tile, item = m_BuildingItem, economyDialog](const std::vector<rt::Value>& arguments) {
-            BM::speedUpUpgradeItemCallBack(craftingSlotAnswer(arguments), tile, item, economyDialog.lock());
+        // (answer, tile, item, dialog).
+        [](const std::vector<rt::Value>& arguments) {
+            std::vector<rt::Value> rest(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+            const CraftingSlotReply reply = craftingSlotReply(rest);
+            BM::speedUpUpgradeItemCallBack(craftingSlotAnswer(arguments), reply.tile, reply.item, reply.dialog);
         },
         // The dialog localises the info tag itself.
         craftingSlotOptions({{"title", rt::Value(LocalizationManager::msg("laboratory_finish_now"))},

@@ -3,6 +3,8 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/vo/BattleItemUpgradeVO.h"
 #include "engine/defs/loot/LootTag.h"
+#include "engine/defs/vo/BuildingItemVO.h"
+#include "engine/defs/vo/CostVO.h"
 #include "engine/defs/vo/LaboratoryItemDataVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/util/TextUtils.h"
@@ -14,6 +16,8 @@
 #include "game/player/Player.h"
 #include "generated/io2/ItemSaveData.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/session/TimeManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
@@ -55,6 +59,56 @@ std::vector<rt::Value> countdownEntries(const rt::Value& list) {
     return {};
 }
 
+// The player's upgrade level of a laboratory item (0 before the first upgrade).
+int32_t labItemLevel(int32_t lootId) {
+    const auto& player = Player::player();
+    const auto record = player ? player->getItemUpgradeData(lootId) : nullptr;
+    return record ? record->getUpgradeLevel() : 0;
+}
+
+// The description of one level of an item; content with fewer upgrade entries
+// than the item's levels has nothing to show (one log line).
+std::string labItemDescription(const engine::LootTag* loot, int64_t level) {
+    if (!loot)
+        return {};
+    const std::vector<rt::Value> entries = countdownEntries(loot->battleUpgradeInfo);
+    if (level < 0 || static_cast<uint64_t>(level) >= entries.size()) {
+        rt::Log::warning(kCountdownLog, "item " + std::to_string(loot->id) + " has no upgrade entry for level " +
+                                            std::to_string(level));
+        return {};
+    }
+    const auto entry = entries[static_cast<size_t>(level)].as<engine::vo::BattleItemUpgradeVO>();
+    return entry ? LocalizationManager::msg(entry->m_Description) : std::string();
+}
+
+std::string labSeconds(double seconds) {
+    return TimeManager::secsToString(std::isfinite(seconds) && seconds > 0 ? seconds : 0, -1, 0);
+}
+
+std::string labDecimal(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
+        return std::to_string(static_cast<long long>(value));
+    return engine::Utils::numberWithCommas(value);
+}
+
+using LabItemPtr = std::shared_ptr<managers::vo::BuildingItemVO>;
+
+LabItemPtr labBuildingItem(const rt::Value& options) {
+    return engine::Utils::getObjectVal(options, "buildingItem", rt::Value::null()).as<managers::vo::BuildingItemVO>();
+}
+
+std::shared_ptr<engine::LootTag> labLootTag(const rt::Value& options) {
+    return engine::Utils::getObjectVal(options, "tag", rt::Value::null()).as<engine::LootTag>();
+}
+
+rt::Value labLootValue(const std::shared_ptr<engine::LootTag>& loot) {
+    return loot ? rt::Value(loot) : rt::Value::null();
+}
+
+rt::Value labItemValue(const LabItemPtr& item) {
+    return item ? rt::Value(item) : rt::Value::null();
+}
+
 } // namespace
 
 RT_DEFINE_CLASS(CraftCountdownConfirmation, "com.vexmoor.game.hud.laboratory", ConfirmationDialog,
@@ -68,6 +122,20 @@ RT_DEFINE_CLASS(ConfirmationDialogSpeedUpCraftItem, "com.vexmoor.game.hud.labora
                     c.reader("craftingItemInfo", &ConfirmationDialogSpeedUpCraftItem::craftingItemInfo)
                         .reader("craftingUpgradeCost", &ConfirmationDialogSpeedUpCraftItem::craftingUpgradeCost);
                 })
+
+RT_DEFINE_CLASS(ConfirmationDialogCraftItem, "com.vexmoor.game.hud.laboratory", ConfirmationDialog,
+                [](rt::ClassBuilder<ConfirmationDialogCraftItem>& c) {
+                    c.reader("craftingItemInfo", &ConfirmationDialogCraftItem::craftingItemInfo)
+                        .reader("craftingTimeInfo", &ConfirmationDialogCraftItem::craftingTimeInfo);
+                })
+RT_DEFINE_CLASS(ConfirmationDialogUpgradeItem, "com.vexmoor.game.hud.laboratory", ConfirmationDialog,
+                [](rt::ClassBuilder<ConfirmationDialogUpgradeItem>& c) {
+                    c.reader("upgradeItemInfo", &ConfirmationDialogUpgradeItem::upgradeItemInfo)
+                        .reader("upgradeTimeInfo", &ConfirmationDialogUpgradeItem::upgradeTimeInfo)
+                        .reader("newItemCost", &ConfirmationDialogUpgradeItem::newItemCost);
+                })
+RT_DEFINE_CLASS(ConfirmationDialogSpeedUpItemUpgrade, "com.vexmoor.game.hud.laboratory",
+                ConfirmationDialogUseStarGems, [](rt::ClassBuilder<ConfirmationDialogSpeedUpItemUpgrade>&) {})
 
 // ---- the countdown ----------------------------------------------------------------------------------
 
@@ -168,20 +236,7 @@ void ConfirmationDialogCancelItem::initButtons() {
 }
 
 std::string ConfirmationDialogCancelItem::craftingItemInfo() const {
-    if (!m_LootTag)
-        return {};
-    const auto& player = Player::player();
-    const auto record = player ? player->getItemUpgradeData(m_LootTag->id) : nullptr;
-    const int32_t level = record ? record->getUpgradeLevel() : 0;
-    const std::vector<rt::Value> entries = countdownEntries(m_LootTag->battleUpgradeInfo);
-    // Content with fewer upgrade entries than the item's levels has nothing to show.
-    if (level < 0 || static_cast<size_t>(level) >= entries.size()) {
-        rt::Log::warning(kCountdownLog, "item " + std::to_string(m_LootTag->id) + " has no upgrade entry for level " +
-                                            std::to_string(level));
-        return {};
-    }
-    const auto entry = entries[static_cast<size_t>(level)].as<engine::vo::BattleItemUpgradeVO>();
-    return entry ? LocalizationManager::msg(entry->m_Description) : std::string();
+    return m_LootTag ? labItemDescription(m_LootTag.get(), labItemLevel(m_LootTag->id)) : std::string();
 }
 
 void ConfirmationDialogCancelItem::sendCallBackInternal() {
@@ -237,6 +292,138 @@ void ConfirmationDialogSpeedUpCraftItem::sendCallBackInternal() {
     Callback callback = std::move(m_CallbackFunction);
     m_CallbackFunction = nullptr;
     callback({rt::Value(m_ReturnValue), m_TargetTile, AppointmentValue::wrap(m_QueueAppointment), m_CallBackDialog});
+}
+
+// ---- craft ------------------------------------------------------------------------------------------
+
+ConfirmationDialogCraftItem::ConfirmationDialogCraftItem(Callback callback, const rt::Value& options)
+    : ConfirmationDialog(createArt("ConfirmationDialogPurchaseCraftMC"), nullptr, std::move(callback), options) {
+    takeTexts(options);
+    m_CallBackDialog = engine::Utils::getObjectVal(options, "fromDialog", rt::Value::null());
+    m_TargetTile = engine::Utils::getObjectVal(options, "tile", rt::Value::null());
+    m_LootTag = labLootTag(options);
+    m_BuildingItem = labBuildingItem(options);
+    m_UpgradeLevel = engine::Utils::getObjectVal(options, "upgradeLevel", rt::Value(0)).toInt32();
+}
+
+void ConfirmationDialogCraftItem::initVariablesInternal() {
+    addVariable(labLootValue(m_LootTag), HudVariableManager::kValueLoot);
+    ConfirmationDialog::initVariablesInternal();
+}
+
+void ConfirmationDialogCraftItem::cleanupInternal() {
+    removeVariable(HudVariableManager::kValueLoot);
+    ConfirmationDialog::cleanupInternal();
+}
+
+void ConfirmationDialogCraftItem::initButtons() {
+    m_AcceptButton = findButton("CraftThisItemButtonMC");
+    if (m_AcceptButton)
+        m_AcceptButton->addClickFunction([this](rt::MouseEvent& event) { onAcceptClick(event); });
+}
+
+std::string ConfirmationDialogCraftItem::craftingItemInfo() const {
+    if (!m_BuildingItem)
+        return {};
+    const int32_t lootId = m_BuildingItem->getItemId();
+    return labItemDescription(managers::LootManager::getTagById(lootId).get(), labItemLevel(lootId));
+}
+
+std::string ConfirmationDialogCraftItem::craftingTimeInfo() const {
+    return m_BuildingItem ? labSeconds(m_BuildingItem->getBuildTimeInSeconds(m_UpgradeLevel)) : labSeconds(0);
+}
+
+void ConfirmationDialogCraftItem::sendCallBackInternal() {
+    if (!m_CallbackFunction)
+        return;
+    Callback callback = std::move(m_CallbackFunction);
+    m_CallbackFunction = nullptr;
+    callback({m_TargetTile, labItemValue(m_BuildingItem), m_CallBackDialog, rt::Value(m_UpgradeLevel),
+              rt::Value(m_ReturnValue)});
+}
+
+// ---- upgrade ----------------------------------------------------------------------------------------
+
+ConfirmationDialogUpgradeItem::ConfirmationDialogUpgradeItem(Callback callback, const rt::Value& options)
+    : ConfirmationDialog(createArt("ConfirmUpgradeCraftItemDialogMC"), nullptr, std::move(callback), options) {
+    takeTexts(options);
+    m_CallBackDialog = engine::Utils::getObjectVal(options, "fromDialog", rt::Value::null());
+    m_TargetTile = engine::Utils::getObjectVal(options, "tile", rt::Value::null());
+    m_BuildingItem = labBuildingItem(options);
+    m_LootTag = labLootTag(options);
+}
+
+void ConfirmationDialogUpgradeItem::initVariablesInternal() {
+    addVariable(labLootValue(m_LootTag), HudVariableManager::kValueLoot);
+    ConfirmationDialog::initVariablesInternal();
+}
+
+void ConfirmationDialogUpgradeItem::cleanupInternal() {
+    removeVariable(HudVariableManager::kValueLoot);
+    ConfirmationDialog::cleanupInternal();
+}
+
+std::string ConfirmationDialogUpgradeItem::upgradeItemInfo() const {
+    if (!m_BuildingItem)
+        return {};
+    const int32_t lootId = m_BuildingItem->getItemId();
+    return labItemDescription(managers::LootManager::getTagById(lootId).get(),
+                              static_cast<int64_t>(labItemLevel(lootId)) + 1);
+}
+
+std::string ConfirmationDialogUpgradeItem::upgradeTimeInfo() const {
+    return m_BuildingItem
+               ? labSeconds(m_BuildingItem->getUpgradeTimeInSeconds(labItemLevel(m_BuildingItem->getItemId())))
+               : labSeconds(0);
+}
+
+std::string ConfirmationDialogUpgradeItem::newItemCost() const {
+    if (!m_BuildingItem)
+        return "0";
+    const int32_t level = labItemLevel(m_BuildingItem->getItemId());
+    const int32_t next = level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
+    const auto costs = managers::StoreManager::costList(m_BuildingItem->getBuildCost(next));
+    return costs.empty() || !costs.front() ? "0" : labDecimal(costs.front()->value());
+}
+
+void ConfirmationDialogUpgradeItem::sendCallBackInternal() {
+    if (!m_CallbackFunction)
+        return;
+    Callback callback = std::move(m_CallbackFunction);
+    m_CallbackFunction = nullptr;
+    callback({m_TargetTile, labItemValue(m_BuildingItem), m_CallBackDialog, rt::Value(m_ReturnValue)});
+}
+
+// ---- finish an upgrade now --------------------------------------------------------------------------
+
+ConfirmationDialogSpeedUpItemUpgrade::ConfirmationDialogSpeedUpItemUpgrade(Callback callback,
+                                                                           const rt::Value& options)
+    : ConfirmationDialogUseStarGems(std::move(callback), options) {
+    m_CallBackDialog = engine::Utils::getObjectVal(options, "fromDialog", rt::Value::null());
+    m_TargetTile = engine::Utils::getObjectVal(options, "tile", rt::Value::null());
+    m_BuildingItem = labBuildingItem(options);
+    m_LootTag = labLootTag(options);
+    // The item's own picture when the opener names no loot.
+    if (!m_LootTag && m_BuildingItem)
+        m_LootTag = managers::LootManager::getTagById(m_BuildingItem->getItemId());
+}
+
+void ConfirmationDialogSpeedUpItemUpgrade::initVariablesInternal() {
+    addVariable(labLootValue(m_LootTag), HudVariableManager::kValueLoot);
+    ConfirmationDialogUseStarGems::initVariablesInternal();
+}
+
+void ConfirmationDialogSpeedUpItemUpgrade::cleanupInternal() {
+    removeVariable(HudVariableManager::kValueLoot);
+    ConfirmationDialogUseStarGems::cleanupInternal();
+}
+
+void ConfirmationDialogSpeedUpItemUpgrade::sendCallBackInternal() {
+    if (!m_CallbackFunction)
+        return;
+    Callback callback = std::move(m_CallbackFunction);
+    m_CallbackFunction = nullptr;
+    callback({rt::Value(m_ReturnValue), m_TargetTile, labItemValue(m_BuildingItem), m_CallBackDialog});
 }
 
 } // namespace game::hud::dialog

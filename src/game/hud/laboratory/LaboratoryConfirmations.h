@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/store/ConfirmationDialogUseStarGems.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,9 @@
 
 namespace engine {
 class LootTag;
+}
+namespace managers::vo {
+class BuildingItemVO;
 }
 namespace game::tracked {
 class BuildingAppointmentDataVO;
@@ -99,6 +103,98 @@ private:
     void onSpeedUpWithStarGems(rt::MouseEvent& event);
 
     std::shared_ptr<ButtonElement> m_SpeedUpWithStarGemsButton;
+};
+
+// Craft one laboratory item. Accept: the "CraftThisItemButtonMC" child (no
+// tutorial target). Options "title", "info" (the price text), "fromDialog",
+// "tile", "tag", "buildingItem", "upgradeLevel" (0). Calls back
+// (tile, item, dialog, upgrade level, answer).
+class ConfirmationDialogCraftItem : public ConfirmationDialog {
+    RT_DECLARE_CLASS(ConfirmationDialogCraftItem)
+public:
+    using ItemPtr = std::shared_ptr<managers::vo::BuildingItemVO>;
+    using LootPtr = std::shared_ptr<engine::LootTag>;
+
+    ConfirmationDialogCraftItem(Callback callback, const rt::Value& options);
+
+    // The description at the player's level of the item; empty (logged) past its entries.
+    std::string craftingItemInfo() const;
+    // The craft time at the dialog's upgrade level, every unit after the first.
+    std::string craftingTimeInfo() const;
+    const ItemPtr& buildingItem() const { return m_BuildingItem; }
+    const LootPtr& lootTag() const { return m_LootTag; }
+    int32_t upgradeLevel() const { return m_UpgradeLevel; }
+    int32_t endSoundId() const { return m_EndSoundId; }
+
+protected:
+    void setDialogFlags() override { m_DialogFlag = kDialogFlagHaveBlackBackground; }
+    void initVariablesInternal() override;
+    void cleanupInternal() override;
+    void initButtons() override;
+    void sendCallBackInternal() override;
+
+private:
+    LootPtr m_LootTag;
+    ItemPtr m_BuildingItem;
+    int32_t m_UpgradeLevel = 0;
+};
+
+// Upgrade a laboratory item to its next level: the base's accept ("OkButtonMC",
+// "confirm button", the "sound" option). Options "title", "info", "fromDialog",
+// "tile", "buildingItem", "tag". Calls back (tile, item, dialog, answer).
+class ConfirmationDialogUpgradeItem : public ConfirmationDialog {
+    RT_DECLARE_CLASS(ConfirmationDialogUpgradeItem)
+public:
+    using ItemPtr = std::shared_ptr<managers::vo::BuildingItemVO>;
+    using LootPtr = std::shared_ptr<engine::LootTag>;
+
+    ConfirmationDialogUpgradeItem(Callback callback, const rt::Value& options);
+
+    // The next level's description; empty (logged) past the item's entries.
+    std::string upgradeItemInfo() const;
+    // The upgrade's time from the player's level, every unit after the first.
+    std::string upgradeTimeInfo() const;
+    // What one craft costs after the upgrade ("0" without a cost).
+    std::string newItemCost() const;
+    const ItemPtr& buildingItem() const { return m_BuildingItem; }
+    const LootPtr& lootTag() const { return m_LootTag; }
+    int32_t endSoundId() const { return m_EndSoundId; }
+
+protected:
+    void setDialogFlags() override { m_DialogFlag = kDialogFlagHaveBlackBackground; }
+    void initVariablesInternal() override;
+    void cleanupInternal() override;
+    void sendCallBackInternal() override;
+
+private:
+    LootPtr m_LootTag;
+    ItemPtr m_BuildingItem;
+};
+
+// Finish a running item upgrade now for star gems. The price ("stargems") is
+// fixed at opening; "info" is a text key localised with it. Accept answers 2
+// without a sound. Options "fromDialog", "tile", "buildingItem", "tag" (the
+// item's own loot when absent). Calls back (answer, tile, item, dialog).
+class ConfirmationDialogSpeedUpItemUpgrade : public ConfirmationDialogUseStarGems {
+    RT_DECLARE_CLASS(ConfirmationDialogSpeedUpItemUpgrade)
+public:
+    using ItemPtr = std::shared_ptr<managers::vo::BuildingItemVO>;
+    using LootPtr = std::shared_ptr<engine::LootTag>;
+
+    ConfirmationDialogSpeedUpItemUpgrade(Callback callback, const rt::Value& options);
+
+    const ItemPtr& buildingItem() const { return m_BuildingItem; }
+    const LootPtr& lootTag() const { return m_LootTag; }
+
+protected:
+    void setDialogFlags() override { m_DialogFlag = kDialogFlagHaveBlackBackground; }
+    void initVariablesInternal() override;
+    void cleanupInternal() override;
+    void sendCallBackInternal() override;
+
+private:
+    LootPtr m_LootTag;
+    ItemPtr m_BuildingItem;
 };
 
 } // namespace game::hud::dialog

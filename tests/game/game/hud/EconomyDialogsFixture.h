@@ -1,7 +1,7 @@
 #pragma once
 
 // The laboratory's and the store's dialogs over the bundled content and art:
-// a level-5 player with a laboratory at upgrade 1 and 500 dust, the dialog
+// a level-5 player with a laboratory at upgrade 1 and 150 dust, the dialog
 // layer on the headless stage, the store's items and the statistics events
 // recorded.
 
@@ -94,7 +94,8 @@ using managers::LocalizationManager;
 
 constexpr int32_t kLabTile = 311;
 constexpr int32_t kLabUpgrade = 1;
-constexpr int32_t kStartDust = 500;
+// Within what a player without a forge holds (the forge definition's first capacity, 200).
+constexpr int32_t kStartDust = 150;
 
 // The game's playfield without the job timers over tiles, which want a GPU.
 class EconomyDialogsPlayfield final : public game::GamePlayfieldServices {

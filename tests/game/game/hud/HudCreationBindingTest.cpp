@@ -175,15 +175,15 @@ TEST_F(HudCreationBindingTest, TheStartUpLocalisesTheNoFuelTexts) {
     EXPECT_NE(info->infoText(), "infodialog_33_info");
 }
 
-TEST_F(HudCreationBindingTest, AnUnaffordableCraftQueuesTheLunarShortfallDialog) {
+TEST_F(HudCreationBindingTest, AnUnaffordableCraftQueuesTheDustShortfallDialog) {
     const auto lab = placeBuilding(kHudBindingLabTile);
     const auto item =
         BM::getBuildingItemFromLootId(BM::getTag(lab->getBuildingTag()->id), kHudBindingLabItem);
     ASSERT_TRUE(item);
-    ASSERT_GE(m_Player->getMaxCurrency(), 10) << "the item's price fits the cap";
+    ASSERT_GE(m_Player->getMaxDust(), 10) << "the item's dust price fits the cap";
     BM::beginCraftingItemConfirmation(lab, item, nullptr, 0, BM::kAnswerTrue);
-    EXPECT_EQ(queued(), std::vector<std::string>{"InsufficientFundsLunarDialog"});
-    EXPECT_TRUE(logLinesWith("insufficientFundsLunarDialog").empty()) << "no longer only a log line";
+    EXPECT_EQ(queued(), std::vector<std::string>{"InsufficientFundsDustDialog"});
+    EXPECT_TRUE(logLinesWith("insufficientFundsDustDialog").empty()) << "no longer only a log line";
 }
 
 TEST_F(HudCreationBindingTest, AnExpansionFlagsClickOpensThePurchaseDialogWithItsStoreItem) {

@@ -301,7 +301,7 @@ TEST_F(HudCreationManagerTest, APendingConfirmationCallsBackWithZeroOrItsAnswer)
         answers.push_back(values.empty() ? "-" : values[0].toString());
     };
     HudCreationManager::confirmationDialogUpgradeBuilding(recorder, named("d"))->close();
-    HudCreationManager::confirmationDialogCraftItem(recorder, named("d"))->answer(2);
+    HudCreationManager::confirmationDialogSetTalisman(recorder, named("d"))->answer(2);
     EXPECT_EQ(answers, (std::vector<std::string>{"0", "2"}));
 }
 
@@ -577,20 +577,20 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "unshift"},
         {[&] { H::confirmationDialogUpgradeBuilding(cb, d); }, "ConfirmationDialogUpgradeBuilding", "fn {d}",
          "unshift"},
-        {[&] { H::confirmationQuantumLunarBoost(cb, d); }, "ConfirmationDialogQuantumLunarBoost", "fn {d}",
+        {[&] { H::confirmationQuantumLunarBoost(cb, d); }, "ConfirmationDialogQuantumLunarBoost", "-",
          "unshift"},
-        {[&] { H::confirmationDialogCancelUpgrade(cb, d); }, "ConfirmationDialogCancelUpgrade", "fn {d}",
+        {[&] { H::confirmationDialogCancelUpgrade(cb, d); }, "ConfirmationDialogCancelUpgrade", "-",
          "unshift"},
-        {[&] { H::confirmationDialogSellTile(cb, d); }, "ConfirmationDialogSellTile", "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogSellTile(cb, d); }, "ConfirmationDialogSellTile", "-", "unshift"},
         {[&] { H::confirmationDialogSpeedUpItemUpgrade(cb, d); }, "ConfirmationDialogSpeedUpItemUpgrade",
-         "fn {d}", "unshift"},
+         "-", "unshift"},
         {[&] { H::confirmationDialogSpeedUpCraftItem(cb, d); }, "ConfirmationDialogSpeedUpCraftItem",
          "-", "unshift"},
         {[&] { H::confirmationDialogCancelItem(cb, d); }, "ConfirmationDialogCancelItem", "-",
          "unshift"},
-        {[&] { H::confirmationDialogUpgradeItem(cb, d); }, "ConfirmationDialogUpgradeItem", "fn {d}",
+        {[&] { H::confirmationDialogUpgradeItem(cb, d); }, "ConfirmationDialogUpgradeItem", "-",
          "unshift"},
-        {[&] { H::confirmationDialogCraftItem(cb, d); }, "ConfirmationDialogCraftItem", "fn {d}", "unshift"},
+        {[&] { H::confirmationDialogCraftItem(cb, d); }, "ConfirmationDialogCraftItem", "-", "unshift"},
         {[&] { H::confirmationDialogSetTalisman(cb, d); }, "ConfirmationDialogSetTalisman", "-", "push"},
         {[&] { H::confirmationDialogSetTalismanCrystal(cb, d); }, "ConfirmationDialogSetTalismanCrystal",
          "fn {d}", "push"},

@@ -55,7 +55,8 @@ using managers::DialogManager;
 constexpr int32_t kLabStandinLuid = engine::GameObj::LUID_BUILD_OFFSET + 600;
 constexpr int32_t kLabStandinTile = 311;
 constexpr int32_t kLabStandinItem = 1001;
-constexpr int32_t kLabStandinDust = 500;
+// Within what a player without a forge holds (the forge definition's first capacity, 200).
+constexpr int32_t kLabStandinDust = 150;
 // 1001's first craft price, in cosmic dust.
 constexpr int32_t kLabStandinPrice = 10;
 
@@ -208,7 +209,10 @@ TEST_F(LaboratoryStandinTest, ACraftConfirmedFromTheSlotIsSavedPaidOnceAndBlocks
     auto* confirmation = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogCraftItem>();
     ASSERT_TRUE(confirmation) << "the tap asks first";
     EXPECT_TRUE(crafts().empty()) << "nothing booked before the answer";
-    confirmation->answer(BM::kAnswerTrue);
+    ASSERT_TRUE(confirmation->acceptButton());
+    game::hud::ButtonElement::resetClickLock();
+    ASSERT_EQ(game::hud::ButtonElement::playerPressWord(confirmation->acceptButton()->pressAsPlayer()),
+              std::string("pressed"));
     ASSERT_EQ(crafts().size(), 1u) << allLog();
     EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - kLabStandinPrice);
     const double startTime = crafts().front()->getStartTime();
@@ -232,6 +236,50 @@ TEST_F(LaboratoryStandinTest, ACraftConfirmedFromTheSlotIsSavedPaidOnceAndBlocks
     EXPECT_FALSE(DialogManager::hasDialog()) << "a craft of the item is booked";
     EXPECT_EQ(crafts().size(), 1u);
     EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - kLabStandinPrice);
+}
+
+TEST_F(LaboratoryStandinTest, AnItemUpgradeFinishedWithStarGemsInTheDialogIsSavedAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_Player->setDust(kLabStandinDust);
+    m_Player->setGameVar("currency2", 50);
+    auto tile = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kLabStandinTile), kLabStandinLuid,
+                                            std::make_shared<engine::IsoVec>(4, 4, 0));
+    ASSERT_TRUE(tile && BM::createBuildingDataFromTile(tile));
+    tile->buildingData()->setUpgrade(1);
+    BM::beginUpgradingItemConfirmation(tile, item(), nullptr, BM::kAnswerTrue);
+    ASSERT_TRUE(BM::getUpgradeItemAppointmentById(tile, kLabStandinItem)) << allLog();
+
+    auto slot = openSlot();
+    ASSERT_TRUE(slot);
+    const auto finish =
+        std::dynamic_pointer_cast<game::hud::ButtonElement>(slot->getChildElementByName("speedUpUpgradeButton"));
+    ASSERT_TRUE(finish);
+    game::hud::ButtonElement::resetClickLock();
+    clock->advance(1000);
+    ASSERT_EQ(game::hud::ButtonElement::playerPressWord(finish->pressAsPlayer()), std::string("pressed"));
+    auto* confirmation = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogSpeedUpItemUpgrade>();
+    ASSERT_TRUE(confirmation);
+    const int32_t price = confirmation->starGemValue();
+    EXPECT_GT(price, 0);
+    game::hud::ButtonElement::resetClickLock();
+    clock->advance(1000);
+    ASSERT_EQ(game::hud::ButtonElement::playerPressWord(confirmation->acceptButton()->pressAsPlayer()),
+              std::string("pressed"));
+    ASSERT_TRUE(m_Player->getItemUpgradeData(kLabStandinItem));
+    EXPECT_EQ(m_Player->getItemUpgradeData(kLabStandinItem)->getUpgradeLevel(), 1);
+    EXPECT_EQ(m_Player->getGameVar("currency2"), 50 - price);
+
+    DialogManager::reset();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    closeSlot();
+    m_Player.reset();
+    resetClient();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(lab()) << allLog();
+    ASSERT_TRUE(m_Player->getItemUpgradeData(kLabStandinItem)) << "read back";
+    EXPECT_EQ(m_Player->getItemUpgradeData(kLabStandinItem)->getUpgradeLevel(), 1);
+    EXPECT_FALSE(BM::getUpgradeItemAppointmentById(lab(), kLabStandinItem)) << "the job completed";
+    EXPECT_EQ(m_Player->getGameVar("currency2"), 50 - price) << "paid once";
 }
 
 // The laboratory's dialog, built at upgrade 1 with one craft of 1001 booked and paid.

@@ -1,6 +1,6 @@
 // The laboratory's item slot, the talisman recipe list and the price label
 // over the bundled content and art: a level-5 player with a laboratory at
-// upgrade 1 and 500 dust.
+// upgrade 1 and 150 dust.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -40,7 +40,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/CostElement.h"
 #include "game/hud/dialog/InfoDialog.h"
-#include "game/hud/dialog/pending/PendingBuildingDialogs.h"
+#include "game/hud/laboratory/LaboratoryConfirmations.h"
 #include "game/hud/laboratory/CraftingItemDialogButton.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "game/hud/talismans/RecipeScrollCollection.h"
@@ -89,7 +89,8 @@ using managers::LocalizationManager;
 
 constexpr int32_t kLabTile = 311;
 constexpr int32_t kLabUpgrade = 1;
-constexpr int32_t kStartDust = 500;
+// Within what a player without a forge holds (the forge definition's first capacity, 200).
+constexpr int32_t kStartDust = 150;
 
 // The game's playfield without the job timers over tiles, which want a GPU.
 class LabPlayfieldServices final : public game::GamePlayfieldServices {
@@ -242,9 +243,12 @@ protected:
             names.push_back(dialog->dialogClassName());
         return names;
     }
-    template <typename T> static rt::Value dataOf() {
-        auto* dialog = DialogManager::getDialogByType<T>();
-        return dialog && dialog->arguments().size() > 1 ? dialog->arguments()[1] : rt::Value::null();
+    // A press of a dialog's button as the player's.
+    static void press(const std::shared_ptr<game::hud::ButtonElement>& button) {
+        ASSERT_TRUE(button);
+        HudManager::update();
+        game::hud::ButtonElement::resetClickLock();
+        EXPECT_EQ(game::hud::ButtonElement::playerPressWord(button->pressAsPlayer()), std::string("pressed"));
     }
     static std::string msgWith(std::string_view tag, const std::string& argument) {
         auto arguments = rt::Array::create();
@@ -423,18 +427,19 @@ TEST_F(LaboratoryWidgetsTest, ACraftAsksInTheCurrencyOfItsPriceAndBooksOneJobWhe
     EXPECT_EQ(widget->itemPrice(), "10");
     tap(*widget, "buyItemButton");
     ASSERT_EQ(queued(), std::vector<std::string>{"ConfirmationDialogCraftItem"});
-    const rt::Value data = dataOf<game::hud::dialog::ConfirmationDialogCraftItem>();
-    EXPECT_EQ(data.get("title").toString(), managers::LootManager::getTagById(1001)->localizedName());
+    auto* dialog = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogCraftItem>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->infoTitle(), managers::LootManager::getTagById(1001)->localizedName());
     // The laboratory's prices are cosmic dust, not lunar coins.
-    EXPECT_EQ(data.get("info").toString(), "10 " + LocalizationManager::msg("cosmicdust"));
+    EXPECT_EQ(dialog->infoText(), "10 " + LocalizationManager::msg("cosmicdust"));
     EXPECT_NE(LocalizationManager::msg("cosmicdust"), "cosmicdust");
-    EXPECT_EQ(game::hud::TileValue::unwrap(data.get("tile")), m_Lab);
-    EXPECT_EQ(data.get("buildingItem").as<managers::vo::BuildingItemVO>(), labItem(1001));
-    EXPECT_EQ(data.get("tag").as<engine::LootTag>(), managers::LootManager::getTagById(1001));
-    EXPECT_EQ(data.get("upgradeLevel").toInt32(), 0);
-    EXPECT_TRUE(data.get("fromDialog").isNullish()) << "no dialog above the slot";
+    EXPECT_EQ(game::hud::TileValue::unwrap(dialog->m_TargetTile), m_Lab);
+    EXPECT_EQ(dialog->buildingItem(), labItem(1001));
+    EXPECT_EQ(dialog->lootTag(), managers::LootManager::getTagById(1001));
+    EXPECT_EQ(dialog->upgradeLevel(), 0);
+    EXPECT_TRUE(dialog->m_CallBackDialog.isNullish()) << "no dialog above the slot";
 
-    DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogCraftItem>()->answer(BM::kAnswerTrue);
+    press(dialog->acceptButton());
     ASSERT_TRUE(BM::getCraftItemAppointmentById(m_Lab, 1001));
     EXPECT_EQ(m_Player->getGameVar("dust"), kStartDust - 10);
 
@@ -456,7 +461,7 @@ TEST_F(LaboratoryWidgetsTest, ACraftPriceListWithoutCostsAsksForZero) {
     EXPECT_EQ(text(*widget, "buyItemButton.info$itemPrice"), "0");
     tap(*widget, "buyItemButton");
     ASSERT_EQ(queued(), std::vector<std::string>{"ConfirmationDialogCraftItem"});
-    EXPECT_EQ(dataOf<game::hud::dialog::ConfirmationDialogCraftItem>().get("info").toString(), "0");
+    EXPECT_EQ(DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogCraftItem>()->infoText(), "0");
 }
 
 TEST_F(LaboratoryWidgetsTest, TheInfoButtonOfACraftableSlotAsksToCraft) {
@@ -470,12 +475,13 @@ TEST_F(LaboratoryWidgetsTest, AnUpgradeAndAFinishAskWithTheirPrices) {
     auto widget = slot(item);
     tap(*widget, "upgradeItemButton");
     ASSERT_EQ(queued(), std::vector<std::string>{"ConfirmationDialogUpgradeItem"});
-    rt::Value data = dataOf<game::hud::dialog::ConfirmationDialogUpgradeItem>();
-    EXPECT_EQ(data.get("info").toString(), msgWith("laboratory_upgrade_potion", "20"));
-    EXPECT_EQ(data.get("sound").toInt32(), managers::UIManager::getDefaultButtonSound());
-    EXPECT_EQ(data.get("buildingItem").as<managers::vo::BuildingItemVO>(), item);
+    auto* upgrade = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogUpgradeItem>();
+    ASSERT_TRUE(upgrade);
+    EXPECT_EQ(upgrade->infoText(), msgWith("laboratory_upgrade_potion", "20"));
+    EXPECT_EQ(upgrade->endSoundId(), managers::UIManager::getDefaultButtonSound());
+    EXPECT_EQ(upgrade->buildingItem(), item);
 
-    DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogUpgradeItem>()->answer(BM::kAnswerTrue);
+    press(upgrade->acceptButton());
     const auto job = BM::getUpgradeItemAppointmentById(m_Lab, 1001);
     ASSERT_TRUE(job);
     EXPECT_EQ(m_Player->getGameVar("dust"), kStartDust - 20);
@@ -483,11 +489,14 @@ TEST_F(LaboratoryWidgetsTest, AnUpgradeAndAFinishAskWithTheirPrices) {
     redraw(*widget);
     tap(*widget, "speedUpUpgradeButton");
     ASSERT_EQ(queued(), std::vector<std::string>{"ConfirmationDialogSpeedUpItemUpgrade"});
-    data = dataOf<game::hud::dialog::ConfirmationDialogSpeedUpItemUpgrade>();
-    EXPECT_EQ(data.get("title").toString(), LocalizationManager::msg("laboratory_finish_now"));
-    EXPECT_NE(data.get("title").toString(), "laboratory_finish_now");
-    EXPECT_EQ(data.get("info").toString(), "laboratory_finish_upgrade");
-    EXPECT_EQ(data.get("stargems").toInt32(), BM::getStargemCostForSpeedUpAppointment(m_Lab, 6, job->getSlot()));
+    auto* finish = DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogSpeedUpItemUpgrade>();
+    ASSERT_TRUE(finish);
+    // The opener's title is not shown: the star-gem consent titles itself.
+    EXPECT_EQ(finish->infoTitle(), LocalizationManager::msg("infodialog_26_title"));
+    const int32_t price = BM::getStargemCostForSpeedUpAppointment(m_Lab, 6, job->getSlot());
+    EXPECT_EQ(finish->starGemValue(), price);
+    EXPECT_EQ(finish->infoText(), msgWith("laboratory_finish_upgrade", std::to_string(price)));
+    EXPECT_EQ(finish->buildingItem(), item);
 }
 
 TEST_F(LaboratoryWidgetsTest, TheCostLabelShowsTheIconOfItsCurrency) {

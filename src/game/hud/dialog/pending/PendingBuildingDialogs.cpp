@@ -14,12 +14,6 @@ VEX_DEFINE_PENDING_DIALOG(HabitatInfoDialog, "HabitatInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ArenaInfoDialog, "ArenaInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(CDCInfoDialog, "CDCInfoDialogMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost, "InsufficientFundsLunarDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSellTile, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade, "ConfirmationDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem, "ConfirmUpgradeCraftItemDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogCraftItem, "ConfirmationDialogPurchaseCraftMC")
 VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal,
                                 "ConfirmationDialogCrystalPetFromInfoMC")
 

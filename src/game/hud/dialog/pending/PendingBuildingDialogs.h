@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/hud/dialog/pending/PendingDialog.h"
+// The buildings' cancel, sell and boost confirmations are built.
+#include "game/hud/buildings/BuildingConfirmations.h"
 // The laboratory's dialog and its queue confirmations are built; their old includers find them here.
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
@@ -22,12 +24,6 @@ VEX_PENDING_DIALOG(HabitatInfoDialog)
 VEX_PENDING_DIALOG(ArenaInfoDialog)
 VEX_PENDING_DIALOG(CDCInfoDialog)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogQuantumLunarBoost)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogCancelUpgrade)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogSellTile)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogSpeedUpItemUpgrade)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeItem)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogCraftItem)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal)
 
 } // namespace game::hud::dialog
