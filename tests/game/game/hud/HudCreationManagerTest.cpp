@@ -301,7 +301,7 @@ TEST_F(HudCreationManagerTest, APendingConfirmationCallsBackWithZeroOrItsAnswer)
         answers.push_back(values.empty() ? "-" : values[0].toString());
     };
     HudCreationManager::confirmationDialogUpgradeBuilding(recorder, named("d"))->close();
-    HudCreationManager::confirmationDialogSetTalisman(recorder, named("d"))->answer(2);
+    HudCreationManager::confirmationDialogSetTalismanCrystal(recorder, named("d"))->answer(2);
     EXPECT_EQ(answers, (std::vector<std::string>{"0", "2"}));
 }
 
