@@ -49,6 +49,9 @@
 // redraw). Aim: under 200 us.
 // BM_ShortageDialogBuy: the lunar shortage dialog opened, drawn once, the
 // missing lunar bought and the dialog closed. Aim: under 2 ms.
+// BM_CraftConfirmationOpenClose: over the laboratory of econ_sim's scenario
+// code, the craft confirmation of item 1001 made by its creator, drawn once
+// and declined. Aim: under 2 ms.
 // BM_OpenFuelDialog: the fuel purchase dialog for a battle opened (both
 // offers priced), drawn once and declined. Aim: under 2 ms.
 // BM_OpenPromotionPair: the promotion dialog of two bundled offers opened,
@@ -64,11 +67,16 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
+#include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/defs/vo/BuildingItemVO.h"
+#include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/defs/vo/StoreTabItemVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/records/DDLRegistry.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
@@ -87,6 +95,8 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
+#include "game/hud/laboratory/LaboratoryConfirmations.h"
+#include "game/hud/main/TargetTileValues.h"
 #include "game/hud/pets/BeastInfoDialog.h"
 #include "game/hud/pets/ConfirmationDialogSellPet.h"
 #include "game/hud/pets/PetInfoDialog.h"
@@ -109,9 +119,11 @@
 #include "managers/alliance/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/loot/DailyBonusManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/loot/vo/DailyBonusVO.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
@@ -1056,6 +1068,38 @@ void BM_OpenFuelDialog(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenFuelDialog)->Unit(benchmark::kMicrosecond);
+
+void BM_CraftConfirmationOpenClose(benchmark::State& state) {
+    DialogBenchEconomy bench;
+    const auto item = bench.lab ? managers::BuildingManager::getBuildingItemFromLootId(
+                                      managers::BuildingManager::getTag(bench.lab->getBuildingTag()->id), 1001)
+                                : nullptr;
+    if (!item) {
+        state.SkipWithError("no laboratory item 1001 over " VEX_BUNDLED_ART);
+        return;
+    }
+    auto options = rt::Object::create();
+    options->set("tile", game::hud::TileValue::wrap(bench.lab));
+    options->set("buildingItem", rt::Value(item));
+    options->set("tag", rt::Value(managers::LootManager::getTagById(1001)));
+    int declined = 0;
+    const auto callback = [&declined](const std::vector<rt::Value>& answer) {
+        declined += !answer.empty() && answer.back().toInt32() == 0 ? 1 : 0;
+    };
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::confirmationDialogCraftItem(callback, rt::Value(options));
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->declineButton()) {
+            state.SkipWithError("no decline button");
+            return;
+        }
+        dialog->declineButton()->trigger();
+        game::hud::HudManager::update();
+    }
+    if (declined != static_cast<int>(state.iterations()))
+        state.SkipWithError("a confirmation did not answer 0");
+}
+BENCHMARK(BM_CraftConfirmationOpenClose)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenPromotionPair(benchmark::State& state) {
     DialogBenchEconomy bench;
