@@ -609,19 +609,23 @@ void BM_PetInfoLightOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_PetInfoLightOpen)->Unit(benchmark::kMicrosecond);
 
-void BM_SellConfirmationOpen(benchmark::State& state) {
-    PetCardBenchRuntime runtime;
-    auto options = rt::Object::create();
-    options->set("pet", game::hud::MonsterBinding::of(PetCardBenchRuntime::pet(0)));
+// Opens a confirmation with open(callback), draws it, declines it, each
+// iteration; the callback's answer at `answerAt` (from the end when
+// negative) must be 0 every time.
+template <typename Open> void dialogBenchOpenAndDecline(benchmark::State& state, int answerAt, Open open) {
     int declined = 0;
-    const auto callback = [&declined](const std::vector<rt::Value>& answer) {
-        declined += !answer.empty() && answer.front().toInt32() == 0 ? 1 : 0;
+    const auto callback = [&declined, answerAt](const std::vector<rt::Value>& answer) {
+        const auto index = answerAt < 0 ? static_cast<int>(answer.size()) + answerAt : answerAt;
+        declined += index >= 0 && index < static_cast<int>(answer.size()) &&
+                            answer[static_cast<size_t>(index)].toInt32() == 0
+                        ? 1
+                        : 0;
     };
     for (auto _ : state) {
-        auto dialog = game::hud::HudCreationManager::confirmationDialogSellPet(callback, rt::Value(options));
+        auto dialog = open(callback);
         game::hud::HudManager::update();
         if (!dialog || !dialog->declineButton()) {
-            state.SkipWithError("no keep button");
+            state.SkipWithError("no decline button");
             return;
         }
         dialog->declineButton()->trigger();
@@ -629,6 +633,15 @@ void BM_SellConfirmationOpen(benchmark::State& state) {
     }
     if (declined != static_cast<int>(state.iterations()))
         state.SkipWithError("a confirmation did not answer 0");
+}
+
+void BM_SellConfirmationOpen(benchmark::State& state) {
+    PetCardBenchRuntime runtime;
+    auto options = rt::Object::create();
+    options->set("pet", game::hud::MonsterBinding::of(PetCardBenchRuntime::pet(0)));
+    dialogBenchOpenAndDecline(state, 0, [&options](const auto& callback) {
+        return game::hud::HudCreationManager::confirmationDialogSellPet(callback, rt::Value(options));
+    });
 }
 BENCHMARK(BM_SellConfirmationOpen)->Unit(benchmark::kMicrosecond);
 
@@ -1082,22 +1095,10 @@ void BM_CraftConfirmationOpenClose(benchmark::State& state) {
     options->set("tile", game::hud::TileValue::wrap(bench.lab));
     options->set("buildingItem", rt::Value(item));
     options->set("tag", rt::Value(managers::LootManager::getTagById(1001)));
-    int declined = 0;
-    const auto callback = [&declined](const std::vector<rt::Value>& answer) {
-        declined += !answer.empty() && answer.back().toInt32() == 0 ? 1 : 0;
-    };
-    for (auto _ : state) {
-        auto dialog = game::hud::HudCreationManager::confirmationDialogCraftItem(callback, rt::Value(options));
-        game::hud::HudManager::update();
-        if (!dialog || !dialog->declineButton()) {
-            state.SkipWithError("no decline button");
-            return;
-        }
-        dialog->declineButton()->trigger();
-        game::hud::HudManager::update();
-    }
-    if (declined != static_cast<int>(state.iterations()))
-        state.SkipWithError("a confirmation did not answer 0");
+    // The craft confirmation answers (tile, item, dialog, upgrade level, answer).
+    dialogBenchOpenAndDecline(state, -1, [&options](const auto& callback) {
+        return game::hud::HudCreationManager::confirmationDialogCraftItem(callback, rt::Value(options));
+    });
 }
 BENCHMARK(BM_CraftConfirmationOpenClose)->Unit(benchmark::kMicrosecond);
 
