@@ -106,7 +106,8 @@ TEST(HudProbeChat, TheEnabledPageLaysOutTheFiftyFirstMessages) {
 
 TEST(HudProbeChat, TheShareDialogSendsOnlyInsideAnAlliance) {
     const std::string script = "1 open shareReplayMessageDialog [{\"$battleLog\": {\"battleId\": 7, "
-                               "\"attackerId\": 77, \"defenderId\": 88}}, null]\n3 answer 1\n";
+                               "\"attackerId\": 77, \"defenderId\": 88}}, null]\n"
+                               "2 type input gg\n3 answer 1\n";
     for (const bool inAlliance : {true, false}) {
         SCOPED_TRACE(inAlliance ? "in the alliance" : "without an alliance");
         vex::test::TempDir folder;
@@ -119,7 +120,7 @@ TEST(HudProbeChat, TheShareDialogSendsOnlyInsideAnAlliance) {
         const std::vector<std::string> sent = chatProbeLines(out, " send sendAllianceReplay ");
         if (inAlliance)
             EXPECT_EQ(sent, std::vector<std::string>{
-                                R"(3 send sendAllianceReplay ["","{\"replay\":7,\"opponent\":77}",60])"});
+                                R"(3 send sendAllianceReplay ["gg","{\"replay\":7,\"opponent\":77}",60])"});
         else
             EXPECT_TRUE(sent.empty()) << out;
         EXPECT_EQ(chatProbeLines(out, " callback "),
