@@ -225,6 +225,10 @@
 #include "game/hud/talismans/TalismanCrystalButton.h"
 #include "game/hud/talismans/TalismanSelectButton.h"
 #include "managers/buildings/EconomyServices.h"
+// the alliance chat page
+#include "game/hud/chat/AllianceChatPanel.h"
+#include "game/hud/chat/ChatScrollCollection.h"
+#include "managers/alliance/AllianceManager.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -2118,5 +2122,101 @@ void BM_PlanetListTap(benchmark::State& state) {
     list->cleanup();
 }
 BENCHMARK(BM_PlanetListTap)->Unit(benchmark::kMicrosecond);
+
+// ---- the alliance chat page ----
+
+// The page enabled over the bundled art for a member of alliance 57, with
+// `count` chat lines cached (ids from 1, ten seconds apart).
+struct HudBenchAllianceChat {
+    HudBenchTournamentList<game::hud::AllianceChatPanel> bench{"AllianceChatPanelMC"};
+    int32_t nextId = 1;
+
+    explicit HudBenchAllianceChat(int32_t count) {
+        if (!bench.list || !bench.list->chatLog())
+            return;
+        managers::AllianceManager::reset();
+        auto members = rt::Array::create();
+        for (const int32_t id : {42, 900001, 900002, 900003}) {
+            auto member = rt::Object::create();
+            member->set("player_id", rt::Value(id));
+            member->set("name", rt::Value("M" + std::to_string(id)));
+            member->set("alliance_id", rt::Value(57));
+            member->set("alliance_rank", rt::Value(id == 42 ? 0 : 4));
+            members->push(rt::Value(member));
+        }
+        auto data = rt::Object::create();
+        data->set("id", rt::Value(57));
+        data->set("name", rt::Value("Night Owls"));
+        data->set("members", rt::Value(members));
+        auto reply = rt::Object::create();
+        reply->set("success", rt::Value(true));
+        reply->set("alliance_id", rt::Value(57));
+        reply->set("alliance_rank", rt::Value(0));
+        reply->set("alliance_data", rt::Value(data));
+        managers::AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+        deliver(count);
+        bench.list->enable();
+        game::hud::HudManager::update();
+    }
+    ~HudBenchAllianceChat() { managers::AllianceManager::reset(); }
+
+    // A poll's reply of `count` new lines, merged as the service merges it.
+    void deliver(int32_t count) {
+        auto list = rt::Array::create();
+        for (int32_t k = 0; k < count; ++k, ++nextId) {
+            auto object = rt::Object::create();
+            object->set("id", rt::Value(nextId));
+            object->set("player_id", rt::Value(900001 + nextId % 3));
+            object->set("type", rt::Value(1));
+            object->set("content", rt::Value("line " + std::to_string(nextId)));
+            object->set("timestamp", rt::Value(900000.0 + nextId * 10));
+            list->push(rt::Value(object));
+        }
+        auto data = rt::Array::create();
+        data->push(rt::Value(true));
+        data->push(rt::Value(list));
+        managers::AllianceManager::onMessageCallComplete(nullptr, data);
+    }
+    void redraw() {
+        bench.list->updateDisplay();
+        game::hud::HudManager::update();
+    }
+};
+
+void BM_AllianceChatUpdate(benchmark::State& state) {
+    HudBenchAllianceChat chat(60);
+    if (!chat.bench.list || !chat.bench.list->chatLog() || chat.bench.list->chatLog()->rows().size() != 50) {
+        state.SkipWithError("no alliance chat page of 50 rows over " VEX_BUNDLED_ART);
+        return;
+    }
+    const auto& log = *chat.bench.list->chatLog();
+    const auto before = log.counts();
+    for (auto _ : state) {
+        chat.deliver(10);
+        chat.redraw();
+    }
+    // Each poll: ten rows made, ten gone, one layout.
+    const auto after = log.counts();
+    const auto polls = static_cast<int32_t>(state.iterations());
+    if (after.made - before.made != 10 * polls || after.layouts - before.layouts != polls)
+        state.SkipWithError("a poll rebuilt rows or laid them out more than once");
+}
+BENCHMARK(BM_AllianceChatUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_AllianceChatIdleRedraw(benchmark::State& state) {
+    HudBenchAllianceChat chat(60);
+    if (!chat.bench.list || !chat.bench.list->chatLog() || chat.bench.list->chatLog()->rows().size() != 50) {
+        state.SkipWithError("no alliance chat page of 50 rows over " VEX_BUNDLED_ART);
+        return;
+    }
+    const auto& log = *chat.bench.list->chatLog();
+    chat.redraw();
+    const auto before = log.counts();
+    for (auto _ : state)
+        chat.redraw();
+    if (log.counts().layouts != before.layouts || log.counts().made != before.made)
+        state.SkipWithError("a redraw with nothing new touched the rows");
+}
+BENCHMARK(BM_AllianceChatIdleRedraw)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "art/BitmapFonts.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 
 #include "gpu2d/text/BitmapFont.h"
 #include "gpu2d/text/TextField.h"

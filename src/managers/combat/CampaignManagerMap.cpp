@@ -2,6 +2,7 @@
 // when the planet art must be prepared again.
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/display/Gpu2DUtils.h"

@@ -1,6 +1,7 @@
 #include "game/hud/alliance/MascotListVerticalSelect.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/creatures/Pet.h"
 #include "engine/events/ButtonMouseEvent.h"
 #include "game/hud/HudManager.h"

@@ -1,6 +1,7 @@
 #include "game/hud/campaign/PlanetMapScrollCollection.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/TagListFields.h"

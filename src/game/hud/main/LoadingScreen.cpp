@@ -1,6 +1,7 @@
 #include "game/hud/main/LoadingScreen.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "game/session/Game.h"
 #include "managers/session/InitManager.h"

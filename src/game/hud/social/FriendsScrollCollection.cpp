@@ -1,6 +1,7 @@
 #include "game/hud/social/FriendsScrollCollection.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/defs/loot/RewardTag.h"

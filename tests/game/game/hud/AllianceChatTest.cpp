@@ -21,6 +21,7 @@
 #include "managers/alliance/AllianceVO.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
+#include "managers/session/TimeManager.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/filters/ColorMatrixFilter.h"
 #include "rt/text/TextField.h"
@@ -52,6 +53,7 @@ struct ChatLine {
     int32_t author;
     double time;
     std::string content;
+    std::string params = {};
 };
 
 class AllianceChatTest : public MemberOptionsFixture {
@@ -79,7 +81,7 @@ protected:
     // The player holds `rank` in alliance 57 of `count` members (42, captain
     // 900001, lieutenant 900002, cadet 900003, then cadets from 900010) and
     // the requester 900004; the record is newer than every message.
-    void joinAlliance(int32_t rank, int32_t count = 4) {
+    void joinAlliance(int32_t rank, int32_t count = 4, int32_t challengeId = 0) {
         auto members = rt::Array::create();
         std::vector<std::pair<int32_t, int32_t>> ranks = {
             {42, rank}, {900001, 1}, {900002, 3}, {900003, 4}, {900004, 7}};
@@ -99,6 +101,10 @@ protected:
         data->set("name", rt::Value("Night Owls"));
         data->set("member_count", rt::Value(count));
         data->set("members", rt::Value(members));
+        if (challengeId != 0) {
+            data->set("status", rt::Value(AllianceManager::kChallengeStatusActive));
+            data->set("active_challenge_id", rt::Value(challengeId));
+        }
         auto reply = rt::Object::create();
         reply->set("success", rt::Value(true));
         reply->set("refresh_time", rt::Value(kChatNow));
@@ -106,6 +112,38 @@ protected:
         reply->set("alliance_rank", rt::Value(rank));
         reply->set("alliance_data", rt::Value(data));
         AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+        m_Sent.clear();
+    }
+
+    // Alliance 57 in challenge `challengeId` against alliance 58, every
+    // planet of the map neutral.
+    void enterChallenge(int32_t challengeId) {
+        joinAlliance(0, 4, challengeId);
+        const double now = managers::TimeManager::getServerTime();
+        const auto object = [](std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+            auto made = rt::Object::create();
+            for (const auto& [key, value] : fields)
+                made->set(key, value);
+            return rt::Value(made);
+        };
+        auto planets = rt::Array::create();
+        for (int32_t id = 0; id < AllianceManager::kChallengeMaxPlanets; ++id)
+            planets->push(object({{"planetId", rt::Value(id)}}));
+        AllianceManager::parseChallengeResponse(object(
+            {{"success", rt::Value(true)},
+             {"status", rt::Value(AllianceManager::kChallengeStatusActive)},
+             {"challengeEvent", object({{"challengeEventId", rt::Value(3)},
+                                        {"startTimeSec", rt::Value(now - 3600)},
+                                        {"endTimeSec", rt::Value(now + 3600)}})},
+             {"challenge", object({{"challengeEventId", rt::Value(3)},
+                                   {"challengeId", rt::Value(challengeId)},
+                                   {"status", rt::Value(AllianceManager::kChallengeStatusActive)},
+                                   {"allianceId0", rt::Value(kAlliance)},
+                                   {"allianceId1", rt::Value(58)},
+                                   {"playerCount", rt::Value(16)},
+                                   {"tier", rt::Value(2)},
+                                   {"challengePlanets", rt::Value(planets)}})},
+             {"challengePlayer", object({{"playerId", rt::Value(42)}, {"allianceId", rt::Value(kAlliance)}})}}));
         m_Sent.clear();
     }
 
@@ -119,6 +157,8 @@ protected:
             object->set("type", rt::Value(message.type));
             object->set("content", rt::Value(message.content));
             object->set("timestamp", rt::Value(message.time));
+            if (!message.params.empty())
+                object->set("params", rt::Value(message.params));
             list->push(rt::Value(object));
         }
         auto data = rt::Array::create();
@@ -519,6 +559,17 @@ TEST_F(AllianceChatTest, SendingFromTheInputLine) {
     EXPECT_EQ(chat.inputText()->getText().size(), 140u);
 }
 
+TEST_F(AllianceChatTest, LinesArrivingWhileThePageIsOpenAreShown) {
+    page();
+    EXPECT_TRUE(list().rows().empty());
+    deliver({{1, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 30, "from B"}});
+    HudManager::update();
+    EXPECT_EQ(shownIds(), std::vector<int32_t>{1});
+    deliver({{2, AllianceMessageVO::kMessageTypeChat, 900002, kChatNow - 20, "from C"}});
+    HudManager::update();
+    EXPECT_EQ(shownIds(), (std::vector<int32_t>{2, 1}));
+}
+
 TEST_F(AllianceChatTest, ADisabledPageIsHiddenDeafAndKeepsItsRows) {
     deliver({{1, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 30, "from B"},
              {2, AllianceMessageVO::kMessageTypeChat, 900002, kChatNow - 20, "from C"}});
@@ -545,6 +596,36 @@ TEST_F(AllianceChatTest, ADisabledPageIsHiddenDeafAndKeepsItsRows) {
     chat.enable();
     HudManager::update();
     EXPECT_EQ(list().rows().size(), 3u);
+}
+
+TEST_F(AllianceChatTest, APlanetLinkShowsOnlyForTheCurrentChallenge) {
+    struct Case {
+        int32_t challenge;
+        std::string params;
+        bool linked;
+    };
+    const std::vector<Case> cases = {
+        {0, R"({"planetId":1,"challengeId":4242})", false},
+        {4242, R"({"planetId":1,"challengeId":4242})", true},
+        {4242, R"({"planetId":1,"challengeId":4241})", false},
+        {4242, R"({"challengeId":4242})", false},
+        {4242, "", false},
+    };
+    int32_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("challenge " + std::to_string(c.challenge) + ", params " + c.params);
+        if (c.challenge != 0)
+            enterChallenge(c.challenge);
+        ASSERT_EQ(AllianceManager::isInAllianceChallenge(), c.challenge != 0);
+        deliver({{id, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 5, "over here", c.params}});
+        page();
+        const auto row = list().rowForMessage(id);
+        ASSERT_TRUE(row && row->planetProfile());
+        row->updateDisplay();
+        HudManager::update();
+        EXPECT_EQ(row->planetProfile()->getDisplay()->visible(), c.linked);
+        ++id;
+    }
 }
 
 // ---- the share dialog ----

@@ -9,6 +9,7 @@
 #include "game/game/player/PlayerStandinFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
 #include "engine/records/BuildingAppointmentDataVO.h"

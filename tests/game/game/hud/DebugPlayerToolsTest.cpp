@@ -7,6 +7,7 @@
 #include "game/game/hud/DialogTestSupport.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/NumPad.h"

@@ -9,6 +9,7 @@
 #include "game/game/player/PlayerStandinFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/iso/IsoVec.h"

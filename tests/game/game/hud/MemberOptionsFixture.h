@@ -5,6 +5,8 @@
 // reply, a host element on the stage, the transactions and sounds recorded
 // as they are queued and played.
 
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"

@@ -8,6 +8,7 @@
 #include "game/game/player/PlayerStandinFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"

@@ -11,6 +11,7 @@
 #include "game/art/ArtTestSupport.h"
 #include "game/game/player/PlayerFixture.h"
 
+#include "art/SymbolInstance.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/CreaturePlayer.h"
 #include "engine/creatures/ElementManager.h"

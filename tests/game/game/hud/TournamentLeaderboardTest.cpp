@@ -11,6 +11,7 @@
 #include "game/hud/tournaments/TournamentImages.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
@@ -34,6 +35,7 @@
 #include "managers/session/TransactionManager.h"
 #include "managers/social/LeaderboardManager.h"
 #include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/PlayerTitleManager.h"
 #include "managers/ui/vo/PlayerTitle.h"

@@ -11,6 +11,7 @@
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/vo/MonsterRarityTagVO.h"

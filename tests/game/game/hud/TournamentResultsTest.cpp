@@ -6,6 +6,7 @@
 #include "game/hud/tournaments/TournamentReward.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/loot/TournamentRewardTag.h"

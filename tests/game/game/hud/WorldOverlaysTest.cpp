@@ -5,6 +5,7 @@
 #include "game/managers/ModelManagerFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterManager.h"
