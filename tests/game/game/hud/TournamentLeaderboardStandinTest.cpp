@@ -9,6 +9,7 @@
 #include "game/game/player/PlayerStandinFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
