@@ -5,6 +5,7 @@
 #include "contentc/LevelCompiler.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/ElementManager.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterRarityManager.h"
 #include "engine/creatures/MonsterTag.h"
@@ -25,6 +26,7 @@
 #include "engine/defs/vo/CraftableItemPrius.h"
 #include "engine/defs/vo/CraftableUpgradeVO.h"
 #include "engine/defs/vo/EggDataVO.h"
+#include "engine/records/CrystalDataVO.h"
 #include "engine/defs/vo/TimeLengthVO.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/events/CustomEvent.h"
@@ -110,6 +112,8 @@ constexpr int32_t kEconSimHabitat = 12;
 constexpr int32_t kEconSimTutorialsDone = 200;
 // More recipes or talismans than any player holds; the bound keeps a scenario's lists small.
 constexpr size_t kEconSimMaxTalismans = 1000;
+// The most battle eggs or crystals a scenario may queue.
+constexpr size_t kEconSimMaxQueued = 100;
 
 std::string econSimNumber(double value) {
     return rt::Value(value).toString();
@@ -983,6 +987,39 @@ public:
                     throw std::invalid_argument(std::string(key) + ": recipe " + id.dump() + " makes no talisman");
                 player->addTalismanData(talisman);
             }
+        }
+        // "battleEggs": [monster id, ...] and "battleCrystals": [{"element", "attack", "defense"}, ...],
+        // the eggs and crystals won in battle waiting in the cargo, in order.
+        const EconSimJson eggs = settings.value("battleEggs", EconSimJson::array());
+        if (!eggs.is_array() || eggs.size() > kEconSimMaxQueued)
+            throw std::invalid_argument("battleEggs " + eggs.dump());
+        for (const auto& id : eggs) {
+            if (!id.is_number_integer() || id.get<int64_t>() < 0 ||
+                id.get<int64_t>() > std::numeric_limits<int32_t>::max() ||
+                !managers::MonsterManager::getTagByID(id.get<int32_t>()))
+                throw std::invalid_argument("battleEggs: no creature " + id.dump());
+            player->addEggToBattleEggQueue(id.get<int32_t>());
+        }
+        const EconSimJson crystals = settings.value("battleCrystals", EconSimJson::array());
+        if (!crystals.is_array() || crystals.size() > kEconSimMaxQueued)
+            throw std::invalid_argument("battleCrystals " + crystals.dump());
+        for (const auto& entry : crystals) {
+            const auto number = [&entry](const char* key) {
+                const EconSimJson value = entry.is_object() ? entry.value(key, EconSimJson()) : EconSimJson();
+                if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
+                    value.get<int64_t>() > std::numeric_limits<int32_t>::max())
+                    throw std::invalid_argument(std::string("battleCrystals: ") + key + " of " + entry.dump());
+                return value.get<int32_t>();
+            };
+            game::tracked::CrystalDataVO crystal;
+            const int32_t element = number("element");
+            const auto known = managers::ElementManager::getAllIds(true);
+            if (std::find(known.begin(), known.end(), element) == known.end())
+                throw std::invalid_argument("battleCrystals: no element " + std::to_string(element));
+            crystal.setElementId(element);
+            crystal.setAttack(number("attack"));
+            crystal.setDefense(number("defense"));
+            player->addCrystalToBattleQueue(crystal);
         }
         // "tutorials": "complete" puts the player past the end of the tutorial set.
         if (settings.contains("tutorials")) {

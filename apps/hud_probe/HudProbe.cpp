@@ -268,6 +268,15 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             steps.push_back(std::move(step));
             return;
         }
+        if (step.op == "player") {
+            step.words = probeStepWords(line.rest, step.op);
+            if (step.words.size() != 1 || step.frame < 1 ||
+                (step.words[0] != "checkBattleEggQueue" && step.words[0] != "checkBattleCrystalQueue"))
+                throw std::runtime_error(line.where +
+                                         ": player wants a frame and checkBattleEggQueue or checkBattleCrystalQueue");
+            steps.push_back(std::move(step));
+            return;
+        }
         if (step.op == "tourny") {
             step.words = probeStepWords(line.rest, step.op);
             if (step.words.size() != 1 || step.frame < 1)
@@ -1029,6 +1038,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 }
                 else if (step.op == "tourny")
                     probeTrials(step.words[0], root.get(), options.printTrials, out);
+                else if (step.op == "player")
+                    probePlayerCheck(step.words[0]);
                 else if (step.op == "open")
                     openProbeDialog(step, frame, out);
                 else if (step.op == "close-active")

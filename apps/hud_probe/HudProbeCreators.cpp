@@ -180,8 +180,14 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
              // {"$egg": monster id}: a new egg of that kind.
              H::newEggDialog(resolveProbeNames(a.v(0)).as<managers::vo::EggDataVO>(), a.s(1), a.cb, a.tile(3));
          }},
-        {"newBattleEggDialog", [](const A& a) { H::newBattleEggDialog(nullptr, a.s(1), a.cb); }},
-        {"dealWithBattleEggDialog", [](const A& a) { H::dealWithBattleEggDialog(nullptr, a.s(1), a.cb); }},
+        {"newBattleEggDialog",
+         [](const A& a) {
+             H::newBattleEggDialog(resolveProbeNames(a.v(0)).as<managers::vo::EggDataVO>(), a.s(1), a.cb);
+         }},
+        {"dealWithBattleEggDialog",
+         [](const A& a) {
+             H::dealWithBattleEggDialog(resolveProbeNames(a.v(0)).as<managers::vo::EggDataVO>(), a.s(1), a.cb);
+         }},
         {"crystalizePetDialog", [](const A& a) { H::crystalizePetDialog(a.tile(0), std::nullopt); }},
         {"newCrystalDialog", [](const A& a) { H::newCrystalDialog(a.crystal(0), a.cb); }},
         {"sellCrystalDialog", [](const A& a) { H::sellCrystalDialog(a.crystal(0), a.cb); }},

@@ -1,6 +1,8 @@
 #include "hud_probe/HudProbePets.h"
 
 #include "engine/creatures/Pet.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/records/CrystalDataVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "generated/io2/AppointmentSaveData.h"
@@ -45,11 +47,23 @@ std::string probeRounded(double value) {
     return rt::num::toString(std::floor(value + 0.5));
 }
 
+// The battle-egg and crystal queues' filled slots: a free slot is kept for reuse.
+int probeFilledEggs(const game::Player& player) {
+    return static_cast<int>(std::count_if(player.m_BattleEggQueue.begin(), player.m_BattleEggQueue.end(),
+                                          [](const auto& egg) { return egg && egg->getMonsterId() != -1; }));
+}
+
+int probeFilledCrystals(const game::Player& player) {
+    return static_cast<int>(std::count_if(player.m_BattleCrystalQueue.begin(), player.m_BattleCrystalQueue.end(),
+                                          [](const auto& crystal) { return crystal && crystal->isValid(); }));
+}
+
 std::string probeWalletLine(const game::Player& player) {
     return "player currency " + std::to_string(player.getGameVar("currency")) + " currency2 " +
            std::to_string(player.getGameVar("currency2")) + " level " + std::to_string(player.getLevel()) +
            " xp " + std::to_string(player.getXp()) + " dust " + std::to_string(player.getDust()) + " fuel " +
-           rt::num::toString(player.getFuel()) + "/" + rt::num::toString(player.getMaxFuel());
+           rt::num::toString(player.getFuel()) + "/" + rt::num::toString(player.getMaxFuel()) + " eggs " +
+           std::to_string(probeFilledEggs(player)) + " crystals " + std::to_string(probeFilledCrystals(player));
 }
 
 std::string probePetLine(const engine::Pet& pet) {
@@ -111,6 +125,16 @@ std::string probeHex(uint32_t colour) {
 }
 
 } // namespace
+
+void probePlayerCheck(const std::string& check) {
+    const auto& player = game::Player::player();
+    if (!player)
+        throw std::runtime_error("player " + check + " wants --economy or --player-data");
+    if (check == "checkBattleEggQueue")
+        player->checkBattleEggQueue();
+    else
+        player->checkBattleCrystalQueue();
+}
 
 ProbePetTrace::ProbePetTrace(ProbePetOptions options, const int& frame, std::ostream& out)
     : m_Options(options), m_Frame(frame), m_Out(out) {}

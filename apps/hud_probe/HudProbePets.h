@@ -9,7 +9,8 @@ namespace hudprobe {
 
 // The run's player and the sounds asked for, as lines (with --economy or --player-data).
 //   --print-player   the wallet at frame 0 and after each frame that changed it: "<frame> player
-//                    currency <c> currency2 <g> level <l> xp <x> dust <d> fuel <f>/<max>"; the pets
+//                    currency <c> currency2 <g> level <l> xp <x> dust <d> fuel <f>/<max> eggs <n>
+//                    crystals <n>" (the filled slots of the battle-egg and crystal queues); the pets
 //                    after frame 1 and, per pet, after each frame that changed it: "<frame> pet
 //                    <index> monster <id> level <l> xp <x> stage <s> options <o1>/<o2> attack <a>
 //                    defense <d> production <p>" (a, d, p rounded; "pet <index> gone" once it is
@@ -85,5 +86,8 @@ private:
     void flushJobs(int frame);
 };
 
+// The script step "<frame> player <checkBattleEggQueue|checkBattleCrystalQueue>": that check of the
+// run's player (a runtime_error without one).
+void probePlayerCheck(const std::string& check);
 
 } // namespace hudprobe

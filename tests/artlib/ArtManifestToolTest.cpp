@@ -71,8 +71,8 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
-              "symbols 612 (MovieClip 597, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1644 "
-              "(text 750, clip 189, symbol 705); binding names 524; missing 0\n");
+              "symbols 612 (MovieClip 597, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1646 "
+              "(text 750, clip 189, symbol 707); binding names 524; missing 0\n");
 }
 
 TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
@@ -98,7 +98,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         EXPECT_EQ(found->second.children, declared);
         declaredLines += found->second.children.size();
     }
-    EXPECT_EQ(declaredLines, 1644u) << "the declared children check counts";
+    EXPECT_EQ(declaredLines, 1646u) << "the declared children check counts";
     EXPECT_EQ(dump.at("LoginBonusChestMC").needs, std::vector<std::string>{"chest clip"});
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));

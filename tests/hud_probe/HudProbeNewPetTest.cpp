@@ -70,7 +70,7 @@ TEST(HudProbeNewPet, AHatchedPetSoldFromTheNewPetDialogPaysOnceAndClosesBoth) {
     EXPECT_EQ(newPetLines(out, {"3 statistic new_pet", "3 player", "3 pet", "frame 3"}),
               (std::vector<std::string>{
                   "3 statistic new_pet {\"funnel\":\"sell\",\"monster\":21,\"source\":\"building interaction\"}",
-                  "3 player currency 1050 currency2 0 level 10 xp 3000 dust 0 fuel 30/30", "3 pet 3 gone",
+                  "3 player currency 1050 currency2 0 level 10 xp 3000 dust 0 fuel 30/30 eggs 0 crystals 0", "3 pet 3 gone",
                   "frame 3 layer - cover on held -"}))
         << out;
     EXPECT_TRUE(newPetLines(out, {"4 "}).empty()) << out;

@@ -117,7 +117,7 @@ TEST(HudProbePets, AFrameThatChangesThePlayerPrintsOnlyWhatChangedAndADeletedPet
     }
     const std::string text = out.str();
     EXPECT_EQ(petsProbeLines(text, "2 player "),
-              std::vector<std::string>{"2 player currency 980 currency2 0 level 10 xp 3000 dust 0 fuel 30/30"})
+              std::vector<std::string>{"2 player currency 980 currency2 0 level 10 xp 3000 dust 0 fuel 30/30 eggs 0 crystals 0"})
         << text;
     const auto pets = petsProbeLines(text, "2 pet ");
     ASSERT_EQ(pets.size(), 2u) << text;

@@ -214,7 +214,7 @@ TEST(HudProbeStore, FuelIsBoughtAtThePriceShownAndOffersShowTheirFullPrices) {
     ASSERT_NE(price, std::string::npos) << out;
     ASSERT_NE(answer, std::string::npos) << out;
     ASSERT_NE(after, std::string::npos) << out;
-    EXPECT_NE(out.find("fuel 10.5/30\n", after), std::string::npos) << out;
+    EXPECT_NE(out.find("fuel 10.5/30 eggs 0 crystals 0\n", after), std::string::npos) << out;
 
     run("1 open promotionDialog [{\"$storeItem\": 3301}, {\"$storeItem\": 3302}]\n", out);
     EXPECT_NE(out.find("1 text PromotionDialog.leftPrice \"100\"\n"), std::string::npos) << out;

@@ -382,7 +382,7 @@ TEST(HudProbeDialogs, NameObjectsReachTheStoredPlayersTilesAndPetsAndNewCreature
     ASSERT_GE(dialogs.size(), 3u) << out;
     EXPECT_EQ(std::vector<std::string>(dialogs.end() - 3, dialogs.end()),
               (std::vector<std::string>{"dialog NewPetDialog flags 10",
-                                        "dialog IncubatorInfoDialog flags 2 args [{\"$tile\":5001}]",
+                                        "dialog IncubatorInfoDialog flags 2",
                                         "dialog PetInfoLightDialog flags 38"}));
 
     // A name object naming nothing, or without a stored player, is refused with its name.

@@ -13,7 +13,9 @@
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/PetBuildingInfoDialogs.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
@@ -158,13 +160,12 @@ std::shared_ptr<dialog::NewEggDialog> HudCreationManager::newEggDialog(const Egg
 
 std::shared_ptr<dialog::NewBattleEggDialog>
 HudCreationManager::newBattleEggDialog(const EggPtr& egg, const std::string& source, Callback callback) {
-    return push(HudElement::create<dialog::NewBattleEggDialog>(arguments(egg, source, callback),
-                                                               completionOf(callback)));
+    return push(HudElement::create<dialog::NewBattleEggDialog>(egg, source, callback));
 }
 
 std::shared_ptr<dialog::DealWithBattleEggDialog>
 HudCreationManager::dealWithBattleEggDialog(const EggPtr& egg, const std::string& source, Callback callback) {
-    return push(pending<dialog::DealWithBattleEggDialog>(egg, source, callback));
+    return push(HudElement::create<dialog::DealWithBattleEggDialog>(egg, source, callback));
 }
 
 std::shared_ptr<dialog::CrystalizePetDialog>
@@ -227,13 +228,13 @@ HudCreationManager::DialogPtr HudCreationManager::tileInfoDialog(const TilePtr& 
     const std::string type = tag ? tag->type : std::string();
     using managers::BuildingManager;
     if (type == BuildingManager::kBuildingTypeBreeding)
-        return push(pending<dialog::BreedingInfoDialog>(tile));
+        return push(HudElement::create<dialog::BreedingInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeHabitat)
         return push(pending<dialog::HabitatInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeIncubation)
-        return push(pending<dialog::IncubatorInfoDialog>(tile));
+        return push(HudElement::create<dialog::IncubatorInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeFusion)
-        return push(pending<dialog::FusionInfoDialog>(tile));
+        return push(HudElement::create<dialog::FusionInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeArena)
         return push(pending<dialog::ArenaInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeCosmicDustCollector)

@@ -132,6 +132,8 @@ void HudServices::clearTargetTile() {
     logUnanswered("clearTargetTile");
 }
 void HudServices::promoPurchased() {}
+
+void HudServices::checkCargo() {}
 bool HudServices::cancelPlacementButtonIsVisible() {
     return false;
 }

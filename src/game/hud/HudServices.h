@@ -105,6 +105,9 @@ public:
     // A promotion was bought or closed: the main HUD re-checks its offers
     // (MainHud.promoPurchased); the default does nothing.
     virtual void promoPurchased();
+    // The battle eggs or crystals waiting changed: the main HUD refreshes its
+    // cargo indicator (MainHud.checkCargo); the default does nothing.
+    virtual void checkCargo();
 
     // ---- what the main HUD shows (TutorialManager, AllianceManager,
     // PromotionManager; the defaults: attack shown, no chat, no promotion) ----

@@ -546,6 +546,10 @@ public:
         if (hud::MainHud* main = sessionMainHud())
             main->promoPurchased();
     }
+    void checkCargo() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->checkCargo();
+    }
     // The tutorials: targets, dialogs and gates.
     void addTutorialTarget(std::string_view name, const std::shared_ptr<rt::DisplayObject>& target) override {
         managers::TutorialManager::addTarget(name, target);

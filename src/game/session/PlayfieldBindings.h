@@ -69,6 +69,8 @@ public:
     std::optional<std::vector<std::shared_ptr<engine::vo::CostVO>>>
     getCostsForAppointment(const std::shared_ptr<engine::Tile>& tile, uint32_t type, int32_t slot,
                            const rt::Value& options) override;
+    // Whether the main player has an incubator for the egg at all (the best one, even a full one).
+    bool hasIncubatorForEgg(const std::shared_ptr<managers::vo::EggDataVO>& egg) override;
 
     // The home world's calls of the player model: the wayward-pet repair,
     // expansions and habitat harvests (managers::HomeworldManager and
@@ -88,6 +90,10 @@ public:
     bool giveLoot(int32_t lootId, int32_t count, std::string_view reason) override;
     void giveEvoRune(int32_t elementId, int32_t rarityId, int32_t count, std::string_view reason) override;
     int32_t getBreedEggLootIdByMonsterId(int32_t monsterId) override;
+
+    // The player model's tutorial dialogs (TutorialBindings.cpp).
+    void showTutorialDialog(int32_t id) override;
+    void setTutorialDialogViewed(int32_t id) override;
 
     // The player model's messages open the HUD's information dialog.
     void infoDialog(std::string_view title, std::string_view text) override;

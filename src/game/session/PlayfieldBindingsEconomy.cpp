@@ -256,6 +256,12 @@ void GameEconomyServices::showTutorialDialog(int32_t id) {
 
 using managers::BuildingManager;
 
+bool PlayfieldPlayerServices::hasIncubatorForEgg(const std::shared_ptr<managers::vo::EggDataVO>& egg) {
+    managers::AppointmentOptions options;
+    options.eggData = egg;
+    return managers::BuildingManager::getBestIncubator(options) != nullptr;
+}
+
 int32_t PlayfieldPlayerServices::cancelAppointment(engine::Tile& building, int32_t type, int32_t slot) {
     return BuildingManager::cancelAppointment(gameEconomyTileOf(building), static_cast<uint32_t>(type), slot);
 }

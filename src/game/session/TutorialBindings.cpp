@@ -107,6 +107,14 @@ private:
 
 // ---- the economy's tutorial section ------------------------------------------------------------
 
+void PlayfieldPlayerServices::showTutorialDialog(int32_t id) {
+    managers::TutorialManager::showTutorialDialog(id);
+}
+
+void PlayfieldPlayerServices::setTutorialDialogViewed(int32_t id) {
+    managers::TutorialManager::setTutorialDialogViewed(id);
+}
+
 bool GameEconomyServices::canAccessArena() {
     return managers::TutorialManager::canAccessArena();
 }

@@ -11,6 +11,8 @@ namespace game::hud {
 RT_DEFINE_CLASS(TileValue, "com.vexmoor.game.hud.main", rt::Object, [](rt::ClassBuilder<TileValue>& c) {
     c.reader("getUpgradeCost", &TileValue::getUpgradeCost);
     c.reader("luid", &TileValue::luid);
+    c.reader("tileName", &TileValue::tileName);
+    c.reader("tag", &TileValue::tag);
 })
 
 RT_DEFINE_CLASS(AppointmentValue, "com.vexmoor.game.hud.main", rt::Object,
@@ -40,6 +42,15 @@ rt::Value TileValue::getUpgradeCost() const {
 
 int32_t TileValue::luid() const {
     return m_Tile ? m_Tile->luid() : -1;
+}
+
+std::string TileValue::tileName() const {
+    return m_Tile ? m_Tile->tileName() : std::string();
+}
+
+rt::Value TileValue::tag() const {
+    const auto& definition = m_Tile ? m_Tile->tag() : nullptr;
+    return definition ? rt::Value(std::static_pointer_cast<rt::Object>(definition)) : rt::Value::null();
 }
 
 rt::Value AppointmentValue::wrap(const JobPtr& job) {

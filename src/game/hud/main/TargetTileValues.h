@@ -5,6 +5,7 @@
 #include "rt/lang/Value.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Tile;
@@ -31,6 +32,9 @@ public:
     // The first cost of the building's next upgrade level; null when none.
     rt::Value getUpgradeCost() const;
     int32_t luid() const;
+    // The building's shown name and its definition ("tile$tileName", "tile$tag$description").
+    std::string tileName() const;
+    rt::Value tag() const;
 
 private:
     std::shared_ptr<engine::Tile> m_Tile;

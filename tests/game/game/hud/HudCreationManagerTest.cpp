@@ -627,9 +627,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         // Pet buildings.
         {[&] { H::startBreedingDialog(nullptr); }, "StartBreedingDialog", "-", "push"},
         {[&] { H::newEggDialog(nullptr, "s", cb, nullptr); }, "NewEggDialog", "-", "push"},
-        {[&] { H::newBattleEggDialog(nullptr, "s", cb); }, "NewBattleEggDialog", "null 's' fn", "push"},
-        {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "null 's' fn",
-         "push"},
+        {[&] { H::newBattleEggDialog(nullptr, "s", cb); }, "NewBattleEggDialog", "-", "push"},
+        {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "-", "push"},
         {[&] { H::newCrystalDialog(nullptr, cb); }, "NewCrystalDialog", "null fn", "push"},
         {[&] { H::sellCrystalDialog(nullptr, cb); }, "SellCrystalDialog", "null fn", "push"},
         {[&] { H::newPetStatsDialog(nullptr, nullptr); }, "NewPetStatsDialog", "null null", "push"},

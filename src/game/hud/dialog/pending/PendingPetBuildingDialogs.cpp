@@ -10,13 +10,8 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(BreedingInfoDialog, "BreedingInfoDialogMC")
-VEX_DEFINE_PENDING_DIALOG(IncubatorInfoDialog, "IncubatorInfoDialogMC")
-VEX_DEFINE_PENDING_DIALOG(FusionInfoDialog, "FusionInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(FusePetsTogetherDialog, "FusePetsTogetherDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ManageCryoPetsDialog, "ManageCryoPetsDialogMC")
-VEX_DEFINE_PENDING_DIALOG(NewBattleEggDialog, "NewEggFromBattleDialogMC")
-VEX_DEFINE_PENDING_DIALOG(DealWithBattleEggDialog, "NewEggFromBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(NewCrystalDialog, "NewCrystalDialogMC")
 VEX_DEFINE_PENDING_DIALOG(NewPetStatsDialog, "FuseCrystalToPetResultsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ResultsDialogFusePets, "FusePetsTogetherResultsDialogMC")

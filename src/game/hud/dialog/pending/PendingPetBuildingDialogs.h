@@ -19,13 +19,8 @@ namespace game::hud::dialog {
 
 // Stand-ins for the dialogs of the pet buildings: breeding, eggs, incubation, crystallizing, cryo storage and
 // fusion.
-VEX_PENDING_DIALOG(BreedingInfoDialog)
-VEX_PENDING_DIALOG(IncubatorInfoDialog)
-VEX_PENDING_DIALOG(FusionInfoDialog)
 VEX_PENDING_DIALOG(FusePetsTogetherDialog)
 VEX_PENDING_DIALOG(ManageCryoPetsDialog)
-VEX_PENDING_DIALOG(NewBattleEggDialog)
-VEX_PENDING_DIALOG(DealWithBattleEggDialog)
 VEX_PENDING_DIALOG(NewCrystalDialog)
 VEX_PENDING_DIALOG(NewPetStatsDialog)
 VEX_PENDING_DIALOG(ResultsDialogFusePets)
