@@ -35,6 +35,7 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/CrystalDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/records/DDLArray.h"
 #include "engine/records/DDLRegistry.h"
@@ -1073,6 +1074,29 @@ public:
             if (auto record = BM::createBuildingDataFromTile(tile))
                 record->setUpgrade(building.value("upgrade", 0));
             m_World.services().buildings.emplace_back(building.at("name").get<std::string>(), tile);
+            // "crystals": [{"element", "attack", "defense"}], stored crystals (finished storage jobs).
+            const EconSimJson crystals = building.value("crystals", EconSimJson::array());
+            if (!crystals.is_array())
+                throw std::invalid_argument("crystals " + crystals.dump());
+            for (const EconSimJson& crystal : crystals) {
+                const auto stat = [&crystal](const char* key) {
+                    const EconSimJson value = crystal.is_object() ? crystal.value(key, EconSimJson()) : EconSimJson();
+                    if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                        value.get<int64_t>() > std::numeric_limits<int32_t>::max())
+                        throw std::invalid_argument(std::string("crystal ") + key + " " + crystal.dump());
+                    return value.get<int32_t>();
+                };
+                managers::AppointmentOptions options;
+                options.crystalData = std::make_shared<game::tracked::CrystalDataVO>();
+                options.crystalData->setElementId(stat("element"));
+                options.crystalData->setAttack(stat("attack"));
+                options.crystalData->setDefense(stat("defense"));
+                const int32_t stored =
+                    BM::scheduleAppointment(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle, options);
+                if (stored != 0)
+                    throw std::invalid_argument("crystal " + crystal.dump() + " not stored (error " +
+                                                std::to_string(stored) + ")");
+            }
         }
         for (const EconSimJson& decoration : scenario.value("decorations", EconSimJson::array())) {
             const auto tag = engine::TileTag::getTagByID(decoration.at("tile").get<int32_t>());

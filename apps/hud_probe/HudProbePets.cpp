@@ -8,6 +8,7 @@
 #include "generated/io2/AppointmentSaveData.h"
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BasicFillBar.h"
@@ -163,6 +164,8 @@ bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& opt
         options.printBreeding = true;
     else if (argument == "--print-jobs")
         options.printJobs = true;
+    else if (argument == "--print-crystallizer")
+        options.printCrystallizer = true;
     else
         return false;
     return true;
@@ -192,6 +195,8 @@ void ProbePetTrace::flush(int frame) {
         flushBreeding(frame);
     if (m_Options.printJobs && frame >= 1)
         flushJobs(frame);
+    if (m_Options.printCrystallizer)
+        flushCrystallizer(frame);
     const auto& player = game::Player::player();
     if (!m_Options.printPlayer || !player)
         return;
@@ -220,6 +225,37 @@ void ProbePetTrace::flush(int frame) {
         }
     }
     m_Pets = std::move(now);
+}
+
+void ProbePetTrace::flushCrystallizer(int frame) {
+    using game::hud::dialog::CrystalizePetDialog;
+    auto* dialog = managers::DialogManager::getDialogByType<CrystalizePetDialog>();
+    if (!dialog || dialog->isClosed()) {
+        m_Crystallizer.clear();
+        return;
+    }
+    const auto shownText = [](const std::shared_ptr<game::hud::HudText>& text) {
+        return "\"" + (text ? text->getText() : std::string()) + "\"";
+    };
+    const auto& pet = dialog->selectedPet();
+    const auto stat = [](double value) { return rt::num::toString(value); };
+    std::string line = "crystallizer pet " + probePetIndex(pet);
+    if (pet)
+        line += " level " + std::to_string(pet->level()) + " attack " + stat(pet->attack()) + " defense " +
+                stat(pet->defense()) + " speed " + stat(pet->speed()) + " health " + stat(pet->maxHealth());
+    const auto text = [&dialog](std::string_view name) { return probeCardText(*dialog, name); };
+    const auto& enhance = dialog->enhanceButton();
+    const bool enhanceShown = enhance && enhance->getDisplay()->visible();
+    const auto& warning = dialog->warningText();
+    line += " crystal " + text("newCrystalStatAttack") + " " + text("newCrystalStatDefense") + " time \"" +
+            text("timeToCrystalize") + "\" stored \"" + dialog->currentCrystals() + "/" + dialog->totalCrystals() +
+            "\" enhance " + (enhanceShown ? "shown " : "hidden ") +
+            (enhance && enhance->m_ButtonEnabled ? "on" : "off") + " power " + shownText(dialog->powerText()) + " " +
+            shownText(dialog->powerGainText()) + " warning " +
+            (warning && warning->getDisplay()->visible() ? "shown" : "hidden");
+    if (line != m_Crystallizer)
+        m_Out << frame << ' ' << line << '\n';
+    m_Crystallizer = std::move(line);
 }
 
 void ProbePetTrace::flushBreeding(int frame) {

@@ -31,6 +31,10 @@ namespace hudprobe {
 //                    <pet|-> right <pet|-> ready <0|1> start <on|off> time "<text>" elements <e0,e1,e2,e3>
 //                    rarities <name:chance:colour,...>" (a hidden element slot "x"; shown rows only,
 //                    colour in hex)
+//   --print-crystallizer the crystallizer dialog after each frame that changed it: "<frame> crystallizer
+//                    pet <index|-> level <l> attack <a> defense <d> speed <s> health <h> crystal <atk> <def>
+//                    time "<text>" stored "<current>/<total>" enhance <shown|hidden> <on|off> power "<text>"
+//                    "<text>" warning <shown|hidden>" (stats in the runtime's number text)
 //   --print-jobs     the scheduled jobs of the player's buildings after frame 1 and each frame that
 //                    changed them: "<frame> job <luid> <type> <slot> <running|paused|finished> <start>
 //                    <duration> <pauses>"
@@ -42,8 +46,10 @@ struct ProbePetOptions {
     bool printBestiary = false;
     bool printBreeding = false;
     bool printJobs = false;
+    bool printCrystallizer = false;
     bool any() const {
-        return printPlayer || printSounds || printCard || printSkills || printBestiary || printBreeding || printJobs;
+        return printPlayer || printSounds || printCard || printSkills || printBestiary || printBreeding || printJobs ||
+               printCrystallizer;
     }
 };
 
@@ -84,6 +90,8 @@ private:
 
     void flushBreeding(int frame);
     void flushJobs(int frame);
+    std::string m_Crystallizer;
+    void flushCrystallizer(int frame);
 };
 
 // The script step "<frame> player <checkBattleEggQueue|checkBattleCrystalQueue>": that check of the

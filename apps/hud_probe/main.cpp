@@ -24,7 +24,7 @@ constexpr const char* kHudProbeUsage =
     "                 [--sockets <talisman>=<lock>,...] [--print-crystals] [run options]   (storage, socket\n"
     "                 and lunar lines; \"<frame> answer <n>\" answers a stand-in's callback)\n"
     "       hud_probe --economy <scenario.json>|--player-data <reply.amf> [--print-player] [--print-sounds] [--print-card]\n"
-    "                 [--print-skills] [--print-bestiary] [--print-breeding] [--print-jobs]\n"
+    "                 [--print-skills] [--print-bestiary] [--print-breeding] [--print-jobs] [--print-crystallizer]\n"
     "                 [--symbol <Name>] [run options]   (\"<frame> player checkBattleEggQueue|checkBattleCrystalQueue\"\n"
     "                 runs that check of the player)\n"
     "       hud_probe [--symbol <Name>] --trace-art [run options]   (per frame: <frame> text <path> <text>,\n"

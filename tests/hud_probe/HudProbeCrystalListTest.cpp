@@ -90,18 +90,18 @@ TEST(HudProbeCrystalList, ACrystalSoldFromItsEntryPaysItsValueAndRebuildsTheList
         std::find(lines.begin(), lines.end(), "frame 2 layer SellCrystalDialog* cover on held -");
     ASSERT_NE(asked, lines.end()) << out;
     ASSERT_NE(asked + 1, lines.end()) << out;
-    EXPECT_EQ(*(asked + 1), R"(dialog SellCrystalDialog flags 2 args [{"$crystal":[5,1,1]},"function"])")
+    EXPECT_EQ(*(asked + 1), "dialog SellCrystalDialog flags 6")
         << out;
 }
 
-TEST(HudProbeCrystalList, AnAnswerOtherThanYesSellsNothing) {
+TEST(HudProbeCrystalList, DecliningOrClosingTheQuestionSellsNothing) {
     const vex::test::TempDir folder;
     std::string out;
     std::string err;
     ASSERT_EQ(crystalListRun(
                   {"--crystals", kCrystalStorage, "--symbol", "CrystalListTestMC", "--bind", kCrystallizer,
                    "--trace-list", "--print-crystals", "--print-dialogs", "--script",
-                   crystalListScript(folder, "2 tap-entry 0\n3 answer 0\n12 tap-entry 0\n13 answer 2\n")},
+                   crystalListScript(folder, "2 tap-entry 0\n3 answer 0\n12 tap-entry 0\n13 close-active\n")},
                   out, err),
               0)
         << err;

@@ -22,6 +22,9 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/ConfirmationDialogSellPet.h"
@@ -724,6 +727,21 @@ TEST_F(PetSaleDialogsTest, CrystallisingFromTheCardChecksThePetThenAsksTwiceForA
         static_cast<double>(static_cast<int64_t>(pet(0)->calcCrystallizationTime())), -1, 0)));
     EXPECT_EQ(confirmation->infoText(), managers::LocalizationManager::msg("infodialog_13_info", rt::Value(values)));
     EXPECT_EQ(confirmation->infoTitle(), msg("infodialog_12_title"));
+    // Accepted: the crystallizer takes the pet, the card closes, the statistic goes out once.
+    const auto crystallised = pet(0);
+    m_Statistics.clear();
+    game::hud::HudManager::update();
+    press(*confirmation, "OkButtonMC");
+    EXPECT_EQ(std::find(game::Player::player()->pets().begin(), game::Player::player()->pets().end(), crystallised),
+              game::Player::player()->pets().end());
+    EXPECT_TRUE(card->isClosed());
+    ASSERT_EQ(m_Statistics.size(), 1u);
+    EXPECT_EQ(m_Statistics[0].rfind("crystalize_pet ", 0), 0u) << m_Statistics[0];
+    EXPECT_EQ(m_Statistics[0].substr(m_Statistics[0].size() - 3), " 21") << m_Statistics[0];
+    const auto crystallizer = game::Player::player()->getBuildingTiles("crystallizer")->front();
+    EXPECT_TRUE(managers::BuildingManager::getAppointmentData(
+        crystallizer, managers::BuildingManager::kAppointmentTypeCrystallize,
+        managers::BuildingManager::kAppointmentSlotScheduled));
     managers::SoundManager::setPlayObserver(nullptr);
 }
 

@@ -14,6 +14,7 @@ RT_DEFINE_CLASS(CrystalDataVO, "com.vexmoor.game.tracked", rt::Object, [](auto& 
     c.field("m_Defense", &CrystalDataVO::m_Defense);
     c.reader("getAttack", &CrystalDataVO::getAttack);
     c.reader("getDefense", &CrystalDataVO::getDefense);
+    c.reader("getSellValue", &CrystalDataVO::getSellValue);
 })
 
 CrystalDataVO::CrystalDataVO(std::shared_ptr<io2::CrystalSaveData> saveData) {

@@ -14,7 +14,10 @@
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/breeding/BattleEggDialogs.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/CrystallizerConfirmations.h"
 #include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/breeding/PetBuildingInfoDialogs.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
@@ -180,11 +183,7 @@ HudCreationManager::crystalizePetDialog(const TilePtr& crystallizer, const std::
     }
     if (queuedOfType<dialog::CrystalizePetDialog>())
         return nullptr;
-    auto list = rt::VectorObject::create();
-    for (const auto& pet : *pets)
-        list->push(argument(pet));
-    auto created =
-        push(HudElement::create<dialog::CrystalizePetDialog>(arguments(crystallizer, rt::Value(list))));
+    auto created = push(HudElement::create<dialog::CrystalizePetDialog>(crystallizer, *pets));
     tutorialShow(304);
     return created;
 }
@@ -197,12 +196,12 @@ std::shared_ptr<dialog::NewCrystalDialog> HudCreationManager::newCrystalDialog(c
 
 std::shared_ptr<dialog::SellCrystalDialog> HudCreationManager::sellCrystalDialog(const CrystalPtr& crystal,
                                                                                  Callback callback) {
-    return push(pending<dialog::SellCrystalDialog>(crystal, callback));
+    return push(HudElement::create<dialog::SellCrystalDialog>(crystal, std::move(callback)));
 }
 
 std::shared_ptr<dialog::NewPetStatsDialog> HudCreationManager::newPetStatsDialog(const PetPtr& pet,
                                                                                  const CrystalPtr& crystal) {
-    return push(pending<dialog::NewPetStatsDialog>(pet, crystal));
+    return push(HudElement::create<dialog::NewPetStatsDialog>(pet, crystal));
 }
 
 std::shared_ptr<dialog::ManageCryoPetsDialog> HudCreationManager::manageCryoPetsDialog(const TilePtr& cryo) {

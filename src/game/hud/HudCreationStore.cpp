@@ -5,6 +5,7 @@
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/breeding/CrystallizerConfirmations.h"
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -61,12 +62,12 @@ HudCreationManager::confirmationDialogSetPetNameDialog(Callback callback, const 
 
 std::shared_ptr<dialog::ConfirmationDialogCrystalPet>
 HudCreationManager::confirmationDialogCrystalPet(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCrystalPet>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCrystalPet>(std::move(callback), data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogCrystalPetTheBest>
 HudCreationManager::confirmationDialogCrystalPetTheBest(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogCrystalPetTheBest>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogCrystalPetTheBest>(std::move(callback), data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogFusePets>

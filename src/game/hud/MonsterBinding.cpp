@@ -54,7 +54,10 @@ RT_DEFINE_CLASS(MonsterBinding, "com.vexmoor.game.hud", rt::Object, [](rt::Class
         .reader("kTrainingXpPerLevel", &MonsterBinding::trainingXpPerLevel)
         .reader("calcTrainingCost", &MonsterBinding::calcTrainingCost)
         .reader("calcEvolutionCost", &MonsterBinding::calcEvolutionCost)
-        .reader("calcSellValue", &MonsterBinding::calcSellValue);
+        .reader("calcSellValue", &MonsterBinding::calcSellValue)
+        // The crystallizer's selected pet and the enhancement result's power.
+        .reader("name", &MonsterBinding::petName)
+        .reader("power", &MonsterBinding::dps);
 })
 
 MonsterBinding::MonsterBinding(std::shared_ptr<engine::Monster> monster)

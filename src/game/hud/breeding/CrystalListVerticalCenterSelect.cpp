@@ -8,7 +8,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/breeding/CrystalSelectorInfo.h"
-#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "game/session/Debug.h"
 #include "managers/buildings/BuildingManager.h"

@@ -21,7 +21,7 @@
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
-#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "game/player/Player.h"

@@ -5,6 +5,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/pets/BeastTypesScrollList.h"
 #include "rt/app/Log.h"
+#include "rt/display/DisplayObject.h"
 #include "rt/lang/Num.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/talismans/TalismanCrystalSelector.h"
 #include "game/hud/talismans/TalismanCrystalStorage.h"
 #include "rt/display/DisplayObject.h"

@@ -21,8 +21,12 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/breeding/CrystalListVerticalCenterSelect.h"
 #include "game/hud/breeding/CrystalSelectorInfo.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "managers/buildings/BuildingManager.h"
@@ -117,7 +121,7 @@ protected:
         return found;
     }
 
-    // The queued stand-in sell dialog.
+    // The queued sell dialog.
     static std::shared_ptr<game::hud::dialog::SellCrystalDialog> sellDialog() {
         for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
             if (auto sell = std::dynamic_pointer_cast<game::hud::dialog::SellCrystalDialog>(dialog))
@@ -125,14 +129,12 @@ protected:
         }
         return nullptr;
     }
+    // The sell button for 1, the cancel button for 0 (the dialog stands on no stage here).
     static void answer(game::hud::dialog::SellCrystalDialog& dialog, int32_t value) {
-        for (const rt::Value& argument : dialog.arguments()) {
-            if (const auto callback = argument.as<rt::Function>()) {
-                callback->call({rt::Value(value)});
-                break;
-            }
-        }
-        dialog.close();
+        const auto& button = value == 1 ? dialog.sellButton() : dialog.declineButton();
+        ASSERT_TRUE(button);
+        button->trigger();
+        EXPECT_TRUE(dialog.isClosed());
     }
 
     std::shared_ptr<game::hud::HudElement> m_Root;

@@ -41,6 +41,9 @@
 #include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/Game.h"
@@ -320,10 +323,8 @@ TEST_F(HudCreationBindingTest, TheCrystallizerTakesPetsUpToItsQualityAndOpensOnc
     auto first = HudCreationManager::crystalizePetDialog(crystallizer, std::nullopt);
     EXPECT_EQ(services->m_Flags, 3) << "free of breeding and fusion";
     ASSERT_TRUE(first);
-    ASSERT_EQ(first->arguments().size(), 2u);
-    const auto list = first->arguments()[1].as<rt::VectorObject>();
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->items().size(), 1u) << "the freshly computed list";
+    EXPECT_EQ(first->validPets(), CrystalizePetDialog::PetList{common}) << "the freshly computed list";
+    EXPECT_EQ(first->crystallizer(), crystallizer);
     EXPECT_EQ(HudCreationManager::crystalizePetDialog(crystallizer, std::nullopt), nullptr);
     EXPECT_EQ(queued(), std::vector<std::string>{"CrystalizePetDialog"}) << "no second dialog, no message";
     game::hud::HudServices::install(previous);

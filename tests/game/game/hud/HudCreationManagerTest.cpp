@@ -22,6 +22,9 @@
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
@@ -565,10 +568,10 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::confirmationDialogSellPetFromIncubation(cb, d); },
          "ConfirmationDialogSellPetFromIncubation", "-", "unshift"},
         {[&] { H::confirmationDialogSetPetNameDialog(cb, d); }, "SetPetNameDialog", "-", "unshift"},
-        {[&] { H::confirmationDialogCrystalPet(cb, d); }, "ConfirmationDialogCrystalPet", "fn {d}",
+        {[&] { H::confirmationDialogCrystalPet(cb, d); }, "ConfirmationDialogCrystalPet", "-",
          "unshift"},
         {[&] { H::confirmationDialogCrystalPetTheBest(cb, d); }, "ConfirmationDialogCrystalPetTheBest",
-         "fn {d}", "unshift"},
+         "-", "unshift"},
         {[&] { H::confirmationDialogFusePets(cb, d); }, "ConfirmationDialogFusePets", "fn {d}", "unshift"},
         {[&] { H::confirmationDialogFusePetsGarbage(cb, d); }, "ConfirmationDialogFusePets", "fn {d}",
          "unshift"},
@@ -630,8 +633,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::newBattleEggDialog(nullptr, "s", cb); }, "NewBattleEggDialog", "-", "push"},
         {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "-", "push"},
         {[&] { H::newCrystalDialog(nullptr, cb); }, "NewCrystalDialog", "null fn", "push"},
-        {[&] { H::sellCrystalDialog(nullptr, cb); }, "SellCrystalDialog", "null fn", "push"},
-        {[&] { H::newPetStatsDialog(nullptr, nullptr); }, "NewPetStatsDialog", "null null", "push"},
+        {[&] { H::sellCrystalDialog(nullptr, cb); }, "SellCrystalDialog", "-", "push"},
+        {[&] { H::newPetStatsDialog(nullptr, nullptr); }, "NewPetStatsDialog", "-", "push"},
         {[&] { H::manageCryoPetsDialog(nullptr); }, "ManageCryoPetsDialog", "null", "push"},
         {[&] { H::fuseTogetherDialog(nullptr); }, "FusePetsTogetherDialog", "null", "push"},
         {[&] { H::resultsDialogFusePets(nullptr, d); }, "ResultsDialogFusePets", "null {d}", "push"},
