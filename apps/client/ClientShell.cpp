@@ -147,7 +147,9 @@ struct ClientSetting {
 const ClientSetting kClientSettings[] = {
     {"battle", "", Group::Play,
      "once the game plays, fights campaign[:<planet>:<battle>] or replays replay:<record file>"},
-    {"battleEndChoice", "exit", Group::Play, "what a battle's end dialog answers: exit, continue or again"},
+    {"battleEndChoice", "exit", Group::Play,
+     "what a battle's end dialogs answer on the next frame when given: exit, continue or again (not given: "
+     "they wait for the player)"},
     {"help", nullptr, Group::Debugging, "prints these lines and exits"},
     {"print-env", "false", Group::Debugging,
      "prints the build, server and content URLs, device, profile, folders and scales, and exits"},

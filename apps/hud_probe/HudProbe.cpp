@@ -23,6 +23,9 @@
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/GlobalData.h"
+#include "rt/lang/Error.h"
+#include "engine/defs/CampaignPlanetTag.h"
+#include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/events/MouseEvent.h"
@@ -51,6 +54,7 @@
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/player/Player.h"
+#include "managers/combat/CampaignManager.h"
 #include "game/session/TutorialBindings.h"
 #include "managers/events/TutorialServices.h"
 #include "generated/io2/ItemSaveData.h"
@@ -176,6 +180,7 @@ struct ProbeOptions {
     bool printCampaign = false;
     bool printPlanets = false;
     bool printTrials = false;
+    bool printBattles = false;
     ProbeTalismanOptions talismans;
     // The run's wallet, pets, statistics and sounds.
     ProbePetOptions pets;
@@ -408,6 +413,8 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbePartyTrace::takeOption(arguments, index, options.party)) {
         } else if (argument == "--print-trials") {
             options.printTrials = true;
+        } else if (argument == "--print-battles") {
+            options.printBattles = true;
         } else if (ProbeUrlTrace::takeOption(argument, options.news)) {
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
         } else if (ProbeLeaderboardReply::takeOption(arguments, index, options.leaderboardReply)) {
@@ -530,10 +537,47 @@ public:
     void setPlayerName(const std::string& name, std::function<void()>) override {
         m_Out << m_Frame << " callback setPlayerName " << name << '\n';
     }
+    // The game-mode section's battle members: "<frame> battle <member> <arguments as JSON>" with
+    // --print-battles; the enemies are the campaign's for the battle, a start is taken.
+    std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePveBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        battleLine("rollRandomLootBeforePveBattle", "[" + battleName(battle) + "]");
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<engine::Monster>>
+    createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        battleLine("createMonstersWithBattleTagBeforeBattle", "[" + battleName(battle) + "]");
+        if (!battle)
+            return {};
+        try {
+            return managers::CampaignManager::createMonstersFromCampaignBattleTag(*battle, game::Player::player().get(),
+                                                                                 false);
+        } catch (const rt::Error& error) {
+            m_Out << m_Frame << " battle: no enemies for battle " << battle->id << ": " << error.message() << '\n';
+            return {};
+        }
+    }
+    bool startBattleWithBattleTag(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                  const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        const std::string planetText = planet ? "{\"$planet\": " + std::to_string(planet->id) + "}" : "null";
+        battleLine("startBattleWithBattleTag", "[" + planetText + ", " + battleName(battle) + "]");
+        return true;
+    }
+    void setBattleStyle(int32_t style) override { battleLine("setBattleStyle", "[" + std::to_string(style) + "]"); }
+
     bool m_Cover = false;
     bool m_RateAnswered = false;
+    bool m_PrintBattles = false;
 
 private:
+    static std::string battleName(const std::shared_ptr<engine::CampaignBattleTag>& battle) {
+        return battle ? "{\"$battle\": " + std::to_string(battle->id) + "}" : "null";
+    }
+    void battleLine(std::string_view member, const std::string& arguments) {
+        if (m_PrintBattles)
+            m_Out << m_Frame << " battle " << member << ' ' << arguments << '\n';
+    }
+
     int m_Mode;
     const int& m_Frame;
     std::ostream& m_Out;
@@ -775,6 +819,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     stage->addChild(nativeDisplay);
     managers::DialogManager::reset();
     auto probeServices = std::make_shared<ProbeHudServices>(options.mode, frame, out);
+    probeServices->m_PrintBattles = options.printBattles;
     auto previousServices = game::hud::HudServices::install(probeServices);
     game::hud::HudServices::installDialogServices();
     rt::EventListener onFinishTransition;

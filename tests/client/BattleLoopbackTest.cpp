@@ -43,6 +43,7 @@ protected:
                                               "--serverPort=" + std::to_string(port),
                                               "--storageDir=" + storage.path().string(),
                                               "--battle=" + battle,
+                                              "--battleEndChoice=exit",
                                               "--until=" + until,
                                               "--frames=40000"};
         arguments.insert(arguments.end(), more.begin(), more.end());

@@ -153,6 +153,23 @@ public:
                           " " + (battle ? std::to_string(battle->id) : std::string("null")));
         return m_StartBattleAnswer;
     }
+    // "rollRandomLootBeforePveBattle <battle id>"; answers m_RandomLoot.
+    std::shared_ptr<engine::RewardTag> m_RandomLoot;
+    std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePveBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        m_Calls.push_back("rollRandomLootBeforePveBattle " + (battle ? std::to_string(battle->id) : std::string("null")));
+        return m_RandomLoot;
+    }
+    // "createMonstersWithBattleTagBeforeBattle <battle id>"; answers m_EnemyMonsters.
+    std::vector<std::shared_ptr<engine::Monster>> m_EnemyMonsters;
+    std::vector<std::shared_ptr<engine::Monster>>
+    createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        m_Calls.push_back("createMonstersWithBattleTagBeforeBattle " +
+                          (battle ? std::to_string(battle->id) : std::string("null")));
+        return m_EnemyMonsters;
+    }
+    // "setBattleStyle <style>".
+    void setBattleStyle(int32_t style) override { m_Calls.push_back("setBattleStyle " + std::to_string(style)); }
     bool isTileSelectInProgress() override { return m_TileSelectInProgress; }
     void cancelTileSelect() override { m_Calls.push_back("cancelTileSelect"); }
     bool isPlacementInProgress() override { return m_PlacementInProgress; }

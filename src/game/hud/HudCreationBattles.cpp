@@ -4,7 +4,10 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/battle/BattleSelectDialog.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
+#include "game/hud/battle/NpcDefeatDialog.h"
+#include "game/hud/battle/PvePreBattleDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/dialog/TutorialDialog.h"
@@ -25,7 +28,7 @@ std::shared_ptr<dialog::PvePreBattleDialog>
 HudCreationManager::pvePreBattleDialog(const std::shared_ptr<dialog::CampaignHud>& campaignHud,
                                        const std::shared_ptr<engine::CampaignPlanetTag>& planet,
                                        const std::shared_ptr<engine::CampaignBattleTag>& battle) {
-    return push(pending<dialog::PvePreBattleDialog>(campaignHud, planet, battle));
+    return push(HudElement::create<dialog::PvePreBattleDialog>(campaignHud, planet, battle));
 }
 
 std::shared_ptr<dialog::PvpPreBattleDialog> HudCreationManager::pvpPreBattleDialog() {
@@ -62,7 +65,7 @@ std::shared_ptr<dialog::SpaceshipDialog> HudCreationManager::spaceshipDialog(int
 
 std::shared_ptr<dialog::BattleSelectDialog>
 HudCreationManager::battleSelect(const std::shared_ptr<engine::CampaignPlanetTag>& planet) {
-    return push(pending<dialog::BattleSelectDialog>(planet));
+    return push(HudElement::create<dialog::BattleSelectDialog>(planet));
 }
 
 std::shared_ptr<dialog::TeamChallengeSelectDialog> HudCreationManager::teamChallengeSelectDialog() {
@@ -71,8 +74,7 @@ std::shared_ptr<dialog::TeamChallengeSelectDialog> HudCreationManager::teamChall
 
 std::shared_ptr<dialog::NpcDefeatDialog> HudCreationManager::npcDefeatDialog(
     Callback callback, const std::shared_ptr<engine::CampaignBattleTag>& battle, bool battleWon) {
-    return unshift(HudElement::create<dialog::NpcDefeatDialog>(arguments(callback, battle, battleWon),
-                                                               callback, rt::Value::null()));
+    return unshift(HudElement::create<dialog::NpcDefeatDialog>(std::move(callback), battle, battleWon));
 }
 
 std::shared_ptr<dialog::EndBattleDialog>

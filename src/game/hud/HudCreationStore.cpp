@@ -5,6 +5,7 @@
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/battle/ConfirmationDialogRemoveShield.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
@@ -32,7 +33,7 @@ using namespace creation;
 
 std::shared_ptr<dialog::ConfirmationDialogRemoveShield>
 HudCreationManager::confirmationDialogRemoveShield(Callback callback, const rt::Value& data) {
-    return push(pendingConfirmation<dialog::ConfirmationDialogRemoveShield>(callback, data));
+    return push(HudElement::create<dialog::ConfirmationDialogRemoveShield>(std::move(callback), data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogUseStarGems>

@@ -196,6 +196,22 @@ bool HudServices::startBattleWithBattleTag(const std::shared_ptr<engine::Campaig
     return false;
 }
 
+std::shared_ptr<engine::RewardTag>
+HudServices::rollRandomLootBeforePveBattle(const std::shared_ptr<engine::CampaignBattleTag>&) {
+    logUnanswered("rollRandomLootBeforePveBattle");
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<engine::Monster>>
+HudServices::createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>&) {
+    logUnanswered("createMonstersWithBattleTagBeforeBattle");
+    return {};
+}
+
+void HudServices::setBattleStyle(int32_t) {
+    logUnanswered("setBattleStyle");
+}
+
 // ---- playfield ----
 
 bool HudServices::isTileSelectInProgress() {

@@ -20,7 +20,9 @@ class DisplayObject;
 namespace engine {
 class CampaignBattleTag;
 class CampaignPlanetTag;
+class Monster;
 class Pet;
+class RewardTag;
 class Tile;
 } // namespace engine
 
@@ -128,6 +130,16 @@ public:
     // paid; false when it does not start (the game then gives the fuel back).
     virtual bool startBattleWithBattleTag(const std::shared_ptr<engine::CampaignPlanetTag>& planet,
                                           const std::shared_ptr<engine::CampaignBattleTag>& battle);
+    // Game.rollRandomLootBeforePveBattle: the random loot of the coming
+    // campaign battle, rolled once per pre-battle dialog; null when none (the default).
+    virtual std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePveBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle);
+    // Game.createMonstersWithBattleTagBeforeBattle: the enemies the coming
+    // battle will field; none by default. The caller releases them (cleanup).
+    virtual std::vector<std::shared_ptr<engine::Monster>>
+    createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle);
+    // Game.setBattleStyle: the started battle's style (normal, automatic, total control).
+    virtual void setBattleStyle(int32_t style);
 
     // ---- playfield (tile selection, placement) ----
     virtual bool isTileSelectInProgress();

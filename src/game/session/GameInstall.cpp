@@ -450,6 +450,20 @@ public:
         const auto& game = Game::getInstance();
         return game && game->startBattleWithBattleTag(planet, battle);
     }
+    std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePveBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        const auto& game = Game::getInstance();
+        return game ? game->rollRandomLootBeforePveBattle(battle) : nullptr;
+    }
+    std::vector<std::shared_ptr<engine::Monster>>
+    createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        const auto& game = Game::getInstance();
+        return game ? game->createMonstersWithBattleTagBeforeBattle(battle) : Game::MonsterList{};
+    }
+    void setBattleStyle(int32_t style) override {
+        if (const auto& game = Game::getInstance())
+            game->setBattleStyle(style);
+    }
     bool hasReplayView() override { return currentReplayView() != nullptr; }
     // The store's items as the bars and texts ask for them.
     uint32_t storeItemCostType(const rt::Value& storeItem) override {
@@ -604,6 +618,21 @@ public:
 // The default services, with the parts whose class exists bound to it.
 class BoundGameServices final : public GameServices {
 public:
+    // The boss's last word after a boss battle; a given "battleEndChoice"
+    // keeps headless runs and tools going without it.
+    void npcDefeatDialog(Callback onClose, const std::shared_ptr<engine::CampaignBattleTag>& battle,
+                         bool battleWon) override {
+        if (battleEndChoiceGiven()) {
+            GameServices::npcDefeatDialog(std::move(onClose), battle, battleWon);
+            return;
+        }
+        hud::HudCreationManager::npcDefeatDialog(
+            [onClose = std::move(onClose)](const std::vector<rt::Value>&) {
+                if (onClose)
+                    onClose();
+            },
+            battle, battleWon);
+    }
     void newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) override {
         showNewsPanels(panels);
     }

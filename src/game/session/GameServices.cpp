@@ -325,6 +325,11 @@ void GameServices::endMPTournamentBattleDialog(ReturnCallback onClose, battle::B
     answerNextFrame([onClose = std::move(onClose)] { onClose(battleEndChoice()); });
 }
 
+bool GameServices::battleEndChoiceGiven() {
+    const auto source = rt::Config::instance().source("battleEndChoice");
+    return source != rt::Config::Source::None && source != rt::Config::Source::Default;
+}
+
 int32_t GameServices::battleEndChoice() {
     const std::string choice = rt::Config::instance().getString("battleEndChoice");
     if (choice == "continue")

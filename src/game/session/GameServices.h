@@ -264,6 +264,10 @@ public:
         return std::nullopt;
     }
     static int32_t battleEndChoice();
+    // Whether "battleEndChoice" was given (a flag, file, environment or
+    // override, not only its default): the bound end dialogs then answer
+    // with it on the next frame instead of waiting for the player.
+    static bool battleEndChoiceGiven();
 
 private:
     static inline int32_t s_ExitCode = -1;

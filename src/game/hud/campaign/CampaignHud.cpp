@@ -10,6 +10,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
+#include "game/hud/battle/ConfirmationDialogRemoveShield.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
 #include "managers/assets/UIManager.h"

@@ -13,6 +13,7 @@
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/battle/ConfirmationDialogRemoveShield.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
@@ -661,10 +662,10 @@ protected:
         managers::LocalizationManager::reset();
         CampaignHudTest::TearDown();
     }
-    game::hud::dialog::PendingConfirmationDialog* shieldQuestion() {
+    game::hud::dialog::ConfirmationDialogRemoveShield* shieldQuestion() {
         for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
-            if (dialog->dialogClassName() == "ConfirmationDialogRemoveShield")
-                return dynamic_cast<game::hud::dialog::PendingConfirmationDialog*>(dialog.get());
+            if (auto* question = dynamic_cast<game::hud::dialog::ConfirmationDialogRemoveShield*>(dialog.get()))
+                return question;
         }
         return nullptr;
     }
@@ -734,12 +735,15 @@ TEST_F(CampaignHudAttackTest, AShieldIsQuestionedFirstAndNoShieldStartsAtOnce) {
         auto* question = shieldQuestion();
         EXPECT_EQ(question != nullptr, c.asked);
         if (question) {
-            const auto data = question->arguments().size() > 1 ? question->arguments()[1].asObject() : nullptr;
-            ASSERT_TRUE(data);
-            EXPECT_EQ(data->get("title").toString(), "Break your shield?");
-            EXPECT_EQ(data->get("info").toString(), "Attacking ends your shield.");
+            EXPECT_EQ(question->infoTitle(), "Break your shield?");
+            EXPECT_EQ(question->infoText(), "Attacking ends your shield.");
             EXPECT_EQ(viewCalls("pvpPreBattleDialog"), 0);
-            question->answer(c.answer);
+            runtime().runFrames(2);
+            // The attack press holds the shared press lock.
+            game::hud::ButtonElement::resetClickLock();
+            const auto& button = c.answer == 1 ? question->acceptButton() : question->declineButton();
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
         }
         EXPECT_EQ(viewCalls("pvpPreBattleDialog"), c.screens);
         EXPECT_EQ(viewCalls("enablePlanets map"), c.mapEnables);

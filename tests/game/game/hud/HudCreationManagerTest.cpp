@@ -559,7 +559,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
     // Arguments: "fn" a function, "{d}" the data object, "null" a null value, '...' a text.
     const std::vector<Row> rows = {
         // Confirmations: (callback, data).
-        {[&] { H::confirmationDialogRemoveShield(cb, d); }, "ConfirmationDialogRemoveShield", "fn {d}",
+        {[&] { H::confirmationDialogRemoveShield(cb, d); }, "ConfirmationDialogRemoveShield", "-",
          "push"},
         {[&] { H::confirmationDialogUseStarGems(cb, d); }, "ConfirmationDialogUseStarGems", "-",
          "unshift"},
@@ -650,7 +650,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::talismanDialog(nullptr); }, "TalismanDialog", "null", "push"},
         {[&] { H::talismanRecipeDialog(nullptr); }, "TalismanRecipeDialog", "null", "push"},
         // Battles.
-        {[&] { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }, "PvePreBattleDialog", "null null null",
+        {[&] { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }, "PvePreBattleDialog", "-",
          "push"},
         {[&] { H::pvpPreBattleDialog(); }, "PvpPreBattleDialog", "", "push"},
         {[&] { H::pvpPreRevengeDialog(8, 9); }, "PvpPreRevengeDialog", "8 9", "push"},
@@ -659,9 +659,9 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::challengePreBatleDialog(nullptr, 1); }, "ChallengePreBatleDialog", "null 1", "push"},
         {[&] { H::occPreBattleDialog(named("p")); }, "OccPreBattleDialog", "{p}", "push"},
         {[&] { H::spaceshipDialog(1, true, d); }, "SpaceshipDialog", "-", "unshift"},
-        {[&] { H::battleSelect(nullptr); }, "BattleSelectDialog", "null", "push"},
+        {[&] { H::battleSelect(nullptr); }, "BattleSelectDialog", "-", "push"},
         {[&] { H::teamChallengeSelectDialog(); }, "TeamChallengeSelectDialog", "", "unshift"},
-        {[&] { H::npcDefeatDialog(cb, nullptr, true); }, "NpcDefeatDialog", "fn null true", "unshift"},
+        {[&] { H::npcDefeatDialog(cb, nullptr, true); }, "NpcDefeatDialog", "-", "unshift"},
         {[&] { H::endBattleDialog(cb, d, d, nullptr, nullptr); }, "EndBattleDialog", "-", "unshift"},
         {[&] { H::endAllianceChallengeBattleDialog(cb, named("b"), named("i"), named("p")); },
          "EndAllianceChallengeBattleDialog", "fn {b} {i} {p}", "unshift"},

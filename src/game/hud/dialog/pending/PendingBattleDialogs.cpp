@@ -4,15 +4,11 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogRemoveShield, "ConfirmationDialogRemoveShieldMC")
-VEX_DEFINE_PENDING_DIALOG(PvePreBattleDialog, "PvePreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PvpPreBattleDialog, "PvpPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePreBatleDialog, "ChallengePreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(OccPreBattleDialog, "OccPreBattleDialogMC")
-VEX_DEFINE_PENDING_DIALOG(BattleSelectDialog, "InfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TeamChallengeSelectDialog, "TeamChallengeSelectionMC")
-VEX_DEFINE_PENDING_CONFIRMATION(NpcDefeatDialog, "NpcLoseDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndAllianceChallengeBattleDialog, "AllianceChallengeEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndChallengeBattleDialog, "ChallengeEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndMPTournamentBattleDialog, "MPTournamentEndBattleDialogMC")

@@ -17,15 +17,11 @@ class TournamentTag;
 namespace game::hud::dialog {
 
 // Stand-ins for the battle, competition and tournament dialogs and the campaign and challenge screens.
-VEX_PENDING_CONFIRMATION(ConfirmationDialogRemoveShield)
-VEX_PENDING_DIALOG(PvePreBattleDialog)
 VEX_PENDING_DIALOG(PvpPreBattleDialog)
 VEX_PENDING_DIALOG(MPPreBattleDialog)
 VEX_PENDING_DIALOG(ChallengePreBatleDialog)
 VEX_PENDING_DIALOG(OccPreBattleDialog)
-VEX_PENDING_DIALOG(BattleSelectDialog)
 VEX_PENDING_DIALOG(TeamChallengeSelectDialog)
-VEX_PENDING_CONFIRMATION(NpcDefeatDialog)
 VEX_PENDING_DIALOG(EndAllianceChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndMPTournamentBattleDialog)
