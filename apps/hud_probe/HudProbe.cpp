@@ -663,8 +663,9 @@ void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out)
 }
 
 // "answer <n>": the active stand-in confirmation closes with that answer; a built confirmation
-// takes a press of its accept (1) or decline (0) button; another active stand-in that keeps a
-// callback among its arguments calls the first with n and closes.
+// takes a press of its decline button for 0 and of its accept button for any other n (so it
+// answers what its accept answers: 2 for the star-gem consent); another active stand-in that keeps
+// a callback among its arguments calls the first with n and closes.
 void answerProbeDialog(const ProbeStep& step) {
     const int32_t answer = rt::num::toInt32(rt::num::toNumber(step.words[0]));
     auto* active = managers::DialogManager::getActive();
@@ -672,11 +673,13 @@ void answerProbeDialog(const ProbeStep& step) {
         confirmation->answer(answer);
         return;
     }
-    // A built confirmation is answered as a player would: 1 presses its accept button, 0 its decline.
+    // A built confirmation is answered as a player would: 0 presses its decline button, any other n its
+    // accept, whose own answer the callback gets.
     if (auto* confirmation = dynamic_cast<game::hud::dialog::ConfirmationDialog*>(active)) {
-        const auto& button = answer == 1 ? confirmation->acceptButton() : confirmation->declineButton();
-        if ((answer != 0 && answer != 1) || !button)
-            throw std::runtime_error("answer: the active confirmation takes 1 (accept) or 0 (decline)");
+        const auto& button = answer == 0 ? confirmation->declineButton() : confirmation->acceptButton();
+        if (!button)
+            throw std::runtime_error(std::string("answer: the active confirmation has no ") +
+                                     (answer == 0 ? "decline" : "accept") + " button");
         game::hud::ButtonElement::resetClickLock();
         const auto press = button->pressAsPlayer();
         if (press != game::hud::ButtonElement::PlayerPress::Pressed)

@@ -240,7 +240,7 @@ bool loadProbeArt(const std::string& path, std::ostream& err);
 //                  "open <creator> [<json>]", "close-active", "click <symbol>" (a tap at the action
 //                  bar's button of that art symbol, else the HUD's; one a player could not press
 //                  prints "<frame> click: <symbol> is hidden|disabled|covered"), "answer <n>" (the active stand-in
-//                  confirmation), run at the start of their frame; a scenario's building may be
+//                  confirmation; a built one's decline for 0, its accept for any other n), run at the start of their frame; a scenario's building may be
 //                  named instead of its luid
 //   --print-hud    once "child <name> <x> <y>" per child of the art as the anchors placed it,
 //                  then, for frame 0 and each frame that changed it, "<frame> hud tile

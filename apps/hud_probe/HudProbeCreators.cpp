@@ -21,6 +21,7 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -51,6 +52,26 @@ struct ProbeCreatorArguments {
         return value.isNullish() ? fallback : value.toInt32();
     }
     uint32_t u(size_t index) const { return static_cast<uint32_t>(i(index)); }
+    // A rune dictionary {"<loot id>": count}; a key that is no whole number throws.
+    game::hud::RuneDictionary runes(size_t index) const {
+        game::hud::RuneDictionary runes;
+        const auto object = v(index).asObject();
+        if (!object)
+            return runes;
+        for (const auto& [key, count] : object->dynamicMembers()) {
+            size_t used = 0;
+            long long id = 0;
+            try {
+                id = std::stoll(key, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != key.size() || id < 0 || id > std::numeric_limits<int32_t>::max())
+                throw std::runtime_error("runes: no loot id " + key);
+            runes[static_cast<int32_t>(id)] = count.toNumber();
+        }
+        return runes;
+    }
     // The name objects of HudProbeNames.h; null for any other value.
     std::shared_ptr<engine::Tile> tile(size_t index) const {
         const rt::Value name = v(index);
@@ -173,7 +194,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"prepurchaseTrainToMaxDialog",
          [](const A& a) { H::prepurchaseTrainToMaxDialog(a.pet(0), a.i(1), a.cb); }},
         {"purchaseTrainToMaxDialog",
-         [](const A& a) { H::purchaseTrainToMaxDialog(a.v(0), a.i(1), a.i(2), a.cb, a.v(4), a.v(5)); }},
+         [](const A& a) { H::purchaseTrainToMaxDialog(a.runes(0), a.i(1), a.i(2), a.cb, a.v(4), a.v(5)); }},
         {"startBreedingDialog", [](const A& a) { H::startBreedingDialog(a.tile(0)); }},
         {"newEggDialog",
          [](const A& a) {

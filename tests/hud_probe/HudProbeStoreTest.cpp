@@ -221,4 +221,27 @@ TEST(HudProbeStore, FuelIsBoughtAtThePriceShownAndOffersShowTheirFullPrices) {
     EXPECT_NE(out.find("1 text PromotionDialog.rightPrice \"99\"\n"), std::string::npos) << out;
 }
 
+TEST(HudProbeStore, ABuiltConfirmationsAnswerDeclinesForZeroAndAcceptsForAnyOther) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    struct Row {
+        const char* answer;
+        const char* callback;
+    };
+    // The star-gem consent's accept answers 2, whatever n pressed it.
+    for (const Row& row : {Row{"2", "2 callback 2\n"}, Row{"1", "2 callback 2\n"}, Row{"0", "2 callback 0\n"}}) {
+        std::ofstream(script) << "1 open confirmationDialogUseStarGems [null, {\"stargems\": 5}]\n2 answer "
+                              << row.answer << "\n";
+        std::string out;
+        std::string err;
+        ASSERT_EQ(storeProbeRun({"--art", vex::test::artFixture("bundled").string(), "--print-dialogs", "--script",
+                                 script.string()},
+                                out, err),
+                  0)
+            << row.answer << '\n'
+            << err;
+        EXPECT_NE(out.find(row.callback), std::string::npos) << row.answer << '\n' << out;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/pets/PetRunes.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/lang/Value.h"
 
@@ -346,7 +347,7 @@ public:
     static std::shared_ptr<dialog::PrepurchaseTrainToMaxDialog>
     prepurchaseTrainToMaxDialog(const PetPtr& pet, int32_t totalLunarCost, Callback callback);
     static std::shared_ptr<dialog::PurchaseTrainToMaxDialog>
-    purchaseTrainToMaxDialog(const rt::Value& runes, int32_t totalCost, int32_t starGemCost,
+    purchaseTrainToMaxDialog(const RuneDictionary& runes, int32_t totalCost, int32_t starGemCost,
                              Callback callback, const rt::Value& title, const rt::Value& text);
 
     // ---- pet buildings ----

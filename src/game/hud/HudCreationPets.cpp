@@ -29,7 +29,9 @@
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
+#include "game/hud/pets/RuneDialogs.h"
 #include "game/hud/pets/SelectFirstPetDialog.h"
+#include "game/hud/pets/TrainToMaxDialogs.h"
 #include "managers/buildings/BuildingManager.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
@@ -104,7 +106,7 @@ std::shared_ptr<dialog::BestiaryDialog> HudCreationManager::bestiaryDialog() {
 }
 
 std::shared_ptr<dialog::RunesInventoryDialog> HudCreationManager::runesInventoryDialog() {
-    return push(pending<dialog::RunesInventoryDialog>());
+    return push(HudElement::create<dialog::RunesInventoryDialog>());
 }
 
 std::shared_ptr<dialog::SelectFirstPetDialog> HudCreationManager::selectFirstPetDialog() {
@@ -123,21 +125,21 @@ HudCreationManager::newPetDialog(const PetPtr& pet, const std::string& source, C
 
 std::shared_ptr<dialog::PurchaseRemainingRunesDialog>
 HudCreationManager::purchaseRemainingRunesDialog(const PetPtr& pet, Callback callback) {
-    return push(pending<dialog::PurchaseRemainingRunesDialog>(pet, callback));
+    return push(HudElement::create<dialog::PurchaseRemainingRunesDialog>(pet, callback));
 }
 
 std::shared_ptr<dialog::PrepurchaseTrainToMaxDialog>
 HudCreationManager::prepurchaseTrainToMaxDialog(const PetPtr& pet, int32_t totalLunarCost,
                                                 Callback callback) {
-    return push(pending<dialog::PrepurchaseTrainToMaxDialog>(pet, totalLunarCost, callback));
+    return push(HudElement::create<dialog::PrepurchaseTrainToMaxDialog>(pet, totalLunarCost, callback));
 }
 
 std::shared_ptr<dialog::PurchaseTrainToMaxDialog>
-HudCreationManager::purchaseTrainToMaxDialog(const rt::Value& runes, int32_t totalCost, int32_t starGemCost,
+HudCreationManager::purchaseTrainToMaxDialog(const RuneDictionary& runes, int32_t totalCost, int32_t starGemCost,
                                              Callback callback, const rt::Value& title,
                                              const rt::Value& text) {
-    return push(HudElement::create<dialog::PurchaseTrainToMaxDialog>(
-        arguments(runes, totalCost, starGemCost, callback, title, text), callback, rt::Value::null()));
+    return push(HudElement::create<dialog::PurchaseTrainToMaxDialog>(runes, totalCost, starGemCost, callback, title,
+                                                                     text));
 }
 
 // ---- pet buildings ----

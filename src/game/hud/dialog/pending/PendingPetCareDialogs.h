@@ -1,15 +1,13 @@
 #pragma once
 
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/pets/RuneDialogs.h"
+#include "game/hud/pets/TrainToMaxDialogs.h"
 
 #include <cstdint>
 
 namespace game::hud::dialog {
 
-// Stand-ins for the pet care dialogs still to come: runes and training to the maximum.
-VEX_PENDING_DIALOG(PrepurchaseTrainToMaxDialog)
-VEX_PENDING_DIALOG(PurchaseRemainingRunesDialog)
-VEX_PENDING_CONFIRMATION(PurchaseTrainToMaxDialog)
-VEX_PENDING_DIALOG(RunesInventoryDialog)
+// The rune and train-to-maximum dialogs are built; their old includers find them here.
 
 } // namespace game::hud::dialog
