@@ -295,7 +295,7 @@ const std::vector<DialogBenchCreator>& dialogBenchCreators() {
         [] { M::newPetDialog(nullptr, "", cb); },
         [] { M::purchaseRemainingRunesDialog(nullptr, cb); },
         [] { M::prepurchaseTrainToMaxDialog(nullptr, 0, cb); },
-        [] { M::purchaseTrainToMaxDialog(d, 0, 0, cb, d, d); },
+        [] { M::purchaseTrainToMaxDialog({}, 0, 0, cb, d, d); },
         [] { M::startBreedingDialog(nullptr); },
         [] { M::newEggDialog(nullptr, "", cb, nullptr); },
         [] { M::newBattleEggDialog(nullptr, "", cb); },

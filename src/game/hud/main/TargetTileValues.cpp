@@ -3,6 +3,7 @@
 #include "engine/defs/vo/CostVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
 #include "managers/buildings/BuildingManager.h"
 #include "rt/lang/ClassRegistry.h"
 
