@@ -14,7 +14,8 @@ namespace hudprobe {
 // element and of every queued dialog, printed where it changed:
 //   "<frame> text <path> "<text>"" per HudText whose text changed (a new one included),
 //   "<frame> clip <path> <frame> "<label|->" playing|stopped" per named movie clip whose frame
-//   or play state changed.
+//   or play state changed,
+//   "<frame> at <path> <x> <y>" per named child of a queued dialog that moved.
 // The path is the dialog's class (the root's name for the root), then the instance names down,
 // joined by "."; a path met twice in one walk gains "#<n>". A dialog that leaves the queue is
 // forgotten, so one opened again prints its texts again.
@@ -32,6 +33,7 @@ private:
     std::ostream& m_Out;
     std::map<std::string, std::string> m_Texts;
     std::map<std::string, std::string> m_Clips;
+    std::map<std::string, std::string> m_Places;
 };
 
 } // namespace hudprobe

@@ -32,6 +32,16 @@ RT_DEFINE_CLASS(TalismanDataVO, "com.vexmoor.game.tracked", rt::Object, [](auto&
     c.field("m_CrystalSlots", &TalismanDataVO::m_CrystalSlots);
     // The picture the HUD's image elements show.
     c.reader("getIconPath", &TalismanDataVO::getIconPath);
+    // The texts the talisman dialogs' fields read.
+    c.reader("describeTalismanName", &TalismanDataVO::describeTalismanName)
+        .reader("describeTalismanSkillName", &TalismanDataVO::describeTalismanSkillName)
+        .reader("describeTalismanSkillDescription", &TalismanDataVO::describeTalismanSkillDescription)
+        .reader("describeFirstSlot", &TalismanDataVO::describeFirstSlot)
+        .reader("describeSecondSlot", &TalismanDataVO::describeSecondSlot)
+        .reader("describeThirdSlot", &TalismanDataVO::describeThirdSlot)
+        .reader("describeFirstSlotDescription", &TalismanDataVO::describeFirstSlotDescription)
+        .reader("describeSecondSlotDescription", &TalismanDataVO::describeSecondSlotDescription)
+        .reader("describeThirdSlotDescription", &TalismanDataVO::describeThirdSlotDescription);
 })
 
 TalismanDataVO::TalismanDataVO(std::shared_ptr<io2::TalismanSaveData> saveData) {

@@ -283,7 +283,7 @@ std::shared_ptr<dialog::TalismanModifyDialog>
 HudCreationManager::talismanModifyDialog(const TalismanPtr& talisman) {
     if (hudCreationForgeRefuses())
         return nullptr;
-    auto created = push(pending<dialog::TalismanModifyDialog>(talisman));
+    auto created = push(HudElement::create<dialog::TalismanModifyDialog>(talisman));
     tutorialCheckShowMark(292);
     return created;
 }

@@ -143,7 +143,7 @@ HudCreationManager::confirmationDialogSetTalisman(Callback callback, const rt::V
 
 std::shared_ptr<dialog::ConfirmationDialogSetTalismanCrystal>
 HudCreationManager::confirmationDialogSetTalismanCrystal(Callback callback, const rt::Value& data) {
-    return push(pendingConfirmation<dialog::ConfirmationDialogSetTalismanCrystal>(callback, data));
+    return push(HudElement::create<dialog::ConfirmationDialogSetTalismanCrystal>(callback, data));
 }
 
 namespace {

@@ -304,7 +304,12 @@ TEST_F(HudCreationManagerTest, APendingConfirmationCallsBackWithZeroOrItsAnswer)
         answers.push_back(values.empty() ? "-" : values[0].toString());
     };
     HudCreationManager::confirmationDialogUpgradeBuilding(recorder, named("d"))->close();
-    HudCreationManager::confirmationDialogSetTalismanCrystal(recorder, named("d"))->answer(2);
+    // A stand-in's own answer reaches the callback.
+    auto standIn = game::hud::HudElement::create<dlg::PendingConfirmationDialog>("ConfirmationDialogMC",
+                                                                      dlg::PendingConfirmationDialog::Arguments{},
+                                                                      recorder, named("d"));
+    DialogManager::pushDialog(standIn);
+    standIn->answer(2);
     EXPECT_EQ(answers, (std::vector<std::string>{"0", "2"}));
 }
 
@@ -595,8 +600,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "unshift"},
         {[&] { H::confirmationDialogCraftItem(cb, d); }, "ConfirmationDialogCraftItem", "-", "unshift"},
         {[&] { H::confirmationDialogSetTalisman(cb, d); }, "ConfirmationDialogSetTalisman", "-", "push"},
-        {[&] { H::confirmationDialogSetTalismanCrystal(cb, d); }, "ConfirmationDialogSetTalismanCrystal",
-         "fn {d}", "push"},
+        {[&] { H::confirmationDialogSetTalismanCrystal(cb, d); }, "ConfirmationDialogSetTalismanCrystal", "-",
+         "push"},
         // Information, currencies, store and rewards.
         {[&] { H::insufficientFundsStargemsDialog("t"); }, "InsufficientFundsStargemsDialog", "-",
          "unshift"},
@@ -641,7 +646,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::craftItemsDialog(nullptr); }, "CraftItemsDialog", "-", "push"},
         {[&] { H::newExpansionPurchaseDialog(cb, d); }, "ExpansionPurchaseDialog", "fn {d}", "push"},
         {[&] { H::craftTalismansDialog(); }, "CraftTalismansDialog", "-", "push"},
-        {[&] { H::talismanModifyDialog(nullptr); }, "TalismanModifyDialog", "null", "push"},
+        {[&] { H::talismanModifyDialog(nullptr); }, "TalismanModifyDialog", "-", "push"},
         {[&] { H::talismanEquipDialog(nullptr, nullptr); }, "TalismanEquipDialog", "-", "push"},
         {[&] { H::talismanInfoDialog(nullptr, true, false); }, "TalismanInfoDialog", "null true false",
          "push"},

@@ -24,7 +24,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/talismans/ConfirmationDialogSetTalismanCrystal.h"
 #include "game/hud/talismans/SelectTalismanCrystalCollection.h"
 #include "game/hud/talismans/TalismanCrystalButton.h"
 #include "game/hud/talismans/TalismanCrystalScrollCollection.h"
@@ -148,13 +148,14 @@ TEST_F(TalismanPickerStandinTest, ACrystalMovedThroughThePickerIsSavedAcrossARes
     ASSERT_TRUE(confirm);
     confirm->trigger();
     ASSERT_EQ(popup->list()->selectableObjects().size(), 2u);
-    std::shared_ptr<game::hud::dialog::PendingConfirmationDialog> question;
+    std::shared_ptr<game::hud::dialog::ConfirmationDialogSetTalismanCrystal> question;
     for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
-        if (auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingConfirmationDialog>(dialog))
-            question = pending;
+        if (auto asked = std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialogSetTalismanCrystal>(dialog))
+            question = asked;
     }
     ASSERT_TRUE(question) << allLog();
-    question->answer(1);
+    ASSERT_TRUE(question->acceptButton());
+    question->acceptButton()->trigger();
     EXPECT_FALSE(button->crystalSelector());
     EXPECT_EQ(storedCrystals(*player, level), std::vector<std::string>{"1:5:3"});
     ASSERT_NO_FATAL_FAILURE(saveOnTimer());
@@ -233,13 +234,14 @@ TEST_F(TalismanPickerStandinTest, OfTwoEqualStoredCrystalsOnlyTheChosenObjectLea
     ASSERT_NE(other->getCrystalData(), chosen);
     confirm->trigger();
     ASSERT_EQ(popup->list()->selectableObjects().size(), 2u);
-    std::shared_ptr<game::hud::dialog::PendingConfirmationDialog> question;
+    std::shared_ptr<game::hud::dialog::ConfirmationDialogSetTalismanCrystal> question;
     for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
-        if (auto pending = std::dynamic_pointer_cast<game::hud::dialog::PendingConfirmationDialog>(dialog))
-            question = pending;
+        if (auto asked = std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialogSetTalismanCrystal>(dialog))
+            question = asked;
     }
     ASSERT_TRUE(question) << allLog();
-    question->answer(1);
+    ASSERT_TRUE(question->acceptButton());
+    question->acceptButton()->trigger();
     const auto after = BM::getAppointmentDatas(tile, BM::kAppointmentTypeCrystalStorage,
                                                BM::kAppointmentSlotFinished, BM::kAppointmentSortNone, true);
     ASSERT_TRUE(after);

@@ -6,10 +6,12 @@
 // The laboratory's dialog and its queue confirmations are built; their old includers find them here.
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
-// The cosmic forge, its craft question and the equip dialog are built.
+// The cosmic forge, its craft question, the equip and sockets dialogs and the crystal question are built.
 #include "game/hud/talismans/ConfirmationDialogSetTalisman.h"
+#include "game/hud/talismans/ConfirmationDialogSetTalismanCrystal.h"
 #include "game/hud/talismans/CraftTalismansDialog.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
+#include "game/hud/talismans/TalismanModifyDialog.h"
 
 namespace game::hud::dialog {
 
@@ -17,13 +19,11 @@ namespace game::hud::dialog {
 VEX_PENDING_DIALOG(ExpansionPurchaseDialog)
 VEX_PENDING_DIALOG(TalismanDialog)
 VEX_PENDING_DIALOG(TalismanInfoDialog)
-VEX_PENDING_DIALOG(TalismanModifyDialog)
 VEX_PENDING_DIALOG(TalismanRecipeDialog)
 VEX_PENDING_DIALOG(TileInfoDialog)
 VEX_PENDING_DIALOG(HabitatInfoDialog)
 VEX_PENDING_DIALOG(ArenaInfoDialog)
 VEX_PENDING_DIALOG(CDCInfoDialog)
 VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogSetTalismanCrystal)
 
 } // namespace game::hud::dialog
