@@ -300,7 +300,7 @@ TEST_F(HudCreationManagerTest, APendingConfirmationCallsBackWithZeroOrItsAnswer)
     auto recorder = [&answers](const std::vector<rt::Value>& values) {
         answers.push_back(values.empty() ? "-" : values[0].toString());
     };
-    HudCreationManager::confirmationDialogUpgradeBuilding(recorder, named("d"))->close();
+    HudCreationManager::confirmationDialogFusePets(recorder, named("d"))->close();
     HudCreationManager::confirmationDialogSetTalismanCrystal(recorder, named("d"))->answer(2);
     EXPECT_EQ(answers, (std::vector<std::string>{"0", "2"}));
 }
@@ -575,7 +575,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::confirmationDialogSellEgg(cb, d); }, "ConfirmationDialogSellEgg", "-", "unshift"},
         {[&] { H::confirmationDialogCancelBreed(cb, d); }, "ConfirmationDialogCancelBreed", "-",
          "unshift"},
-        {[&] { H::confirmationDialogUpgradeBuilding(cb, d); }, "ConfirmationDialogUpgradeBuilding", "fn {d}",
+        {[&] { H::confirmationDialogUpgradeBuilding(cb, d); }, "ConfirmationDialogUpgradeBuilding", "-",
          "unshift"},
         {[&] { H::confirmationQuantumLunarBoost(cb, d); }, "ConfirmationDialogQuantumLunarBoost", "-",
          "unshift"},

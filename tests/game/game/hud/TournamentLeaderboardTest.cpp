@@ -34,6 +34,7 @@
 #include "managers/session/TransactionManager.h"
 #include "managers/social/LeaderboardManager.h"
 #include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "managers/ui/DialogManager.h"
 #include "managers/ui/PlayerTitleManager.h"
 #include "managers/ui/vo/PlayerTitle.h"
