@@ -52,6 +52,9 @@
 // BM_CraftConfirmationOpenClose: over the laboratory of econ_sim's scenario
 // code, the craft confirmation of item 1001 made by its creator, drawn once
 // and declined. Aim: under 2 ms.
+// BM_OpenUpgradeConfirmation: over the same laboratory, the building upgrade
+// confirmation made by its creator (benefit lines, price icons, cover), drawn
+// once and declined. Aim: under 3 ms.
 // BM_OpenFuelDialog: the fuel purchase dialog for a battle opened (both
 // offers priced), drawn once and declined. Aim: under 2 ms.
 // BM_OpenPromotionPair: the promotion dialog of two bundled offers opened,
@@ -94,6 +97,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/buildings/ConfirmationDialogUpgradeBuilding.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
 #include "game/hud/main/TargetTileValues.h"
@@ -1101,6 +1105,21 @@ void BM_CraftConfirmationOpenClose(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CraftConfirmationOpenClose)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenUpgradeConfirmation(benchmark::State& state) {
+    DialogBenchEconomy bench;
+    if (!bench.lab) {
+        state.SkipWithError("no laboratory over " VEX_BUNDLED_ART);
+        return;
+    }
+    auto options = rt::Object::create();
+    options->set("tile", game::hud::TileValue::wrap(bench.lab));
+    // Lines, price icons and cover computed, drawn once, declined (answer first).
+    dialogBenchOpenAndDecline(state, 0, [&options](const auto& callback) {
+        return game::hud::HudCreationManager::confirmationDialogUpgradeBuilding(callback, rt::Value(options));
+    });
+}
+BENCHMARK(BM_OpenUpgradeConfirmation)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenPromotionPair(benchmark::State& state) {
     DialogBenchEconomy bench;

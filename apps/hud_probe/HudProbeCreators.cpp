@@ -112,6 +112,22 @@ struct ProbeCreatorArguments {
     }
 };
 
+// An options object whose members may be name objects ({"tile": {"$tile": "forge"}}): those
+// members become what they name, as arguments do; everything else (lists too) stays as given.
+rt::Value optionNames(const rt::Value& options) {
+    if (!options.isObject() || options.asObject()->classInfo() || !probeNameKind(options).empty())
+        return options;
+    rt::Object& object = *options.asObject();
+    std::vector<std::pair<std::string, rt::Value>> named;
+    for (const auto& [name, member] : object.dynamicMembers()) {
+        if (!probeNameKind(member).empty())
+            named.emplace_back(name, resolveProbeNames(member));
+    }
+    for (auto& [name, member] : named)
+        object.set(name, std::move(member));
+    return options;
+}
+
 using A = ProbeCreatorArguments;
 using ProbeCreator = void (*)(const A&);
 
@@ -138,12 +154,17 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
          [](const A& a) { H::confirmationDialogFusePetsGarbage(a.cb, a.v(1)); }},
         {"confirmationDialogSellEgg", [](const A& a) { H::confirmationDialogSellEgg(a.cb, a.v(1)); }},
         {"confirmationDialogCancelBreed", [](const A& a) { H::confirmationDialogCancelBreed(a.cb, a.v(1)); }},
+        // A null first argument opens it without a callback: the dialog then starts the upgrade itself.
         {"confirmationDialogUpgradeBuilding",
-         [](const A& a) { H::confirmationDialogUpgradeBuilding(a.cb, a.v(1)); }},
-        {"confirmationQuantumLunarBoost", [](const A& a) { H::confirmationQuantumLunarBoost(a.cb, a.v(1)); }},
+         [](const A& a) {
+             H::confirmationDialogUpgradeBuilding(a.v(0).isNullish() ? nullptr : a.cb, optionNames(a.v(1)));
+         }},
+        {"confirmationQuantumLunarBoost",
+         [](const A& a) { H::confirmationQuantumLunarBoost(a.cb, optionNames(a.v(1))); }},
         {"confirmationDialogCancelUpgrade",
-         [](const A& a) { H::confirmationDialogCancelUpgrade(a.cb, a.v(1)); }},
-        {"confirmationDialogSellTile", [](const A& a) { H::confirmationDialogSellTile(a.cb, a.v(1)); }},
+         [](const A& a) { H::confirmationDialogCancelUpgrade(a.cb, optionNames(a.v(1))); }},
+        {"confirmationDialogSellTile",
+         [](const A& a) { H::confirmationDialogSellTile(a.cb, optionNames(a.v(1))); }},
         {"confirmationDialogSpeedUpItemUpgrade",
          [](const A& a) { H::confirmationDialogSpeedUpItemUpgrade(a.cb, a.v(1)); }},
         {"confirmationDialogSpeedUpCraftItem",

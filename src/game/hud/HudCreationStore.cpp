@@ -93,7 +93,7 @@ HudCreationManager::confirmationDialogCancelBreed(Callback callback, const rt::V
 
 std::shared_ptr<dialog::ConfirmationDialogUpgradeBuilding>
 HudCreationManager::confirmationDialogUpgradeBuilding(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogUpgradeBuilding>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogUpgradeBuilding>(callback, data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogQuantumLunarBoost>

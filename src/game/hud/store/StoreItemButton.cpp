@@ -1,5 +1,7 @@
 #include "game/hud/store/StoreItemButton.h"
 
+#include "game/hud/main/TargetTileValues.h"
+
 #include "art/SymbolInstance.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/MonsterManager.h"
@@ -282,9 +284,7 @@ void StoreItemButton::onItemClick(rt::MouseEvent&) {
         const auto tile = player ? player->getBuildingToUpgrade(reward->m_BuildingType,
                                                                  reward->getBuildingUpgradeLevel())
                                  : nullptr;
-        // A tile is no runtime object: it goes in as the kept argument the dialogs read.
-        data->set("tile", tile ? rt::Value(std::make_shared<dialog::PendingArgument>(tile, "$tile", tile->luid()))
-                               : rt::Value::null());
+        data->set("tile", TileValue::wrap(tile));
         HudCreationManager::confirmationDialogUpgradeBuilding(purchaseCallback(), rt::Value(data));
         return;
     }

@@ -303,7 +303,7 @@ TEST_F(HudCreationManagerTest, APendingConfirmationCallsBackWithZeroOrItsAnswer)
     auto recorder = [&answers](const std::vector<rt::Value>& values) {
         answers.push_back(values.empty() ? "-" : values[0].toString());
     };
-    HudCreationManager::confirmationDialogUpgradeBuilding(recorder, named("d"))->close();
+    HudCreationManager::confirmationDialogFusePets(recorder, named("d"))->close();
     // A stand-in's own answer reaches the callback.
     auto standIn = game::hud::HudElement::create<dlg::PendingConfirmationDialog>("ConfirmationDialogMC",
                                                                       dlg::PendingConfirmationDialog::Arguments{},
@@ -583,7 +583,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::confirmationDialogSellEgg(cb, d); }, "ConfirmationDialogSellEgg", "-", "unshift"},
         {[&] { H::confirmationDialogCancelBreed(cb, d); }, "ConfirmationDialogCancelBreed", "-",
          "unshift"},
-        {[&] { H::confirmationDialogUpgradeBuilding(cb, d); }, "ConfirmationDialogUpgradeBuilding", "fn {d}",
+        {[&] { H::confirmationDialogUpgradeBuilding(cb, d); }, "ConfirmationDialogUpgradeBuilding", "-",
          "unshift"},
         {[&] { H::confirmationQuantumLunarBoost(cb, d); }, "ConfirmationDialogQuantumLunarBoost", "-",
          "unshift"},

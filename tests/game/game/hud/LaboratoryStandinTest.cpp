@@ -20,6 +20,7 @@
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/buildings/ConfirmationDialogUpgradeBuilding.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
@@ -281,6 +282,46 @@ TEST_F(LaboratoryStandinTest, AnItemUpgradeFinishedWithStarGemsInTheDialogIsSave
     EXPECT_EQ(m_Player->getItemUpgradeData(kLabStandinItem)->getUpgradeLevel(), 1);
     EXPECT_FALSE(BM::getUpgradeItemAppointmentById(lab(), kLabStandinItem)) << "the job completed";
     EXPECT_EQ(m_Player->getGameVar("currency2"), 50 - price) << "paid once";
+}
+
+TEST_F(LaboratoryStandinTest, ABuildingUpgradeAcceptedInItsConfirmationIsSavedAndPaidOnceAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_Player->setDust(kLabStandinDust);
+    m_Player->setGameVar("currency", 5000);
+    auto tile = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kLabStandinTile), kLabStandinLuid,
+                                            std::make_shared<engine::IsoVec>(4, 4, 0));
+    ASSERT_TRUE(tile && BM::createBuildingDataFromTile(tile));
+    tile->buildingData()->setUpgrade(1);
+    auto options = rt::Object::create();
+    options->set("tile", game::hud::TileValue::wrap(tile));
+    // Opened as the action bar opens it: without a callback, so the dialog starts the upgrade.
+    auto confirmation = HudCreationManager::confirmationDialogUpgradeBuilding(nullptr, rt::Value(options));
+    ASSERT_TRUE(confirmation && confirmation->acceptButton());
+    game::hud::HudManager::update();
+    game::hud::ButtonElement::resetClickLock();
+    clock->advance(1000);
+    ASSERT_EQ(game::hud::ButtonElement::playerPressWord(confirmation->acceptButton()->pressAsPlayer()),
+              std::string("pressed"));
+    ASSERT_TRUE(BM::isAppointmentScheduled(lab(), BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotAny)) << allLog();
+    // Record 1's price: 3000 lunar and 20 dust (the upgrade's experience may bring a level's reward).
+    const int32_t lunar = m_Player->getGameVar("currency");
+    EXPECT_LT(lunar, 5000);
+    EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - 20);
+    const auto job = BM::getAppointmentData(lab(), BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotScheduled);
+    ASSERT_TRUE(job);
+    const double startTime = job->getStartTime();
+
+    DialogManager::reset();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    m_Player.reset();
+    resetClient();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(lab()) << allLog();
+    const auto read = BM::getAppointmentData(lab(), BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotScheduled);
+    ASSERT_TRUE(read) << "the upgrade job is read back";
+    EXPECT_EQ(read->getStartTime(), startTime);
+    EXPECT_EQ(m_Player->getGameVar("currency"), lunar) << "paid once";
+    EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - 20);
 }
 
 // The laboratory's dialog, built at upgrade 1 with one craft of 1001 booked and paid.

@@ -3,6 +3,8 @@
 // opens, and the buy and tab buttons.
 
 #include "game/hud/pets/BeastInfoDialog.h"
+#include "game/hud/buildings/ConfirmationDialogUpgradeBuilding.h"
+#include "game/hud/main/TargetTileValues.h"
 #include "game/hud/buttons/BuyButton.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
@@ -570,15 +572,11 @@ TEST_F(StoreItemContentTest, ABuildingUpgradeConfirmsWithTheBuildingToUpgrade) {
     ASSERT_TRUE(it);
     m_Dialogs.clear();
     tap(*it);
-    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"ConfirmationDialogUpgradeBuilding fn {...}"});
-    auto* confirmation = dynamic_cast<dlg::PendingConfirmationDialog*>(m_LastDialog);
+    ASSERT_EQ(m_Dialogs, std::vector<std::string>{"ConfirmationDialogUpgradeBuilding"});
+    auto* confirmation = dynamic_cast<dlg::ConfirmationDialogUpgradeBuilding*>(m_LastDialog);
     ASSERT_TRUE(confirmation);
-    ASSERT_EQ(confirmation->arguments().size(), 2u);
-    const auto data = confirmation->arguments()[1].as<rt::Object>();
-    ASSERT_TRUE(data);
-    const auto held = data->get("tile").as<dlg::PendingArgument>();
-    ASSERT_TRUE(held) << "the tile getBuildingToUpgrade gives";
-    EXPECT_EQ(held->id(), habitat->luid());
+    EXPECT_EQ(game::hud::TileValue::unwrap(confirmation->m_TargetTile), habitat)
+        << "the tile getBuildingToUpgrade gives";
 }
 
 TEST_F(StoreItemContentTest, ABeastIsPlacedFirstWithTheDialogClosedAndBoughtWhenPutDown) {

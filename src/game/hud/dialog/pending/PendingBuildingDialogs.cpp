@@ -12,6 +12,5 @@ VEX_DEFINE_PENDING_DIALOG(TileInfoDialog, "TileInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(HabitatInfoDialog, "HabitatInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ArenaInfoDialog, "ArenaInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(CDCInfoDialog, "CDCInfoDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding, "ConfirmationDialogMC")
 
 } // namespace game::hud::dialog

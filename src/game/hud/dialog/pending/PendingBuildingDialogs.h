@@ -3,6 +3,7 @@
 #include "game/hud/dialog/pending/PendingDialog.h"
 // The buildings' cancel, sell and boost confirmations are built.
 #include "game/hud/buildings/BuildingConfirmations.h"
+#include "game/hud/buildings/ConfirmationDialogUpgradeBuilding.h"
 // The laboratory's dialog and its queue confirmations are built; their old includers find them here.
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
@@ -24,6 +25,5 @@ VEX_PENDING_DIALOG(TileInfoDialog)
 VEX_PENDING_DIALOG(HabitatInfoDialog)
 VEX_PENDING_DIALOG(ArenaInfoDialog)
 VEX_PENDING_DIALOG(CDCInfoDialog)
-VEX_PENDING_CONFIRMATION(ConfirmationDialogUpgradeBuilding)
 
 } // namespace game::hud::dialog
