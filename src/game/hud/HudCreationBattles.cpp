@@ -10,9 +10,11 @@
 #include "game/hud/battle/PvePreBattleDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/campaign/CampaignHud.h"
+#include "game/hud/challenge/ChallengeHud.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
+#include "managers/challenge/ChallengeStateValue.h"
 #include "managers/combat/vo/ChallengeTag.h"
 #include "managers/combat/vo/TournamentTag.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
@@ -129,7 +131,7 @@ HudCreationManager::campaignHud(const std::shared_ptr<engine::CampaignPlanetTag>
 }
 
 std::shared_ptr<dialog::ChallengeHud> HudCreationManager::challengeHud(const rt::Value& state) {
-    return push(pending<dialog::ChallengeHud>(state));
+    return push(HudElement::create<dialog::ChallengeHud>(managers::ChallengeStateValue::unwrap(state)));
 }
 
 std::shared_ptr<dialog::ChallengePlanetInfoDialog>

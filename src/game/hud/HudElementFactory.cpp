@@ -106,6 +106,10 @@
 #include "game/session/Debug.h"
 // member options panel and rank buttons
 #include "game/hud/alliance/AllianceRankButton.h"
+#include "game/hud/challenge/ChallengePlanetDefender.h"
+#include "game/hud/challenge/CurrentChallengeScrollCollection.h"
+#include "game/hud/challenge/TeamChallengeScrollCollection.h"
+#include "game/hud/social/LeaderboardChallengeObject.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 // campaign planet list and battle button
 #include "game/hud/campaign/BattleInfo.h"
@@ -365,6 +369,13 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"AllianceChatPanel", {&hudElementFactoryPlain<AllianceChatPanel>, {}}},
         {"ChatScrollCollection", {&hudElementFactoryPlain<ChatScrollCollection>, {}}},
         {"ChatScrollItem", {&hudElementFactoryPlain<ChatScrollItem>, {}}},
+        // challenge standings, team grid, planet defender and leaderboard pairing
+        {"CurrentChallengeScrollCollection", {&hudElementFactoryPlain<CurrentChallengeScrollCollection>, {}}},
+        {"TeamChallengeScrollCollection", {&hudElementFactoryPlain<TeamChallengeScrollCollection>, {}}},
+        {"ChallengePlanetDefender",
+         {&hudElementFactoryPlain<ChallengePlanetDefender>, &hudElementFactoryButtonSound}},
+        {"LeaderboardChallengeObject",
+         {&hudElementFactoryPlain<LeaderboardChallengeObject>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

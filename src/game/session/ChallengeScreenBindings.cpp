@@ -6,12 +6,14 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/battle/SpaceshipDialog.h"
+#include "game/hud/challenge/ChallengeHud.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
 #include "game/session/Game.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/ChallengeScreenServices.h"
 #include "managers/challenge/ChallengePlanetValue.h"
+#include "managers/challenge/ChallengeStateValue.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
@@ -64,12 +66,13 @@ public:
     bool hasScreen() override { return m_Hud || m_Map; }
     void showScreen(const std::shared_ptr<managers::ChallengeMap>& map, const PlanetPtr& planet,
                     int32_t mode) override {
-        // The HUD reads the challenge from AllianceManager (and has no scores
-        // to update while it is the stand-in).
         if (!m_Hud)
-            m_Hud = hud::HudCreationManager::challengeHud(rt::Value::null());
+            m_Hud = hud::HudCreationManager::challengeHud(
+                managers::ChallengeStateValue::wrap(managers::AllianceManager::getChallengeState()));
         if (!m_Map)
             m_Map = std::make_shared<challenge::ChallengePlanetsScrollMap>(map, planet, mode);
+        if (m_Hud)
+            m_Hud->updateScores();
         const auto display = engine::Display::getInstance();
         const auto layer =
             display ? display->resolveClip(rt::Value(std::string(engine::Display::kLayerChallenge)))
@@ -93,6 +96,10 @@ public:
     void updateScreen() override {
         if (m_Map)
             m_Map->updateDisplay();
+        if (m_Hud) {
+            m_Hud->updateScores();
+            m_Hud->updateDisplay();
+        }
     }
     void setMapEnabled(bool enabled) override {
         if (!m_Map)
@@ -103,6 +110,8 @@ public:
             m_Map->disable();
     }
     void scrollToPlanet(const PlanetPtr& planet) override {
+        if (m_Hud)
+            m_Hud->retractChatWindow();
         if (m_Map)
             m_Map->scrollToPlanet(planet);
     }

@@ -8,7 +8,10 @@ RT_DEFINE_CLASS(ChallengePlayerStateValue, "com.vexmoor.managers.challenge", rt:
                 [](rt::ClassBuilder<ChallengePlayerStateValue>& c) {
                     c.reader("getDefendingBeastCount", &ChallengePlayerStateValue::getDefendingBeastCount)
                         .reader("getDefendingBeastCountMax", &ChallengePlayerStateValue::getDefendingBeastCountMax)
-                        .reader("getMaxPetsInParty", &ChallengePlayerStateValue::getMaxPetsInParty);
+                        .reader("getMaxPetsInParty", &ChallengePlayerStateValue::getMaxPetsInParty)
+                        .reader("getName", &ChallengePlayerStateValue::getName)
+                        .reader("getPoints", &ChallengePlayerStateValue::getPoints)
+                        .reader("m_OwnedPlanetsCount", &ChallengePlayerStateValue::ownedPlanetsCount);
                 })
 
 int32_t ChallengePlayerStateValue::getDefendingBeastCount() const {
@@ -21,6 +24,18 @@ int32_t ChallengePlayerStateValue::getDefendingBeastCountMax() const {
 
 int32_t ChallengePlayerStateValue::getMaxPetsInParty() const {
     return m_State ? m_State->getMaxPetsInParty() : 0;
+}
+
+std::string ChallengePlayerStateValue::getName() const {
+    return m_State ? m_State->getName() : std::string();
+}
+
+int32_t ChallengePlayerStateValue::getPoints() const {
+    return m_State ? m_State->getPoints() : 0;
+}
+
+int32_t ChallengePlayerStateValue::ownedPlanetsCount() const {
+    return m_State ? m_State->m_OwnedPlanetsCount : 0;
 }
 
 rt::Value ChallengePlayerStateValue::wrap(const std::shared_ptr<vo::ChallengePlayerStateVO>& state) {

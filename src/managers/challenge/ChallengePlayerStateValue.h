@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace managers {
 
@@ -26,6 +27,10 @@ public:
     int32_t getDefendingBeastCount() const;
     int32_t getDefendingBeastCountMax() const;
     int32_t getMaxPetsInParty() const;
+    // The standings row's texts; "" and 0 without a state.
+    std::string getName() const;
+    int32_t getPoints() const;
+    int32_t ownedPlanetsCount() const;
 
     // Null for a null state.
     static rt::Value wrap(const std::shared_ptr<vo::ChallengePlayerStateVO>& state);

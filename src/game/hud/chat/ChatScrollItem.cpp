@@ -8,6 +8,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/chat/ChatBindings.h"
+#include "game/hud/challenge/ChallengeHud.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"

@@ -677,7 +677,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "fn 3", "push"},
         // HUD screens and alliance challenges.
         {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "-", "push"},
-        {[&] { H::challengeHud(named("s")); }, "ChallengeHud", "{s}", "push"},
+        {[&] { H::challengeHud(named("s")); }, "ChallengeHud", "-", "push"},
         {[&] { H::challengePlanetInfoDialog(named("p")); }, "ChallengePlanetInfoDialog", "{p}", "push"},
         {[&] { H::challengeResultsAllianceDialog(named("s")); }, "ChallengeResultsAllianceDialog", "{s}",
          "push"},

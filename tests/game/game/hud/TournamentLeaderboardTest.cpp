@@ -32,6 +32,7 @@
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/LeaderboardManager.h"
 #include "managers/social/PlayerInfoManager.h"

@@ -8,7 +8,6 @@ VEX_DEFINE_PENDING_DIALOG(PvpPreBattleDialog, "PvpPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePreBatleDialog, "ChallengePreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(OccPreBattleDialog, "OccPreBattleDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TeamChallengeSelectDialog, "TeamChallengeSelectionMC")
 VEX_DEFINE_PENDING_DIALOG(EndAllianceChallengeBattleDialog, "AllianceChallengeEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndChallengeBattleDialog, "ChallengeEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndMPTournamentBattleDialog, "MPTournamentEndBattleDialogMC")
@@ -27,7 +26,6 @@ VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChalle
 VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentRewardDialog, "MPTournamentRewardsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentTierChangeDialog, "MPTournamentTierChangeMC")
-VEX_DEFINE_PENDING_DIALOG(ChallengeHud, "AlliancePvpChallengesMC")
 
 RT_DEFINE_CLASS(TournamentDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
                 [](rt::ClassBuilder<TournamentDialog>&) {})
@@ -57,6 +55,12 @@ RT_DEFINE_CLASS(TournamentMultiplayerInfoDialog, "com.vexmoor.game.hud.dialog", 
 
 TournamentMultiplayerInfoDialog::TournamentMultiplayerInfoDialog(Arguments arguments, Completion completion)
     : PendingDialog("MPTournamentConfirmationDialogMC", std::move(arguments), std::move(completion)) {}
+
+RT_DEFINE_CLASS(TeamChallengeSelectDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
+                [](rt::ClassBuilder<TeamChallengeSelectDialog>&) {})
+
+TeamChallengeSelectDialog::TeamChallengeSelectDialog(Arguments arguments, Completion completion)
+    : PendingDialog("TeamChallengeSelectionMC", std::move(arguments), std::move(completion)) {}
 
 RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
                 [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Pet;
+}
 namespace game {
 class TournamentEvent;
 }
@@ -21,7 +24,6 @@ VEX_PENDING_DIALOG(PvpPreBattleDialog)
 VEX_PENDING_DIALOG(MPPreBattleDialog)
 VEX_PENDING_DIALOG(ChallengePreBatleDialog)
 VEX_PENDING_DIALOG(OccPreBattleDialog)
-VEX_PENDING_DIALOG(TeamChallengeSelectDialog)
 VEX_PENDING_DIALOG(EndAllianceChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndMPTournamentBattleDialog)
@@ -40,7 +42,6 @@ VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
 VEX_PENDING_DIALOG(TournamentBattleLog)
 VEX_PENDING_DIALOG(TournamentRewardDialog)
 VEX_PENDING_DIALOG(TournamentTierChangeDialog)
-VEX_PENDING_DIALOG(ChallengeHud)
 
 // The tournaments window: its modes, the selections it keeps for the
 // process, and what its two lists report to it (recorded, in order).
@@ -88,6 +89,20 @@ public:
 
 private:
     int32_t m_CancelLoadoutCalls = 0;
+};
+
+// The challenge team's picker: the team grid takes a pet dragged out of it
+// off the team through it (recorded until the picker is built).
+class TeamChallengeSelectDialog : public PendingDialog {
+    RT_DECLARE_CLASS(TeamChallengeSelectDialog)
+public:
+    explicit TeamChallengeSelectDialog(Arguments arguments, Completion completion = nullptr);
+
+    void removePetFromSelectedList(const std::shared_ptr<engine::Pet>& pet) { m_RemovedPets.push_back(pet); }
+    const std::vector<std::shared_ptr<engine::Pet>>& removedPets() const { return m_RemovedPets; }
+
+private:
+    std::vector<std::shared_ptr<engine::Pet>> m_RemovedPets;
 };
 
 class PvpPreRevengeDialog : public PvpPreBattleDialog {

@@ -1,0 +1,424 @@
+// The alliance challenge's screen and the challenge widgets over the bundled
+// art: the player (42) in alliance 57 matched against alliance 58, the
+// challenge's map generated from the bundled planet tags, the screen's map
+// calls recorded by a stand-in screen service.
+
+#include "game/game/hud/MemberOptionsFixture.h"
+#include "game/challenge/ChallengeHudState.h"
+#include "game/hud/AllianceBinding.h"
+#include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/challenge/ChallengePlanetDefender.h"
+#include "game/hud/challenge/CurrentChallengeScrollCollection.h"
+#include "game/hud/challenge/TeamChallengeScrollCollection.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/social/LeaderboardAllianceBinding.h"
+#include "game/hud/social/LeaderboardChallengeObject.h"
+#include "managers/alliance/ChallengeScreenServices.h"
+#include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengePlayerStateValue.h"
+#include "managers/challenge/ChallengeStateValue.h"
+#include "managers/challenge/vo/ChallengePlayerStateVO.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
+#include "managers/social/vo/LeaderboardAllianceVO.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vex::test {
+
+namespace {
+
+using game::hud::dialog::ChallengeHud;
+
+rt::Value challengeHudObject(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+    auto made = rt::Object::create();
+    for (const auto& [key, value] : members)
+        made->set(key, value);
+    return rt::Value(made);
+}
+
+// Records what the screen asks of the map.
+class ChallengeHudTestScreen final : public managers::ChallengeScreenServices {
+public:
+    void setMapEnabled(bool enabled) override { m_Enabled.push_back(enabled); }
+    int32_t gameMode() override { return 0; }
+    std::vector<bool> m_Enabled;
+};
+
+class ChallengeHudTest : public MemberOptionsFixture {
+protected:
+    void SetUp() override {
+        MemberOptionsFixture::SetUp();
+        managers::AllianceManager::init();
+        managers::TimeManager::init();
+        managers::TimeManager::postInit();
+        services().m_AlliancesUnlocked = true;
+        ChallengeHud::reset();
+        m_Screen = std::make_shared<ChallengeHudTestScreen>();
+        m_PreviousScreen = managers::ChallengeScreenServices::install(m_Screen);
+    }
+    void TearDown() override {
+        if (m_Hud)
+            m_Hud->close();
+        m_Hud.reset();
+        for (const auto& host : m_Hosts)
+            host->cleanup();
+        m_Hosts.clear();
+        managers::ChallengeScreenServices::install(m_PreviousScreen);
+        ChallengeHud::reset();
+        managers::TimeManager::reset();
+        MemberOptionsFixture::TearDown();
+    }
+
+    // An active challenge of the two alliances (the player's in `ownSlot`),
+    // the first planets held by the alliances given, the rest neutral.
+    void startChallenge(int32_t ownSlot, const std::vector<int32_t>& defenders) {
+        // The alliance record names its active challenge, with the members of the fixture.
+        auto members = rt::Array::create();
+        for (const auto& [id, rank] : std::vector<std::pair<int32_t, int32_t>>{{42, 0}, {900001, 1}, {900002, 3}, {900003, 4}})
+            members->push(challengeHudObject({{"player_id", rt::Value(id)},
+                                              {"name", rt::Value("M" + std::to_string(id))},
+                                              {"alliance_id", rt::Value(kAlliance)},
+                                              {"alliance_rank", rt::Value(rank)},
+                                              {"level", rt::Value(12)}}));
+        managers::AllianceManager::onPlayerAllianceResponse(challengeHudObject(
+            {{"success", rt::Value(true)},
+             {"alliance_id", rt::Value(kAlliance)},
+             {"alliance_rank", rt::Value(0)},
+             {"alliance_data", challengeHudObject({{"id", rt::Value(kAlliance)},
+                                                   {"name", rt::Value("Night Owls")},
+                                                   {"members", rt::Value(members)},
+                                                   {"status", rt::Value(managers::AllianceManager::kChallengeStatusActive)},
+                                                   {"active_challenge_id", rt::Value(4242)}})}}));
+        const double now = managers::TimeManager::getServerTime();
+        auto planets = rt::Array::create();
+        for (int32_t id = 0; id < managers::AllianceManager::kChallengeMaxPlanets; ++id) {
+            const int32_t defender = id < static_cast<int32_t>(defenders.size()) ? defenders[static_cast<size_t>(id)] : 0;
+            planets->push(challengeHudObject({{"planetId", rt::Value(id)},
+                                              {"defendingAllianceId", rt::Value(defender)},
+                                              {"defendingPlayerId", rt::Value(defender ? 900001 : 0)}}));
+        }
+        managers::AllianceManager::parseChallengeResponse(challengeHudObject(
+            {{"success", rt::Value(true)},
+             {"status", rt::Value(managers::AllianceManager::kChallengeStatusActive)},
+             {"challengeEvent", challengeHudObject({{"challengeEventId", rt::Value(3)},
+                                                    {"startTimeSec", rt::Value(now - 3600)},
+                                                    {"endTimeSec", rt::Value(now + 3725)}})},
+             {"challenge", challengeHudObject({{"challengeEventId", rt::Value(3)},
+                                               {"challengeId", rt::Value(4242)},
+                                               {"status", rt::Value(managers::AllianceManager::kChallengeStatusActive)},
+                                               {"allianceId0", rt::Value(ownSlot == 0 ? kAlliance : 58)},
+                                               {"allianceId1", rt::Value(ownSlot == 0 ? 58 : kAlliance)},
+                                               {"playerCount", rt::Value(17)},
+                                               {"tier", rt::Value(2)},
+                                               {"challengePlanets", rt::Value(planets)}})},
+             {"challengePlayer", challengeHudObject({{"playerId", rt::Value(42)},
+                                                     {"allianceId", rt::Value(kAlliance)}})}}));
+        m_Sent.clear();
+    }
+
+    ChallengeHud& open() {
+        m_Hud = game::hud::HudCreationManager::challengeHud(
+            managers::ChallengeStateValue::wrap(managers::AllianceManager::getChallengeState()));
+        game::hud::HudManager::update();
+        return *m_Hud;
+    }
+
+    int sentCount(std::string_view service) const {
+        int count = 0;
+        for (const auto& sent : m_Sent)
+            count += sent.rfind(std::string(service) + " ", 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+    // A host on the stage holding a new instance of the symbol, named `name`, converted below it.
+    std::shared_ptr<game::hud::HudElement> hostOf(std::string_view symbol, std::string_view name) {
+        auto holder = rt::Sprite::create();
+        holder->setName(std::string("host") + std::string(name));
+        runtime().stage().addChild(holder);
+        auto host = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+        auto art = art::ArtLibrary::create(symbol);
+        EXPECT_TRUE(art) << symbol;
+        art->setName(std::string(name));
+        holder->addChild(art);
+        game::hud::HudManager::checkDisplay(art, host.get(), true);
+        m_Hosts.push_back(host);
+        return host;
+    }
+    void bindOn(game::hud::HudElement& host, std::string_view root, std::string_view child, const rt::Value& value) {
+        game::hud::HudVariableManager::addToHash(host.getHudElementName(root, child), value);
+    }
+
+    std::shared_ptr<ChallengeHudTestScreen> m_Screen;
+    std::shared_ptr<managers::ChallengeScreenServices> m_PreviousScreen;
+    std::shared_ptr<ChallengeHud> m_Hud;
+    std::vector<std::shared_ptr<game::hud::HudElement>> m_Hosts;
+};
+
+TEST_F(ChallengeHudTest, TheScreenIsBuiltOverItsChallenge) {
+    startChallenge(0, {0, kAlliance, kAlliance, 9, 0, 12});
+    runtime().stage().resize(2248, 1536);
+    game::Globals::s_GlobalScale = 2;
+    auto& hud = open();
+    EXPECT_EQ(hud.m_DialogFlag, 16u);
+    // The centred art sits right of the stage's edge: the chat keeps to that edge.
+    const double artX = hud.getDisplay()->x();
+    EXPECT_GT(artX, 0);
+    auto* art = hud.getDisplayAsContainer();
+    ASSERT_TRUE(art->getChildByName("chatButton"));
+    const auto fresh = art::ArtLibrary::create(ChallengeHud::kSymbol);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(art->getChildByName("chatButton")->x(), fresh->getChildByName("chatButton")->x() - artX / 2);
+    ASSERT_TRUE(hud.chatPanelDisplay());
+    EXPECT_EQ(hud.chatPanelDisplay()->parent(), nullptr);
+    // The marker at art y 96 on an art scaled 2 at stage y 0.
+    EXPECT_EQ(game::challenge::ChallengeHudState::s_StarBgStartingMarker, hud.getDisplay()->y() + 192);
+    for (const auto& timer : {managers::TimeManager::secondTimer(), managers::TimeManager::fiveSecondTimer(),
+                              managers::TimeManager::minuteTimer()})
+        EXPECT_EQ(timer->listenerCount(), 1u);
+    EXPECT_EQ(hud.ownAllianceId(), kAlliance);
+    EXPECT_EQ(hud.opponentAllianceId(), 58);
+
+    // Neutral planets count for neither side.
+    const auto map = managers::AllianceManager::getChallengeMap();
+    ASSERT_TRUE(map && map->getPlanetCount() >= 6);
+    hud.updateScores();
+    game::hud::HudManager::update();
+    EXPECT_EQ(ChallengeHud::myAlliancePlanets(), 2);
+    EXPECT_EQ(ChallengeHud::enemyAlliancePlanets(), 2);
+    const auto myCount = std::dynamic_pointer_cast<game::hud::HudText>(
+        hud.leftAllianceProfile()->getChildElementByName("info$s_MyAlliancePlanets"));
+    ASSERT_TRUE(myCount);
+    EXPECT_EQ(myCount->getText(), "2");
+
+    // The time left shows nothing before the first tick, then the challenge's end.
+    const std::string before = hud.timeRemainingValue()->getText();
+    EXPECT_EQ(before, "");
+    rt::Event tick(rt::Event::kTimer);
+    managers::TimeManager::secondTimer()->dispatchEvent(tick);
+    EXPECT_EQ(hud.timeRemainingValue()->getText(), "01h 02m ");
+}
+
+TEST_F(ChallengeHudTest, TheOwnAllianceStaysLeftInEitherSlot) {
+    startChallenge(1, {});
+    auto& hud = open();
+    EXPECT_EQ(hud.ownAllianceId(), kAlliance);
+    EXPECT_EQ(hud.opponentAllianceId(), 58);
+    hud.updateScores();
+    EXPECT_EQ(ChallengeHud::myAlliancePlanets(), 0);
+    EXPECT_EQ(ChallengeHud::enemyAlliancePlanets(), 0);
+    // The own alliance is cached; the opponent is not: null and one lookup.
+    const auto own = game::hud::AllianceBinding::alliance(hud.leftAllianceProfile()->getValue("alliance"));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->id, kAlliance);
+    EXPECT_TRUE(hud.rightAllianceProfile()->getValue("alliance").isNullish());
+    EXPECT_EQ(sentCount("getAlliance"), 1);
+}
+
+TEST_F(ChallengeHudTest, ButtonsOpenProfilesAndStandingsAndCloseCleansUp) {
+    startChallenge(1, {});
+    auto& hud = open();
+    using game::hud::dialog::AllianceDialog;
+    // The badges: left the player's alliance, right the opponent.
+    game::hud::ButtonElement::resetClickLock();
+    hud.leftAllianceProfile()->trigger();
+    auto* left = managers::DialogManager::getDialogByType<AllianceDialog>();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->arguments().at(0).toInt32(), kAlliance);
+    left->close();
+
+    // Standings: the map stops taking touches until the standings close.
+    m_Screen->m_Enabled.clear();
+    game::hud::ButtonElement::resetClickLock();
+    EXPECT_EQ(hud.standingsButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    auto* standings = managers::DialogManager::getDialogByType<game::hud::dialog::CurrentChallengeStandingsDialog>();
+    ASSERT_TRUE(standings);
+    ASSERT_FALSE(m_Screen->m_Enabled.empty());
+    EXPECT_FALSE(m_Screen->m_Enabled.front());
+    m_Screen->m_Enabled.clear();
+    standings->close();
+    ASSERT_FALSE(m_Screen->m_Enabled.empty());
+    EXPECT_TRUE(m_Screen->m_Enabled.back());
+
+    // Without a chat window the chat button logs once and does nothing.
+    for (int press = 0; press < 2; ++press) {
+        game::hud::ButtonElement::resetClickLock();
+        hud.chatButton()->trigger();
+    }
+    EXPECT_EQ(loggedCount("chat window is not built yet"), 1);
+
+    // Closing takes the standings along and gives the level its music back.
+    game::hud::ButtonElement::resetClickLock();
+    hud.standingsButton()->trigger();
+    ASSERT_TRUE(managers::DialogManager::getDialogByType<game::hud::dialog::CurrentChallengeStandingsDialog>());
+    services().m_Calls.clear();
+    hud.close();
+    EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::CurrentChallengeStandingsDialog>());
+    EXPECT_EQ(std::count(services().m_Calls.begin(), services().m_Calls.end(), "startLevelMusic"), 1);
+    // No timer reaches the screen any more.
+    for (const auto& timer : {managers::TimeManager::secondTimer(), managers::TimeManager::fiveSecondTimer(),
+                              managers::TimeManager::minuteTimer()}) {
+        EXPECT_EQ(timer->listenerCount(), 0u);
+        for (int tick = 0; tick < 3; ++tick) {
+            rt::Event event(rt::Event::kTimer);
+            timer->dispatchEvent(event);
+        }
+    }
+    const std::string shown = hud.timeRemainingValue()->getText();
+    EXPECT_EQ(shown, "");
+}
+
+TEST_F(ChallengeHudTest, TimeLeftAndNextFuelTexts) {
+    struct Time {
+        double seconds;
+        const char* text;
+    };
+    for (const Time& c : {Time{3725, "01h 02m "}, Time{60, "01m "}, Time{59, "59s"}, Time{0, "00s"}})
+        EXPECT_EQ(ChallengeHud::timeRemainingText(c.seconds), c.text) << c.seconds;
+    struct Fuel {
+        int32_t period;
+        double fuel;
+        int32_t minutes;
+        const char* text;
+    };
+    for (const Fuel& c : {Fuel{60, 2.75, 15, "Next fuel in 15m "}, Fuel{60, 3, 0, nullptr},
+                          Fuel{60, 2.999, 1, "Next fuel in 01m "}, Fuel{90, 1.5, 45, "Next fuel in 45m "}}) {
+        SCOPED_TRACE(c.fuel);
+        EXPECT_EQ(ChallengeHud::minutesToNextFuel(c.period, c.fuel), c.minutes);
+        if (c.text)
+            EXPECT_EQ(ChallengeHud::nextFuelText(c.minutes), c.text);
+    }
+}
+
+TEST_F(ChallengeHudTest, MissingArtOrStateSwitchesFeaturesOff) {
+    // Art without the marker and the chat parts: built, one error line.
+    logLines.clear();
+    auto bare = game::hud::HudElement::create<ChallengeHud>(nullptr, "CampaignHudMC");
+    EXPECT_EQ(loggedCount("has no starBgMarker, chatButton, chatPanel"), 1);
+    // No challenge state: the bindings stay empty, one error line.
+    EXPECT_EQ(loggedCount("no challenge state"), 1);
+    EXPECT_TRUE(bare->getValue("challengePlayer").isNullish());
+    EXPECT_FALSE(bare->chatButton());
+    bare->close();
+}
+
+TEST_F(ChallengeHudTest, StandingsRanksShareEqualPointsAndRebuild) {
+    auto host = hostOf("CurrentStandingsScrollObjectMC", "list");
+    const auto list = host->getChildElement<game::hud::CurrentChallengeScrollCollection>();
+    ASSERT_TRUE(list);
+    auto players = rt::Array::create();
+    int32_t id = 1;
+    for (const int32_t points : {50, 40, 40, 10}) {
+        auto player = std::make_shared<managers::vo::ChallengePlayerStateVO>();
+        player->m_PlayerId = id++;
+        player->m_Points = points;
+        players->push(managers::ChallengePlayerStateValue::wrap(player));
+    }
+    bindOn(*host, "challengePlayers", "list", rt::Value(players));
+    for (int build = 0; build < 2; ++build) {
+        list->updateDisplay();
+        game::hud::HudManager::update();
+        ASSERT_EQ(list->rows().size(), 4u);
+        std::vector<std::string> ranks;
+        for (size_t j = 0; j < list->rows().size(); ++j) {
+            const auto& row = list->rows()[j];
+            const double h = row->getDisplay()->height();
+            EXPECT_EQ(row->getDisplay()->y(), static_cast<double>(j) * (h + 10));
+            const auto rank = std::dynamic_pointer_cast<game::hud::HudText>(row->getChildElementByName("index$toString"));
+            ranks.push_back(rank ? rank->getText() : "?");
+        }
+        EXPECT_EQ(ranks, (std::vector<std::string>{"1", "2", "2", "3"}));
+        EXPECT_EQ(list->scrollObjects().size(), 4u);
+    }
+}
+
+TEST_F(ChallengeHudTest, TheTeamGridLaysOutSlotsAndDropsOutside) {
+    struct Slot {
+        int32_t index;
+        double x;
+        double y;
+    };
+    for (const Slot& c : {Slot{0, 0, 0}, Slot{1, 100, 0}, Slot{2, 200, 0}, Slot{3, 300, 0}, Slot{4, 0, 95},
+                          Slot{5, 100, 95}}) {
+        const rt::Point at = game::hud::TeamChallengeScrollCollection::slotPosition(c.index, 90, 90);
+        EXPECT_EQ(at.x, c.x) << c.index;
+        EXPECT_EQ(at.y, c.y) << c.index;
+    }
+    startChallenge(0, {});
+    game::Globals::s_GlobalScale = 2;
+    const auto picker = game::hud::HudCreationManager::teamChallengeSelectDialog();
+    ASSERT_TRUE(picker);
+    const auto grid = std::dynamic_pointer_cast<game::hud::TeamChallengeScrollCollection>(
+        picker->getChildElementByName("petSelector"));
+    ASSERT_TRUE(grid);
+    const int32_t size = managers::AllianceManager::getChallengePlayerTeamSize();
+    ASSERT_GT(size, 0);
+    ASSERT_EQ(grid->scrollObjects().size(), static_cast<size_t>(size));
+    for (int32_t i = 0; i < size; ++i) {
+        const auto& slot = grid->scrollObjects()[static_cast<size_t>(i)];
+        EXPECT_EQ(slot->name(), "pet" + std::to_string(i));
+        EXPECT_EQ(slot->x(), game::hud::TeamChallengeScrollCollection::slotPosition(i, 90, 90).x);
+        EXPECT_EQ(slot->y(), game::hud::TeamChallengeScrollCollection::slotPosition(i, 90, 90).y);
+    }
+    EXPECT_EQ(grid->selectionSpacing(), 95);
+    // The list's stage rectangle: its origin and its size times the global scale.
+    rt::Point origin(grid->getDisplay()->x(), grid->getDisplay()->y());
+    origin = grid->getDisplay()->parent()->localToGlobal(origin);
+    const double right = origin.x + grid->getDisplay()->width() * 2;
+    const double y = origin.y + 10;
+    grid->onPetDrop(nullptr, right, y);
+    EXPECT_TRUE(picker->removedPets().empty());
+    grid->onPetDrop(nullptr, right + 1, y);
+    EXPECT_EQ(picker->removedPets().size(), 1u);
+    picker->close();
+}
+
+TEST_F(ChallengeHudTest, BadgesOpenTheirAllianceAndTheDefenderShowsItsEmblem) {
+    auto row = hostOf("LeaderboardChallengeAllianceObjectMC", "row");
+    std::shared_ptr<game::hud::LeaderboardChallengeObject> leftTeam, rightTeam;
+    row->forEachChildElement([&](game::hud::HudElement& element) {
+        element.forEachChildElement([&](game::hud::HudElement& inner) {
+            if (auto* team = dynamic_cast<game::hud::LeaderboardChallengeObject*>(&inner)) {
+                const auto shared = std::static_pointer_cast<game::hud::LeaderboardChallengeObject>(team->shared_from_this());
+                (team->getDisplay()->name() == "rightTeam" ? rightTeam : leftTeam) = shared;
+            }
+        });
+    });
+    ASSERT_TRUE(leftTeam && rightTeam);
+    // No binding: nothing opens.
+    rightTeam->onAllianceClick();
+    EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::AllianceDialog>());
+    auto opponent = std::make_shared<managers::vo::LeaderboardAllianceVO>();
+    opponent->m_Id = 77;
+    bindOn(*row, "allianceTwo", "row", game::hud::LeaderboardAllianceBinding::of(opponent));
+    EXPECT_EQ(rightTeam->boundAllianceId(), 77);
+    rightTeam->onAllianceClick();
+    auto* opened = managers::DialogManager::getDialogByType<game::hud::dialog::AllianceDialog>();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->arguments().at(0).toInt32(), 77);
+    opened->close();
+
+    auto badge = hostOf("ChallengePlanetDefenderMC", "defender");
+    const auto defender = badge->getChildElement<game::hud::ChallengePlanetDefender>();
+    ASSERT_TRUE(defender);
+    managers::AllianceManager::updateAllianceVO(
+        challengeHudObject({{"id", rt::Value(kAlliance)}, {"name", rt::Value("Night Owls")}}));
+    EXPECT_EQ(defender->getHudIcon(), "");
+    bindOn(*badge, "friend", "defender", game::hud::FriendsInfoBinding::of(member(900001)));
+    EXPECT_EQ(defender->getHudIcon(), managers::AllianceManager::findAlliance(kAlliance)->getIconFilename());
+    auto stranger = std::make_shared<managers::FriendsInfoVO>(*member(900001));
+    stranger->allianceId = 99;
+    bindOn(*badge, "friend", "defender", game::hud::FriendsInfoBinding::of(stranger));
+    m_Sent.clear();
+    EXPECT_EQ(defender->getHudIcon(), "");
+    EXPECT_EQ(sentCount("getAlliance"), 1);
+}
+
+} // namespace
+
+} // namespace vex::test
