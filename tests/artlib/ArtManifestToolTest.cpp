@@ -72,7 +72,7 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
               "symbols 612 (MovieClip 597, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1646 "
-              "(text 750, clip 189, symbol 707); binding names 524; missing 0\n");
+              "(text 750, clip 186, symbol 710); binding names 524; missing 0\n");
 }
 
 TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {

@@ -22,6 +22,7 @@
 #include "rt/filters/ColorMatrixFilter.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
+#include "rt/lang/Vector.h"
 
 #include <cmath>
 #include <utility>
