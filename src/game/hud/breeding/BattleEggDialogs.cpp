@@ -10,6 +10,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/player/Player.h"
@@ -143,12 +144,7 @@ void NewBattleEggDialog::initButtons() {
 }
 
 void NewBattleEggDialog::checkIncubator() {
-    managers::AppointmentOptions options;
-    options.eggData = egg();
-    const auto incubator = BM::getBestIncubator(options);
-    const bool free = incubator && BM::canScheduleAppointment(incubator, BM::kAppointmentTypeIncubate,
-                                                              BM::kAppointmentSlotIdle, options) == 0;
-    if (free) {
+    if (incubatorCanTakeEgg(egg())) {
         if (m_SendToCargoButton)
             m_SendToCargoButton->getDisplay()->setVisible(false);
     } else if (m_IncubateButton) {

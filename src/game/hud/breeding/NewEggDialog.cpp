@@ -107,13 +107,16 @@ void NewEggDialog::initButtons() {
         m_IncubateFullButton->addClickFunction([this](rt::MouseEvent& event) { onIncubateFullClick(event); });
 }
 
-void NewEggDialog::checkIncubator() {
+bool incubatorCanTakeEgg(const std::shared_ptr<managers::vo::EggDataVO>& egg) {
     managers::AppointmentOptions options;
-    options.eggData = egg();
+    options.eggData = egg;
     const auto incubator = BM::getBestIncubator(options);
-    const bool free = incubator && BM::canScheduleAppointment(incubator, BM::kAppointmentTypeIncubate,
-                                                              BM::kAppointmentSlotIdle, options) == 0;
-    if (free) {
+    return incubator && BM::canScheduleAppointment(incubator, BM::kAppointmentTypeIncubate,
+                                                   BM::kAppointmentSlotIdle, options) == 0;
+}
+
+void NewEggDialog::checkIncubator() {
+    if (incubatorCanTakeEgg(egg())) {
         if (m_IncubateFullButton)
             m_IncubateFullButton->getDisplay()->setVisible(false);
     } else if (m_IncubateButton) {

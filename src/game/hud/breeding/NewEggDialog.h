@@ -24,6 +24,10 @@ class ButtonElement;
 
 namespace dialog {
 
+// Whether the best incubator for the egg can take it now (both egg dialogs
+// offer incubation only then).
+bool incubatorCanTakeEgg(const std::shared_ptr<managers::vo::EggDataVO>& egg);
+
 // A finished breeding's egg (or another egg handed over): incubate it in the
 // best incubator at once, or, when none can take it now, go to the incubator
 // that frees up first, or sell it for lunar after a confirmation. The egg
