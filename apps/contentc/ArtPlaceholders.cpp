@@ -94,6 +94,13 @@ bool isPlaceholderBarPart(const art::ManifestChild& child) {
     return child.kind == "clip" && (child.name == "bg" || child.name == "fill" || child.name == "outline");
 }
 
+// A scroll list's content, window and press area span the list's box at full
+// size: a content scaled into a grid cell would scroll only by that scale.
+bool isPlaceholderScrollPart(const art::ManifestSymbol& list, const art::ManifestChild& child) {
+    return list.group == "list" && (child.kind == "MaskParentObjectMC" || child.kind == "MaskObjectMC" ||
+                                    child.kind == "ScrollCollectionTargetAreaMC");
+}
+
 // A painted picture of the bitmap's size: a diagonal gradient with a grid.
 std::vector<uint8_t> placeholderPicture(const art::ManifestSymbol& symbol) {
     const int width = std::max(1, symbol.width), height = std::max(1, symbol.height);
@@ -259,7 +266,7 @@ std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manife
         // The children in a grid below the title; bar parts span the bar.
         size_t gridCount = 0;
         for (const art::ManifestChild& child : children)
-            gridCount += isPlaceholderBarPart(child) ? 0 : 1;
+            gridCount += isPlaceholderBarPart(child) || isPlaceholderScrollPart(wanted, child) ? 0 : 1;
         const size_t columns = gridCount == 0 ? 1
                                : wanted.group == "window" ? 4
                                : wanted.group == "row" || wanted.group == "bar" || wanted.group == "button"
@@ -269,10 +276,29 @@ std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manife
         const double cellWidth = (width - 8) / static_cast<double>(columns);
         const double cellHeight = std::max(8.0, (height - top - 4) / static_cast<double>(rows));
         size_t cell = 0;
+        std::string scrollContent;
+        for (const art::ManifestChild& child : children)
+            if (isPlaceholderScrollPart(wanted, child) && child.kind == "MaskParentObjectMC")
+                scrollContent = child.name;
         for (const art::ManifestChild& child : children) {
             art::ItemDef item;
             item.name = child.name;
             item.to = frames;
+            if (isPlaceholderScrollPart(wanted, child)) {
+                item.kind = art::ItemKind::Symbol;
+                item.symbol = child.kind;
+                if (child.kind != "MaskParentObjectMC") {
+                    double partWidth = 100, partHeight = 100;
+                    if (const art::ManifestSymbol* nested = manifest.find(child.kind))
+                        groupSize(*nested, partWidth, partHeight);
+                    item.transform.scaleX = width / partWidth;
+                    item.transform.scaleY = height / partHeight;
+                    if (child.kind == "MaskObjectMC")
+                        item.mask = scrollContent;
+                }
+                symbol.items.push_back(std::move(item));
+                continue;
+            }
             if (isPlaceholderBarPart(child)) {
                 item.kind = art::ItemKind::Clip;
                 const double share = child.name == "fill" ? 0.7 : 1;

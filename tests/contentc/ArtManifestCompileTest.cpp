@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -71,6 +72,47 @@ TEST(ArtManifestCompile, PlaceholdersCarryEveryDeclaredAndNeededPart) {
         fonts += name.starts_with("scroll_fnt$") && name.size() == std::string("scroll_fnt$").size() + 32 ? 1 : 0;
     EXPECT_EQ(fonts, 1u);
     EXPECT_TRUE(table->find("UnlistedMC"));
+}
+
+// A scroll list drawn as a placeholder: its content is not scaled into a grid
+// cell (a scaled content scrolls only by that share of its length), the window
+// and the press area cover the list and the window masks the content.
+TEST(ArtManifestCompile, APlaceholderListsScrollPartsSpanItAtFullSize) {
+    TempDir content;
+    content.write("art/manifest.json", R"({"symbols": [
+  {"name": "PickerListMC", "base": "MovieClip", "group": "list", "element": null, "children": [],
+   "needs": {"children": [{"name": "content", "kind": "MaskParentObjectMC"}, {"name": "window", "kind": "MaskObjectMC"},
+                          {"name": "area", "kind": "ScrollCollectionTargetAreaMC"}, {"name": "filter", "kind": "OkButtonMC"}]}},
+  {"name": "OkButtonMC", "base": "MovieClip", "group": "button", "element": "ButtonElement", "children": []},
+  {"name": "MaskObjectMC", "base": "MovieClip", "group": "backdrop", "element": "HudElement", "children": []},
+  {"name": "MaskParentObjectMC", "base": "MovieClip", "group": "backdrop", "element": "HudElement", "children": []},
+  {"name": "ScrollCollectionTargetAreaMC", "base": "MovieClip", "group": "list", "element": "HudElement", "children": []}
+]})");
+    content.write("art/symbols/a.json", R"([{"name": "UnlistedMC"}])");
+    content.write("texts/en.json", R"({"messages": {}})");
+    std::string error;
+    const auto table = art::ArtArchive::read(ArtCompiler::compile(content.path() / "art"), "library", error);
+    ASSERT_TRUE(table) << error;
+    const auto list = table->find("PickerListMC");
+    ASSERT_TRUE(list);
+    std::map<std::string, const art::ItemDef*> parts;
+    for (const art::ItemDef& item : list->items)
+        if (!item.name.empty())
+            parts[item.name] = &item;
+    ASSERT_EQ(parts.size(), 4u);
+    const art::ItemDef& scrolled = *parts.at("content");
+    EXPECT_EQ(scrolled.transform.scaleX, 1);
+    EXPECT_EQ(scrolled.transform.scaleY, 1);
+    EXPECT_EQ(scrolled.transform.x, 0);
+    EXPECT_EQ(scrolled.transform.y, 0);
+    // The list box is 400 x 300, the mask's own 1024 x 768 and the area's 400 x 300.
+    EXPECT_NEAR(parts.at("window")->transform.scaleX, 400.0 / 1024, 1e-9);
+    EXPECT_NEAR(parts.at("window")->transform.scaleY, 300.0 / 768, 1e-9);
+    EXPECT_EQ(parts.at("window")->mask, "content");
+    EXPECT_EQ(parts.at("area")->transform.scaleX, 1);
+    EXPECT_EQ(parts.at("area")->transform.scaleY, 1);
+    // Other children keep their place in the grid.
+    EXPECT_GT(parts.at("filter")->transform.y, 0);
 }
 
 TEST(ArtManifestCompile, CaptionsComeFromTheName) {

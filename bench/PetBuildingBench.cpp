@@ -1,0 +1,272 @@
+// The pet buildings' dialogs over the bundled art and a home world of
+// econ_sim's scenario code: 60 habitat pets, a crystallizer storing four
+// crystals (its top upgrade holds no more) and an incubator with three eggs.
+//
+// BM_CrystallizerOpen: the crystallizer's screen made by its creator (both
+// lists, the previews), drawn once and closed. Aim: under 15 ms.
+// BM_CrystallizerSelection: on the open screen the pet list centres another
+// pet (the crystal preview, the centred crystal's gain, the redraw). Aim:
+// under 2 ms.
+// BM_IncubatorInfoOpen: the incubator's information (three egg slots) made
+// by the tile's information creator, drawn once and closed. Aim: under 5 ms.
+// BM_BattleEggDialogOpen: the dialog of a battle egg made by its creator,
+// drawn once and closed. Aim: under 5 ms.
+
+#include "art/ArtLibrary.h"
+#include "econ_sim/EconSim.h"
+#include "engine/app/Globals.h"
+#include "engine/creatures/Pet.h"
+#include "engine/defs/vo/EggDataVO.h"
+#include "engine/display/NativeDisplay.h"
+#include "engine/tiles/Tile.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/breeding/BattleEggDialogs.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/player/Player.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/ui/InputManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/app/Config.h"
+#include "rt/app/Log.h"
+#include "rt/display/Sprite.h"
+#include "rt/platform/NativeStage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using BM = managers::BuildingManager;
+
+// The pets the dialogs list come from the player's habitats, as in the game.
+class PetBuildingBenchServices final : public game::hud::HudServices {
+public:
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> getHabitatAndCryoPets(int32_t flags) override {
+        return game::Player::player()->getHabitatAndCryoPets(flags);
+    }
+    int32_t getMaxCurrency() override { return 1000000; }
+    void showTutorialDialog(int32_t) override {}
+    void setTutorialDialogViewed(int32_t) override {}
+    void clearTargetTileHard(bool) override {}
+    void clearTargetTile() override {}
+};
+
+struct PetBuildingBenchWorld {
+    static std::string scenario() {
+        static constexpr int kMonsters[] = {21, 484, 239, 534, 105, 66, 201, 202};
+        std::string buildings;
+        std::string steps;
+        for (int habitat = 0; habitat < 12; ++habitat) {
+            buildings += R"({"name": "h)" + std::to_string(habitat) + R"(", "tile": 306, "upgrade": 5}, )";
+            for (int place = 0; place < 5; ++place) {
+                const int index = habitat * 5 + place;
+                steps += std::string(index ? ", " : "") + R"({"at": 0, "do": "place-pet", "name": "p)" +
+                         std::to_string(index) + R"(", "level": )" + std::to_string(1 + index % 10) +
+                         R"(, "monster": )" + std::to_string(kMonsters[index % 8]) + R"(, "in": "h)" +
+                         std::to_string(habitat) + "\"}";
+            }
+        }
+        std::string crystals;
+        for (int crystal = 0; crystal < 4; ++crystal)
+            crystals += std::string(crystal ? ", " : "") + R"({"element": 408, "attack": )" +
+                        std::to_string(2 + crystal) + R"(, "defense": )" + std::to_string(3 + crystal % 7) + "}";
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("pet_building_bench_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(path) << R"({"player": {"level": 20, "currency": 5000, "currency2": 50, "dust": 500, )"
+                            << R"("tutorials": "complete"}, "buildings": [)" << buildings
+                            << R"({"name": "crystallizer", "tile": 310, "upgrade": 2, "crystals": [)" << crystals
+                            << R"(]}, {"name": "incubator", "tile": 300, "upgrade": 5}], "steps": [)" << steps
+                            << "]}";
+        return path.string();
+    }
+
+    PetBuildingBenchWorld() {
+        rt::Log::setConsoleOutput(false);
+        rt::Config::instance().set("contentDir", VEX_PET_BUILDING_BENCH_CONTENT);
+        path = scenario();
+        try {
+            home = std::make_unique<econsim::EconSimHome>(path);
+        } catch (const std::exception& error) {
+            failure = std::string("scenario: ") + error.what();
+            return;
+        }
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled")) {
+            failure = "no bundled art at " VEX_BUNDLED_ART;
+            return;
+        }
+        stage = rt::NativeStage::create(1024, 768);
+        game::Globals::nativeStage = stage.get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        managers::InputManager::reset();
+        engine::NativeDisplay::reset();
+        managers::DialogManager::reset();
+        display = engine::NativeDisplay::create();
+        for (const char* name : {"hud", "dialogs", "loadingUi"})
+            display->addLayer(rt::Sprite::create(), name);
+        stage->addChild(display);
+        previous = game::hud::HudServices::install(std::make_shared<PetBuildingBenchServices>());
+        game::hud::HudServices::installDialogServices();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        if (!managers::TimeManager::secondTimer())
+            managers::TimeManager::init();
+        game::hud::HudVariableManager::init();
+        for (const auto& [name, tile] : home->buildings()) {
+            if (name == "crystallizer")
+                crystallizer = tile;
+            else if (name == "incubator")
+                incubator = tile;
+        }
+        if (!crystallizer || !incubator) {
+            failure = "no crystallizer or incubator in the scenario";
+            return;
+        }
+        // Three eggs incubating, finishing at different times.
+        for (const int32_t monster : {21, 484, 202}) {
+            managers::AppointmentOptions options;
+            options.eggData = std::make_shared<managers::vo::EggDataVO>();
+            options.eggData->setMonsterId(monster);
+            if (BM::scheduleAppointment(incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, options) !=
+                0) {
+                failure = "the incubator takes no three eggs";
+                return;
+            }
+        }
+    }
+    ~PetBuildingBenchWorld() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        managers::DialogServices::install(nullptr);
+        if (previous)
+            game::hud::HudServices::install(previous);
+        engine::NativeDisplay::reset();
+        managers::InputManager::reset();
+        game::Globals::nativeStage = nullptr;
+        art::ArtLibrary::reset();
+        home.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+
+    std::string path;
+    std::string failure;
+    std::unique_ptr<econsim::EconSimHome> home;
+    std::shared_ptr<rt::NativeStage> stage;
+    std::shared_ptr<engine::NativeDisplay> display;
+    std::shared_ptr<game::hud::HudServices> previous;
+    std::shared_ptr<engine::Tile> crystallizer;
+    std::shared_ptr<engine::Tile> incubator;
+};
+
+void BM_CrystallizerOpen(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    size_t pets = 0;
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::crystalizePetDialog(world.crystallizer, std::nullopt);
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->selectedPet() || !dialog->selectedCrystal()) {
+            state.SkipWithError("the crystallizer shows no pet or no crystal");
+            return;
+        }
+        pets = dialog->validPets().size();
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    state.counters["pets"] = static_cast<double>(pets);
+}
+BENCHMARK(BM_CrystallizerOpen)->Unit(benchmark::kMillisecond);
+
+void BM_CrystallizerSelection(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    auto dialog = game::hud::HudCreationManager::crystalizePetDialog(world.crystallizer, std::nullopt);
+    game::hud::HudManager::update();
+    const auto list = dialog ? dialog->petSelector() : nullptr;
+    if (!list || dialog->validPets().size() < 30) {
+        state.SkipWithError("the crystallizer lists fewer than 30 pets");
+        return;
+    }
+    const auto pets = dialog->validPets();
+    size_t turn = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        const auto before = dialog->selectedPet();
+        // Two pets in the middle of the list, where the scroll bounds let either be centred.
+        list->ScrollToPet(*pets[++turn % 2 ? 10 : 20]);
+        game::hud::HudManager::update();
+        changes += dialog->selectedPet() != before ? 1 : 0;
+    }
+    if (changes != static_cast<int>(state.iterations()))
+        state.SkipWithError("centring another pet did not change the selection each time");
+    state.counters["pets"] = static_cast<double>(pets.size());
+    dialog->close();
+}
+BENCHMARK(BM_CrystallizerSelection)->Unit(benchmark::kMicrosecond);
+
+void BM_IncubatorInfoOpen(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::tileInfoDialog(world.incubator);
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->getChildElementByName("egg3")) {
+            state.SkipWithError("the incubator's information shows no third egg slot");
+            return;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_IncubatorInfoOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleEggDialogOpen(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    auto egg = std::make_shared<managers::vo::EggDataVO>();
+    egg->setMonsterId(202);
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::newBattleEggDialog(egg, "wild battle victory", nullptr);
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->sellButton()) {
+            state.SkipWithError("the battle egg dialog has no sell button");
+            return;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_BattleEggDialogOpen)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
