@@ -4,6 +4,7 @@
 // toggles; the input line; and the dialog that shares a battle.
 
 #include "game/game/hud/MemberOptionsFixture.h"
+#include "game/hud/challenge/ChallengeHud.h"
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatBindings.h"
 #include "game/hud/chat/ChatScrollCollection.h"
@@ -626,6 +627,70 @@ TEST_F(AllianceChatTest, APlanetLinkShowsOnlyForTheCurrentChallenge) {
         EXPECT_EQ(row->planetProfile()->getDisplay()->visible(), c.linked);
         ++id;
     }
+}
+
+TEST_F(AllianceChatTest, APlanetLinkTappedOutsideTheChallengeScreenRefreshesTheChallengeFirst) {
+    // The bundled planet definitions, so the challenge's map has planets.
+    AllianceManager::loadLocal();
+    enterChallenge(4242);
+    const auto map = AllianceManager::getChallengeMap();
+    ASSERT_TRUE(map && map->getPlanetCount() > 1);
+    const int32_t planet = map->getPlanets()[1]->getId();
+    deliver({{70, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 5, "help here",
+              R"({"planetId":)" + std::to_string(planet) + R"(,"challengeId":4242})"}});
+    page();
+    const auto row = list().rowForMessage(70);
+    ASSERT_TRUE(row && row->planetProfile());
+    row->updateDisplay();
+    HudManager::update();
+    ASSERT_TRUE(row->planetProfile()->getDisplay()->visible());
+    m_Sent.clear();
+    game::hud::ButtonElement::resetClickLock();
+    EXPECT_EQ(row->planetProfile()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    HudManager::update();
+    managers::TransactionManager::flush();
+    EXPECT_EQ(sendsOf("getChallengeInfo").size(), 1u) << ::testing::PrintToString(m_Sent);
+
+    // A link to a planet the map does not have does nothing.
+    deliver({{71, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 4, "lost", R"({"planetId":999,"challengeId":4242})"}});
+    HudManager::update();
+    const auto lost = list().rowForMessage(71);
+    ASSERT_TRUE(lost && lost->planetProfile());
+    m_Sent.clear();
+    game::hud::ButtonElement::resetClickLock();
+    lost->planetProfile()->trigger();
+    managers::TransactionManager::flush();
+    EXPECT_TRUE(m_Sent.empty()) << ::testing::PrintToString(m_Sent);
+}
+
+TEST_F(AllianceChatTest, APlanetLinkTappedInTheChallengeScreenViewsThePlanetThere) {
+    AllianceManager::loadLocal();
+    enterChallenge(4242);
+    const auto map = AllianceManager::getChallengeMap();
+    ASSERT_TRUE(map && map->getPlanetCount() > 1);
+    const int32_t planet = map->getPlanets()[1]->getId();
+    deliver({{72, AllianceMessageVO::kMessageTypeChat, 900001, kChatNow - 5, "help here",
+              R"({"planetId":)" + std::to_string(planet) + R"(,"challengeId":4242})"}});
+    // The page inside the challenge screen, as its chat window holds it.
+    auto screen = game::hud::HudElement::create<game::hud::dialog::ChallengeHud>(nullptr);
+    ASSERT_TRUE(screen);
+    auto art = place("AllianceChatPanelMC", 0, 0, "chatPage");
+    auto inScreen = game::hud::HudElement::create<AllianceChatPanel>(art, screen.get());
+    inScreen->enable();
+    HudManager::update();
+    const auto row = inScreen->chatLog()->rowForMessage(72);
+    ASSERT_TRUE(row && row->planetProfile());
+    row->updateDisplay();
+    HudManager::update();
+    m_Sent.clear();
+    game::hud::ButtonElement::resetClickLock();
+    EXPECT_EQ(row->planetProfile()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    HudManager::update();
+    managers::TransactionManager::flush();
+    EXPECT_EQ(sendsOf("getChallengePlanetInfo").size(), 1u) << ::testing::PrintToString(m_Sent);
+    EXPECT_TRUE(sendsOf("getChallengeInfo").empty()) << "no refresh: the screen is already open";
+    inScreen->cleanup();
+    screen->cleanup();
 }
 
 // ---- the share dialog ----
