@@ -254,6 +254,25 @@ TEST_F(CrystalizePetDialogTest, ACrystalOfAnotherElementWarnsAndNoCrystalHidesTh
     EXPECT_EQ(text(*dialog, "newCrystalStatAttack"), "3");
 }
 
+TEST_F(CrystalizePetDialogTest, AWeakCrystalShowsItsTipOnceBeforeTheQuestion) {
+    // A crystal of attack and defence 9 together: the weak-crystal tip once, then the question.
+    BM::completeAppointment(m_Crystallizer, BM::kAppointmentTypeCrystalStorage, 0);
+    store(408, 5, 4);
+    managers::TutorialManager::reset();
+    managers::TutorialManager::init();
+    ASSERT_FALSE(managers::TutorialManager::isTutorialDialogViewed(CrystalizePetDialog::kTutorialWeakCrystal));
+    auto dialog = open();
+    ASSERT_TRUE(dialog && dialog->selectedCrystal());
+    press(*dialog, "EnhanceBeastButtonMC");
+    EXPECT_TRUE(managers::TutorialManager::isTutorialDialogViewed(CrystalizePetDialog::kTutorialWeakCrystal));
+    ASSERT_EQ(queued(), (std::vector<std::string>{"CrystalizePetDialog", "TutorialDialog"})) << "the tip only";
+    DialogManager::getActive()->close();
+    game::hud::HudManager::update();
+    press(*dialog, "EnhanceBeastButtonMC");
+    EXPECT_EQ(queued(), (std::vector<std::string>{"CrystalizePetDialog", "ConfirmationDialogSimple"}));
+    EXPECT_EQ(stored(), std::vector<std::string>{"408:5:4"}) << "nothing used before the answer";
+}
+
 TEST_F(CrystalizePetDialogTest, EnhancingAsksThenAddsTheCrystalAndEmptiesItsSlot) {
     std::vector<std::string> sounds;
     auto dialog = open();
