@@ -1,0 +1,220 @@
+// The crystallizer's screen against the stand-in server on loopback: a pet
+// enhanced with a stored crystal keeps its gain and its enhancement point
+// after a restart; a crystallised pet stays gone and its job, with the
+// crystal it makes, is read back.
+
+#ifdef VEX_HAVE_STANDIN
+
+#include "game/art/ArtTestSupport.h"
+#include "game/game/GameServicesScope.h"
+#include "game/game/player/PlayerStandinFixture.h"
+
+#include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
+#include "engine/creatures/Pet.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/objects/GameObj.h"
+#include "engine/playfield/PlayfieldServices.h"
+#include "engine/records/BuildingAppointmentDataVO.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudServices.h"
+#include "game/hud/HudVariableManager.h"
+#include "engine/records/CrystalDataVO.h"
+#include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/session/GameInstall.h"
+#include "game/session/PlayfieldBindings.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/EconomyServices.h"
+#include "managers/session/StatsManager.h"
+#include "managers/session/vo/StatEventVO.h"
+#include "managers/ui/DialogManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BM = managers::BuildingManager;
+using game::hud::HudCreationManager;
+using managers::TransactionManager;
+
+constexpr int32_t kCrystalStandinCrystallizer = 310;
+constexpr int32_t kCrystalStandinLuid = engine::GameObj::LUID_BUILD_OFFSET + 138;
+
+// The game's playfield without the job timers over tiles, which want a GPU.
+class CrystallizerStandinPlayfield final : public game::GamePlayfieldServices {
+public:
+    std::shared_ptr<engine::TileWidget> createBuildTimer(
+        const std::shared_ptr<engine::Tile>& tile,
+        const std::shared_ptr<game::tracked::BuildingAppointmentDataVO>& job) override {
+        return engine::PlayfieldServices::createBuildTimer(tile, job);
+    }
+};
+
+// The pets the crystallizer offers, as the home world's habitats would give them.
+class CrystallizerStandinHud final : public game::hud::HudServices {
+public:
+    std::optional<std::vector<std::shared_ptr<engine::Pet>>> getHabitatAndCryoPets(int32_t) override { return pets; }
+    std::vector<std::shared_ptr<engine::Pet>> pets;
+};
+
+class CrystallizerStandinTest : public vex::test::PlayerRestartFixture {
+protected:
+    void SetUp() override {
+        PlayerRestartFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        art::ArtLibrary::reset();
+        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
+        game::installGameServices();
+        m_Playfield = engine::PlayfieldServices::install(std::make_shared<CrystallizerStandinPlayfield>());
+        game::hud::HudServices::install(m_Hud);
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        managers::DialogManager::reset();
+        BM::reset();
+        BM::init();
+    }
+    void TearDown() override {
+        managers::DialogManager::reset();
+        managers::StatsManager::reset();
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        art::ArtLibrary::reset();
+        BM::reset();
+        game::hud::HudServices::install(nullptr);
+        PlayerRestartFixture::TearDown();
+        engine::PlayfieldServices::install(std::move(m_Playfield));
+        m_Services.reset();
+    }
+
+    // The player's crystallizer (top upgrade) storing one wild crystal 8/7, and a pet of species 21.
+    std::shared_ptr<engine::Tile> crystallizer(game::Player& player) {
+        auto tile = player.newBuildTableTile(engine::TileTag::getTagByID(kCrystalStandinCrystallizer),
+                                             kCrystalStandinLuid, std::make_shared<engine::IsoVec>(5, 6, 0));
+        EXPECT_TRUE(tile);
+        if (!tile)
+            return nullptr;
+        const auto record = BM::createBuildingDataFromTile(tile);
+        EXPECT_TRUE(record);
+        if (!record)
+            return nullptr;
+        record->setUpgrade(2);
+        // The record the player saves is the tile's.
+        EXPECT_EQ(player.getBuildingData(kCrystalStandinLuid, managers::EconomyServices::get().getCurLevel()), record);
+        managers::AppointmentOptions options;
+        options.crystalData = std::make_shared<game::tracked::CrystalDataVO>();
+        options.crystalData->setElementId(408);
+        options.crystalData->setAttack(8);
+        options.crystalData->setDefense(7);
+        EXPECT_EQ(BM::scheduleAppointment(tile, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle, options),
+                  0);
+        return tile;
+    }
+    std::shared_ptr<game::hud::dialog::CrystalizePetDialog> open(const std::shared_ptr<engine::Tile>& tile,
+                                                                 const std::shared_ptr<engine::Pet>& pet) {
+        m_Hud->pets = {pet};
+        auto dialog = game::hud::HudCreationManager::crystalizePetDialog(tile, std::nullopt);
+        game::hud::HudManager::update();
+        return dialog;
+    }
+    static std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> jobs(const game::Player& player,
+                                                                                      uint32_t type) {
+        std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> found;
+        const auto record =
+            player.getBuildingData(kCrystalStandinLuid, managers::EconomyServices::get().getCurLevel());
+        if (!record)
+            return found;
+        for (const auto& job : record->getAppointmentDatasForType(static_cast<int32_t>(type)))
+            if (job && job->getCrystalData() &&
+                (type != BM::kAppointmentTypeCrystalStorage || job->getCrystalData()->isValid()))
+                found.push_back(job);
+        return found;
+    }
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
+    std::shared_ptr<engine::PlayfieldServices> m_Playfield;
+    std::shared_ptr<CrystallizerStandinHud> m_Hud = std::make_shared<CrystallizerStandinHud>();
+};
+
+TEST_F(CrystallizerStandinTest, AnEnhancementSurvivesARestart) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto tile = crystallizer(*player);
+    ASSERT_TRUE(tile);
+    const auto pet = player->newPetById(21, 5, rt::Value::null(), "", rt::Value::null());
+    ASSERT_TRUE(pet);
+    const int32_t index = pet->getIndex();
+    const double attack = pet->attack();
+    auto dialog = open(tile, pet);
+    ASSERT_TRUE(dialog) << allLog();
+    ASSERT_TRUE(dialog->selectedPet() == pet && dialog->selectedCrystal()) << allLog();
+    dialog->fuseCrystalToPetCallback(1);
+    EXPECT_EQ(pet->attack(), attack + 8);
+    EXPECT_EQ(pet->getCrystalEnhancement(), 1);
+    EXPECT_TRUE(jobs(*player, BM::kAppointmentTypeCrystalStorage).empty()) << "the crystal used";
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto back = player->getPetByPetIndex(index);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->attack(), attack + 8);
+    EXPECT_EQ(back->getCrystalEnhancement(), 1);
+    EXPECT_TRUE(jobs(*player, BM::kAppointmentTypeCrystalStorage).empty());
+}
+
+TEST_F(CrystallizerStandinTest, ACrystallisedPetStaysGoneAndItsJobIsReadBack) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto tile = crystallizer(*player);
+    ASSERT_TRUE(tile);
+    // Two more pets, so the crystallised one is not the player's last.
+    for (const int32_t species : {484, 239})
+        ASSERT_TRUE(player->newPetById(species, 1, rt::Value::null(), "", rt::Value::null()));
+    const auto pet = player->newPetById(21, 5, rt::Value::null(), "", rt::Value::null());
+    ASSERT_TRUE(pet);
+    const int32_t index = pet->getIndex();
+    auto dialog = open(tile, pet);
+    ASSERT_TRUE(dialog && dialog->selectedPet() == pet);
+    const int32_t attack = dialog->previewCrystal()->getAttack();
+    dialog->crystalizePetBestConfirmation(1, dialog->getValue("pet"), rt::Value(dialog), dialog->getValue("tile"));
+    std::shared_ptr<game::hud::dialog::ConfirmationDialogCrystalPet> question;
+    for (const auto& queued : managers::DialogManager::queueSnapshot())
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialogCrystalPet>(queued))
+            question = typed;
+    ASSERT_TRUE(question && question->acceptButton());
+    question->acceptButton()->trigger();
+    EXPECT_FALSE(player->getPetByPetIndex(index));
+    const auto scheduled = jobs(*player, BM::kAppointmentTypeCrystallize);
+    ASSERT_EQ(scheduled.size(), 1u) << allLog();
+    EXPECT_EQ(scheduled[0]->getCrystalData()->getAttack(), attack);
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_FALSE(player->getPetByPetIndex(index)) << "gone";
+    const auto read = jobs(*player, BM::kAppointmentTypeCrystallize);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->getCrystalData()->getAttack(), attack);
+}
+
+} // namespace
+
+#endif
