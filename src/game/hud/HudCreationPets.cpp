@@ -231,16 +231,16 @@ HudCreationManager::DialogPtr HudCreationManager::tileInfoDialog(const TilePtr& 
     if (type == BuildingManager::kBuildingTypeBreeding)
         return push(HudElement::create<dialog::BreedingInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeHabitat)
-        return push(pending<dialog::HabitatInfoDialog>(tile));
+        return push(HudElement::create<dialog::HabitatInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeIncubation)
         return push(HudElement::create<dialog::IncubatorInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeFusion)
         return push(HudElement::create<dialog::FusionInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeArena)
-        return push(pending<dialog::ArenaInfoDialog>(tile));
+        return push(HudElement::create<dialog::ArenaInfoDialog>(tile));
     if (type == BuildingManager::kBuildingTypeCosmicDustCollector)
-        return push(pending<dialog::CDCInfoDialog>(tile));
-    return push(pending<dialog::TileInfoDialog>(tile));
+        return push(HudElement::create<dialog::CDCInfoDialog>(tile));
+    return push(HudElement::create<dialog::TileInfoDialog>(tile));
 }
 
 std::shared_ptr<dialog::CraftItemsDialog> HudCreationManager::craftItemsDialog(const TilePtr& laboratory) {
@@ -252,7 +252,7 @@ std::shared_ptr<dialog::CraftItemsDialog> HudCreationManager::craftItemsDialog(c
 std::shared_ptr<dialog::ExpansionPurchaseDialog>
 HudCreationManager::newExpansionPurchaseDialog(Callback callback, const rt::Value& data) {
     clearWorldSelection(true);
-    return push(pending<dialog::ExpansionPurchaseDialog>(callback, data));
+    return push(HudElement::create<dialog::ExpansionPurchaseDialog>(callback, data));
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include "game/hud/main/TargetTileValues.h"
 
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/vo/CostVO.h"
+#include "engine/records/BuildingDataVO.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
@@ -14,6 +17,8 @@ RT_DEFINE_CLASS(TileValue, "com.vexmoor.game.hud.main", rt::Object, [](rt::Class
     c.reader("luid", &TileValue::luid);
     c.reader("tileName", &TileValue::tileName);
     c.reader("tag", &TileValue::tag);
+    c.reader("tileNameAndLevel", &TileValue::tileNameAndLevel);
+    c.reader("tileNameAndRarity", &TileValue::tileNameAndRarity);
 })
 
 RT_DEFINE_CLASS(AppointmentValue, "com.vexmoor.game.hud.main", rt::Object,
@@ -52,6 +57,18 @@ std::string TileValue::tileName() const {
 rt::Value TileValue::tag() const {
     const auto& definition = m_Tile ? m_Tile->tag() : nullptr;
     return definition ? rt::Value(std::static_pointer_cast<rt::Object>(definition)) : rt::Value::null();
+}
+
+std::string TileValue::tileNameAndLevel() const {
+    return m_Tile ? m_Tile->tileNameAndLevel() : std::string();
+}
+
+std::string TileValue::tileNameAndRarity() const {
+    if (!m_Tile)
+        return std::string();
+    const auto& record = m_Tile->buildingData();
+    const auto rarity = managers::MonsterRarityManager::getRarityByOrder(record ? record->upgrade() : 0);
+    return m_Tile->tileName() + " [" + (rarity ? rarity->m_Name : std::string()) + "]";
 }
 
 rt::Value AppointmentValue::wrap(const JobPtr& job) {

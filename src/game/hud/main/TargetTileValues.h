@@ -35,6 +35,10 @@ public:
     // The building's shown name and its definition ("tile$tileName", "tile$tag$description").
     std::string tileName() const;
     rt::Value tag() const;
+    // The name with the building's level ("tile$tileNameAndLevel"), or with the
+    // rarity its upgrade takes ("tile$tileNameAndRarity").
+    std::string tileNameAndLevel() const;
+    std::string tileNameAndRarity() const;
 
 private:
     std::shared_ptr<engine::Tile> m_Tile;

@@ -196,8 +196,7 @@ TEST_F(HudCreationBindingTest, AnExpansionFlagsClickOpensThePurchaseDialogWithIt
     ASSERT_EQ(queued(), std::vector<std::string>{"ExpansionPurchaseDialog"});
     const auto dialog = DialogManager::getDialogByType<game::hud::dialog::ExpansionPurchaseDialog>();
     ASSERT_TRUE(dialog);
-    ASSERT_EQ(dialog->arguments().size(), 2u);
-    EXPECT_EQ(dialog->arguments()[1].get("storeItemId").toInt32(), 9001);
+    EXPECT_EQ(dialog->storeItemId(), 9001);
     EXPECT_TRUE(logLinesWith("newExpansionPurchaseDialog storeItemId").empty()) << "no longer only a log line";
 }
 

@@ -3,6 +3,9 @@
 #include "game/hud/dialog/pending/PendingDialog.h"
 // The buildings' cancel, sell and boost confirmations are built.
 #include "game/hud/buildings/BuildingConfirmations.h"
+// The building information dialogs and the land expansion dialog are built.
+#include "game/hud/buildings/BuildingInfoDialogs.h"
+#include "game/hud/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/buildings/ConfirmationDialogUpgradeBuilding.h"
 // The laboratory's dialog and its queue confirmations are built; their old includers find them here.
 #include "game/hud/laboratory/CraftItemsDialog.h"
@@ -16,14 +19,9 @@
 
 namespace game::hud::dialog {
 
-// Stand-ins for the building information, crafting, expansion and talisman dialogs.
-VEX_PENDING_DIALOG(ExpansionPurchaseDialog)
+// Stand-ins for the talisman dialogs.
 VEX_PENDING_DIALOG(TalismanDialog)
 VEX_PENDING_DIALOG(TalismanInfoDialog)
 VEX_PENDING_DIALOG(TalismanRecipeDialog)
-VEX_PENDING_DIALOG(TileInfoDialog)
-VEX_PENDING_DIALOG(HabitatInfoDialog)
-VEX_PENDING_DIALOG(ArenaInfoDialog)
-VEX_PENDING_DIALOG(CDCInfoDialog)
 
 } // namespace game::hud::dialog
