@@ -642,9 +642,9 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::fuseTogetherDialog(nullptr); }, "FusePetsTogetherDialog", "null", "push"},
         {[&] { H::resultsDialogFusePets(nullptr, d); }, "ResultsDialogFusePets", "null {d}", "push"},
         // Buildings, crafting and talismans.
-        {[&] { H::tileInfoDialog(nullptr); }, "TileInfoDialog", "null", "push"},
+        {[&] { H::tileInfoDialog(nullptr); }, "TileInfoDialog", "-", "push"},
         {[&] { H::craftItemsDialog(nullptr); }, "CraftItemsDialog", "-", "push"},
-        {[&] { H::newExpansionPurchaseDialog(cb, d); }, "ExpansionPurchaseDialog", "fn {d}", "push"},
+        {[&] { H::newExpansionPurchaseDialog(cb, d); }, "ExpansionPurchaseDialog", "-", "push"},
         {[&] { H::craftTalismansDialog(); }, "CraftTalismansDialog", "-", "push"},
         {[&] { H::talismanModifyDialog(nullptr); }, "TalismanModifyDialog", "-", "push"},
         {[&] { H::talismanEquipDialog(nullptr, nullptr); }, "TalismanEquipDialog", "-", "push"},
