@@ -81,6 +81,12 @@
 // BM_GiftsPageBuild: the friends list's gifts page over the bundled art built
 // for the daily bonus, 10 reward gifts and 20 gifts sent (aim: under 15 ms
 // in Release).
+// BM_PlayerLeaderboardRefresh: the players page's list over the bundled art
+// refreshed with 50 players, the same count, so every row is rebuilt, bound
+// and drawn (aim: under 10 ms in Release).
+// BM_AllianceChallengePairs: the alliances page's challenge list over the
+// bundled art rebuilt for 50 entries fighting in 25 pairs (aim: under 10 ms
+// in Release).
 // BM_StoreItemRedraw: a store item button over the bundled art redrawn while
 // its item counts down a cooldown, walks two unmet conditions and shows a
 // fill amount (aim: under 30 us in Release).
@@ -159,6 +165,10 @@
 #include "game/hud/tournaments/LeaderboardsTournamentScrollCollection.h"
 #include "game/hud/tournaments/TournamentResultsScrollList.h"
 #include "game/hud/social/FriendsScrollCollection.h"
+#include "game/hud/social/LeaderboardsAllianceScrollCollection.h"
+#include "game/hud/social/LeaderboardsPlayerScrollCollection.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/social/vo/LeaderboardAllianceVO.h"
 #include "managers/loot/vo/GiftVO.h"
 #include "managers/platform/FacebookManager.h"
 #include "managers/platform/GameCenterManager.h"
@@ -1672,6 +1682,70 @@ void BM_GiftsPageBuild(benchmark::State& state) {
     FriendsScrollCollection::reset();
 }
 BENCHMARK(BM_GiftsPageBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerLeaderboardRefresh(benchmark::State& state) {
+    using game::hud::LeaderboardsPlayerScrollCollection;
+    for (int32_t k = 0; k < 50; ++k) {
+        auto player = std::make_shared<managers::PlayerInfoVO>(3000 + k);
+        player->m_Name = "P" + std::to_string(k);
+        player->m_Medals = 100000 - 37 * k;
+        player->m_TotalLunarJacked = 5000.0 * k;
+        player->m_AllianceName = "A" + std::to_string(k % 7);
+        player->m_AllianceRank = k % 9;
+        player->m_PlayerTitle = k % 4;
+        managers::LeaderboardManager::s_TopPlayersMedals.push_back(player);
+    }
+    HudBenchTournamentList<LeaderboardsPlayerScrollCollection> bench("LeaderboardPlayerScrollCollection");
+    if (!bench.list || bench.list->rows().size() != 50) {
+        state.SkipWithError("no players list of 50 rows over " VEX_BUNDLED_ART);
+        managers::LeaderboardManager::reset();
+        return;
+    }
+    for (auto _ : state) {
+        bench.list->refreshList();
+        game::hud::HudManager::update();
+    }
+    if (bench.list->rows().size() != 50)
+        state.SkipWithError("a refresh changed the number of rows");
+    managers::LeaderboardManager::reset();
+}
+BENCHMARK(BM_PlayerLeaderboardRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_AllianceChallengePairs(benchmark::State& state) {
+    using game::hud::LeaderboardsAllianceScrollCollection;
+    std::vector<std::shared_ptr<managers::vo::LeaderboardAllianceVO>> entries;
+    for (int32_t k = 0; k < 50; ++k) {
+        auto alliance = std::make_shared<managers::vo::LeaderboardAllianceVO>();
+        alliance->m_Id = 500 + k;
+        alliance->m_Name = "L" + std::to_string(k);
+        alliance->m_Description = "motto";
+        alliance->m_ChallengesWon = 50 - k;
+        entries.push_back(alliance);
+    }
+    // Entry k fights entry k ^ 1, each named by the other's entry.
+    for (size_t k = 0; k < entries.size(); ++k) {
+        auto opponent = std::make_shared<managers::vo::LeaderboardAllianceVO>(*entries[k ^ 1]);
+        opponent->m_OpposingAlliance = nullptr;
+        entries[k]->m_OpposingAlliance = opponent;
+    }
+    managers::LeaderboardManager::s_TopAlliancesChallenges = entries;
+    HudBenchTournamentList<LeaderboardsAllianceScrollCollection> bench("LeaderboardAllianceScrollCollectionMC");
+    if (!bench.list) {
+        state.SkipWithError("no alliances list over " VEX_BUNDLED_ART);
+        managers::LeaderboardManager::reset();
+        return;
+    }
+    bench.list->setNewList(LeaderboardsAllianceScrollCollection::kPlayerLeaderboardStateChallengeStatus);
+    game::hud::HudManager::update();
+    for (auto _ : state) {
+        bench.list->refreshList();
+        game::hud::HudManager::update();
+    }
+    if (bench.list->rows().size() != 25)
+        state.SkipWithError("the challenge list did not show 25 pairs");
+    managers::LeaderboardManager::reset();
+}
+BENCHMARK(BM_AllianceChallengePairs)->Unit(benchmark::kMicrosecond);
 // ---- the store's item buttons ----
 
 // A dust fill for 30 lunar, bought 600 s ago with an hour's cooldown, behind

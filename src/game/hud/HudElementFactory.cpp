@@ -111,6 +111,13 @@
 #include "game/hud/challenge/TeamChallengeScrollCollection.h"
 #include "game/hud/social/LeaderboardChallengeObject.h"
 #include "game/hud/common/AllianceMemberOptions.h"
+// the leaderboards window's players and alliances pages
+#include "game/hud/social/LeaderboardAllianceInfos.h"
+#include "game/hud/social/LeaderboardAllianceObject.h"
+#include "game/hud/social/LeaderboardPlayerInfos.h"
+#include "game/hud/social/LeaderboardPlayerObject.h"
+#include "game/hud/social/LeaderboardsAllianceScrollCollection.h"
+#include "game/hud/social/LeaderboardsPlayerScrollCollection.h"
 // campaign planet list and battle button
 #include "game/hud/campaign/BattleInfo.h"
 #include "game/hud/campaign/PlanetMapInfo.h"
@@ -376,6 +383,15 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
          {&hudElementFactoryPlain<ChallengePlanetDefender>, &hudElementFactoryButtonSound}},
         {"LeaderboardChallengeObject",
          {&hudElementFactoryPlain<LeaderboardChallengeObject>, &hudElementFactoryButtonSound}},
+        // the leaderboards window's players and alliances pages, their lists and rows
+        {"LeaderboardPlayerInfos", {&hudElementFactoryPlain<LeaderboardPlayerInfos>, {}}},
+        {"LeaderboardsPlayerScrollCollection", {&hudElementFactoryPlain<LeaderboardsPlayerScrollCollection>, {}}},
+        {"LeaderboardPlayerObject",
+         {&hudElementFactoryPlain<LeaderboardPlayerObject>, &hudElementFactoryButtonSound}},
+        {"LeaderboardAllianceInfos", {&hudElementFactoryPlain<LeaderboardAllianceInfos>, {}}},
+        {"LeaderboardsAllianceScrollCollection",
+         {&hudElementFactoryPlain<LeaderboardsAllianceScrollCollection>, {}}},
+        {"LeaderboardAllianceObject", {&hudElementFactoryPlain<LeaderboardAllianceObject>, {}}},
     };
     return entries;
 }

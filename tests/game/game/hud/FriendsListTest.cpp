@@ -148,7 +148,7 @@ protected:
 TEST_F(FriendsListTest, CountsRewardGiftsInTheirOrderAndSortIndexesOfTodaysTimes) {
     EXPECT_EQ(FriendsScrollCollection::getTotalGiftCount(), 0);
     FriendsScrollCollection::addRewardGift("a", 3, friendsListLunar(1), "", 5);
-    FriendsScrollCollection::addRewardGift("b", 3, friendsListLunar(2), "", -3);
+    FriendsScrollCollection::addRewardGift("b", 3, friendsListLunar(2), "Vessa", -3);
     FriendsScrollCollection::addRewardGift("a", 3, friendsListLunar(9), "", -99);
     FriendsScrollCollection::addRewardGift("c", 3, friendsListLunar(3), "", 0);
     EXPECT_EQ(FriendsScrollCollection::getRewardGiftCount(), 3);
@@ -182,6 +182,7 @@ TEST_F(FriendsListTest, CountsRewardGiftsInTheirOrderAndSortIndexesOfTodaysTimes
         y = std::trunc(y + 21 + row->getDisplay()->height());
     }
     EXPECT_EQ(rows[1]->getValue("reward").as<engine::RewardTag>()->m_Value, 2);
+    EXPECT_EQ(rows[1]->getValue("info").toString(), "Vessa");
 
     // Saved records of today's times: the newer first, though its index passes 32 bits.
     FriendsScrollCollection::reset();
