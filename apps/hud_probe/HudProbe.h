@@ -66,7 +66,9 @@ namespace hudprobe {
 //                         the player the symbol's class reads
 //   --set <var>=<value>   after the load: fuel, level, xp, shieldEnd, medals, battleStyle (0 to 2)
 //                         or another game variable
-//   --clock <seconds>     the server time of the run (with --player-data; with --economy from frame 1)
+//   --clock <seconds>     the server time of the run (with --player-data; with --economy from frame 1);
+//                         it is that on frame 1 and flows with the frames' 33 ms, each frame's
+//                         TimeManager::update firing the second, five-second and minute timers
 //   --economy <scenario.json>  without --bar: the run's player and world are the scenario's home
 //                         world (econ_sim run's format, apps/econ_sim/EconSim.h), its steps run
 //                         before frame 1 on econ_sim's stopped clock, then the probe's frames;
@@ -195,6 +197,8 @@ void writeProbeMapScreenshot(gpu2d::core::Gpu2D& gpu, const std::string& path, i
 // --map challenge --state <state.json>: the alliance challenge's map view over a stored state (the
 // planets' defenders and times, the alliance records), the map generated from the bundled tags.
 //   --player <id>, --alliance <id> (the viewer), --return <planet id>, --mode 0|1|2, --clock <server s>
+//                              (the server time of frame 1, flowing with the frames, whose
+//                              TimeManager::update fires the timers)
 //   --stage WxH, --frames N, --screenshot <png>, --script lines "<frame> down|move|up <x> <y>",
 //   "<frame> update", "<frame> timer"
 //   --print-grid               also prints every "cell <i> col <c> row <k> x <x> y <y> r <draw|->

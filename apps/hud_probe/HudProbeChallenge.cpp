@@ -396,6 +396,10 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
             managers::AssetManager::update(static_cast<int32_t>(kChallengeProbeFrameMs),
                                            managers::AssetManager::kUpdateFlagNone);
         }
+        if (!managers::TimeManager::inited()) {
+            managers::TimeManager::init();
+            managers::TimeManager::postInit();
+        }
         managers::TimeManager::setServerTime(options.clock);
         ChallengePlanetSprite::s_Viewer = [&options] {
             return game::challenge::ChallengeViewer{options.player, options.alliance,
@@ -447,6 +451,11 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
         out << "0 enabled " << view->isEnabled() << '\n';
         for (frame = 1; frame <= frames; ++frame) {
             clock->sleepUntil(kChallengeProbeFirstFrameMs + kChallengeProbeFrameMs * (frame - 1));
+            if (frame == 1) {
+                // The server time starts at --clock on frame 1 and flows with the frames.
+                managers::TimeManager::setServerTime(options.clock);
+                managers::TimeManager::restartTicks();
+            }
             for (const ChallengeProbeStep& step : steps) {
                 if (step.frame != frame)
                     continue;
@@ -459,6 +468,7 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
                     injectProbeMouse(*stage, step.op, step.values[0], step.values[1]);
                 }
             }
+            managers::TimeManager::update();
             application.runFrame();
             printSounds();
         }
