@@ -227,7 +227,8 @@ void writeProbeMapScreenshot(gpu2d::core::Gpu2D& gpu, const std::string& path, i
 //   --trace-challenge          (with --hud) "<frame> second remaining <t> text "<text>"" at each second
 //                              tick, "<frame> fuel <f> period <p> text "<text>"|hidden" at each
 //                              five-second tick, "<frame> counts mine <n> enemy <n>" after each recount
-//   --tree, --geometry         (with --hud) the screen's element tree after the last frame
+//   --tree, --geometry         (with --hud) the screen's element tree after the last frame; with
+//                              --hud --screenshot writes the window's picture (the screen over the map)
 int runChallengeMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // --economy <scenario.json> --bar <luid | building name>: the selected tile's

@@ -51,11 +51,14 @@
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/PngWriter.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Num.h"
 #include "rt/net/FakeHttpTransport.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/platform/Screenshot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -704,8 +707,21 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
         }
         if (screen && options.tree)
             printProbeTree(*screen, options.geometry, out);
-        if (!options.run.screenshot.empty())
+        if (!options.run.screenshot.empty() && screen) {
+            // The window's picture: the GPU frame with the native layer (the screen) over it.
+            if (frames == 0)
+                application.runFrame();
+            const auto picture = rt::Screenshot::readBackBuffer(*gpu->context());
+            if (!picture)
+                throw std::runtime_error("no GPU frame to write");
+            stage->renderLayer();
+            if (const auto& layer = stage->layer())
+                picture->draw(*layer);
+            if (const rt::FileWriteResult written = rt::PngWriter::write(*picture, options.run.screenshot); !written)
+                throw std::runtime_error(written.error);
+        } else if (!options.run.screenshot.empty()) {
             writeProbeMapScreenshot(*gpu, options.run.screenshot, frames);
+        }
     } catch (...) {
         finish(1);
         throw;

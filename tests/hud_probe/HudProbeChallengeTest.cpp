@@ -234,8 +234,21 @@ TEST(HudProbeChallenge, TheScreenTracesTheTimeLeftTheFuelAndTheCounts) {
     vex::test::TempDir folder;
     const auto script = folder.path() / "update.txt";
     std::ofstream(script) << "100 update\n";
-    const ChallengeProbeRun run = challengeProbeRun(
-        {"--hud", "--trace-challenge", "--tree", "--frames", "200", "--script", script.string()});
+    const std::string shot = (folder.path() / "screen.png").string();
+    const ChallengeProbeRun run = challengeProbeRun({"--hud", "--trace-challenge", "--tree", "--frames", "200",
+                                                     "--script", script.string(), "--screenshot", shot});
+    // The picture is the window's: the own alliance's blue badge over the top left of the map.
+    const auto decoded = rt::ImageDecoder::decodeFile(shot);
+    ASSERT_TRUE(decoded.bitmap) << decoded.error;
+    int blue = 0, all = 0;
+    for (int y = 12; y < 84; y += 4) {
+        for (int x = 20; x < 260; x += 4, ++all)
+        {
+            const uint32_t pixel = decoded.bitmap->getPixel32(x, y);
+            blue += (pixel & 0xFF) > 120 && ((pixel >> 16) & 0xFF) < 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, all / 2) << blue << " of " << all;
     EXPECT_NE(run.out.find("\ncounts mine 2 enemy 2\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n100 counts mine 2 enemy 2\n"), std::string::npos) << run.out;
     std::istringstream lines(run.out);
