@@ -59,6 +59,12 @@
 // offers priced), drawn once and declined. Aim: under 2 ms.
 // BM_OpenPromotionPair: the promotion dialog of two bundled offers opened,
 // drawn once and closed. Aim: under 5 ms.
+// BM_ChallengeHudOpen: over the bundled art and content, the alliance
+// challenge's screen of a member in an active challenge (six planets held, two
+// by each side) made by its creator, its scores counted, drawn once and
+// closed. Aim: under 8 ms. BM_ChallengeHudSecondTick: a second of that open
+// screen in its last minute (a new time-left text and the redraw pass). Aim:
+// under 30 us.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -93,6 +99,7 @@
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
+#include "game/hud/challenge/ChallengeHud.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
@@ -124,6 +131,8 @@
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengeStateValue.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/loot/DailyBonusManager.h"
@@ -1226,6 +1235,149 @@ void BM_DragPreview(benchmark::State& state) {
         editor->onPetDrag(pet, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
 }
 BENCHMARK(BM_DragPreview)->Unit(benchmark::kMicrosecond);
+
+// ---- the alliance challenge's screen ----
+
+rt::Value challengeBenchObject(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+    auto made = rt::Object::create();
+    for (const auto& [key, value] : members)
+        made->set(key, value);
+    return rt::Value(made);
+}
+
+// The bundled definitions and art; the local player (42) of alliance 57 in an
+// active challenge against 58 that ends in 50 s, planets 0 to 5 held by none,
+// 57, 57, 58, 58 and none, the challenge's map generated.
+struct ChallengeBenchWorld {
+    DialogBenchRuntime runtime;
+    bool ready = false;
+    ChallengeBenchWorld() {
+        vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
+        rt::Log::setConsoleOutput(false);
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            return;
+        managers::TimeManager::init();
+        managers::TimeManager::postInit();
+        managers::TimeManager::setServerTime(1000000);
+        engine::DDLRegistry::reset();
+        io2::Io2Global::init();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        game::Globals::playerID = 42;
+        game::Globals::s_GlobalScale = 1;
+        auto options = rt::Object::create();
+        options->set("mainPlayer", true);
+        options->set("loadBlobData", false);
+        game::Player::setPlayer(game::Player::create(rt::Value(options)));
+        managers::AllianceManager::init();
+        using managers::AllianceManager;
+        const rt::Value active(AllianceManager::kChallengeStatusActive);
+        AllianceManager::onPlayerAllianceResponse(challengeBenchObject(
+            {{"success", rt::Value(true)},
+             {"alliance_id", rt::Value(57)},
+             {"alliance_rank", rt::Value(AllianceManager::kAllianceRankLeader)},
+             {"alliance_data", challengeBenchObject({{"id", rt::Value(57)},
+                                                     {"name", rt::Value("Night Owls")},
+                                                     {"status", active},
+                                                     {"active_challenge_id", rt::Value(4242)}})}}));
+        AllianceManager::updateAllianceVO(challengeBenchObject({{"id", rt::Value(58)},
+                                                                {"name", rt::Value("Raiders")},
+                                                                {"status", active},
+                                                                {"active_challenge_id", rt::Value(4242)}}));
+        auto planets = rt::Array::create();
+        const int32_t defenders[] = {0, 57, 57, 58, 58, 0};
+        for (int32_t id = 0; id < AllianceManager::kChallengeMaxPlanets; ++id) {
+            const int32_t defender = id < 6 ? defenders[id] : 0;
+            planets->push(challengeBenchObject({{"planetId", rt::Value(id)},
+                                                {"defendingAllianceId", rt::Value(defender)},
+                                                {"defendingPlayerId", rt::Value(defender ? 900001 : 0)}}));
+        }
+        AllianceManager::parseChallengeResponse(challengeBenchObject(
+            {{"success", rt::Value(true)},
+             {"status", active},
+             {"challengeEvent", challengeBenchObject({{"challengeEventId", rt::Value(3)},
+                                                      {"startTimeSec", rt::Value(996400)},
+                                                      {"endTimeSec", rt::Value(1000050)}})},
+             {"challenge", challengeBenchObject({{"challengeEventId", rt::Value(3)},
+                                                 {"challengeId", rt::Value(4242)},
+                                                 {"status", active},
+                                                 {"allianceId0", rt::Value(57)},
+                                                 {"allianceId1", rt::Value(58)},
+                                                 {"playerCount", rt::Value(17)},
+                                                 {"tier", rt::Value(2)},
+                                                 {"challengePlanets", rt::Value(planets)}})},
+             {"challengePlayer", challengeBenchObject({{"playerId", rt::Value(42)}, {"allianceId", rt::Value(57)}})}}));
+        game::hud::dialog::ChallengeHud::reset();
+        const auto map = AllianceManager::getChallengeMap();
+        ready = map && map->getPlanetCount() >= 6;
+    }
+    ~ChallengeBenchWorld() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::AllianceManager::reset();
+        game::hud::dialog::ChallengeHud::reset();
+        game::Player::reset();
+        managers::SaveDataManager::reset();
+        engine::DDLRegistry::reset();
+        managers::TimeManager::reset();
+        game::Globals::playerID = -1;
+    }
+    static std::shared_ptr<game::hud::dialog::ChallengeHud> open() {
+        auto hud = game::hud::HudCreationManager::challengeHud(
+            managers::ChallengeStateValue::wrap(managers::AllianceManager::getChallengeState()));
+        if (hud)
+            hud->updateScores();
+        game::hud::HudManager::update();
+        return hud;
+    }
+};
+
+void BM_ChallengeHudOpen(benchmark::State& state) {
+    ChallengeBenchWorld world;
+    if (!world.ready) {
+        state.SkipWithError("no bundled art or challenge map");
+        return;
+    }
+    for (auto _ : state) {
+        const auto hud = ChallengeBenchWorld::open();
+        if (!hud) {
+            state.SkipWithError("the challenge screen did not open");
+            return;
+        }
+        hud->close();
+        game::hud::HudManager::update();
+    }
+    if (game::hud::dialog::ChallengeHud::myAlliancePlanets() != 2 ||
+        game::hud::dialog::ChallengeHud::enemyAlliancePlanets() != 2)
+        state.SkipWithError("the screen did not count two planets a side");
+}
+BENCHMARK(BM_ChallengeHudOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_ChallengeHudSecondTick(benchmark::State& state) {
+    ChallengeBenchWorld world;
+    const auto hud = world.ready ? ChallengeBenchWorld::open() : nullptr;
+    if (!hud || !hud->timeRemainingValue()) {
+        state.SkipWithError("no challenge screen with its time left");
+        return;
+    }
+    const auto& second = managers::TimeManager::secondTimer();
+    // The last minute, a second on, then back: each tick writes a new text ("49s", "50s").
+    double step = 1000;
+    for (auto _ : state) {
+        world.runtime.clock->m_Now += step;
+        step = -step;
+        rt::Event tick(rt::Event::kTimer);
+        second->dispatchEvent(tick);
+        game::hud::HudManager::update();
+    }
+    const std::string left = hud->timeRemainingValue()->getText();
+    if (left != "50s" && left != "49s")
+        state.SkipWithError("the time left was not written");
+    hud->close();
+}
+BENCHMARK(BM_ChallengeHudSecondTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -879,6 +879,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 managers::TimeManager::init();
             managers::TimeManager::postInit();
             managers::TimeManager::setServerTime(options.clock.value_or(serverNow));
+            // The steps' clock is gone: the frames' ticks count from frame 1.
+            managers::TimeManager::restartTicks();
             setProbeScenarioBuildings(home->buildings());
         } else if (!options.sets.empty() || options.clock || !options.purchases.empty() || !options.ratings.empty()) {
             throw std::runtime_error("--set, --clock, --purchased and --ratings want --player-data");
@@ -1059,6 +1061,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             clock->setTime(kProbeFirstFrameMs + kProbeFrameMs * (frame - 1));
             if (loading.active())
                 loading.beforeFrame(frame);
+            // The server time flows with the frames; its timers fire from it.
+            managers::TimeManager::update();
             // The runtime's calls due by now (the long press).
             rt::Application::instance().runFrame();
             // The portraits' downloads arrive as in the game's frame.

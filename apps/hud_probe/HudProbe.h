@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class Player;
+} // namespace game
 namespace gpu2d::core {
 class Gpu2D;
 } // namespace gpu2d::core
+namespace playerload {
+class PlayerLoadServices;
+} // namespace playerload
 namespace rt {
 class NativeStage;
 } // namespace rt
@@ -66,7 +72,9 @@ namespace hudprobe {
 //                         the player the symbol's class reads
 //   --set <var>=<value>   after the load: fuel, level, xp, shieldEnd, medals, battleStyle (0 to 2)
 //                         or another game variable
-//   --clock <seconds>     the server time of the run (with --player-data; with --economy from frame 1)
+//   --clock <seconds>     the server time of the run (with --player-data; with --economy from frame 1);
+//                         it is that on frame 1 and flows with the frames' 33 ms, each frame's
+//                         TimeManager::update firing the second, five-second and minute timers
 //   --economy <scenario.json>  without --bar: the run's player and world are the scenario's home
 //                         world (econ_sim run's format, apps/econ_sim/EconSim.h), its steps run
 //                         before frame 1 on econ_sim's stopped clock, then the probe's frames;
@@ -186,6 +194,12 @@ void serveProbeCdnDownloads(const std::string& storageDir);
 // The bundled content compiled in-process and read as the game's start-up reads it: the data
 // table, the texts and every definition step.
 void loadProbeContent();
+// The map modes' main player (on the loaded content): a new one of id Globals::playerID
+// for an empty `replyFile`, else the one a stored "io2LoadMain" reply holds.
+std::shared_ptr<game::Player> loadProbeMapPlayer(const std::string& replyFile,
+                                                 const std::shared_ptr<playerload::PlayerLoadServices>& services);
+// The native layers "hud" and "dialogs" on `stage`, the dialog manager and the HUD's variables.
+void startProbeMapHud(rt::NativeStage& stage);
 // A script step "down", "move" or "up" at (x, y), as the mouse.
 void injectProbeMouse(rt::NativeStage& stage, const std::string& op, double x, double y);
 // The GPU frame as a PNG at `path` (drawn first when the run had no frames); a
@@ -195,6 +209,8 @@ void writeProbeMapScreenshot(gpu2d::core::Gpu2D& gpu, const std::string& path, i
 // --map challenge --state <state.json>: the alliance challenge's map view over a stored state (the
 // planets' defenders and times, the alliance records), the map generated from the bundled tags.
 //   --player <id>, --alliance <id> (the viewer), --return <planet id>, --mode 0|1|2, --clock <server s>
+//                              (the server time of frame 1, flowing with the frames, whose
+//                              TimeManager::update fires the timers)
 //   --stage WxH, --frames N, --screenshot <png>, --script lines "<frame> down|move|up <x> <y>",
 //   "<frame> update", "<frame> timer"
 //   --print-grid               also prints every "cell <i> col <c> row <k> x <x> y <y> r <draw|->
@@ -203,6 +219,16 @@ void writeProbeMapScreenshot(gpu2d::core::Gpu2D& gpu, const std::string& path, i
 // planet tile "tile <id> rect <x> <y> <w> <h> owner <alliance> color <0xRRGGBB|none> banner <0|1>
 // stars <n> rarity "<name>" shield "<text>"|none" (stage coordinates at the layout), "counts mine
 // <n> enemy <n>", then "<frame> tap <id|none>", "<frame> view <id>", "<frame> sound <name|id>".
+//   --hud                      the challenge screen over the map as the alliance service opens it: the
+//                              state fed in as its replies (the viewer --player a member of --alliance,
+//                              the state's "startTimeSec" and "endTimeSec" the event's), the screen,
+//                              then the map of that challenge, the screen's counts; "update" also
+//                              recounts the screen
+//   --trace-challenge          (with --hud) "<frame> second remaining <t> text "<text>"" at each second
+//                              tick, "<frame> fuel <f> period <p> text "<text>"|hidden" at each
+//                              five-second tick, "<frame> counts mine <n> enemy <n>" after each recount
+//   --tree, --geometry         (with --hud) the screen's element tree after the last frame; with
+//                              --hud --screenshot writes the window's picture (the screen over the map)
 int runChallengeMap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // --economy <scenario.json> --bar <luid | building name>: the selected tile's

@@ -3,6 +3,7 @@
 // the GPU framework on a headless window, driven by a script on a clock of
 // 33 ms a frame.
 #include "hud_probe/HudProbe.h"
+#include "hud_probe/HudProbeTree.h"
 
 #include "art/ArtLibrary.h"
 #include "contentc/ContentTool.h"
@@ -11,6 +12,8 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/display/Display.h"
+#include "engine/display/NativeDisplay.h"
+#include "engine/tiles/Tile.h"
 #include "engine/objects/DisposableImage.h"
 #include "engine/util/Rand.h"
 #include "game/challenge/ChallengeAlliance.h"
@@ -18,8 +21,14 @@
 #include "game/challenge/ChallengeHudState.h"
 #include "game/challenge/ChallengePlanetSprite.h"
 #include "game/challenge/ChallengePlanetsScrollMap.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/common/HudText.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerServices.h"
 #include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/alliance/AllianceManager.h"
@@ -27,22 +36,34 @@
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"
+#include "managers/challenge/ChallengeStateValue.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/GlobalDataManager.h"
+#include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/ui/DialogManager.h"
+#include "managers/ui/InputManager.h"
+#include "playerload/PlayerLoadServices.h"
 #include "probe_support/ProbeWindow.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/PngWriter.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
 #include "rt/lang/Num.h"
 #include "rt/net/FakeHttpTransport.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/platform/Screenshot.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +103,11 @@ struct ChallengeProbeOptions {
     int32_t mode = 0;
     double clock = kChallengeProbeServerTime;
     bool printGrid = false;
+    // The challenge screen over the map, its ticks and recounts traced, its tree printed.
+    bool hud = false;
+    bool traceChallenge = false;
+    bool tree = false;
+    bool geometry = false;
 };
 
 struct ChallengeProbeStep {
@@ -114,12 +140,22 @@ ChallengeProbeOptions parseChallengeProbeOptions(const std::vector<std::string>&
             options.clock = std::stod(value());
         } else if (argument == "--print-grid") {
             options.printGrid = true;
+        } else if (argument == "--hud") {
+            options.hud = true;
+        } else if (argument == "--trace-challenge") {
+            options.traceChallenge = true;
+        } else if (argument == "--tree") {
+            options.tree = true;
+        } else if (argument == "--geometry") {
+            options.geometry = true;
         } else if (!takeRunOption(argument, value, options.run, 16)) {
             throw std::runtime_error("unknown argument " + argument + " for --map challenge");
         }
     }
     if (options.state.empty())
         throw std::runtime_error("--map challenge needs --state <state.json>");
+    if (!options.hud && (options.traceChallenge || options.tree || options.geometry))
+        throw std::runtime_error("--trace-challenge, --tree and --geometry want --hud");
     return options;
 }
 
@@ -155,9 +191,13 @@ double challengeProbeDouble(const nlohmann::json& object, const char* key) {
 struct ChallengeProbeState {
     managers::vo::ChallengeStatePtr state;
     std::vector<std::shared_ptr<ChallengeAlliance>> alliances;
+    // The challenge event's start and end (server seconds; 0 when not given).
+    double startTime = 0;
+    double endTime = 0;
 };
 
-// {"challengeId", "tier", "playerCount", "allianceId0", "allianceId1", "planets": [{"id",
+// {"challengeId", "tier", "playerCount", "allianceId0", "allianceId1", "startTimeSec", "endTimeSec"
+// (the challenge event's), "planets": [{"id",
 // "defendingAllianceId", "defendingPlayerId", "captureTime", "playerLastAttackTime",
 // "captureCount"}], "alliances": [{"id", "name", "members": [{"id", "name", "allianceId"}]}]}
 ChallengeProbeState readChallengeProbeState(const std::string& path) {
@@ -175,6 +215,11 @@ ChallengeProbeState readChallengeProbeState(const std::string& path) {
     state.m_PlayerCount = challengeProbeInt(json, "playerCount");
     state.m_AllianceId0 = challengeProbeInt(json, "allianceId0");
     state.m_AllianceId1 = challengeProbeInt(json, "allianceId1");
+    for (auto [key, time] : {std::pair<const char*, double*>{"startTimeSec", &result.startTime},
+                             {"endTimeSec", &result.endTime}}) {
+        const double value = challengeProbeDouble(json, key);
+        *time = std::isfinite(value) ? value : 0;
+    }
     if (const auto planets = json.find("planets"); planets != json.end() && planets->is_array()) {
         for (const auto& row : *planets) {
             if (!row.is_object() || state.m_ChallengePlanetStates.size() >= kChallengeProbeMaxRecords)
@@ -215,6 +260,131 @@ ChallengeProbeState readChallengeProbeState(const std::string& path) {
     }
     return result;
 }
+
+rt::Value challengeProbeObject(std::initializer_list<std::pair<const char*, rt::Value>> members) {
+    auto made = rt::Object::create();
+    for (const auto& [key, value] : members)
+        made->set(key, value);
+    return rt::Value(made);
+}
+
+// The stored state as the alliance service's replies would bring it: the viewer's membership of
+// --alliance with its record naming the active challenge, the other alliances' records, then the
+// challenge with its event, its planets and the viewer's participant record.
+void feedChallengeProbeAlliances(const ChallengeProbeState& stored, const ChallengeProbeOptions& options) {
+    using managers::AllianceManager;
+    const managers::vo::ChallengeStateVO& state = *stored.state;
+    const auto record = [&](int32_t id) {
+        const ChallengeAlliance* alliance = nullptr;
+        for (const auto& known : stored.alliances)
+            alliance = !alliance && known->id == id ? known.get() : alliance;
+        auto members = rt::Array::create();
+        if (alliance) {
+            for (const auto& member : alliance->members)
+                members->push(challengeProbeObject(
+                    {{"player_id", rt::Value(member.friendID)},
+                     {"name", rt::Value(member.name)},
+                     {"alliance_id", rt::Value(id)},
+                     {"alliance_rank", rt::Value(member.friendID == options.player
+                                                     ? AllianceManager::kAllianceRankLeader
+                                                     : AllianceManager::kAllianceRankCadet)}}));
+        }
+        return challengeProbeObject({{"id", rt::Value(id)},
+                                     {"name", rt::Value(alliance ? alliance->name : std::string())},
+                                     {"members", rt::Value(members)},
+                                     {"status", rt::Value(AllianceManager::kChallengeStatusActive)},
+                                     {"active_challenge_id", rt::Value(state.m_ChallengeId)}});
+    };
+    AllianceManager::onPlayerAllianceResponse(
+        challengeProbeObject({{"success", rt::Value(true)},
+                              {"alliance_id", rt::Value(options.alliance)},
+                              {"alliance_rank", rt::Value(AllianceManager::kAllianceRankLeader)},
+                              {"alliance_data", record(options.alliance)}}));
+    for (const auto& alliance : stored.alliances) {
+        if (alliance->id != options.alliance)
+            AllianceManager::updateAllianceVO(record(alliance->id));
+    }
+    auto planets = rt::Array::create();
+    for (const auto& planet : state.m_ChallengePlanetStates) {
+        auto row = challengeProbeObject({{"planetId", rt::Value(planet->m_Id)},
+                                         {"defendingAllianceId", rt::Value(planet->m_DefendingAllianceId)},
+                                         {"defendingPlayerId", rt::Value(planet->m_DefendingPlayerId)},
+                                         {"captureCount", rt::Value(planet->m_CaptureCount)}});
+        if (std::isfinite(planet->m_CaptureTime))
+            row.asObject()->set("captureTimeSec", rt::Value(planet->m_CaptureTime));
+        if (std::isfinite(planet->m_PlayerLastAttackTime))
+            row.asObject()->set("playerLastAttackTime", rt::Value(planet->m_PlayerLastAttackTime));
+        planets->push(row);
+    }
+    const bool merged = AllianceManager::parseChallengeResponse(challengeProbeObject(
+        {{"success", rt::Value(true)},
+         {"status", rt::Value(AllianceManager::kChallengeStatusActive)},
+         {"challengeEvent", challengeProbeObject({{"challengeEventId", rt::Value(1)},
+                                                  {"startTimeSec", rt::Value(stored.startTime)},
+                                                  {"endTimeSec", rt::Value(stored.endTime)}})},
+         {"challenge", challengeProbeObject({{"challengeEventId", rt::Value(1)},
+                                             {"challengeId", rt::Value(state.m_ChallengeId)},
+                                             {"status", rt::Value(AllianceManager::kChallengeStatusActive)},
+                                             {"allianceId0", rt::Value(state.m_AllianceId0)},
+                                             {"allianceId1", rt::Value(state.m_AllianceId1)},
+                                             {"playerCount", rt::Value(state.m_PlayerCount)},
+                                             {"tier", rt::Value(state.m_Tier)},
+                                             {"challengePlanets", rt::Value(planets)}})},
+         {"challengePlayer", challengeProbeObject({{"playerId", rt::Value(options.player)},
+                                                   {"allianceId", rt::Value(options.alliance)}})}}));
+    if (!merged && !AllianceManager::getChallengeState())
+        throw std::runtime_error("the stored challenge did not merge");
+}
+
+// --trace-challenge: the screen's time left at each second tick, the fuel at each five-second tick.
+class ChallengeProbeTrace {
+public:
+    ChallengeProbeTrace(game::hud::dialog::ChallengeHud& hud, const int& frame, std::ostream& out)
+        : m_Hud(hud), m_Frame(frame), m_Out(out) {
+        // Added after the screen's own listeners: each line shows what the tick wrote.
+        if (const auto& second = managers::TimeManager::secondTimer())
+            m_Second = second->addEventListener(rt::Event::kTimer, [this](rt::Event&) { onSecond(); });
+        if (const auto& five = managers::TimeManager::fiveSecondTimer())
+            m_Five = five->addEventListener(rt::Event::kTimer, [this](rt::Event&) { onFiveSeconds(); });
+    }
+    ~ChallengeProbeTrace() {
+        if (const auto& second = managers::TimeManager::secondTimer(); second && m_Second != rt::kNoListener)
+            second->removeEventListener(m_Second);
+        if (const auto& five = managers::TimeManager::fiveSecondTimer(); five && m_Five != rt::kNoListener)
+            five->removeEventListener(m_Five);
+    }
+    ChallengeProbeTrace(const ChallengeProbeTrace&) = delete;
+    ChallengeProbeTrace& operator=(const ChallengeProbeTrace&) = delete;
+
+    void printCounts() const {
+        m_Out << m_Frame << " counts mine " << game::hud::dialog::ChallengeHud::myAlliancePlanets() << " enemy "
+              << game::hud::dialog::ChallengeHud::enemyAlliancePlanets() << '\n';
+    }
+
+private:
+    void onSecond() const {
+        const auto& text = m_Hud.timeRemainingValue();
+        m_Out << m_Frame << " second remaining "
+              << challengeProbeNumber(managers::AllianceManager::getChallengeTimeRemaining()) << " text \""
+              << (text ? text->getText() : std::string()) << "\"\n";
+    }
+    void onFiveSeconds() const {
+        const auto& player = game::Player::player();
+        m_Out << m_Frame << " fuel " << challengeProbeNumber(player ? player->getChallengeFuel() : 0) << " period "
+              << managers::AllianceManager::getChallengeFuelRegenPeriodMinutes() << " text ";
+        const auto& text = m_Hud.timeToNextAttackText();
+        if (text && text->getDisplay() && text->getDisplay()->visible())
+            m_Out << '"' << text->getText() << "\"\n";
+        else
+            m_Out << "hidden\n";
+    }
+
+    game::hud::dialog::ChallengeHud& m_Hud;
+    const int& m_Frame;
+    std::ostream& m_Out;
+    rt::ListenerId m_Second = rt::kNoListener;
+    rt::ListenerId m_Five = rt::kNoListener;
+};
 
 // The alliance service of the probe: the records of the state file; a planet
 // asked to be shown is printed.
@@ -326,6 +496,18 @@ void printChallengeProbeGrid(const ChallengePlanetsScrollMap& view, const manage
 }
 
 void resetChallengeProbe() {
+    managers::DialogManager::reset();
+    managers::DialogServices::install(nullptr);
+    engine::NativeDisplay::reset();
+    managers::InputManager::reset();
+    game::hud::HudManager::reset();
+    game::hud::HudVariableManager::reset();
+    game::hud::HudCreationManager::reset();
+    game::hud::dialog::ChallengeHud::reset();
+    game::Player::reset();
+    managers::SaveDataManager::reset();
+    engine::Tile::reset();
+    game::Globals::playerID = -1;
     ChallengePlanetSprite::s_Viewer = nullptr;
     ChallengePlanetSprite::resetCaches();
     engine::Display::reset();
@@ -351,12 +533,23 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
     const ChallengeProbeState stored = readChallengeProbeState(options.state);
     const auto hud = std::make_shared<ProbeAllianceHud>(stored.alliances, frame, out);
     const auto previousHud = game::hud::HudServices::install(hud);
+    const auto playerServices = std::make_shared<playerload::PlayerLoadServices>();
+    const auto previousPlayerServices =
+        options.hud ? game::PlayerServices::install(playerServices) : std::shared_ptr<game::PlayerServices>();
     std::shared_ptr<ChallengePlanetsScrollMap> view;
+    std::shared_ptr<game::hud::dialog::ChallengeHud> screen;
+    std::unique_ptr<ChallengeProbeTrace> trace;
     const auto finish = [&](int status) {
+        trace.reset();
+        if (screen)
+            screen->close();
+        screen = nullptr;
         if (view)
             view->dispose();
         view = nullptr;
         resetChallengeProbe();
+        if (options.hud)
+            game::PlayerServices::install(previousPlayerServices);
         game::hud::HudServices::install(previousHud);
         game::Globals::nativeStage = nullptr;
         game::Globals::stage = nullptr;
@@ -396,18 +589,39 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
             managers::AssetManager::update(static_cast<int32_t>(kChallengeProbeFrameMs),
                                            managers::AssetManager::kUpdateFlagNone);
         }
+        if (!managers::TimeManager::inited()) {
+            managers::TimeManager::init();
+            managers::TimeManager::postInit();
+        }
+        if (options.hud) {
+            // The screen's parts: a new main player of --player, then the dialog layers and the
+            // HUD's variables (the player among them).
+            game::Globals::playerID = options.player;
+            loadProbeMapPlayer("", playerServices);
+            startProbeMapHud(*stage);
+        }
         managers::TimeManager::setServerTime(options.clock);
         ChallengePlanetSprite::s_Viewer = [&options] {
             return game::challenge::ChallengeViewer{options.player, options.alliance,
                                                     static_cast<double>(options.alliance)};
         };
 
-        auto map = std::make_shared<managers::ChallengeMap>(stored.state);
-        engine::Rand rand(static_cast<uint32_t>(stored.state->m_ChallengeId),
-                          engine::Rand::kRandSeedInitializeSpin);
-        if (!map->generateFromRandom(rand))
-            throw std::runtime_error("no challenge map for challenge " +
-                                     std::to_string(stored.state->m_ChallengeId));
+        std::shared_ptr<managers::ChallengeMap> map;
+        if (options.hud) {
+            // The screen counts on the alliance service's map: the view shows that one.
+            feedChallengeProbeAlliances(stored, options);
+            map = managers::AllianceManager::getChallengeMap();
+            if (!map || map->getPlanets().empty())
+                throw std::runtime_error("no challenge map for challenge " +
+                                         std::to_string(stored.state->m_ChallengeId));
+        } else {
+            map = std::make_shared<managers::ChallengeMap>(stored.state);
+            engine::Rand rand(static_cast<uint32_t>(stored.state->m_ChallengeId),
+                              engine::Rand::kRandSeedInitializeSpin);
+            if (!map->generateFromRandom(rand))
+                throw std::runtime_error("no challenge map for challenge " +
+                                         std::to_string(stored.state->m_ChallengeId));
+        }
         const auto returnTo = options.returnPlanet >= 0 ? map->getPlanet(options.returnPlanet) : nullptr;
         if (options.returnPlanet >= 0 && !returnTo)
             throw std::runtime_error("no challenge planet " + std::to_string(options.returnPlanet));
@@ -416,7 +630,15 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
         static_cast<gpu2d::display::Sprite&>(*gpu->root()).addChild(display);
         auto layer = std::make_shared<gpu2d::display::Sprite>();
         display->addLayer(layer, "challengeLayer");
-        game::challenge::ChallengeHudState::s_StarBgStartingMarker = kChallengeProbeStarMarker;
+        if (options.hud) {
+            // As the challenge screen opens: the screen (its marker starts the star field), then the map.
+            screen = game::hud::HudCreationManager::challengeHud(
+                managers::ChallengeStateValue::wrap(managers::AllianceManager::getChallengeState()));
+            if (!screen)
+                throw std::runtime_error("the challenge screen did not open");
+        } else {
+            game::challenge::ChallengeHudState::s_StarBgStartingMarker = kChallengeProbeStarMarker;
+        }
         view = std::make_shared<ProbeChallengeMap>(map, returnTo, options.mode, frame, out);
         layer->addChild(view);
         rt::Event transition(std::string(game::hud::HudManager::kFinishHudTransition));
@@ -435,6 +657,10 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
         if (!view->isLaidOut())
             rt::Log::warning("hud_probe", "the challenge map is not laid out");
         view->updateDisplay();
+        if (screen) {
+            screen->updateScores();
+            game::hud::HudManager::update();
+        }
         printChallengeProbeGrid(*view, *map, buildFrames, options.printGrid, out);
         out << "counts mine " << game::challenge::ChallengeHudState::s_MyAlliancePlanets << " enemy "
             << game::challenge::ChallengeHudState::s_EnemyAlliancePlanets << '\n';
@@ -445,13 +671,27 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
         };
         printSounds();
         out << "0 enabled " << view->isEnabled() << '\n';
+        if (screen && options.traceChallenge)
+            trace = std::make_unique<ChallengeProbeTrace>(*screen, frame, out);
         for (frame = 1; frame <= frames; ++frame) {
             clock->sleepUntil(kChallengeProbeFirstFrameMs + kChallengeProbeFrameMs * (frame - 1));
+            if (frame == 1) {
+                // The server time starts at --clock on frame 1 and flows with the frames.
+                managers::TimeManager::setServerTime(options.clock);
+                managers::TimeManager::restartTicks();
+            }
             for (const ChallengeProbeStep& step : steps) {
                 if (step.frame != frame)
                     continue;
                 if (step.op == "update") {
+                    // As the alliance service's refresh updates the screen: the map, then the scores.
                     view->updateDisplay();
+                    if (screen) {
+                        screen->updateScores();
+                        screen->updateDisplay();
+                        if (trace)
+                            trace->printCounts();
+                    }
                 } else if (step.op == "timer") {
                     rt::Event tick(rt::Event::kTimer);
                     view->onTimer(tick);
@@ -459,11 +699,29 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
                     injectProbeMouse(*stage, step.op, step.values[0], step.values[1]);
                 }
             }
+            managers::TimeManager::update();
             application.runFrame();
+            if (screen)
+                game::hud::HudManager::update();
             printSounds();
         }
-        if (!options.run.screenshot.empty())
+        if (screen && options.tree)
+            printProbeTree(*screen, options.geometry, out);
+        if (!options.run.screenshot.empty() && screen) {
+            // The window's picture: the GPU frame with the native layer (the screen) over it.
+            if (frames == 0)
+                application.runFrame();
+            const auto picture = rt::Screenshot::readBackBuffer(*gpu->context());
+            if (!picture)
+                throw std::runtime_error("no GPU frame to write");
+            stage->renderLayer();
+            if (const auto& layer = stage->layer())
+                picture->draw(*layer);
+            if (const rt::FileWriteResult written = rt::PngWriter::write(*picture, options.run.screenshot); !written)
+                throw std::runtime_error(written.error);
+        } else if (!options.run.screenshot.empty()) {
             writeProbeMapScreenshot(*gpu, options.run.screenshot, frames);
+        }
     } catch (...) {
         finish(1);
         throw;

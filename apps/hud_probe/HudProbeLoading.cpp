@@ -284,7 +284,6 @@ void LoadingProbe::beforeFrame(int frame) {
     State& s = *m_State;
     if (s.levelUpFrame == frame)
         game::hud::HudCreationManager::showPlayerLevelUpSplash();
-    managers::TimeManager::update();
 }
 
 void LoadingProbe::afterFrame(int frame, std::ostream& out) {

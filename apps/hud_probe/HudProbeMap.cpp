@@ -439,6 +439,15 @@ void serveProbeCdn() {
 
 } // namespace
 
+game::Player::PlayerPtr loadProbeMapPlayer(const std::string& replyFile,
+                                           const std::shared_ptr<playerload::PlayerLoadServices>& services) {
+    return loadMapProbePlayer(replyFile, services);
+}
+
+void startProbeMapHud(rt::NativeStage& stage) {
+    startMapProbeHud(stage);
+}
+
 void loadProbeContent() {
     contentc::registerContentClasses();
     const rt::Value table(contentc::DataCompiler::buildTable(VEX_HUD_PROBE_CONTENT));

@@ -65,6 +65,7 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --map challenge --state <state.json> [--player <id>] [--alliance <id>] [--return "
     "<planet>]\n"
     "                 [--mode 0|1|2] [--clock <server seconds>] [--print-grid] [run options]\n"
+    "                 [--hud [--trace-challenge] [--tree [--geometry]]]   (the challenge screen over the map)\n"
     "       hud_probe --onboarding <direction> --text <key> [--art <library.zip>] [--texts <en.json>]\n"
     "                 [--stage WxH] [--screenshot <png>]\n"
     "       hud_probe --player-data <reply.amf> [--player-alliance <reply.json>] [--players <list.json>]\n"

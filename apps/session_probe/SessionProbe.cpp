@@ -16,10 +16,12 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/playfield/PlayfieldInput.h"
 #include "engine/records/DDLRegistry.h"
+#include "game/challenge/ChallengePlanetSprite.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElementFactory.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/challenge/ChallengeHud.h"
 #include "game/player/Player.h"
 #include "game/session/ClientRun.h"
 #include "game/session/Debug.h"
@@ -176,6 +178,9 @@ void resetRun() {
     engine::PlayfieldInputManager::reset();
     engine::Display::reset();
     engine::NativeDisplay::reset();
+    // The challenge map's textures belong to this run's GPU context.
+    game::challenge::ChallengePlanetSprite::resetCaches();
+    game::hud::dialog::ChallengeHud::reset();
     engine::MobyClip::reset();
     engine::Nav::reset();
     art::ArtLibrary::reset();

@@ -1,6 +1,8 @@
 #include "session_probe/SessionProbeChallenge.h"
 
 #include "engine/creatures/Pet.h"
+#include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/common/HudText.h"
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
@@ -10,6 +12,9 @@
 #include "managers/challenge/vo/ChallengePlayerStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/combat/PvpManager.h"
+#include "managers/session/TimeManager.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/display/DisplayObject.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,6 +65,29 @@ void printChallenge(const Print& print) {
               std::to_string(AllianceManager::getChallengePendingPointsForPlayer(player->m_PlayerId)) +
               " defending " + std::to_string(player->m_DefendingPets.size()));
     }
+}
+
+// How long challenge-screen lets the open screen run before it is read.
+constexpr double kChallengeScreenMs = 10000;
+
+// "screen mine <n> enemy <n> left "<name>" right "<name>" fuel "<text>"|hidden": the open
+// screen's counts, the alliance records held for its two sides and its next-fuel text.
+void printChallengeScreen(const Print& print) {
+    auto* screen = managers::DialogManager::getDialogByType<game::hud::dialog::ChallengeHud>();
+    if (!screen) {
+        print("screen none");
+        return;
+    }
+    const auto name = [](int32_t id) {
+        const auto alliance = AllianceManager::findAlliance(id);
+        return "\"" + (alliance ? alliance->name : std::string()) + "\"";
+    };
+    std::string fuel = "hidden";
+    if (const auto& text = screen->timeToNextAttackText(); text && text->getDisplay() && text->getDisplay()->visible())
+        fuel = "\"" + text->getText() + "\"";
+    print("screen mine " + std::to_string(game::hud::dialog::ChallengeHud::myAlliancePlanets()) + " enemy " +
+          std::to_string(game::hud::dialog::ChallengeHud::enemyAlliancePlanets()) + " left " +
+          name(screen->ownAllianceId()) + " right " + name(screen->opponentAllianceId()) + " fuel " + fuel);
 }
 
 // Done once every reply is handled and `ready` holds; then `finish` prints.
@@ -200,6 +228,29 @@ ChallengeProgress startChallengeOperation(std::string_view name, const std::vect
         AllianceManager::refreshPlayerAlliance(
             [ready] { AllianceManager::refreshChallengeWithPlayers([ready] { *ready = true; }); });
         return challengeProbeWhen(std::move(idle), ready, [print] { printChallenge(print); });
+    }
+    if (name == "challenge-screen") {
+        // As the alliance panel opens it: the refreshed challenge, then the screen, which runs
+        // its ticks and lookups for a while before it is read.
+        // The 10 s count from the step's start, the refresh's frames among them: the runner
+        // gives a step no more.
+        const double started = managers::TimeManager::getTime();
+        auto opened = std::make_shared<bool>(false);
+        AllianceManager::refreshPlayerAlliance(
+            [ready] { AllianceManager::refreshChallengeWithPlayers([ready] { *ready = true; }); });
+        return {[ready, opened, started, idle = std::move(idle), print] {
+            if (!*ready || !idle())
+                return false;
+            if (!*opened) {
+                AllianceManager::showChallengeMap(nullptr, 0, false);
+                *opened = true;
+                return false;
+            }
+            if (managers::TimeManager::getTime() - started < kChallengeScreenMs)
+                return false;
+            printChallengeScreen(print);
+            return true;
+        }};
     }
     if (name == "challenge-attack") {
         auto attack = std::make_shared<ChallengeProbeAttack>();

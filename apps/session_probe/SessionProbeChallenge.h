@@ -29,6 +29,13 @@ namespace sessionprobe {
 //                                  attack <planet> ok | attack <planet> refused "<key>"
 //                                  planet <i> holder <id> points <holder's points>
 //                                (arguments: planet, 1 to win, the player's id)
+//   challenge-screen             the refreshed challenge's screen as the alliance panel
+//                                opens it (showChallengeMap), 10 s of frames from the
+//                                step's start, then
+//                                  screen mine <n> enemy <n> left "<name>" right "<name>"
+//                                  fuel "<text>"|hidden
+//                                (the planets each side holds, the alliance records held
+//                                for its sides, the next-fuel text; screen none without one)
 //   challenge-claim              the player's alliance refreshed (a finished challenge's
 //                                reward is paid and claimed then), then the first reward
 //                                paid in this run and not yet printed:

@@ -10,8 +10,11 @@
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -199,6 +202,99 @@ TEST(HudProbeChallenge, EachTilesOwnerColourShowsInThePicture) {
     }
     EXPECT_GT(ownTiles, 0) << run.out;
     EXPECT_GT(enemyTiles, 0) << run.out;
+}
+
+// The duration text of the client with the bundled English labels: each part from the first
+// that is not 0 (seconds when all are), two digits and its label, a space after all but the
+// seconds; the seconds left out from a minute on.
+std::string challengeProbeTimeLeft(int seconds) {
+    std::ifstream file(vex::test::bundledContentFolder() / "texts" / "en.json");
+    const nlohmann::json texts = nlohmann::json::parse(file);
+    const auto& messages = texts.at("messages");
+    const std::string labels[] = {messages.at("time_abbreviated_day"), messages.at("time_abbreviated_hours"),
+                                  messages.at("time_abbreviated_minutes"), messages.at("time_abbreviated_seconds")};
+    const int values[] = {seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
+    const int last = seconds >= 60 ? 2 : 3;
+    int first = 0;
+    while (first < 3 && values[first] == 0)
+        ++first;
+    std::string text;
+    for (int part = std::min(first, last); part <= last; ++part) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%02d", values[part]);
+        text += digits + labels[part] + (part < 3 ? " " : "");
+    }
+    return text;
+}
+
+// --hud: the challenge screen over the map of the alliance service. The viewer (player 7 of
+// alliance 5) holds planets 1 and 2, alliance 9 planets 3 and 4; the event ends at 1000065, 65 s
+// after frame 1. The server time flows with the frames: a second tick each 1000 ms.
+TEST(HudProbeChallenge, TheScreenTracesTheTimeLeftTheFuelAndTheCounts) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "update.txt";
+    std::ofstream(script) << "100 update\n";
+    const std::string shot = (folder.path() / "screen.png").string();
+    const ChallengeProbeRun run = challengeProbeRun({"--hud", "--trace-challenge", "--tree", "--frames", "200",
+                                                     "--script", script.string(), "--screenshot", shot});
+    // The picture is the window's: the own alliance's blue badge over the top left of the map.
+    const auto decoded = rt::ImageDecoder::decodeFile(shot);
+    ASSERT_TRUE(decoded.bitmap) << decoded.error;
+    int blue = 0, all = 0;
+    for (int y = 12; y < 84; y += 4) {
+        for (int x = 20; x < 260; x += 4, ++all)
+        {
+            const uint32_t pixel = decoded.bitmap->getPixel32(x, y);
+            blue += (pixel & 0xFF) > 120 && ((pixel >> 16) & 0xFF) < 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, all / 2) << blue << " of " << all;
+    EXPECT_NE(run.out.find("\ncounts mine 2 enemy 2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n100 counts mine 2 enemy 2\n"), std::string::npos) << run.out;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<int> secondFrames;
+    std::vector<int> remaining;
+    int fuelLines = 0;
+    bool myCount = false, enemyCount = false;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        int frame = 0;
+        std::string kind;
+        if (line.find("info$s_MyAlliancePlanets") != std::string::npos)
+            myCount = line.find("= \"2\"") != std::string::npos;
+        if (line.find("info$s_EnemyAlliancePlanets") != std::string::npos)
+            enemyCount = line.find("= \"2\"") != std::string::npos;
+        if (!(words >> frame >> kind))
+            continue;
+        if (kind == "second") {
+            std::string word;
+            int left = 0;
+            words >> word >> left;
+            secondFrames.push_back(frame);
+            remaining.push_back(left);
+            EXPECT_NE(line.find(" text \"" + challengeProbeTimeLeft(left) + "\""), std::string::npos) << line;
+        } else if (kind == "fuel") {
+            ++fuelLines;
+            EXPECT_NE(line.find(" period "), std::string::npos) << line;
+        }
+    }
+    // Ticks after 1 s to 6 s of frames (frame n at 33 (n - 1) ms), one second less left each.
+    EXPECT_EQ(secondFrames, (std::vector<int>{32, 62, 92, 123, 153, 183})) << run.out;
+    EXPECT_EQ(remaining, (std::vector<int>{64, 63, 62, 61, 60, 59})) << run.out;
+    EXPECT_EQ(fuelLines, 1) << run.out;
+    EXPECT_TRUE(myCount) << run.out;
+    EXPECT_TRUE(enemyCount) << run.out;
+    // The player's own values read the run's player: a new one has no fuel.
+    EXPECT_NE(run.out.find("HudText ChallengeHud.player$getChallengeFuelInt = \"0\"\n"), std::string::npos) << run.out;
+}
+
+TEST(HudProbeChallenge, TheScreensTraceWantsTheScreen) {
+    const std::string state = (vex::test::testDataFolder() / "challenge" / "state.json").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(hudprobe::run({"--map", "challenge", "--state", state, "--trace-challenge"}, out, err), 1);
+    EXPECT_NE(err.str().find("want --hud"), std::string::npos) << err.str();
 }
 
 } // namespace

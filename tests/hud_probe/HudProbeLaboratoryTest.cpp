@@ -208,6 +208,33 @@ TEST(HudProbeLaboratory, TicksCountARunningUpgradeDown) {
     EXPECT_NE(err.find("tick wants --economy"), std::string::npos) << err;
 }
 
+// Without ticks the server time flows with the frames (33 ms each) from --clock on frame 1, and
+// the second timer fires from it: the running upgrade counts down on its own.
+TEST(HudProbeLaboratory, TheServerTimeFlowsWithTheFrames) {
+    vex::test::TempDir folder;
+    const auto scenario = folder.path() / "upgrading.json";
+    {
+        std::ofstream file(scenario);
+        file << R"({"player": {"level": 5, "dust": 500}, "buildings": [{"name": "lab", "tile": 311, "upgrade": 1}],
+                   "steps": [{"at": 0, "do": "confirm", "what": "upgrade-item", "on": "lab", "item": 1001}]})";
+    }
+    std::vector<std::string> arguments =
+        laboratoryProbeSlot(R"({"$buildingItem": ["lab", 1001]})", {"--clock", "1000100", "--frames", "100", "--trace-art"});
+    arguments[3] = scenario.string();
+    std::string out;
+    std::string err;
+    ASSERT_EQ(laboratoryProbeRun(arguments, out, err), 0) << err;
+    // Frame 1 at 1000100 (08m 20s left); the ticks after 1 s, 2 s and 3 s (frames 32, 62, 92).
+    for (const std::string line : {"0 text CraftingItemDialogButtonMC.upgradeTimeRemaining \"08m 20s\"",
+                                   "32 text CraftingItemDialogButtonMC.upgradeTimeRemaining \"08m 19s\"",
+                                   "62 text CraftingItemDialogButtonMC.upgradeTimeRemaining \"08m 18s\"",
+                                   "92 text CraftingItemDialogButtonMC.upgradeTimeRemaining \"08m 17s\""})
+        EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;
+    EXPECT_NE(laboratoryProbeLine(out, "HudText CraftingItemDialogButtonMC.upgradeTimeRemaining").find("= \"08m 17s\""),
+              std::string::npos)
+        << out;
+}
+
 // Two crafts booked at 0; frame 1 at server second 140 of the scenario; a tick each frame from 2.
 TEST(HudProbeLaboratory, TheQueueTracesTheRunningCraftsTimeAndFallingPrice) {
     vex::test::TempDir folder;

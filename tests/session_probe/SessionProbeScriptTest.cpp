@@ -549,6 +549,49 @@ TEST_F(SessionProbeLoopback, AChallengeRefreshShowsTheMapAndTheHoldersPendingPoi
     standin::dropChallengeContent();
 }
 
+// The challenge screen of each side: its own alliance left, the rival right (both names from the
+// alliance records the screen looks up), and the planets each side holds on the server.
+TEST_F(SessionProbeLoopback, TheChallengeScreenShowsBothAlliancesAndTheirHeldPlanets) {
+    standin::shareChallengeContentWithClient();
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Ann");
+    const int32_t b = newPlayer(storageB, "Ben");
+    int exitCode = -1;
+    const std::vector<int64_t> alliances = twoAlliances(storageA, a, storageB, b, 6);
+    ASSERT_EQ(alliances.size(), 2u);
+    admin({"challenge-event", "--register", std::to_string(kStartTime - 200), "--start",
+           std::to_string(kStartTime - 100), "--end", std::to_string(kStartTime + 86400)});
+    admin({"challenge-match", "--event", "1", "--alliances", std::to_string(alliances[0]),
+           std::to_string(alliances[1]), "--tier", "2", "--seed", "4242"});
+    admin({"challenge-capture", "--challenge", "4242", "--planet", "1", "--player", std::to_string(a),
+           "--party", "1 2 3 4 5 6", "--ago", "43200"});
+    admin({"challenge-capture", "--challenge", "4242", "--planet", "2", "--player", std::to_string(b),
+           "--party", "1 2 3 4 5 6", "--ago", "600"});
+    admin({"challenge-capture", "--challenge", "4242", "--planet", "3", "--player", std::to_string(b),
+           "--party", "1 2 3 4 5 6", "--ago", "300"});
+
+    const auto screenLine = [](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            if (line.rfind("screen ", 0) == 0)
+                return line;
+        }
+        return std::string();
+    };
+    const auto ann = play(storageA, "challenge-screen\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    EXPECT_EQ(screenLine(ann).substr(0, screenLine(ann).find(" fuel ")),
+              "screen mine 1 enemy 2 left \"Wolves\" right \"Bears\"")
+        << allLog();
+    const auto ben = play(storageB, "challenge-screen\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    EXPECT_EQ(screenLine(ben).substr(0, screenLine(ben).find(" fuel ")),
+              "screen mine 2 enemy 1 left \"Bears\" right \"Wolves\"")
+        << allLog();
+    EXPECT_NE(screenLine(ben).find(" fuel "), std::string::npos);
+    standin::dropChallengeContent();
+}
+
 TEST_F(SessionProbeLoopback, AChallengeAttackTakesANeutralPlanetAndARivalStealsIt) {
     standin::shareChallengeContentWithClient();
     const vex::test::TempDir storageA;

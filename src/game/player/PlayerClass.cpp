@@ -27,7 +27,8 @@ RT_DEFINE_CLASS(Player, "com.vexmoor.game", rt::Object, [](rt::ClassBuilder<Play
         .reader("getTotalGiftsLeftToGive", &Player::getTotalGiftsLeftToGive)
         .reader("getCurrency", &Player::currency)
         .reader("getMaxDust", &Player::getMaxDust)
-        .reader("getPlayerName", &Player::getPlayerName);
+        .reader("getPlayerName", &Player::getPlayerName)
+        .reader("getChallengeFuelInt", &Player::getChallengeFuelInt);
 })
 
 } // namespace game

@@ -44,6 +44,13 @@ void TimeManager::update() {
     tick(s_MinuteTimer, s_LastMinuteTime, 60000, now);
 }
 
+void TimeManager::restartTicks() {
+    const uint32_t now = rt::num::toUint32(getTime());
+    s_LastSecondTime = now;
+    s_LastFiveTime = now;
+    s_LastMinuteTime = now;
+}
+
 void TimeManager::tick(const std::shared_ptr<rt::EventDispatcher>& dispatcher, uint32_t& lastTime,
                        uint32_t period, uint32_t now) {
     const uint32_t elapsed = now - lastTime;

@@ -40,6 +40,9 @@ public:
     static bool inited() { return s_Inited; }
     // The tick pump, once per frame.
     static void update();
+    // The ticks' phase from now: a tool that swaps the clock under running
+    // dispatchers does not get a tick for the jump.
+    static void restartTicks();
     // Back to the state at process start (tests).
     static void reset();
 

@@ -75,6 +75,24 @@ TEST_F(TimeManagerTest, TicksKeepTheirPhase) {
     EXPECT_EQ(minutes, 1);
 }
 
+// A clock set back under running dispatchers (a tool's) ticks from the new time on, not at once.
+TEST_F(TimeManagerTest, RestartedTicksCountFromTheNewClock) {
+    clock->setTime(900000);
+    TimeManager::init();
+    int seconds = 0;
+    TimeManager::secondTimer()->addEventListener("timer", [&seconds](rt::Event&) { ++seconds; });
+    clock->setTime(10000);
+    TimeManager::restartTicks();
+    TimeManager::update();
+    EXPECT_EQ(seconds, 0);
+    clock->advance(1000);
+    TimeManager::update();
+    EXPECT_EQ(seconds, 0);
+    clock->advance(1);
+    TimeManager::update();
+    EXPECT_EQ(seconds, 1);
+}
+
 TEST_F(TimeManagerTest, DurationTexts) {
     struct Case {
         double secs;
