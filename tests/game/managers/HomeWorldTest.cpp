@@ -15,6 +15,7 @@
 #include "engine/creatures/vo/MonsterRarityTagVO.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/BuildingChargeVO.h"
+#include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingPerkVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/defs/vo/BuildingUpgradeVO.h"

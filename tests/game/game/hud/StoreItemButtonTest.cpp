@@ -15,7 +15,9 @@
 #include "game/hud/store/StoreMain.h"
 #include "game/hud/store/StoreTabButton.h"
 
+#include "engine/creatures/Pet.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/records/BuildingDataVO.h"
 #include "engine/defs/vo/CostVO.h"
 #include "engine/defs/vo/TimeLengthVO.h"
 #include "game/game/hud/HomeScreenFixture.h"
