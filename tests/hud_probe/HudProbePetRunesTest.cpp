@@ -1,7 +1,8 @@
-// hud_probe --economy over the rune scenario: the missing runes and lunar of
+// hud_probe --economy over the rune scenarios: the missing runes and lunar of
 // pet 0's evolution bought through the purchase dialog and the star-gem
-// consent; the runes granted reach the player (the home claims them as the
-// game does), so the pet evolves and the dialog leaves.
+// consent (the runes granted reach the player, the home claims them as the
+// game does, so the pet evolves and the dialog leaves); and a pet trained to
+// the maximum level from its card through the preview and the purchase.
 
 #include "hud_probe/HudProbe.h"
 
@@ -32,16 +33,19 @@ std::vector<std::string> runesProbeLines(const std::string& out, const std::stri
     return lines;
 }
 
-int runesProbeRun(const std::string& script, std::string& out, std::string& err) {
+int runesProbeRun(const std::string& script, std::string& out, std::string& err,
+                  const std::string& scenario = "pet_runes.json",
+                  const std::vector<std::string>& more = {}) {
     vex::test::TempDir dir;
     const auto path = dir.path() / "runes.txt";
     std::ofstream(path) << script;
     std::ostringstream outStream;
     std::ostringstream errStream;
-    const int status = hudprobe::run({"--art", vex::test::artFixture("bundled").string(), "--economy",
-                                      std::string(VEX_HUD_PROBE_SCENARIOS) + "/pet_runes.json", "--print-player",
-                                      "--print-dialogs", "--frames", "4", "--script", path.string()},
-                                     outStream, errStream);
+    std::vector<std::string> arguments = {"--art", vex::test::artFixture("bundled").string(), "--economy",
+                                          std::string(VEX_HUD_PROBE_SCENARIOS) + "/" + scenario, "--print-player",
+                                          "--print-dialogs", "--frames", "5", "--script", path.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const int status = hudprobe::run(arguments, outStream, errStream);
     out = outStream.str();
     err = errStream.str();
     art::ArtLibrary::reset();
@@ -77,6 +81,39 @@ TEST(HudProbePetRunes, BuyingTheMissingRunesEvolvesThePetAndClosesTheDialog) {
     EXPECT_EQ(runesProbeLines(out, "frame 3 layer"),
               std::vector<std::string>{"frame 3 layer TutorialDialog* cover on held -"})
         << out;
+}
+
+TEST(HudProbePetRunes, TheCardTrainsAPetToTheMaximumThroughThePreviewAndThePurchase) {
+    std::string out;
+    std::string err;
+    ASSERT_EQ(runesProbeRun("1 open petInfoDialog [1, {\"$pet\": 2}, null, 0]\n"
+                            "2 tap LevelToMaxButtonMC\n"
+                            "3 tap ConfirmButtonMC\n"
+                            "4 tap PurchaseRemainingRunesButtonMC\n",
+                            out, err, "pet_evolve.json", {"--print-card", "--print-sounds", "--trace-art"}),
+              0)
+        << err;
+    // The bundled 21 at level 3: 6340 for the levels, 2100 for its two evolutions.
+    EXPECT_EQ(runesProbeLines(out, "2 text PrepurchaseTrainToMaxDialog.info$lunarCost"),
+              std::vector<std::string>{"2 text PrepurchaseTrainToMaxDialog.info$lunarCost \"8,440\""})
+        << out;
+    EXPECT_EQ(runesProbeLines(out, "frame 2 layer"),
+              std::vector<std::string>{"frame 2 layer PetInfoDialog backdrop PrepurchaseTrainToMaxDialog* cover off held -"})
+        << out;
+    // 20 for rune 300, 225 for the 7440 lunar missing.
+    bool price = false;
+    for (const auto& line : runesProbeLines(out, "3 text PurchaseTrainToMaxDialog."))
+        price = price || line.find("cost$remainingRunesToStargems \"245\"") != std::string::npos;
+    EXPECT_TRUE(price) << out;
+    EXPECT_EQ(runesProbeLines(out, "4 play monster_evolve").size(), 1u) << out;
+    const auto player = runesProbeLines(out, "4 player ");
+    ASSERT_EQ(player.size(), 1u) << out;
+    // All the lunar held went; the second player level-up on the way paid 100.
+    EXPECT_EQ(player[0].rfind("4 player currency 100 currency2 55 ", 0), 0u) << player[0];
+    const auto pet = runesProbeLines(out, "4 pet 2 ");
+    ASSERT_EQ(pet.size(), 1u) << out;
+    EXPECT_EQ(pet[0].rfind("4 pet 2 monster 21 level 25 xp 4 stage 2 ", 0), 0u) << pet[0];
+    EXPECT_EQ(runesProbeLines(out, "dialog PetSkillsDialog").size(), 1u) << out;
 }
 
 } // namespace
