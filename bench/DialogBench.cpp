@@ -163,6 +163,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1305,7 +1306,8 @@ void BM_TrainToMaxPricing(benchmark::State& state) {
         const int32_t runePrice = game::Macro::totalRunesToStarGems(runes);
         const int32_t lunar = game::hud::lunarToMaxLevel(*young);
         const int32_t missing = std::max(0, lunar - player.currency());
-        benchmark::DoNotOptimize(game::hud::trainToMaxPrice(runePrice, missing, player.getLevel()));
+        int32_t price = game::hud::trainToMaxPrice(runePrice, missing, player.getLevel());
+        benchmark::DoNotOptimize(price);
     }
 }
 BENCHMARK(BM_TrainToMaxPricing)->Unit(benchmark::kMicrosecond);
