@@ -113,6 +113,10 @@
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetInfoLightDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
+#include "game/hud/pets/PetRunes.h"
+#include "game/hud/pets/RuneDialogs.h"
+#include "game/hud/pets/TrainToMaxDialogs.h"
+#include "engine/defs/Macro.h"
 #include "game/hud/pets/SelectFirstPetDialog.h"
 #include "game/hud/pets/SetPetNameDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
@@ -168,6 +172,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1378,6 +1383,107 @@ void BM_ChallengeHudSecondTick(benchmark::State& state) {
     hud->close();
 }
 BENCHMARK(BM_ChallengeHudSecondTick)->Unit(benchmark::kMicrosecond);
+// ---- the pet's rune and train-to-maximum dialogs and pricing, over the evolution scenario ----
+
+struct PetRunesBenchRuntime {
+    PetRunesBenchRuntime() : home(VEX_DIALOG_BENCH_SCENARIOS "/pet_evolve.json") {
+        runtime = std::make_unique<DialogBenchRuntime>();
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            throw std::runtime_error("no bundled art at " VEX_BUNDLED_ART);
+        previousServices = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
+        previousTutorials = managers::TutorialServices::install(game::playerTutorialServices());
+    }
+    ~PetRunesBenchRuntime() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        managers::TutorialServices::install(previousTutorials);
+        game::hud::HudServices::install(previousServices);
+        runtime.reset();
+    }
+    static std::shared_ptr<engine::Pet> pet(size_t index) { return game::Player::player()->pets().at(index); }
+
+    econsim::EconSimHome home;
+    std::unique_ptr<DialogBenchRuntime> runtime;
+    std::shared_ptr<game::hud::HudServices> previousServices;
+    std::shared_ptr<managers::TutorialServices> previousTutorials;
+};
+
+// Pet 0 two stages below its last: three pictures, two rune rows, the first redraw, the close.
+void BM_PrepurchaseOpen(benchmark::State& state) {
+    PetRunesBenchRuntime runtime;
+    const auto shown = PetRunesBenchRuntime::pet(0);
+    for (auto _ : state) {
+        auto preview = game::hud::HudCreationManager::prepurchaseTrainToMaxDialog(shown, 16200, nullptr);
+        game::hud::HudManager::update();
+        if (!preview || preview->selectedPetEvoTwo().empty()) {
+            state.SkipWithError("no preview of three pictures");
+            break;
+        }
+        preview->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_PrepurchaseOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_RuneInventoryOpen(benchmark::State& state) {
+    PetRunesBenchRuntime runtime;
+    for (auto _ : state) {
+        auto inventory = game::hud::HudCreationManager::runesInventoryDialog();
+        game::hud::HudManager::update();
+        if (!inventory || !inventory->getChildElementByName("snow3")) {
+            state.SkipWithError("no inventory cells");
+            break;
+        }
+        inventory->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_RuneInventoryOpen)->Unit(benchmark::kMicrosecond);
+
+// A three-stage pet at level 1: the runes of both evolutions against the stock, the lunar and both prices.
+void BM_TrainToMaxPricing(benchmark::State& state) {
+    PetRunesBenchRuntime runtime;
+    auto& player = *game::Player::player();
+    const auto young = player.newPetById(21, 1, rt::Value::null(), "", rt::Value::null());
+    if (!young) {
+        state.SkipWithError("no pet");
+        return;
+    }
+    for (auto _ : state) {
+        auto runes = game::hud::missingRunesToMaxLevel(*young, player);
+        game::hud::dropUnknownRunes(runes);
+        const int32_t runePrice = game::Macro::totalRunesToStarGems(runes);
+        const int32_t lunar = game::hud::lunarToMaxLevel(*young);
+        const int32_t missing = std::max(0, lunar - player.currency());
+        int32_t price = game::hud::trainToMaxPrice(runePrice, missing, player.getLevel());
+        benchmark::DoNotOptimize(price);
+    }
+}
+BENCHMARK(BM_TrainToMaxPricing)->Unit(benchmark::kMicrosecond);
+
+// No art: a level-3 pet trained to 25 through its two evolutions, its runes and lunar at hand.
+void BM_TrainToMaxLoop(benchmark::State& state) {
+    PetRunesBenchRuntime runtime;
+    auto& player = *game::Player::player();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto pet = player.newPetById(21, 3, rt::Value::null(), "", rt::Value::null());
+        player.incEvoItemCount(300, 1);
+        player.incEvoItemCount(301, 1);
+        player.setCurrency(100000);
+        state.ResumeTiming();
+        if (!pet || game::hud::trainPetToMax(*pet, nullptr) != game::hud::TrainToMaxOutcome::Maximum) {
+            state.SkipWithError("the pet did not reach the maximum");
+            break;
+        }
+        state.PauseTiming();
+        player.sellPet(pet);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TrainToMaxLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

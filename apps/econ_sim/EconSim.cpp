@@ -1463,6 +1463,10 @@ EconSimHome::EconSimHome(const std::string& scenarioPath, const std::string& con
         const EconSimJson scenario = econSimReadScenario(scenarioPath);
         m_Impl = std::make_unique<Impl>(scenario, content.empty() ? std::filesystem::path(VEX_ECON_SIM_CONTENT)
                                                                   : std::filesystem::path(content));
+        // As the game does once its player has loaded: what is granted from now on (a rune bought with
+        // star gems) reaches the player's own handlers instead of waiting unclaimed. After the steps, so a
+        // buy step's transcript still sees every grant first.
+        m_Impl->world.player()->registerLootHandler();
     } catch (const EconSimJson::exception& error) {
         throw std::invalid_argument(scenarioPath + ": " + error.what());
     }

@@ -71,7 +71,8 @@ TEST(HudProbeNewPet, AHatchedPetSoldFromTheNewPetDialogPaysOnceAndClosesBoth) {
               (std::vector<std::string>{
                   "3 statistic new_pet {\"funnel\":\"sell\",\"monster\":21,\"source\":\"building interaction\"}",
                   "3 player currency 1050 currency2 0 level 10 xp 3000 dust 0 fuel 30/30 eggs 0 crystals 0", "3 pet 3 gone",
-                  "frame 3 layer - cover on held -"}))
+                  // The sale's rune reaches the player: the first rune's tip, never viewed here, is all that is left.
+                  "frame 3 layer TutorialDialog* cover on held -"}))
         << out;
     EXPECT_TRUE(newPetLines(out, {"4 "}).empty()) << out;
 }

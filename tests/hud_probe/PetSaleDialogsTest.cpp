@@ -179,7 +179,7 @@ protected:
                                                                               sold->tag()->rarityId);
         if (!rune)
             return -1;
-        // Without a game session the loot waits as unclaimed rewards.
+        // The home claims a rune for the player; one none claimed would wait in the queue.
         int32_t count = game::Player::player()->getEvoItemCount(rune->id);
         for (const auto& waiting : managers::LootManager::unclaimedRewards())
             if (waiting && waiting->m_RewardTag && waiting->m_RewardTag->getId() == rune->id)
@@ -324,7 +324,9 @@ TEST_F(PetSaleDialogsTest, SellingThroughTheEconomyPaysOnceAndTellsTheAskingDial
     EXPECT_EQ(pets().size(), 3u);
     EXPECT_EQ(std::find(pets().begin(), pets().end(), sold), pets().end());
     EXPECT_TRUE(card->isClosed());
-    EXPECT_TRUE(queued().empty());
+    // The first rune's tip, never viewed here, is all that is left.
+    EXPECT_EQ(queued(), std::vector<std::string>{"TutorialDialog"});
+    DialogManager::reset();
 
     // From the cryo storage: its list is redrawn, nothing closes.
     auto asking = game::hud::HudElement::create<AskingDialog>();
@@ -572,7 +574,9 @@ TEST_F(PetSaleDialogsTest, TheNewPetDialogPlacesSellsOrLooksUpThePet) {
     EXPECT_EQ(pets().size(), 4u);
     EXPECT_EQ(lunar(), before + 50);
     EXPECT_TRUE(selling->isClosed());
-    EXPECT_TRUE(queued().empty());
+    // The first rune's tip, never viewed here, is all that is left.
+    EXPECT_EQ(queued(), std::vector<std::string>{"TutorialDialog"});
+    DialogManager::reset();
 
     // Four pets left, then three: the sale is refused, the placement offers no cancel.
     auto last = HudCreationManager::newPetDialog(pet(3), "egg", counted);

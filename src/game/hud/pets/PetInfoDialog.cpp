@@ -496,12 +496,7 @@ void PetInfoDialog::stopListeningToDialogs() {
 
 // onSellClick and onPlaceClick: PetInfoDialogActions.cpp.
 // onCrystalizeClick: PetInfoDialogActions.cpp.
-void PetInfoDialog::onEvolveClick() {
-    rt::Log::info(kPetInfoLog, "onEvolveClick: evolving from the card is not built yet");
-}
-void PetInfoDialog::preLevelToMax() {
-    rt::Log::info(kPetInfoLog, "preLevelToMax: training to the maximum level is not built yet");
-}
+// onEvolveClick and preLevelToMax: PetInfoDialogEvolution.cpp.
 void PetInfoDialog::shareThisPet() {
     rt::Log::info(kPetInfoLog, "shareThisPet: sharing a pet is not built yet");
 }

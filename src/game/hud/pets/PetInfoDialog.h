@@ -2,10 +2,12 @@
 
 #include "engine/creatures/vo/PreviousPetStatsVO.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/pets/PetRunes.h"
 #include "managers/buildings/EconomyServices.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +99,21 @@ public:
     void onCrystalizeClick();
     // The answer of the warning before a top pet is crystallised: 1 goes on.
     void doubleCheckPlayerCrystalize(int32_t result);
+    // ---- evolving and training to the maximum (PetInfoDialogEvolution.cpp); callbacks act on 1 ----
     void onEvolveClick();
+    void evolveBeastCallback(int32_t result);
+    void onPetRunesDialogClose(int32_t result);
     void preLevelToMax();
+    void onConfirmPreTrainToMax(int32_t result);
+    void levelToMax();
+    void onConfirmTrainToMax(int32_t result);
+    void toTheMaximum();
+    bool waitingForEvolveResponse() const { return m_WaitForEvolveResponse; }
+    const RuneDictionary& runesNeededToEvolve() const { return m_RunesNeededToEvolve; }
+    int32_t totalStargemCost() const { return m_TotalStargemCost; }
+    int32_t lunarNeeded() const { return m_LunarNeeded; }
+    int32_t totalStargemCostToMax() const { return m_TotalStargemCostToMax; }
+    int32_t totalLunarCostToMax() const { return m_TotalLunarCostToMax; }
     void shareThisPet();
     // The skill choice closed: its listener goes, the card redraws.
     void onPetSkillsDialogClose(rt::Event& event);
@@ -138,6 +153,10 @@ private:
     void stopListeningToDialogs();
     void stopListeningToName();
     bool takeHome(const PetPtr& pet);
+    // The skill choice after an evolution, while one is still to be made; else the card redraws.
+    void openSkillChoiceAfterEvolution(const PetPtr& pet);
+    // A callback of a dialog this card opened, reaching it only while it is alive.
+    std::function<void(const std::vector<rt::Value>&)> answerTo(void (PetInfoDialog::*handler)(int32_t));
 
     // ---- training (PetInfoDialogTraining.cpp) ----
     void startTrainAnimation();
@@ -184,6 +203,7 @@ private:
     int32_t kSingleTrainTime = 5;
     int32_t m_TrainAnimationProgress = 0;
     game::vo::PreviousPetStatsVO m_PrevStats;
+    RuneDictionary m_RunesNeededToEvolve;
     int32_t m_TotalStargemCost = 0;
     int32_t m_LunarNeeded = 0;
     bool m_CanSeeTalismans = false;
