@@ -603,9 +603,11 @@ public:
                 chosenCode = code;
             }
         }
-        if (!chosen)
-            cancel();
-        else if (chosenCode == BM::kTileSelectValid)
+        if (!chosen) {
+            // A selection without a cancel function ends with nothing chosen.
+            if (cancel)
+                cancel();
+        } else if (chosenCode == BM::kTileSelectValid)
             complete(chosen);
         else
             invalid(chosen);
@@ -1097,6 +1099,21 @@ public:
                     throw std::invalid_argument("crystal " + crystal.dump() + " not stored (error " +
                                                 std::to_string(stored) + ")");
             }
+            // "pets": [{"monster", "level", ...}], pets stored in a cryo building (one storage job each).
+            const EconSimJson stored = building.value("pets", EconSimJson::array());
+            if (!stored.is_array() || stored.size() > kEconSimMaxQueued)
+                throw std::invalid_argument("pets " + stored.dump());
+            for (const EconSimJson& entry : stored) {
+                if (!entry.is_object())
+                    throw std::invalid_argument("pets " + entry.dump());
+                managers::AppointmentOptions options;
+                options.petIndex = newPet(entry)->getIndex();
+                const int32_t frozen =
+                    BM::scheduleAppointment(tile, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle, options);
+                if (frozen != 0)
+                    throw std::invalid_argument("pet " + entry.dump() + " not stored (error " +
+                                                std::to_string(frozen) + ")");
+            }
         }
         for (const EconSimJson& decoration : scenario.value("decorations", EconSimJson::array())) {
             const auto tag = engine::TileTag::getTagByID(decoration.at("tile").get<int32_t>());
@@ -1476,6 +1493,10 @@ const std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>>& EconSi
 
 std::string EconSimHome::transcript() const {
     return m_Impl->output.str();
+}
+
+void EconSimHome::selectTile(const std::string& name) {
+    m_Impl->world.services().target = name;
 }
 
 void EconSimHome::showShortfallDialogs() {

@@ -16,6 +16,8 @@
 #include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/ManageCryoPetsDialog.h"
+#include "game/hud/breeding/NewCrystalDialog.h"
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/breeding/PetBuildingInfoDialogs.h"
@@ -36,6 +38,8 @@
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Vector.h"
+
+#include <utility>
 
 // The pet, pet-building, building and talisman creators.
 
@@ -192,8 +196,7 @@ HudCreationManager::crystalizePetDialog(const TilePtr& crystallizer, const std::
 
 std::shared_ptr<dialog::NewCrystalDialog> HudCreationManager::newCrystalDialog(const CrystalPtr& crystal,
                                                                                Callback callback) {
-    return push(
-        HudElement::create<dialog::NewCrystalDialog>(arguments(crystal, callback), completionOf(callback)));
+    return push(HudElement::create<dialog::NewCrystalDialog>(crystal, std::move(callback)));
 }
 
 std::shared_ptr<dialog::SellCrystalDialog> HudCreationManager::sellCrystalDialog(const CrystalPtr& crystal,
@@ -207,7 +210,7 @@ std::shared_ptr<dialog::NewPetStatsDialog> HudCreationManager::newPetStatsDialog
 }
 
 std::shared_ptr<dialog::ManageCryoPetsDialog> HudCreationManager::manageCryoPetsDialog(const TilePtr& cryo) {
-    return push(pending<dialog::ManageCryoPetsDialog>(cryo));
+    return push(HudElement::create<dialog::ManageCryoPetsDialog>(cryo));
 }
 
 std::shared_ptr<dialog::FusePetsTogetherDialog>

@@ -635,10 +635,10 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::newEggDialog(nullptr, "s", cb, nullptr); }, "NewEggDialog", "-", "push"},
         {[&] { H::newBattleEggDialog(nullptr, "s", cb); }, "NewBattleEggDialog", "-", "push"},
         {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "-", "push"},
-        {[&] { H::newCrystalDialog(nullptr, cb); }, "NewCrystalDialog", "null fn", "push"},
+        {[&] { H::newCrystalDialog(nullptr, cb); }, "NewCrystalDialog", "-", "push"},
         {[&] { H::sellCrystalDialog(nullptr, cb); }, "SellCrystalDialog", "-", "push"},
         {[&] { H::newPetStatsDialog(nullptr, nullptr); }, "NewPetStatsDialog", "-", "push"},
-        {[&] { H::manageCryoPetsDialog(nullptr); }, "ManageCryoPetsDialog", "null", "push"},
+        {[&] { H::manageCryoPetsDialog(nullptr); }, "ManageCryoPetsDialog", "-", "push"},
         {[&] { H::fuseTogetherDialog(nullptr); }, "FusePetsTogetherDialog", "null", "push"},
         {[&] { H::resultsDialogFusePets(nullptr, d); }, "ResultsDialogFusePets", "null {d}", "push"},
         // Buildings, crafting and talismans.
