@@ -58,6 +58,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/events/TutorialManager.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
@@ -1030,6 +1031,20 @@ public:
                 throw std::invalid_argument("tutorials " + settings["tutorials"].dump());
             player->setTutorialIndex(kEconSimTutorialsDone);
             player->setTutorialId(managers::TutorialManager::kTutorialSaveIdEnd);
+        }
+        // "viewedDialogs": [tutorial dialog id, ...], the tutorial dialogs the player has seen.
+        const EconSimJson viewed = settings.value("viewedDialogs", EconSimJson::array());
+        if (!viewed.is_array() || viewed.size() > kEconSimMaxQueued)
+            throw std::invalid_argument("viewedDialogs " + viewed.dump());
+        for (const auto& id : viewed) {
+            const auto dialog = id.is_number_integer() && id.get<int64_t>() >= 0 &&
+                                        id.get<int64_t>() <= std::numeric_limits<int32_t>::max()
+                                    ? managers::TutorialManager::getTutorialDialog(id.get<int32_t>())
+                                    : nullptr;
+            // The player's own record: the game's tutorial services read the seen dialogs from it.
+            if (!dialog || dialog->m_SaveIndex < 0 || dialog->m_SaveIndex >= 32)
+                throw std::invalid_argument("viewedDialogs: no tutorial dialog " + id.dump());
+            player->setTutorialDialogs(player->getTutorialDialogs() | (1u << dialog->m_SaveIndex));
         }
         // "evoItems": {"<loot id>": count}, the evolution runes the player holds.
         const EconSimJson evoItems = settings.value("evoItems", EconSimJson::object());

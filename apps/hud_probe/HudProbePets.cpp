@@ -9,6 +9,7 @@
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/FusePetsTogetherDialog.h"
 #include "game/hud/breeding/ManageCryoPetsDialog.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
@@ -170,6 +171,8 @@ bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& opt
         options.printCrystallizer = true;
     else if (argument == "--print-cryo")
         options.printCryo = true;
+    else if (argument == "--print-fusion")
+        options.printFusion = true;
     else
         return false;
     return true;
@@ -203,6 +206,8 @@ void ProbePetTrace::flush(int frame) {
         flushCrystallizer(frame);
     if (m_Options.printCryo)
         flushCryo(frame);
+    if (m_Options.printFusion)
+        flushFusion(frame);
     const auto& player = game::Player::player();
     if (!m_Options.printPlayer || !player)
         return;
@@ -285,6 +290,25 @@ void ProbePetTrace::flushCryo(int frame) {
     if (line != m_Cryo)
         m_Out << frame << ' ' << line << '\n';
     m_Cryo = std::move(line);
+}
+
+void ProbePetTrace::flushFusion(int frame) {
+    using game::hud::dialog::FusePetsTogetherDialog;
+    auto* dialog = managers::DialogManager::getDialogByType<FusePetsTogetherDialog>();
+    if (!dialog || dialog->isClosed()) {
+        m_Fusion.clear();
+        return;
+    }
+    const auto text = [&dialog](std::string_view name) { return probeCardText(*dialog, name); };
+    const auto& portrait = dialog->feederPortrait();
+    std::string line = "fusion base " + probePetIndex(dialog->basePet()) + " feeder " +
+                       probePetIndex(dialog->feederPet()) + " stats " + text("baseAtk") + " " + text("baseDef") +
+                       " " + text("baseHlth") + " plus " + text("atkIncrease") + " " + text("defIncrease") + " " +
+                       text("hlthIncrease") + " time \"" + text("timeToFuse") + "\" feeder-y " +
+                       (portrait ? rt::num::toString(portrait->getDisplay()->y()) : std::string("-"));
+    if (line != m_Fusion)
+        m_Out << frame << ' ' << line << '\n';
+    m_Fusion = std::move(line);
 }
 
 void ProbePetTrace::flushBreeding(int frame) {

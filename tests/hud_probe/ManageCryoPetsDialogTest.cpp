@@ -309,6 +309,30 @@ TEST_F(ManageCryoPetsDialogTest, SellingRebuildsTheListAndTheLastSaleCloses) {
     EXPECT_EQ(msg("infodialog_16_title"), "No Beasts");
 }
 
+TEST_F(ManageCryoPetsDialogTest, ATournamentPartyThatHeldTheSoldPetStillLoadsWithoutIt) {
+    constexpr int32_t kEvent = 7;
+    auto dialog = open();
+    const auto sold = dialog->selectedPet();
+    ASSERT_TRUE(sold);
+    const auto housed = player().pets().back();
+    ASSERT_NE(housed, sold);
+    player().setTournamentParty(0, sold->getIndex(), kEvent);
+    player().setTournamentParty(1, housed->getIndex(), kEvent);
+    const auto before = player().createPartyAsPets(false, game::Player::kPartyIdTournament, kEvent);
+    ASSERT_GE(before.size(), 2u);
+    ASSERT_EQ(before[0], sold);
+    press(*dialog, "SellDialogButtonMC");
+    auto* confirmation = active<game::hud::dialog::ConfirmationDialogSellPet>();
+    ASSERT_TRUE(confirmation) << infoShown();
+    press(*confirmation, "SellPetDialogButtonMC");
+    ASSERT_FALSE(player().getPetByPetIndex(sold->getIndex()));
+    const auto after = player().createPartyAsPets(false, game::Player::kPartyIdTournament, kEvent);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], nullptr);
+    for (size_t slot = 1; slot < after.size(); ++slot)
+        EXPECT_EQ(after[slot], before[slot]) << slot;
+}
+
 TEST_F(ManageCryoPetsDialogTest, TheOnlyPetLeftIsNotSold) {
     // The habitat's pet and two stored ones sold: one pet left.
     auto pets = player().pets();

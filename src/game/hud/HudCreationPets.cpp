@@ -16,6 +16,8 @@
 #include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/FusePetsTogetherDialog.h"
+#include "game/hud/breeding/FusionResultDialogs.h"
 #include "game/hud/breeding/ManageCryoPetsDialog.h"
 #include "game/hud/breeding/NewCrystalDialog.h"
 #include "game/hud/breeding/NewEggDialog.h"
@@ -215,14 +217,14 @@ std::shared_ptr<dialog::ManageCryoPetsDialog> HudCreationManager::manageCryoPets
 
 std::shared_ptr<dialog::FusePetsTogetherDialog>
 HudCreationManager::fuseTogetherDialog(const TilePtr& fusion) {
-    auto created = push(pending<dialog::FusePetsTogetherDialog>(fusion));
+    auto created = push(HudElement::create<dialog::FusePetsTogetherDialog>(fusion));
     tutorialShow(275);
     return created;
 }
 
 std::shared_ptr<dialog::ResultsDialogFusePets>
 HudCreationManager::resultsDialogFusePets(const PetPtr& pet, const rt::Value& previousStats) {
-    return push(pending<dialog::ResultsDialogFusePets>(pet, previousStats));
+    return push(HudElement::create<dialog::ResultsDialogFusePets>(pet, previousStats));
 }
 
 // ---- buildings, crafting and talismans ----
