@@ -207,6 +207,23 @@ TEST_F(FusionDialogsTest, TheSamePetIsRefusedAndALowFeederShowsItsTutorialOnce) 
     EXPECT_EQ(infoShown(), msg("infodialog_5_title") + "/" + msg("infodialog_41_info"));
 }
 
+TEST_F(FusionDialogsTest, AYoungFeederShowsItsTipOnceThenTheNextPressAsks) {
+    managers::TutorialManager::setTutorialDialogViewed(FusePetsTogetherDialog::kTutorialFusion);
+    // The low-feeder tip unseen.
+    player().setTutorialDialogs(player().getTutorialDialogs() & ~(1u << 28));
+    ASSERT_FALSE(managers::TutorialManager::isTutorialDialogViewed(FusePetsTogetherDialog::kTutorialLowFeeder));
+    auto dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_LE(dialog->feederPet()->level(), FusePetsTogetherDialog::kLowFeederLevel);
+    press(*dialog, "FusePetsTogetherDialogButtonMC");
+    EXPECT_FALSE(active<ConfirmationDialogFusePets>());
+    EXPECT_TRUE(managers::TutorialManager::isTutorialDialogViewed(FusePetsTogetherDialog::kTutorialLowFeeder));
+    DialogManager::reset();
+    dialog = open();
+    press(*dialog, "FusePetsTogetherDialogButtonMC");
+    EXPECT_TRUE(active<ConfirmationDialogFusePets>());
+}
+
 TEST_F(FusionDialogsTest, AcceptingLetsTheFeederRiseThenBooksTheFusion) {
     // The fusion tip seen before: nothing stands in front of the dialog.
     managers::TutorialManager::setTutorialDialogViewed(FusePetsTogetherDialog::kTutorialFusion);
