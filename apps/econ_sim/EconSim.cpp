@@ -58,6 +58,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/events/TutorialManager.h"
+#include "managers/ui/vo/TutorialDialogTag.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
@@ -603,9 +604,11 @@ public:
                 chosenCode = code;
             }
         }
-        if (!chosen)
-            cancel();
-        else if (chosenCode == BM::kTileSelectValid)
+        if (!chosen) {
+            // A selection without a cancel function ends with nothing chosen.
+            if (cancel)
+                cancel();
+        } else if (chosenCode == BM::kTileSelectValid)
             complete(chosen);
         else
             invalid(chosen);
@@ -1029,6 +1032,20 @@ public:
             player->setTutorialIndex(kEconSimTutorialsDone);
             player->setTutorialId(managers::TutorialManager::kTutorialSaveIdEnd);
         }
+        // "viewedDialogs": [tutorial dialog id, ...], the tutorial dialogs the player has seen.
+        const EconSimJson viewed = settings.value("viewedDialogs", EconSimJson::array());
+        if (!viewed.is_array() || viewed.size() > kEconSimMaxQueued)
+            throw std::invalid_argument("viewedDialogs " + viewed.dump());
+        for (const auto& id : viewed) {
+            const auto dialog = id.is_number_integer() && id.get<int64_t>() >= 0 &&
+                                        id.get<int64_t>() <= std::numeric_limits<int32_t>::max()
+                                    ? managers::TutorialManager::getTutorialDialog(id.get<int32_t>())
+                                    : nullptr;
+            // The player's own record: the game's tutorial services read the seen dialogs from it.
+            if (!dialog || dialog->m_SaveIndex < 0 || dialog->m_SaveIndex >= 32)
+                throw std::invalid_argument("viewedDialogs: no tutorial dialog " + id.dump());
+            player->setTutorialDialogs(player->getTutorialDialogs() | (1u << dialog->m_SaveIndex));
+        }
         // "evoItems": {"<loot id>": count}, the evolution runes the player holds.
         const EconSimJson evoItems = settings.value("evoItems", EconSimJson::object());
         if (!evoItems.is_object())
@@ -1096,6 +1113,21 @@ public:
                 if (stored != 0)
                     throw std::invalid_argument("crystal " + crystal.dump() + " not stored (error " +
                                                 std::to_string(stored) + ")");
+            }
+            // "pets": [{"monster", "level", ...}], pets stored in a cryo building (one storage job each).
+            const EconSimJson stored = building.value("pets", EconSimJson::array());
+            if (!stored.is_array() || stored.size() > kEconSimMaxQueued)
+                throw std::invalid_argument("pets " + stored.dump());
+            for (const EconSimJson& entry : stored) {
+                if (!entry.is_object())
+                    throw std::invalid_argument("pets " + entry.dump());
+                managers::AppointmentOptions options;
+                options.petIndex = newPet(entry)->getIndex();
+                const int32_t frozen =
+                    BM::scheduleAppointment(tile, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle, options);
+                if (frozen != 0)
+                    throw std::invalid_argument("pet " + entry.dump() + " not stored (error " +
+                                                std::to_string(frozen) + ")");
             }
         }
         for (const EconSimJson& decoration : scenario.value("decorations", EconSimJson::array())) {
@@ -1480,6 +1512,10 @@ const std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>>& EconSi
 
 std::string EconSimHome::transcript() const {
     return m_Impl->output.str();
+}
+
+void EconSimHome::selectTile(const std::string& name) {
+    m_Impl->world.services().target = name;
 }
 
 void EconSimHome::showShortfallDialogs() {

@@ -109,6 +109,8 @@ public:
     void tick();
     // From now on a shortage opens the HUD's shortage dialog too (the transcript keeps its line).
     void showShortfallDialogs();
+    // The building a later tile selection taps (by scenario name; empty: none, the selection ends).
+    void selectTile(const std::string& name);
 
 private:
     struct Impl;

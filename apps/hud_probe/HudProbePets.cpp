@@ -9,6 +9,9 @@
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
+#include "game/hud/breeding/FusePetsTogetherDialog.h"
+#include "game/hud/breeding/ManageCryoPetsDialog.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BasicFillBar.h"
@@ -166,6 +169,10 @@ bool ProbePetTrace::takeOption(const std::string& argument, ProbePetOptions& opt
         options.printJobs = true;
     else if (argument == "--print-crystallizer")
         options.printCrystallizer = true;
+    else if (argument == "--print-cryo")
+        options.printCryo = true;
+    else if (argument == "--print-fusion")
+        options.printFusion = true;
     else
         return false;
     return true;
@@ -197,6 +204,10 @@ void ProbePetTrace::flush(int frame) {
         flushJobs(frame);
     if (m_Options.printCrystallizer)
         flushCrystallizer(frame);
+    if (m_Options.printCryo)
+        flushCryo(frame);
+    if (m_Options.printFusion)
+        flushFusion(frame);
     const auto& player = game::Player::player();
     if (!m_Options.printPlayer || !player)
         return;
@@ -256,6 +267,48 @@ void ProbePetTrace::flushCrystallizer(int frame) {
     if (line != m_Crystallizer)
         m_Out << frame << ' ' << line << '\n';
     m_Crystallizer = std::move(line);
+}
+
+void ProbePetTrace::flushCryo(int frame) {
+    using game::hud::dialog::ManageCryoPetsDialog;
+    auto* dialog = managers::DialogManager::getDialogByType<ManageCryoPetsDialog>();
+    if (!dialog || dialog->isClosed()) {
+        m_Cryo.clear();
+        return;
+    }
+    std::string pets;
+    if (const auto& list = dialog->petList(); list && list->petList()) {
+        for (const auto& pet : *list->petList())
+            pets += (pets.empty() ? "" : ",") + probePetIndex(pet);
+    }
+    const int32_t slot = dialog->boundSlot();
+    std::string line = "cryo pets " + (pets.empty() ? std::string("-") : pets) + " selected " +
+                       probePetIndex(dialog->selectedPet()) + " slot " +
+                       (slot < 0 ? std::string("-") : std::to_string(slot)) + " level \"" +
+                       probeCardText(*dialog, "crystalizationLevel") + "\" clip " +
+                       (dialog->crystalClipShown() ? "shown" : "hidden");
+    if (line != m_Cryo)
+        m_Out << frame << ' ' << line << '\n';
+    m_Cryo = std::move(line);
+}
+
+void ProbePetTrace::flushFusion(int frame) {
+    using game::hud::dialog::FusePetsTogetherDialog;
+    auto* dialog = managers::DialogManager::getDialogByType<FusePetsTogetherDialog>();
+    if (!dialog || dialog->isClosed()) {
+        m_Fusion.clear();
+        return;
+    }
+    const auto text = [&dialog](std::string_view name) { return probeCardText(*dialog, name); };
+    const auto& portrait = dialog->feederPortrait();
+    std::string line = "fusion base " + probePetIndex(dialog->basePet()) + " feeder " +
+                       probePetIndex(dialog->feederPet()) + " stats " + text("baseAtk") + " " + text("baseDef") +
+                       " " + text("baseHlth") + " plus " + text("atkIncrease") + " " + text("defIncrease") + " " +
+                       text("hlthIncrease") + " time \"" + text("timeToFuse") + "\" feeder-y " +
+                       (portrait ? rt::num::toString(portrait->getDisplay()->y()) : std::string("-"));
+    if (line != m_Fusion)
+        m_Out << frame << ' ' << line << '\n';
+    m_Fusion = std::move(line);
 }
 
 void ProbePetTrace::flushBreeding(int frame) {

@@ -35,6 +35,12 @@ namespace hudprobe {
 //                    pet <index|-> level <l> attack <a> defense <d> speed <s> health <h> crystal <atk> <def>
 //                    time "<text>" stored "<current>/<total>" enhance <shown|hidden> <on|off> power "<text>"
 //                    "<text>" warning <shown|hidden>" (stats in the runtime's number text)
+//   --print-cryo     the cryo storage dialog after each frame that changed it: "<frame> cryo pets
+//                    <i,j,...> selected <index|-> slot <n|-> level "<text>" clip <shown|hidden>" (the
+//                    list's pets in display order, the bound job slot, the enhancement text and icon)
+//   --print-fusion   the fusion dialog after each frame that changed it: "<frame> fusion base <pet|->
+//                    feeder <pet|-> stats <a> <d> <h> plus <a> <d> <h> time "<text>" feeder-y <y>" (the
+//                    shown texts; y in the runtime's number text)
 //   --print-jobs     the scheduled jobs of the player's buildings after frame 1 and each frame that
 //                    changed them: "<frame> job <luid> <type> <slot> <running|paused|finished> <start>
 //                    <duration> <pauses>"
@@ -47,9 +53,11 @@ struct ProbePetOptions {
     bool printBreeding = false;
     bool printJobs = false;
     bool printCrystallizer = false;
+    bool printCryo = false;
+    bool printFusion = false;
     bool any() const {
         return printPlayer || printSounds || printCard || printSkills || printBestiary || printBreeding || printJobs ||
-               printCrystallizer;
+               printCrystallizer || printCryo || printFusion;
     }
 };
 
@@ -92,6 +100,10 @@ private:
     void flushJobs(int frame);
     std::string m_Crystallizer;
     void flushCrystallizer(int frame);
+    std::string m_Cryo;
+    void flushCryo(int frame);
+    std::string m_Fusion;
+    void flushFusion(int frame);
 };
 
 // The script step "<frame> player <checkBattleEggQueue|checkBattleCrystalQueue>": that check of the

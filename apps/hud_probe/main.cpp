@@ -25,7 +25,7 @@ constexpr const char* kHudProbeUsage =
     "                 and lunar lines; \"<frame> answer <n>\" answers a stand-in's callback)\n"
     "       hud_probe --economy <scenario.json>|--player-data <reply.amf> [--print-player] [--print-sounds] [--print-card]\n"
     "                 [--print-skills] [--print-bestiary] [--print-breeding] [--print-jobs] [--print-crystallizer]\n"
-    "                 [--symbol <Name>] [run options]   (\"<frame> player checkBattleEggQueue|checkBattleCrystalQueue\"\n"
+    "                 [--print-cryo] [--print-fusion] [--symbol <Name>] [run options]   (\"<frame> player checkBattleEggQueue|checkBattleCrystalQueue\"\n"
     "                 runs that check of the player)\n"
     "       hud_probe [--symbol <Name>] --trace-art [run options]   (per frame: <frame> text <path> <text>,\n"
     "                 <frame> clip <path> <frame> <label|-> playing|stopped, where they changed,\n"

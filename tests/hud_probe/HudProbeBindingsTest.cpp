@@ -204,7 +204,7 @@ TEST(HudProbeBindings, OpensCreatorsTakeTheNameObjectsAndKeepThemByName) {
     EXPECT_EQ(bindingsProbeLines(out, "dialog "),
               (std::vector<std::string>{
                   "dialog TalismanInfoDialog flags 2 args [{\"$talisman\":2},false,false]",
-                  "dialog NewCrystalDialog flags 2 args [{\"$crystal\":[1,12,9]},\"function\"]",
+                  "dialog NewCrystalDialog flags 2",
                   "dialog BeastInfoDialog flags 36"}));
 }
 

@@ -344,14 +344,14 @@ TEST(HudProbeDialogs, TheFactorysCreatorsOpenWithTheirArgumentsAndTheQueueIsPrin
     ASSERT_EQ(hudProbeRun({"--art", vex::test::artFixture("bundled").string(), "--print-dialogs", "--script",
                            writeProbeScript(
                                folder, "1 open confirmationDialogFusePets [null, {\"title\":\"Fuse?\"}]\n"
-                                       "2 answer 2\n")},
+                                       "2 tap OkButtonMC\n")},
                           out, err),
               0)
         << err;
     EXPECT_EQ(probeLinesStarting(out, "dialog "),
               std::vector<std::string>{
-                  "dialog ConfirmationDialogFusePets flags 2 args [\"function\",{\"title\":\"Fuse?\"}]"});
-    EXPECT_NE(out.find("2 callback 2\n"), std::string::npos) << out;
+                  "dialog ConfirmationDialogFusePets flags 2"});
+    EXPECT_NE(out.find("2 callback 1\n"), std::string::npos) << out;
 }
 
 TEST(HudProbeDialogs, AnAnswerWithoutAPendingConfirmationIsRefused) {

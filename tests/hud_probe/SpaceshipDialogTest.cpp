@@ -19,6 +19,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/MonsterBinding.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"

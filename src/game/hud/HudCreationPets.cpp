@@ -16,6 +16,10 @@
 #include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/FusePetsTogetherDialog.h"
+#include "game/hud/breeding/FusionResultDialogs.h"
+#include "game/hud/breeding/ManageCryoPetsDialog.h"
+#include "game/hud/breeding/NewCrystalDialog.h"
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/breeding/PetBuildingInfoDialogs.h"
@@ -36,6 +40,8 @@
 #include "rt/app/Log.h"
 #include "rt/events/Event.h"
 #include "rt/lang/Vector.h"
+
+#include <utility>
 
 // The pet, pet-building, building and talisman creators.
 
@@ -192,8 +198,7 @@ HudCreationManager::crystalizePetDialog(const TilePtr& crystallizer, const std::
 
 std::shared_ptr<dialog::NewCrystalDialog> HudCreationManager::newCrystalDialog(const CrystalPtr& crystal,
                                                                                Callback callback) {
-    return push(
-        HudElement::create<dialog::NewCrystalDialog>(arguments(crystal, callback), completionOf(callback)));
+    return push(HudElement::create<dialog::NewCrystalDialog>(crystal, std::move(callback)));
 }
 
 std::shared_ptr<dialog::SellCrystalDialog> HudCreationManager::sellCrystalDialog(const CrystalPtr& crystal,
@@ -207,19 +212,19 @@ std::shared_ptr<dialog::NewPetStatsDialog> HudCreationManager::newPetStatsDialog
 }
 
 std::shared_ptr<dialog::ManageCryoPetsDialog> HudCreationManager::manageCryoPetsDialog(const TilePtr& cryo) {
-    return push(pending<dialog::ManageCryoPetsDialog>(cryo));
+    return push(HudElement::create<dialog::ManageCryoPetsDialog>(cryo));
 }
 
 std::shared_ptr<dialog::FusePetsTogetherDialog>
 HudCreationManager::fuseTogetherDialog(const TilePtr& fusion) {
-    auto created = push(pending<dialog::FusePetsTogetherDialog>(fusion));
+    auto created = push(HudElement::create<dialog::FusePetsTogetherDialog>(fusion));
     tutorialShow(275);
     return created;
 }
 
 std::shared_ptr<dialog::ResultsDialogFusePets>
 HudCreationManager::resultsDialogFusePets(const PetPtr& pet, const rt::Value& previousStats) {
-    return push(pending<dialog::ResultsDialogFusePets>(pet, previousStats));
+    return push(HudElement::create<dialog::ResultsDialogFusePets>(pet, previousStats));
 }
 
 // ---- buildings, crafting and talismans ----

@@ -7,6 +7,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/battle/ConfirmationDialogRemoveShield.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/FusionResultDialogs.h"
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -73,12 +74,12 @@ HudCreationManager::confirmationDialogCrystalPetTheBest(Callback callback, const
 
 std::shared_ptr<dialog::ConfirmationDialogFusePets>
 HudCreationManager::confirmationDialogFusePets(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogFusePets>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogFusePets>(std::move(callback), data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogFusePets>
 HudCreationManager::confirmationDialogFusePetsGarbage(Callback callback, const rt::Value& data) {
-    return unshift(pendingConfirmation<dialog::ConfirmationDialogFusePets>(callback, data));
+    return unshift(HudElement::create<dialog::ConfirmationDialogFusePets>(std::move(callback), data));
 }
 
 std::shared_ptr<dialog::ConfirmationDialogSellEgg>

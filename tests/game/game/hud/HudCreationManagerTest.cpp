@@ -24,6 +24,7 @@
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/FusionResultDialogs.h"
 #include "game/hud/breeding/NewPetStatsDialog.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
@@ -298,7 +299,7 @@ TEST_F(HudCreationManagerTest, AShortfallBeyondTheCapShowsTheStorageInformationI
     EXPECT_EQ(dust->dialogClassName(), "InsufficientFundsDustDialog") << "needed 0 fits any cap";
 }
 
-TEST_F(HudCreationManagerTest, APendingConfirmationCallsBackWithZeroOrItsAnswer) {
+TEST_F(HudCreationManagerTest, AClosedConfirmationCallsBackWithZeroAPendingOneWithItsAnswer) {
     std::vector<std::string> answers;
     auto recorder = [&answers](const std::vector<rt::Value>& values) {
         answers.push_back(values.empty() ? "-" : values[0].toString());
@@ -577,8 +578,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "unshift"},
         {[&] { H::confirmationDialogCrystalPetTheBest(cb, d); }, "ConfirmationDialogCrystalPetTheBest",
          "-", "unshift"},
-        {[&] { H::confirmationDialogFusePets(cb, d); }, "ConfirmationDialogFusePets", "fn {d}", "unshift"},
-        {[&] { H::confirmationDialogFusePetsGarbage(cb, d); }, "ConfirmationDialogFusePets", "fn {d}",
+        {[&] { H::confirmationDialogFusePets(cb, d); }, "ConfirmationDialogFusePets", "-", "unshift"},
+        {[&] { H::confirmationDialogFusePetsGarbage(cb, d); }, "ConfirmationDialogFusePets", "-",
          "unshift"},
         {[&] { H::confirmationDialogSellEgg(cb, d); }, "ConfirmationDialogSellEgg", "-", "unshift"},
         {[&] { H::confirmationDialogCancelBreed(cb, d); }, "ConfirmationDialogCancelBreed", "-",
@@ -635,12 +636,12 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::newEggDialog(nullptr, "s", cb, nullptr); }, "NewEggDialog", "-", "push"},
         {[&] { H::newBattleEggDialog(nullptr, "s", cb); }, "NewBattleEggDialog", "-", "push"},
         {[&] { H::dealWithBattleEggDialog(nullptr, "s", cb); }, "DealWithBattleEggDialog", "-", "push"},
-        {[&] { H::newCrystalDialog(nullptr, cb); }, "NewCrystalDialog", "null fn", "push"},
+        {[&] { H::newCrystalDialog(nullptr, cb); }, "NewCrystalDialog", "-", "push"},
         {[&] { H::sellCrystalDialog(nullptr, cb); }, "SellCrystalDialog", "-", "push"},
         {[&] { H::newPetStatsDialog(nullptr, nullptr); }, "NewPetStatsDialog", "-", "push"},
-        {[&] { H::manageCryoPetsDialog(nullptr); }, "ManageCryoPetsDialog", "null", "push"},
-        {[&] { H::fuseTogetherDialog(nullptr); }, "FusePetsTogetherDialog", "null", "push"},
-        {[&] { H::resultsDialogFusePets(nullptr, d); }, "ResultsDialogFusePets", "null {d}", "push"},
+        {[&] { H::manageCryoPetsDialog(nullptr); }, "ManageCryoPetsDialog", "-", "push"},
+        {[&] { H::fuseTogetherDialog(nullptr); }, "FusePetsTogetherDialog", "-", "push"},
+        {[&] { H::resultsDialogFusePets(nullptr, d); }, "ResultsDialogFusePets", "-", "push"},
         // Buildings, crafting and talismans.
         {[&] { H::tileInfoDialog(nullptr); }, "TileInfoDialog", "-", "push"},
         {[&] { H::craftItemsDialog(nullptr); }, "CraftItemsDialog", "-", "push"},

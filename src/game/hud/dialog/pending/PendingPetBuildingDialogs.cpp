@@ -4,10 +4,5 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(FusePetsTogetherDialog, "FusePetsTogetherDialogMC")
-VEX_DEFINE_PENDING_DIALOG(ManageCryoPetsDialog, "ManageCryoPetsDialogMC")
-VEX_DEFINE_PENDING_DIALOG(NewCrystalDialog, "NewCrystalDialogMC")
-VEX_DEFINE_PENDING_DIALOG(ResultsDialogFusePets, "FusePetsTogetherResultsDialogMC")
-VEX_DEFINE_PENDING_CONFIRMATION(ConfirmationDialogFusePets, "ConfirmationDialogMC")
 
 } // namespace game::hud::dialog
