@@ -65,6 +65,13 @@
 // closed. Aim: under 8 ms. BM_ChallengeHudSecondTick: a second of that open
 // screen in its last minute (a new time-left text and the redraw pass). Aim:
 // under 30 us.
+// BM_OpenPvePreBattle: over the bundled art and the party editor's home world
+// with a full home party, the campaign pre-battle dialog of battle 11 against
+// six enemies (its three star rewards bound), made by its creator, drawn once
+// and closed (the enemies released). Aim: under 10 ms.
+// BM_AttackedNoticeFrame: the open under-attack notice's frame once a whole
+// second has passed (the count text looked up, its font picked and fitted).
+// Aim: under 20 us.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -94,6 +101,8 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/PlayerInfoBinding.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
+#include "game/hud/battle/PvePreBattleDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
@@ -1484,6 +1493,78 @@ void BM_TrainToMaxLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrainToMaxLoop)->Unit(benchmark::kMicrosecond);
+// ---- the campaign pre-battle dialog and the under-attack notice ----
+
+// The game's enemies for a battle, six of them: the battle's own and, to
+// fill the other side, those of battle 13.
+class PreBattleBenchServices final : public game::hud::HudServices {
+public:
+    std::vector<std::shared_ptr<engine::Monster>>
+    createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle) override {
+        std::vector<std::shared_ptr<engine::Monster>> enemies;
+        const auto* player = game::Player::player().get();
+        for (const auto& tag : {battle, managers::CampaignManager::getBattleTagById(13)}) {
+            if (!tag)
+                continue;
+            for (const auto& monster : managers::CampaignManager::createMonstersFromCampaignBattleTag(*tag, player, false))
+                if (enemies.size() < 6)
+                    enemies.push_back(monster);
+        }
+        return enemies;
+    }
+    void addTutorialTarget(std::string_view, const std::shared_ptr<rt::DisplayObject>&) override {}
+    void removeTutorialTarget(std::string_view, const std::shared_ptr<rt::DisplayObject>&) override {}
+};
+
+void BM_OpenPvePreBattle(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    const auto& player = game::Player::player();
+    for (int32_t slot = 0; slot < 6; ++slot)
+        player->setPartySlot(slot, player->pets()[static_cast<size_t>(slot)]->getIndex(), game::Player::kPartyIdDefault);
+    auto previous = game::hud::HudServices::install(std::make_shared<PreBattleBenchServices>());
+    const auto planet = managers::CampaignManager::getCampaignPlanetTagById(1);
+    const auto battle = managers::CampaignManager::getBattleTagById(11);
+    size_t enemies = 0;
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::pvePreBattleDialog(nullptr, planet, battle);
+        game::hud::HudManager::update();
+        enemies = dialog ? dialog->enemyMonsters().size() : 0;
+        if (!dialog || !dialog->defenders())
+            break;
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    game::hud::HudServices::install(previous);
+    if (enemies != 6 || !battle || !battle->m_ThirdStarReward)
+        state.SkipWithError("no pre-battle dialog of battle 11 against six with three rewards");
+}
+BENCHMARK(BM_OpenPvePreBattle)->Unit(benchmark::kMicrosecond);
+
+void BM_AttackedNoticeFrame(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    vex::bench::loadBundledDefinitions(VEX_CONTENT_DIR);
+    rt::Log::setConsoleOutput(false);
+    if (!dialogBenchLoadBundledArt(state))
+        return;
+    managers::TimeManager::init();
+    double now = 1000000;
+    managers::TimeManager::setServerTime(now);
+    auto notice = game::hud::HudCreationManager::gettingAttackedDialog();
+    notice->updateEndTime(static_cast<int32_t>(now) + 86400);
+    game::hud::HudManager::update();
+    rt::Event frame(rt::Event::kEnterFrame);
+    for (auto _ : state) {
+        now += 1;
+        managers::TimeManager::setServerTime(now);
+        notice->getDisplay()->dispatchEvent(frame);
+    }
+    if (notice->timeUntilCache() <= 0)
+        state.SkipWithError("the notice did not count");
+    notice->close();
+    game::hud::HudManager::update();
+    managers::TimeManager::reset();
+}
+BENCHMARK(BM_AttackedNoticeFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "engine/creatures/Pet.h"
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/CampaignPlanetTag.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/util/Utils.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
@@ -126,6 +128,39 @@ rt::Value optionNames(const rt::Value& options) {
     for (auto& [name, member] : named)
         object.set(name, std::move(member));
     return options;
+}
+
+// The member of a name object {"<kind>": member}; null for another value.
+rt::Value probeNamedMember(const rt::Value& value, std::string_view kind) {
+    if (probeNameKind(value) != kind)
+        return rt::Value::null();
+    return value.asObject()->dynamicMembers().begin()->second;
+}
+
+// {"$items": {...}} as the end-of-battle creator reads it: its "rewards" in
+// the content's form ({"m_Type", "m_GameVar", "m_Id", "m_Value", "m_Count",
+// "m_StarReward"}) become reward definitions.
+rt::Value probeEndBattleItems(const rt::Value& value) {
+    const rt::Value items = probeNamedMember(value, "$items");
+    const auto list = engine::Utils::getObjectVal(items, "rewards", rt::Value::null()).as<rt::Array>();
+    if (!list)
+        return items;
+    auto rewards = rt::Array::create();
+    for (uint32_t index = 0; index < list->length(); ++index) {
+        const rt::Value entry = list->at(index);
+        if (!entry.isObject())
+            throw std::runtime_error("endBattleDialog: reward " + std::to_string(index) + " is no object");
+        auto reward = std::make_shared<engine::RewardTag>();
+        reward->m_Type = engine::Utils::getObjectVal(entry, "m_Type", rt::Value(0)).toInt32();
+        reward->m_GameVar = engine::Utils::getObjectVal(entry, "m_GameVar", rt::Value("")).toString();
+        reward->m_Id = engine::Utils::getObjectVal(entry, "m_Id", rt::Value(0)).toNumber();
+        reward->m_Value = engine::Utils::getObjectVal(entry, "m_Value", rt::Value(0)).toNumber();
+        reward->m_Count = engine::Utils::getObjectVal(entry, "m_Count", rt::Value(0)).toNumber();
+        reward->setStarReward(engine::Utils::getObjectVal(entry, "m_StarReward", rt::Value(-1)).toInt32());
+        rewards->push(rt::Value(std::static_pointer_cast<rt::Object>(reward)));
+    }
+    items.asObject()->set("rewards", rt::Value(rewards));
+    return items;
 }
 
 using A = ProbeCreatorArguments;
@@ -256,7 +291,11 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"battleSelect", [](const A& a) { H::battleSelect(a.planet(0)); }},
         {"teamChallengeSelectDialog", [](const A& a) { H::teamChallengeSelectDialog(); }},
         {"npcDefeatDialog", [](const A& a) { H::npcDefeatDialog(a.cb, a.battle(1), a.b(2)); }},
-        {"endBattleDialog", [](const A& a) { H::endBattleDialog(a.cb, a.v(1), a.v(2), nullptr, nullptr); }},
+        {"endBattleDialog",
+         [](const A& a) {
+             H::endBattleDialog(a.cb, probeNamedMember(a.v(1), "$outcome"), probeEndBattleItems(a.v(2)), a.planet(3),
+                                a.battle(4));
+         }},
         {"endAllianceChallengeBattleDialog",
          [](const A& a) { H::endAllianceChallengeBattleDialog(a.cb, a.v(1), a.v(2), a.v(3)); }},
         {"endChallengeBattleDialog",

@@ -458,4 +458,13 @@ double Battle::getLunarJackPercent(int32_t side) const {
     return battleSide ? battleSide->getLunarJackPercentage() : 0;
 }
 
+BattleOutcome Battle::outcome() const {
+    BattleOutcome outcome;
+    outcome.victory = isVictory();
+    outcome.stars = getStarRating();
+    outcome.lunarTaken = getLunarJacked(kSideEnemy);
+    outcome.lunarShare = getLunarJackPercent(kSideEnemy);
+    return outcome;
+}
+
 } // namespace game::battle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleOutcome.h"
 #include "game/session/Game.h"
 
 #include "gpu2d/events/EventListener.h"
@@ -139,6 +140,8 @@ public:
     int32_t getStarCount() const;
     int32_t getLunarJacked(int32_t side) const;
     double getLunarJackPercent(int32_t side) const;
+    // Victory, stars and the enemy side's lunar taken, as the end dialogs show them.
+    BattleOutcome outcome() const;
     bool isLoaded() const { return m_Loaded; }
 
     TimeActiveSimulation& simulation() const { return *m_Simulation; }

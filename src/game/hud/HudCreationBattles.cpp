@@ -2,9 +2,14 @@
 
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/CampaignPlanetTag.h"
+#include "engine/defs/loot/RewardTag.h"
+#include "engine/util/Utils.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/battle/BattleOutcome.h"
+#include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/battle/BattleSelectDialog.h"
+#include "game/hud/battle/EndBattleDialog.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/NpcDefeatDialog.h"
 #include "game/hud/battle/PvePreBattleDialog.h"
@@ -18,6 +23,10 @@
 #include "managers/combat/vo/ChallengeTag.h"
 #include "managers/combat/vo/TournamentTag.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
+#include "rt/lang/Array.h"
+
+#include <algorithm>
+#include <cmath>
 
 // The battle, competition and tournament creators and the campaign and
 // challenge screens.
@@ -80,13 +89,40 @@ std::shared_ptr<dialog::NpcDefeatDialog> HudCreationManager::npcDefeatDialog(
 }
 
 std::shared_ptr<dialog::EndBattleDialog>
-HudCreationManager::endBattleDialog(Callback callback, const rt::Value&, const rt::Value&,
-                                    const std::shared_ptr<engine::CampaignPlanetTag>&,
-                                    const std::shared_ptr<engine::CampaignBattleTag>&) {
-    // The end-of-battle dialog's class exists (the manager knows it); its
-    // content comes with the battle dialogs.
-    return unshift(HudElement::create<dialog::EndBattleDialog>(
-        dialog::Dialog::createArt("EndOfBattleDialogMC"), std::move(callback), rt::Value::null()));
+HudCreationManager::endBattleDialog(Callback callback, const battle::BattleOutcome& outcome,
+                                    std::shared_ptr<const battle::EndBattleItemsVO> items,
+                                    const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                    const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle) {
+    return unshift(HudElement::create<dialog::EndBattleDialog>(std::move(callback), outcome, std::move(items),
+                                                              planet, campaignBattle));
+}
+
+std::shared_ptr<dialog::EndBattleDialog>
+HudCreationManager::endBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
+                                    const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                    const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle) {
+    using engine::Utils;
+    battle::BattleOutcome outcome;
+    outcome.victory = Utils::getObjectVal(battle, "victory", rt::Value(false)).toBoolean();
+    outcome.stars = static_cast<uint32_t>(Utils::getObjectVal(battle, "stars", rt::Value(0)).toInt32()) & 7u;
+    outcome.lunarTaken = Utils::getObjectVal(battle, "lunarTaken", rt::Value(0)).toInt32();
+    const double share = Utils::getObjectVal(battle, "lunarShare", rt::Value(0)).toNumber();
+    outcome.lunarShare = std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0;
+    auto record = std::make_shared<battle::EndBattleItemsVO>();
+    record->m_XpGained = Utils::getObjectVal(items, "xpGained", rt::Value(0)).toInt32();
+    record->m_LunarAwarded = Utils::getObjectVal(items, "lunarAwarded", rt::Value(0)).toInt32();
+    record->m_MedalsDifference = Utils::getObjectVal(items, "medalsDifference", rt::Value(0)).toInt32();
+    record->m_IsPvpBattle = Utils::getObjectVal(items, "isPvpBattle", rt::Value(false)).toBoolean();
+    record->m_ConditionalTipFlag =
+        static_cast<uint32_t>(Utils::getObjectVal(items, "conditionalTipFlag", rt::Value(0)).toInt32());
+    if (const auto rewards = Utils::getObjectVal(items, "rewards", rt::Value::null()).as<rt::Array>()) {
+        record->m_Rewards = std::make_shared<std::vector<std::shared_ptr<engine::RewardTag>>>();
+        for (uint32_t index = 0; index < rewards->length(); ++index) {
+            if (auto reward = rewards->at(index).as<engine::RewardTag>())
+                record->m_Rewards->push_back(std::move(reward));
+        }
+    }
+    return endBattleDialog(std::move(callback), outcome, std::move(record), planet, campaignBattle);
 }
 
 std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>

@@ -33,6 +33,10 @@ class Tile;
 
 namespace game {
 class Player;
+namespace battle {
+class EndBattleItemsVO;
+struct BattleOutcome;
+} // namespace battle
 namespace tracked {
 class CrystalDataVO;
 class TalismanDataVO;
@@ -103,6 +107,7 @@ class CurrentChallengeStandingsDialog;
 class DailyBonusDialog;
 class DealWithBattleEggDialog;
 class EndAllianceChallengeBattleDialog;
+class EndBattleDialog;
 class EndChallengeBattleDialog;
 class EndMPTournamentBattleDialog;
 class EnterReferralCodeDialog;
@@ -411,6 +416,14 @@ public:
     static std::shared_ptr<dialog::NpcDefeatDialog>
     npcDefeatDialog(Callback callback, const std::shared_ptr<engine::CampaignBattleTag>& battle,
                     bool battleWon);
+    static std::shared_ptr<dialog::EndBattleDialog>
+    endBattleDialog(Callback callback, const battle::BattleOutcome& outcome,
+                    std::shared_ptr<const battle::EndBattleItemsVO> items,
+                    const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                    const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle);
+    // The same from plain objects (tools): the outcome {"victory", "stars", "lunarTaken",
+    // "lunarShare"} and the items {"xpGained", "lunarAwarded", "medalsDifference", "isPvpBattle",
+    // "conditionalTipFlag", "rewards": [RewardTag]}; anything else reads as nothing.
     static std::shared_ptr<dialog::EndBattleDialog>
     endBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
                     const std::shared_ptr<engine::CampaignPlanetTag>& planet,

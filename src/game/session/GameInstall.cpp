@@ -11,6 +11,8 @@
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/BattleViewReplay.h"
+#include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/battle/EndBattleDialog.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/main/LoadingScreen.h"
@@ -632,6 +634,32 @@ public:
                     onClose();
             },
             battle, battleWon);
+    }
+    // The end of a campaign or player-against-player battle; a given
+    // "battleEndChoice" presses its button on the next frame, so headless
+    // runs and tools keep their answer.
+    void endBattleDialog(ReturnCallback onClose, battle::Battle& battle, const battle::EndBattleItemsVO& items,
+                         const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                         const std::shared_ptr<engine::CampaignBattleTag>& battleTag) override {
+        auto dialog = hud::HudCreationManager::endBattleDialog(
+            [onClose = std::move(onClose)](const std::vector<rt::Value>& arguments) {
+                if (onClose)
+                    onClose(arguments.empty() || !arguments[0].isNumber()
+                                ? hud::dialog::ConfirmationDialog::kReturnTypeExit
+                                : arguments[0].toInt32());
+            },
+            battle.outcome(), std::make_shared<battle::EndBattleItemsVO>(items), planet, battleTag);
+        if (!dialog || !battleEndChoiceGiven())
+            return;
+        const std::weak_ptr<hud::dialog::EndBattleDialog> weak = dialog;
+        const auto press = [weak] {
+            if (const auto open = weak.lock(); open && !open->isClosed())
+                open->choose(battleEndChoice());
+        };
+        if (Game::getInstance())
+            Game::queueFunc([press](const std::vector<rt::Value>&) { press(); }, {}, 0);
+        else
+            press();
     }
     void newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) override {
         showNewsPanels(panels);

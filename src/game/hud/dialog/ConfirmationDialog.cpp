@@ -28,8 +28,6 @@ RT_DEFINE_CLASS(ConfirmationDialogExitAndroid, "com.vexmoor.game.hud.dialog", Co
                 [](rt::ClassBuilder<ConfirmationDialogExitAndroid>&) {})
 RT_DEFINE_CLASS(ConfirmationDialogSelectWhichGameCenterSave, "com.vexmoor.game.hud.dialog", ConfirmationDialog,
                 [](rt::ClassBuilder<ConfirmationDialogSelectWhichGameCenterSave>&) {})
-RT_DEFINE_CLASS(EndBattleDialog, "com.vexmoor.game.hud.dialog", ConfirmationDialog,
-                [](rt::ClassBuilder<EndBattleDialog>&) {})
 
 ConfirmationDialog::ConfirmationDialog(DisplayPtr display, HudElement* parent, Callback callback,
                                        const rt::Value& options)
@@ -159,7 +157,5 @@ void ConfirmationDialogSelectWhichGameCenterSave::initClose() {
         m_DeclineButton->addClickFunction([this](rt::MouseEvent& event) { onDeclineClick(event); });
 }
 
-EndBattleDialog::EndBattleDialog(DisplayPtr display, Callback callback, const rt::Value& options)
-    : ConfirmationDialog(std::move(display), nullptr, std::move(callback), options) {}
 
 } // namespace game::hud::dialog

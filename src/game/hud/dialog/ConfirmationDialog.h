@@ -105,13 +105,4 @@ protected:
     void initClose() override;
 };
 
-// The end-of-battle dialog; the dialog manager takes the end-battle items
-// off the layer when it becomes active. Its content comes with the battle dialogs.
-class EndBattleDialog : public ConfirmationDialog {
-    RT_DECLARE_CLASS(EndBattleDialog)
-public:
-    EndBattleDialog(DisplayPtr display, Callback callback, const rt::Value& options);
-    bool isEndBattleDialog() const override { return true; }
-};
-
 } // namespace game::hud::dialog

@@ -14,6 +14,7 @@
 #include "game/game/hud/DialogTestSupport.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/battle/BattleSelectDialog.h"
 #include "game/hud/campaign/BattleInfo.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/managers/CampaignFakes.h"
@@ -29,6 +30,7 @@
 #include "managers/ui/InputManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
 #include "rt/geom/Point.h"
 #include "rt/lang/Vector.h"
@@ -298,6 +300,61 @@ TEST_F(BattleInfoTest, ASecondTapDuringAStartPaysNothing) {
     EXPECT_EQ(starts(), 3);
     EXPECT_EQ(fuel(), 2);
     EXPECT_EQ(m_Started, 2);
+}
+
+// The battle list over planet 1: each battle and the progress function under
+// "battle<i>", the planet; the progress is the player's rating (-1 for a
+// battle or planet without one); an entry that started its battle closes the list, whose clean-up
+// drops every binding it made.
+TEST_F(BattleInfoTest, TheBattleListBindsEachBattleAndClosesOnceAnEntryStartsItsBattle) {
+    using game::hud::dialog::BattleSelectDialog;
+    const auto planet = managers::CampaignManager::getCampaignPlanetTagById(1);
+    m_Player->setCampaignProgress(*planet, *managers::CampaignManager::getBattleTagById(11), 5);
+    auto art = rt::Sprite::create();
+    for (int entry = 0; entry < 3; ++entry) {
+        auto display = game::hud::dialog::Dialog::createArt("BattleInfoMC");
+        display->setName("battle" + std::to_string(entry));
+        display->setY(60.0 * entry);
+        art->addChild(display);
+    }
+    const auto list = game::hud::HudElement::create<BattleSelectDialog>(planet, art);
+    managers::DialogManager::pushDialog(list);
+    runtime().runFrames(2);
+
+    std::vector<std::string> keys;
+    const std::vector<int32_t> ids = {11, 12, 464};
+    for (size_t index = 0; index < ids.size(); ++index) {
+        const std::string root = "battle" + std::to_string(index);
+        keys.push_back(list->getHudElementName("battleTag", root));
+        keys.push_back(list->getHudElementName("battleProgress", root));
+        const auto battle = game::hud::HudVariableManager::getHashValue(keys[keys.size() - 2])
+                                .as<engine::CampaignBattleTag>();
+        ASSERT_TRUE(battle) << root;
+        EXPECT_EQ(battle->id, ids[index]);
+        const auto progress = game::hud::HudVariableManager::getHashValue(keys.back()).as<rt::Function>();
+        ASSERT_TRUE(progress) << root;
+        EXPECT_EQ(progress->call({rt::Value(battle)}).toInt32(), ids[index] == 11 ? 5 : -1) << root;
+    }
+    keys.push_back(list->getHudElementName("planet", ""));
+    EXPECT_EQ(game::hud::HudVariableManager::getHashValue(keys.back()).as<engine::CampaignPlanetTag>(), planet);
+    // A planet the player never played has no record.
+    auto unplayed = std::make_shared<engine::CampaignPlanetTag>();
+    unplayed->id = 9;
+    const auto other = game::hud::HudElement::create<BattleSelectDialog>(unplayed);
+    EXPECT_EQ(other->getBattleProgress(managers::CampaignManager::getBattleTagById(11)), -1);
+    other->cleanup();
+
+    // The first entry's start: the player's tap pays, starts and tells the list.
+    ASSERT_EQ(list->children().size(), 3u);
+    auto* first = dynamic_cast<BattleInfo*>(list->children()[0].get());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(tap(*first), BattleInfo::PlayerPress::Pressed);
+    EXPECT_EQ(starts(), 1);
+    EXPECT_TRUE(list->isClosed());
+    runtime().runFrames(2);
+    for (const auto& key : keys)
+        EXPECT_TRUE(game::hud::HudVariableManager::getHashValue(key).isNullish()) << key;
+    EXPECT_EQ(keys.size(), 7u);
 }
 
 } // namespace vex::test

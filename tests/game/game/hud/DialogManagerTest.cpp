@@ -220,14 +220,20 @@ TEST_F(DialogManagerTest, HomeworldOnlyDialogWaitsForHomeWorldPlay) {
     EXPECT_EQ(layerText(), "H*");
 }
 
+// A dialog the manager takes for an end-of-battle dialog.
+class TestEndBattleDialog final : public TestDialog {
+public:
+    TestEndBattleDialog() : TestDialog("PlainDialogTestMC", 0, "EndBattleDialog") {}
+    bool isEndBattleDialog() const override { return true; }
+};
+
 TEST_F(DialogManagerTest, EndBattleDialogTakesAdjacentEndBattleItemsOff) {
     auto a = make(DialogFlags::kEndBattleItem, "A");
     auto b = make(DialogFlags::kEndBattleItem, "B");
     auto c = make(0, "C");
     for (const auto& dialog : {c, a, b})
         DialogManager::pushDialog(dialog);
-    auto end = game::hud::HudElement::create<game::hud::dialog::EndBattleDialog>(
-        game::hud::dialog::Dialog::createArt("PlainDialogTestMC"), nullptr, rt::Value::null());
+    auto end = game::hud::HudElement::create<TestEndBattleDialog>();
     DialogManager::pushDialog(end);
     EXPECT_EQ(layerText(), "C EndBattleDialog*");
     EXPECT_EQ(DialogManager::queueSnapshot().size(), 4u);
