@@ -21,7 +21,9 @@
 #include "managers/session/TimeManager.h"
 #include "rt/events/Event.h"
 #include "rt/events/EventDispatcher.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
+#include "rt/lang/Num.h"
 
 #include <array>
 #include <string>

@@ -13,6 +13,8 @@
 #include "managers/events/vo/GameConditionVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
+#include "rt/events/MouseEvent.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/text/TextField.h"
 #include "rt/text/TextFormat.h"

@@ -1,6 +1,7 @@
 #include "game/hud/social/LeaderboardsPlayerScrollCollection.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/social/LeaderboardPlayerObject.h"

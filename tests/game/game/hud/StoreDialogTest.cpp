@@ -12,6 +12,7 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/StoreTabItemVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
+#include "engine/records/BuildingDataVO.h"
 #include "engine/objects/GameObj.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
