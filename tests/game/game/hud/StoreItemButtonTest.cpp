@@ -331,7 +331,7 @@ TEST_F(StoreItemButtonTest, ATapOpensTheDialogOfTheItemsFirstCostOrReward) {
     };
     const Case cases[] = {
         {"expansion", itemOf(2612, {{CostVO::kCostTypeCurrency, 100}}, RewardTag::kRewardTypeExpansion),
-         {"ExpansionPurchaseDialog fn {...}"}},
+         {"ExpansionPurchaseDialog"}},
         {"star gems, held or not", itemOf(2603, {{CostVO::kCostTypeCurrency2, 50}}),
          {"ConfirmationDialogUseStarGems"}},
         {"lunar 300 unaffordable", itemOf(2613, {{CostVO::kCostTypeCurrency, 300}}),
