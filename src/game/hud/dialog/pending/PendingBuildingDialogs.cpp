@@ -5,9 +5,6 @@
 namespace game::hud::dialog {
 
 VEX_DEFINE_PENDING_DIALOG(ExpansionPurchaseDialog, "ExpansionPurchaseDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TalismanDialog, "TalismanCraftedDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TalismanInfoDialog, "TalismanInfoDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TalismanRecipeDialog, "NewTalismanDesignDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TileInfoDialog, "TileInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(HabitatInfoDialog, "HabitatInfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ArenaInfoDialog, "ArenaInfoDialogMC")

@@ -13,14 +13,14 @@
 #include "game/hud/talismans/CraftTalismansDialog.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
+// The talisman's information, the new talisman and the new recipe are built.
+#include "game/hud/talismans/TalismanDialog.h"
+#include "game/hud/talismans/TalismanInfoDialog.h"
 
 namespace game::hud::dialog {
 
 // Stand-ins for the building information, crafting, expansion and talisman dialogs.
 VEX_PENDING_DIALOG(ExpansionPurchaseDialog)
-VEX_PENDING_DIALOG(TalismanDialog)
-VEX_PENDING_DIALOG(TalismanInfoDialog)
-VEX_PENDING_DIALOG(TalismanRecipeDialog)
 VEX_PENDING_DIALOG(TileInfoDialog)
 VEX_PENDING_DIALOG(HabitatInfoDialog)
 VEX_PENDING_DIALOG(ArenaInfoDialog)
