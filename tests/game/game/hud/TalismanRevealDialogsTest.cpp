@@ -366,6 +366,21 @@ TEST_F(TalismanRevealDialogsTest, TheNewRecipeNamesItsRarityShowsTheSecondRaysFr
     }
 }
 
+TEST_F(TalismanRevealDialogsTest, BothAnnouncementsLeaveTheLayerUnderTheEndOfBattle) {
+    const auto reveal = HudCreationManager::talismanDialog(talisman(1));
+    const auto recipe = HudCreationManager::talismanRecipeDialog(TalismanManager::getRecipeTag(3));
+    ASSERT_TRUE(reveal && recipe);
+    HudManager::update();
+    EXPECT_TRUE(recipe->getDisplay()->stage()) << "the recipe in front";
+    auto end = HudElement::create<dlg::EndBattleDialog>(dlg::Dialog::createArt("InfoDialogMC"), nullptr,
+                                                        rt::Value::null());
+    DialogManager::pushDialog(end);
+    HudManager::update();
+    EXPECT_FALSE(reveal->getDisplay()->stage());
+    EXPECT_FALSE(recipe->getDisplay()->stage());
+    EXPECT_FALSE(reveal->isClosed() || recipe->isClosed()) << "held, not closed";
+}
+
 // ---- the openers ----
 
 TEST_F(TalismanRevealDialogsTest, TheForgesFinishedCraftGivesItsTalismanAndShowsIt) {
