@@ -59,6 +59,14 @@
 // offers priced), drawn once and declined. Aim: under 2 ms.
 // BM_OpenPromotionPair: the promotion dialog of two bundled offers opened,
 // drawn once and closed. Aim: under 5 ms.
+// BM_OpenTalismanEquip: over the bundled art, 20 habitat pets and 5 free
+// talismans, the equip dialog opened, drawn once and closed. Aim: under 10 ms.
+// BM_EquipRiseFrame: one frame of the accepted talisman's rise (the art put
+// back at its start each time, so the rise never ends). Aim: under 20 us.
+// BM_OpenTalismanModify: 5 talismans of three sockets, the sockets dialog
+// opened, drawn once and closed. Aim: under 8 ms.
+// BM_OpenTalismanInfo: a talisman of three sockets, two holding a crystal,
+// its information opened, drawn once and closed. Aim: under 3 ms.
 // BM_ChallengeHudOpen: over the bundled art and content, the alliance
 // challenge's screen of a member in an active challenge (six planets held, two
 // by each side) made by its creator, its scores counted, drawn once and
@@ -136,6 +144,16 @@
 #include "game/hud/store/PurchaseFuelDialog.h"
 #include "game/hud/store/StoreDialog.h"
 #include "game/hud/store/StoreItems.h"
+#include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/talismans/TalismanCrystalButton.h"
+#include "game/hud/talismans/TalismanEquipDialog.h"
+#include "game/hud/talismans/TalismanInfoDialog.h"
+#include "game/hud/talismans/TalismanModifyDialog.h"
+#include "engine/creatures/TalismanManager.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/TalismanCrystalDataVO.h"
+#include "engine/records/TalismanDataVO.h"
+#include "generated/io2/TalismanCrystalSaveData.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "generated/io2/Io2Global.h"
@@ -1565,6 +1583,165 @@ void BM_AttackedNoticeFrame(benchmark::State& state) {
     managers::TimeManager::reset();
 }
 BENCHMARK(BM_AttackedNoticeFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- the talisman dialogs ----
+
+// A home world of 20 habitat pets (four habitats of five) and 5 free talismans.
+struct TalismanBenchRuntime {
+    static std::string scenario() {
+        static constexpr int kMonsters[] = {21, 484, 239, 534, 105, 66, 201, 202, 301, 302};
+        std::string buildings;
+        std::string steps;
+        for (int habitat = 0; habitat < 4; ++habitat) {
+            buildings += std::string(habitat ? ", " : "") + R"({"name": "h)" + std::to_string(habitat) +
+                         R"(", "tile": 306, "upgrade": 5})";
+            for (int place = 0; place < 5; ++place) {
+                const int index = habitat * 5 + place;
+                steps += std::string(index ? ", " : "") + R"({"at": 0, "do": "place-pet", "monster": )" +
+                         std::to_string(kMonsters[index % 10]) + R"(, "in": "h)" + std::to_string(habitat) + "\"}";
+            }
+        }
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("talisman_bench_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(path) << R"({"player": {"level": 10, "talismans": [1, 2, 3, 4, 5], "tutorials": "complete"}, )"
+                            << R"("buildings": [)" << buildings << R"(], "steps": [)" << steps << "]}";
+        return path.string();
+    }
+    TalismanBenchRuntime() : path(scenario()), home(path) {
+        runtime = std::make_unique<DialogBenchRuntime>();
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            throw std::runtime_error("no bundled art at " VEX_BUNDLED_ART);
+        previousServices = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
+    }
+    ~TalismanBenchRuntime() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        game::hud::HudServices::install(previousServices);
+        runtime.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    // A saved talisman of three empty sockets.
+    static std::shared_ptr<game::tracked::TalismanDataVO> threeSockets(int32_t recipe) {
+        auto made = std::make_shared<game::tracked::TalismanDataVO>();
+        made->setRecipeId(recipe);
+        made->createSaveData();
+        for (int32_t index = 0; index < 3; ++index) {
+            auto socket = std::make_shared<game::tracked::TalismanCrystalDataVO>();
+            socket->setUnlocked(true);
+            socket->setType(1 << index);
+            socket->setElementLock(-1);
+            socket->setTypeModifiers(1);
+            socket->setPercentPower(100);
+            socket->createSaveData(made->getSaveData());
+            made->setTalismanCrystalData(socket);
+        }
+        return made;
+    }
+
+    std::string path;
+    econsim::EconSimHome home;
+    std::unique_ptr<DialogBenchRuntime> runtime;
+    std::shared_ptr<game::hud::HudServices> previousServices;
+};
+
+void BM_OpenTalismanEquip(benchmark::State& state) {
+    TalismanBenchRuntime runtime;
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::talismanEquipDialog(nullptr, nullptr);
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->centredPet() || !dialog->centredTalisman()) {
+            state.SkipWithError("no equip dialog over pets and a talisman");
+            break;
+        }
+        const auto housed = game::Player::player()->getHabitatAndCryoPets(0);
+        state.counters["pets"] = static_cast<double>(housed ? housed->size() : 0);
+        dialog->close();
+    }
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_OpenTalismanEquip)->Unit(benchmark::kMicrosecond);
+
+void BM_EquipRiseFrame(benchmark::State& state) {
+    TalismanBenchRuntime runtime;
+    auto dialog = game::hud::HudCreationManager::talismanEquipDialog(nullptr, nullptr);
+    game::hud::HudManager::update();
+    if (!dialog || !dialog->equipButton()) {
+        state.SkipWithError("no equip dialog");
+        return;
+    }
+    dialog->equipButton()->trigger();
+    game::hud::HudManager::update();
+    auto* question = managers::DialogManager::getDialogByType<game::hud::dialog::ConfirmationDialogSimple>();
+    if (!question || !question->acceptButton()) {
+        state.SkipWithError("no equip question");
+        return;
+    }
+    question->acceptButton()->trigger();
+    game::hud::HudManager::update();
+    if (!dialog->isDancing()) {
+        state.SkipWithError("the talisman does not rise");
+        return;
+    }
+    const auto& art = dialog->selectedTalisman()->getDisplay();
+    const double start = dialog->startingLocation();
+    rt::Event enter{rt::Event::kEnterFrame, false};
+    for (auto _ : state) {
+        dialog->getDisplay()->dispatchEvent(enter);
+        art->setY(start);
+    }
+    if (!dialog->isDancing())
+        state.SkipWithError("the rise ended");
+}
+BENCHMARK(BM_EquipRiseFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenTalismanModify(benchmark::State& state) {
+    TalismanBenchRuntime runtime;
+    std::shared_ptr<game::tracked::TalismanDataVO> first;
+    for (int32_t recipe = 1; recipe <= 5; ++recipe) {
+        const auto made = TalismanBenchRuntime::threeSockets(recipe);
+        first = first ? first : made;
+    }
+    managers::TalismanManager::updateTalismanList();
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::talismanModifyDialog(first);
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->centredTalisman() || !dialog->socket(2)->getDisplay()->visible()) {
+            state.SkipWithError("no sockets dialog showing three sockets");
+            break;
+        }
+        dialog->close();
+    }
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_OpenTalismanModify)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenTalismanInfo(benchmark::State& state) {
+    TalismanBenchRuntime runtime;
+    const auto talisman = TalismanBenchRuntime::threeSockets(1);
+    for (size_t socket = 0; socket < 2; ++socket) {
+        const auto slot = talisman->m_CrystalSlots->items()[socket].as<game::tracked::TalismanCrystalDataVO>();
+        auto crystal = std::make_shared<game::tracked::CrystalDataVO>(slot->getSaveData()->m_Crystal);
+        crystal->setElementId(1);
+        crystal->setAttack(30);
+        crystal->setDefense(4);
+        slot->setCrystalData(crystal);
+    }
+    managers::TalismanManager::updateTalismanList();
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::talismanInfoDialog(talisman, true, false);
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->divider(2) || !dialog->divider(2)->getDisplay()->visible()) {
+            state.SkipWithError("no information showing three sockets");
+            break;
+        }
+        dialog->close();
+    }
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_OpenTalismanInfo)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

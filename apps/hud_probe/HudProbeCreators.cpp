@@ -99,6 +99,10 @@ struct ProbeCreatorArguments {
         const auto talismanIndex = probeNameId(v(index), "$talisman");
         return talismanIndex ? probeTalisman(*talismanIndex) : nullptr;
     }
+    std::shared_ptr<engine::TalismanRecipeTag> recipe(size_t index) const {
+        const auto id = probeNameId(v(index), "$recipe");
+        return id ? probeRecipe(*id) : nullptr;
+    }
     std::shared_ptr<engine::CampaignPlanetTag> planet(size_t index) const {
         const auto id = probeNameId(v(index), "$planet");
         return id ? probePlanet(*id) : nullptr;
@@ -280,7 +284,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"talismanEquipDialog", [](const A& a) { H::talismanEquipDialog(a.pet(0), a.talisman(1)); }},
         {"talismanInfoDialog", [](const A& a) { H::talismanInfoDialog(a.talisman(0), a.b(1), a.b(2)); }},
         {"talismanDialog", [](const A& a) { H::talismanDialog(a.talisman(0)); }},
-        {"talismanRecipeDialog", [](const A& a) { H::talismanRecipeDialog(nullptr); }},
+        {"talismanRecipeDialog", [](const A& a) { H::talismanRecipeDialog(a.recipe(0)); }},
         {"pvePreBattleDialog", [](const A& a) { H::pvePreBattleDialog(nullptr, a.planet(1), a.battle(2)); }},
         {"pvpPreBattleDialog", [](const A& a) { H::pvpPreBattleDialog(); }},
         {"pvpPreRevengeDialog", [](const A& a) { H::pvpPreRevengeDialog(a.i(0), a.i(1)); }},

@@ -11,6 +11,8 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
+#include "engine/creatures/TalismanManager.h"
+#include "engine/creatures/TalismanRecipeTag.h"
 #include "engine/defs/vo/BuildingItemVO.h"
 #include "engine/defs/vo/BuildingTagVO.h"
 #include "engine/defs/vo/EggDataVO.h"
@@ -101,6 +103,8 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return rt::Value(probePlanet(probeNameNumber(argument, kind)));
     if (kind == "$battle")
         return rt::Value(probeBattle(probeNameNumber(argument, kind)));
+    if (kind == "$recipe")
+        return rt::Value(probeRecipe(probeNameNumber(argument, kind)));
     // player, summary and member names
     if (kind == "$player") {
         // The registered record of that id (or the local player); null when none is.
@@ -308,6 +312,14 @@ std::shared_ptr<engine::CampaignBattleTag> probeBattle(int32_t id) {
         throw std::runtime_error("no campaign battle " + std::to_string(id) +
                                  (game::Player::player() ? "" : " (the definitions load with --player-data)"));
     return tag;
+}
+
+std::shared_ptr<engine::TalismanRecipeTag> probeRecipe(int32_t id) {
+    auto recipe = managers::TalismanManager::getRecipeTag(id);
+    if (!recipe)
+        throw std::runtime_error("no talisman recipe " + std::to_string(id) +
+                                 (game::Player::player() ? "" : " (the definitions load with --player-data)"));
+    return recipe;
 }
 
 std::shared_ptr<game::tracked::TalismanDataVO> probeTalisman(int32_t index) {

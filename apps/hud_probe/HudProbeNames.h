@@ -16,6 +16,7 @@ class Monster;
 class MonsterTag;
 class Pet;
 class RewardTag;
+class TalismanRecipeTag;
 class Tile;
 } // namespace engine
 namespace managers::vo {
@@ -43,6 +44,7 @@ namespace hudprobe {
 //   {"$socket": [talisman index, socket index]}   a socket of the stored player's talisman (--sockets)
 //   {"$storeItem": id}  the store's item of that id (a StoreItemVO)
 //   {"$planet": id}, {"$battle": id}   the campaign's planet and battle definitions (with --player-data)
+//   {"$recipe": id}     the talisman recipe definition (with --player-data or --economy)
 //   {"$player": id | "local"}   the registered record of that player (the local one); null when none
 //   {"$playerInfo": id}  the cached summary of that player (--players)
 //   {"$member": id}      the member of the player's alliance (--player-alliance)
@@ -71,6 +73,7 @@ std::shared_ptr<engine::MonsterTag> probeMonsterTag(int32_t id);
 std::shared_ptr<game::tracked::TalismanDataVO> probeTalisman(int32_t index);
 std::shared_ptr<engine::CampaignPlanetTag> probePlanet(int32_t id);
 std::shared_ptr<engine::CampaignBattleTag> probeBattle(int32_t id);
+std::shared_ptr<engine::TalismanRecipeTag> probeRecipe(int32_t id);
 // [element, attack, defence].
 std::shared_ptr<game::tracked::CrystalDataVO> probeCrystal(const rt::Value& numbers);
 // {"type", "gameVar", "value", "talisman", "crystal"}; `what` starts the message about a non-object.

@@ -203,7 +203,7 @@ TEST(HudProbeBindings, OpensCreatorsTakeTheNameObjectsAndKeepThemByName) {
         << err;
     EXPECT_EQ(bindingsProbeLines(out, "dialog "),
               (std::vector<std::string>{
-                  "dialog TalismanInfoDialog flags 2 args [{\"$talisman\":2},false,false]",
+                  "dialog TalismanInfoDialog flags 6",
                   "dialog NewCrystalDialog flags 2",
                   "dialog BeastInfoDialog flags 36"}));
 }

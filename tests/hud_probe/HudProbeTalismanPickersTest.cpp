@@ -290,7 +290,7 @@ TEST(HudProbeTalismanPickers, ATapOnAListEntryOpensItsTalismansInformation) {
                              out, err),
               0)
         << err;
-    EXPECT_TRUE(pickerProbeHas(out, R"(dialog TalismanInfoDialog flags 2 args [{"$talisman":0},false,false])")) << out;
+    EXPECT_TRUE(pickerProbeHas(out, R"(dialog TalismanInfoDialog flags 6)")) << out;
     // The first entry (56 high) sits at the middle of the 300 high window.
     const std::string first = pickerProbeTreeLine(out, "TalismanScrollCollectionObject TalismanListTestMC.list.");
     EXPECT_NE(first.find(" at 0 121.25 "), std::string::npos) << out;

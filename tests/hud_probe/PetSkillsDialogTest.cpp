@@ -543,9 +543,9 @@ TEST_F(PetSkillsDialogTest, TheLightCardShowsAnyCreatureReadOnly) {
     ASSERT_EQ(slot->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
     auto info = queuedOf<game::hud::dialog::TalismanInfoDialog>();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->arguments().at(0).asObject(), talisman);
-    EXPECT_FALSE(info->arguments().at(1).toBoolean());
-    EXPECT_TRUE(info->arguments().at(2).toBoolean());
+    EXPECT_EQ(info->targetTalisman(), talisman);
+    EXPECT_FALSE(info->showsButton());
+    EXPECT_TRUE(info->stopsRecursion());
 }
 
 TEST_F(PetSkillsDialogTest, TheBeastPageShowsAFormsStatsAndItsSkillRows) {

@@ -304,16 +304,16 @@ HudCreationManager::talismanEquipDialog(const PetPtr& pet, const TalismanPtr& ta
 
 std::shared_ptr<dialog::TalismanInfoDialog>
 HudCreationManager::talismanInfoDialog(const TalismanPtr& talisman, bool showButtons, bool stopRecursion) {
-    return push(pending<dialog::TalismanInfoDialog>(talisman, showButtons, stopRecursion));
+    return push(HudElement::create<dialog::TalismanInfoDialog>(talisman, showButtons, stopRecursion));
 }
 
 std::shared_ptr<dialog::TalismanDialog> HudCreationManager::talismanDialog(const TalismanPtr& talisman) {
-    return push(pending<dialog::TalismanDialog>(talisman));
+    return push(HudElement::create<dialog::TalismanDialog>(talisman));
 }
 
 std::shared_ptr<dialog::TalismanRecipeDialog>
 HudCreationManager::talismanRecipeDialog(const std::shared_ptr<engine::TalismanRecipeTag>& recipe) {
-    return push(pending<dialog::TalismanRecipeDialog>(recipe));
+    return push(HudElement::create<dialog::TalismanRecipeDialog>(recipe));
 }
 
 } // namespace game::hud

@@ -245,6 +245,10 @@ void Dialog::closeActiveDialog(rt::Event&) {
     managers::DialogManager::closeActive();
 }
 
+rt::Value Dialog::closeEventData() const {
+    return rt::Value::null();
+}
+
 bool Dialog::isActive() const {
     return managers::DialogManager::isActive(this);
 }
@@ -263,7 +267,7 @@ void Dialog::close() {
         m_InputBlocked = false;
         managers::InputManager::unblockAllGpu2DInput(m_InputBlockToken);
     }
-    HudEvent closing(std::string(kEventTypeClose), rt::Value::null(), false, false);
+    HudEvent closing(std::string(kEventTypeClose), closeEventData(), false, false);
     dispatchEvent(closing);
     cleanup();
 }

@@ -108,6 +108,8 @@ protected:
     virtual void positionDisplay();
     virtual void constrainToStageSize();
     virtual void setDialogFlags() { m_DialogFlag = 0; }
+    // The data of the close event (none unless a dialog tells its listeners more).
+    virtual rt::Value closeEventData() const;
 
     // The first direct child element whose display is an instance of the art symbol.
     ElementPtr getChildElementByDisplayType(std::string_view symbol) const;

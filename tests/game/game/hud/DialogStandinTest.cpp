@@ -2,7 +2,8 @@
 // services, against the stand-in server on loopback: the name is stored by
 // the server, the rate answer's statistics and version are stored, a
 // restarted client asks no more, and a daily bonus taken is counted after a
-// restart.
+// restart; a talisman equipped over a worn one and a crystal taken out of a
+// socket are saved.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -34,6 +35,35 @@
 #include "rt/lang/Num.h"
 #include "rt/platform/UrlOpener.h"
 #include "rt/text/TextField.h"
+
+// The talisman dialogs' loopback cases.
+#include "engine/creatures/Pet.h"
+#include "engine/creatures/TalismanManager.h"
+#include "engine/iso/IsoVec.h"
+#include "engine/objects/GameObj.h"
+#include "engine/records/BuildingDataVO.h"
+#include "engine/records/CrystalDataVO.h"
+#include "engine/records/TalismanCrystalDataVO.h"
+#include "engine/records/TalismanDataVO.h"
+#include "engine/tiles/Tile.h"
+#include "engine/tiles/TileTag.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/talismans/ConfirmationDialogSetTalismanCrystal.h"
+#include "game/hud/talismans/TalismanCrystalButton.h"
+#include "game/hud/talismans/TalismanEquipDialog.h"
+#include "game/hud/talismans/TalismanModifyDialog.h"
+#include "generated/io2/TalismanCrystalSaveData.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/EconomyServices.h"
+#include "rt/lang/Vector.h"
+#include "engine/display/NativeDisplay.h"
+#include "rt/display/Sprite.h"
+#include "rt/platform/NativeStage.h"
+#include "support/FakeHudServices.h"
+#include "game/session/PlayfieldBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +253,201 @@ TEST_F(DialogStandinTest, FuelBoughtForStarGemsIsInTheSavedRecordAfterARestart) 
     EXPECT_GE(player->getFuel(), bought);
     EXPECT_LT(player->getFuel(), bought + 1);
     EXPECT_EQ(player->getGameVar("currency2"), 45);
+}
+
+// ---- talismans ----
+
+constexpr int32_t kStandinHabitatTag = 306;
+constexpr int32_t kStandinHabitatLuid = engine::GameObj::LUID_BUILD_OFFSET + 121;
+
+// A stage with the display's layers and the dialog services, so dialogs are tapped as a player taps.
+class TalismanDialogStandin {
+public:
+    TalismanDialogStandin() {
+        art::ArtLibrary::reset();
+        EXPECT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+        game::Globals::nativeStage = m_Stage.get();
+        game::Globals::setGlobalStageScale(1024, 768);
+        engine::NativeDisplay::reset();
+        m_Display = engine::NativeDisplay::create();
+        for (const char* name : {"hud", "dialogs", "loadingUi"})
+            m_Display->addLayer(rt::Sprite::create(), name);
+        m_Stage->addChild(m_Display);
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
+        game::hud::HudServices::installDialogServices();
+        managers::BuildingManager::reset();
+        managers::BuildingManager::init();
+        // The economy's player is the game's main one, as in the game.
+        m_Economy = managers::EconomyServices::install(std::make_shared<game::GameEconomyServices>());
+        m_Player = game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
+    }
+    ~TalismanDialogStandin() {
+        managers::DialogManager::reset();
+        managers::BuildingManager::reset();
+        managers::EconomyServices::install(m_Economy);
+        game::PlayerServices::install(m_Player);
+        game::hud::HudManager::reset();
+        game::hud::HudVariableManager::reset();
+        managers::DialogServices::install(nullptr);
+        game::hud::HudServices::install(nullptr);
+        engine::NativeDisplay::reset();
+        m_Display.reset();
+        game::Globals::nativeStage = nullptr;
+    }
+    TalismanDialogStandin(const TalismanDialogStandin&) = delete;
+    TalismanDialogStandin& operator=(const TalismanDialogStandin&) = delete;
+
+    template <typename T> static std::shared_ptr<T> queued() {
+        for (const auto& dialog : managers::DialogManager::queueSnapshot())
+            if (auto typed = std::dynamic_pointer_cast<T>(dialog))
+                return typed;
+        return nullptr;
+    }
+    static void closeTutorials() {
+        game::hud::HudManager::update();
+        while (const auto tutorial = queued<game::hud::dialog::TutorialDialog>())
+            tutorial->close();
+        game::hud::HudManager::update();
+    }
+    // As a player taps it, through the input manager, a second after the last tap.
+    static void press(vex::test::ManualClock& clock, const std::shared_ptr<game::hud::ButtonElement>& button) {
+        ASSERT_TRUE(button);
+        clock.advance(1000);
+        game::hud::HudManager::update();
+        game::hud::ButtonElement::resetClickLock();
+        EXPECT_STREQ(game::hud::ButtonElement::playerPressWord(button->pressAsPlayer()), "pressed");
+        game::hud::HudManager::update();
+    }
+    static std::shared_ptr<game::tracked::TalismanDataVO> talisman(game::Player& player, int32_t recipe) {
+        auto made = managers::TalismanManager::createTalismanDataFromRecipe(recipe, true);
+        EXPECT_TRUE(made) << recipe;
+        if (made)
+            player.addTalismanData(made);
+        managers::TalismanManager::updateTalismanList();
+        return made;
+    }
+
+private:
+    std::shared_ptr<rt::NativeStage> m_Stage = rt::NativeStage::create(1024, 768);
+    std::shared_ptr<engine::NativeDisplay> m_Display;
+    std::shared_ptr<managers::EconomyServices> m_Economy;
+    std::shared_ptr<game::PlayerServices> m_Player;
+};
+
+TEST_F(DialogStandinTest, ATalismanEquippedOverAWornOneIsSavedAndTheOldOneIsGoneAfterARestart) {
+    using BM = managers::BuildingManager;
+    using Standin = TalismanDialogStandin;
+    Standin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    auto habitat = player->newBuildTableTile(engine::TileTag::getTagByID(kStandinHabitatTag), kStandinHabitatLuid,
+                                             std::make_shared<engine::IsoVec>(5, 6, 0));
+    ASSERT_TRUE(habitat);
+    auto building = player->createBuildingData(habitat->luid(), managers::EconomyServices::get().getCurLevel());
+    ASSERT_TRUE(building);
+    building->setTileId(habitat->id());
+    building->setUpgrade(2);
+    habitat->setBuildingData(building);
+    const auto pet = player->newPetById(21, 5, rt::Value::null(), "", rt::Value::null());
+    ASSERT_TRUE(pet);
+    managers::AppointmentOptions farm;
+    farm.petIndex = pet->getIndex();
+    farm.flags = BM::kSchedulingFlagIgnoreCosts;
+    ASSERT_EQ(BM::scheduleAppointment(habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, farm), 0)
+        << allLog();
+    const auto worn = Standin::talisman(*player, 1);
+    const auto fresh = Standin::talisman(*player, 2);
+    ASSERT_TRUE(worn && fresh);
+    pet->equipTalisman(worn);
+    const int32_t petIndex = pet->getIndex();
+    const int32_t wornIndex = worn->getIndex();
+    const int32_t freshIndex = fresh->getIndex();
+    ASSERT_NE(wornIndex, freshIndex);
+
+    auto dialog = HudCreationManager::talismanEquipDialog(pet, fresh);
+    ASSERT_TRUE(dialog) << allLog();
+    Standin::closeTutorials();
+    ASSERT_EQ(dialog->centredPet(), pet);
+    ASSERT_EQ(dialog->centredTalisman(), fresh);
+    ASSERT_NO_FATAL_FAILURE(Standin::press(clock.clock(), dialog->equipButton()));
+    const auto question = Standin::queued<game::hud::dialog::ConfirmationDialogSimple>();
+    ASSERT_TRUE(question);
+    ASSERT_NO_FATAL_FAILURE(Standin::press(clock.clock(), question->acceptButton()));
+    EXPECT_EQ(pet->getEquipedTalisman(), fresh);
+    EXPECT_FALSE(player->getTalismanByIndex(wornIndex));
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto loaded = player->getPetByPetIndex(petIndex);
+    ASSERT_TRUE(loaded) << allLog();
+    ASSERT_TRUE(loaded->getEquipedTalisman());
+    EXPECT_EQ(loaded->getEquipedTalisman()->getIndex(), freshIndex);
+    EXPECT_EQ(loaded->getEquipedTalisman()->m_EquipedPet, petIndex);
+    EXPECT_FALSE(player->getTalismanByIndex(wornIndex)) << "the replaced talisman is gone";
+}
+
+TEST_F(DialogStandinTest, ACrystalRemovedFromASocketStaysRemovedAfterARestart) {
+    using Standin = TalismanDialogStandin;
+    Standin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    // A talisman of two sockets, each holding a fire crystal.
+    auto talisman = std::make_shared<game::tracked::TalismanDataVO>();
+    talisman->setRecipeId(1);
+    talisman->createSaveData();
+    ASSERT_TRUE(talisman->getSaveData());
+    for (int32_t socket = 0; socket < 2; ++socket) {
+        auto slot = std::make_shared<game::tracked::TalismanCrystalDataVO>();
+        slot->setUnlocked(true);
+        slot->setType(1 << socket);
+        slot->setElementLock(-1);
+        slot->setTypeModifiers(1);
+        slot->setPercentPower(100);
+        slot->createSaveData(talisman->getSaveData());
+        talisman->setTalismanCrystalData(slot);
+        auto held = std::make_shared<game::tracked::CrystalDataVO>(slot->getSaveData()->m_Crystal);
+        held->setElementId(1);
+        held->setAttack(40 + socket);
+        held->setDefense(7);
+        slot->setCrystalData(held);
+    }
+    managers::TalismanManager::updateTalismanList();
+    const int32_t index = talisman->getIndex();
+
+    auto dialog = HudCreationManager::talismanModifyDialog(talisman);
+    ASSERT_TRUE(dialog) << allLog();
+    Standin::closeTutorials();
+    ASSERT_EQ(dialog->centredTalisman(), talisman);
+    ASSERT_NO_FATAL_FAILURE(Standin::press(clock.clock(), dialog->socket(1)));
+    const auto question = Standin::queued<game::hud::dialog::ConfirmationDialogSetTalismanCrystal>();
+    ASSERT_TRUE(question);
+    ASSERT_NO_FATAL_FAILURE(Standin::press(clock.clock(), question->acceptButton()));
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto loaded = player->getTalismanByIndex(index);
+    ASSERT_TRUE(loaded && loaded->m_CrystalSlots) << allLog();
+    ASSERT_EQ(loaded->m_CrystalSlots->items().size(), 2u);
+    std::vector<std::string> sockets;
+    for (const rt::Value& item : loaded->m_CrystalSlots->items()) {
+        const auto slot = item.as<game::tracked::TalismanCrystalDataVO>();
+        const auto& crystal = slot ? slot->m_CrystalData : nullptr;
+        sockets.push_back(crystal ? std::to_string(crystal->getElementId()) + ":" +
+                                        std::to_string(crystal->getAttack()) + ":" +
+                                        std::to_string(crystal->getDefense())
+                                  : "none");
+    }
+    EXPECT_EQ(sockets, (std::vector<std::string>{"1:40:7", "-1:0:0"}));
 }
 
 } // namespace

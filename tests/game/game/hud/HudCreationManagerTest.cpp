@@ -649,10 +649,9 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::craftTalismansDialog(); }, "CraftTalismansDialog", "-", "push"},
         {[&] { H::talismanModifyDialog(nullptr); }, "TalismanModifyDialog", "-", "push"},
         {[&] { H::talismanEquipDialog(nullptr, nullptr); }, "TalismanEquipDialog", "-", "push"},
-        {[&] { H::talismanInfoDialog(nullptr, true, false); }, "TalismanInfoDialog", "null true false",
-         "push"},
-        {[&] { H::talismanDialog(nullptr); }, "TalismanDialog", "null", "push"},
-        {[&] { H::talismanRecipeDialog(nullptr); }, "TalismanRecipeDialog", "null", "push"},
+        {[&] { H::talismanInfoDialog(nullptr, true, false); }, "TalismanInfoDialog", "-", "push"},
+        {[&] { H::talismanDialog(nullptr); }, "TalismanDialog", "-", "push"},
+        {[&] { H::talismanRecipeDialog(nullptr); }, "TalismanRecipeDialog", "-", "push"},
         // Battles.
         {[&] { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }, "PvePreBattleDialog", "-",
          "push"},

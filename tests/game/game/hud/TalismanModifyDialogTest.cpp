@@ -20,7 +20,9 @@
 #include "game/hud/talismans/TalismanScrollCollection.h"
 #include "generated/io2/CrystalSaveData.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
+#include "managers/ui/InputManager.h"
 #include "rt/events/MouseEvent.h"
+#include "rt/geom/Point.h"
 #include "rt/platform/NativeStage.h"
 
 #include <array>
@@ -122,15 +124,9 @@ protected:
         EXPECT_EQ(ButtonElement::playerPressWord(button->pressAsPlayer()), std::string("pressed"));
         HudManager::update();
     }
-    // The socket button is triggered directly: over the stand-in socket art a press at its middle is
-    // taken by the art around it.
-    void pressSocket(const std::shared_ptr<TalismanCrystalButton>& socket) {
-        ASSERT_TRUE(socket);
-        HudManager::update();
-        ButtonElement::resetClickLock();
-        socket->trigger();
-        HudManager::update();
-    }
+    // A socket is pressed as a player taps it: its drawn body takes a press at its middle, whether
+    // it holds a crystal or not.
+    void pressSocket(const std::shared_ptr<TalismanCrystalButton>& socket) { press(socket); }
     // Which sockets and dividers show, as "s0 d0 s1 ...".
     std::string shown() const {
         std::string out;
@@ -264,8 +260,9 @@ TEST_F(TalismanModifyDialogTest, ATapOnTheDimmingOrTheBackKeyClosesThePickerAndT
         if (c.backKey) {
             m_Dialog->onAndroidBackButton();
         } else {
-            rt::MouseEvent down(rt::MouseEvent::kMouseDown, true);
-            m_Dialog->buttonBackdrop()->dispatchEvent(down);
+            // A tap on the stage's corner lands on the dimming.
+            ASSERT_EQ(game::Globals::nativeStage->pointerTargetAt(2, 2), m_Dialog->buttonBackdrop().get());
+            managers::InputManager::tapAt(rt::Point(2, 2));
         }
         EXPECT_FALSE(m_Dialog->isPicking());
         EXPECT_FALSE(m_Dialog->isClosed()) << "the back key closes the picker, not the dialog";

@@ -16,12 +16,6 @@
 #include "game/hud/talismans/CraftTalismansDialog.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
-
-namespace game::hud::dialog {
-
-// Stand-ins for the talisman dialogs.
-VEX_PENDING_DIALOG(TalismanDialog)
-VEX_PENDING_DIALOG(TalismanInfoDialog)
-VEX_PENDING_DIALOG(TalismanRecipeDialog)
-
-} // namespace game::hud::dialog
+// The talisman's information, the new talisman and the new recipe are built.
+#include "game/hud/talismans/TalismanDialog.h"
+#include "game/hud/talismans/TalismanInfoDialog.h"
