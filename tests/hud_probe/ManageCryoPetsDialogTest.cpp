@@ -36,6 +36,8 @@
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
+#include "managers/events/TutorialManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +62,8 @@ using TilePtr = std::shared_ptr<engine::Tile>;
 #define VEX_HUD_PROBE_SCENARIOS ""
 #endif
 
+constexpr int32_t kCryoFirstRuneTip = 395;
+
 class ManageCryoPetsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,6 +85,8 @@ protected:
         m_Runtime->stage().addChild(m_Display);
         game::hud::HudServices::installDialogServices();
         m_PreviousTutorials = managers::TutorialServices::install(game::playerTutorialServices());
+        // The first rune's tip (the stored pets' runes reach the player) was seen long ago.
+        managers::TutorialManager::setTutorialDialogViewed(kCryoFirstRuneTip);
         for (const auto& [name, tile] : m_Home->buildings()) {
             if (name == "cryo")
                 m_Cryo = tile;

@@ -15,6 +15,7 @@
 #include "engine/records/TalismanDataVO.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/MonsterBinding.h"
+#include "game/hud/battle/EndBattleDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/talismans/TalismanDialog.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
@@ -372,9 +373,10 @@ TEST_F(TalismanRevealDialogsTest, BothAnnouncementsLeaveTheLayerUnderTheEndOfBat
     ASSERT_TRUE(reveal && recipe);
     HudManager::update();
     EXPECT_TRUE(recipe->getDisplay()->stage()) << "the recipe in front";
-    auto end = HudElement::create<dlg::EndBattleDialog>(dlg::Dialog::createArt("InfoDialogMC"), nullptr,
-                                                        rt::Value::null());
-    DialogManager::pushDialog(end);
+    // The end of a battle, as its creator opens it (it goes in front of both).
+    const auto end = HudCreationManager::endBattleDialog(nullptr, rt::Value::null(), rt::Value::null(), nullptr,
+                                                         nullptr);
+    ASSERT_TRUE(end);
     HudManager::update();
     EXPECT_FALSE(reveal->getDisplay()->stage());
     EXPECT_FALSE(recipe->getDisplay()->stage());
