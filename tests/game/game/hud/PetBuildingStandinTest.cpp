@@ -1,7 +1,10 @@
-// The crystallizer's screen against the stand-in server on loopback: a pet
-// enhanced with a stored crystal keeps its gain and its enhancement point
-// after a restart; a crystallised pet stays gone and its job, with the
-// crystal it makes, is read back.
+// The pet buildings' dialogs against the stand-in server on loopback, each
+// outliving a restart. A battle egg won in the wild: sold, the queue stays
+// empty and the lunar gained stays; incubated, the incubation job is read
+// back; the server keeps both "new_egg" statistics. The crystallizer: a pet
+// enhanced with a stored crystal keeps its gain and its enhancement point; a
+// crystallised pet stays gone and its job, with the crystal it makes, is read
+// back.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -13,6 +16,7 @@
 #include "art/SymbolInstance.h"
 #include "engine/creatures/Pet.h"
 #include "engine/iso/IsoVec.h"
+#include "engine/defs/vo/EggDataVO.h"
 #include "engine/objects/GameObj.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
@@ -24,8 +28,10 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "engine/records/CrystalDataVO.h"
+#include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/session/GameInstall.h"
 #include "game/session/PlayfieldBindings.h"
@@ -49,9 +55,13 @@ using managers::TransactionManager;
 
 constexpr int32_t kCrystalStandinCrystallizer = 310;
 constexpr int32_t kCrystalStandinLuid = engine::GameObj::LUID_BUILD_OFFSET + 138;
+constexpr int32_t kEggStandinIncubator = 300;
+constexpr int32_t kEggStandinLuid = engine::GameObj::LUID_BUILD_OFFSET + 137;
+constexpr int32_t kEggStandinSpecies = 202;
+constexpr int32_t kEggStandinPrice = 200;
 
 // The game's playfield without the job timers over tiles, which want a GPU.
-class CrystallizerStandinPlayfield final : public game::GamePlayfieldServices {
+class PetBuildingStandinPlayfield final : public game::GamePlayfieldServices {
 public:
     std::shared_ptr<engine::TileWidget> createBuildTimer(
         const std::shared_ptr<engine::Tile>& tile,
@@ -61,13 +71,13 @@ public:
 };
 
 // The pets the crystallizer offers, as the home world's habitats would give them.
-class CrystallizerStandinHud final : public game::hud::HudServices {
+class PetBuildingStandinHud final : public game::hud::HudServices {
 public:
     std::optional<std::vector<std::shared_ptr<engine::Pet>>> getHabitatAndCryoPets(int32_t) override { return pets; }
     std::vector<std::shared_ptr<engine::Pet>> pets;
 };
 
-class CrystallizerStandinTest : public vex::test::PlayerRestartFixture {
+class PetBuildingStandinTest : public vex::test::PlayerRestartFixture {
 protected:
     void SetUp() override {
         PlayerRestartFixture::SetUp();
@@ -77,7 +87,7 @@ protected:
         ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
         m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
-        m_Playfield = engine::PlayfieldServices::install(std::make_shared<CrystallizerStandinPlayfield>());
+        m_Playfield = engine::PlayfieldServices::install(std::make_shared<PetBuildingStandinPlayfield>());
         game::hud::HudServices::install(m_Hud);
         game::hud::HudManager::reset();
         game::hud::HudVariableManager::reset();
@@ -142,12 +152,113 @@ protected:
         return found;
     }
 
+    // A loaded player with three pets (so a sale is allowed) and a battle egg queued.
+    game::Player::PlayerPtr playerWithEgg() {
+        auto player = startClient();
+        EXPECT_TRUE(player && player->m_PlayerDataLoaded);
+        if (!player)
+            return nullptr;
+        managers::StatsManager::reset();
+        managers::StatsManager::init();
+        for (const int32_t species : {21, 484, 239})
+            EXPECT_TRUE(player->newPetById(species, 3, rt::Value::null(), "", rt::Value::null()));
+        EXPECT_TRUE(player->addEggToBattleEggQueue(kEggStandinSpecies));
+        return player;
+    }
+    std::shared_ptr<engine::Tile> incubator(game::Player& player) {
+        auto tile = player.newBuildTableTile(engine::TileTag::getTagByID(kEggStandinIncubator), kEggStandinLuid,
+                                             std::make_shared<engine::IsoVec>(14, 8, 0));
+        EXPECT_TRUE(tile);
+        if (tile)
+            BM::createBuildingDataFromTile(tile);
+        return tile;
+    }
+    // The queue check's dialog, the player's own road to it.
+    static std::shared_ptr<game::hud::dialog::NewBattleEggDialog> checkQueue(game::Player& player) {
+        EXPECT_TRUE(player.checkBattleEggQueue());
+        game::hud::HudManager::update();
+        for (const auto& dialog : managers::DialogManager::queueSnapshot())
+            if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::NewBattleEggDialog>(dialog))
+                return typed;
+        return nullptr;
+    }
+    std::vector<std::string> storedEggStats() {
+        const auto event = managers::StatsManager::getEvent("new_egg");
+        EXPECT_TRUE(event);
+        if (!event)
+            return {};
+        TransactionManager::flush();
+        EXPECT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+        return column("SELECT stats FROM stat_events WHERE event_id = " + std::to_string(event->id));
+    }
+    static int incubations(const game::Player& player) {
+        const auto record = player.getBuildingData(kEggStandinLuid, managers::EconomyServices::get().getCurLevel());
+        if (!record)
+            return -1;
+        int count = 0;
+        for (const auto& job : record->getAppointmentDatasForType(static_cast<int32_t>(BM::kAppointmentTypeIncubate)))
+            if (job && job->getEggData() && job->getEggData()->getMonsterId() == kEggStandinSpecies)
+                ++count;
+        return count;
+    }
+
     std::unique_ptr<vex::test::GameServicesScope> m_Services;
     std::shared_ptr<engine::PlayfieldServices> m_Playfield;
-    std::shared_ptr<CrystallizerStandinHud> m_Hud = std::make_shared<CrystallizerStandinHud>();
+    std::shared_ptr<PetBuildingStandinHud> m_Hud = std::make_shared<PetBuildingStandinHud>();
 };
 
-TEST_F(CrystallizerStandinTest, AnEnhancementSurvivesARestart) {
+TEST_F(PetBuildingStandinTest, ASoldBattleEggStaysSoldAfterARestart) {
+    auto player = playerWithEgg();
+    ASSERT_TRUE(player);
+    const int32_t lunar = player->currency();
+    const auto dialog = checkQueue(*player);
+    ASSERT_TRUE(dialog && dialog->sellButton());
+    dialog->sellButton()->trigger();
+    std::shared_ptr<game::hud::dialog::ConfirmationDialogSellEgg> confirmation;
+    for (const auto& queued : managers::DialogManager::queueSnapshot())
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialogSellEgg>(queued))
+            confirmation = typed;
+    ASSERT_TRUE(confirmation && confirmation->acceptButton());
+    confirmation->acceptButton()->trigger();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_FALSE(player->hasBattleEgg());
+    EXPECT_EQ(player->currency(), lunar + kEggStandinPrice);
+    const auto stored = storedEggStats();
+    ASSERT_EQ(stored.size(), 1u) << allLog();
+    EXPECT_NE(stored[0].find("sell"), std::string::npos) << stored[0];
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_FALSE(player->hasBattleEgg()) << "the queue is empty";
+    EXPECT_EQ(player->currency(), lunar + kEggStandinPrice);
+}
+
+TEST_F(PetBuildingStandinTest, AnIncubatedBattleEggIsAnIncubationJobAfterARestart) {
+    auto player = playerWithEgg();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(incubator(*player));
+    const auto dialog = checkQueue(*player);
+    ASSERT_TRUE(dialog && dialog->incubateButton());
+    ASSERT_TRUE(dialog->incubateButton()->getDisplay()->visible());
+    dialog->incubateButton()->trigger();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_FALSE(player->hasBattleEgg());
+    EXPECT_EQ(incubations(*player), 1);
+    const auto stored = storedEggStats();
+    ASSERT_EQ(stored.size(), 1u) << allLog();
+    EXPECT_NE(stored[0].find("keep"), std::string::npos) << stored[0];
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_FALSE(player->hasBattleEgg());
+    EXPECT_EQ(incubations(*player), 1) << allLog();
+}
+
+TEST_F(PetBuildingStandinTest, AnEnhancementSurvivesARestart) {
     auto player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     const auto tile = crystallizer(*player);
@@ -177,7 +288,7 @@ TEST_F(CrystallizerStandinTest, AnEnhancementSurvivesARestart) {
     EXPECT_TRUE(jobs(*player, BM::kAppointmentTypeCrystalStorage).empty());
 }
 
-TEST_F(CrystallizerStandinTest, ACrystallisedPetStaysGoneAndItsJobIsReadBack) {
+TEST_F(PetBuildingStandinTest, ACrystallisedPetStaysGoneAndItsJobIsReadBack) {
     auto player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     const auto tile = crystallizer(*player);
