@@ -27,15 +27,6 @@ using TilePtr = std::shared_ptr<engine::Tile>;
 constexpr const char* kInfoPetOne = "petOne";
 constexpr const char* kInfoPetTwo = "petTwo";
 
-// The building's icon at its upgrade index.
-rt::Value infoIconPath(const TilePtr& tile) {
-    const auto& definition = tile ? tile->tag() : nullptr;
-    if (!definition)
-        return rt::Value("");
-    const auto& record = tile->buildingData();
-    return rt::Value(definition->getIconPath(record ? record->upgrade() : -1));
-}
-
 rt::Value infoPet(int32_t petIndex) {
     const auto& player = Player::player();
     return MonsterBinding::of(player ? player->getPetByPetIndex(petIndex) : nullptr);
@@ -60,7 +51,7 @@ BreedingInfoDialog::BreedingInfoDialog(std::shared_ptr<engine::Tile> tile)
     : Dialog(createArt("BreedingInfoDialogMC"), nullptr), m_TileHold(std::move(tile)) {}
 
 void BreedingInfoDialog::initVariablesInternal() {
-    addVariable(infoIconPath(m_TileHold), HudVariableManager::kValueFilename);
+    addVariable(TileValue::iconPath(m_TileHold), HudVariableManager::kValueFilename);
     addVariable(TileValue::wrap(m_TileHold), HudVariableManager::kValueTile);
     addVariable(rt::Value(static_cast<int32_t>(PetStatusIcon::kPetStatusDontShow)),
                 HudVariableManager::kValuePetStatusOverrider);
@@ -94,7 +85,7 @@ IncubatorInfoDialog::IncubatorInfoDialog(std::shared_ptr<engine::Tile> tile)
 
 void IncubatorInfoDialog::initVariablesInternal() {
     addVariable(TileValue::wrap(m_ParentTile), HudVariableManager::kValueTile);
-    addVariable(infoIconPath(m_ParentTile), HudVariableManager::kValueFilename);
+    addVariable(TileValue::iconPath(m_ParentTile), HudVariableManager::kValueFilename);
     const auto eggs = m_ParentTile ? BM::getAppointmentDatas(m_ParentTile, BM::kAppointmentTypeIncubate,
                                                              BM::kAppointmentSlotScheduled,
                                                              BM::kAppointmentSortFinishTime, true)
@@ -126,7 +117,7 @@ FusionInfoDialog::FusionInfoDialog(std::shared_ptr<engine::Tile> tile)
     : Dialog(createArt("FusionInfoDialogMC"), nullptr), m_TileHold(std::move(tile)) {}
 
 void FusionInfoDialog::initVariablesInternal() {
-    addVariable(infoIconPath(m_TileHold), HudVariableManager::kValueFilename);
+    addVariable(TileValue::iconPath(m_TileHold), HudVariableManager::kValueFilename);
     addVariable(TileValue::wrap(m_TileHold), HudVariableManager::kValueTile);
     const auto job = m_TileHold ? BM::getAppointmentData(m_TileHold, BM::kAppointmentTypeFuse, 0) : nullptr;
     if (job && job->isScheduled()) {

@@ -48,15 +48,6 @@ int32_t buildingUpgrade(const TilePtr& tile) {
     return record ? record->upgrade() : 0;
 }
 
-// The building's icon at its upgrade index.
-rt::Value buildingIconPath(const TilePtr& tile) {
-    const auto& definition = tile ? tile->tag() : nullptr;
-    if (!definition)
-        return rt::Value("");
-    const auto& record = tile->buildingData();
-    return rt::Value(definition->getIconPath(record ? record->upgrade() : -1));
-}
-
 
 std::string petSlotName(size_t index) {
     return "pet" + std::to_string(index + 1);
@@ -114,23 +105,22 @@ void HabitatInfoDialog::constructed() {
 
 void HabitatInfoDialog::listenToTimer(bool on) {
     const auto& timer = managers::TimeManager::secondTimer();
-    if (!timer || on == m_Listening)
+    if (!timer || on == (m_TimerListener != rt::kNoListener))
         return;
-    m_Listening = on;
     if (on) {
         const std::weak_ptr<rt::Object> weak = weak_from_this();
         m_TimerListener = timer->addEventListener(rt::Event::kTimer, [weak](rt::Event& event) {
             if (const auto self = std::static_pointer_cast<HabitatInfoDialog>(weak.lock()); self && !self->isCleanedUp())
                 self->checkForUpdatedCapacity(event);
         });
-    } else if (m_TimerListener != rt::kNoListener) {
+    } else {
         timer->removeEventListener(m_TimerListener);
         m_TimerListener = rt::kNoListener;
     }
 }
 
 void HabitatInfoDialog::initVariablesInternal() {
-    addVariable(buildingIconPath(m_ParentTile), HudVariableManager::kValueFilename);
+    addVariable(TileValue::iconPath(m_ParentTile), HudVariableManager::kValueFilename);
     addVariable(TileValue::wrap(m_ParentTile), HudVariableManager::kValueTile);
     addVariable(rt::Value(std::static_pointer_cast<rt::Object>(shared_from_this())), HudVariableManager::kValueInfo);
     const auto jobs = m_ParentTile ? BM::getAppointmentDatas(m_ParentTile, BM::kAppointmentTypeFarm,
@@ -203,7 +193,7 @@ std::string CDCInfoDialog::dustProduction() const {
 }
 
 void CDCInfoDialog::initVariablesInternal() {
-    addVariable(buildingIconPath(m_TileHold), HudVariableManager::kValueFilename);
+    addVariable(TileValue::iconPath(m_TileHold), HudVariableManager::kValueFilename);
     addVariable(TileValue::wrap(m_TileHold), HudVariableManager::kValueTile);
     addVariable(rt::Value(std::static_pointer_cast<rt::Object>(shared_from_this())), HudVariableManager::kValueInfo);
     Dialog::initVariablesInternal();
@@ -222,7 +212,7 @@ ArenaInfoDialog::ArenaInfoDialog(std::shared_ptr<engine::Tile> tile)
     : Dialog(createArt("ArenaInfoDialogMC"), nullptr), m_TileHold(std::move(tile)) {}
 
 void ArenaInfoDialog::initVariablesInternal() {
-    addVariable(buildingIconPath(m_TileHold), HudVariableManager::kValueFilename);
+    addVariable(TileValue::iconPath(m_TileHold), HudVariableManager::kValueFilename);
     addVariable(TileValue::wrap(m_TileHold), HudVariableManager::kValueTile);
     // Before the tournaments have loaded there is no record, and a rarity the
     // content lacks has no medals: both show 0.
@@ -249,7 +239,7 @@ TileInfoDialog::TileInfoDialog(std::shared_ptr<engine::Tile> tile)
     : Dialog(createArt("TileInfoDialogMC"), nullptr), m_TileHold(std::move(tile)) {}
 
 void TileInfoDialog::initVariablesInternal() {
-    addVariable(buildingIconPath(m_TileHold), HudVariableManager::kValueFilename);
+    addVariable(TileValue::iconPath(m_TileHold), HudVariableManager::kValueFilename);
     addVariable(TileValue::wrap(m_TileHold), HudVariableManager::kValueTile);
     Dialog::initVariablesInternal();
 }

@@ -61,7 +61,6 @@ private:
     std::shared_ptr<HudText> m_MaxLunar;
     size_t m_PetSlots = 0;
     rt::ListenerId m_TimerListener = rt::kNoListener;
-    bool m_Listening = false;
 };
 
 // A cosmic dust collector: its dust capacity and production per hour.

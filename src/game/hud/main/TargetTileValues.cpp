@@ -59,6 +59,14 @@ rt::Value TileValue::tag() const {
     return definition ? rt::Value(std::static_pointer_cast<rt::Object>(definition)) : rt::Value::null();
 }
 
+rt::Value TileValue::iconPath(const std::shared_ptr<engine::Tile>& tile) {
+    const auto& definition = tile ? tile->tag() : nullptr;
+    if (!definition)
+        return rt::Value("");
+    const auto& record = tile->buildingData();
+    return rt::Value(definition->getIconPath(record ? record->upgrade() : -1));
+}
+
 std::string TileValue::tileNameAndLevel() const {
     return m_Tile ? m_Tile->tileNameAndLevel() : std::string();
 }

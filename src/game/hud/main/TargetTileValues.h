@@ -28,6 +28,8 @@ public:
     static rt::Value wrap(const std::shared_ptr<engine::Tile>& tile);
     // The tile a value carries, or null.
     static std::shared_ptr<engine::Tile> unwrap(const rt::Value& value);
+    // The building's icon at its current upgrade (the info dialogs' "filename"); "" without a definition.
+    static rt::Value iconPath(const std::shared_ptr<engine::Tile>& tile);
     const std::shared_ptr<engine::Tile>& tile() const { return m_Tile; }
     // The first cost of the building's next upgrade level; null when none.
     rt::Value getUpgradeCost() const;
