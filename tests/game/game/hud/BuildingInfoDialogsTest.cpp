@@ -8,11 +8,15 @@
 #include "game/game/hud/EconomyDialogsFixture.h"
 
 #include "engine/creatures/Pet.h"
+#include "engine/defs/vo/CostVO.h"
 #include "engine/util/Utils.h"
 #include "game/hud/buildings/BuildingInfoDialogs.h"
 #include "game/hud/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
 #include "game/tournament/MPTournamentManager.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/vo/StoreItemVO.h"
+#include "rt/lang/Vector.h"
 
 namespace vex::test {
 namespace {
@@ -206,6 +210,57 @@ TEST_F(BuildingInfoDialogsTest, TheExpansionIsBoughtOnlyAtItsLevelAndWithItsPric
         EXPECT_EQ(static_cast<int>(answers.size()), c.answers) << "a close from elsewhere buys nothing";
         EXPECT_EQ(m_Player->currency(), c.lunar) << "the dialog spends nothing itself";
     }
+}
+
+TEST_F(BuildingInfoDialogsTest, AnExpansionOfTwoCostsBindsNoPriceAndNeedsBoth) {
+    const auto item = managers::StoreManager::getItemById(kInfoExpansionItem);
+    ASSERT_TRUE(item);
+    const rt::Value stored = item->m_Costs;
+    auto costs = rt::VectorObject::create(engine::vo::CostVO::kAlias);
+    costs->push(rt::Value(std::make_shared<engine::vo::CostVO>(engine::vo::CostVO::kCostTypeCurrency, 100)));
+    costs->push(rt::Value(std::make_shared<engine::vo::CostVO>(engine::vo::CostVO::kCostTypeCurrency2, 50)));
+    item->m_Costs = rt::Value(costs);
+    m_Player->m_PlayerSaveData->setLevel(6);
+    m_Player->m_PlayerSaveData->setCurrency(3000);
+    m_Player->m_PlayerSaveData->setCurrency2(10);
+    int answers = 0;
+    auto options = rt::Object::create();
+    options->set("storeItemId", rt::Value(kInfoExpansionItem));
+    auto dialog = HudCreationManager::newExpansionPurchaseDialog(
+        [&answers](const std::vector<rt::Value>&) { ++answers; }, rt::Value(options));
+    ASSERT_TRUE(dialog);
+    redraw(*dialog);
+    EXPECT_TRUE(dialog->getValue("lunarCost").isNullish()) << "one price alone is shown";
+    press(dialog->acceptButton());
+    EXPECT_EQ(answers, 0) << "lunar enough, star gems short: not bought";
+    EXPECT_NE(queued(), std::vector<std::string>{}) << "still offered, with the shortage";
+    DialogManager::closeAll();
+    HudManager::update();
+    m_Player->m_PlayerSaveData->setCurrency2(50);
+    DialogManager::reset();
+    dialog = HudCreationManager::newExpansionPurchaseDialog(
+        [&answers](const std::vector<rt::Value>&) { ++answers; }, rt::Value(options));
+    ASSERT_TRUE(dialog);
+    redraw(*dialog);
+    press(dialog->acceptButton());
+    EXPECT_EQ(answers, 1) << "both costs held";
+    item->m_Costs = stored;
+}
+
+TEST_F(BuildingInfoDialogsTest, AFirstConditionOtherThanTheLevelShowsNoRequirementAndNeverDisables) {
+    // Store item 4002's first condition is a promotion level.
+    m_Player->m_PlayerSaveData->setLevel(1);
+    auto options = rt::Object::create();
+    options->set("storeItemId", rt::Value(4002));
+    auto dialog = HudCreationManager::newExpansionPurchaseDialog([](const std::vector<rt::Value>&) {},
+                                                                 rt::Value(options));
+    ASSERT_TRUE(dialog);
+    const std::string before = text(*dialog, "Requirements");
+    redraw(*dialog);
+    ASSERT_TRUE(dialog->storeItem());
+    EXPECT_EQ(text(*dialog, "Requirements"), before) << "no requirement text";
+    ASSERT_TRUE(dialog->acceptButton());
+    EXPECT_TRUE(dialog->acceptButton()->m_ButtonEnabled);
 }
 
 TEST_F(BuildingInfoDialogsTest, AnUnknownExpansionBindsNothingAndOnlyCloses) {
