@@ -318,4 +318,41 @@ TEST(HudProbeLaboratory, ACraftShortOfDustBuysTheMissingDustAndStartsTheCraft) {
     EXPECT_NE(line.find(" dust 0"), std::string::npos) << line;
 }
 
+
+// A habitat's information over a scenario's pet placed at its start: an hour on, the lunar
+// stored and the time to full; each tick a second more, so the 36th second adds one lunar.
+TEST(HudProbeLaboratory, TheHabitatInformationFillsWithTheSeconds) {
+    vex::test::TempDir folder;
+    const auto scenario = folder.path() / "habitat.json";
+    const auto script = folder.path() / "script.txt";
+    {
+        std::ofstream file(scenario);
+        file << R"({"player": {"level": 5}, "buildings": [{"name": "habitat", "tile": 306}],
+                   "steps": [{"at": 0, "do": "place-pet", "monster": 21, "in": "habitat"}]})";
+    }
+    {
+        std::ofstream file(script);
+        file << "1 open tileInfoDialog [{\"$tile\": \"habitat\"}]\n";
+        for (int frame = 2; frame <= 40; ++frame)
+            file << frame << " tick\n";
+    }
+    std::string out;
+    std::string err;
+    // The scenario's clock starts at 1000000 s: an hour after the pet's placing.
+    ASSERT_EQ(laboratoryProbeRun({"--art", vex::test::artFixture("bundled").string(), "--economy", scenario.string(),
+                                  "--clock", "1003600", "--trace-art", "--script", script.string()},
+                                 out, err),
+              0)
+        << err;
+    for (const std::string line : {
+             "1 text HabitatInfoDialog.capacity \"100/1000\"",
+             "1 text HabitatInfoDialog.info$totalLunarProduction \"100\"",
+             "1 text HabitatInfoDialog.maxLunarCount \"Full in 09h 00m \"",
+             "37 text HabitatInfoDialog.capacity \"101/1,000\"",
+             "37 text HabitatInfoDialog.maxLunarCount \"Full in 08h 59m \"",
+         })
+        EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("36 text HabitatInfoDialog.capacity"), std::string::npos) << "no change before its second";
+}
+
 } // namespace

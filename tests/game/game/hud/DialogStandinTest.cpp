@@ -2,12 +2,14 @@
 // services, against the stand-in server on loopback: the name is stored by
 // the server, the rate answer's statistics and version are stored, a
 // restarted client asks no more, and a daily bonus taken is counted after a
+// restart; an expansion bought in its dialog is owned and paid once after a
 // restart; a talisman equipped over a worn one and a crystal taken out of a
 // socket are saved.
 
 #ifdef VEX_HAVE_STANDIN
 
 #include "game/art/ArtTestSupport.h"
+#include "game/game/GameServicesScope.h"
 #include "game/game/player/PlayerStandinFixture.h"
 
 #include "art/ArtLibrary.h"
@@ -18,6 +20,9 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/RateThisAppDialog.h"
 #include "game/hud/dialog/SetPlayerNameDialog.h"
+#include "game/hud/buildings/ExpansionPurchaseDialog.h"
+#include "game/hud/common/ExpansionFlag.h"
+#include "game/session/GameInstall.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "managers/loot/LootManager.h"
@@ -219,6 +224,56 @@ TEST_F(DialogStandinTest, LunarBoughtInTheShortageDialogIsInTheSavedRecord) {
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_EQ(player->getGameVar("currency"), 1350);
     EXPECT_EQ(player->getGameVar("currency2"), 7);
+}
+
+TEST_F(DialogStandinTest, AnExpansionBoughtInItsDialogIsOwnedAndPaidOnceAfterARestart) {
+    constexpr int32_t kExpansion = 9001;
+    constexpr int32_t kExpansionPrice = 5000;
+    art::ArtLibrary::reset();
+    ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+    vex::test::GameServicesScope services;
+    game::installGameServices();
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_FALSE(player->hasHomeworldExpansion(kExpansion));
+    player->m_PlayerSaveData->setLevel(7);
+    player->setGameVar("currency", kExpansionPrice + 700);
+    ASSERT_EQ(player->getGameVar("currency"), kExpansionPrice + 700);
+
+    // The locked land's flag, as the home level hangs it on the expansion's tile.
+    auto tag = std::make_shared<engine::TileTag>();
+    tag->id = 50;
+    tag->xTiles = 2;
+    tag->yTiles = 2;
+    auto land = std::make_shared<engine::Tile>();
+    land->setLuid(7);
+    land->setTag(tag);
+    land->tileGameData()->storeItemId = kExpansion;
+    auto flag = game::hud::ExpansionFlag::create(land);
+    auto args = rt::Object::create();
+    args->set("storeItemId", rt::Value(kExpansion));
+    game::hud::ExpansionFlag::s_OpenPurchaseDialog(
+        [flag](const rt::Value& result) { flag->onPurchase(result); }, rt::Value(args));
+    game::hud::HudManager::update();
+    auto* dialog = managers::DialogManager::getDialogByType<game::hud::dialog::ExpansionPurchaseDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->acceptButton());
+    game::hud::ButtonElement::resetClickLock();
+    dialog->acceptButton()->pressAsPlayer();
+    game::hud::HudManager::update();
+    EXPECT_TRUE(player->hasHomeworldExpansion(kExpansion));
+    EXPECT_EQ(player->getGameVar("currency"), 700);
+    EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::ExpansionPurchaseDialog>());
+    flag->cleanup();
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_TRUE(player->hasHomeworldExpansion(kExpansion));
+    EXPECT_EQ(player->getGameVar("currency"), 700) << "paid once";
 }
 
 TEST_F(DialogStandinTest, FuelBoughtForStarGemsIsInTheSavedRecordAfterARestart) {
