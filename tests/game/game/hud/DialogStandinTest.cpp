@@ -32,6 +32,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StorePurchaseServices.h"
+#include "managers/store/vo/StoreItemVO.h"
 #include "game/session/StoreBindings.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
@@ -43,6 +44,7 @@
 
 // The talisman dialogs' loopback cases.
 #include "engine/creatures/Pet.h"
+#include "engine/defs/vo/CostVO.h"
 #include "engine/creatures/TalismanManager.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
@@ -50,6 +52,7 @@
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
+#include "engine/playfield/vo/LevelGameDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
 #include "game/hud/HudManager.h"
@@ -68,6 +71,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/platform/NativeStage.h"
 #include "support/FakeHudServices.h"
+#include "support/HudTestRuntime.h"
 #include "game/session/PlayfieldBindings.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +84,14 @@ namespace {
 
 using game::hud::HudCreationManager;
 using managers::TransactionManager;
+
+// The game's economy on its home level, whose locked land opens (recorded).
+class DialogStandinHomeLevel final : public game::GameEconomyServices {
+public:
+    bool hasPlayfield() override { return true; }
+    void unlockTiles(int32_t storeItemId) override { unlocked.push_back(storeItemId); }
+    std::vector<int32_t> unlocked;
+};
 
 class DialogStandinTest : public vex::test::PlayerRestartFixture {
 protected:
@@ -235,10 +247,31 @@ TEST_F(DialogStandinTest, AnExpansionBoughtInItsDialogIsOwnedAndPaidOnceAfterARe
     game::installGameServices();
     auto player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto economy = std::make_shared<DialogStandinHomeLevel>();
+    managers::EconomyServices::install(economy);
+    // As the game's loading does once the player is in.
+    player->registerLootHandler();
     ASSERT_FALSE(player->hasHomeworldExpansion(kExpansion));
-    player->m_PlayerSaveData->setLevel(7);
+    // Far from the next level: the lunar spent's experience brings no level's reward.
+    player->m_PlayerSaveData->setLevel(20);
     player->setGameVar("currency", kExpansionPrice + 700);
     ASSERT_EQ(player->getGameVar("currency"), kExpansionPrice + 700);
+    // The price after the stored player's perks.
+    const auto item = managers::StoreManager::getItemById(kExpansion);
+    ASSERT_TRUE(item);
+    const auto costs = player->getPerkAdjustedCosts(item->getCosts());
+    ASSERT_EQ(costs.size(), 1u);
+    const auto price = static_cast<int32_t>(costs[0]->value());
+    ASSERT_GT(price, 0);
+    ASSERT_LE(price, kExpansionPrice);
+
+    // A stage for the player's press.
+    auto runtime = std::make_unique<vex::test::HudTestRuntime>();
+    engine::NativeDisplay::reset();
+    auto display = engine::NativeDisplay::create();
+    for (const char* name : {"hud", "dialogs", "loadingUi"})
+        display->addLayer(rt::Sprite::create(), name);
+    runtime->stage().addChild(display);
 
     // The locked land's flag, as the home level hangs it on the expansion's tile.
     auto tag = std::make_shared<engine::TileTag>();
@@ -258,13 +291,21 @@ TEST_F(DialogStandinTest, AnExpansionBoughtInItsDialogIsOwnedAndPaidOnceAfterARe
     auto* dialog = managers::DialogManager::getDialogByType<game::hud::dialog::ExpansionPurchaseDialog>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->acceptButton());
+    dialog->updateDisplay();
+    game::hud::HudManager::update();
     game::hud::ButtonElement::resetClickLock();
-    dialog->acceptButton()->pressAsPlayer();
+    EXPECT_EQ(dialog->acceptButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
     game::hud::HudManager::update();
     EXPECT_TRUE(player->hasHomeworldExpansion(kExpansion));
-    EXPECT_EQ(player->getGameVar("currency"), 700);
+    EXPECT_EQ(player->getLevel(), 20) << "no level's reward in the wallet";
+    EXPECT_EQ(player->getGameVar("currency"), kExpansionPrice + 700 - price);
+    EXPECT_EQ(economy->unlocked, std::vector<int32_t>{kExpansion}) << "its land opened";
     EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::ExpansionPurchaseDialog>());
     flag->cleanup();
+    managers::DialogManager::reset();
+    engine::NativeDisplay::reset();
+    display.reset();
+    runtime.reset();
     TransactionManager::flush();
     ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
     ASSERT_NO_FATAL_FAILURE(saveOnTimer());
@@ -273,7 +314,7 @@ TEST_F(DialogStandinTest, AnExpansionBoughtInItsDialogIsOwnedAndPaidOnceAfterARe
     player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_TRUE(player->hasHomeworldExpansion(kExpansion));
-    EXPECT_EQ(player->getGameVar("currency"), 700) << "paid once";
+    EXPECT_EQ(player->getGameVar("currency"), kExpansionPrice + 700 - price) << "paid once";
 }
 
 TEST_F(DialogStandinTest, FuelBoughtForStarGemsIsInTheSavedRecordAfterARestart) {
