@@ -11,6 +11,10 @@
 // by the tile's information creator, drawn once and closed. Aim: under 5 ms.
 // BM_BattleEggDialogOpen: the dialog of a battle egg made by its creator,
 // drawn once and closed. Aim: under 5 ms.
+// BM_OpenHabitatInfo: the information of a habitat of three pets made by the
+// tile's information creator, drawn once and closed. Aim: under 5 ms.
+// BM_HabitatInfoPoll: on the open information one second of the timer in
+// which the stored lunar changed (its texts redrawn). Aim: under 100 us.
 
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
@@ -24,6 +28,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/breeding/BattleEggDialogs.h"
+#include "game/hud/buildings/BuildingInfoDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/player/Player.h"
@@ -34,6 +39,8 @@
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
 #include "rt/display/Sprite.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/platform/NativeStage.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +85,11 @@ struct PetBuildingBenchWorld {
                          std::to_string(habitat) + "\"}";
             }
         }
+        // A habitat of three pets, an hour after their placing at the frames' start.
+        buildings += R"({"name": "trio", "tile": 306}, )";
+        for (int place = 0; place < 3; ++place)
+            steps += R"(, {"at": 0, "do": "place-pet", "monster": )" + std::to_string(kMonsters[place]) +
+                     R"(, "in": "trio"})";
         std::string crystals;
         for (int crystal = 0; crystal < 4; ++crystal)
             crystals += std::string(crystal ? ", " : "") + R"({"element": 408, "attack": )" +
@@ -130,9 +142,11 @@ struct PetBuildingBenchWorld {
                 crystallizer = tile;
             else if (name == "incubator")
                 incubator = tile;
+            else if (name == "trio")
+                trio = tile;
         }
-        if (!crystallizer || !incubator) {
-            failure = "no crystallizer or incubator in the scenario";
+        if (!crystallizer || !incubator || !trio) {
+            failure = "no crystallizer, incubator or habitat of three in the scenario";
             return;
         }
         // Three eggs incubating, finishing at different times.
@@ -173,6 +187,7 @@ struct PetBuildingBenchWorld {
     std::shared_ptr<game::hud::HudServices> previous;
     std::shared_ptr<engine::Tile> crystallizer;
     std::shared_ptr<engine::Tile> incubator;
+    std::shared_ptr<engine::Tile> trio;
 };
 
 void BM_CrystallizerOpen(benchmark::State& state) {
@@ -266,6 +281,60 @@ void BM_BattleEggDialogOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BattleEggDialogOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenHabitatInfo(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto dialog = std::dynamic_pointer_cast<game::hud::dialog::HabitatInfoDialog>(
+            game::hud::HudCreationManager::tileInfoDialog(world.trio));
+        game::hud::HudManager::update();
+        if (!dialog || dialog->totalLunarProduction() <= 0 || !dialog->getChildElementByName("pet3")) {
+            state.SkipWithError("the habitat's information shows no production or no third pet");
+            return;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_OpenHabitatInfo)->Unit(benchmark::kMicrosecond);
+
+void BM_HabitatInfoPoll(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    const auto& timer = managers::TimeManager::secondTimer();
+    const double start = managers::TimeManager::getServerTime();
+    auto dialog = std::dynamic_pointer_cast<game::hud::dialog::HabitatInfoDialog>(
+        game::hud::HudCreationManager::tileInfoDialog(world.trio));
+    game::hud::HudManager::update();
+    if (!dialog || !timer) {
+        state.SkipWithError("no habitat information or no second timer");
+        return;
+    }
+    // Each second lands an hour before or after the last, so the stored lunar always changes.
+    int turn = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        const int32_t before = dialog->currentCapacity();
+        managers::TimeManager::setServerTime(start + (++turn % 2 ? 3600 : 7200));
+        rt::Event tick{rt::Event::kTimer};
+        timer->dispatchEvent(tick);
+        game::hud::HudManager::update();
+        changes += dialog->currentCapacity() != before ? 1 : 0;
+    }
+    if (changes != static_cast<int>(state.iterations()))
+        state.SkipWithError("a second passed without a change of the stored lunar");
+    dialog->close();
+    game::hud::HudManager::update();
+    managers::TimeManager::setServerTime(start);
+}
+BENCHMARK(BM_HabitatInfoPoll)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,7 +4,7 @@
 // back; the server keeps both "new_egg" statistics. The crystallizer: a pet
 // enhanced with a stored crystal keeps its gain and its enhancement point; a
 // crystallised pet stays gone and its job, with the crystal it makes, is read
-// back.
+// back; a won crystal stored through its dialog is in the crystallizer.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -32,6 +32,7 @@
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
 #include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/NewCrystalDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/session/GameInstall.h"
 #include "game/session/PlayfieldBindings.h"
@@ -43,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,6 +326,47 @@ TEST_F(PetBuildingStandinTest, ACrystallisedPetStaysGoneAndItsJobIsReadBack) {
     const auto read = jobs(*player, BM::kAppointmentTypeCrystallize);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->getCrystalData()->getAttack(), attack);
+}
+
+TEST_F(PetBuildingStandinTest, AWonCrystalStoredThroughItsDialogIsInTheCrystallizerAfterARestart) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto tile = crystallizer(*player);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(jobs(*player, BM::kAppointmentTypeCrystalStorage).size(), 1u);
+    game::tracked::CrystalDataVO won;
+    won.setElementId(408);
+    won.setAttack(5);
+    won.setDefense(4);
+    ASSERT_TRUE(player->addCrystalToBattleQueue(won));
+    // The player's own road: the queue check opens the dialog, its done button stores.
+    ASSERT_TRUE(player->checkBattleCrystalQueue());
+    game::hud::HudManager::update();
+    std::shared_ptr<game::hud::dialog::NewCrystalDialog> dialog;
+    for (const auto& queued : managers::DialogManager::queueSnapshot())
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::NewCrystalDialog>(queued))
+            dialog = typed;
+    ASSERT_TRUE(dialog && dialog->closeButton());
+    dialog->closeButton()->trigger();
+    game::hud::HudManager::update();
+    const auto storedAttacks = [](const game::Player& owner) {
+        std::vector<int32_t> attacks;
+        for (const auto& job : jobs(owner, BM::kAppointmentTypeCrystalStorage))
+            attacks.push_back(job->getCrystalData()->getAttack());
+        std::sort(attacks.begin(), attacks.end());
+        return attacks;
+    };
+    EXPECT_EQ(storedAttacks(*player), (std::vector<int32_t>{5, 8}));
+    EXPECT_FALSE(player->getFirstCrystalData()) << "the queue emptied";
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_EQ(storedAttacks(*player), (std::vector<int32_t>{5, 8}));
+    EXPECT_FALSE(player->getFirstCrystalData()) << "not offered again";
 }
 
 } // namespace
