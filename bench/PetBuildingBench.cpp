@@ -15,6 +15,14 @@
 // tile's information creator, drawn once and closed. Aim: under 5 ms.
 // BM_HabitatInfoPoll: on the open information one second of the timer in
 // which the stored lunar changed (its texts redrawn). Aim: under 100 us.
+// BM_CryoOpen: the full cryo storage (four pets: the content's vault holds
+// no more; read, sorted, drawn once) made by its creator and closed. Aim:
+// under 20 ms for 60.
+// BM_FusionSelection: on the open fusion screen (60 candidates) the base
+// list centres another base (the feeder list, the stats, the redraw). Aim:
+// under 2 ms.
+// BM_FusionDanceFrame: one frame of the feeder's move after an accepted
+// fusion. Aim: under 20 us.
 
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
@@ -28,6 +36,8 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/breeding/BattleEggDialogs.h"
+#include "game/hud/breeding/FusePetsTogetherDialog.h"
+#include "game/hud/breeding/ManageCryoPetsDialog.h"
 #include "game/hud/buildings/BuildingInfoDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
@@ -90,6 +100,14 @@ struct PetBuildingBenchWorld {
         for (int place = 0; place < 3; ++place)
             steps += R"(, {"at": 0, "do": "place-pet", "monster": )" + std::to_string(kMonsters[place]) +
                      R"(, "in": "trio"})";
+        // A full cryo storage (the vault holds four at any upgrade), and a fusion core.
+        constexpr int kFrozenPets = 4;
+        std::string frozen;
+        for (int pet = 0; pet < kFrozenPets; ++pet)
+            frozen += std::string(pet ? ", " : "") + R"({"monster": )" + std::to_string(kMonsters[pet % 8]) +
+                      R"(, "level": )" + std::to_string(1 + pet) + "}";
+        buildings += R"({"name": "cryo", "tile": 303, "pets": [)" + frozen + "]}, ";
+        buildings += R"({"name": "fusion", "tile": 302}, )";
         std::string crystals;
         for (int crystal = 0; crystal < 4; ++crystal)
             crystals += std::string(crystal ? ", " : "") + R"({"element": 408, "attack": )" +
@@ -144,9 +162,13 @@ struct PetBuildingBenchWorld {
                 incubator = tile;
             else if (name == "trio")
                 trio = tile;
+            else if (name == "cryo")
+                cryo = tile;
+            else if (name == "fusion")
+                fusion = tile;
         }
-        if (!crystallizer || !incubator || !trio) {
-            failure = "no crystallizer, incubator or habitat of three in the scenario";
+        if (!crystallizer || !incubator || !trio || !cryo || !fusion) {
+            failure = "a building of the scenario is missing";
             return;
         }
         // Three eggs incubating, finishing at different times.
@@ -188,6 +210,8 @@ struct PetBuildingBenchWorld {
     std::shared_ptr<engine::Tile> crystallizer;
     std::shared_ptr<engine::Tile> incubator;
     std::shared_ptr<engine::Tile> trio;
+    std::shared_ptr<engine::Tile> cryo;
+    std::shared_ptr<engine::Tile> fusion;
 };
 
 void BM_CrystallizerOpen(benchmark::State& state) {
@@ -335,6 +359,84 @@ void BM_HabitatInfoPoll(benchmark::State& state) {
     managers::TimeManager::setServerTime(start);
 }
 BENCHMARK(BM_HabitatInfoPoll)->Unit(benchmark::kMicrosecond);
+
+void BM_CryoOpen(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::manageCryoPetsDialog(world.cryo);
+        game::hud::HudManager::update();
+        if (!dialog) {
+            state.SkipWithError("no cryo storage dialog");
+            return;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_CryoOpen)->Unit(benchmark::kMillisecond);
+
+void BM_FusionSelection(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    auto dialog = game::hud::HudCreationManager::fuseTogetherDialog(world.fusion);
+    game::hud::HudManager::update();
+    const auto list = dialog ? dialog->baseList() : nullptr;
+    const auto habitatPets = game::Player::player()->getHabitatPets(0);
+    const std::vector<std::shared_ptr<engine::Pet>> pets = habitatPets ? *habitatPets : decltype(pets){};
+    if (!list || pets.size() < 30) {
+        state.SkipWithError("no fusion screen or fewer than 30 candidates");
+        return;
+    }
+    size_t turn = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        const auto before = dialog->basePet();
+        list->ScrollToPet(*pets[++turn % 2 ? 10 : 20]);
+        // The list's stop, as its finish-scroll event reports it.
+        dialog->checkNewSelections();
+        game::hud::HudManager::update();
+        changes += dialog->basePet() != before ? 1 : 0;
+    }
+    if (changes != static_cast<int>(state.iterations()))
+        state.SkipWithError("centring another base did not change the selection each time");
+    state.counters["candidates"] = static_cast<double>(pets.size());
+    dialog->close();
+}
+BENCHMARK(BM_FusionSelection)->Unit(benchmark::kMicrosecond);
+
+void BM_FusionDanceFrame(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    auto dialog = game::hud::HudCreationManager::fuseTogetherDialog(world.fusion);
+    game::hud::HudManager::update();
+    const auto portrait = dialog && dialog->feederPortrait() ? dialog->feederPortrait()->getDisplay() : nullptr;
+    if (!portrait || !dialog->basePet() || !dialog->feederPet()) {
+        state.SkipWithError("no fusion pair on screen");
+        return;
+    }
+    dialog->startTheFusionDance(1);
+    // The feeder kept far from its goal: each frame is a move, none books the fusion.
+    const double start = portrait->y();
+    for (auto _ : state) {
+        rt::Event frame{rt::Event::kEnterFrame};
+        dialog->getDisplay()->dispatchEvent(frame);
+        portrait->setY(start);
+    }
+    if (!dialog->dancing())
+        state.SkipWithError("the dance ended");
+    dialog->close();
+}
+BENCHMARK(BM_FusionDanceFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
