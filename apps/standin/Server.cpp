@@ -179,6 +179,13 @@ bool dropsServedReply(const std::optional<FaultScript>& fault) {
     return fault && fault->action == FaultAction::Drop;
 }
 
+// The links' base always ends with "/", so that the services can append to it.
+std::string shareBaseOf(const std::string& option, const std::string& ownRoot) {
+    if (option.empty())
+        return ownRoot + "share/";
+    return option.back() == '/' ? option : option + "/";
+}
+
 } // namespace
 
 Server::Server(ServerOptions options) : m_Options(std::move(options)) {
@@ -255,8 +262,11 @@ int Server::start(int port) {
 
     m_Database = std::move(database);
     m_Sessions = std::make_unique<SessionEndpoint>(*m_Database, m_ProjectId, m_Options.debugAccounts);
+    const std::string ownRoot =
+        std::string(isHttps() ? "https" : "http") + "://127.0.0.1:" + std::to_string(boundPort) + "/";
     const TransactionEndpoint::Settings settings{m_ProjectId, m_ChecksumStart,
-                                                 m_Options.testHooks || m_Options.debugAccounts};
+                                                 m_Options.testHooks || m_Options.debugAccounts,
+                                                 shareBaseOf(m_Options.shareBase, ownRoot)};
     m_Transactions = std::make_unique<TransactionEndpoint>(*m_Database, m_Services, settings, m_Hooks.get());
     m_Http = std::move(http);
     m_Port = boundPort;

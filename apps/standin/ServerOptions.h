@@ -34,6 +34,9 @@ struct ServerOptions {
     // finishes its headers would otherwise hold a worker for the HTTP
     // library's default of 5 s, and enough of them hold the whole pool.
     int requestReadTimeoutMs = 500;
+    // The start of the links made for shared pet cards; the server's own
+    // root and "share/" when empty.
+    std::string shareBase;
     // Server time in whole seconds; the wall clock when empty.
     std::function<int64_t()> clock;
 };

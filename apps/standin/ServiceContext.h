@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace standin {
 
@@ -17,6 +18,8 @@ struct ServiceContext {
     // Developer services (switching players) are offered at all: only with
     // --test-hooks or --debug-accounts.
     bool areDebugToolsEnabled = false;
+    // The start of the links made for shared pet cards (ends with "/").
+    std::string shareBase;
 };
 
 } // namespace standin

@@ -3,6 +3,7 @@
 #include "standin/ChatServices.h"
 #include "standin/AllianceMessageServices.h"
 #include "standin/ReferralServices.h"
+#include "standin/ShareServices.h"
 
 #include "standin/ABTestServices.h"
 #include "standin/AdminServices.h"
@@ -46,6 +47,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerAllianceMessageServices(services);
     registerChatServices(services);
     registerReferralServices(services);
+    registerShareServices(services);
     registerTournamentServices(services);
     registerStoreServices(services);
     registerChallengeServices(services);

@@ -132,7 +132,7 @@ std::string TransactionEndpoint::handle(const FormFields& form, const rt::ArrayP
         return errorReply(ServerCodes::kHashMismatch);
     }
 
-    ServiceContext context{m_Database, player->id, now, m_Settings.areDebugToolsEnabled};
+    ServiceContext context{m_Database, player->id, now, m_Settings.areDebugToolsEnabled, m_Settings.shareBase};
     auto body = rt::Array::create();
     DbTransaction transaction(m_Database);
     for (const rt::Value& item : batch->items()) {

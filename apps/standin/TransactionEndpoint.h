@@ -30,6 +30,8 @@ public:
         uint32_t projectId = 0;
         uint32_t checksumStart = 0;
         bool areDebugToolsEnabled = false;
+        // The links of shared pet cards start with it.
+        std::string shareBase;
     };
 
     // `hooks` may be null (no test log).

@@ -1,5 +1,5 @@
 // standin --port=<n|0> --db=<sqlite file> [--cdn=<folder>] [--data=<data file>] [--patch-url=<url>]
-//         [--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
+//         [--share-base=<url>] [--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]
 // standin admin --db=<file> queue-action|set-role|grant-offer|add-filtered-word|set-last-view-time|set-product|issue-receipt ...
 //         (AdminCommand.h)
 //
@@ -37,12 +37,13 @@ constexpr const char* kStandinMainLog = "standin";
 constexpr const char* kStandinUsage =
     "usage: standin --db=<sqlite file> [--port=<n|0>] [--cdn=<folder>] [--data=<data file>] "
     "[--patch-url=<url>]\n"
-    "               [--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n"
+    "               [--share-base=<url>] [--test-hooks] [--debug-accounts] [--tls-cert=<pem> --tls-key=<pem>]\n"
     "       standin admin --db=<file> <command> ... (standin admin --help lists the commands)\n"
     "       --port: 0 picks a free one (default: --serverPort, 47615); prints \"LISTENING <port>\" once it "
     "serves;\n"
     "       --cdn: the folder it serves under /cdn/ (default: the build tree's cdn/);\n"
     "       --data: the data file the alliance challenges draw their maps from (default: the cdn's);\n"
+    "       --share-base: where the links of shared pet cards start (default: the server's root and share/);\n"
     "       and the settings rt defines (client --help: --checksumStart, --projectId, --standinChatRooms,\n"
     "       --logLevel, --config=<file>, ...)\n";
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     options.dbPath = config.getString("db");
     options.cdnDir = config.has("cdn") ? config.getString("cdn") : buildTreeCdnDir();
     options.patchUrl = config.getString("patch-url");
+    options.shareBase = config.getString("share-base");
     options.testHooks = flag(config, "test-hooks");
     options.debugAccounts = flag(config, "debug-accounts");
     options.tlsCertPath = config.getString("tls-cert");
