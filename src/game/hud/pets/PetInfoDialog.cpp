@@ -11,6 +11,7 @@
 #include "engine/records/TalismanDataVO.h"
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
@@ -19,16 +20,20 @@
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/UpgradeStar.h"
+#include "game/hud/pets/PetShare.h"
 #include "game/hud/pets/TalismanPetButton.h"
 #include "game/player/Player.h"
+#include "game/session/Debug.h"
 #include "gpu2d/events/Event.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/events/TutorialManager.h"
+#include "managers/session/TransactionManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"
+#include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
 #include "rt/text/TextField.h"
@@ -498,7 +503,27 @@ void PetInfoDialog::stopListeningToDialogs() {
 // onCrystalizeClick: PetInfoDialogActions.cpp.
 // onEvolveClick and preLevelToMax: PetInfoDialogEvolution.cpp.
 void PetInfoDialog::shareThisPet() {
-    rt::Log::info(kPetInfoLog, "shareThisPet: sharing a pet is not built yet");
+    if (!m_PetInfo)
+        return;
+    const auto& player = Player::player();
+    std::vector<rt::Value> values = petShareParameters(*m_PetInfo, player ? player->getPlayerName() : std::string());
+    HudManager::startLoading(kShareLoadingKey, true);
+    // The card does not wait for the reply: it may be closed by then.
+    managers::TransactionManager::queueList("shareBeast",
+                                            managers::TransactionManager::Callback(&PetInfoDialog::showBeastLink),
+                                            std::move(values));
+}
+
+void PetInfoDialog::showBeastLink(const rt::ArrayPtr& result) {
+    if (const auto links = petShareLinks(result)) {
+        HudCreationManager::petShareCompleteDialog(links->collection, links->pet);
+        Debug::log("we got our url collection link here: " + links->collection, 0);
+        Debug::log("we got our url beast link here: " + links->pet, 0);
+        Debug::log("we got our image beast link here: " + links->image, 0);
+    } else {
+        Debug::error("Failed to get a url when sharing our beast card");
+    }
+    HudManager::doneLoading(kShareLoadingKey);
 }
 
 // ---- active, clean-up ----

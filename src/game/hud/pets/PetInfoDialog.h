@@ -4,6 +4,7 @@
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/pets/PetRunes.h"
 #include "managers/buildings/EconomyServices.h"
+#include "rt/Forward.h"
 
 #include <array>
 #include <cstdint>
@@ -114,7 +115,11 @@ public:
     int32_t lunarNeeded() const { return m_LunarNeeded; }
     int32_t totalStargemCostToMax() const { return m_TotalStargemCostToMax; }
     int32_t totalLunarCostToMax() const { return m_TotalLunarCostToMax; }
+    // Sends the shown pet's card to be shared; the reply opens the links.
     void shareThisPet();
+    // The share reply: the links' dialog, or one error line; the loading ends either way.
+    static void showBeastLink(const rt::ArrayPtr& result);
+    static constexpr const char* kShareLoadingKey = "petinfodialog::shareThisPet";
     // The skill choice closed: its listener goes, the card redraws.
     void onPetSkillsDialogClose(rt::Event& event);
     // Listens to the skill choice's close with onPetSkillsDialogClose (removed at clean-up too).

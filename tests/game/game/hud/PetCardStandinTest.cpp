@@ -1,7 +1,9 @@
 // The pet card against the stand-in server on loopback: a level-3 pet trained
 // twice with the card's train button, saved on the timer, is read back by a
 // restarted client at level 5 with the two steps' lunar paid once each and
-// both experience gains counted by the server.
+// both experience gains counted by the server. A card shared with its share
+// button is stored by the server, whose links open the share dialog; a card
+// the server refuses opens nothing. The wait ends either way.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -16,10 +18,12 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"
 #include "game/hud/pets/PetSkillsInfo.h"
 #include "game/session/TutorialBindings.h"
+#include "generated/io2/PetSaveData.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/session/StatsManager.h"
@@ -110,6 +114,27 @@ protected:
         ASSERT_FALSE(card.trainAnimationRunning());
     }
 
+    // The share button tapped as the player taps it, then frames until the reply is handled.
+    void share(PetInfoDialog& card) {
+        ButtonElement* button = nullptr;
+        for (const auto& child : card.children())
+            if (child->getDisplay()->qualifiedClassName() == "ShareButtonMC")
+                button = dynamic_cast<ButtonElement*>(child.get());
+        ASSERT_TRUE(button);
+        ButtonElement::resetClickLock();
+        clock->advance(1000);
+        ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
+        EXPECT_EQ(game::hud::HudManager::loadingSummary(), "petinfodialog::shareThisPet(x1) ");
+        ASSERT_TRUE(exchangeUntil([] { return game::hud::HudManager::loadingSummary().empty(); })) << allLog();
+        game::hud::HudManager::update();
+    }
+    static int sharedDialogs() {
+        int count = 0;
+        for (const auto& dialog : DialogManager::queueSnapshot())
+            count += std::dynamic_pointer_cast<game::hud::dialog::PetShareCompleteDialog>(dialog) ? 1 : 0;
+        return count;
+    }
+
     std::shared_ptr<rt::NativeStage> m_Stage;
     std::shared_ptr<engine::NativeDisplay> m_Display;
     std::shared_ptr<managers::TutorialServices> m_PreviousTutorials;
@@ -158,6 +183,44 @@ TEST_F(PetCardStandinTest, TwoTrainingStepsAreSavedPaidAndCountedOnce) {
     EXPECT_EQ(readBack->id(), 21);
     EXPECT_EQ(readBack->level(), 5);
     EXPECT_EQ(player->currency(), kPetCardStandinLunar - 40);
+}
+
+TEST_F(PetCardStandinTest, ASharedCardIsStoredAndItsLinksOpenAndARefusedOneOpensNothing) {
+    auto player = start();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded) << allLog();
+    player->setTutorialIndex(kPetCardStandinTutorialsDone);
+    player->setTutorialId(managers::TutorialManager::kTutorialSaveIdEnd);
+    auto pet = player->newPetById(21, 3, rt::Value::null(), "", rt::Value::null());
+    ASSERT_TRUE(pet);
+    // As a stored record names it (the naming dialog's filter is another round trip).
+    pet->getSaveData()->setName("Sparky");
+    pet->setEvolutionSkillOption(0, "a");
+    auto card = std::dynamic_pointer_cast<PetInfoDialog>(
+        game::hud::HudCreationManager::petInfoDialog(PetInfoDialog::kPetInfoTypeNormal, pet, nullptr, 0));
+    ASSERT_TRUE(card);
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(share(*card));
+    const auto cards = column("SELECT card FROM shared_pets WHERE pet_index = " + std::to_string(pet->getIndex()));
+    ASSERT_EQ(cards.size(), 1u) << allLog();
+    // The 18 values: names, index, image, element, echelon, percent, level, stats, skills, rarity.
+    EXPECT_EQ(cards[0].rfind("[\"\",\"Sparky\"," + std::to_string(pet->getIndex()) + ",\"http", 0), 0u) << cards[0];
+    EXPECT_NE(cards[0].find("_full.png\",\"flame\",0,0,3,"), std::string::npos) << cards[0];
+    EXPECT_EQ(sharedDialogs(), 1) << "the links' dialog";
+    EXPECT_EQ(game::hud::HudManager::loadingSummary(), "") << "the wait ended";
+
+    // A name the server refuses: no row, no dialog, the wait ended too.
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    card = std::dynamic_pointer_cast<PetInfoDialog>(
+        game::hud::HudCreationManager::petInfoDialog(PetInfoDialog::kPetInfoTypeNormal, pet, nullptr, 0));
+    ASSERT_TRUE(card);
+    game::hud::HudManager::update();
+    pet->getSaveData()->setName(std::string(300, 'x'));
+    ASSERT_NO_FATAL_FAILURE(share(*card));
+    EXPECT_EQ(column("SELECT card FROM shared_pets").size(), 1u);
+    EXPECT_EQ(sharedDialogs(), 0);
+    EXPECT_EQ(game::hud::HudManager::loadingSummary(), "");
+    card->close();
 }
 
 // The skill choice's "b" for evolution 1, made through the dialog, and the bestiary's owned bit
