@@ -23,6 +23,8 @@
 // under 2 ms.
 // BM_FusionDanceFrame: one frame of the feeder's move after an accepted
 // fusion. Aim: under 20 us.
+// BM_ShareParameters: the 18 values a shared pet card sends, for a pet of
+// two skills and a crystal enhancement. Aim: under 50 us.
 
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
@@ -41,6 +43,7 @@
 #include "game/hud/buildings/BuildingInfoDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/pets/PetShare.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/ui/InputManager.h"
@@ -437,6 +440,29 @@ void BM_FusionDanceFrame(benchmark::State& state) {
     dialog->close();
 }
 BENCHMARK(BM_FusionDanceFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ShareParameters(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    const auto habitatPets = game::Player::player()->getHabitatPets(0);
+    const auto pet = habitatPets && !habitatPets->empty() ? habitatPets->front() : nullptr;
+    if (!pet || !pet->getSkills() || pet->getSkills()->size() < 2) {
+        state.SkipWithError("no pet of two skills");
+        return;
+    }
+    pet->incCrystalEnhancement(3);
+    size_t values = 0;
+    for (auto _ : state) {
+        const auto card = game::hud::petShareParameters(*pet, "Ada");
+        values = card.size();
+        benchmark::DoNotOptimize(card.data());
+    }
+    state.counters["values"] = static_cast<double>(values);
+}
+BENCHMARK(BM_ShareParameters)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
