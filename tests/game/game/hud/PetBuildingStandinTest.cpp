@@ -4,7 +4,8 @@
 // back; the server keeps both "new_egg" statistics. The crystallizer: a pet
 // enhanced with a stored crystal keeps its gain and its enhancement point; a
 // crystallised pet stays gone and its job, with the crystal it makes, is read
-// back; a won crystal stored through its dialog is in the crystallizer.
+// back; a won crystal stored through its dialog is in the crystallizer; a
+// pet sold from the cryo vault stays gone with its lunar paid once.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -32,7 +33,9 @@
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
 #include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/ManageCryoPetsDialog.h"
 #include "game/hud/breeding/NewCrystalDialog.h"
+#include "game/hud/pets/ConfirmationDialogSellPet.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/session/GameInstall.h"
 #include "game/session/PlayfieldBindings.h"
@@ -367,6 +370,57 @@ TEST_F(PetBuildingStandinTest, AWonCrystalStoredThroughItsDialogIsInTheCrystalli
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_EQ(storedAttacks(*player), (std::vector<int32_t>{5, 8}));
     EXPECT_FALSE(player->getFirstCrystalData()) << "not offered again";
+}
+
+TEST_F(PetBuildingStandinTest, APetSoldFromCryoStaysGoneAndItsLunarStaysAfterARestart) {
+    constexpr int32_t kCryoVault = 303;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    // Enough pets that one may be sold.
+    for (const int32_t species : {484, 239, 202})
+        ASSERT_TRUE(player->newPetById(species, 2, rt::Value::null(), "", rt::Value::null()));
+    const auto frozen = player->newPetById(21, 5, rt::Value::null(), "", rt::Value::null());
+    ASSERT_TRUE(frozen);
+    const int32_t index = frozen->getIndex();
+    auto vault = player->newBuildTableTile(engine::TileTag::getTagByID(kCryoVault),
+                                           engine::GameObj::LUID_BUILD_OFFSET + 139,
+                                           std::make_shared<engine::IsoVec>(18, 4, 0));
+    ASSERT_TRUE(vault && BM::createBuildingDataFromTile(vault));
+    managers::AppointmentOptions options;
+    options.petIndex = index;
+    ASSERT_EQ(BM::scheduleAppointment(vault, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle, options), 0);
+    const int32_t lunar = player->currency() + frozen->calcSellValue();
+
+    auto dialog = HudCreationManager::manageCryoPetsDialog(vault);
+    game::hud::HudManager::update();
+    ASSERT_TRUE(dialog && dialog->selectedPet() == frozen);
+    const auto button = [](const game::hud::HudElement& owner, const char* art) -> game::hud::ButtonElement* {
+        for (const auto& child : owner.children())
+            if (child->getDisplay()->qualifiedClassName() == art)
+                return dynamic_cast<game::hud::ButtonElement*>(child.get());
+        return nullptr;
+    };
+    ASSERT_TRUE(button(*dialog, "SellDialogButtonMC"));
+    button(*dialog, "SellDialogButtonMC")->trigger();
+    game::hud::HudManager::update();
+    std::shared_ptr<game::hud::dialog::ConfirmationDialogSellPet> question;
+    for (const auto& queued : managers::DialogManager::queueSnapshot())
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialogSellPet>(queued))
+            question = typed;
+    ASSERT_TRUE(question && button(*question, "SellPetDialogButtonMC"));
+    button(*question, "SellPetDialogButtonMC")->trigger();
+    game::hud::HudManager::update();
+    EXPECT_FALSE(player->getPetByPetIndex(index));
+    EXPECT_EQ(player->currency(), lunar);
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_FALSE(player->getPetByPetIndex(index)) << "gone";
+    EXPECT_EQ(player->currency(), lunar) << "paid once";
 }
 
 } // namespace
