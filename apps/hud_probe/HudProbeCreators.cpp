@@ -111,6 +111,10 @@ struct ProbeCreatorArguments {
         const auto id = probeNameId(v(index), "$battle");
         return id ? probeBattle(*id) : nullptr;
     }
+    std::shared_ptr<engine::SkillPointTag> skillPoint(size_t index) const {
+        const auto id = probeNameId(v(index), "$skillPoint");
+        return id ? probeSkillPoint(*id) : nullptr;
+    }
     std::shared_ptr<game::tracked::CrystalDataVO> crystal(size_t index) const {
         return probeNameKind(v(index)) == "$crystal"
                    ? resolveProbeNames(v(index)).as<game::tracked::CrystalDataVO>()
@@ -239,7 +243,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"promotionDialogVIP", [](const A& a) { H::promotionDialogVIP(); }},
         {"dailyBonusDialog", [](const A& a) { H::dailyBonusDialog(a.i(0), a.i(1)); }},
         {"achievementsDialog", [](const A& a) { H::achievementsDialog(); }},
-        {"completeMissionDialog", [](const A& a) { H::completeMissionDialog(nullptr); }},
+        {"completeMissionDialog", [](const A& a) { H::completeMissionDialog(a.skillPoint(0)); }},
         {"levelUpDialog", [](const A& a) { H::levelUpDialog(); }},
         {"newsInfoDialog", [](const A&) { openProbeNews(); }},
         {"petInfoDialog", [](const A& a) { H::petInfoDialog(a.i(0, 1), a.pet(1), a.tile(2), a.i(3)); }},

@@ -37,6 +37,9 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+// the missions' names
+#include "engine/creatures/SkillPointTag.h"
+#include "managers/events/SkillPointManager.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -105,6 +108,9 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return rt::Value(probeBattle(probeNameNumber(argument, kind)));
     if (kind == "$recipe")
         return rt::Value(probeRecipe(probeNameNumber(argument, kind)));
+    // the missions' names
+    if (kind == "$skillPoint")
+        return rt::Value(probeSkillPoint(probeNameNumber(argument, kind)));
     // player, summary and member names
     if (kind == "$player") {
         // The registered record of that id (or the local player); null when none is.
@@ -400,6 +406,14 @@ std::optional<rt::Value> probeNameOf(const rt::Value& value) {
     else
         return std::nullopt;
     return rt::Value(name);
+}
+
+// the missions' names
+std::shared_ptr<engine::SkillPointTag> probeSkillPoint(int32_t id) {
+    auto mission = managers::SkillPointManager::getSkillPoint(id);
+    if (!mission)
+        throw std::runtime_error("$skillPoint: no mission " + std::to_string(id));
+    return mission;
 }
 
 } // namespace hudprobe

@@ -16,6 +16,7 @@ class Monster;
 class MonsterTag;
 class Pet;
 class RewardTag;
+class SkillPointTag;
 class TalismanRecipeTag;
 class Tile;
 } // namespace engine
@@ -45,6 +46,7 @@ namespace hudprobe {
 //   {"$storeItem": id}  the store's item of that id (a StoreItemVO)
 //   {"$planet": id}, {"$battle": id}   the campaign's planet and battle definitions (with --player-data)
 //   {"$recipe": id}     the talisman recipe definition (with --player-data or --economy)
+//   {"$skillPoint": id}  the mission definition (a SkillPointTag)
 //   {"$player": id | "local"}   the registered record of that player (the local one); null when none
 //   {"$playerInfo": id}  the cached summary of that player (--players)
 //   {"$member": id}      the member of the player's alliance (--player-alliance)
@@ -74,6 +76,7 @@ std::shared_ptr<game::tracked::TalismanDataVO> probeTalisman(int32_t index);
 std::shared_ptr<engine::CampaignPlanetTag> probePlanet(int32_t id);
 std::shared_ptr<engine::CampaignBattleTag> probeBattle(int32_t id);
 std::shared_ptr<engine::TalismanRecipeTag> probeRecipe(int32_t id);
+std::shared_ptr<engine::SkillPointTag> probeSkillPoint(int32_t id);
 // [element, attack, defence].
 std::shared_ptr<game::tracked::CrystalDataVO> probeCrystal(const rt::Value& numbers);
 // {"type", "gameVar", "value", "talisman", "crystal"}; `what` starts the message about a non-object.

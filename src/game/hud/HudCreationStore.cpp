@@ -16,6 +16,8 @@
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
+#include "game/hud/missions/AchievementsDialog.h"
+#include "game/hud/missions/CompleteMissionDialog.h"
 #include "game/hud/pets/ConfirmationDialogSellPet.h"
 #include "game/hud/pets/SetPetNameDialog.h"
 #include "game/hud/store/DailyBonusDialog.h"
@@ -218,14 +220,14 @@ std::shared_ptr<dialog::DailyBonusDialog> HudCreationManager::dailyBonusDialog(i
 
 std::shared_ptr<dialog::AchievementsDialog> HudCreationManager::achievementsDialog() {
     clearWorldSelection(true);
-    auto created = push(pending<dialog::AchievementsDialog>());
+    auto created = push(HudElement::create<dialog::AchievementsDialog>());
     tutorialShowMark(417);
     return created;
 }
 
 std::shared_ptr<dialog::CompleteMissionDialog>
 HudCreationManager::completeMissionDialog(const std::shared_ptr<engine::SkillPointTag>& mission) {
-    return push(pending<dialog::CompleteMissionDialog>(mission));
+    return push(HudElement::create<dialog::CompleteMissionDialog>(mission));
 }
 
 std::shared_ptr<dialog::LevelUpDialog> HudCreationManager::levelUpDialog() {

@@ -126,6 +126,8 @@
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/chat/ChatScrollItem.h"
+// the missions window's list
+#include "game/hud/missions/AchievementScrollCollection.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -392,6 +394,19 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"LeaderboardsAllianceScrollCollection",
          {&hudElementFactoryPlain<LeaderboardsAllianceScrollCollection>, {}}},
         {"LeaderboardAllianceObject", {&hudElementFactoryPlain<LeaderboardAllianceObject>, {}}},
+        // the missions window's list
+        {"AchievementScrollCollection",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(HudElement::create<AchievementScrollCollection>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the missions list shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
     };
     return entries;
 }

@@ -2,9 +2,11 @@
 // services, against the stand-in server on loopback: the name is stored by
 // the server, the rate answer's statistics and version are stored, a
 // restarted client asks no more, and a daily bonus taken is counted after a
-// restart; an expansion bought in its dialog is owned and paid once after a
-// restart; a talisman equipped over a worn one and a crystal taken out of a
-// socket are saved.
+// restart with its reward held; an expansion bought in its dialog is owned
+// and paid once after a restart; a talisman equipped over a worn one and a
+// crystal taken out of a socket are saved; a mission collected through its
+// dialog stays collected with its star gems and opens no dialog after a
+// restart.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -23,6 +25,7 @@
 #include "game/hud/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/common/ExpansionFlag.h"
 #include "game/session/GameInstall.h"
+#include "engine/defs/loot/RewardTag.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "managers/loot/LootManager.h"
@@ -73,6 +76,17 @@
 #include "support/FakeHudServices.h"
 #include "support/HudTestRuntime.h"
 #include "game/session/PlayfieldBindings.h"
+
+// The missions' loopback case.
+#include "engine/creatures/SkillPointTag.h"
+#include "engine/events/CustomEvent.h"
+#include "game/hud/missions/CompleteMissionDialog.h"
+#include "game/session/MissionBindings.h"
+#include "generated/io2/SkillPointSaveData.h"
+#include "managers/events/EventManager.h"
+#include "managers/events/LocalNotificationServices.h"
+#include "managers/events/SkillPointManager.h"
+#include "managers/events/SkillPointServices.h"
 
 #include <gtest/gtest.h>
 
@@ -168,19 +182,33 @@ TEST_F(DialogStandinTest, ARateAnswerIsCountedAndRememberedAcrossARestart) {
 TEST_F(DialogStandinTest, ADailyBonusTakenIsCountedAndTimedAfterARestart) {
     art::ArtLibrary::reset();
     ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
+    // As the game binds them: rewards reach the main player's handlers.
+    struct PlayerRewards {
+        std::shared_ptr<game::PlayerServices> previous =
+            game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
+        ~PlayerRewards() { game::PlayerServices::install(previous); }
+    } rewards;
     auto player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    // As the game's start step: the player takes the rewards given to it.
+    player->registerLootHandler();
+    // The cycle's third day pays star gems, which no storage caps.
+    player->m_PlayerSaveData->setTotalDailyBonusGiven(2);
     const int32_t before = player->getDailyBonusCount();
     auto dialog = HudCreationManager::dailyBonusDialog(0, before);
     ASSERT_TRUE(dialog && dialog->selectedChest()) << allLog();
-    const size_t queued = managers::LootManager::unclaimedRewards().size();
+    const auto reward =
+        dialog->selectedChest()->getValue(game::hud::HudVariableManager::kValueReward).as<engine::RewardTag>();
+    ASSERT_TRUE(reward && reward->m_Type == engine::RewardTag::kRewardTypeGameVar && reward->getValue() > 0)
+        << "today's chest of the bundled cycle pays an amount";
+    const int32_t held = player->getGameVar(reward->m_GameVar);
     // The chest takes the player's tap as a click on its clip.
     for (int tap = 0; tap < 2; ++tap) {
         rt::MouseEvent click(rt::MouseEvent::kClick, true, false);
         dialog->selectedChest()->getDisplay()->dispatchEvent(click);
     }
     EXPECT_EQ(player->getDailyBonusCount(), before + 1);
-    EXPECT_EQ(managers::LootManager::unclaimedRewards().size(), queued + 1) << "one reward for two taps";
+    EXPECT_EQ(player->getGameVar(reward->m_GameVar), held + reward->getValue()) << "one reward for two taps";
     dialog->close();
     ASSERT_NO_FATAL_FAILURE(saveOnTimer());
 
@@ -189,6 +217,7 @@ TEST_F(DialogStandinTest, ADailyBonusTakenIsCountedAndTimedAfterARestart) {
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_EQ(player->getDailyBonusCount(), before + 1);
     EXPECT_GT(player->m_PlayerSaveData->getLastDailyBonusGiven(), 0);
+    EXPECT_EQ(player->getGameVar(reward->m_GameVar), held + reward->getValue()) << "the reward is held";
 }
 
 TEST_F(DialogStandinTest, LunarBoughtInTheShortageDialogIsInTheSavedRecord) {
@@ -544,6 +573,81 @@ TEST_F(DialogStandinTest, ACrystalRemovedFromASocketStaysRemovedAfterARestart) {
                                   : "none");
     }
     EXPECT_EQ(sockets, (std::vector<std::string>{"1:40:7", "-1:0:0"}));
+}
+
+// ---- missions ----
+
+TEST_F(DialogStandinTest, AMissionCollectedThroughItsDialogStaysCollectedWithItsStarGemsAfterARestart) {
+    using managers::SkillPointManager;
+    using Standin = TalismanDialogStandin;
+    constexpr int32_t kMission = 330;
+    Standin standin;
+    // The game's mission records and dialogs.
+    struct MissionServices {
+        MissionServices() { game::installMissionBindings(); }
+        ~MissionServices() {
+            SkillPointManager::reset();
+            managers::EventManager::reset();
+            managers::SkillPointServices::install(nullptr);
+            managers::LocalNotificationServices::install(nullptr);
+        }
+    } missions;
+    const auto loadComplete = [] {
+        managers::EventManager::onGameLoadComplete();
+        SkillPointManager::onGameLoadComplete();
+    };
+    const auto dialogFor = [](int32_t id) -> std::shared_ptr<game::hud::dialog::CompleteMissionDialog> {
+        for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
+            auto complete = std::dynamic_pointer_cast<game::hud::dialog::CompleteMissionDialog>(dialog);
+            if (complete && complete->mission() && complete->mission()->id == id)
+                return complete;
+        }
+        return nullptr;
+    };
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    // As the game's start step: the player takes the rewards given to it.
+    player->registerLootHandler();
+    loadComplete();
+    ASSERT_TRUE(SkillPointManager::isInProgress(kMission));
+    const int32_t gems = player->getGameVar("currency2");
+
+    // Level 4 completes it during play; its dialog opens and Done collects it.
+    player->setLevel(4);
+    game::CustomEvent levelChange{"EVENT_PLAYER_LEVEL_CHANGE", rt::Value(4)};
+    player->dispatchEvent(levelChange);
+    ASSERT_TRUE(SkillPointManager::isComplete(kMission));
+    auto dialog = dialogFor(kMission);
+    ASSERT_TRUE(dialog) << allLog();
+    // The missions completed with it wait behind it, uncollected.
+    for (const auto& queued : managers::DialogManager::queueSnapshot()) {
+        auto other = std::dynamic_pointer_cast<game::hud::dialog::CompleteMissionDialog>(queued);
+        if (other && other != dialog)
+            other->close();
+    }
+    ASSERT_TRUE(managers::DialogManager::isActive(dialog.get()));
+    ASSERT_NO_FATAL_FAILURE(Standin::press(clock.clock(), dialog->closeButton()));
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(SkillPointManager::isCollected(kMission));
+    EXPECT_EQ(player->getGameVar("currency2"), gems + 1200);
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    player.reset();
+    resetClient();
+    SkillPointManager::reset();
+    managers::EventManager::reset();
+    SkillPointManager::init();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto record = player->getSkillPointProgress(kMission);
+    ASSERT_TRUE(record) << allLog();
+    EXPECT_EQ(record->getState(), SkillPointManager::kStatusCollected);
+    EXPECT_EQ(player->getGameVar("currency2"), gems + 1200);
+    loadComplete();
+    EXPECT_TRUE(SkillPointManager::isCollected(kMission));
+    EXPECT_FALSE(dialogFor(kMission)) << "no mission-complete dialog for a collected mission";
 }
 
 } // namespace

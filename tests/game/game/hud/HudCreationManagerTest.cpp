@@ -616,8 +616,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::promotionDialogSingle(named("a")); }, "PromotionDialog", "-", "push"},
         {[&] { H::promotionDialogVIP(); }, "PromotionVIPDialog", "", "push"},
         {[&] { H::dailyBonusDialog(10, 2); }, "DailyBonusDialog", "-", "unshift"},
-        {[&] { H::achievementsDialog(); }, "AchievementsDialog", "", "push"},
-        {[&] { H::completeMissionDialog(nullptr); }, "CompleteMissionDialog", "null", "push"},
+        {[&] { H::achievementsDialog(); }, "AchievementsDialog", "-", "push"},
+        {[&] { H::completeMissionDialog(nullptr); }, "CompleteMissionDialog", "-", "push"},
         {[&] { H::levelUpDialog(); }, "LevelUpDialog", "-", "unshift"},
         // Pets.
         {[&] { H::createPetSkillsDialog(nullptr); }, "PetSkillsDialog", "-", "unshift"},

@@ -2,8 +2,6 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(AchievementsDialog, "AchievementsDialogMC")
-VEX_DEFINE_PENDING_DIALOG(CompleteMissionDialog, "MissionCompleteDialogMC")
 VEX_DEFINE_PENDING_DIALOG(PromotionVIPDialog, "PromotionVIPDialogMC")
 
 } // namespace game::hud::dialog

@@ -6,12 +6,12 @@
 #include "game/hud/store/InsufficientFundsDialogs.h"
 #include "game/hud/store/PromotionDialog.h"
 #include "game/hud/store/PurchaseFuelDialog.h"
+#include "game/hud/missions/AchievementsDialog.h"
+#include "game/hud/missions/CompleteMissionDialog.h"
 
 namespace game::hud::dialog {
 
-// Stand-ins for the VIP promotion and the mission dialogs.
-VEX_PENDING_DIALOG(AchievementsDialog)
-VEX_PENDING_DIALOG(CompleteMissionDialog)
+// Stand-in for the VIP promotion.
 VEX_PENDING_DIALOG(PromotionVIPDialog)
 
 } // namespace game::hud::dialog
