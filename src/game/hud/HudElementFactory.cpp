@@ -126,6 +126,8 @@
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/chat/ChatScrollItem.h"
+// challenge results list and rows
+#include "game/hud/challenge/ChallengeResultsScrollCollection.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -392,6 +394,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"LeaderboardsAllianceScrollCollection",
          {&hudElementFactoryPlain<LeaderboardsAllianceScrollCollection>, {}}},
         {"LeaderboardAllianceObject", {&hudElementFactoryPlain<LeaderboardAllianceObject>, {}}},
+        // challenge results list and rows
+        {"ChallengeResultsScrollCollection", {&hudElementFactoryPlain<ChallengeResultsScrollCollection>, {}}},
+        {"ChallengeResultsScrollItem", {&hudElementFactoryPlain<ChallengeResultsScrollItem>, {}}},
     };
     return entries;
 }
