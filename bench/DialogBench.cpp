@@ -121,6 +121,7 @@
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
 #include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/challenge/ChallengeResultsDialogs.h"
 #include "game/hud/challenge/ChallengeResultsScrollCollection.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "game/hud/common/HudText.h"
@@ -1469,11 +1470,9 @@ void BM_RankRows(benchmark::State& state) {
         all.push_back(player);
     size_t ranked = 0;
     for (auto _ : state) {
-        const auto order = game::hud::ChallengeResultsScrollCollection::rankedPlayers(all, 57);
         std::vector<int32_t> points;
-        points.reserve(order.size());
-        for (const auto& player : order)
-            points.push_back(player->getPoints());
+        const auto order = game::hud::ChallengeResultsScrollCollection::rankedPlayers(all, 57, &points);
+        benchmark::DoNotOptimize(order.data());
         const auto ranks = game::hud::ChallengeResultsScrollCollection::rankRows(points);
         benchmark::DoNotOptimize(ranks.data());
         ranked = ranks.size();

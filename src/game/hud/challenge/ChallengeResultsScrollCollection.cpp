@@ -57,7 +57,8 @@ std::vector<int32_t> ChallengeResultsScrollCollection::rankRows(const std::vecto
 }
 
 std::vector<ChallengeResultsScrollCollection::PlayerPtr>
-ChallengeResultsScrollCollection::rankedPlayers(const std::vector<PlayerPtr>& players, int32_t allianceId) {
+ChallengeResultsScrollCollection::rankedPlayers(const std::vector<PlayerPtr>& players, int32_t allianceId,
+                                                std::vector<int32_t>* points) {
     // Points are worked out once per player, then ordered as compareByRanking orders them.
     struct Keyed {
         int32_t points;
@@ -79,8 +80,15 @@ ChallengeResultsScrollCollection::rankedPlayers(const std::vector<PlayerPtr>& pl
     });
     std::vector<PlayerPtr> ranked;
     ranked.reserve(keyed.size());
-    for (auto& entry : keyed)
+    if (points) {
+        points->clear();
+        points->reserve(keyed.size());
+    }
+    for (auto& entry : keyed) {
         ranked.push_back(std::move(entry.player));
+        if (points)
+            points->push_back(entry.points);
+    }
     return ranked;
 }
 
@@ -103,11 +111,8 @@ void ChallengeResultsScrollCollection::addCollectionElements() {
     all.reserve(state->m_ChallengePlayerStates.size());
     for (const auto& [id, player] : state->m_ChallengePlayerStates)
         all.push_back(player);
-    m_PlayerList = rankedPlayers(all, allianceId);
     std::vector<int32_t> points;
-    points.reserve(m_PlayerList.size());
-    for (const auto& player : m_PlayerList)
-        points.push_back(player->getPoints());
+    m_PlayerList = rankedPlayers(all, allianceId, &points);
     const std::vector<int32_t> ranks = rankRows(points);
     for (size_t i = 0; i < m_PlayerList.size(); ++i) {
         const std::shared_ptr<rt::DisplayObject> clip = art::ArtLibrary::create(kRowSymbol);

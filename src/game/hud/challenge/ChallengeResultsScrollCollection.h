@@ -32,8 +32,9 @@ public:
 
     // The ranks shown for points already in ranking order.
     static std::vector<int32_t> rankRows(const std::vector<int32_t>& points);
-    // The players of `allianceId` with points, in ranking order.
-    static std::vector<PlayerPtr> rankedPlayers(const std::vector<PlayerPtr>& players, int32_t allianceId);
+    // The players of `allianceId` with points, in ranking order; their points too when asked.
+    static std::vector<PlayerPtr> rankedPlayers(const std::vector<PlayerPtr>& players, int32_t allianceId,
+                                                std::vector<int32_t>* points = nullptr);
 
     void rebuildCollection();
     const std::vector<PlayerPtr>& players() const { return m_PlayerList; }
