@@ -75,6 +75,10 @@
 // closed. Aim: under 8 ms. BM_ChallengeHudSecondTick: a second of that open
 // screen in its last minute (a new time-left text and the redraw pass). Aim:
 // under 30 us.
+// BM_ResultsList50: in that world, the alliance results of a finished
+// challenge whose 50 players of the own side all scored, opened (the 50
+// ranked rows built), drawn once and closed. Aim: under 25 ms. BM_RankRows:
+// those 50 players ordered and ranked. Aim: under 10 us.
 // BM_OpenPvePreBattle: over the bundled art and the party editor's home world
 // with a full home party, the campaign pre-battle dialog of battle 11 against
 // six enemies (its three star rewards bound), made by its creator, drawn once
@@ -119,6 +123,8 @@
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
 #include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/challenge/ChallengeResultsDialogs.h"
+#include "game/hud/challenge/ChallengeResultsScrollCollection.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
@@ -175,6 +181,8 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengeStateValue.h"
+#include "managers/challenge/vo/ChallengePlayerStateVO.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/loot/DailyBonusManager.h"
@@ -1494,6 +1502,69 @@ void BM_ChallengeHudSecondTick(benchmark::State& state) {
     hud->close();
 }
 BENCHMARK(BM_ChallengeHudSecondTick)->Unit(benchmark::kMicrosecond);
+
+// 50 scoring players of alliance 57 (ties every few places) and 5 of 58.
+std::shared_ptr<managers::vo::ChallengeStateVO> resultsBenchState() {
+    auto finished = std::make_shared<managers::vo::ChallengeStateVO>();
+    finished->m_ChallengeId = 4242;
+    finished->m_AllianceId0 = 57;
+    finished->m_AllianceId1 = 58;
+    finished->m_WinnerId = 57;
+    for (int32_t i = 0; i < 55; ++i) {
+        auto player = std::make_shared<managers::vo::ChallengePlayerStateVO>();
+        player->m_PlayerId = 900000 + i;
+        player->m_AllianceId = i < 50 ? 57 : 58;
+        player->m_Points = 1000 - (i / 3) * 10 - (i % 7);
+        player->m_RewardLunar = i * 500;
+        player->m_RewardStarGems = i % 4;
+        finished->m_ChallengePlayerStates[player->m_PlayerId] = player;
+    }
+    return finished;
+}
+
+void BM_ResultsList50(benchmark::State& state) {
+    ChallengeBenchWorld world;
+    if (!world.ready) {
+        state.SkipWithError("no bundled art or challenge map");
+        return;
+    }
+    const rt::Value finished = managers::ChallengeStateValue::wrap(resultsBenchState());
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto dialog = game::hud::HudCreationManager::challengeResultsAllianceDialog(finished);
+        game::hud::HudManager::update();
+        const auto list = dialog ? std::dynamic_pointer_cast<game::hud::ChallengeResultsScrollCollection>(
+                                       dialog->getChildElementByName("list"))
+                                 : nullptr;
+        rows = list ? list->rows().size() : 0;
+        if (dialog)
+            dialog->close();
+        game::hud::HudManager::update();
+    }
+    if (rows != 50)
+        state.SkipWithError("the results did not list 50 rows");
+}
+BENCHMARK(BM_ResultsList50)->Unit(benchmark::kMillisecond);
+
+void BM_RankRows(benchmark::State& state) {
+    ChallengeBenchWorld world;
+    const auto finished = resultsBenchState();
+    std::vector<game::hud::ChallengeResultsScrollCollection::PlayerPtr> all;
+    for (const auto& [id, player] : finished->m_ChallengePlayerStates)
+        all.push_back(player);
+    size_t ranked = 0;
+    for (auto _ : state) {
+        std::vector<int32_t> points;
+        const auto order = game::hud::ChallengeResultsScrollCollection::rankedPlayers(all, 57, &points);
+        benchmark::DoNotOptimize(order.data());
+        const auto ranks = game::hud::ChallengeResultsScrollCollection::rankRows(points);
+        benchmark::DoNotOptimize(ranks.data());
+        ranked = ranks.size();
+    }
+    if (ranked != 50)
+        state.SkipWithError("not 50 players ranked");
+}
+BENCHMARK(BM_RankRows)->Unit(benchmark::kMicrosecond);
 // ---- the pet's rune and train-to-maximum dialogs and pricing, over the evolution scenario ----
 
 struct PetRunesBenchRuntime {

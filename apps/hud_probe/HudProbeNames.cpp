@@ -26,6 +26,8 @@
 #include "game/hud/chat/ChatBindings.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/alliance/AllianceManager.h"
+#include "managers/challenge/ChallengeStateValue.h"
+#include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "game/hud/main/TargetTileValues.h"
 #include "game/player/Player.h"
@@ -73,7 +75,42 @@ int32_t probeNameNumber(const rt::Value& value, const std::string& what) {
     return value.toInt32();
 }
 
+// {"winner": id, "alliances": [a, b], "pool": lunar, "players": [the server's participant records]}:
+// a challenge read by the alliance manager's own parser. A probe player with no alliance
+// who takes no part stands on the first alliance's side.
+rt::Value probeChallengeStateOf(const rt::Value& fields) {
+    if (!fields.isObject() || fields.as<rt::Array>())
+        throw std::runtime_error("$challengeState wants an object with winner, alliances, pool and players");
+    const auto number = [&fields](std::string_view key) {
+        const rt::Value value = fields.get(key);
+        return value.isNullish() ? 0 : probeNameNumber(value, "$challengeState's " + std::string(key));
+    };
+    auto state = std::make_shared<managers::vo::ChallengeStateVO>();
+    state->m_WinnerId = number("winner");
+    state->m_RewardLunarPool = number("pool");
+    if (const auto alliances = fields.get("alliances").as<rt::Array>()) {
+        if (alliances->length() != 2)
+            throw std::runtime_error("$challengeState's alliances wants two ids");
+        state->m_AllianceId0 = probeNameNumber(alliances->at(0), "$challengeState's alliances");
+        state->m_AllianceId1 = probeNameNumber(alliances->at(1), "$challengeState's alliances");
+    }
+    if (const auto players = fields.get("players").as<rt::Array>()) {
+        for (const rt::Value& player : players->items()) {
+            if (!player.isObject() || player.as<rt::Array>())
+                throw std::runtime_error("$challengeState's players wants objects");
+            managers::AllianceManager::updateChallengePlayerState(*state, player);
+        }
+    }
+    const auto& local = game::Player::player();
+    const int32_t localId = local && std::isfinite(local->playerID) ? static_cast<int32_t>(local->playerID) : -1;
+    if (managers::AllianceManager::playerAllianceId() <= 0 && !state->getChallengePlayer(localId))
+        managers::AllianceManager::setSessionMembership(state->m_AllianceId0, 0);
+    return managers::ChallengeStateValue::wrap(state);
+}
+
 rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
+    if (kind == "$challengeState")
+        return probeChallengeStateOf(argument);
     if (kind == "$pet")
         return game::hud::MonsterBinding::of(probePet(probeNameNumber(argument, kind)));
     if (kind == "$monster")

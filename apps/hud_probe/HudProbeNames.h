@@ -50,6 +50,10 @@ namespace hudprobe {
 //   {"$player": id | "local"}   the registered record of that player (the local one); null when none
 //   {"$playerInfo": id}  the cached summary of that player (--players)
 //   {"$member": id}      the member of the player's alliance (--player-alliance)
+//   {"$challengeState": {"winner", "alliances": [a, b], "pool", "players": [...]}}   a challenge
+//                       whose participants are in the server's layout ("playerId", "allianceId",
+//                       "points", "rewardLunar", "rewardStarGems", ...); a player with no
+//                       alliance who takes no part stands on alliance a's side
 //   {"$reward": {"type", "gameVar", "value", "talisman", "crystal"}}   a RewardTag; its talisman
 //                       an index of the stored player's (or {"$talisman": i}), its crystal as "$crystal"
 // Creatures are bound as their MonsterBinding. A name object that names

@@ -5,6 +5,7 @@
 #include "engine/creatures/Pet.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
+#include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/common/HudDragable.h"
 #include "game/hud/common/HudText.h"
 #include "game/player/Player.h"
@@ -61,8 +62,15 @@ bool ProbeSpaceshipTrace::takeOption(const std::vector<std::string>& arguments, 
 
 void ProbeSpaceshipTrace::runStep(const std::string& op, const std::vector<double>& values) {
     auto* editor = probeSpaceshipEditor();
+    if (!editor && op == "drop") {
+        // Without a party editor a drop goes to the challenge team's picker, as its list reports one.
+        if (auto* team = managers::DialogManager::getDialogByType<game::hud::dialog::TeamChallengeSelectDialog>()) {
+            team->onPetDrop(probeSpaceshipPetOfCreature(rt::num::toInt32(values.at(0))), values.at(1), values.at(2));
+            return;
+        }
+    }
     if (!editor)
-        throw std::runtime_error(op + ": no party editor is queued");
+        throw std::runtime_error(op + ": no party editor or challenge team picker is queued");
     std::shared_ptr<engine::Pet> pet;
     if (op == "drop-slot") {
         const int32_t slot = rt::num::toInt32(values.at(0));

@@ -15,7 +15,8 @@ namespace hudprobe {
 //                        "<frame> size \"<text>\" valid <0|1> visible <0|1>"
 //   script lines "<frame> drag <monster id> <x> <y>" and "<frame> drop <monster id> <x> <y>" (the
 //   editor's callbacks with the player's first pet of that creature, stage coordinates) and
-//   "<frame> drop-slot <slot> <x> <y>" (the pet in that slot of the edited party)
+//   "<frame> drop-slot <slot> <x> <y>" (the pet in that slot of the edited party); without a
+//   party editor, "drop" reaches the queued challenge team picker's drop callback
 struct ProbeSpaceshipOptions {
     std::optional<int32_t> printParty;
 };

@@ -75,7 +75,7 @@ constexpr const char* kHudProbeUsage =
     "                 --trace-list prints \"<frame> rows <id>:<y>:<h>,...\"; name object {\"$battleLog\": {...}})\n"
     "       hud_probe --economy <scenario.json> --script <file> [--print-party <id>] [run options]   (script\n"
     "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
-    "                 queued party editor; slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"
+    "                 queued party editor (a drop without one: on the queued challenge team picker); slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"
     "                 queued under-attack notice)\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
 

@@ -1,13 +1,17 @@
 #include "session_probe/SessionProbeChallenge.h"
 
 #include "engine/creatures/Pet.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/challenge/ChallengeResultsDialogs.h"
 #include "game/hud/common/HudText.h"
 #include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceVO.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"
+#include "managers/challenge/ChallengePlayerStateValue.h"
 #include "managers/challenge/vo/ChallengeEventStateVO.h"
 #include "managers/challenge/vo/ChallengePlayerStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
@@ -15,6 +19,7 @@
 #include "managers/session/TimeManager.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/lang/Array.h"
 
 #include <algorithm>
 #include <memory>
@@ -249,6 +254,33 @@ ChallengeProgress startChallengeOperation(std::string_view name, const std::vect
             if (managers::TimeManager::getTime() - started < kChallengeScreenMs)
                 return false;
             printChallengeScreen(print);
+            return true;
+        }};
+    }
+    if (name == "challenge-standings") {
+        // As the challenge screen's standings button opens it: the dialog asks for the players
+        // itself and ends its wait with the reply; "standings <id>:<points> ..." in its order.
+        auto dialog = std::make_shared<std::shared_ptr<game::hud::dialog::CurrentChallengeStandingsDialog>>();
+        AllianceManager::refreshPlayerAlliance([ready] { *ready = true; });
+        return {[ready, dialog, idle = std::move(idle), print] {
+            using Standings = game::hud::dialog::CurrentChallengeStandingsDialog;
+            if (!*ready || !idle())
+                return false;
+            if (!*dialog) {
+                *dialog = game::hud::HudCreationManager::currentChallengeStandingsDialog();
+                return false;
+            }
+            if (game::hud::HudManager::loadingSummary().find(Standings::kLoadingKey) != std::string::npos)
+                return false;
+            std::string line = "standings";
+            if (const auto players = (*dialog)->getValue("challengePlayers").as<rt::Array>()) {
+                players->forEachElement([&line](uint32_t, const rt::Value& one) {
+                    if (const auto player = managers::ChallengePlayerStateValue::unwrap(one))
+                        line += " " + std::to_string(player->m_PlayerId) + ":" + std::to_string(player->getPoints());
+                });
+            }
+            print(line);
+            (*dialog)->close();
             return true;
         }};
     }

@@ -36,6 +36,9 @@ namespace sessionprobe {
 //                                  fuel "<text>"|hidden
 //                                (the planets each side holds, the alliance records held
 //                                for its sides, the next-fuel text; screen none without one)
+//   challenge-standings          the standings dialog opened as the challenge screen opens
+//                                it (it fetches the players itself), then, once its wait
+//                                ended, standings <id>:<points> ... in its order
 //   challenge-claim              the player's alliance refreshed (a finished challenge's
 //                                reward is paid and claimed then), then the first reward
 //                                paid in this run and not yet printed:

@@ -759,6 +759,7 @@ const Operation kOperations[] = {
     {"challenge-attack", ArgumentKind::Words, 2, 2, &checkChallengeAttack, &startChallengeAttack},
     {"challenge-claim", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
     {"challenge-screen", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
+    {"challenge-standings", ArgumentKind::Numbers, 0, 0, nullptr, &startChallenge},
     {"alliance-chat", ArgumentKind::Numbers, 0, 0, nullptr, &startAllianceChat},
     {"alliance-say", ArgumentKind::Text, 1, 1, nullptr, &startAllianceChat},
     {"alliance-replay", ArgumentKind::Words, 2, kAny, &checkAllianceReplay, &startAllianceChat},

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -589,6 +590,66 @@ TEST_F(SessionProbeLoopback, TheChallengeScreenShowsBothAlliancesAndTheirHeldPla
               "screen mine 2 enemy 1 left \"Bears\" right \"Wolves\"")
         << allLog();
     EXPECT_NE(screenLine(ben).find(" fuel "), std::string::npos);
+    standin::dropChallengeContent();
+}
+
+// The standings dialog lists the stand-in's participants of the player's own alliance with the
+// points the challenge shows them (the server's and what held planets earned since), ranked: more
+// points first, then more defenders, then the lower id.
+TEST_F(SessionProbeLoopback, TheStandingsListTheOwnAlliancesParticipantsInRankingOrder) {
+    standin::shareChallengeContentWithClient();
+    const vex::test::TempDir storageA;
+    const vex::test::TempDir storageB;
+    const int32_t a = newPlayer(storageA, "Ann");
+    const int32_t b = newPlayer(storageB, "Ben");
+    int exitCode = -1;
+    const std::vector<int64_t> alliances = twoAlliances(storageA, a, storageB, b, 6);
+    ASSERT_EQ(alliances.size(), 2u);
+    admin({"challenge-event", "--register", std::to_string(kStartTime - 200), "--start",
+           std::to_string(kStartTime - 100), "--end", std::to_string(kStartTime + 86400)});
+    admin({"challenge-match", "--event", "1", "--alliances", std::to_string(alliances[0]),
+           std::to_string(alliances[1]), "--tier", "2", "--seed", "4242"});
+    admin({"challenge-capture", "--challenge", "4242", "--planet", "1", "--player", std::to_string(a),
+           "--party", "1 2 3 4 5 6", "--ago", "43200"});
+    admin({"challenge-capture", "--challenge", "4242", "--planet", "2", "--player", std::to_string(b),
+           "--party", "1 2 3 4 5 6", "--ago", "600"});
+
+    const auto lines = play(storageA, "challenge\nchallenge-standings\n", &exitCode);
+    ASSERT_EQ(exitCode, 0) << allLog();
+    // The own side: Ann and the extra members 900000, 900002 and 900004.
+    const std::set<int32_t> own = {a, 900000, 900002, 900004};
+    struct Ranked {
+        int32_t id;
+        long long points;
+        int defending;
+    };
+    std::vector<Ranked> expected;
+    std::string standings;
+    for (const auto& line : lines) {
+        std::istringstream words(line);
+        std::string kind, pointsWord, pendingWord, defendingWord;
+        long long id = 0, points = 0, pending = 0;
+        int defending = 0;
+        if (line.rfind("standings", 0) == 0)
+            standings = line;
+        else if (words >> kind >> id >> pointsWord >> points >> pendingWord >> pending >> defendingWord >> defending &&
+                 kind == "player" && own.count(static_cast<int32_t>(id)))
+            expected.push_back({static_cast<int32_t>(id), points + pending, defending});
+    }
+    ASSERT_EQ(expected.size(), own.size()) << allLog();
+    std::sort(expected.begin(), expected.end(), [](const Ranked& x, const Ranked& y) {
+        if (x.points != y.points)
+            return x.points > y.points;
+        if (x.defending != y.defending)
+            return x.defending > y.defending;
+        return x.id < y.id;
+    });
+    EXPECT_EQ(expected.front().id, a);
+    EXPECT_GT(expected.front().points, 0);
+    std::string wanted = "standings";
+    for (const Ranked& one : expected)
+        wanted += " " + std::to_string(one.id) + ":" + std::to_string(one.points);
+    EXPECT_EQ(standings, wanted) << allLog();
     standin::dropChallengeContent();
 }
 

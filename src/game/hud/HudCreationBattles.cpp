@@ -16,6 +16,9 @@
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/challenge/ChallengeNoticeDialogs.h"
+#include "game/hud/challenge/ChallengeResultsDialogs.h"
+#include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
@@ -80,7 +83,7 @@ HudCreationManager::battleSelect(const std::shared_ptr<engine::CampaignPlanetTag
 }
 
 std::shared_ptr<dialog::TeamChallengeSelectDialog> HudCreationManager::teamChallengeSelectDialog() {
-    return unshift(pending<dialog::TeamChallengeSelectDialog>());
+    return unshift(HudElement::create<dialog::TeamChallengeSelectDialog>());
 }
 
 std::shared_ptr<dialog::NpcDefeatDialog> HudCreationManager::npcDefeatDialog(
@@ -177,37 +180,39 @@ HudCreationManager::challengePlanetInfoDialog(const rt::Value& planet) {
 
 std::shared_ptr<dialog::ChallengeResultsAllianceDialog>
 HudCreationManager::challengeResultsAllianceDialog(const rt::Value& state) {
-    return push(pending<dialog::ChallengeResultsAllianceDialog>(state));
+    return push(HudElement::create<dialog::ChallengeResultsAllianceDialog>(managers::ChallengeStateValue::unwrap(state)));
 }
 
 std::shared_ptr<dialog::ChallengeResultsPersonalDialog>
 HudCreationManager::challengeResultsPersonalDialog(const rt::Value& state, int32_t playerId) {
-    return push(pending<dialog::ChallengeResultsPersonalDialog>(state, playerId));
+    return push(
+        HudElement::create<dialog::ChallengeResultsPersonalDialog>(managers::ChallengeStateValue::unwrap(state), playerId));
 }
 
 std::shared_ptr<dialog::CurrentChallengeStandingsDialog>
 HudCreationManager::currentChallengeStandingsDialog() {
-    return push(pending<dialog::CurrentChallengeStandingsDialog>());
+    return push(HudElement::create<dialog::CurrentChallengeStandingsDialog>());
 }
 
 std::shared_ptr<dialog::ChallengeAnnounceDialog> HudCreationManager::challengeAnnounceDialog() {
-    return push(pending<dialog::ChallengeAnnounceDialog>());
+    return push(HudElement::create<dialog::ChallengeAnnounceDialog>());
 }
 
 std::shared_ptr<dialog::BeginChallengeDialog>
 HudCreationManager::beginChallengeDialog(const std::string& title, const std::string& text,
                                          const rt::Value& state) {
-    return push(pending<dialog::BeginChallengeDialog>(title, text, state));
+    return push(
+        HudElement::create<dialog::BeginChallengeDialog>(title, text, managers::ChallengeStateValue::unwrap(state)));
 }
 
 std::shared_ptr<dialog::ChallengeMapInfoDialog>
 HudCreationManager::challengeMapInfoDialog(const std::string& title, const std::string& text) {
-    return push(pending<dialog::ChallengeMapInfoDialog>(title, text));
+    return push(HudElement::create<dialog::ChallengeMapInfoDialog>(title, text));
 }
 
 std::shared_ptr<dialog::ChallengeInfoDialog>
 HudCreationManager::challengeInfoDialog(const std::string& title, const std::string& text) {
-    return push(pending<dialog::ChallengeInfoDialog>(title, text));
+    return push(HudElement::create<dialog::ChallengeInfoDialog>(title, text));
 }
 
 // ---- tournaments and trials ----

@@ -128,6 +128,8 @@
 #include "game/hud/chat/ChatScrollItem.h"
 // the missions window's list
 #include "game/hud/missions/AchievementScrollCollection.h"
+// challenge results list and rows
+#include "game/hud/challenge/ChallengeResultsScrollCollection.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -407,6 +409,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
               }
           },
           {}}},
+        // challenge results list and rows
+        {"ChallengeResultsScrollCollection", {&hudElementFactoryPlain<ChallengeResultsScrollCollection>, {}}},
+        {"ChallengeResultsScrollItem", {&hudElementFactoryPlain<ChallengeResultsScrollItem>, {}}},
     };
     return entries;
 }

@@ -15,6 +15,7 @@
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
 #include "managers/challenge/ChallengePlanetValue.h"
+#include "managers/challenge/ChallengeStateValue.h"
 #include "managers/session/SaveDataManager.h"
 #include "rt/lang/Array.h"
 
@@ -67,10 +68,9 @@ public:
         player->setLastRewardChallengeId(reward.challengeId);
         managers::SaveDataManager::exec();
     }
-    void challengeResultsPersonalDialog(const std::shared_ptr<managers::vo::ChallengeStateVO>&,
+    void challengeResultsPersonalDialog(const std::shared_ptr<managers::vo::ChallengeStateVO>& state,
                                         int32_t playerId) override {
-        // The dialog reads the reward state from AllianceManager.
-        hud::HudCreationManager::challengeResultsPersonalDialog(rt::Value::null(), playerId);
+        hud::HudCreationManager::challengeResultsPersonalDialog(managers::ChallengeStateValue::wrap(state), playerId);
     }
     void initializeChallengeFuel(double startTime) override {
         if (const auto& player = Player::player())
@@ -182,10 +182,9 @@ public:
     }
     void challengeAnnounceDialog() override { hud::HudCreationManager::challengeAnnounceDialog(); }
     void beginChallengeDialog(std::string_view title, std::string_view text,
-                              const std::shared_ptr<managers::vo::ChallengeStateVO>&) override {
-        // The dialog reads the challenge from AllianceManager.
+                              const std::shared_ptr<managers::vo::ChallengeStateVO>& state) override {
         hud::HudCreationManager::beginChallengeDialog(std::string(title), std::string(text),
-                                                      rt::Value::null());
+                                                      managers::ChallengeStateValue::wrap(state));
     }
     // The mirror's changes reach the challenge screen.
     void exitChallengeUi() override { managers::AllianceManager::exitChallengeUi(); }

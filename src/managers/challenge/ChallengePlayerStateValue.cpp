@@ -11,7 +11,13 @@ RT_DEFINE_CLASS(ChallengePlayerStateValue, "com.vexmoor.managers.challenge", rt:
                         .reader("getMaxPetsInParty", &ChallengePlayerStateValue::getMaxPetsInParty)
                         .reader("getName", &ChallengePlayerStateValue::getName)
                         .reader("getPoints", &ChallengePlayerStateValue::getPoints)
-                        .reader("m_OwnedPlanetsCount", &ChallengePlayerStateValue::ownedPlanetsCount);
+                        .reader("m_OwnedPlanetsCount", &ChallengePlayerStateValue::ownedPlanetsCount)
+                        .reader("getRewardLunar", &ChallengePlayerStateValue::getRewardLunar)
+                        .reader("getRewardStargems", &ChallengePlayerStateValue::getRewardStargems)
+                        .reader("getChallengeTokens", &ChallengePlayerStateValue::getChallengeTokens)
+                        .reader("getHighlight0", &ChallengePlayerStateValue::getHighlight0)
+                        .reader("getHighlight1", &ChallengePlayerStateValue::getHighlight1)
+                        .reader("getHighlight2", &ChallengePlayerStateValue::getHighlight2);
                 })
 
 int32_t ChallengePlayerStateValue::getDefendingBeastCount() const {
@@ -36,6 +42,30 @@ int32_t ChallengePlayerStateValue::getPoints() const {
 
 int32_t ChallengePlayerStateValue::ownedPlanetsCount() const {
     return m_State ? m_State->m_OwnedPlanetsCount : 0;
+}
+
+int32_t ChallengePlayerStateValue::getRewardLunar() const {
+    return m_State ? m_State->getRewardLunar() : 0;
+}
+
+int32_t ChallengePlayerStateValue::getRewardStargems() const {
+    return m_State ? m_State->getRewardStargems() : 0;
+}
+
+int32_t ChallengePlayerStateValue::getChallengeTokens() const {
+    return m_State ? m_State->getChallengeTokens() : 0;
+}
+
+std::string ChallengePlayerStateValue::getHighlight0() const {
+    return m_State ? m_State->getHighlight0() : std::string();
+}
+
+std::string ChallengePlayerStateValue::getHighlight1() const {
+    return m_State ? m_State->getHighlight1() : std::string();
+}
+
+std::string ChallengePlayerStateValue::getHighlight2() const {
+    return m_State ? m_State->getHighlight2() : std::string();
 }
 
 rt::Value ChallengePlayerStateValue::wrap(const std::shared_ptr<vo::ChallengePlayerStateVO>& state) {

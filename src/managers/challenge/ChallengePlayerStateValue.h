@@ -31,6 +31,13 @@ public:
     std::string getName() const;
     int32_t getPoints() const;
     int32_t ownedPlanetsCount() const;
+    // The results' texts; 0 and "" without a state.
+    int32_t getRewardLunar() const;
+    int32_t getRewardStargems() const;
+    int32_t getChallengeTokens() const;
+    std::string getHighlight0() const;
+    std::string getHighlight1() const;
+    std::string getHighlight2() const;
 
     // Null for a null state.
     static rt::Value wrap(const std::shared_ptr<vo::ChallengePlayerStateVO>& state);

@@ -24,6 +24,9 @@ public:
     // The readers the art binds; 0 without a state.
     int32_t getRewardLunarPool() const;
     int32_t getRewardStargemsPool() const;
+    // The challenge's whole pools as the server sent them.
+    int32_t rewardLunarPool() const;
+    int32_t rewardStarGemsPool() const;
 
     // Null for a null state.
     static rt::Value wrap(const std::shared_ptr<vo::ChallengeStateVO>& state);

@@ -9,6 +9,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/PlanetMapScrollCollection.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/challenge/ChallengeResultsDialogs.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/player/Player.h"
 #include "managers/alliance/AllianceManager.h"

@@ -8,7 +8,7 @@
 #include "engine/creatures/Pet.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/common/PetListVerticalDragable.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "managers/alliance/AllianceManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"

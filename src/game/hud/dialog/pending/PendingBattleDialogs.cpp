@@ -14,13 +14,6 @@ VEX_DEFINE_PENDING_DIALOG(EndMPTournamentBattleDialog, "MPTournamentEndBattleDia
 VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
 VEX_DEFINE_PENDING_DIALOG(InboxDialog, "InboxDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePlanetInfoDialog, "PlanetInfoPopupMC")
-VEX_DEFINE_PENDING_DIALOG(ChallengeResultsAllianceDialog, "AllianceChallengeScrollDialoguetMC")
-VEX_DEFINE_PENDING_DIALOG(ChallengeResultsPersonalDialog, "AllianceChallengeResultsPersonalDialogueMC")
-VEX_DEFINE_PENDING_DIALOG(CurrentChallengeStandingsDialog, "CurrentStandingsScrollDialoguetMC")
-VEX_DEFINE_PENDING_DIALOG(ChallengeAnnounceDialog, "ChallengeAnnounceDialogMC")
-VEX_DEFINE_PENDING_DIALOG(BeginChallengeDialog, "BeginChallengeDialogMC")
-VEX_DEFINE_PENDING_DIALOG(ChallengeMapInfoDialog, "InfoDialogMC")
-VEX_DEFINE_PENDING_DIALOG(ChallengeInfoDialog, "InfoDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentChallengeInfoDialog, "ChallengeConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChallengeDifficultyDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
@@ -55,12 +48,6 @@ RT_DEFINE_CLASS(TournamentMultiplayerInfoDialog, "com.vexmoor.game.hud.dialog", 
 
 TournamentMultiplayerInfoDialog::TournamentMultiplayerInfoDialog(Arguments arguments, Completion completion)
     : PendingDialog("MPTournamentConfirmationDialogMC", std::move(arguments), std::move(completion)) {}
-
-RT_DEFINE_CLASS(TeamChallengeSelectDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
-                [](rt::ClassBuilder<TeamChallengeSelectDialog>&) {})
-
-TeamChallengeSelectDialog::TeamChallengeSelectDialog(Arguments arguments, Completion completion)
-    : PendingDialog("TeamChallengeSelectionMC", std::move(arguments), std::move(completion)) {}
 
 RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
                 [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})

@@ -30,13 +30,6 @@ VEX_PENDING_DIALOG(EndMPTournamentBattleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
 VEX_PENDING_DIALOG(InboxDialog)
 VEX_PENDING_DIALOG(ChallengePlanetInfoDialog)
-VEX_PENDING_DIALOG(ChallengeResultsAllianceDialog)
-VEX_PENDING_DIALOG(ChallengeResultsPersonalDialog)
-VEX_PENDING_DIALOG(CurrentChallengeStandingsDialog)
-VEX_PENDING_DIALOG(ChallengeAnnounceDialog)
-VEX_PENDING_DIALOG(BeginChallengeDialog)
-VEX_PENDING_DIALOG(ChallengeMapInfoDialog)
-VEX_PENDING_DIALOG(ChallengeInfoDialog)
 VEX_PENDING_DIALOG(TournamentChallengeInfoDialog)
 VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
 VEX_PENDING_DIALOG(TournamentBattleLog)
@@ -89,20 +82,6 @@ public:
 
 private:
     int32_t m_CancelLoadoutCalls = 0;
-};
-
-// The challenge team's picker: the team grid takes a pet dragged out of it
-// off the team through it (recorded until the picker is built).
-class TeamChallengeSelectDialog : public PendingDialog {
-    RT_DECLARE_CLASS(TeamChallengeSelectDialog)
-public:
-    explicit TeamChallengeSelectDialog(Arguments arguments, Completion completion = nullptr);
-
-    void removePetFromSelectedList(const std::shared_ptr<engine::Pet>& pet) { m_RemovedPets.push_back(pet); }
-    const std::vector<std::shared_ptr<engine::Pet>>& removedPets() const { return m_RemovedPets; }
-
-private:
-    std::vector<std::shared_ptr<engine::Pet>> m_RemovedPets;
 };
 
 class PvpPreRevengeDialog : public PvpPreBattleDialog {
