@@ -59,6 +59,15 @@ int32_t probeBattleStyle(const ProbePlayerSession::Setting& setting) {
     return style;
 }
 
+// The role: 0 player, 1 player, 2 administrator, 3 moderator.
+uint32_t probePlayerType(const ProbePlayerSession::Setting& setting) {
+    const int32_t type = probePlayerNumber(setting);
+    if (type < 0 || type > game::Player::kPlayerTypeMod)
+        throw std::runtime_error("--set playerType wants 0 to " + std::to_string(game::Player::kPlayerTypeMod) +
+                                 ", not " + setting.second);
+    return static_cast<uint32_t>(type);
+}
+
 void applyProbeSetting(game::Player& player, const ProbePlayerSession::Setting& setting) {
     const std::string& name = setting.first;
     auto& save = *player.m_PlayerSaveData;
@@ -74,6 +83,8 @@ void applyProbeSetting(game::Player& player, const ProbePlayerSession::Setting& 
         save.setMedals(probePlayerNumber(setting));
     else if (name == "battleStyle")
         player.setBattleStyle(probeBattleStyle(setting));
+    else if (name == "playerType")
+        player.m_PlayerType = probePlayerType(setting);
     else if (player.getGameVarName(name))
         player.setGameVar(name, probePlayerNumber(setting));
     else

@@ -8,6 +8,14 @@
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/chat/ChatScrollItem.h"
+#include "game/hud/chat/GlobalChatOptions.h"
+#include "game/hud/chat/GlobalChatPanel.h"
+#include "game/hud/chat/GlobalChatScrollCollection.h"
+#include "game/hud/chat/GlobalChatScrollItem.h"
+#include "engine/app/Globals.h"
+#include "managers/social/GlobalChatManager.h"
+#include "managers/social/vo/GlobalChatMessageVO.h"
+#include "rt/platform/NativeStage.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
@@ -57,16 +65,28 @@ AllianceMemberOptions* probeSocialPanel(game::hud::HudElement* element, int dept
     return nullptr;
 }
 
-game::hud::AllianceChatPanel* probeSocialChatPage(game::hud::HudElement* element, int depth = 0) {
+template <typename Page> Page* probeSocialChatPage(game::hud::HudElement* element, int depth = 0) {
     if (!element || depth > 64)
         return nullptr;
-    if (auto* page = dynamic_cast<game::hud::AllianceChatPanel*>(element))
+    if (auto* page = dynamic_cast<Page*>(element))
         return page;
     for (const auto& child : element->children()) {
-        if (auto* found = probeSocialChatPage(child.get(), depth + 1))
+        if (auto* found = probeSocialChatPage<Page>(child.get(), depth + 1))
             return found;
     }
     return nullptr;
+}
+
+// To a thousandth: the art's scaled strokes leave float dust.
+std::string probeSocialRounded(double value) {
+    return rt::num::toString(std::round(value * 1000) / 1000);
+}
+
+game::hud::GlobalChatScrollCollection& probeSocialGlobalList(game::hud::HudElement* root, const std::string& op) {
+    auto* page = probeSocialChatPage<game::hud::GlobalChatPanel>(root);
+    if (!page || !page->chatLog())
+        throw std::runtime_error(op + " wants a --symbol with a global chat page");
+    return *page->chatLog();
 }
 
 } // namespace
@@ -75,13 +95,19 @@ ProbeSocialTrace::ProbeSocialTrace(ProbeSocialOptions options, const int& frame,
     : m_Options(std::move(options)), m_Frame(frame), m_Out(out) {}
 
 ProbeSocialTrace::~ProbeSocialTrace() {
-    if (m_Options.traceChatRows)
+    if (m_Options.traceChatRows) {
         game::hud::ChatScrollCollection::setLayoutObserver(nullptr);
+        game::hud::GlobalChatScrollCollection::setLayoutObserver(nullptr);
+    }
+    if (!m_Options.chatMessages.empty())
+        managers::GlobalChatManager::reset();
     // The alliance and its messages are this run's: a later run in the process starts without them.
     if (!m_Options.playerAlliance.empty() || !m_Options.allianceMessages.empty())
         managers::AllianceManager::reset();
-    if (m_Options.traceOptions)
+    if (m_Options.traceOptions) {
         AllianceMemberOptions::setRedrawObserver(nullptr);
+        game::hud::GlobalChatOptions::setRedrawObserver(nullptr);
+    }
     if (m_Options.printSends) {
         // Recorded, never sent.
         if (!managers::TransactionManager::inited())
@@ -103,12 +129,14 @@ bool ProbeSocialTrace::takeOption(const std::vector<std::string>& arguments, siz
         options.printSends = true;
         return true;
     }
-    if (argument != "--player-alliance" && argument != "--players" && argument != "--alliance-messages")
+    if (argument != "--player-alliance" && argument != "--players" && argument != "--alliance-messages" &&
+        argument != "--chat-messages")
         return false;
     if (index + 1 >= arguments.size())
         throw std::runtime_error(argument + " wants a file");
     (argument == "--players"            ? options.players
      : argument == "--alliance-messages" ? options.allianceMessages
+     : argument == "--chat-messages"     ? options.chatMessages
                                          : options.playerAlliance) = arguments[++index];
     return true;
 }
@@ -141,7 +169,30 @@ void ProbeSocialTrace::setUp() {
         reply->push(list);
         managers::AllianceManager::onMessageCallComplete(nullptr, reply);
     }
+    if (!m_Options.chatMessages.empty()) {
+        const rt::Value list = probeSocialJsonFile(m_Options.chatMessages, "--chat-messages");
+        if (!list.as<rt::Array>())
+            throw std::runtime_error("--chat-messages wants a list of message objects");
+        // Merged into the current room as the reply of a fetch is.
+        auto reply = rt::Array::create();
+        reply->push(rt::Value(true));
+        reply->push(list);
+        managers::GlobalChatManager::onGetMessagesComplete(nullptr, reply);
+    }
     if (m_Options.traceChatRows) {
+        game::hud::GlobalChatScrollCollection::setLayoutObserver(
+            [this](const game::hud::GlobalChatScrollCollection& list) {
+                m_Out << m_Frame << " rows ";
+                const auto rows = list.rows();
+                if (rows.empty())
+                    m_Out << '-';
+                for (size_t index = 0; index < rows.size(); ++index) {
+                    const auto& display = rows[index]->getDisplay();
+                    m_Out << (index ? "," : "") << rows[index]->message()->m_Id << ':'
+                          << probeSocialRounded(display->y()) << ':' << probeSocialRounded(display->height());
+                }
+                m_Out << '\n';
+            });
         game::hud::ChatScrollCollection::setLayoutObserver([this](const game::hud::ChatScrollCollection& list) {
             m_Out << m_Frame << " rows ";
             const auto rows = list.rows();
@@ -182,20 +233,71 @@ void ProbeSocialTrace::setUp() {
             m_Out << " bg " << (background ? rt::num::toString(background->getDisplay()->height()) : std::string("-"))
                   << '\n';
         });
+        game::hud::GlobalChatOptions::setRedrawObserver([this](const game::hud::GlobalChatOptions& popup) {
+            const auto message = popup.message();
+            const auto& display = popup.getDisplay();
+            m_Out << m_Frame << " options " << (message ? std::to_string(message->m_AuthorId) : std::string("none"))
+                  << " at " << probeSocialRounded(display->x()) << ' ' << probeSocialRounded(display->y())
+                  << " shown ";
+            const auto shown = popup.shownButtons();
+            if (!message || shown.empty())
+                m_Out << '-';
+            for (size_t index = 0; message && index < shown.size(); ++index) {
+                const auto& button = shown[index]->getDisplay();
+                m_Out << (index ? "," : "") << button->qualifiedClassName() << ':' << probeSocialRounded(button->y())
+                      << ':' << probeSocialRounded(button->height());
+            }
+            const auto& background = popup.background();
+            m_Out << " bg " << (background ? probeSocialRounded(background->height()) : std::string("-")) << '\n';
+        });
     }
 }
 
 void ProbeSocialTrace::runStep(game::hud::HudElement* root, const std::string& op, const std::string& word) {
     if (op == "panel") {
-        auto* page = probeSocialChatPage(root);
-        if (!page)
-            throw std::runtime_error("panel wants a --symbol with an alliance chat page");
-        if (word == "on")
-            page->enable();
-        else if (word == "off")
-            page->disable();
-        else
+        if (word != "on" && word != "off")
             throw std::runtime_error("panel wants on or off, not " + word);
+        if (auto* page = probeSocialChatPage<game::hud::AllianceChatPanel>(root)) {
+            word == "on" ? page->enable() : page->disable();
+            return;
+        }
+        auto* global = probeSocialChatPage<game::hud::GlobalChatPanel>(root);
+        if (!global)
+            throw std::runtime_error("panel wants a --symbol with a chat page");
+        word == "on" ? global->enable() : global->disable();
+        return;
+    }
+    if (op == "options") {
+        auto& list = probeSocialGlobalList(root, op);
+        const double id = rt::num::toNumber(word);
+        const auto row = std::isfinite(id) ? list.getGlobalChatScrollItem(rt::num::toInt32(id)) : nullptr;
+        if (!row || !row->optionsButton())
+            throw std::runtime_error("options: no row of message " + word + " in the global chat list");
+        auto* stage = game::Globals::nativeStage;
+        // A row below the window is scrolled into it first, as a player would.
+        if (!row->getDisplay()->visible()) {
+            list.scrollToObject(row->getDisplay());
+            list.updateDisplay();
+        }
+        const auto& button = row->optionsButton();
+        if (!stage || !button->parent())
+            throw std::runtime_error("options wants the list on the stage");
+        // The bubble's middle, clear of the mascot beside it.
+        const rt::Point at = button->parent()->localToGlobal(rt::Point(button->x() + 12, button->y() + 6));
+        stage->injectMouse("mouseDown", at.x, at.y);
+        stage->injectMouse("mouseUp", at.x, at.y);
+        return;
+    }
+    if (op == "press") {
+        auto& list = probeSocialGlobalList(root, op);
+        const auto& popup = list.globalChatOptions();
+        const auto button = popup ? popup->button(word) : nullptr;
+        if (!button)
+            throw std::runtime_error("press: the options popup has no " + word + " (open it with options)");
+        game::hud::ButtonElement::resetClickLock();
+        const auto press = button->pressAsPlayer();
+        if (press != game::hud::ButtonElement::PlayerPress::Pressed)
+            m_Out << m_Frame << " press " << word << ' ' << game::hud::ButtonElement::playerPressWord(press) << '\n';
         return;
     }
     AllianceMemberOptions* panel = probeSocialPanel(root);

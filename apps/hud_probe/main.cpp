@@ -73,6 +73,8 @@ constexpr const char* kHudProbeUsage =
     "                 \"<frame> friend <member id|none>\"; name objects {\"$player\"}, {\"$playerInfo\"}, {\"$member\"})\n"
     "                 [--alliance-messages <list.json>] [--trace-list]   (script line \"<frame> panel on|off\";\n"
     "                 --trace-list prints \"<frame> rows <id>:<y>:<h>,...\"; name object {\"$battleLog\": {...}})\n"
+    "                 [--chat-messages <list.json>] [--set playerType=<0-3>]   (global chat: script lines\n"
+    "                 \"<frame> options <message id>\", \"<frame> press <ArtClass>\" on the options popup)\n"
     "       hud_probe --economy <scenario.json> --script <file> [--print-party <id>] [run options]   (script\n"
     "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
     "                 queued party editor (a drop without one: on the queued challenge team picker); slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"

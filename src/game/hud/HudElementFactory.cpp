@@ -130,6 +130,10 @@
 #include "game/hud/missions/AchievementScrollCollection.h"
 // challenge results list and rows
 #include "game/hud/challenge/ChallengeResultsScrollCollection.h"
+#include "game/hud/chat/GlobalChatOptions.h"
+#include "game/hud/chat/GlobalChatPanel.h"
+#include "game/hud/chat/GlobalChatScrollCollection.h"
+#include "game/hud/chat/GlobalChatScrollItem.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -380,6 +384,11 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"AllianceChatPanel", {&hudElementFactoryPlain<AllianceChatPanel>, {}}},
         {"ChatScrollCollection", {&hudElementFactoryPlain<ChatScrollCollection>, {}}},
         {"ChatScrollItem", {&hudElementFactoryPlain<ChatScrollItem>, {}}},
+        // global chat page, its list, rows and options popup
+        {"GlobalChatPanel", {&hudElementFactoryPlain<GlobalChatPanel>, {}}},
+        {"GlobalChatScrollCollection", {&hudElementFactoryPlain<GlobalChatScrollCollection>, {}}},
+        {"GlobalChatScrollItem", {&hudElementFactoryPlain<GlobalChatScrollItem>, {}}},
+        {"GlobalChatOptions", {&hudElementFactoryPlain<GlobalChatOptions>, {}}},
         // challenge standings, team grid, planet defender and leaderboard pairing
         {"CurrentChallengeScrollCollection", {&hudElementFactoryPlain<CurrentChallengeScrollCollection>, {}}},
         {"TeamChallengeScrollCollection", {&hudElementFactoryPlain<TeamChallengeScrollCollection>, {}}},
