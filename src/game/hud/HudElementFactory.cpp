@@ -126,6 +126,7 @@
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/chat/ChatScrollItem.h"
+#include "game/hud/alliance/CreateAlliancePanel.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -392,6 +393,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"LeaderboardsAllianceScrollCollection",
          {&hudElementFactoryPlain<LeaderboardsAllianceScrollCollection>, {}}},
         {"LeaderboardAllianceObject", {&hudElementFactoryPlain<LeaderboardAllianceObject>, {}}},
+        // the alliance window's founding and editing panel
+        {"CreateAlliancePanel", {&hudElementFactoryPlain<CreateAlliancePanel>, {}}},
     };
     return entries;
 }
