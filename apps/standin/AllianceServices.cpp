@@ -2,6 +2,7 @@
 
 #include "standin/ChallengeServices.h"
 #include "standin/AllianceMessageServices.h"
+#include "standin/AnsweredRequests.h"
 #include "standin/Database.h"
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerFacts.h"
@@ -559,7 +560,8 @@ void registerAllianceServices(ServiceRegistry& services) {
     services.add("getAlliance", getAlliance);
     services.add("getAlliances", getAlliances);
     services.add("refreshPlayerAlliance", refreshPlayerAlliance);
-    services.add("startAlliance", startAlliance);
+    // The founding is answered once per request id: its re-send must not found twice or refuse the founder.
+    services.add("startAlliance", AnsweredRequests::once("startAlliance", 7, startAlliance));
     services.add("editAlliance", editAlliance);
     services.add("joinAlliance", joinAlliance);
     services.add("joinAllianceRequest", joinAllianceRequest);

@@ -22,7 +22,8 @@ class ServiceRegistry;
 //
 // "getAlliance" [id, members?], "getAlliances" [filter, limit],
 // "refreshPlayerAlliance", "startAlliance"/"editAlliance" [name,
-// description, icon, evo, skin, private, medals], "joinAlliance" [id],
+// description, icon, evo, skin, private, medals] (a founding also carries
+// the client's request id, answered once), "joinAlliance" [id],
 // "joinAllianceRequest" [id, text], "leaveAlliance", "setAlliancePrivate"
 // [0|1], "removeAllianceMember" [player], "changeAllianceMemberRank"
 // [player, rank]. A refusal answers {"success": false, "errorMsg": the

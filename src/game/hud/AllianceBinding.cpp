@@ -7,7 +7,10 @@ namespace game::hud {
 RT_DEFINE_CLASS(AllianceBinding, "com.vexmoor.game.hud", rt::Object, [](rt::ClassBuilder<AllianceBinding>& c) {
     c.reader("id", &AllianceBinding::id)
         .reader("name", &AllianceBinding::name)
+        .reader("description", &AllianceBinding::description)
         .reader("points", &AllianceBinding::points)
+        .reader("minMedalCount", &AllianceBinding::minMedalCount)
+        .reader("isPrivate", &AllianceBinding::isPrivate)
         .reader("getIconFilename", &AllianceBinding::getIconFilename);
 })
 AllianceBinding::AllianceBinding(std::shared_ptr<managers::AllianceVO> alliance) : m_Alliance(std::move(alliance)) {}
@@ -31,6 +34,18 @@ int32_t AllianceBinding::id() const {
 
 std::string AllianceBinding::name() const {
     return m_Alliance->name;
+}
+
+std::string AllianceBinding::description() const {
+    return m_Alliance->description;
+}
+
+int32_t AllianceBinding::minMedalCount() const {
+    return m_Alliance->minMedalCount();
+}
+
+int32_t AllianceBinding::isPrivate() const {
+    return m_Alliance->isPrivate;
 }
 
 int32_t AllianceBinding::points() const {

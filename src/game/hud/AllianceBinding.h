@@ -15,7 +15,8 @@ class AllianceVO;
 namespace game::hud {
 
 // The HUD value of an alliance record (no runtime object itself), as bound
-// under "alliance": the art reads its id, name, points and emblem file.
+// under "alliance": the art reads its id, name, description, points, minimum
+// medals, privacy and emblem file.
 class AllianceBinding : public rt::Object {
     RT_DECLARE_CLASS(AllianceBinding)
 public:
@@ -29,7 +30,10 @@ public:
 
     int32_t id() const;
     std::string name() const;
+    std::string description() const;
     int32_t points() const;
+    int32_t minMedalCount() const;
+    int32_t isPrivate() const;
     std::string getIconFilename() const;
 
 private:

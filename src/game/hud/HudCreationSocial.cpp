@@ -3,6 +3,9 @@
 #include "engine/app/LocalizationManager.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/alliance/AllianceInfoDialog.h"
+#include "game/hud/alliance/BrowseMascotsDialog.h"
+#include "game/hud/alliance/CreateJoinMessageDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/chat/ShareReplayMessageDialog.h"
@@ -37,15 +40,15 @@ std::shared_ptr<dialog::AllianceDialog> HudCreationManager::allianceDialog(int32
 
 std::shared_ptr<dialog::AllianceInfoDialog> HudCreationManager::allianceInfoDialog(const std::string& title,
                                                                                    const std::string& text) {
-    return unshift(pending<dialog::AllianceInfoDialog>(title, text));
+    return unshift(HudElement::create<dialog::AllianceInfoDialog>(title, text));
 }
 
 std::shared_ptr<dialog::CreateJoinMessageDialog> HudCreationManager::createJoinMessage(Callback callback) {
-    return push(pending<dialog::CreateJoinMessageDialog>(callback));
+    return push(HudElement::create<dialog::CreateJoinMessageDialog>(callback));
 }
 
 std::shared_ptr<dialog::BrowseMascotsDialog> HudCreationManager::mascotSelectionDialog() {
-    return unshift(pending<dialog::BrowseMascotsDialog>());
+    return unshift(HudElement::create<dialog::BrowseMascotsDialog>());
 }
 
 std::shared_ptr<dialog::FriendsDialog> HudCreationManager::friendsDialog() {

@@ -134,6 +134,7 @@
 #include "game/hud/chat/GlobalChatPanel.h"
 #include "game/hud/chat/GlobalChatScrollCollection.h"
 #include "game/hud/chat/GlobalChatScrollItem.h"
+#include "game/hud/alliance/CreateAlliancePanel.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -421,6 +422,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         // challenge results list and rows
         {"ChallengeResultsScrollCollection", {&hudElementFactoryPlain<ChallengeResultsScrollCollection>, {}}},
         {"ChallengeResultsScrollItem", {&hudElementFactoryPlain<ChallengeResultsScrollItem>, {}}},
+        // the alliance window's founding and editing panel
+        {"CreateAlliancePanel", {&hudElementFactoryPlain<CreateAlliancePanel>, {}}},
     };
     return entries;
 }

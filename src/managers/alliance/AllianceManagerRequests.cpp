@@ -7,6 +7,7 @@
 #include "engine/defs/vo/CostVO.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/alliance/AllianceVO.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "managers/store/StoreManager.h"
@@ -67,9 +68,13 @@ void AllianceManager::startAlliance(std::string_view name, std::string_view desc
         return;
     }
     lockAllianceUI();
+    // The request id makes the re-send of a founding whose reply was lost the
+    // same request: the server answers it as the first time, and the cost,
+    // paid on the answer, is paid once.
     TransactionManager::queue(
         "startAlliance", TransactionManager::Callback(&AllianceManager::onStartAllianceComplete),
-        std::string(name), std::string(description), iconID, iconEvo, iconSkin, isPrivate, memberMinMedals);
+        std::string(name), std::string(description), iconID, iconEvo, iconSkin, isPrivate, memberMinMedals,
+        newRequestId());
     TransactionManager::flush();
 }
 

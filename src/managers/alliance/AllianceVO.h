@@ -44,6 +44,8 @@ public:
     // The nearest multiple of 50 (halfway goes up), never below 0.
     void setMemberMinMedals(int32_t medals);
     static int32_t roundMinMedals(int64_t medals);
+    // The count as it is, rounded or not (a copy for editing keeps its record's value).
+    void setMemberMinMedalsAsIs(int32_t medals) { m_MemberMinMedals = medals; }
     std::string isPrivateName() const;
     std::string getIconFilename() const;
     void addUpdateListener(ListenerId listenerId, Listener listener);

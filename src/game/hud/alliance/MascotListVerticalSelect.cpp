@@ -8,7 +8,7 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/alliance/MascotSelector.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/alliance/BrowseMascotsDialog.h"
 #include "game/session/Debug.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/lang/Array.h"

@@ -23,6 +23,8 @@ public:
     void disableClose();
     std::string infoTitle() const { return m_InfoTitle; }
     std::string infoText() const { return m_InfoText; }
+    // Whether the chat window stays extended after it.
+    bool keepExtended() const { return m_KeepExtended; }
     const std::shared_ptr<ButtonElement>& acceptButton() const { return m_AcceptButton; }
 
 protected:

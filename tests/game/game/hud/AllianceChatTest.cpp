@@ -11,7 +11,7 @@
 #include "game/hud/chat/ChatScrollItem.h"
 #include "game/hud/chat/ShareReplayMessageDialog.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/alliance/AllianceInfoDialog.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/session/AllianceBindings.h"
 #include "managers/combat/CampaignView.h"
@@ -363,10 +363,9 @@ TEST_F(AllianceChatTest, AnsweringAJoinRequestInTheRow) {
             EXPECT_EQ(sendsOf("changeAllianceMemberRank").size(), 1u);
         } else {
             ASSERT_TRUE(full);
-            ASSERT_EQ(full->arguments().size(), 2u);
-            EXPECT_EQ(full->arguments()[0].toString(), managers::LocalizationManager::msg("alliance"));
-            EXPECT_EQ(full->arguments()[1].toString(), managers::LocalizationManager::msg("alliance_max_players"));
-            EXPECT_NE(full->arguments()[1].toString(), "alliance_max_players") << "a raw key on screen";
+            EXPECT_EQ(full->infoTitle(), managers::LocalizationManager::msg("alliance"));
+            EXPECT_EQ(full->infoText(), managers::LocalizationManager::msg("alliance_max_players"));
+            EXPECT_NE(full->infoText(), "alliance_max_players") << "a raw key on screen";
         }
         ++id;
     }

@@ -28,6 +28,10 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/store/DailyBonusDialog.h"
+#include "game/hud/alliance/CreateAlliancePanel.h"
+#include "game/session/AllianceBindings.h"
+#include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/AllianceServices.h"
 #include "managers/loot/LootManager.h"
 #include "rt/events/MouseEvent.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
@@ -648,6 +652,155 @@ TEST_F(DialogStandinTest, AMissionCollectedThroughItsDialogStaysCollectedWithIts
     loadComplete();
     EXPECT_TRUE(SkillPointManager::isCollected(kMission));
     EXPECT_FALSE(dialogFor(kMission)) << "no mission-complete dialog for a collected mission";
+}
+
+// ---- founding an alliance ----
+
+class FoundAllianceStandin : public DialogStandinTest {
+protected:
+    void TearDown() override {
+        if (m_Window)
+            m_Window->cleanup();
+        m_Window.reset();
+        managers::AllianceServices::install(nullptr);
+        managers::AllianceManager::reset();
+        DialogStandinTest::TearDown();
+    }
+    // The panel in a window of its own, as the alliance window holds it, editing the player's alliance.
+    std::shared_ptr<game::hud::CreateAlliancePanel> openPanel() {
+        if (m_Window)
+            m_Window->cleanup();
+        auto holder = rt::Sprite::create();
+        auto instance = art::ArtLibrary::create("AllianceNameInfoMC");
+        EXPECT_TRUE(instance);
+        if (!instance)
+            return nullptr;
+        instance->setName("panel");
+        holder->addChild(instance);
+        m_Window = game::hud::HudElement::create<game::hud::dialog::Dialog>(holder, nullptr);
+        managers::DialogManager::pushDialog(m_Window);
+        game::hud::HudManager::update();
+        auto panel = std::dynamic_pointer_cast<game::hud::CreateAlliancePanel>(m_Window->getChildElementByName("panel"));
+        EXPECT_TRUE(panel);
+        if (panel) {
+            panel->setAlliance(managers::AllianceManager::playerAlliance());
+            panel->updateDisplay();
+        }
+        return panel;
+    }
+    static void type(const std::shared_ptr<game::hud::HudText>& field, const std::string& text) {
+        ASSERT_TRUE(field);
+        auto& textField = *field->textField();
+        ASSERT_EQ(textField.type(), "input");
+        game::Globals::nativeStage->setFocus(&textField);
+        textField.setSelection(0, textField.length());
+        textField.typeText(text);
+        game::Globals::nativeStage->setFocus(nullptr);
+    }
+    bool resendUntil(const std::function<bool()>& isDone) {
+        return pumpUntil([this, &isDone] {
+            if (TransactionManager::isLastCallComplete())
+                clock->advance(TransactionManager::kErrorCooldownMilliseconds);
+            TransactionManager::flush();
+            return isDone();
+        });
+    }
+    size_t served(const std::string& service) {
+        size_t count = 0;
+        for (const auto& entry : serverLog())
+            count += entry.value("service", "") == service ? 1 : 0;
+        return count;
+    }
+    std::string playerId() const { return rt::num::toString(game::Globals::playerID); }
+
+    std::shared_ptr<game::hud::dialog::Dialog> m_Window;
+};
+
+TEST_F(FoundAllianceStandin, AFoundingThroughPanelAndQuestionMakesTheTypedAllianceAndPaysAfterTheReply) {
+    TalismanDialogStandin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const int32_t cost = managers::AllianceManager::allianceStartCostLunar();
+    ASSERT_GT(cost, 0);
+    player->setGameVar("currency", cost + 700);
+    auto panel = openPanel();
+    ASSERT_TRUE(panel);
+    type(panel->nameText(), "Wolf Pack");
+    type(panel->descriptionText(), "We howl");
+    TalismanDialogStandin::press(clock.clock(), panel->button("PrivateButtonMC"));
+    TalismanDialogStandin::press(clock.clock(), panel->button("AddTrophiesButton"));
+    TalismanDialogStandin::press(clock.clock(), panel->button("AddTrophiesButton"));
+    TalismanDialogStandin::press(clock.clock(), panel->button("OkButtonMC"));
+    const auto question = TalismanDialogStandin::queued<game::hud::dialog::ConfirmationDialogSimple>();
+    ASSERT_TRUE(question);
+    TalismanDialogStandin::press(clock.clock(), question->acceptButton());
+    EXPECT_TRUE(m_Window->isClosed());
+    EXPECT_EQ(player->getGameVar("currency"), cost + 700) << "paid only after the reply";
+    ASSERT_TRUE(pumpUntil([] { return managers::AllianceManager::isInAlliance(); })) << allLog();
+    EXPECT_EQ(column("SELECT name || '|' || is_private || '|' || min_medals FROM alliances"),
+              std::vector<std::string>{"Wolf Pack|1|100"});
+    EXPECT_EQ(column("SELECT rank FROM alliance_members WHERE player_id = " + playerId()),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(player->getGameVar("currency"), 700);
+}
+
+// The reply to a founding is lost after the server made the alliance: the
+// re-send carries the same request id, is answered as the first was, and the
+// founding is paid once.
+TEST_F(FoundAllianceStandin, AFoundingWhoseReplyIsLostIsMadeAndPaidOnceAfterTheResend) {
+    TalismanDialogStandin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const int32_t cost = managers::AllianceManager::allianceStartCostLunar();
+    player->setGameVar("currency", cost * 3);
+    clearServerLog();
+    script({{"service", "startAlliance"}, {"action", "drop"}});
+    managers::AllianceManager::startAlliance("Wolf Pack", "", 0, 0, 0, 0, 0);
+    ASSERT_TRUE(resendUntil([this] {
+        return served("startAlliance") == 2 && TransactionManager::inFlightCount() == 0 &&
+               TransactionManager::isLastCallComplete();
+    })) << allLog();
+    EXPECT_TRUE(managers::AllianceManager::isInAlliance());
+    EXPECT_EQ(column("SELECT name FROM alliances"), std::vector<std::string>{"Wolf Pack"});
+    EXPECT_EQ(player->getGameVar("currency"), cost * 2) << "paid once";
+}
+
+TEST_F(FoundAllianceStandin, TheLeadersEditIsStoredAndACaptainChangesPrivacyAndMedalsButNotTheName) {
+    TalismanDialogStandin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    player->setGameVar("currency", managers::AllianceManager::allianceStartCostLunar());
+    managers::AllianceManager::startAlliance("Wolf Pack", "We howl", 0, 0, 0, 1, 100);
+    ASSERT_TRUE(pumpUntil([] { return managers::AllianceManager::isInAlliance(); })) << allLog();
+    managers::DialogManager::reset();
+
+    auto panel = openPanel();
+    ASSERT_TRUE(panel);
+    type(panel->descriptionText(), "Night hunters");
+    TalismanDialogStandin::press(clock.clock(), panel->button("OkButtonMC"));
+    EXPECT_TRUE(m_Window->isClosed());
+    const std::string row = "SELECT name || '|' || description || '|' || is_private || '|' || min_medals FROM alliances";
+    ASSERT_TRUE(pumpUntil([&] { return column(row) == std::vector<std::string>{"Wolf Pack|Night hunters|1|100"}; }))
+        << allLog();
+
+    auto database = openDatabase();
+    ASSERT_TRUE(database);
+    database->query("UPDATE alliance_members SET rank = 1 WHERE player_id = " + playerId()).run();
+    // The game's answers, so the refresh finds the player loaded.
+    game::installAllianceBindings();
+    managers::AllianceManager::refreshPlayerAlliance();
+    ASSERT_TRUE(exchangeUntil([] {
+        return managers::AllianceManager::playerAllianceRank() == managers::AllianceManager::kAllianceRankCaptain;
+    })) << allLog();
+    managers::DialogManager::reset();
+    panel = openPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_NE(panel->nameText()->textField()->type(), "input") << "the name is the leader's";
+    TalismanDialogStandin::press(clock.clock(), panel->button("OpenToAllButtonMC"));
+    TalismanDialogStandin::press(clock.clock(), panel->button("AddTrophiesButton"));
+    TalismanDialogStandin::press(clock.clock(), panel->button("OkButtonMC"));
+    ASSERT_TRUE(exchangeUntil([&] { return column(row) == std::vector<std::string>{"Wolf Pack|Night hunters|0|150"}; }))
+        << allLog();
 }
 
 } // namespace

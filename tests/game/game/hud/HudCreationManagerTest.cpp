@@ -703,9 +703,9 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::tournamentSignupAnnounceDialog(); }, "TutorialDialog", "-", "push"},
         // Alliances, social and accounts.
         {[&] { H::allianceDialog(57); }, "AllianceDialog", "57", "push"},
-        {[&] { H::allianceInfoDialog("T", "X"); }, "AllianceInfoDialog", "'T' 'X'", "unshift"},
-        {[&] { H::createJoinMessage(cb); }, "CreateJoinMessageDialog", "fn", "push"},
-        {[&] { H::mascotSelectionDialog(); }, "BrowseMascotsDialog", "", "unshift"},
+        {[&] { H::allianceInfoDialog("T", "X"); }, "AllianceInfoDialog", "-", "unshift"},
+        {[&] { H::createJoinMessage(cb); }, "CreateJoinMessageDialog", "-", "push"},
+        {[&] { H::mascotSelectionDialog(); }, "BrowseMascotsDialog", "-", "unshift"},
         {[&] { H::friendsDialog(); }, "FriendsDialog", "", "push"},
         {[&] { H::leaderboardsDialog(); }, "LeaderboardsDialog", "", "push"},
         {[&] { H::playerInfoDialog(nullptr, named("i"), true); }, "PlayerInfoDialog", "-",

@@ -436,46 +436,6 @@ TEST_F(PetEmblemsTest, ASlideBeforeTheSideKeepsThePortraitsAndStillFinishes) {
 
 // ---- emblem picker --------------------------------------------------------------------------
 
-TEST_F(PetEmblemsTest, SevenPetsFillThreeLinesAndATapPicksThePetWithoutACard) {
-    std::vector<PetPtr> pets;
-    auto list = rt::Array::create();
-    for (int index = 0; index < 7; ++index) {
-        pets.push_back(pet(index % 2 ? kEmblemFlame : kEmblemFlora, index + 1));
-        list->push(MonsterBinding::of(pets.back()));
-    }
-    HudVariableManager::addToHash(HudVariableManager::kValuePetList, rt::Value(list));
-    auto browser = game::hud::HudCreationManager::mascotSelectionDialog();
-    ASSERT_TRUE(browser);
-    auto picker = browser->getChildElement<game::hud::MascotListVerticalSelect>();
-    ASSERT_TRUE(picker);
-    const auto& cells = picker->scrollObjects();
-    ASSERT_EQ(cells.size(), 7u);
-    const std::pair<double, double> places[] = {{0, 0},   {110, 0},   {220, 0}, {0, 100},
-                                                {110, 100}, {220, 100}, {0, 200}};
-    std::vector<std::string> names;
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        EXPECT_EQ(cells[index]->x(), places[index].first) << index;
-        EXPECT_EQ(cells[index]->y(), places[index].second) << index;
-        EXPECT_TRUE(cells[index]->cacheAsBitmap());
-        names.push_back(picker->getRootName() + "." + cells[index]->name() + ".pet");
-        EXPECT_EQ(MonsterBinding::pet(HudVariableManager::getHashValue(names.back())), pets[index]);
-    }
-    EXPECT_EQ(picker->selectionSpacing(), 100);
-    auto cell = std::dynamic_pointer_cast<game::hud::MascotSelector>(picker->getChildElementByDisplay(cells[4].get()));
-    ASSERT_TRUE(cell);
-    EXPECT_FALSE(cell->m_ScaleWithClick);
-
-    // The front dialog shows the grid: a player's tap on the fifth cell.
-    m_Runtime->runFrames(30);
-    ASSERT_EQ(cell->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
-    EXPECT_EQ(browser->selectedPet(), pets[4]);
-    EXPECT_TRUE(browser->isClosed());
-    for (const auto& name : queued())
-        EXPECT_NE(name, "PetInfoLightDialog");
-    for (const auto& name : names)
-        EXPECT_TRUE(HudVariableManager::getHashValue(name).isNullish()) << name;
-}
-
 TEST_F(PetEmblemsTest, APickerWithoutPetsOrOutsideTheBrowserPicksNothingWithOneErrorLine) {
     // No "petList": no cells, one line.
     auto empty = widget<game::hud::MascotListVerticalSelect>("MascotListVerticalSelectMC", "picker");

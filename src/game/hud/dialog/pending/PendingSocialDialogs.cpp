@@ -6,8 +6,6 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(AllianceInfoDialog, "InfoDialogMC")
-VEX_DEFINE_PENDING_DIALOG(CreateJoinMessageDialog, "CreateJoinMessageDialogMC")
 VEX_DEFINE_PENDING_DIALOG(FriendsDialog, "FriendsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LeaderboardsDialog, "LeaderboardsInfoMC")
 VEX_DEFINE_PENDING_DIALOG(PetShareCompleteDialog, "SharePetCompleteDialogMC")
@@ -26,19 +24,6 @@ void AllianceDialog::viewAllianceById(int32_t allianceId) {
     if (allianceId == m_AllianceId || allianceId == -1)
         return;
     m_AllianceId = allianceId;
-}
-
-RT_DEFINE_CLASS(BrowseMascotsDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
-                [](rt::ClassBuilder<BrowseMascotsDialog>&) {})
-
-BrowseMascotsDialog::BrowseMascotsDialog(Arguments arguments, Completion completion)
-    : PendingDialog("BrowseMascotMC", std::move(arguments), std::move(completion)) {}
-
-BrowseMascotsDialog::~BrowseMascotsDialog() = default;
-
-void BrowseMascotsDialog::closeAfterSelection(const std::shared_ptr<engine::Pet>& pet) {
-    m_SelectedPet = pet;
-    close();
 }
 
 } // namespace game::hud::dialog

@@ -6,15 +6,9 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-class Pet;
-}
-
 namespace game::hud::dialog {
 
 // Stand-ins for the alliance, friends, leaderboard, share and administrator dialogs.
-VEX_PENDING_DIALOG(AllianceInfoDialog)
-VEX_PENDING_DIALOG(CreateJoinMessageDialog)
 VEX_PENDING_DIALOG(LeaderboardsDialog)
 VEX_PENDING_DIALOG(PetShareCompleteDialog)
 VEX_PENDING_DIALOG(AdminGiftDialog)
@@ -44,20 +38,6 @@ public:
 
 private:
     int32_t m_AllianceId = -1;
-};
-
-// The alliance emblem browser: its grid ("petSelector") picks one pet.
-class BrowseMascotsDialog : public PendingDialog {
-    RT_DECLARE_CLASS(BrowseMascotsDialog)
-public:
-    explicit BrowseMascotsDialog(Arguments arguments, Completion completion = nullptr);
-    ~BrowseMascotsDialog() override;
-    // Keeps the pet as the chosen emblem and closes.
-    void closeAfterSelection(const std::shared_ptr<engine::Pet>& pet);
-    const std::shared_ptr<engine::Pet>& selectedPet() const { return m_SelectedPet; }
-
-private:
-    std::shared_ptr<engine::Pet> m_SelectedPet;
 };
 
 } // namespace game::hud::dialog
