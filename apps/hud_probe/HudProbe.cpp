@@ -9,6 +9,7 @@
 #include "hud_probe/HudProbePets.h"
 #include "hud_probe/HudProbeArt.h"
 #include "hud_probe/HudProbeSocial.h"
+#include "hud_probe/HudProbeTournaments.h"
 #include "hud_probe/HudProbeSpaceship.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
@@ -194,6 +195,8 @@ struct ProbeOptions {
     bool traceArt = false;
     ProbeSocialOptions social;
     ProbeSpaceshipOptions spaceship;
+    // The tournament replies of --tournaments.
+    std::string tournaments;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -421,6 +424,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
         } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
         } else if (ProbeSocialTrace::takeOption(arguments, index, options.social)) {
+        } else if (ProbeTournaments::takeOption(arguments, index, options.tournaments)) {
         } else if (ProbeSpaceshipTrace::takeOption(arguments, index, options.spaceship)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
@@ -906,6 +910,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         leaderboard.apply(options.leaderboardReply, playerSession || home);
         ProbeFriends friends;
         friends.apply(options.friends);
+        ProbeTournaments tournaments;
+        tournaments.apply(options.tournaments, playerSession != nullptr);
         // The no-fuel dialog's texts are read once at start-up, as the game does: after the texts.
         game::hud::HudCreationManager::init();
         ProbeTalismanTrace talismanTrace(options.talismans, out);
