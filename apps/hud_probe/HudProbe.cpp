@@ -269,7 +269,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             steps.push_back(std::move(step));
             return;
         }
-        if (ProbeSocialTrace::isStep(step.op)) {
+        if (ProbeSocialTrace::isStep(step.op) || ProbeTournaments::isStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
             if (step.words.size() != 1 || step.frame < 1)
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and one word");
@@ -1115,6 +1115,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     probeType(step.words[0], step.words[1], root.get(), frame, out);
                 else if (ProbeSocialTrace::isStep(step.op))
                     socialTrace.runStep(root.get(), step.op, step.words[0]);
+                else if (ProbeTournaments::isStep(step.op))
+                    ProbeTournaments::runStep(root.get(), step.words[0]);
                 else if (ProbeJournalTrace::isStep(step.op))
                     journalTrace.runStep(root.get(), v);
                 else if (ProbeFriends::isStep(step.op))

@@ -2,7 +2,9 @@
 
 #include "contentc/FileIo.h"
 #include "formats/json/JSON.h"
+#include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/tournament/MPTournamentManager.h"
+#include "game/tournament/TournamentPool.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
@@ -84,6 +86,25 @@ void ProbeTournaments::apply(const std::string& file, bool playerLoaded) {
             throw std::runtime_error("--tournaments " + file + ": \"stakes\" wants [win, lose]");
         Manager::setStakes(probeStake(pair->at(0), file), probeStake(pair->at(1), file));
     }
+}
+
+void ProbeTournaments::runStep(game::hud::HudElement* root, const std::string& poolId) {
+    auto* panel = dynamic_cast<game::hud::MPTournamentPoolElements*>(root);
+    if (!panel)
+        throw std::runtime_error("pool wants --symbol MPTournamentsPoolMC");
+    size_t used = 0;
+    int32_t id = -1;
+    try {
+        id = std::stoi(poolId, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != poolId.size())
+        throw std::runtime_error("pool wants a pool id, not " + poolId);
+    const auto pool = Manager::getPool(id);
+    if (!pool)
+        throw std::runtime_error("pool: no tournament pool " + poolId + " (--tournaments)");
+    panel->enable(pool);
 }
 
 } // namespace hudprobe

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace game::hud {
+class HudElement;
+}
+
 namespace hudprobe {
 
 // The symbol mode's multiplayer tournaments.
@@ -24,6 +28,11 @@ public:
 
     // Reads the file and hands it over (a runtime_error naming the file when it is no such object).
     void apply(const std::string& file, bool playerLoaded);
+
+    // Script line "<frame> pool <pool id>": the --symbol root's pool panel (MPTournamentsPoolMC)
+    // enabled with that pool of --tournaments, as the hub does without a battle-log button.
+    static bool isStep(const std::string& op) { return op == "pool"; }
+    static void runStep(game::hud::HudElement* root, const std::string& poolId);
 
 private:
     bool m_Applied = false;

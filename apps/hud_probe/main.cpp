@@ -79,7 +79,7 @@ constexpr const char* kHudProbeUsage =
     "                 queued under-attack notice)\n"
     "       hud_probe --player-data <reply.amf> --tournaments <replies.json> [run options]   (the tournament\n"
     "                 replies and \"stakes\": [win, lose]; name objects {\"$pool\": id}, {\"$challenge\": id},\n"
-    "                 {\"$tournament\": id})\n"
+    "                 {\"$tournament\": id}; with --symbol MPTournamentsPoolMC script line \"<frame> pool <pool id>\")\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
 
 } // namespace
