@@ -25,6 +25,9 @@
 // fusion. Aim: under 20 us.
 // BM_ShareParameters: the 18 values a shared pet card sends, for a pet of
 // two skills and a crystal enhancement. Aim: under 50 us.
+// BM_CrystalizeChecks: the card's crystallise press for a pet outside the
+// ten best: the checks, the crystallizer's answer and the confirmation with
+// its texts (made, then taken off). Aim: under 100 us.
 
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
@@ -43,6 +46,7 @@
 #include "game/hud/buildings/BuildingInfoDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
+#include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetShare.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
@@ -463,6 +467,50 @@ void BM_ShareParameters(benchmark::State& state) {
     state.counters["values"] = static_cast<double>(values);
 }
 BENCHMARK(BM_ShareParameters)->Unit(benchmark::kMicrosecond);
+
+void BM_CrystalizeChecks(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    const auto& player = game::Player::player();
+    const auto habitatPets = player->getHabitatPets(0);
+    std::shared_ptr<engine::Pet> weak;
+    for (const auto& pet : habitatPets ? *habitatPets : std::vector<std::shared_ptr<engine::Pet>>{})
+        if (pet && !player->isTopBeast(pet, 10))
+            weak = pet;
+    if (!weak) {
+        state.SkipWithError("every pet is among the ten best");
+        return;
+    }
+    using game::hud::dialog::PetInfoDialog;
+    auto card = std::dynamic_pointer_cast<PetInfoDialog>(
+        game::hud::HudCreationManager::petInfoDialog(PetInfoDialog::kPetInfoTypeNormal, weak, nullptr, 0));
+    game::hud::HudManager::update();
+    if (!card) {
+        state.SkipWithError("no pet card");
+        return;
+    }
+    const size_t queued = managers::DialogManager::queueSnapshot().size();
+    for (auto _ : state) {
+        card->onCrystalizeClick();
+        state.PauseTiming();
+        const auto dialogs = managers::DialogManager::queueSnapshot();
+        if (dialogs.size() != queued + 1) {
+            state.SkipWithError("the press did not ask its one question");
+            return;
+        }
+        for (const auto& dialog : dialogs)
+            if (dialog->dialogClassName() != card->dialogClassName())
+                dialog->close();
+        game::hud::HudManager::update();
+        state.ResumeTiming();
+    }
+    card->close();
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_CrystalizeChecks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

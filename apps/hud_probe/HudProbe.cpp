@@ -9,6 +9,7 @@
 #include "hud_probe/HudProbePets.h"
 #include "hud_probe/HudProbeArt.h"
 #include "hud_probe/HudProbeSocial.h"
+#include "hud_probe/HudProbeTournaments.h"
 #include "hud_probe/HudProbeSpaceship.h"
 #include "hud_probe/HudProbeCreators.h"
 #include "hud_probe/HudProbeJournal.h"
@@ -194,6 +195,8 @@ struct ProbeOptions {
     bool traceArt = false;
     ProbeSocialOptions social;
     ProbeSpaceshipOptions spaceship;
+    // The tournament replies of --tournaments.
+    std::string tournaments;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -266,7 +269,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             steps.push_back(std::move(step));
             return;
         }
-        if (ProbeSocialTrace::isStep(step.op)) {
+        if (ProbeSocialTrace::isStep(step.op) || ProbeTournaments::isStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
             if (step.words.size() != 1 || step.frame < 1)
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and one word");
@@ -421,6 +424,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
         } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
         } else if (ProbeSocialTrace::takeOption(arguments, index, options.social)) {
+        } else if (ProbeTournaments::takeOption(arguments, index, options.tournaments)) {
         } else if (ProbeSpaceshipTrace::takeOption(arguments, index, options.spaceship)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
@@ -906,6 +910,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         leaderboard.apply(options.leaderboardReply, playerSession || home);
         ProbeFriends friends;
         friends.apply(options.friends);
+        ProbeTournaments tournaments;
+        tournaments.apply(options.tournaments, playerSession != nullptr);
         // The no-fuel dialog's texts are read once at start-up, as the game does: after the texts.
         game::hud::HudCreationManager::init();
         ProbeTalismanTrace talismanTrace(options.talismans, out);
@@ -1109,6 +1115,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     probeType(step.words[0], step.words[1], root.get(), frame, out);
                 else if (ProbeSocialTrace::isStep(step.op))
                     socialTrace.runStep(root.get(), step.op, step.words[0]);
+                else if (ProbeTournaments::isStep(step.op))
+                    ProbeTournaments::runStep(root.get(), step.words[0]);
                 else if (ProbeJournalTrace::isStep(step.op))
                     journalTrace.runStep(root.get(), v);
                 else if (ProbeFriends::isStep(step.op))

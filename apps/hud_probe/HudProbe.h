@@ -100,6 +100,8 @@ namespace hudprobe {
 //   --print-player, --print-sounds, --print-card, --print-skills: the run's wallet, pets, statistics,
 //                         sounds, pet card and skill choice (HudProbePets.h)
 //   --print-urls          prints "<frame> url <address>" for each address opened (HudProbeNews.h)
+//   --tournaments <replies.json>  the multiplayer tournaments' replies and stakes, named {"$pool": id}
+//                         (HudProbeTournaments.h)
 //   --trace-art           the root's and the queued dialogs' texts and named clips as they change:
 //                         "<frame> text <path> "<text>"", "<frame> clip <path> <frame> "<label|->"
 //                         playing|stopped" (HudProbeArt.h)

@@ -19,6 +19,8 @@
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/player/Player.h"
+#include "managers/combat/vo/ChallengeTag.h"
+#include "managers/combat/vo/TournamentTag.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -114,6 +116,19 @@ struct ProbeCreatorArguments {
     std::shared_ptr<engine::SkillPointTag> skillPoint(size_t index) const {
         const auto id = probeNameId(v(index), "$skillPoint");
         return id ? probeSkillPoint(*id) : nullptr;
+    }
+    // {"$pool": id} of --tournaments; {"$challenge": id} and {"$tournament": id} of the content.
+    rt::Value poolValue(size_t index) const {
+        return probeNameKind(v(index)) == "$pool" ? resolveProbeNames(v(index)) : rt::Value::null();
+    }
+    std::shared_ptr<managers::vo::ChallengeTag> challenge(size_t index) const {
+        return probeNameKind(v(index)) == "$challenge" ? resolveProbeNames(v(index)).as<managers::vo::ChallengeTag>()
+                                                       : nullptr;
+    }
+    std::shared_ptr<managers::vo::TournamentTag> tournament(size_t index) const {
+        return probeNameKind(v(index)) == "$tournament"
+                   ? resolveProbeNames(v(index)).as<managers::vo::TournamentTag>()
+                   : nullptr;
     }
     std::shared_ptr<game::tracked::CrystalDataVO> crystal(size_t index) const {
         return probeNameKind(v(index)) == "$crystal"
@@ -293,7 +308,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
         {"pvpPreBattleDialog", [](const A& a) { H::pvpPreBattleDialog(); }},
         {"pvpPreRevengeDialog", [](const A& a) { H::pvpPreRevengeDialog(a.i(0), a.i(1)); }},
         {"mpPreBattleDialog", [](const A& a) { H::mpPreBattleDialog(nullptr, a.v(1), a.v(2)); }},
-        {"challengePreBatleDialog", [](const A& a) { H::challengePreBatleDialog(nullptr, a.i(1)); }},
+        {"challengePreBatleDialog", [](const A& a) { H::challengePreBatleDialog(a.challenge(0), a.i(1)); }},
         {"occPreBattleDialog", [](const A& a) { H::occPreBattleDialog(a.v(0)); }},
         {"spaceshipDialog", [](const A& a) { H::spaceshipDialog(a.i(0), a.b(1), a.v(2)); }},
         {"battleSelect", [](const A& a) { H::battleSelect(a.planet(0)); }},
@@ -305,11 +320,17 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
                                 a.battle(4));
          }},
         {"endAllianceChallengeBattleDialog",
-         [](const A& a) { H::endAllianceChallengeBattleDialog(a.cb, a.v(1), a.v(2), a.v(3)); }},
+         [](const A& a) {
+             H::endAllianceChallengeBattleDialog(a.cb, probeNamedMember(a.v(1), "$outcome"), probeEndBattleItems(a.v(2)),
+                                                 a.v(3));
+         }},
         {"endChallengeBattleDialog",
-         [](const A& a) { H::endChallengeBattleDialog(a.cb, a.v(1), a.v(2), nullptr, a.i(4)); }},
+         [](const A& a) {
+             H::endChallengeBattleDialog(a.cb, probeNamedMember(a.v(1), "$outcome"), probeEndBattleItems(a.v(2)),
+                                         a.challenge(3), a.i(4));
+         }},
         {"endMPTournamentBattleDialog",
-         [](const A& a) { H::endMPTournamentBattleDialog(a.cb, a.v(1), a.v(2)); }},
+         [](const A& a) { H::endMPTournamentBattleDialog(a.cb, probeNamedMember(a.v(1), "$outcome"), a.poolValue(2)); }},
         {"loginBattleReportDialog", [](const A& a) { H::loginBattleReportDialog(a.v(0)); }},
         {"gettingAttackedDialog", [](const A& a) { H::gettingAttackedDialog(); }},
         {"inboxDialog", [](const A& a) { H::inboxDialog(a.cb, a.i(1)); }},
@@ -326,15 +347,15 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
          [](const A& a) { H::beginChallengeDialog(a.s(0), a.s(1), resolveProbeNames(a.v(2))); }},
         {"challengeMapInfoDialog", [](const A& a) { H::challengeMapInfoDialog(a.s(0), a.s(1)); }},
         {"challengeInfoDialog", [](const A& a) { H::challengeInfoDialog(a.s(0), a.s(1)); }},
-        {"tournyChallengeInfoDialog", [](const A& a) { H::tournyChallengeInfoDialog(nullptr, a.i(1)); }},
+        {"tournyChallengeInfoDialog", [](const A& a) { H::tournyChallengeInfoDialog(a.challenge(0), a.i(1)); }},
         {"unlockNextChallengeDifficultyDialog",
-         [](const A& a) { H::unlockNextChallengeDifficultyDialog(nullptr, a.i(1)); }},
+         [](const A& a) { H::unlockNextChallengeDifficultyDialog(a.tournament(0), a.i(1)); }},
         {"tournamentDialog", [](const A& a) { H::tournamentDialog(a.v(0)); }},
         {"tournamentBattleLog", [](const A& a) { H::tournamentBattleLog(a.v(0)); }},
         {"tournamentPlayerInfoDialog",
          [](const A& a) { H::tournamentPlayerInfoDialog(a.v(0), nullptr, a.v(2)); }},
-        {"tournamentRewardDialog", [](const A& a) { H::tournamentRewardDialog(a.i(0), a.v(1)); }},
-        {"tournamentTierChangeDialog", [](const A& a) { H::tournamentTierChangeDialog(a.v(0)); }},
+        {"tournamentRewardDialog", [](const A& a) { H::tournamentRewardDialog(a.i(0), a.poolValue(1)); }},
+        {"tournamentTierChangeDialog", [](const A& a) { H::tournamentTierChangeDialog(a.poolValue(0)); }},
         {"tournamentStartAnnounceDialog", [](const A& a) { H::tournamentStartAnnounceDialog(); }},
         {"tournamentSignupAnnounceDialog", [](const A& a) { H::tournamentSignupAnnounceDialog(); }},
         {"allianceDialog", [](const A& a) { H::allianceDialog(a.i(0, -1)); }},

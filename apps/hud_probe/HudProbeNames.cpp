@@ -33,6 +33,11 @@
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/combat/CampaignManager.h"
+#include "managers/combat/ChallengeManager.h"
+#include "managers/combat/vo/ChallengeTag.h"
+#include "managers/combat/vo/TournamentTag.h"
+#include "game/tournament/MPTournamentManager.h"
+#include "game/tournament/TournamentPool.h"
 #include "engine/defs/vo/StoreTabVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/vo/StoreItemVO.h"
@@ -201,6 +206,27 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         if (!tab)
             throw std::runtime_error("$storeTab: no store tab " + std::to_string(id));
         return rt::Value(tab);
+    }
+    if (kind == "$pool") {
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto pool = game::MPTournamentManager::getPool(id);
+        if (!pool)
+            throw std::runtime_error("$pool: no tournament pool " + std::to_string(id) + " (--tournaments)");
+        return rt::Value(std::static_pointer_cast<rt::Object>(pool));
+    }
+    if (kind == "$challenge") {
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto challenge = managers::ChallengeManager::getChallenge(id);
+        if (!challenge)
+            throw std::runtime_error("$challenge: no trial " + std::to_string(id));
+        return rt::Value(std::static_pointer_cast<rt::Object>(challenge));
+    }
+    if (kind == "$tournament") {
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto tournament = managers::ChallengeManager::getTournament(id);
+        if (!tournament)
+            throw std::runtime_error("$tournament: no tournament " + std::to_string(id));
+        return rt::Value(std::static_pointer_cast<rt::Object>(tournament));
     }
     throw std::runtime_error("unknown name object " + kind);
 }

@@ -56,6 +56,9 @@ namespace hudprobe {
 //                       alliance who takes no part stands on alliance a's side
 //   {"$reward": {"type", "gameVar", "value", "talisman", "crystal"}}   a RewardTag; its talisman
 //                       an index of the stored player's (or {"$talisman": i}), its crystal as "$crystal"
+//   {"$pool": id}        the tournament pool of that id (--tournaments)
+//   {"$challenge": id}, {"$tournament": id}   the content's trial and tournament definitions
+//                       (with --player-data)
 // Creatures are bound as their MonsterBinding. A name object that names
 // nothing, or a stored player's one without --player-data, throws a
 // runtime_error naming it.

@@ -79,6 +79,9 @@ constexpr const char* kHudProbeUsage =
     "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
     "                 queued party editor (a drop without one: on the queued challenge team picker); slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"
     "                 queued under-attack notice)\n"
+    "       hud_probe --player-data <reply.amf> --tournaments <replies.json> [run options]   (the tournament\n"
+    "                 replies and \"stakes\": [win, lose]; name objects {\"$pool\": id}, {\"$challenge\": id},\n"
+    "                 {\"$tournament\": id}; with --symbol MPTournamentsPoolMC script line \"<frame> pool <pool id>\")\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "game/battle/BattleOutcome.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/battle/BattleSelectDialog.h"
+#include "game/hud/battle/EndAllianceChallengeBattleDialog.h"
+#include "game/hud/battle/EndChallengeBattleDialog.h"
+#include "game/hud/battle/EndMPTournamentBattleDialog.h"
 #include "game/hud/battle/EndBattleDialog.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/NpcDefeatDialog.h"
@@ -21,6 +24,9 @@
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentRewardDialog.h"
+#include "game/hud/tournaments/TournamentTierChangeDialog.h"
+#include "game/tournament/TournamentPool.h"
 #include "game/player/Player.h"
 #include "managers/challenge/ChallengeStateValue.h"
 #include "managers/combat/vo/ChallengeTag.h"
@@ -100,10 +106,10 @@ HudCreationManager::endBattleDialog(Callback callback, const battle::BattleOutco
                                                               planet, campaignBattle));
 }
 
-std::shared_ptr<dialog::EndBattleDialog>
-HudCreationManager::endBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
-                                    const std::shared_ptr<engine::CampaignPlanetTag>& planet,
-                                    const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle) {
+namespace {
+
+// The outcome as tools give it: {"victory", "stars", "lunarTaken", "lunarShare"}.
+battle::BattleOutcome creationOutcome(const rt::Value& battle) {
     using engine::Utils;
     battle::BattleOutcome outcome;
     outcome.victory = Utils::getObjectVal(battle, "victory", rt::Value(false)).toBoolean();
@@ -111,6 +117,13 @@ HudCreationManager::endBattleDialog(Callback callback, const rt::Value& battle, 
     outcome.lunarTaken = Utils::getObjectVal(battle, "lunarTaken", rt::Value(0)).toInt32();
     const double share = Utils::getObjectVal(battle, "lunarShare", rt::Value(0)).toNumber();
     outcome.lunarShare = std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0;
+    return outcome;
+}
+
+// The result record as tools give it: {"xpGained", "lunarAwarded", "medalsDifference", "isPvpBattle",
+// "conditionalTipFlag", "challengePlanetPoints", "rewards": [RewardTag]}.
+std::shared_ptr<battle::EndBattleItemsVO> creationItems(const rt::Value& items) {
+    using engine::Utils;
     auto record = std::make_shared<battle::EndBattleItemsVO>();
     record->m_XpGained = Utils::getObjectVal(items, "xpGained", rt::Value(0)).toInt32();
     record->m_LunarAwarded = Utils::getObjectVal(items, "lunarAwarded", rt::Value(0)).toInt32();
@@ -118,6 +131,7 @@ HudCreationManager::endBattleDialog(Callback callback, const rt::Value& battle, 
     record->m_IsPvpBattle = Utils::getObjectVal(items, "isPvpBattle", rt::Value(false)).toBoolean();
     record->m_ConditionalTipFlag =
         static_cast<uint32_t>(Utils::getObjectVal(items, "conditionalTipFlag", rt::Value(0)).toInt32());
+    record->m_ChallengePlanetPoints = Utils::getObjectVal(items, "challengePlanetPoints", rt::Value(0)).toInt32();
     if (const auto rewards = Utils::getObjectVal(items, "rewards", rt::Value::null()).as<rt::Array>()) {
         record->m_Rewards = std::make_shared<std::vector<std::shared_ptr<engine::RewardTag>>>();
         for (uint32_t index = 0; index < rewards->length(); ++index) {
@@ -125,25 +139,57 @@ HudCreationManager::endBattleDialog(Callback callback, const rt::Value& battle, 
                 record->m_Rewards->push_back(std::move(reward));
         }
     }
-    return endBattleDialog(std::move(callback), outcome, std::move(record), planet, campaignBattle);
+    return record;
+}
+
+} // namespace
+
+std::shared_ptr<dialog::EndBattleDialog>
+HudCreationManager::endBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
+                                    const std::shared_ptr<engine::CampaignPlanetTag>& planet,
+                                    const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle) {
+    return endBattleDialog(std::move(callback), creationOutcome(battle), creationItems(items), planet, campaignBattle);
+}
+
+std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>
+HudCreationManager::endAllianceChallengeBattleDialog(Callback callback, const battle::BattleOutcome& outcome,
+                                                     std::shared_ptr<const battle::EndBattleItemsVO> items,
+                                                     const rt::Value& planet) {
+    return unshift(HudElement::create<dialog::EndAllianceChallengeBattleDialog>(std::move(callback), outcome,
+                                                                               std::move(items), planet));
 }
 
 std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>
 HudCreationManager::endAllianceChallengeBattleDialog(Callback callback, const rt::Value& battle,
                                                      const rt::Value& items, const rt::Value& planet) {
-    return unshift(pending<dialog::EndAllianceChallengeBattleDialog>(callback, battle, items, planet));
+    return endAllianceChallengeBattleDialog(std::move(callback), creationOutcome(battle), creationItems(items),
+                                            planet);
+}
+
+std::shared_ptr<dialog::EndChallengeBattleDialog> HudCreationManager::endChallengeBattleDialog(
+    Callback callback, const battle::BattleOutcome& outcome, std::shared_ptr<const battle::EndBattleItemsVO> items,
+    const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty) {
+    return push(HudElement::create<dialog::EndChallengeBattleDialog>(std::move(callback), outcome, std::move(items),
+                                                                    challenge, difficulty));
 }
 
 std::shared_ptr<dialog::EndChallengeBattleDialog> HudCreationManager::endChallengeBattleDialog(
     Callback callback, const rt::Value& battle, const rt::Value& items,
     const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty) {
-    return push(pending<dialog::EndChallengeBattleDialog>(callback, battle, items, challenge, difficulty));
+    return endChallengeBattleDialog(std::move(callback), creationOutcome(battle), creationItems(items), challenge,
+                                    difficulty);
+}
+
+std::shared_ptr<dialog::EndMPTournamentBattleDialog>
+HudCreationManager::endMPTournamentBattleDialog(Callback callback, const battle::BattleOutcome& outcome,
+                                                const std::shared_ptr<TournamentPool>& pool) {
+    return push(HudElement::create<dialog::EndMPTournamentBattleDialog>(std::move(callback), outcome, pool));
 }
 
 std::shared_ptr<dialog::EndMPTournamentBattleDialog>
 HudCreationManager::endMPTournamentBattleDialog(Callback callback, const rt::Value& battle,
                                                 const rt::Value& pool) {
-    return push(pending<dialog::EndMPTournamentBattleDialog>(callback, battle, pool));
+    return endMPTournamentBattleDialog(std::move(callback), creationOutcome(battle), pool.as<TournamentPool>());
 }
 
 std::shared_ptr<dialog::LoginBattleReportDialog>
@@ -245,12 +291,12 @@ HudCreationManager::tournamentPlayerInfoDialog(const rt::Value& entry, const std
 
 std::shared_ptr<dialog::TournamentRewardDialog>
 HudCreationManager::tournamentRewardDialog(int32_t place, const rt::Value& pool) {
-    return push(pending<dialog::TournamentRewardDialog>(place, pool));
+    return push(HudElement::create<dialog::TournamentRewardDialog>(place, pool.as<TournamentPool>()));
 }
 
 std::shared_ptr<dialog::TournamentTierChangeDialog>
 HudCreationManager::tournamentTierChangeDialog(const rt::Value& pool) {
-    return push(pending<dialog::TournamentTierChangeDialog>(pool));
+    return push(HudElement::create<dialog::TournamentTierChangeDialog>(pool.as<TournamentPool>()));
 }
 
 namespace {

@@ -33,6 +33,7 @@ class Tile;
 
 namespace game {
 class Player;
+class TournamentPool;
 namespace battle {
 class EndBattleItemsVO;
 struct BattleOutcome;
@@ -428,13 +429,26 @@ public:
     endBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
                     const std::shared_ptr<engine::CampaignPlanetTag>& planet,
                     const std::shared_ptr<engine::CampaignBattleTag>& campaignBattle);
+    // The ends of alliance-challenge, trial and tournament battles, typed and
+    // from plain objects (tools: the battle and the items as endBattleDialog
+    // reads them, the items' "challengePlanetPoints" too; the pool a TournamentPool).
+    static std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>
+    endAllianceChallengeBattleDialog(Callback callback, const battle::BattleOutcome& outcome,
+                                     std::shared_ptr<const battle::EndBattleItemsVO> items, const rt::Value& planet);
     static std::shared_ptr<dialog::EndAllianceChallengeBattleDialog>
     endAllianceChallengeBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
                                      const rt::Value& planet);
     static std::shared_ptr<dialog::EndChallengeBattleDialog>
+    endChallengeBattleDialog(Callback callback, const battle::BattleOutcome& outcome,
+                             std::shared_ptr<const battle::EndBattleItemsVO> items,
+                             const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty);
+    static std::shared_ptr<dialog::EndChallengeBattleDialog>
     endChallengeBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& items,
                              const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
                              int32_t difficulty);
+    static std::shared_ptr<dialog::EndMPTournamentBattleDialog>
+    endMPTournamentBattleDialog(Callback callback, const battle::BattleOutcome& outcome,
+                                const std::shared_ptr<TournamentPool>& pool);
     static std::shared_ptr<dialog::EndMPTournamentBattleDialog>
     endMPTournamentBattleDialog(Callback callback, const rt::Value& battle, const rt::Value& pool);
     static std::shared_ptr<dialog::LoginBattleReportDialog> loginBattleReportDialog(const rt::Value& records);

@@ -53,6 +53,9 @@
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
 #include "game/hud/tournaments/TournamentResultsScrollList.h"
 #include "game/hud/tournaments/TournamentReward.h"
+#include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/MPTournamentScrollCollection.h"
+#include "game/hud/tournaments/MPTournamentScrollItem.h"
 #include "game/hud/tournaments/LeaderboardTournamentInfos.h"
 #include "game/hud/tournaments/LeaderboardTournamentObject.h"
 #include "game/hud/tournaments/LeaderboardsTournamentButton.h"
@@ -366,6 +369,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TournamentResultsScrollList", {&hudElementFactoryPlain<TournamentResultsScrollList>, {}}},
         {"TournamentResultsScrollItem", {&hudElementFactoryPlain<TournamentResultsScrollItem>, {}}},
         {"TournamentReward", {&hudElementFactoryPlain<TournamentReward>, {}}},
+        // A running tournament pool: the panel, its player list and rows.
+        {"MPTournamentPoolElements", {&hudElementFactoryPlain<MPTournamentPoolElements>, {}}},
+        {"MPTournamentScrollCollection", {&hudElementFactoryPlain<MPTournamentScrollCollection>, {}}},
+        {"MPTournamentScrollItem", {&hudElementFactoryPlain<MPTournamentScrollItem>, {}}},
         // The tournament leaderboard: rarity tabs, the leaders' list and its rows.
         {"LeaderboardTournamentInfos", {&hudElementFactoryPlain<LeaderboardTournamentInfos>, {}}},
         {"LeaderboardsTournamentButton",

@@ -12,7 +12,10 @@
 #include "game/battle/BattleView.h"
 #include "game/battle/BattleViewReplay.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/battle/EndAllianceChallengeBattleDialog.h"
 #include "game/hud/battle/EndBattleDialog.h"
+#include "game/hud/battle/EndChallengeBattleDialog.h"
+#include "game/hud/battle/EndMPTournamentBattleDialog.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/main/LoadingScreen.h"
@@ -47,6 +50,7 @@
 #include "game/session/SocialBindings.h"
 #include "game/session/StoreBindings.h"
 #include "game/tournament/MPTournamentManager.h"
+#include "game/tournament/TournamentPool.h"
 #include "game/session/TutorialBindings.h"
 #include "gpu2d/display/Sprite.h"
 #include "managers/alliance/AllianceManager.h"
@@ -59,6 +63,7 @@
 #include "managers/challenge/ChallengeServices.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/combat/PvpManager.h"
+#include "managers/combat/vo/ChallengeTag.h"
 #include "managers/events/EventManager.h"
 #include "managers/events/LocalNotificationManager.h"
 #include "managers/events/SkillPointManager.h"
@@ -617,6 +622,28 @@ public:
     std::shared_ptr<engine::LootTag> getLootTag(int32_t id) override { return managers::LootManager::getTagById(id); }
 };
 
+// A dialog's close as the end of a battle reads it: its result, 4 without one.
+hud::HudCreationManager::Callback endDialogReturnOf(GameServices::ReturnCallback onClose) {
+    return [onClose = std::move(onClose)](const std::vector<rt::Value>& arguments) {
+        if (onClose)
+            onClose(arguments.empty() || !arguments[0].isNumber() ? hud::dialog::ConfirmationDialog::kReturnTypeExit
+                                                                  : arguments[0].toInt32());
+    };
+}
+template <typename D> void pressGivenEndChoice(const std::shared_ptr<D>& dialog) {
+    if (!dialog || !GameServices::battleEndChoiceGiven())
+        return;
+    const std::weak_ptr<D> weak = dialog;
+    const auto press = [weak] {
+        if (const auto open = weak.lock(); open && !open->isClosed())
+            open->choose(GameServices::battleEndChoice());
+    };
+    if (Game::getInstance())
+        Game::queueFunc([press](const std::vector<rt::Value>&) { press(); }, {}, 0);
+    else
+        press();
+}
+
 // The default services, with the parts whose class exists bound to it.
 class BoundGameServices final : public GameServices {
 public:
@@ -660,6 +687,23 @@ public:
             Game::queueFunc([press](const std::vector<rt::Value>&) { press(); }, {}, 0);
         else
             press();
+    }
+    // The ends of alliance-challenge, trial and tournament battles, by the
+    // same rule: a given "battleEndChoice" presses on the next frame.
+    void endAllianceChallengeBattleDialog(ReturnCallback onClose, battle::Battle& battle,
+                                          const battle::EndBattleItemsVO& items, const rt::Value& planet) override {
+        pressGivenEndChoice(hud::HudCreationManager::endAllianceChallengeBattleDialog(
+            endDialogReturnOf(std::move(onClose)), battle.outcome(), std::make_shared<battle::EndBattleItemsVO>(items), planet));
+    }
+    void endChallengeBattleDialog(ReturnCallback onClose, battle::Battle& battle, const battle::EndBattleItemsVO& items,
+                                  const rt::Value& challenge, int32_t difficulty) override {
+        pressGivenEndChoice(hud::HudCreationManager::endChallengeBattleDialog(
+            endDialogReturnOf(std::move(onClose)), battle.outcome(), std::make_shared<battle::EndBattleItemsVO>(items),
+            challenge.as<managers::vo::ChallengeTag>(), difficulty));
+    }
+    void endMPTournamentBattleDialog(ReturnCallback onClose, battle::Battle& battle, const rt::Value& pool) override {
+        pressGivenEndChoice(hud::HudCreationManager::endMPTournamentBattleDialog(
+            endDialogReturnOf(std::move(onClose)), battle.outcome(), pool.as<TournamentPool>()));
     }
     void newsPanelsReceived(const std::vector<std::shared_ptr<managers::vo::NewsPanelInfoVO>>& panels) override {
         showNewsPanels(panels);

@@ -99,11 +99,15 @@ void MPTournamentManager::dispatchPoolInfoChanged() {
 // ---- start-up ------------------------------------------------------------------------------------
 
 void MPTournamentManager::init() {
-    TournamentPlayer::setPoolLookup([](int32_t poolId) { return getPool(poolId); });
     loadInfo();
     s_RefreshTime = TimeManager::getServerTime();
     if (const auto& timer = TimeManager::minuteTimer())
         timer->addEventListener(rt::Event::kTimer, mpTournamentRefreshListener());
+    initDefinitions();
+}
+
+void MPTournamentManager::initDefinitions() {
+    TournamentPlayer::setPoolLookup([](int32_t poolId) { return getPool(poolId); });
     s_RewardTags = mpTournamentTags<engine::TournamentRewardTag>(kRewardTagsKey);
     s_RestrictionTags = mpTournamentTags<engine::TournamentRestrictionTag>(kRestrictionTagsKey);
     // A later tag of the same key replaces an earlier one.

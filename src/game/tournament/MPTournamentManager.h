@@ -104,6 +104,9 @@ public:
     // ---- start-up and the cycle of loads (MPTournamentManager.cpp) ----
     // First cycle, the minute refresh, the reward and restriction definitions.
     static void init();
+    // Only the reward and restriction definitions and the players' pool
+    // lookup, without loads or timers (tools that hand in replies).
+    static void initDefinitions();
     static bool inited() { return s_Inited; }
     // The two record aliases live in the alias table; nothing to add.
     static void registerClassAliases() {}
@@ -200,6 +203,11 @@ public:
     static std::vector<PlayerPtr> getTournamentPlayers(const std::vector<int32_t>& ids);
     // Sets the stakes from a reply entry: v = |parseInt(entry)|, win v, loss −v.
     static void setStakes(const rt::Value& entry);
+    // Both stakes as given (tools and tests).
+    static void setStakes(int32_t win, int32_t lose) {
+        s_WinElo = win;
+        s_LoseElo = lose;
+    }
 
     // ---- state ----
     static const std::string& tournamentNamespace() { return s_TournamentNamespace; }

@@ -44,6 +44,14 @@ RT_DEFINE_CLASS(TournamentPlayer, "com.vexmoor.game.tournament", rt::Object, [](
     c.field("m_Losses", &TournamentPlayer::m_Losses);
     c.field("m_Collected", &TournamentPlayer::m_Collected);
     c.field("m_PoolId", &TournamentPlayer::m_PoolId);
+    // What the pool rows and the reward notice show of an entry.
+    c.reader("getName", &TournamentPlayer::getName)
+        .reader("getLevel", &TournamentPlayer::getLevel)
+        .reader("getTokens", &TournamentPlayer::getTokens)
+        .reader("getAttacks", &TournamentPlayer::getAttacks)
+        .reader("getWins", &TournamentPlayer::getWins)
+        .reader("getLosses", &TournamentPlayer::getLosses)
+        .reader("getMedals", &TournamentPlayer::getMedals);
 })
 
 void TournamentPlayer::setPoolLookup(PoolLookup lookup) {

@@ -35,6 +35,13 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/campaign/BattleInfo.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/battle/EndChallengeBattleDialog.h"
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "managers/ui/DialogManager.h"
+#include "rt/display/Sprite.h"
+#include "engine/display/NativeDisplay.h"
 #include "game/player/PlayerServices.h"
 #include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/Game.h"
@@ -1100,6 +1107,47 @@ TEST_F(GameBattleButtonTest, WithTheDefaultServicesATapStartsNothing) {
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
     EXPECT_FALSE(gameInstance->m_Battle);
     EXPECT_FALSE(gameInstance->m_CurrentBattleTag);
+}
+
+// With the installed services and no choice given, a trial's end opens its
+// own result dialog and waits for the player; its Done leads to the trials' hub.
+TEST_F(GameBattleButtonTest, TheEndOfATrialOpensItsResultDialogWhoseDoneLeadsToTheHub) {
+    game::installGameServices();
+    engine::NativeDisplay::reset();
+    const auto display = engine::NativeDisplay::create();
+    display->addLayer(rt::Sprite::create(), "dialogs");
+    m_Runtime->stage().addChild(display);
+    managers::DialogManager::reset();
+    seatInParty(Game::kPartyIdChallenge);
+    const auto challenge = managers::ChallengeManager::getChallenge(101);
+    ASSERT_TRUE(challenge);
+    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    ASSERT_TRUE(gameInstance->startBattleWithSinglePlayerChallenge(
+        rt::Value(std::static_pointer_cast<rt::Object>(challenge)), 1, enemies));
+    const auto scene = gameInstance->playerBattle();
+    ASSERT_TRUE(scene);
+    win(*scene);
+    gameInstance->beginEndBattle();
+    game::hud::HudManager::update();
+    auto* dialog = managers::DialogManager::getDialogByType<game::hud::dialog::EndChallengeBattleDialog>();
+    ASSERT_TRUE(dialog) << "the trial's own dialog, not the answering default";
+    for (int frame = 0; frame < 10; ++frame) {
+        clock->advance(33);
+        gameInstance->updateFuncQueue();
+        m_Runtime->runFrame();
+    }
+    ASSERT_TRUE(gameInstance->m_Battle) << "waiting for the player";
+    EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::TournamentDialog>());
+    game::hud::ButtonElement::resetClickLock();
+    ASSERT_EQ(dialog->acceptButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_FALSE(gameInstance->m_Battle);
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+    auto* hub = managers::DialogManager::getDialogByType<game::hud::dialog::TournamentDialog>();
+    ASSERT_TRUE(hub);
+    ASSERT_FALSE(hub->arguments().empty());
+    EXPECT_EQ(hub->arguments()[0].get("mode"), rt::Value(0));
+    managers::DialogManager::reset();
+    engine::NativeDisplay::reset();
 }
 
 } // namespace

@@ -197,8 +197,10 @@ TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
         {"condition_max_bp ", {"10"}},
         // A tournament's tier within its cup.
         {"tournaments_tier_", {"1", "2", "3"}},
-        // The first three places of a tournament's place rows.
-        {"tournament_reward_", {"1", "2", "3"}},
+        // The places of a tournament pool of nine (the place rows show the first three).
+        {"tournament_reward_", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        // A tournament's title by its rarity.
+        {"tournament_rarity_", {"common", "uncommon", "rare", "elite", "epic", "legendary"}},
     };
     for (const std::string& prefix : prefixes) {
         const auto family = families.find(prefix);

@@ -24,17 +24,12 @@ VEX_PENDING_DIALOG(PvpPreBattleDialog)
 VEX_PENDING_DIALOG(MPPreBattleDialog)
 VEX_PENDING_DIALOG(ChallengePreBatleDialog)
 VEX_PENDING_DIALOG(OccPreBattleDialog)
-VEX_PENDING_DIALOG(EndAllianceChallengeBattleDialog)
-VEX_PENDING_DIALOG(EndChallengeBattleDialog)
-VEX_PENDING_DIALOG(EndMPTournamentBattleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
 VEX_PENDING_DIALOG(InboxDialog)
 VEX_PENDING_DIALOG(ChallengePlanetInfoDialog)
 VEX_PENDING_DIALOG(TournamentChallengeInfoDialog)
 VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
 VEX_PENDING_DIALOG(TournamentBattleLog)
-VEX_PENDING_DIALOG(TournamentRewardDialog)
-VEX_PENDING_DIALOG(TournamentTierChangeDialog)
 
 // The tournaments window: its modes, the selections it keeps for the
 // process, and what its two lists report to it (recorded, in order).

@@ -1,0 +1,110 @@
+#include "hud_probe/HudProbeTournaments.h"
+
+#include "contentc/FileIo.h"
+#include "formats/json/JSON.h"
+#include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/tournament/MPTournamentManager.h"
+#include "game/tournament/TournamentPool.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace hudprobe {
+
+namespace {
+
+using Manager = game::MPTournamentManager;
+using ReplyHandler = void (*)(const rt::ArrayPtr&);
+
+// In the order of the manager's cycle.
+const std::pair<std::string_view, ReplyHandler> kProbeTournamentReplies[] = {
+    {Manager::kGetTournamentPlayerInfo, &Manager::onPlayerInfoComplete},
+    {Manager::kGetTournamentPoolInfo, &Manager::onTournamentPoolsComplete},
+    {Manager::kGetTournamentInfo, &Manager::onLoadTournamentsComplete},
+    {Manager::kGetTournamentRegistrationInfo, &Manager::onLoadRegistrationComplete},
+};
+
+int32_t probeStake(const rt::Value& value, const std::string& file) {
+    const double number = value.isNumber() ? value.toNumber() : NAN;
+    if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) > 2147483647.0)
+        throw std::runtime_error("--tournaments " + file + ": \"stakes\" wants two whole numbers");
+    return static_cast<int32_t>(number);
+}
+
+} // namespace
+
+ProbeTournaments::~ProbeTournaments() {
+    if (m_Applied)
+        Manager::reset();
+}
+
+bool ProbeTournaments::takeOption(const std::vector<std::string>& arguments, size_t& index, std::string& file) {
+    if (arguments[index] != "--tournaments")
+        return false;
+    if (index + 1 >= arguments.size())
+        throw std::runtime_error("--tournaments needs a file");
+    file = arguments[++index];
+    return true;
+}
+
+void ProbeTournaments::apply(const std::string& file, bool playerLoaded) {
+    if (file.empty())
+        return;
+    if (!playerLoaded)
+        throw std::runtime_error("--tournaments wants --player-data");
+    const std::vector<uint8_t> bytes = contentc::FileIo::readBytes(file);
+    rt::Value decoded;
+    try {
+        decoded = formats::json::JSON::decode(std::string(bytes.begin(), bytes.end()));
+    } catch (const std::exception& error) {
+        throw std::runtime_error("--tournaments " + file + ": " + error.what());
+    }
+    if (!decoded.isObject() || decoded.as<rt::Array>())
+        throw std::runtime_error("--tournaments " + file + ": not an object of replies");
+    Manager::reset();
+    m_Applied = true;
+    Manager::initDefinitions();
+    for (const auto& [service, handler] : kProbeTournamentReplies) {
+        const rt::Value reply = decoded.get(service);
+        if (reply.isNullish())
+            continue;
+        const auto list = reply.as<rt::Array>();
+        if (!list)
+            throw std::runtime_error("--tournaments " + file + ": \"" + std::string(service) + "\" is no reply list");
+        // Each reply ends one part of a cycle, as a sent query's would.
+        Manager::incLoadCount();
+        handler(list);
+    }
+    const rt::Value stakes = decoded.get("stakes");
+    if (!stakes.isNullish()) {
+        const auto pair = stakes.as<rt::Array>();
+        if (!pair || pair->length() != 2)
+            throw std::runtime_error("--tournaments " + file + ": \"stakes\" wants [win, lose]");
+        Manager::setStakes(probeStake(pair->at(0), file), probeStake(pair->at(1), file));
+    }
+}
+
+void ProbeTournaments::runStep(game::hud::HudElement* root, const std::string& poolId) {
+    auto* panel = dynamic_cast<game::hud::MPTournamentPoolElements*>(root);
+    if (!panel)
+        throw std::runtime_error("pool wants --symbol MPTournamentsPoolMC");
+    size_t used = 0;
+    int32_t id = -1;
+    try {
+        id = std::stoi(poolId, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != poolId.size())
+        throw std::runtime_error("pool wants a pool id, not " + poolId);
+    const auto pool = Manager::getPool(id);
+    if (!pool)
+        throw std::runtime_error("pool: no tournament pool " + poolId + " (--tournaments)");
+    panel->enable(pool);
+}
+
+} // namespace hudprobe
