@@ -10,6 +10,7 @@
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/store/ConfirmationDialogUseStarGems.h"
 #include "game/hud/store/InsufficientFundsDialogs.h"
+#include "game/hud/store/StoreDialog.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Array.h"
